@@ -33,18 +33,25 @@ namespace consult {
 
 namespace {
 
-    QString texte(const vb::Variant& v) { return core::EstVide(v) ? QString() : vb::CStr(v); }
-    QString jour(const vb::Variant& d) { return vb::Format(d, QStringLiteral("dd/mm/yyyy")); }
+    QString texte(const vb::Variant& v)
+    {
+        return core::EstVide(v) ? QString() : vb::CStr(v);
+    }
+    QString jour(const vb::Variant& d)
+    {
+        return vb::Format(d, QStringLiteral("dd/mm/yyyy"));
+    }
 
     // A statement with its values as parameters, on either company's database.
-    dao::Recordset requete(dao::Database& base, const QString& sql, const QList<QPair<QString, vb::Variant>>& valeurs,
-        const QStringList& types)
+    dao::Recordset requete(dao::Database& base, const QString& sql,
+        const QList<QPair<QString, vb::Variant>>& valeurs, const QStringList& types)
     {
         QStringList declarations;
         for (int i = 0; i < valeurs.size(); ++i)
             declarations << valeurs[i].first + u' ' + types[i];
         dao::QueryDef q = base.CreateQueryDef(QString(),
-            declarations.isEmpty() ? sql : QStringLiteral("PARAMETERS ") + declarations.join(u", ") + u"; " + sql);
+            declarations.isEmpty() ? sql
+                                   : QStringLiteral("PARAMETERS ") + declarations.join(u", ") + u"; " + sql);
         for (const auto& [nom, v] : valeurs)
             q.setParameter(nom, v);
         return q.OpenRecordset(dao::dbOpenSnapshot);
@@ -60,12 +67,16 @@ namespace {
         }
     }
 
-    bool oui(int reponse) { return reponse == 1; }
+    bool oui(int reponse)
+    {
+        return reponse == 1;
+    }
 
     class Run
     {
     public:
-        Run(int genre, const QString& source, const vb::Variant& debut, const vb::Variant& fin, SuiviConsolidation* suivi)
+        Run(int genre, const QString& source, const vb::Variant& debut, const vb::Variant& fin,
+            SuiviConsolidation* suivi)
             : m_genre(genre)
             , m_source(source)
             , m_debut(debut)
@@ -84,8 +95,10 @@ namespace {
                     company::TransactionPoste transaction;
                     if (transaction.debutee()) {
                         try {
-                            if (m_genre == ConsoAnalytique) analytique();
-                            else ecritures();
+                            if (m_genre == ConsoAnalytique)
+                                analytique();
+                            else
+                                ecritures();
                         } catch (...) {
                             transaction.annule();
                             raz();
@@ -104,7 +117,8 @@ namespace {
             }
             fermeSource();
             core::AfficheStatut(QString());
-            core::MsgBoite(MessageFinConsolidation(m_genre, m_genre == ConsoAnalytique ? r.lignesAna : r.pieces));
+            core::MsgBoite(
+                MessageFinConsolidation(m_genre, m_genre == ConsoAnalytique ? r.lignesAna : r.pieces));
         }
 
     private:
@@ -127,7 +141,8 @@ namespace {
 
         bool ouvreSource()
         {
-            const QString chemin = win::cheminLinux(core::programme().RepDonnees + m_source + QStringLiteral("\\Vurezo.mdb"));
+            const QString chemin
+                = win::cheminLinux(core::programme().RepDonnees + m_source + QStringLiteral("\\Vurezo.mdb"));
             m_base = dao::DBEngine().Workspaces(0).OpenDatabase(chemin, false, true);
             // The other company's login: no table of it is read without.
             company::DemandeConnexionSource connexion;
@@ -153,18 +168,20 @@ namespace {
             if (!ste.Eof()) {
                 if (texte(champ(ste, QStringLiteral("Monnaie"))).trimmed().toUpper()
                     != core::dossier().MonnaieDossier.trimmed().toUpper()) {
-                    core::MsgBoite(QStringLiteral("!#La monnaie courante n'est pas la même@dans les deux sociétés. Nous "
-                                                  "ne pouvons pas@les consolider actuellement.@"),
+                    core::MsgBoite(
+                        QStringLiteral("!#La monnaie courante n'est pas la même@dans les deux sociétés. Nous "
+                                       "ne pouvons pas@les consolider actuellement.@"),
                         QStringLiteral("Consolidation."));
                     ok = false;
                 } else {
                     const vb::Variant dec = champ(ste, QStringLiteral("NbreDec"));
                     if (!core::EstVide(dec) && vb::CLng(dec) != core::dossier().NbDecimalesDossier)
                         ok = oui(core::MsgBoite(
-                            QStringLiteral("!#Attention, le nombre de décimale choisi dans@les renseignements généraux, "
-                                           "est différent dans@les deux sociétés. Si vous désirez effectuer la@"
-                                           "consolidation, certains arrondis entraîneront@des écarts pendant le "
-                                           "traitement.@"),
+                            QStringLiteral(
+                                "!#Attention, le nombre de décimale choisi dans@les renseignements généraux, "
+                                "est différent dans@les deux sociétés. Si vous désirez effectuer la@"
+                                "consolidation, certains arrondis entraîneront@des écarts pendant le "
+                                "traitement.@"),
                             QStringLiteral("Consolidation."), QStringLiteral("&Continuer;&Arrêter")));
                 }
             }
@@ -190,7 +207,8 @@ namespace {
         bool existe(const QString& table, const QString& champCle, const QString& code)
         {
             dao::Recordset rs = requete(core::base().DbDossier,
-                QStringLiteral("SELECT Count(*) FROM ") + table + QStringLiteral(" WHERE ") + champCle + QStringLiteral(" = pCode"),
+                QStringLiteral("SELECT Count(*) FROM ") + table + QStringLiteral(" WHERE ") + champCle
+                    + QStringLiteral(" = pCode"),
                 { { QStringLiteral("pCode"), code } }, { QStringLiteral("Text(255)") });
             const bool oui = !rs.Eof() && vb::CLng(rs(0).Value()) > 0;
             rs.Close();
@@ -199,7 +217,8 @@ namespace {
 
         dao::Recordset ligneSource(const QString& table, const QString& champCle, const QString& code)
         {
-            return requete(m_base, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + champCle
+            return requete(m_base,
+                QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + champCle
                     + QStringLiteral(" = pCode"),
                 { { QStringLiteral("pCode"), code } }, { QStringLiteral("Text(255)") });
         }
@@ -251,7 +270,8 @@ namespace {
 
         bool assureCompte(const QString& numero)
         {
-            if (numero.trimmed().isEmpty() || existe(QStringLiteral("PlanCP"), QStringLiteral("Compte"), numero))
+            if (numero.trimmed().isEmpty()
+                || existe(QStringLiteral("PlanCP"), QStringLiteral("Compte"), numero))
                 return true;
             server::ClsCompte c;
             c.SetMessage(false);
@@ -263,18 +283,20 @@ namespace {
                 c.setNomc(texte(champ(s, QStringLiteral("NomC"))));
                 c.setTva(core::Arrondi(core::ValNum(champ(s, QStringLiteral("TxTva"))), 4));
                 using C = server::ClsCompte;
-                const QList<QPair<const char*, C::Option>> options { { "FlcEnc", C::CEnc }, { "FlcEch", C::CEch },
-                    { "FlcLet", C::CLet }, { "FlcAna", C::CAna }, { "FlcCum", C::CCum }, { "FlRLet", C::RLet },
-                    { "FlRPoint", C::RPoint }, { "FlSLet", C::SLet }, { "FlSech", C::SEch }, { "FlSAna", C::SAna },
+                const QList<QPair<const char*, C::Option>> options { { "FlcEnc", C::CEnc },
+                    { "FlcEch", C::CEch }, { "FlcLet", C::CLet }, { "FlcAna", C::CAna },
+                    { "FlcCum", C::CCum }, { "FlRLet", C::RLet }, { "FlRPoint", C::RPoint },
+                    { "FlSLet", C::SLet }, { "FlSech", C::SEch }, { "FlSAna", C::SAna },
                     { "FlSGelD", C::SGelD }, { "FlSGelC", C::SGelC }, { "FlSQte", C::SQte } };
                 for (const auto& [f, o] : options)
                     c.setOption(o, core::ValNum(champ(s, QString::fromLatin1(f))) != 0);
                 c.setUnit(texte(champ(s, QStringLiteral("Unite"))));
                 dao::Recordset t = ligneSource(QStringLiteral("PlanTiers"), QStringLiteral("Compte"), numero);
                 if (!t.Eof()) {
-                    const QList<QPair<const char*, C::Tiers>> tiers { { "Adresse", C::Adresse }, { "Suite", C::Suite },
-                        { "CodeP", C::CodeP }, { "Ville", C::Ville }, { "Civilite", C::Civilite }, { "Tel", C::Tel },
-                        { "Fax", C::Fax }, { "Identifiant", C::Identifiant }, { "Interlocuteur", C::Interlocuteur },
+                    const QList<QPair<const char*, C::Tiers>> tiers { { "Adresse", C::Adresse },
+                        { "Suite", C::Suite }, { "CodeP", C::CodeP }, { "Ville", C::Ville },
+                        { "Civilite", C::Civilite }, { "Tel", C::Tel }, { "Fax", C::Fax },
+                        { "Identifiant", C::Identifiant }, { "Interlocuteur", C::Interlocuteur },
                         { "Pays", C::Pays } };
                     for (const auto& [f, x] : tiers)
                         c.setTiers(x, texte(champ(t, QString::fromLatin1(f))));
@@ -295,7 +317,9 @@ namespace {
         // A currency the open company lacks arrives with its rates.
         void assureDevise(const QString& devise)
         {
-            if (devise.trimmed().isEmpty() || existe(QStringLiteral("DeviseE"), QStringLiteral("Code"), devise)) return;
+            if (devise.trimmed().isEmpty()
+                || existe(QStringLiteral("DeviseE"), QStringLiteral("Code"), devise))
+                return;
             for (const QString& table : { QStringLiteral("DeviseE"), QStringLiteral("DeviseL") }) {
                 dao::Recordset s = ligneSource(table, QStringLiteral("Code"), devise);
                 dao::Recordset d = core::base().DbDossier.OpenRecordset(table, dao::dbOpenTable);
@@ -332,8 +356,10 @@ namespace {
             auto it = m_lettres.find(cle);
             if (it == m_lettres.end()) {
                 dao::Recordset g = requete(m_base,
-                    QStringLiteral("SELECT Sum(") + core::SqlMontantSigne() + QStringLiteral(") AS Solde, Min([Date]) AS MinDate, "
-                                   "Max([Date]) AS MaxDate FROM Ecritures WHERE CarLett = pCode AND Compte = pCompte"),
+                    QStringLiteral("SELECT Sum(") + core::SqlMontantSigne()
+                        + QStringLiteral(") AS Solde, Min([Date]) AS MinDate, "
+                                         "Max([Date]) AS MaxDate FROM Ecritures WHERE CarLett = pCode AND "
+                                         "Compte = pCompte"),
                     { { QStringLiteral("pCode"), code }, { QStringLiteral("pCompte"), compte } },
                     { QStringLiteral("Text(255)"), QStringLiteral("Text(255)") });
                 const bool equilibre = !g.Eof() && vb::CCur(core::ValeurChamp(g, 0)).raw() == 0
@@ -358,8 +384,10 @@ namespace {
         bool dejaCopiee(long piece)
         {
             dao::Recordset rs = requete(core::base().DbDossier,
-                QStringLiteral("SELECT Count(*) FROM EcrEnt WHERE OrigineDossier = pSource AND Origineinfo = pPiece"),
-                { { QStringLiteral("pSource"), m_source }, { QStringLiteral("pPiece"), QString::number(piece) } },
+                QStringLiteral(
+                    "SELECT Count(*) FROM EcrEnt WHERE OrigineDossier = pSource AND Origineinfo = pPiece"),
+                { { QStringLiteral("pSource"), m_source },
+                    { QStringLiteral("pPiece"), QString::number(piece) } },
                 { QStringLiteral("Text(255)"), QStringLiteral("Text(255)") });
             const bool oui = !rs.Eof() && vb::CLng(rs(0).Value()) > 0;
             rs.Close();
@@ -369,7 +397,8 @@ namespace {
         // Asks whether to go on with the next journals: false to stop the run.
         bool continuer(const QString& texteQuestion)
         {
-            if (oui(core::MsgBoite(texteQuestion, QStringLiteral("Arrêt Procédure"), QStringLiteral("&Continuer;&Arrêter"))))
+            if (oui(core::MsgBoite(
+                    texteQuestion, QStringLiteral("Arrêt Procédure"), QStringLiteral("&Continuer;&Arrêter"))))
                 return true;
             m_arret = true;
             return false;
@@ -377,8 +406,9 @@ namespace {
 
         static QString questionType()
         {
-            return QStringLiteral("!#Les journaux ont le même code mais pas le même type. @Voulez-vous continuer avec les "
-                                  "journaux suivants, @ou arrêter la procédure ?");
+            return QStringLiteral(
+                "!#Les journaux ont le même code mais pas le même type. @Voulez-vous continuer avec les "
+                "journaux suivants, @ou arrêter la procédure ?");
         }
 
         void ecritures()
@@ -386,7 +416,8 @@ namespace {
             const bool dateLigne = company::GetPref(QStringLiteral("E35")) == QLatin1String("O");
             QStringList codes;
             {
-                dao::Recordset j = requete(m_base, QStringLiteral("SELECT Code FROM Journaux ORDER BY Code"), {}, {});
+                dao::Recordset j
+                    = requete(m_base, QStringLiteral("SELECT Code FROM Journaux ORDER BY Code"), {}, {});
                 while (!j.Eof()) {
                     codes << texte(j(0).Value());
                     j.MoveNext();
@@ -408,7 +439,8 @@ namespace {
                     { { QStringLiteral("pCode"), code } }, { QStringLiteral("Text(255)") });
                 const bool present = !ici.Eof();
                 const QString typeIci = present ? texte(core::ValeurChamp(ici, 0)) : QString();
-                const vb::Variant clos = present ? core::DateSiecle(core::ValeurChamp(ici, 1)) : vb::Variant();
+                const vb::Variant clos
+                    = present ? core::DateSiecle(core::ValeurChamp(ici, 1)) : vb::Variant();
                 ici.Close();
                 if (!present) {
                     if (!creeJournal(code)) return;
@@ -424,8 +456,10 @@ namespace {
                     }
                     if (typeSource.trimmed().toUpper() == QLatin1String("T") && tresorerie.isEmpty()) {
                         if (!continuer(QStringLiteral("!#Le journal ") + code
-                                + QStringLiteral(" de type trésorerie, @n'a pas de compte de trésorerie associé. @Voulez-vous "
-                                                 "continuer avec les journaux suivants, @ou arrêter la procédure ?")))
+                                + QStringLiteral(
+                                    " de type trésorerie, @n'a pas de compte de trésorerie associé. "
+                                    "@Voulez-vous "
+                                    "continuer avec les journaux suivants, @ou arrêter la procédure ?")))
                             return;
                         continue;
                     }
@@ -437,9 +471,11 @@ namespace {
         void copieJournal(const QString& code, const QString& nom, double debut, double fin, bool dateLigne)
         {
             dao::Recordset pieces = requete(m_base,
-                QStringLiteral("SELECT * FROM EcrEnt WHERE Journal = pJournal AND [Date] >= pDebut AND [Date] < pFin "
-                               "ORDER BY [Date], Piece"),
-                { { QStringLiteral("pJournal"), code }, { QStringLiteral("pDebut"), vb::Variant(vb::DateVB(debut)) },
+                QStringLiteral(
+                    "SELECT * FROM EcrEnt WHERE Journal = pJournal AND [Date] >= pDebut AND [Date] < pFin "
+                    "ORDER BY [Date], Piece"),
+                { { QStringLiteral("pJournal"), code },
+                    { QStringLiteral("pDebut"), vb::Variant(vb::DateVB(debut)) },
                     { QStringLiteral("pFin"), vb::Variant(vb::DateVB(std::floor(fin) + 1)) } },
                 { QStringLiteral("Text(255)"), QStringLiteral("DateTime"), QStringLiteral("DateTime") });
             QList<long> numeros;
@@ -449,8 +485,8 @@ namespace {
             }
             pieces.Close();
             if (numeros.isEmpty()) return;
-            core::AfficheStatut(
-                QStringLiteral("Traitement sur le journal ") + code + QStringLiteral("     ") + nom + QStringLiteral(" en cours..."));
+            core::AfficheStatut(QStringLiteral("Traitement sur le journal ") + code + QStringLiteral("     ")
+                + nom + QStringLiteral(" en cours..."));
             int fait = 0;
             for (long numero : std::as_const(numeros)) {
                 ++fait;
@@ -467,7 +503,8 @@ namespace {
         bool copiePiece(const QString& journal, long numero, bool dateLigne)
         {
             dao::Recordset s = requete(m_base, QStringLiteral("SELECT * FROM EcrEnt WHERE Piece = pPiece"),
-                { { QStringLiteral("pPiece"), vb::Variant(static_cast<int>(numero)) } }, { QStringLiteral("Long") });
+                { { QStringLiteral("pPiece"), vb::Variant(static_cast<int>(numero)) } },
+                { QStringLiteral("Long") });
             if (s.Eof()) return true;
             entry::EntetePiece e;
             entry::InitEntetePiece(e);
@@ -485,8 +522,10 @@ namespace {
                 = devise.isEmpty() || devise.toUpper() == core::dossier().MonnaieDossier.trimmed().toUpper();
 
             QList<entry::LigneEcriture> lignes;
-            dao::Recordset sl = requete(m_base, QStringLiteral("SELECT * FROM Ecritures WHERE Piece = pPiece ORDER BY Ligne"),
-                { { QStringLiteral("pPiece"), vb::Variant(static_cast<int>(numero)) } }, { QStringLiteral("Long") });
+            dao::Recordset sl = requete(m_base,
+                QStringLiteral("SELECT * FROM Ecritures WHERE Piece = pPiece ORDER BY Ligne"),
+                { { QStringLiteral("pPiece"), vb::Variant(static_cast<int>(numero)) } },
+                { QStringLiteral("Long") });
             while (!sl.Eof()) {
                 const QString compte = texte(champ(sl, QStringLiteral("Compte"))).trimmed();
                 if (!assureCompte(compte)) {
@@ -503,15 +542,17 @@ namespace {
                 l.TypeRap = champ(sl, QStringLiteral("TypeRap"));
                 const vb::Variant dateRap = champ(sl, QStringLiteral("DateRap"));
                 if (!core::EstVide(dateRap)) l.DateRap = dateRap;
-                const std::pair<const char*, vb::Variant*> copies[] = { { "FlEnc", &l.FlEnc }, { "Sens", &l.Sens },
-                    { "Signe", &l.Signe }, { "Reference", &l.Reference }, { "LibManu", &l.LibManu }, { "Qte", &l.Qte },
-                    { "Unite", &l.Unite }, { "Commentaire", &l.Commentaire }, { "Montant", &l.Montant } };
+                const std::pair<const char*, vb::Variant*> copies[] = { { "FlEnc", &l.FlEnc },
+                    { "Sens", &l.Sens }, { "Signe", &l.Signe }, { "Reference", &l.Reference },
+                    { "LibManu", &l.LibManu }, { "Qte", &l.Qte }, { "Unite", &l.Unite },
+                    { "Commentaire", &l.Commentaire }, { "Montant", &l.Montant } };
                 for (const auto& [f, cible] : copies) {
                     const vb::Variant v = champ(sl, QString::fromLatin1(f));
                     if (!core::EstVide(v)) *cible = v;
                 }
                 l.TxTVA = core::Arrondi(core::ValNum(champ(sl, QStringLiteral("TxTva"))), 4);
-                l.devMontant = deviseDossier ? vb::Variant(vb::Currency()) : champ(sl, QStringLiteral("DevMontant"));
+                l.devMontant
+                    = deviseDossier ? vb::Variant(vb::Currency()) : champ(sl, QStringLiteral("DevMontant"));
                 lignes << l;
                 sl.MoveNext();
             }
@@ -525,9 +566,11 @@ namespace {
         void analytique()
         {
             dao::Recordset s = requete(m_base,
-                QStringLiteral("SELECT * FROM EcrAna WHERE [Date] >= pDebut AND [Date] < pFin ORDER BY [Date], Numero"),
+                QStringLiteral(
+                    "SELECT * FROM EcrAna WHERE [Date] >= pDebut AND [Date] < pFin ORDER BY [Date], Numero"),
                 { { QStringLiteral("pDebut"), vb::Variant(vb::DateVB(std::floor(vb::CDate(m_debut).serie))) },
-                    { QStringLiteral("pFin"), vb::Variant(vb::DateVB(std::floor(vb::CDate(m_fin).serie) + 1)) } },
+                    { QStringLiteral("pFin"),
+                        vb::Variant(vb::DateVB(std::floor(vb::CDate(m_fin).serie) + 1)) } },
                 { QStringLiteral("DateTime"), QStringLiteral("DateTime") });
             long total = 0;
             while (!s.Eof()) {
@@ -549,17 +592,20 @@ namespace {
                 const QString journal = texte(champ(s, QStringLiteral("Journal"))).trimmed();
                 bool passe = false;
                 if (!journal.isEmpty()) {
-                    dao::Recordset j = requete(ici, QStringLiteral("SELECT Type FROM Journaux WHERE Code = pCode"),
-                        { { QStringLiteral("pCode"), journal } }, { QStringLiteral("Text(255)") });
+                    dao::Recordset j
+                        = requete(ici, QStringLiteral("SELECT Type FROM Journaux WHERE Code = pCode"),
+                            { { QStringLiteral("pCode"), journal } }, { QStringLiteral("Text(255)") });
                     const bool present = !j.Eof();
                     const QString typeIci = present ? texte(core::ValeurChamp(j, 0)) : QString();
                     j.Close();
                     if (!present) {
                         if (!creeJournal(journal)) break;
                     } else {
-                        dao::Recordset sj = ligneSource(QStringLiteral("Journaux"), QStringLiteral("Code"), journal);
+                        dao::Recordset sj
+                            = ligneSource(QStringLiteral("Journaux"), QStringLiteral("Code"), journal);
                         const bool autreType = !sj.Eof()
-                            && texte(champ(sj, QStringLiteral("Type"))).trimmed().toUpper() != typeIci.trimmed().toUpper();
+                            && texte(champ(sj, QStringLiteral("Type"))).trimmed().toUpper()
+                                != typeIci.trimmed().toUpper();
                         sj.Close();
                         if (autreType) {
                             if (!continuer(questionType())) break;
@@ -570,13 +616,16 @@ namespace {
                 if (!passe) {
                     if (!assureCompte(texte(champ(s, QStringLiteral("Compte"))).trimmed())) break;
                     const QString poste = texte(champ(s, QStringLiteral("Code"))).trimmed();
-                    if (!poste.isEmpty() && !existe(QStringLiteral("PosteAna"), QStringLiteral("Code"), poste)) {
+                    if (!poste.isEmpty()
+                        && !existe(QStringLiteral("PosteAna"), QStringLiteral("Code"), poste)) {
                         server::ClsAna a;
                         a.SetMessage(false);
                         a.Init(poste, server::ModeCreation);
                         a.setCode(poste);
-                        dao::Recordset sp = ligneSource(QStringLiteral("PosteAna"), QStringLiteral("Code"), poste);
-                        a.setNom(sp.Eof() ? QStringLiteral("Nom à définir") : texte(champ(sp, QStringLiteral("Nom"))));
+                        dao::Recordset sp
+                            = ligneSource(QStringLiteral("PosteAna"), QStringLiteral("Code"), poste);
+                        a.setNom(sp.Eof() ? QStringLiteral("Nom à définir")
+                                          : texte(champ(sp, QStringLiteral("Nom"))));
                         sp.Close();
                         if (a.Maj() == server::MajRefusee) {
                             refus(a, QStringLiteral("Le poste analytique ") + poste);
@@ -587,7 +636,8 @@ namespace {
                     d.AddNew();
                     d(QStringLiteral("NumEcr")) = vb::Variant(0);
                     d(QStringLiteral("Lig")) = vb::Variant(static_cast<int>(++lig));
-                    for (const char* f : { "Sens", "Signe", "Montant", "Code", "Journal", "Compte", "LibManu", "Reference", "Date" }) {
+                    for (const char* f : { "Sens", "Signe", "Montant", "Code", "Journal", "Compte", "LibManu",
+                             "Reference", "Date" }) {
                         const vb::Variant v = champ(s, QString::fromLatin1(f));
                         if (!core::EstVide(v)) d(QString::fromLatin1(f)) = v;
                     }
@@ -602,7 +652,10 @@ namespace {
         }
     };
 
-    QString dateSiecle(const vb::Variant& v) { return core::EstVide(v) ? QString() : jour(core::DateSiecle(v)); }
+    QString dateSiecle(const vb::Variant& v)
+    {
+        return core::EstVide(v) ? QString() : jour(core::DateSiecle(v));
+    }
 
 } // namespace
 
@@ -616,33 +669,36 @@ QString RefusPeriodeConsolidation(const vb::Variant& debut, const vb::Variant& f
 {
     const core::DossierOuvert& d = core::dossier();
     const vb::Variant dd = core::DateSiecle(debut), df = core::DateSiecle(fin);
-    const bool avant = !core::EstVide(dd) && vb::CDate(dd).serie < vb::CDate(core::DateSiecle(d.DateDebutN)).serie;
+    const bool avant
+        = !core::EstVide(dd) && vb::CDate(dd).serie < vb::CDate(core::DateSiecle(d.DateDebutN)).serie;
     const bool apres = !core::EstVide(df) && !core::EstVide(d.DateFinN1)
         && vb::CDate(df).serie > vb::CDate(core::DateSiecle(d.DateFinN1)).serie;
     if (!avant && !apres) return {};
-    return QStringLiteral("!#Vous devez choisir une période@ dans l'exercice en cours : @") + dateSiecle(d.DateDebutN)
-        + QStringLiteral(" - ") + dateSiecle(d.DateFinN1) + QStringLiteral(".");
+    return QStringLiteral("!#Vous devez choisir une période@ dans l'exercice en cours : @")
+        + dateSiecle(d.DateDebutN) + QStringLiteral(" - ") + dateSiecle(d.DateFinN1) + QStringLiteral(".");
 }
 
 QString MessageFinConsolidation(int genre, int n)
 {
     const QString s = n > 1 ? QStringLiteral("s") : QString();
     if (genre == ConsoAnalytique)
-        return QStringLiteral("!#Traitement analytique terminé. @") + QString::number(n) + QStringLiteral(" écriture") + s
-            + QStringLiteral(" analytique") + s + QStringLiteral(" créée") + s + QStringLiteral(".");
+        return QStringLiteral("!#Traitement analytique terminé. @") + QString::number(n)
+            + QStringLiteral(" écriture") + s + QStringLiteral(" analytique") + s + QStringLiteral(" créée")
+            + s + QStringLiteral(".");
     return QStringLiteral("!#Traitement terminé. @") + QString::number(n) + QStringLiteral(" pièce") + s
         + QStringLiteral(" créée") + s + QStringLiteral(".");
 }
 
-ResultatConsolidation Consolide(int genre, const QString& sourceChoisie, vb::Variant debut, vb::Variant fin,
-    SuiviConsolidation* suivi)
+ResultatConsolidation Consolide(
+    int genre, const QString& sourceChoisie, vb::Variant debut, vb::Variant fin, SuiviConsolidation* suivi)
 {
     ResultatConsolidation r;
     if (core::base().DbDossier.isNothing()) return r;
     debut = core::DateSiecle(debut);
     fin = core::DateSiecle(fin);
     if (core::EstVide(debut) || core::EstVide(fin)) {
-        core::MsgBoite(QStringLiteral("!#Veuillez saisir la période à consolider."), LegendeConsolidation(genre));
+        core::MsgBoite(
+            QStringLiteral("!#Veuillez saisir la période à consolider."), LegendeConsolidation(genre));
         return r;
     }
     if (vb::CDate(debut).serie > vb::CDate(fin).serie) std::swap(debut, fin);
@@ -650,20 +706,25 @@ ResultatConsolidation Consolide(int genre, const QString& sourceChoisie, vb::Var
     session::JournalUtilisateur(QStringLiteral("Utilitaires"), legende);
     const QString source = sourceChoisie.left(8).trimmed();
     if (source.isEmpty()) {
-        core::MsgBoite(QStringLiteral("!#Sélectionnez une société émétrice"), QStringLiteral("Sélection Vide"));
+        core::MsgBoite(
+            QStringLiteral("!#Sélectionnez une société émétrice"), QStringLiteral("Sélection Vide"));
         return r;
     }
     const QString courant = core::dossier().CodeDossier.trimmed();
     const QString question = genre == ConsoAnalytique
         ? QStringLiteral("!#Attention : @Confirmez-vous la consolidation analytique @du dossier ") + source
             + QStringLiteral(" sur le dossier courant ") + courant + QStringLiteral(" ?")
-        : QStringLiteral("!#Attention : seules les écritures passées sur des@mois non clôturés seront transférées.@@Confirmez-vous "
+        : QStringLiteral("!#Attention : seules les écritures passées sur des@mois non clôturés seront "
+                         "transférées.@@Confirmez-vous "
                          "la consolidation @du dossier ")
             + source + QStringLiteral(" sur le dossier courant ") + courant + QStringLiteral(" ?");
-    if (!oui(core::MsgBoite(question, QStringLiteral("Confirmation"), QStringLiteral("&Oui;+-&Non")))) return r;
+    if (!oui(core::MsgBoite(question, QStringLiteral("Confirmation"), QStringLiteral("&Oui;+-&Non"))))
+        return r;
     if (source.compare(courant, Qt::CaseInsensitive) == 0) {
         // The open company into itself would copy each voucher again, under a new number.
-        core::MsgBoite(QStringLiteral("!#La société émettrice doit être une autre société que la société courante."), legende);
+        core::MsgBoite(
+            QStringLiteral("!#La société émettrice doit être une autre société que la société courante."),
+            legende);
         return r;
     }
 
@@ -686,7 +747,8 @@ ResultatConsolidation Consolide(int genre, const QString& sourceChoisie, vb::Var
     } liberation { registre, source, courant };
 
     if (!QFileInfo(win::cheminLinux(core::programme().RepDonnees + source)).isDir()) {
-        core::MsgBoite(QStringLiteral("!#Le dossier ") + source + QStringLiteral(" a été supprimé !"), legende);
+        core::MsgBoite(
+            QStringLiteral("!#Le dossier ") + source + QStringLiteral(" a été supprimé !"), legende);
         return r;
     }
     Run run(genre, source, debut, fin, suivi);

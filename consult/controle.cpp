@@ -20,8 +20,8 @@
 #include "session/societe.h"
 
 #include <QHash>
-#include <functional>
 #include <QSet>
+#include <functional>
 
 namespace consult {
 
@@ -30,7 +30,10 @@ namespace {
     const QString kDesequilibre = QStringLiteral("!##Zavovuzuziro déséquilibrée sur les cumuls.@")
         + QStringLiteral("@Vous devez faire appel à votre dernière SAUVEGARDE");
 
-    dao::Database& base() { return core::base().DbDossier; }
+    dao::Database& base()
+    {
+        return core::base().DbDossier;
+    }
 
     std::int64_t brut(const vb::Variant& v)
     {
@@ -91,32 +94,33 @@ ResultatControle ControleComptabilite(SuiviControle* suivi, bool sansMessage)
     };
     if (avance(1)) return r;
 
-    const QList<std::int64_t> c = sommes(
-        QStringLiteral("SELECT Sum(DebitP2), Sum(CreditP2), Sum(DebitP1), Sum(CreditP1), "
-                       "Sum(DebitN) + Sum(DebitN1), Sum(CreditN) + Sum(CreditN1) FROM PlanCP"),
-        6);
+    const QList<std::int64_t> c
+        = sommes(QStringLiteral("SELECT Sum(DebitP2), Sum(CreditP2), Sum(DebitP1), Sum(CreditP1), "
+                                "Sum(DebitN) + Sum(DebitN1), Sum(CreditN) + Sum(CreditN1) FROM PlanCP"),
+            6);
     rg[RangSoldesN2] = { c[0], c[1] };
     rg[RangSoldesN1] = { c[2], c[3] };
     rg[RangComptes] = { c[4], c[5] };
     if (avance(5)) return r;
 
     const QList<std::int64_t> j = sommes(
-        QStringLiteral("SELECT Sum(TotDebN) + Sum(TotDebN1), Sum(TotCredN) + Sum(TotCredN1) FROM Journaux"), 2);
+        QStringLiteral("SELECT Sum(TotDebN) + Sum(TotDebN1), Sum(TotCredN) + Sum(TotCredN1) FROM Journaux"),
+        2);
     rg[RangJournaux] = { j[0], j[1] };
     if (avance(10)) return r;
 
-    const QList<std::int64_t> l = sommes(
-        QStringLiteral("SELECT Sum(IIf(Sens = 1, Nz(Signe, 1) * Montant, 0)), "
-                       "Sum(IIf(Sens = 1, 0, Nz(Signe, 1) * Montant)) FROM Ecritures"),
-        2);
+    const QList<std::int64_t> l
+        = sommes(QStringLiteral("SELECT Sum(IIf(Sens = 1, Nz(Signe, 1) * Montant, 0)), "
+                                "Sum(IIf(Sens = 1, 0, Nz(Signe, 1) * Montant)) FROM Ecritures"),
+            2);
     rg[RangEcritures] = { l[0], l[1] };
     if (avance(20)) return r;
 
     // The headers, validated (Etat 2) or not; what rows 2 to 4 hold beyond them is left.
-    const QList<std::int64_t> e = sommes(
-        QStringLiteral("SELECT Sum(IIf(Etat = 2, Debit, 0)), Sum(IIf(Etat = 2, Credit, 0)), "
-                       "Sum(IIf(Etat = 2, 0, Debit)), Sum(IIf(Etat = 2, 0, Credit)) FROM EcrEnt"),
-        4);
+    const QList<std::int64_t> e
+        = sommes(QStringLiteral("SELECT Sum(IIf(Etat = 2, Debit, 0)), Sum(IIf(Etat = 2, Credit, 0)), "
+                                "Sum(IIf(Etat = 2, 0, Debit)), Sum(IIf(Etat = 2, 0, Credit)) FROM EcrEnt"),
+            4);
     rg[RangValide] = { e[0], e[1] };
     rg[RangBrouillard] = { e[2], e[3] };
     for (int i : { RangComptes, RangJournaux, RangEcritures }) {
@@ -165,8 +169,9 @@ QString ResultatReorg::libelle() const
     case FinReorg::Terminee:
         if (lignesSansPiece == 0) return TexteTermine;
         return TexteTermine
-            + (lignesSansPiece == 1 ? QStringLiteral(" (1 ligne sans pièce supprimée)")
-                                    : QStringLiteral(" (%1 lignes sans pièce supprimées)").arg(lignesSansPiece));
+            + (lignesSansPiece == 1
+                    ? QStringLiteral(" (1 ligne sans pièce supprimée)")
+                    : QStringLiteral(" (%1 lignes sans pièce supprimées)").arg(lignesSansPiece));
     case FinReorg::Interrompue:
         return TexteInterrompu;
     case FinReorg::Desequilibree:
@@ -190,7 +195,10 @@ namespace {
         QHash<QString, QString> nomsJournaux;
     };
 
-    QString cle(const QString& code) { return code.trimmed().toUpper(); }
+    QString cle(const QString& code)
+    {
+        return code.trimmed().toUpper();
+    }
 
     // The key of the table's rows, in upper case.
     QSet<QString> cles(const QString& sql)
@@ -207,8 +215,9 @@ namespace {
 
     QString texteDefaut(const vb::Variant& reference, long piece, const QString& quoi)
     {
-        return QStringLiteral("!#L'écriture référence '") + (core::EstVide(reference) ? QString() : vb::CStr(reference))
-            + QStringLiteral("' de la pièce ") + QString::number(piece) + quoi
+        return QStringLiteral("!#L'écriture référence '")
+            + (core::EstVide(reference) ? QString() : vb::CStr(reference)) + QStringLiteral("' de la pièce ")
+            + QString::number(piece) + quoi
             + QStringLiteral("Vous devez modifier cette écriture si elle est modifiable.")
             + QStringLiteral("Sinon vous devrez IMPERATIVEMENT restaurer votre dernière sauvegarde.");
     }
@@ -236,18 +245,20 @@ namespace {
     // Gives every row of `table` the totals of `cumuls` (0 for a row without any), writing only
     // the rows that change, each through one prepared statement, its values as parameters.
     template <typename Cle, typename Valeur>
-    void ecritTotaux(const QString& table, const QString& champCle, const QString& typeCle, const QStringList& champs,
-        const QHash<Cle, Valeur>& cumuls, Cle (*cleDe)(const vb::Variant&),
+    void ecritTotaux(const QString& table, const QString& champCle, const QString& typeCle,
+        const QStringList& champs, const QHash<Cle, Valeur>& cumuls, Cle (*cleDe)(const vb::Variant&),
         QList<std::int64_t> (*valeurs)(const Valeur&), const std::function<void()>& pas)
     {
         QList<QPair<vb::Variant, QList<std::int64_t>>> changes;
         {
             dao::Recordset rs = base().OpenRecordset(
-                QStringLiteral("SELECT %1, %2 FROM %3").arg(champCle, champs.join(u", "), table), dao::dbOpenSnapshot);
+                QStringLiteral("SELECT %1, %2 FROM %3").arg(champCle, champs.join(u", "), table),
+                dao::dbOpenSnapshot);
             while (!rs.Eof()) {
                 const vb::Variant cleLigne = rs(0).Value();
                 const auto it = cumuls.constFind(cleDe(cleLigne));
-                QList<std::int64_t> v = it == cumuls.constEnd() ? QList<std::int64_t>(champs.size(), 0) : valeurs(*it);
+                QList<std::int64_t> v
+                    = it == cumuls.constEnd() ? QList<std::int64_t>(champs.size(), 0) : valeurs(*it);
                 bool change = false;
                 for (int i = 0; i < champs.size() && !change; ++i) {
                     const vb::Variant actuel = rs(i + 1).Value();
@@ -277,13 +288,22 @@ namespace {
         q.Close();
     }
 
-    QString cleTexte(const vb::Variant& v) { return cle(core::EstVide(v) ? QString() : vb::CStr(v)); }
-    long clePiece(const vb::Variant& v) { return core::EstVide(v) ? 0 : vb::CLng(v); }
+    QString cleTexte(const vb::Variant& v)
+    {
+        return cle(core::EstVide(v) ? QString() : vb::CStr(v));
+    }
+    long clePiece(const vb::Variant& v)
+    {
+        return core::EstVide(v) ? 0 : vb::CLng(v);
+    }
     QList<std::int64_t> valeursAnnees(const CumulsAnnee& c)
     {
         return { c[0].debit, c[0].credit, c[1].debit, c[1].credit };
     }
-    QList<std::int64_t> valeursPiece(const Totaux& t) { return { t.debit, t.credit }; }
+    QList<std::int64_t> valeursPiece(const Totaux& t)
+    {
+        return { t.debit, t.credit };
+    }
 
 } // namespace
 
@@ -310,7 +330,8 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
         }
     } liberation { dejaTenue };
 
-    session::JournalUtilisateur(QStringLiteral("Utilitaires"), QStringLiteral("Réorganisation Cumuls et Données"));
+    session::JournalUtilisateur(
+        QStringLiteral("Utilitaires"), QStringLiteral("Réorganisation Cumuls et Données"));
     core::AfficheStatut(QStringLiteral("Mise à jour des cumuls...Veuillez patientez"));
     RangsControle& rg = r.rangs;
     const auto affiche = [&](int p) {
@@ -342,19 +363,21 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
         } premier;
         const QString conditions[] = {
             QStringLiteral("Ecritures.Piece <> 0 AND NOT ") + avecEntete,
-            QStringLiteral("(Ecritures.Compte Is Null OR Trim(Ecritures.Compte) = '') AND Ecritures.Montant <> 0 AND ")
+            QStringLiteral(
+                "(Ecritures.Compte Is Null OR Trim(Ecritures.Compte) = '') AND Ecritures.Montant <> 0 AND ")
                 + avecEntete,
             QStringLiteral("(Ecritures.Journal Is Null OR Trim(Ecritures.Journal) = '') AND ") + avecEntete,
         };
         for (int genre = 0; genre < 3; ++genre) {
             dao::Recordset rs = base().OpenRecordset(
-                QStringLiteral("SELECT TOP 1 Piece, Ligne, Reference FROM Ecritures WHERE ") + conditions[genre]
-                    + QStringLiteral(" ORDER BY Piece, Ligne"),
+                QStringLiteral("SELECT TOP 1 Piece, Ligne, Reference FROM Ecritures WHERE ")
+                    + conditions[genre] + QStringLiteral(" ORDER BY Piece, Ligne"),
                 dao::dbOpenSnapshot);
             if (!rs.Eof()) {
                 const long piece = clePiece(rs(0).Value());
                 const QString ligne = cleTexte(rs(1).Value());
-                if (premier.genre < 0 || piece < premier.piece || (piece == premier.piece && ligne < premier.ligne))
+                if (premier.genre < 0 || piece < premier.piece
+                    || (piece == premier.piece && ligne < premier.ligne))
                     premier = { piece, ligne, rs(2).Value(), genre };
             }
             rs.Close();
@@ -370,10 +393,14 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
                     titre);
             } else if (premier.genre == 1) {
                 r.defaut = QStringLiteral("Donnée défectueuse : Compte non renseigné.");
-                montre(sansMessage, texteDefaut(premier.reference, premier.piece, QStringLiteral(" n'a pas de compte.@")), titre);
+                montre(sansMessage,
+                    texteDefaut(premier.reference, premier.piece, QStringLiteral(" n'a pas de compte.@")),
+                    titre);
             } else {
                 r.defaut = QStringLiteral("Donnée défectueuse : Journal non renseigné.");
-                montre(sansMessage, texteDefaut(premier.reference, premier.piece, QStringLiteral(" n'a pas de journal.@")), titre);
+                montre(sansMessage,
+                    texteDefaut(premier.reference, premier.piece, QStringLiteral(" n'a pas de journal.@")),
+                    titre);
             }
             // Nothing was written: the stored totals stay as they were.
             r.fin = FinReorg::Interrompue;
@@ -387,7 +414,8 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
     // Headers: validated or not.
     QHash<long, bool> valides;
     {
-        dao::Recordset rs = base().OpenRecordset(QStringLiteral("SELECT Piece, Etat FROM EcrEnt"), dao::dbOpenSnapshot);
+        dao::Recordset rs
+            = base().OpenRecordset(QStringLiteral("SELECT Piece, Etat FROM EcrEnt"), dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             valides.insert(clePiece(rs(0).Value()), core::ValNum(core::ValeurChamp(rs, 1)) == 2);
             rs.MoveNext();
@@ -403,25 +431,29 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
         company::TransactionPoste transaction;
         if (!transaction.debutee()) return r;
         qint64 ecrits = 0;
-        const qint64 aEcrire = std::max<qint64>(1, valides.size() + comptesConnus.size() + journauxConnus.size());
+        const qint64 aEcrire
+            = std::max<qint64>(1, valides.size() + comptesConnus.size() + journauxConnus.size());
         const std::function<void()> pas = [&] {
             if (++ecrits % 16 == 0) affiche(50 + pourcentage(ecrits, aEcrire) / 2);
         };
         try {
             if (r.lignesSansPiece > 0)
-                base().Execute(QStringLiteral("DELETE FROM Ecritures WHERE Ecritures.Piece = 0 AND NOT ") + avecEntete,
+                base().Execute(
+                    QStringLiteral("DELETE FROM Ecritures WHERE Ecritures.Piece = 0 AND NOT ") + avecEntete,
                     dao::dbFailOnError);
             // The sums of the lines, by voucher, by account and year, by journal and year.
             Reconstruction rc;
             {
                 dao::Recordset rs = base().OpenRecordset(
-                    QStringLiteral("SELECT Piece, Sum(%1), Sum(%2) FROM Ecritures GROUP BY Piece").arg(debit, credit),
+                    QStringLiteral("SELECT Piece, Sum(%1), Sum(%2) FROM Ecritures GROUP BY Piece")
+                        .arg(debit, credit),
                     dao::dbOpenSnapshot);
                 while (!rs.Eof()) {
                     const long piece = clePiece(rs(0).Value());
                     const Totaux t { brut(rs(1).Value()), brut(rs(2).Value()) };
                     rc.pieces.insert(piece, t);
-                    for (int rang : { int(RangEcritures), valides.value(piece) ? int(RangValide) : int(RangBrouillard) }) {
+                    for (int rang : { int(RangEcritures),
+                             valides.value(piece) ? int(RangValide) : int(RangBrouillard) }) {
                         rg[rang].debit += t.debit;
                         rg[rang].credit += t.credit;
                     }
@@ -432,10 +464,12 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
             affiche(30);
             for (const auto& [champ, cumuls, noms, connus] :
                 { std::tuple { QStringLiteral("Compte"), &rc.comptes, &rc.nomsComptes, &comptesConnus },
-                    std::tuple { QStringLiteral("Journal"), &rc.journaux, &rc.nomsJournaux, &journauxConnus } }) {
-                dao::Recordset rs = base().OpenRecordset(QStringLiteral("SELECT %1, %2, Sum(%3), Sum(%4) FROM Ecritures "
-                                                                        "WHERE %1 Is Not Null AND Trim(%1) <> '' GROUP BY %1, %2")
-                                                             .arg(champ, annee, debit, credit),
+                    std::tuple {
+                        QStringLiteral("Journal"), &rc.journaux, &rc.nomsJournaux, &journauxConnus } }) {
+                dao::Recordset rs = base().OpenRecordset(
+                    QStringLiteral("SELECT %1, %2, Sum(%3), Sum(%4) FROM Ecritures "
+                                   "WHERE %1 Is Not Null AND Trim(%1) <> '' GROUP BY %1, %2")
+                        .arg(champ, annee, debit, credit),
                     dao::dbOpenSnapshot);
                 while (!rs.Eof()) {
                     const QString code = vb::CStr(rs(0).Value()).trimmed();
@@ -457,30 +491,34 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
                 if (!ajouteJournal(code)) throw vb::Erreur(3022, QStringLiteral("Journal ") + code);
                 ++r.journauxAjoutes;
             }
-            const QStringList annees { QStringLiteral("DebitN"), QStringLiteral("CreditN"), QStringLiteral("DebitN1"),
-                QStringLiteral("CreditN1") };
-            ecritTotaux<QString, CumulsAnnee>(QStringLiteral("PlanCP"), QStringLiteral("Compte"), QStringLiteral("Text(255)"), annees, rc.comptes,
-                &cleTexte, &valeursAnnees, pas);
-            ecritTotaux<QString, CumulsAnnee>(QStringLiteral("Journaux"), QStringLiteral("Code"), QStringLiteral("Text(255)"),
+            const QStringList annees { QStringLiteral("DebitN"), QStringLiteral("CreditN"),
+                QStringLiteral("DebitN1"), QStringLiteral("CreditN1") };
+            ecritTotaux<QString, CumulsAnnee>(QStringLiteral("PlanCP"), QStringLiteral("Compte"),
+                QStringLiteral("Text(255)"), annees, rc.comptes, &cleTexte, &valeursAnnees, pas);
+            ecritTotaux<QString, CumulsAnnee>(QStringLiteral("Journaux"), QStringLiteral("Code"),
+                QStringLiteral("Text(255)"),
                 { QStringLiteral("TotDebN"), QStringLiteral("TotCredN"), QStringLiteral("TotDebN1"),
                     QStringLiteral("TotCredN1") },
                 rc.journaux, &cleTexte, &valeursAnnees, pas);
-            ecritTotaux<long, Totaux>(QStringLiteral("EcrEnt"), QStringLiteral("Piece"), QStringLiteral("Long"),
-                { QStringLiteral("Debit"), QStringLiteral("Credit") }, rc.pieces, &clePiece, &valeursPiece, pas);
+            ecritTotaux<long, Totaux>(QStringLiteral("EcrEnt"), QStringLiteral("Piece"),
+                QStringLiteral("Long"), { QStringLiteral("Debit"), QStringLiteral("Credit") }, rc.pieces,
+                &clePiece, &valeursPiece, pas);
             // The lines of carry-forward vouchers take their account's VAT rate; a failure here
             // is left aside, as the rates are not totals.
             try {
-                base().Execute(QStringLiteral(
-                    "UPDATE (Ecritures INNER JOIN PlanCp ON Ecritures.Compte = PlanCp.Compte) INNER JOIN EcrEnt ON "
-                    "Ecritures.Piece= EcrEnt.Piece SET Ecritures.TxTva = PlanCp.TxTva WHERE PlanCp.TxTva <> 0 AND "
-                    "EcrEnt.FlReport <>0"));
+                base().Execute(QStringLiteral("UPDATE (Ecritures INNER JOIN PlanCp ON Ecritures.Compte = "
+                                              "PlanCp.Compte) INNER JOIN EcrEnt ON "
+                                              "Ecritures.Piece= EcrEnt.Piece SET Ecritures.TxTva = "
+                                              "PlanCp.TxTva WHERE PlanCp.TxTva <> 0 AND "
+                                              "EcrEnt.FlReport <>0"));
             } catch (const vb::Erreur&) {
             }
         } catch (const vb::Erreur& e) {
             transaction.annule();
             r.fin = FinReorg::Interrompue;
             r.comptesAjoutes = r.journauxAjoutes = 0;
-            montre(sansMessage, QStringLiteral("!#") + e.description(), QStringLiteral("Arrêt de la procédure"));
+            montre(
+                sansMessage, QStringLiteral("!#") + e.description(), QStringLiteral("Arrêt de la procédure"));
             return r;
         }
         if (!transaction.valide()) {
@@ -493,7 +531,8 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
     core::AfficheStatut(QString());
     if (rg[RangValide].debit != rg[RangValide].credit) {
         r.fin = FinReorg::Desequilibree;
-        montre(sansMessage, kDesequilibre + QStringLiteral("@Les Données sont endommagées!"), QStringLiteral("Contrôle"));
+        montre(sansMessage, kDesequilibre + QStringLiteral("@Les Données sont endommagées!"),
+            QStringLiteral("Contrôle"));
         return r;
     }
     r.fin = FinReorg::Terminee;

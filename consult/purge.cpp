@@ -28,7 +28,10 @@ namespace {
         return core::FiltreDate(&d, &f, table, QStringLiteral("Date"));
     }
 
-    long compte(const QString& sql) { return vb::CLng(core::ValeurRequete(sql)); }
+    long compte(const QString& sql)
+    {
+        return vb::CLng(core::ValeurRequete(sql));
+    }
 
 } // namespace
 
@@ -53,8 +56,8 @@ bool PeriodeArchivee(const vb::Variant& fin)
     if (!core::TableExiste(QStringLiteral("SysArchiveL"))) return false;
     // The end of the latest period a made archive of the fiscal year holds (not the day it was
     // made: an archive of an older year made later covers nothing of the years after it).
-    const vb::Variant dernier = core::ValeurRequete(
-        QStringLiteral("SELECT Max(SysArchiveL.FinPer) From SysArchiveL WHERE SysArchiveL.Type='E' AND Realise <> 0"));
+    const vb::Variant dernier = core::ValeurRequete(QStringLiteral(
+        "SELECT Max(SysArchiveL.FinPer) From SysArchiveL WHERE SysArchiveL.Type='E' AND Realise <> 0"));
     if (dernier.isNull() || dernier.isEmpty()) return false;
     return vb::CDate(date).serie <= vb::CDate(dernier).serie;
 }
@@ -68,10 +71,11 @@ ResultatPurge PurgeHistorique(const vb::Variant& debut, const vb::Variant& fin)
     dao::Database& base = core::base().DbDossier;
     company::TransactionPoste transaction;
     if (!transaction.debutee()) return r;
-    const QString desEntetes = QStringLiteral("HEcritures.Piece IN (SELECT HEcrEnt.Piece FROM HEcrEnt WHERE ") + entetes
-        + QStringLiteral(")");
-    const QString orphelines = QStringLiteral("NOT EXISTS (SELECT HEcrEnt.Piece FROM HEcrEnt WHERE HEcrEnt.Piece = "
-                                              "HEcritures.Piece) AND ")
+    const QString desEntetes = QStringLiteral("HEcritures.Piece IN (SELECT HEcrEnt.Piece FROM HEcrEnt WHERE ")
+        + entetes + QStringLiteral(")");
+    const QString orphelines
+        = QStringLiteral("NOT EXISTS (SELECT HEcrEnt.Piece FROM HEcrEnt WHERE HEcrEnt.Piece = "
+                         "HEcritures.Piece) AND ")
         + lignes;
     r.pieces = compte(QStringLiteral("SELECT Count(*) FROM HEcrEnt WHERE ") + entetes);
     r.lignes = compte(QStringLiteral("SELECT Count(*) FROM HEcritures WHERE ") + desEntetes)

@@ -14,16 +14,18 @@ inline constexpr int OptionPurge = 137;
 
 inline const QString TitrePurge = QStringLiteral("Suppression des écritures historiques");
 inline const QString QuestionArchivagePurge
-    = QStringLiteral("?#Avant d'annuler les écritures historiques, vous devez d'abord archiver l'exercice concerné.")
+    = QStringLiteral(
+          "?#Avant d'annuler les écritures historiques, vous devez d'abord archiver l'exercice concerné.")
     + QStringLiteral("@@ Confirmez-vous le lancement de l'archivage des données?");
-inline const QString QuestionPurge = QStringLiteral("!#Voulez-vous vraiment annuler les écritures historiques ?");
+inline const QString QuestionPurge
+    = QStringLiteral("!#Voulez-vous vraiment annuler les écritures historiques ?");
 
 // The refusal of a period that does not lie before the current fiscal year ("" when it does: a
 // period ending on the first day of N is accepted). Empty dates are not compared.
 QString RefusPeriodePurge(const vb::Variant& debut, const vb::Variant& fin);
 
-// Whether a legal archive of type 'E', made, covers the period's end (the end of its period). An empty end cannot be compared: a
-// run-time error (13, type mismatch), which the window reports as "Erreur VA".
+// Whether a legal archive of type 'E', made, covers the period's end (the end of its period). An empty end
+// cannot be compared: a run-time error (13, type mismatch), which the window reports as "Erreur VA".
 bool PeriodeArchivee(const vb::Variant& fin);
 
 struct ResultatPurge

@@ -26,8 +26,14 @@
 
 namespace {
 
-QString compte(int i) { return QStringLiteral("%1").arg(400000 + i % 200, 6, 10, QLatin1Char('0')); }
-QString journal(int i) { return QStringLiteral("J%1").arg(i % 10); }
+QString compte(int i)
+{
+    return QStringLiteral("%1").arg(400000 + i % 200, 6, 10, QLatin1Char('0'));
+}
+QString journal(int i)
+{
+    return QStringLiteral("J%1").arg(i % 10);
+}
 
 void zero(dao::Database& db)
 {
@@ -51,14 +57,16 @@ long lit(dao::Database& db, const QString& sql)
     return n;
 }
 
-const QString kSommeComptes = QStringLiteral("SELECT Sum(DebitP2), Sum(CreditP2), Sum(DebitP1), Sum(CreditP1), "
-                                             "Sum(DebitN) + Sum(DebitN1), Sum(CreditN) + Sum(CreditN1) FROM PlanCP");
+const QString kSommeComptes
+    = QStringLiteral("SELECT Sum(DebitP2), Sum(CreditP2), Sum(DebitP1), Sum(CreditP1), "
+                     "Sum(DebitN) + Sum(DebitN1), Sum(CreditN) + Sum(CreditN1) FROM PlanCP");
 const QString kSommeJournaux
     = QStringLiteral("SELECT Sum(TotDebN) + Sum(TotDebN1), Sum(TotCredN) + Sum(TotCredN1) FROM Journaux");
 const QString kSommeLignes = QStringLiteral("SELECT Sum(IIf(Sens = 1, Nz(Signe, 1) * Montant, 0)), "
                                             "Sum(IIf(Sens = 1, 0, Nz(Signe, 1) * Montant)) FROM Ecritures");
-const QString kSommeEntetes = QStringLiteral("SELECT Sum(IIf(Etat = 2, Debit, 0)), Sum(IIf(Etat = 2, Credit, 0)), "
-                                             "Sum(IIf(Etat = 2, 0, Debit)), Sum(IIf(Etat = 2, 0, Credit)) FROM EcrEnt");
+const QString kSommeEntetes
+    = QStringLiteral("SELECT Sum(IIf(Etat = 2, Debit, 0)), Sum(IIf(Etat = 2, Credit, 0)), "
+                     "Sum(IIf(Etat = 2, 0, Debit)), Sum(IIf(Etat = 2, 0, Credit)) FROM EcrEnt");
 
 // The rebuild's baseline: grouped sums, then one UPDATE per row in one transaction.
 void reorgBrute(dao::Database& db)
@@ -69,7 +77,8 @@ void reorgBrute(dao::Database& db)
     dao::Workspace ws = dao::DBEngine().Workspaces(0);
     ws.BeginTrans();
     dao::Recordset p = db.OpenRecordset(
-        QStringLiteral("SELECT Piece, %1, %2 FROM Ecritures GROUP BY Piece").arg(debit, credit), dao::dbOpenSnapshot);
+        QStringLiteral("SELECT Piece, %1, %2 FROM Ecritures GROUP BY Piece").arg(debit, credit),
+        dao::dbOpenSnapshot);
     while (!p.Eof()) {
         db.Execute(QStringLiteral("UPDATE EcrEnt SET Debit = %1, Credit = %2 WHERE Piece = %3")
                        .arg(vb::CDbl(p(1).Value()))
@@ -83,7 +92,8 @@ void reorgBrute(dao::Database& db)
             { "Journaux", "Code", std::array { "TotDebN", "TotCredN", "TotDebN1", "TotCredN1" } } }) {
         const QString c = QString::fromLatin1(cle);
         dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT %1, %2 AS A, %3, %4 FROM Ecritures GROUP BY %1, %2").arg(c == QLatin1String("Code") ? QStringLiteral("Journal") : c, annee, debit, credit),
+            QStringLiteral("SELECT %1, %2 AS A, %3, %4 FROM Ecritures GROUP BY %1, %2")
+                .arg(c == QLatin1String("Code") ? QStringLiteral("Journal") : c, annee, debit, credit),
             dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             const int a = vb::CLng(rs(1).Value());
@@ -112,9 +122,12 @@ int main(int argc, char** argv)
         dao::Database& db = core::base().DbDossier;
         db.Execute(QStringLiteral("INSERT INTO DefSte (Nom) VALUES ('Banc')"));
         for (int j = 0; j < 10; ++j)
-            db.Execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('J%1', 'Journal %1', 'D', 'M')").arg(j));
+            db.Execute(QStringLiteral(
+                "INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('J%1', 'Journal %1', 'D', 'M')")
+                           .arg(j));
         for (int c = 0; c < 200; ++c)
-            db.Execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('%1', 'Compte %1')").arg(compte(c)));
+            db.Execute(
+                QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('%1', 'Compte %1')").arg(compte(c)));
         {
             dao::Workspace ws = dao::DBEngine().Workspaces(0);
             dao::Recordset ent = db.OpenRecordset(QStringLiteral("EcrEnt"), dao::dbOpenTable);
@@ -135,7 +148,8 @@ int main(int argc, char** argv)
                     lig(QStringLiteral("Journal")) = journal(i);
                     lig(QStringLiteral("Date")) = date;
                     lig(QStringLiteral("Compte")) = compte(i + k * 7);
-                    lig(QStringLiteral("Montant")) = vb::Variant(vb::Currency::fromRaw(1000000 + (i % 977) * 100));
+                    lig(QStringLiteral("Montant"))
+                        = vb::Variant(vb::Currency::fromRaw(1000000 + (i % 977) * 100));
                     lig(QStringLiteral("Sens")) = vb::Variant(static_cast<short>(k == 0 ? 1 : -1));
                     lig(QStringLiteral("Signe")) = vb::Variant(static_cast<short>(1));
                     lig.Update();
@@ -157,9 +171,11 @@ int main(int argc, char** argv)
         debut = vzbench::cpuMs();
         const consult::ResultatReorg reorg = consult::ReorganiseCumuls(nullptr, true);
         const double tReorg = vzbench::cpuMs() - debut;
-        const double total = vb::CDbl(core::ValeurRequete(QStringLiteral("SELECT Sum(DebitN) + Sum(DebitN1) FROM PlanCP")));
+        const double total
+            = vb::CDbl(core::ValeurRequete(QStringLiteral("SELECT Sum(DebitN) + Sum(DebitN1) FROM PlanCP")));
         if (reorg.fin != consult::FinReorg::Terminee || total <= 0) {
-            code = vzbench::echec(QStringLiteral("réorganisation, ") + mesure, QStringLiteral("non terminée"));
+            code
+                = vzbench::echec(QStringLiteral("réorganisation, ") + mesure, QStringLiteral("non terminée"));
         } else {
             const double ratio = tReorg / tReorgSql;
             std::printf("%-40s réorganisation %9.1f ms   SQL brut %9.1f ms   rapport %5.2f  (cible 2.0) %s\n",
@@ -175,11 +191,12 @@ int main(int argc, char** argv)
         const consult::ResultatControle controle = consult::ControleComptabilite(nullptr, true);
         const double tControle = vzbench::cpuMs() - debut;
         if (controle.fin != consult::FinControle::Equilibree) {
-            code = vzbench::echec(QStringLiteral("contrôle, ") + mesure, QStringLiteral("livres non équilibrés"));
+            code = vzbench::echec(
+                QStringLiteral("contrôle, ") + mesure, QStringLiteral("livres non équilibrés"));
         } else {
             const double ratio = tControle / tSommes;
-            std::printf("%-40s contrôle %9.1f ms   SQL brut %9.1f ms   rapport %5.2f  (cible 1.2) %s\n", qPrintable(mesure),
-                tControle, tSommes, ratio, ratio <= 1.2 ? "ok" : "AU-DESSUS");
+            std::printf("%-40s contrôle %9.1f ms   SQL brut %9.1f ms   rapport %5.2f  (cible 1.2) %s\n",
+                qPrintable(mesure), tControle, tSommes, ratio, ratio <= 1.2 ? "ok" : "AU-DESSUS");
             vzbench::mesure("contrôle de la comptabilité", ratio, 1.2);
         }
         server::reinitialiseServeur();

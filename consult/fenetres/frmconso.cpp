@@ -39,7 +39,10 @@ namespace {
             m_f.Avance(pourcent);
             forms::DoEvents();
         }
-        void compteurs(int journaux, int comptes, int postes) override { m_f.Compteurs(journaux, comptes, postes); }
+        void compteurs(int journaux, int comptes, int postes) override
+        {
+            m_f.Compteurs(journaux, comptes, postes);
+        }
         bool arretDemande() override { return m_f.LitArret(); }
 
     private:
@@ -53,7 +56,8 @@ FrmConso::FrmConso()
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&forms::Control::GotFocus, [](int Index) {
-        core::AfficheStatut(Index <= ChampFin ? QStringLiteral("F4 : Calendrier, Périodes prédefinies") : QString());
+        core::AfficheStatut(
+            Index <= ChampFin ? QStringLiteral("F4 : Calendrier, Périodes prédefinies") : QString());
     });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
         if (Index <= ChampFin) core::BasculePeriode(*this);
@@ -91,7 +95,8 @@ void FrmConso::Construit()
     Progress.Move(120, 300, 5800, 300);
     ProgressAna.Container(PanelAna);
     ProgressAna.Move(120, 300, 5800, 300);
-    const char* const compteurs[] = { "Journal  :", "Compte:", "Journal:", "Compte:", "Poste Ana.:", "Famille Ana.:" };
+    const char* const compteurs[]
+        = { "Journal  :", "Compte:", "Journal:", "Compte:", "Poste Ana.:", "Famille Ana.:" };
     for (int i = 0; i < 6; ++i) {
         forms::Frame& cadre = i < 2 ? Panel : PanelAna;
         const int rang = i < 2 ? i : i - 2;
@@ -124,8 +129,10 @@ void FrmConso::ArrangePanel(bool traitement)
     LstSoc.Enabled(!traitement);
     Saisie(ChampDebut).Enabled(!traitement);
     Saisie(ChampFin).Enabled(!traitement);
-    if (traitement) cadre.Move(75, 75);
-    else cadre.Move(-10000, 1000);
+    if (traitement)
+        cadre.Move(75, 75);
+    else
+        cadre.Move(-10000, 1000);
 }
 
 void FrmConso::Avance(int pourcent)
@@ -193,8 +200,9 @@ void FrmConso::Bouton_Click(int Index)
                 core::MsgErreurSaisie(Saisie(ChampDebut), texte);
                 return;
             }
-            if (core::MsgBoite(QStringLiteral("!#Vous avez sélectionné une période @ en dehors de l'exercice en cours@ "
-                                              "Confirmez-vous ce choix ?"),
+            if (core::MsgBoite(
+                    QStringLiteral("!#Vous avez sélectionné une période @ en dehors de l'exercice en cours@ "
+                                   "Confirmez-vous ce choix ?"),
                     QStringLiteral("Attention"), QStringLiteral("&Oui; &Non"))
                 != 1)
                 return;

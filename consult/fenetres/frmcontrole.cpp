@@ -67,7 +67,8 @@ void FrmControle::Construit()
     lblTitre.Move(120, 60, 6600, 255);
     lblTitre.FontBold(true);
     Picture1.Move(-15, 360, 6900, kHauteurRepos * 15);
-    const char* const libelles[] = { "Soldes N-2", "Soldes N-1", "Comptes", "Journaux", "Ecritures", "Brouillard", "Validé" };
+    const char* const libelles[]
+        = { "Soldes N-2", "Soldes N-1", "Comptes", "Journaux", "Ecritures", "Brouillard", "Validé" };
     // The label of each row, as the design numbers them.
     const int indexLibelle[] = { 0, 8, 5, 7, 6, 10, 11 };
     const int y0 = 360;
@@ -163,8 +164,8 @@ void FrmControle::Form_Load()
         }
         if (core::base().DbDossier.isNothing()) {
             if (!m_sansMessage)
-                core::MsgBoite(
-                    QStringLiteral("!#Erreur lors de la réorganisation.@@Fermez le logiciel, puis réessayer l'opération !"));
+                core::MsgBoite(QStringLiteral(
+                    "!#Erreur lors de la réorganisation.@@Fermez le logiciel, puis réessayer l'opération !"));
             forms::Unload(*this);
             return;
         }
@@ -173,8 +174,9 @@ void FrmControle::Form_Load()
         Texte(10).Caption(QStringLiteral("Brouillard"));
         if (m_type == 0) {
             const vb::Variant dernier = DernierControle();
-            TexteControle.Caption(core::EstVide(dernier) ? QString()
-                                                         : vb::Format(dernier, QStringLiteral("dd/mm/yyyy hh:nn:ss")));
+            TexteControle.Caption(core::EstVide(dernier)
+                    ? QString()
+                    : vb::Format(dernier, QStringLiteral("dd/mm/yyyy hh:nn:ss")));
         }
         lblTitre.Caption(Caption().toUpper());
     } catch (const vb::Erreur&) {
@@ -187,8 +189,10 @@ void FrmControle::Form_Activate()
     if (m_dejaActive) return;
     m_dejaActive = true;
     try {
-        if (m_type == 0) Traitement();
-        else Reorg();
+        if (m_type == 0)
+            Traitement();
+        else
+            Reorg();
     } catch (const vb::Erreur&) {
         m_controle = m_reorg = false;
         Bouton(0).Enabled(true);

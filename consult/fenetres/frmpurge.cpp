@@ -25,7 +25,8 @@ FrmPurge::FrmPurge()
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&forms::Control::GotFocus, [](int Index) {
-        core::AfficheStatut(Index == ChampPeriode ? QString() : QStringLiteral("F4 : Calendrier, Périodes prédefinies"));
+        core::AfficheStatut(
+            Index == ChampPeriode ? QString() : QStringLiteral("F4 : Calendrier, Périodes prédefinies"));
     });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
         if (Index != ChampPeriode) core::BasculePeriode(*this);
@@ -41,8 +42,9 @@ void FrmPurge::Construit()
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 6300, 2700);
-    Label1.Caption(QStringLiteral("Les écritures historiques sélectionnées seront définitivement supprimées, vous ne pourrez "
-                                  "plus effectuer d'éditions sur les historiques."));
+    Label1.Caption(QStringLiteral(
+        "Les écritures historiques sélectionnées seront définitivement supprimées, vous ne pourrez "
+        "plus effectuer d'éditions sur les historiques."));
     Label1.WordWrap(true);
     Label1.Move(120, 120, 5940, 480);
     CreeChampsPeriode(Texte1, Saisie, 720, QStringLiteral("30"), QStringLiteral("Exercice N-1"));
@@ -114,7 +116,8 @@ void FrmPurge::Annulation()
         Show();
         return;
     }
-    if (core::MsgBoite(QuestionPurge, QStringLiteral("Annulation saisie"), QStringLiteral("&Oui;&Non")) != 1) return;
+    if (core::MsgBoite(QuestionPurge, QStringLiteral("Annulation saisie"), QStringLiteral("&Oui;&Non")) != 1)
+        return;
     Refresh();
     core::SablierEcran sablier;
     Info.Caption(QStringLiteral("Traitement en cours..."));

@@ -4,8 +4,8 @@
 
 namespace consult {
 
-void CreeChampsPeriode(forms::ControlArray<qorctl::StdLabel>& libelles, forms::ControlArray<qorctl::StdSais>& champs,
-    int haut, const QString& formatCode, const QString& code)
+void CreeChampsPeriode(forms::ControlArray<qorctl::StdLabel>& libelles,
+    forms::ControlArray<qorctl::StdSais>& champs, int haut, const QString& formatCode, const QString& code)
 {
     const char* const textes[] = { "Date du :", "au" };
     for (int i : { 0, 1 }) {

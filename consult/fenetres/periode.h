@@ -11,8 +11,8 @@ namespace consult {
 
 // Creates the labels and the three fields on one row at `haut` (twips); `code` is the period
 // code's design text.
-void CreeChampsPeriode(forms::ControlArray<qorctl::StdLabel>& libelles, forms::ControlArray<qorctl::StdSais>& champs,
-    int haut, const QString& formatCode, const QString& code);
+void CreeChampsPeriode(forms::ControlArray<qorctl::StdLabel>& libelles,
+    forms::ControlArray<qorctl::StdSais>& champs, int haut, const QString& formatCode, const QString& code);
 // The date typed in the field, Empty when it is empty.
 vb::Variant DateChamp(const qorctl::StdSais& champ);
 

@@ -30,8 +30,10 @@ protected:
             }
             rs.Close();
         };
-        lit(QStringLiteral("SELECT Compte, Nom, DebitN, CreditN, DebitN1, CreditN1 FROM PlanCP ORDER BY Compte"));
-        lit(QStringLiteral("SELECT Code, Nom, TotDebN, TotCredN, TotDebN1, TotCredN1 FROM Journaux ORDER BY Code"));
+        lit(QStringLiteral(
+            "SELECT Compte, Nom, DebitN, CreditN, DebitN1, CreditN1 FROM PlanCP ORDER BY Compte"));
+        lit(QStringLiteral(
+            "SELECT Code, Nom, TotDebN, TotCredN, TotDebN1, TotCredN1 FROM Journaux ORDER BY Code"));
         lit(QStringLiteral("SELECT Piece, Debit, Credit FROM EcrEnt ORDER BY Piece"));
         return l;
     }
@@ -49,8 +51,9 @@ protected:
         const QString& date = QStringLiteral("#6/1/2007#"), const QString& reference = QStringLiteral("R1"))
     {
         static int ligne = 0;
-        execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Reference, Montant, "
-                               "Sens, Signe) VALUES (%1, '%2', %3, %4, %5, '%6', %7, %8, 1)")
+        execute(QStringLiteral(
+            "INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Reference, Montant, "
+            "Sens, Signe) VALUES (%1, '%2', %3, %4, %5, '%6', %7, %8, 1)")
                     .arg(piece)
                     .arg(QString::number(++ligne % 1000).rightJustified(3, u'0'), date,
                         journal.isNull() ? QStringLiteral("Null") : u'\'' + journal + u'\'',

@@ -38,13 +38,14 @@ protected:
         pieceSource(1, "VE", "1/10/2008", { { "411000", 50, 1, "ZZA" }, { "706000", 50, -1, "" } });
         pieceSource(2, "VE", "3/15/2008", { { "411000", 120, 1, "ZZB" }, { "706000", 120, -1, "" } });
         pieceSource(3, "OD", "3/20/2008", { { "512100", 120, 1, "" }, { "411000", 120, -1, "ZZB" } });
-        ecran->quandOuverture(QStringLiteral("frmPassBaseAux"), [this](core::LogiqueFenetre& l, core::ModeOuverture) {
-            auto& d = dynamic_cast<company::DemandeConnexionSource&>(l);
-            ++connexions;
-            EXPECT_FALSE(d.base.Updatable());
-            d.accepte = motDePasseJuste;
-            return true;
-        });
+        ecran->quandOuverture(
+            QStringLiteral("frmPassBaseAux"), [this](core::LogiqueFenetre& l, core::ModeOuverture) {
+                auto& d = dynamic_cast<company::DemandeConnexionSource&>(l);
+                ++connexions;
+                EXPECT_FALSE(d.base.Updatable());
+                d.accepte = motDePasseJuste;
+                return true;
+            });
     }
 
     QString source() const { return donnees() + QStringLiteral("/FILIALE/Vurezo.mdb"); }
@@ -68,19 +69,23 @@ protected:
         double total = 0;
         int n = 0;
         for (const Ligne& l : lignes) {
-            db.Execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Reference, Montant, Sens, "
-                                      "Signe, CarLett, TypeLett) VALUES (%1, '%2', #%3#, '%4', '%5', 'F%1', %6, %7, 1, '%8', '%9')")
-                           .arg(piece)
-                           .arg(QString::number(++n).rightJustified(3, u'0'), QString::fromLatin1(date),
-                               QString::fromLatin1(journal), QString::fromLatin1(l.compte))
-                           .arg(l.montant)
-                           .arg(l.sens)
-                           .arg(QString::fromLatin1(l.lettre), *l.lettre ? QStringLiteral("M") : QString()),
+            db.Execute(
+                QStringLiteral(
+                    "INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Reference, Montant, Sens, "
+                    "Signe, CarLett, TypeLett) VALUES (%1, '%2', #%3#, '%4', '%5', 'F%1', %6, %7, 1, '%8', "
+                    "'%9')")
+                    .arg(piece)
+                    .arg(QString::number(++n).rightJustified(3, u'0'), QString::fromLatin1(date),
+                        QString::fromLatin1(journal), QString::fromLatin1(l.compte))
+                    .arg(l.montant)
+                    .arg(l.sens)
+                    .arg(QString::fromLatin1(l.lettre), *l.lettre ? QStringLiteral("M") : QString()),
                 dao::dbFailOnError);
             if (l.sens == 1) total += l.montant;
         }
-        db.Execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Etat, Debit, Credit, LibPiece) VALUES "
-                                  "(%1, '%2', #%3#, 2, %4, %4, 'Pièce %1')")
+        db.Execute(QStringLiteral(
+                       "INSERT INTO EcrEnt (Piece, Journal, [Date], Etat, Debit, Credit, LibPiece) VALUES "
+                       "(%1, '%2', #%3#, 2, %4, %4, 'Pièce %1')")
                        .arg(piece)
                        .arg(QString::fromLatin1(journal), QString::fromLatin1(date))
                        .arg(total),
@@ -92,17 +97,23 @@ protected:
     {
         ecran->reponds(QStringLiteral("Oui"));
         return consult::Consolide(genre, QStringLiteral("FILIALE \tFiliale"),
-            vb::Variant(vb::DateSerial(2008, moisDebut, jourDebut)), vb::Variant(vb::DateSerial(2008, 12, 31)), suivi);
+            vb::Variant(vb::DateSerial(2008, moisDebut, jourDebut)),
+            vb::Variant(vb::DateSerial(2008, 12, 31)), suivi);
     }
-    QString derniereBoite() const { return ecran->boites().isEmpty() ? QString() : ecran->boites().last().texte; }
+    QString derniereBoite() const
+    {
+        return ecran->boites().isEmpty() ? QString() : ecran->boites().last().texte;
+    }
     // The copied lines: account, amount, side, lettering code and type.
     QStringList lignesCopiees()
     {
         QStringList l;
         dao::Recordset rs = db().OpenRecordset(
-            QStringLiteral("SELECT EcrEnt.Origineinfo, Ecritures.Compte, Ecritures.Montant, Ecritures.Sens, Ecritures.CarLett, "
-                           "Ecritures.TypeLett FROM Ecritures INNER JOIN EcrEnt ON Ecritures.Piece = EcrEnt.Piece WHERE "
-                           "EcrEnt.OrigineDossier = 'FILIALE' ORDER BY EcrEnt.Origineinfo, Ecritures.Ligne"),
+            QStringLiteral(
+                "SELECT EcrEnt.Origineinfo, Ecritures.Compte, Ecritures.Montant, Ecritures.Sens, "
+                "Ecritures.CarLett, "
+                "Ecritures.TypeLett FROM Ecritures INNER JOIN EcrEnt ON Ecritures.Piece = EcrEnt.Piece WHERE "
+                "EcrEnt.OrigineDossier = 'FILIALE' ORDER BY EcrEnt.Origineinfo, Ecritures.Ligne"),
             dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             QStringList c;
@@ -122,9 +133,12 @@ protected:
 
 TEST_F(Consolidation, LesVerificationsAvantLeTraitement)
 {
-    EXPECT_EQ(consult::RefusPeriodeConsolidation(vb::Variant(vb::DateSerial(2006, 12, 31)), vb::Variant(vb::DateSerial(2007, 3, 1))),
-        QStringLiteral("!#Vous devez choisir une période@ dans l'exercice en cours : @01/01/2007 - 31/12/2008."));
-    EXPECT_EQ(consult::RefusPeriodeConsolidation(vb::Variant(vb::DateSerial(2007, 1, 1)), vb::Variant(vb::DateSerial(2008, 12, 31))),
+    EXPECT_EQ(consult::RefusPeriodeConsolidation(
+                  vb::Variant(vb::DateSerial(2006, 12, 31)), vb::Variant(vb::DateSerial(2007, 3, 1))),
+        QStringLiteral(
+            "!#Vous devez choisir une période@ dans l'exercice en cours : @01/01/2007 - 31/12/2008."));
+    EXPECT_EQ(consult::RefusPeriodeConsolidation(
+                  vb::Variant(vb::DateSerial(2007, 1, 1)), vb::Variant(vb::DateSerial(2008, 12, 31))),
         QString());
 
     consult::Consolide(ConsoEcritures, QStringLiteral("  "), vb::Variant(vb::DateSerial(2008, 1, 1)),
@@ -136,7 +150,8 @@ TEST_F(Consolidation, LesVerificationsAvantLeTraitement)
     QDir(donnees() + QStringLiteral("/FILIALE")).removeRecursively();
     const consult::ResultatConsolidation r = consolide();
     EXPECT_FALSE(r.lancee);
-    EXPECT_TRUE(derniereBoite().contains(QStringLiteral("Le dossier FILIALE a été supprimé !"))) << derniereBoite().toStdString();
+    EXPECT_TRUE(derniereBoite().contains(QStringLiteral("Le dossier FILIALE a été supprimé !")))
+        << derniereBoite().toStdString();
     EXPECT_EQ(connexions, 0);
 }
 
@@ -169,20 +184,26 @@ TEST_F(Consolidation, UneAutreMonnaieNEstJamaisConsolidee)
 TEST_F(Consolidation, LesPiecesArriventUneSeuleFoisAvecLeurLettrage)
 {
     // The code ZZB is already in use here on 411000: the group must not join it.
-    execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Montant, Sens, Signe, CarLett) "
-                           "VALUES (0, '001', #1/5/2008#, 'VE', '411000', 0, 1, 1, 'ZZB')"));
-    execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Etat) VALUES (0, 'VE', #1/5/2008#, 1)"));
+    execute(QStringLiteral(
+        "INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Montant, Sens, Signe, CarLett) "
+        "VALUES (0, '001', #1/5/2008#, 'VE', '411000', 0, 1, 1, 'ZZB')"));
+    execute(
+        QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Etat) VALUES (0, 'VE', #1/5/2008#, 1)"));
     execute(QStringLiteral("UPDATE DefSte SET DernCarLett = 'AAA'"));
     const consult::ResultatConsolidation r = consolide();
     EXPECT_EQ(r.pieces, 3);
     EXPECT_EQ(r.journaux, 1); // OD
     EXPECT_EQ(r.comptes, 1); // 512100
-    EXPECT_TRUE(derniereBoite().contains(QStringLiteral("3 pièces créées."))) << derniereBoite().toStdString();
-    EXPECT_EQ(lignesCopiees(), (QStringList { QStringLiteral("1|411000|50|1||O"), QStringLiteral("1|706000|50|-1||"),
-                                   QStringLiteral("2|411000|120|1|AAB|M"), QStringLiteral("2|706000|120|-1||"),
-                                   QStringLiteral("3|512100|120|1||"), QStringLiteral("3|411000|120|-1|AAB|M") }));
-    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = '512100'"))), QStringLiteral("Banque filiale"));
-    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM Journaux WHERE Code = 'OD'"))), QStringLiteral("Opérations diverses"));
+    EXPECT_TRUE(derniereBoite().contains(QStringLiteral("3 pièces créées.")))
+        << derniereBoite().toStdString();
+    EXPECT_EQ(lignesCopiees(),
+        (QStringList { QStringLiteral("1|411000|50|1||O"), QStringLiteral("1|706000|50|-1||"),
+            QStringLiteral("2|411000|120|1|AAB|M"), QStringLiteral("2|706000|120|-1||"),
+            QStringLiteral("3|512100|120|1||"), QStringLiteral("3|411000|120|-1|AAB|M") }));
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = '512100'"))),
+        QStringLiteral("Banque filiale"));
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM Journaux WHERE Code = 'OD'"))),
+        QStringLiteral("Opérations diverses"));
     EXPECT_EQ(totalCompte(QStringLiteral("DebitN1"), QStringLiteral("411000")), 170);
 
     ecran->vide();
@@ -203,8 +224,10 @@ TEST_F(Consolidation, UnJournalClosNeRecoitQueLesPiecesPosterieures)
 
 TEST_F(Consolidation, LesLignesAnalytiquesArriventSansEcritureApresLaDerniereLibre)
 {
-    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, [Date]) VALUES (0, 4, 'X', 1, 1, #1/1/2008#)"));
-    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, [Date]) VALUES (7, 9, 'X', 1, 1, #1/1/2008#)"));
+    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, [Date]) VALUES (0, 4, 'X', "
+                           "1, 1, #1/1/2008#)"));
+    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, [Date]) VALUES (7, 9, 'X', "
+                           "1, 1, #1/1/2008#)"));
     sql({ "INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe, [Date], Journal, Compte) VALUES "
           "(1, 1, 'ATELIER', 30, 1, 1, #3/15/2008#, 'VE', '706000')",
         "INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe, [Date], Journal, Compte) VALUES "
@@ -212,10 +235,15 @@ TEST_F(Consolidation, LesLignesAnalytiquesArriventSansEcritureApresLaDerniereLib
     const consult::ResultatConsolidation r = consolide(ConsoAnalytique);
     EXPECT_EQ(r.lignesAna, 2);
     EXPECT_EQ(r.postes, 2);
-    EXPECT_TRUE(derniereBoite().contains(QStringLiteral("2 écritures analytiques créées."))) << derniereBoite().toStdString();
-    EXPECT_EQ(nombre(QStringLiteral("EcrAna WHERE NumEcr = 0 AND Lig IN (5, 6) AND Code IN ('ATELIER', 'MAGASIN')")), 2);
-    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM PosteAna WHERE Code = 'ATELIER'"))), QStringLiteral("Atelier filiale"));
-    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM PosteAna WHERE Code = 'MAGASIN'"))), QStringLiteral("Nom à définir"));
+    EXPECT_TRUE(derniereBoite().contains(QStringLiteral("2 écritures analytiques créées.")))
+        << derniereBoite().toStdString();
+    EXPECT_EQ(nombre(QStringLiteral(
+                  "EcrAna WHERE NumEcr = 0 AND Lig IN (5, 6) AND Code IN ('ATELIER', 'MAGASIN')")),
+        2);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM PosteAna WHERE Code = 'ATELIER'"))),
+        QStringLiteral("Atelier filiale"));
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM PosteAna WHERE Code = 'MAGASIN'"))),
+        QStringLiteral("Nom à définir"));
 }
 
 class SuiviTue : public consult::SuiviConsolidation
@@ -256,7 +284,8 @@ TEST_F(Consolidation, UnPosteTueNeLaisseRienEtUnArretGardeLesPiecesEntieres)
     ecran->reponds(QStringLiteral("Arrêter"));
     consult::Consolide(ConsoEcritures, QStringLiteral("FILIALE"), vb::Variant(vb::DateSerial(2008, 1, 1)),
         vb::Variant(vb::DateSerial(2008, 12, 31)), suivi);
-    EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE OrigineDossier = 'FILIALE'")), 1) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE OrigineDossier = 'FILIALE'")), 1)
+        << textesBoites().join(u'\n').toStdString();
     suivi = nullptr;
     EXPECT_EQ(consolide().pieces, 2);
     EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE OrigineDossier = 'FILIALE'")), 3);

@@ -49,9 +49,10 @@ TEST_F(ControleLivres, LesRangsMontrentCeQuiResteAuDelaDesEntetes)
         { "brouillard", 1, 150, 150, FinControle::Equilibree, -1, "50/50", "100/100", "0/0" },
         { "simulation", 0, 150, 150, FinControle::Equilibree, -1, "50/50", "100/100", "0/0" },
         { "validé", 2, 150, 150, FinControle::Equilibree, -1, "50/50", "0/0", "100/100" },
-        { "écart au-delà des décimales", 1, 150.004, 150, FinControle::Equilibree, -1, "50.004/50", "100/100", "0/0" },
-        { "comptes déséquilibrés", 1, 150, 140, FinControle::Desequilibree, consult::RangComptes, "50/40", "100/100",
+        { "écart au-delà des décimales", 1, 150.004, 150, FinControle::Equilibree, -1, "50.004/50", "100/100",
             "0/0" },
+        { "comptes déséquilibrés", 1, 150, 140, FinControle::Desequilibree, consult::RangComptes, "50/40",
+            "100/100", "0/0" },
     };
     for (const Cas& c : cas) {
         execute(QStringLiteral("DELETE FROM EcrEnt"));
@@ -65,7 +66,8 @@ TEST_F(ControleLivres, LesRangsMontrentCeQuiResteAuDelaDesEntetes)
         execute(QStringLiteral("UPDATE PlanCP SET DebitN = %1, CreditN = %2 WHERE Compte = '411000'")
                     .arg(c.compteDebit)
                     .arg(c.compteCredit));
-        execute(QStringLiteral("UPDATE Journaux SET TotDebN = 60, TotCredN = 60, TotDebN1 = 40, TotCredN1 = 40"));
+        execute(
+            QStringLiteral("UPDATE Journaux SET TotDebN = 60, TotCredN = 60, TotDebN1 = 40, TotCredN1 = 40"));
         ligneBrute(1, QStringLiteral("411000"), QStringLiteral("VE"), 100, 1);
         ligneBrute(1, QStringLiteral("706000"), QStringLiteral("VE"), 100, -1);
 
@@ -87,8 +89,9 @@ TEST_F(ControleLivres, LesLignesComptentParLaRegleDuSigne)
     ligneBrute(1, QStringLiteral("411000"), QStringLiteral("VE"), 100, 1);
     // An older row: the same credit of 30 written as a debit of 30 with Signe -1 counts -30 on
     // the credit side... as the writers count it: Signe x Montant on its side.
-    execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Montant, Sens, Signe) "
-                           "VALUES (1, '009', #6/1/2007#, 'VE', '706000', 30, -1, -1)"));
+    execute(
+        QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Montant, Sens, Signe) "
+                       "VALUES (1, '009', #6/1/2007#, 'VE', '706000', 30, -1, -1)"));
     const consult::ResultatControle r = consult::ControleComptabilite(nullptr, true);
     EXPECT_EQ(rang(r.rangs, consult::RangEcritures), QStringLiteral("100/-30"));
     EXPECT_EQ(r.fin, FinControle::Desequilibree);
@@ -223,7 +226,8 @@ TEST_F(ReorganisationCumuls, UneLigneDefectueuseLaisseLesCumulsCommeIlsEtaient)
         EXPECT_EQ(cumuls(), abimes) << c.nom;
         ASSERT_EQ(ecran->boites().size(), 1) << c.nom;
         EXPECT_EQ(ecran->boites().first().titre, QStringLiteral("Arrêt de la procédure")) << c.nom;
-        EXPECT_TRUE(ecran->boites().first().texte.contains(QString::fromUtf8(c.message))) << ecran->boites().first().texte.toStdString();
+        EXPECT_TRUE(ecran->boites().first().texte.contains(QString::fromUtf8(c.message)))
+            << ecran->boites().first().texte.toStdString();
         execute(QStringLiteral("DELETE FROM Ecritures WHERE Reference = 'R1'"));
     }
     // A line without account and without amount passes.

@@ -29,8 +29,9 @@ protected:
 
     void historique(long piece, const QString& date)
     {
-        execute(QStringLiteral("INSERT INTO HEcrEnt (Piece, Journal, [Date], Etat, Debit, Credit) VALUES (%1, 'VE', %2, 2, "
-                               "10, 10)")
+        execute(QStringLiteral(
+            "INSERT INTO HEcrEnt (Piece, Journal, [Date], Etat, Debit, Credit) VALUES (%1, 'VE', %2, 2, "
+            "10, 10)")
                     .arg(piece)
                     .arg(date));
         ligneHistorique(piece, date);
@@ -38,8 +39,9 @@ protected:
     }
     void ligneHistorique(long piece, const QString& date)
     {
-        execute(QStringLiteral("INSERT INTO HEcritures (Piece, Ligne, [Date], Journal, Compte, Montant, Sens) VALUES "
-                               "(%1, '001', %2, 'VE', '411000', 10, 1)")
+        execute(QStringLiteral(
+            "INSERT INTO HEcritures (Piece, Ligne, [Date], Journal, Compte, Montant, Sens) VALUES "
+            "(%1, '001', %2, 'VE', '411000', 10, 1)")
                     .arg(piece)
                     .arg(date));
     }
@@ -63,8 +65,9 @@ protected:
     void archive(const QString& type, const QString& fin, bool realise = true)
     {
         closing::CreeTablesArchive();
-        execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, Type, Realise, DebPer, FinPer, DateArchive) "
-                               "VALUES ('SOC1', 'S', '%1', %2, #1/1/2000#, %3, #3/20/2008#)")
+        execute(QStringLiteral(
+            "INSERT INTO SysArchiveL (Dossier, Session, Type, Realise, DebPer, FinPer, DateArchive) "
+            "VALUES ('SOC1', 'S', '%1', %2, #1/1/2000#, %3, #3/20/2008#)")
                     .arg(type, realise ? QStringLiteral("True") : QStringLiteral("False"), fin));
     }
     static vb::Variant date(int j, int m, int a) { return vb::Variant(vb::DateSerial(a, m, j)); }
@@ -73,7 +76,8 @@ protected:
 TEST_F(PurgeHistorique, UnePeriodeApresLeDebutDeLExerciceEstRefusee)
 {
     EXPECT_EQ(consult::RefusPeriodePurge(date(1, 6, 2006), date(2, 1, 2007)),
-        QStringLiteral("!#Veuillez saisir une période antérieure@ à l'exercice en cours (01/01/2007 - 31/12/2008)"));
+        QStringLiteral(
+            "!#Veuillez saisir une période antérieure@ à l'exercice en cours (01/01/2007 - 31/12/2008)"));
     EXPECT_FALSE(consult::RefusPeriodePurge(date(3, 1, 2007), vb::Variant()).isEmpty());
     EXPECT_EQ(consult::RefusPeriodePurge(date(1, 6, 2006), date(1, 1, 2007)), QString());
     EXPECT_EQ(consult::RefusPeriodePurge(vb::Variant(), date(31, 12, 2006)), QString());

@@ -13,11 +13,13 @@ TEST_F(Parcours, LeControleDesLivresPuisLaReorganisationDesCumulsDepuisLesUtilit
     const QString base = QStringLiteral("SOC01/Vurezo.mdb");
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierAvecFacture(*poste));
-    const QStringList cumuls = lignes(base, QStringLiteral("SELECT Compte, DebitN, CreditN, DebitN1, CreditN1 FROM PlanCP "
-                                                            "WHERE DebitN + CreditN + DebitN1 + CreditN1 <> 0 ORDER BY Compte"));
+    const QStringList cumuls = lignes(base,
+        QStringLiteral("SELECT Compte, DebitN, CreditN, DebitN1, CreditN1 FROM PlanCP "
+                       "WHERE DebitN + CreditN + DebitN1 + CreditN1 <> 0 ORDER BY Compte"));
     ASSERT_EQ(cumuls.size(), 3);
 
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Contrôle") }))
+    ASSERT_TRUE(
+        poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Contrôle") }))
         << poste->etat().toStdString();
     ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
     EXPECT_EQ(poste->legende(f), QStringLiteral("Contrôle de la comptabilité"));
@@ -30,7 +32,8 @@ TEST_F(Parcours, LeControleDesLivresPuisLaReorganisationDesCumulsDepuisLesUtilit
         QStringList { QStringLiteral("1") });
 
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
-        { QStringLiteral("Utilitaires"), QStringLiteral("Réorganisation"), QStringLiteral("Données et cumuls") }))
+        { QStringLiteral("Utilitaires"), QStringLiteral("Réorganisation"),
+            QStringLiteral("Données et cumuls") }))
         << poste->etat().toStdString();
     repond(*poste, QStringLiteral("Attention"), QStringLiteral("Oui"));
     ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
@@ -40,8 +43,9 @@ TEST_F(Parcours, LeControleDesLivresPuisLaReorganisationDesCumulsDepuisLesUtilit
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
-    EXPECT_EQ(lignes(base, QStringLiteral("SELECT Compte, DebitN, CreditN, DebitN1, CreditN1 FROM PlanCP "
-                                          "WHERE DebitN + CreditN + DebitN1 + CreditN1 <> 0 ORDER BY Compte")),
+    EXPECT_EQ(lignes(base,
+                  QStringLiteral("SELECT Compte, DebitN, CreditN, DebitN1, CreditN1 FROM PlanCP "
+                                 "WHERE DebitN + CreditN + DebitN1 + CreditN1 <> 0 ORDER BY Compte")),
         cumuls);
 }
 

@@ -27,9 +27,11 @@ protected:
         d.DateDebutN1 = vb::Variant(vb::DateSerial(2008, 1, 1));
         d.DateFinN1 = d.DateFinExercices = vb::Variant(vb::DateSerial(2008, 12, 31));
         execute(QStringLiteral("INSERT INTO DefSte (Nom, Monnaie, NbreDec) VALUES ('Société 1', 'E', 2)"));
-        execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VE', 'Ventes', 'V', 'A')"));
+        execute(QStringLiteral(
+            "INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VE', 'Ventes', 'V', 'A')"));
         for (const char* c : { "411000", "706000" })
-            execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('%1', 'Compte %1')").arg(QString::fromLatin1(c)));
+            execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('%1', 'Compte %1')")
+                        .arg(QString::fromLatin1(c)));
 
         core::schema::Registre r;
         structure::declareTout(r);
@@ -41,26 +43,33 @@ protected:
         dao::Database db = dao::DBEngine().OpenDatabase(base);
         for (const char* sql : { "INSERT INTO DefSte (Nom, Monnaie, NbreDec) VALUES ('Filiale', 'E', 2)",
                  "INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VE', 'Ventes filiale', 'V', 'A')",
-                 "INSERT INTO EcrEnt (Piece, Journal, [Date], Etat, Debit, Credit) VALUES (1, 'VE', #3/15/2008#, 2, 80, 80)",
-                 "INSERT INTO EcrEnt (Piece, Journal, [Date], Etat, Debit, Credit) VALUES (2, 'VE', #3/16/2008#, 2, 20, 20)",
-                 "INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Reference, Montant, Sens, Signe) VALUES "
+                 "INSERT INTO EcrEnt (Piece, Journal, [Date], Etat, Debit, Credit) VALUES (1, 'VE', "
+                 "#3/15/2008#, 2, 80, 80)",
+                 "INSERT INTO EcrEnt (Piece, Journal, [Date], Etat, Debit, Credit) VALUES (2, 'VE', "
+                 "#3/16/2008#, 2, 20, 20)",
+                 "INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Reference, Montant, Sens, "
+                 "Signe) VALUES "
                  "(1, '001', #3/15/2008#, 'VE', '411000', 'F1', 80, 1, 1)",
-                 "INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Reference, Montant, Sens, Signe) VALUES "
+                 "INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Reference, Montant, Sens, "
+                 "Signe) VALUES "
                  "(1, '002', #3/15/2008#, 'VE', '706000', 'F1', 80, -1, 1)",
-                 "INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Reference, Montant, Sens, Signe) VALUES "
+                 "INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Reference, Montant, Sens, "
+                 "Signe) VALUES "
                  "(2, '001', #3/16/2008#, 'VE', '411000', 'F2', 20, 1, 1)",
-                 "INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Reference, Montant, Sens, Signe) VALUES "
+                 "INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Reference, Montant, Sens, "
+                 "Signe) VALUES "
                  "(2, '002', #3/16/2008#, 'VE', '706000', 'F2', 20, -1, 1)" })
             db.Execute(QString::fromUtf8(sql), dao::dbFailOnError);
         db.Close();
         // The other company's login window: its password is right unless told otherwise.
-        core::enregistreFenetre(QStringLiteral("frmPassBaseAux"), [this](core::LogiqueFenetre& l, core::ModeOuverture) {
-            auto* d = dynamic_cast<company::DemandeConnexionSource*>(&l);
-            if (!d) return false;
-            ++connexions;
-            d->accepte = motDePasseJuste;
-            return true;
-        });
+        core::enregistreFenetre(
+            QStringLiteral("frmPassBaseAux"), [this](core::LogiqueFenetre& l, core::ModeOuverture) {
+                auto* d = dynamic_cast<company::DemandeConnexionSource*>(&l);
+                if (!d) return false;
+                ++connexions;
+                d->accepte = motDePasseJuste;
+                return true;
+            });
     }
     QStringList textes() const
     {
@@ -69,7 +78,11 @@ protected:
             t << b.texte;
         return t;
     }
-    long copiees() { return vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM EcrEnt WHERE OrigineDossier = 'FILIALE'"))); }
+    long copiees()
+    {
+        return vb::CLng(
+            valeur(QStringLiteral("SELECT Count(*) FROM EcrEnt WHERE OrigineDossier = 'FILIALE'")));
+    }
 
     int connexions = 0;
     bool motDePasseJuste = true;
@@ -99,8 +112,9 @@ TEST_F(FenetreConso, SansSocieteChoisieRienNePartEtUnDeuxiemePassageNAjouteRien)
         pilote->messages().reponds(QStringLiteral("Oui"));
         pilote->messages().reponds(1);
         pilote->clique(f->Bouton(consult::FrmConso::BoutonValider));
-        EXPECT_EQ(textes().last(), passage == 0 ? QStringLiteral("Traitement terminé. \n2 pièces créées.")
-                                                : QStringLiteral("Traitement terminé. \n0 pièce créée."))
+        EXPECT_EQ(textes().last(),
+            passage == 0 ? QStringLiteral("Traitement terminé. \n2 pièces créées.")
+                         : QStringLiteral("Traitement terminé. \n0 pièce créée."))
             << textes().join(u'|').toStdString();
         EXPECT_EQ(copiees(), 2);
     }
@@ -121,7 +135,8 @@ TEST_F(FenetreConso, UnePeriodeHorsExerciceEstRefuseeEtUnMauvaisMotDePasseNeCopi
     pilote->messages().reponds(1);
     pilote->clique(f->Bouton(consult::FrmConso::BoutonValider));
     ASSERT_EQ(textes().size(), 1);
-    EXPECT_TRUE(textes().first().startsWith(QStringLiteral("Vous devez choisir une période"))) << textes().first().toStdString();
+    EXPECT_TRUE(textes().first().startsWith(QStringLiteral("Vous devez choisir une période")))
+        << textes().first().toStdString();
     EXPECT_EQ(connexions, 0);
 
     motDePasseJuste = false;

@@ -16,15 +16,21 @@ protected:
         SocieteFenetres::SetUp();
         consult::enregistreFenetres();
         execute(QStringLiteral("INSERT INTO DefSte (Nom) VALUES ('Société 1')"));
-        execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VE', 'Ventes', 'V', 'A')"));
-        execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, DebitN, CreditN) VALUES ('411000', 'Clients', 100, 0)"));
-        execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, DebitN, CreditN) VALUES ('706000', 'Ventes', 0, 100)"));
+        execute(QStringLiteral(
+            "INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VE', 'Ventes', 'V', 'A')"));
+        execute(QStringLiteral(
+            "INSERT INTO PlanCP (Compte, Nom, DebitN, CreditN) VALUES ('411000', 'Clients', 100, 0)"));
+        execute(QStringLiteral(
+            "INSERT INTO PlanCP (Compte, Nom, DebitN, CreditN) VALUES ('706000', 'Ventes', 0, 100)"));
         execute(QStringLiteral("UPDATE Journaux SET TotDebN = 100, TotCredN = 100"));
-        execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Etat, Debit, Credit) VALUES (1, 'VE', #6/1/2007#, 1, 100, 100)"));
+        execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Etat, Debit, Credit) VALUES (1, "
+                               "'VE', #6/1/2007#, 1, 100, 100)"));
         for (const auto& [compte, sens] : { std::pair { "411000", 1 }, { "706000", -1 } })
-            execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Reference, Montant, Sens, Signe) "
+            execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Reference, "
+                                   "Montant, Sens, Signe) "
                                    "VALUES (1, '%1', #6/1/2007#, 'VE', '%2', 'FA1', 100, %3, 1)")
-                        .arg(sens == 1 ? QStringLiteral("001") : QStringLiteral("002"), QString::fromLatin1(compte))
+                        .arg(sens == 1 ? QStringLiteral("001") : QStringLiteral("002"),
+                            QString::fromLatin1(compte))
                         .arg(sens));
         core::dossier().DateDebutN = vb::Variant(vb::DateSerial(2007, 1, 1));
         core::dossier().DateDebutN1 = vb::Variant(vb::DateSerial(2008, 1, 1));
@@ -78,8 +84,9 @@ TEST_F(FenetreControle, LaReorganisationRefaitLesCumulsOuSArreteEnRouge)
     EXPECT_EQ(core::ValNum(valeur(QStringLiteral("SELECT Debit FROM EcrEnt"))), 100);
 
     // A line of a voucher that no longer exists: nothing is written, the label turns red.
-    execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Montant, Sens, Signe) VALUES "
-                           "(9, '001', #6/1/2007#, 'VE', '411000', 5, 1, 1)"));
+    execute(QStringLiteral(
+        "INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Montant, Sens, Signe) VALUES "
+        "(9, '001', #6/1/2007#, 'VE', '411000', 5, 1, 1)"));
     execute(QStringLiteral("UPDATE PlanCP SET DebitN = 999"));
     pilote->messages().reponds(1);
     ouvre(1, [&](consult::FrmControle& w) {

@@ -23,11 +23,13 @@ protected:
         d.DateDebutN1 = vb::Variant(vb::DateSerial(2008, 1, 1));
         d.DateFinN1 = d.DateFinExercices = vb::Variant(vb::DateSerial(2008, 12, 31));
         for (const auto& [piece, date] : { std::pair { 1, "6/15/2006" }, { 2, "6/16/2006" } }) {
-            execute(QStringLiteral("INSERT INTO HEcrEnt (Piece, Journal, [Date], Etat) VALUES (%1, 'VE', #%2#, 2)")
+            execute(QStringLiteral(
+                "INSERT INTO HEcrEnt (Piece, Journal, [Date], Etat) VALUES (%1, 'VE', #%2#, 2)")
                         .arg(piece)
                         .arg(QString::fromLatin1(date)));
-            execute(QStringLiteral("INSERT INTO HEcritures (Piece, Ligne, [Date], Journal, Compte, Montant, Sens) VALUES "
-                                   "(%1, '001', #%2#, 'VE', '411000', 10, 1)")
+            execute(QStringLiteral(
+                "INSERT INTO HEcritures (Piece, Ligne, [Date], Journal, Compte, Montant, Sens) VALUES "
+                "(%1, '001', #%2#, 'VE', '411000', 10, 1)")
                         .arg(piece)
                         .arg(QString::fromLatin1(date)));
         }
@@ -36,11 +38,13 @@ protected:
     void archive()
     {
         closing::CreeTablesArchive();
-        execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, Type, Realise, DebPer, FinPer, DateArchive) VALUES "
-                               "('SOC1', 'E200612', 'E', True, #1/1/2006#, #12/31/2006#, #3/1/2007#)"));
+        execute(QStringLiteral(
+            "INSERT INTO SysArchiveL (Dossier, Session, Type, Realise, DebPer, FinPer, DateArchive) VALUES "
+            "('SOC1', 'E200612', 'E', True, #1/1/2006#, #12/31/2006#, #3/1/2007#)"));
     }
     // Types the period and presses Valider.
-    void valide(const QString& debut, const QString& fin, const std::function<void(consult::FrmPurge&)>& apres = {})
+    void valide(
+        const QString& debut, const QString& fin, const std::function<void(consult::FrmPurge&)>& apres = {})
     {
         pilote->quandAffichee(QStringLiteral("FrmPurge"), [&](forms::Form& f) {
             auto& w = dynamic_cast<consult::FrmPurge&>(f);
@@ -71,7 +75,8 @@ TEST_F(FenetrePurge, UnePeriodeDeLExerciceEnCoursEstRefusee)
         image(w, QStringLiteral("purge-periode-refusee.png"));
     });
     ASSERT_EQ(textes().size(), 1);
-    EXPECT_TRUE(textes().first().startsWith(QStringLiteral("Veuillez saisir une période antérieure"))) << textes().first().toStdString();
+    EXPECT_TRUE(textes().first().startsWith(QStringLiteral("Veuillez saisir une période antérieure")))
+        << textes().first().toStdString();
     EXPECT_EQ(historiques(), 2);
 }
 
@@ -92,9 +97,8 @@ TEST_F(FenetrePurge, UneArchiveCouvrantLaPeriodePermetLaPurgeDUnJour)
     EXPECT_EQ(historiques(), 2); // "Non" deletes nothing
     const auto avant = pilote->messages().boites().size();
     pilote->messages().reponds(QStringLiteral("Oui"));
-    valide(QStringLiteral("15/06/2006"), QStringLiteral("15/06/2006"), [&](consult::FrmPurge& w) {
-        EXPECT_EQ(w.Info.Caption(), QStringLiteral("Traitement terminé"));
-    });
+    valide(QStringLiteral("15/06/2006"), QStringLiteral("15/06/2006"),
+        [&](consult::FrmPurge& w) { EXPECT_EQ(w.Info.Caption(), QStringLiteral("Traitement terminé")); });
     ASSERT_EQ(pilote->messages().boites().size(), avant + 1);
     EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Annulation saisie"));
     EXPECT_EQ(historiques(), 1);
