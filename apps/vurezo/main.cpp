@@ -16,6 +16,7 @@
 #include "deferred/fenetres/enregistrement.h"
 #include "exchange/moteurechange.h"
 #include "exports/fenetres/enregistrement.h"
+#include "consult/fenetres/frmcontrole.h"
 #include "maintenance/fenetres/frmlisteindex.h"
 #include "maintenance/fenetres/frmstattable.h"
 #include "maintenance/fenetres/frmutireorg.h"
@@ -184,6 +185,7 @@ int main(int argc, char** argv)
     maintenance::enregistreFenetresIndex();
     maintenance::enregistreFenetresStatistiques();
     maintenance::enregistreFenetresReorganisation();
+    consult::enregistreFenetres();
     vat::enregistreFenetreEditionTva();
     vat::enregistreFrmDeclarationTVA();
     analytic::enregistreFenetres();
