@@ -3,6 +3,7 @@
 // lines of 2006 archived in HEcritures and HEcrEnt as the closing leaves them.
 
 #include "consult/requete.h"
+#include "consult/presentation.h"
 #include "consult/totaux.h"
 #include "platform/jetsql/quote.h"
 #include "tests/entry/societe_ecritures.h"

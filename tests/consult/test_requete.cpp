@@ -3,6 +3,8 @@
 
 #include "tests/consult/societe_consult.h"
 
+#include "platform/vb/nombres.h"
+
 #include <QStringList>
 
 using consult::ConstruitRequete;
@@ -301,4 +303,71 @@ TEST_F(ConsultationSurSociete, TriParEnTeteSurLesDeuxParties)
     for (; !rs.Eof(); rs.MoveNext()) debits << core::ValNum(rs(QStringLiteral("Debit")).Value());
     EXPECT_EQ(debits, (QList<double> { 0, 0, 90, 120 }));
     rs.Close();
+}
+
+// ---------------------------------------------------------------- presentation
+
+TEST(PresentationConsultation, CouleurEtBoutonsDeLaLigne)
+{
+    const vb::Variant debutN(vb::DateSerial(2007, 1, 1));
+    const vb::Variant en2007(vb::DateSerial(2007, 3, 1));
+    const vb::Variant en2006(vb::DateSerial(2006, 3, 1));
+    struct Cas
+    {
+        const char* nom;
+        bool dans;
+        vb::Variant date;
+        std::optional<int> etat;
+        long couleur;
+        bool modifiable;
+    };
+    const QList<Cas> cas {
+        { "hors criteres", false, en2007, 1, vb::RGB(128, 128, 128), false },
+        { "archive", true, en2006, 2, vb::RGB(255, 0, 0), false },
+        { "piece absente", true, en2007, std::nullopt, vb::RGB(128, 128, 128), false },
+        { "brouillard", true, en2007, 1, 0, true },
+        { "validee", true, en2007, 2, vb::RGB(255, 0, 0), false },
+        { "simulation", true, en2007, 0, vb::RGB(0, 0, 255), true },
+    };
+    for (const Cas& k : cas) {
+        const consult::FormatLigne f = consult::FormatDeLigne(k.dans, k.date, debutN, k.etat, true);
+        EXPECT_EQ(f.couleur, k.couleur) << k.nom;
+        EXPECT_EQ(f.modifiable, k.modifiable) << k.nom;
+    }
+    EXPECT_FALSE(consult::FormatDeLigne(true, en2007, debutN, 1, false).modifiable);
+}
+
+TEST(PresentationConsultation, LigneDansLesCriteres)
+{
+    Criteres c;
+    c.compte = QStringLiteral("411000");
+    c.reference = QStringLiteral("FA*");
+    EXPECT_TRUE(consult::LigneDansCriteres(c, QStringLiteral("411000"), QStringLiteral("VE"), QStringLiteral("FA12"), QString()));
+    EXPECT_FALSE(consult::LigneDansCriteres(c, QStringLiteral("401000"), QStringLiteral("VE"), QStringLiteral("FA12"), QString()));
+    EXPECT_FALSE(consult::LigneDansCriteres(c, QStringLiteral("411000"), QStringLiteral("VE"), QStringLiteral("AV1"), QString()));
+    c.nonLettree = false;
+    EXPECT_FALSE(consult::LigneDansCriteres(c, QStringLiteral("411000"), QStringLiteral("VE"), QStringLiteral("FA1"), QString()));
+    EXPECT_TRUE(consult::LigneDansCriteres(c, QStringLiteral("411000"), QStringLiteral("VE"), QStringLiteral("FA1"), QStringLiteral("AB")));
+    c.carLett = QStringLiteral("A*");
+    EXPECT_FALSE(consult::LigneDansCriteres(c, QStringLiteral("411000"), QStringLiteral("VE"), QStringLiteral("FA1"), QStringLiteral("BA")));
+}
+
+TEST(PresentationConsultation, VingtSixColonnes)
+{
+    int connues = 0;
+    const QString toutes = consult::ListeColOrigine() + consult::ListeComplOrigine() + consult::ListeColNonGereOrigine();
+    for (const QString& id : toutes
+             .split(QStringLiteral("//"), Qt::SkipEmptyParts)) {
+        grid::Colonne c;
+        EXPECT_TRUE(consult::DescriptionColonne(c, id.section(u'@', 0, 0), false)) << id.toStdString();
+        ++connues;
+    }
+    EXPECT_EQ(connues, 26);
+    grid::Colonne c;
+    EXPECT_FALSE(consult::DescriptionColonne(c, QStringLiteral("AUTRE"), false));
+    ASSERT_TRUE(consult::DescriptionColonne(c, QStringLiteral("DEVISE"), true));
+    EXPECT_EQ(c.TitreLong, QStringLiteral("Devise"));
+    ASSERT_TRUE(consult::DescriptionColonne(c, QStringLiteral("INFO"), false));
+    EXPECT_EQ(c.Style, 260);
+    EXPECT_TRUE(consult::ListeColOrigine().startsWith(QStringLiteral("JOURNAL@35//COMPTE@60//REF@50//DATE@56//")));
 }
