@@ -1,6 +1,8 @@
 #include "consult/presentation.h"
 
 #include "entry/colonnes.h"
+
+#include <algorithm>
 #include "core/valeurs.h"
 #include "platform/vb/nombres.h"
 #include "platform/vb/operations.h"
@@ -162,6 +164,50 @@ QString TitreConsultation(const QString& compte, const QString& nomCompte, const
     if (!compte.trimmed().isEmpty()) t += QStringLiteral(" - ") + compte.trimmed() + u' ' + nomCompte;
     if (!journal.trimmed().isEmpty()) t += QStringLiteral(" - ") + journal.trimmed() + u' ' + nomJournal;
     return t;
+}
+
+} // namespace consult
+
+namespace consult {
+
+DispositionTotaux DisposeTotaux(int gaucheGrille, int xDebit, int wDebit, int xCredit, int wCredit, Panneau debitActuel,
+    Panneau creditActuel, int largeurBas, int largeurDevise)
+{
+    constexpr int tpp = 15;
+    constexpr int g = 2 * tpp;
+    constexpr int minimum = 3820;
+    DispositionTotaux d;
+    int ld = gaucheGrille + xDebit * tpp, wd = wDebit * tpp - g;
+    int lc = gaucheGrille + xCredit * tpp, wc = wCredit * tpp - g;
+    if (wd < 0) wd = minimum;
+    if (wc < 0) wc = minimum;
+    d.debit = debitActuel;
+    d.credit = creditActuel;
+    if (ld < minimum) {
+        ld = minimum;
+        lc = minimum + wd;
+    } else if (lc >= minimum) {
+        d.deplaces = true;
+        d.debit = { ld, wd };
+        d.credit = { lc, wc };
+    } else {
+        lc = minimum;
+        ld = minimum + wc;
+    }
+    const bool creditAGauche = lc < ld;
+    d.ordre = creditAGauche ? QStringLiteral("Crédit/Débit") : QStringLiteral("Débit/Crédit");
+    const int droite = creditAGauche ? ld + wd + g : lc + wc + g;
+    d.largeurLibelle = (creditAGauche ? d.credit.gauche : d.debit.gauche) - g;
+    if (largeurBas - droite < 1200) {
+        d.ordre = QStringLiteral("Solde/") + d.ordre;
+        d.solde = { std::min(ld, lc) - 1200 - g, 1200 };
+        d.largeurLibelle = d.solde.gauche - g;
+    } else {
+        d.ordre += QStringLiteral("/Solde");
+        const int bord = std::max(d.debit.gauche + d.debit.largeur, d.credit.gauche + d.credit.largeur) + g;
+        d.solde = { bord, largeurBas - largeurDevise - bord };
+    }
+    return d;
 }
 
 } // namespace consult

@@ -47,3 +47,26 @@ bool LigneDansCriteres(const Criteres& c, const QString& compte, const QString& 
 QString TitreConsultation(const QString& compte, const QString& nomCompte, const QString& journal, const QString& nomJournal);
 
 } // namespace consult
+
+namespace consult {
+
+// Where the totals panels go under the grid's DEBIT and CREDIT columns (twips), and the order
+// text of their labels.
+struct Panneau
+{
+    int gauche = 0, largeur = 0;
+};
+struct DispositionTotaux
+{
+    bool deplaces = false; // the debit and credit panels move under their columns
+    Panneau debit, credit, solde;
+    int largeurLibelle = 0; // the width of the rows' label panels
+    QString ordre; // "Débit/Crédit/Solde", "Solde/Crédit/Débit"...
+};
+// `gaucheGrille`: the grid area's left in twips; the columns' left and width in pixels (width 0:
+// not shown); `debitActuel`, `creditActuel`: where the panels stand; `largeurBas`: the width of
+// the panel holding them; `largeurDevise`: the currency picture's.
+DispositionTotaux DisposeTotaux(int gaucheGrille, int xDebit, int wDebit, int xCredit, int wCredit, Panneau debitActuel,
+    Panneau creditActuel, int largeurBas, int largeurDevise);
+
+} // namespace consult

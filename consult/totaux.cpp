@@ -4,6 +4,7 @@
 #include "core/modbase.h"
 #include "core/valeurs.h"
 #include "platform/jetsql/quote.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
 
 namespace consult {
@@ -24,6 +25,19 @@ namespace {
 
     double serie(const vb::Variant& v) { return vb::CDate(v).serie; }
 
+    // On the first row; false when there is none (a clone has no current row until it moves).
+    bool premiere(dao::Recordset& rs)
+    {
+        if (rs.isNothing()) return false;
+        try {
+            rs.MoveFirst();
+        } catch (const vb::Erreur& e) {
+            if (e.numero() == 3021) return false;
+            throw;
+        }
+        return !rs.Eof();
+    }
+
     vb::Currency champ(const dao::Recordset& rs, const QString& nom)
     {
         return vb::Currency::fromDouble(core::ValNum(core::ValeurChamp(rs, nom)));
@@ -36,9 +50,7 @@ namespace {
 QList<vb::Currency> SoldesCumules(dao::Recordset& rs, int maximum)
 {
     QList<vb::Currency> soldes;
-    if (rs.isNothing()) return soldes;
-    if (rs.Bof() && rs.Eof()) return soldes;
-    rs.MoveFirst();
+    if (!premiere(rs)) return soldes;
     std::int64_t cumul = 0;
     while (!rs.Eof() && soldes.size() < maximum) {
         cumul += brut(rs, QStringLiteral("Solde"));
@@ -52,7 +64,7 @@ QList<vb::Currency> SoldesCumules(dao::Recordset& rs, int maximum)
 TotauxPeriode CalculeTotaux(dao::Recordset& rs, SuiviTotaux* suivi)
 {
     TotauxPeriode t;
-    if (rs.isNothing() || (rs.Bof() && rs.Eof())) return t;
+    if (!premiere(rs)) return t;
     rs.MoveLast();
     const long total = rs.RecordCount();
     rs.MoveFirst();

@@ -371,3 +371,24 @@ TEST(PresentationConsultation, VingtSixColonnes)
     EXPECT_EQ(c.Style, 260);
     EXPECT_TRUE(consult::ListeColOrigine().startsWith(QStringLiteral("JOURNAL@35//COMPTE@60//REF@50//DATE@56//")));
 }
+
+TEST(PresentationConsultation, TotauxSousLesColonnes)
+{
+    const consult::Panneau debit { 3900, 1400 }, credit { 5330, 1400 };
+    // DEBIT and CREDIT where the default layout puts them: the panels follow them.
+    consult::DispositionTotaux d = consult::DisposeTotaux(60, 270, 70, 340, 70, debit, credit, 9800, 400);
+    EXPECT_TRUE(d.deplaces);
+    EXPECT_EQ(d.debit.gauche, 60 + 270 * 15);
+    EXPECT_EQ(d.debit.largeur, 70 * 15 - 30);
+    EXPECT_EQ(d.ordre, QStringLiteral("Débit/Crédit/Solde"));
+    EXPECT_EQ(d.solde.gauche, d.credit.gauche + d.credit.largeur + 30);
+    // DEBIT dragged to the grid's left edge: the panels keep their place.
+    d = consult::DisposeTotaux(60, 0, 70, 70, 70, debit, credit, 9800, 400);
+    EXPECT_FALSE(d.deplaces);
+    EXPECT_EQ(d.debit.gauche, debit.gauche);
+    // Little room at the right: the balance goes left of the debit and credit.
+    d = consult::DisposeTotaux(60, 500, 70, 570, 70, debit, credit, 9800, 400);
+    EXPECT_EQ(d.ordre, QStringLiteral("Solde/Débit/Crédit"));
+    EXPECT_EQ(d.solde.largeur, 1200);
+    EXPECT_EQ(d.solde.gauche, 60 + 500 * 15 - 1200 - 30);
+}
