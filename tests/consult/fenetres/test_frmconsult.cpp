@@ -11,6 +11,7 @@
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 #include "tests/support/popup.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -258,17 +259,40 @@ TEST_F(FenetreConsultation, ImageDeLaConsultation)
     execute(QStringLiteral("UPDATE Ecritures SET FlEch = 1 WHERE Compte = '411000000' AND Reference = 'FA2'"));
     execute(QStringLiteral("UPDATE EcrEnt SET Etat = 0, OrigineCreation = 'Transfert comptable' WHERE Piece = ") + QString::number(m_fa2));
     frmConsult& f = ouvreConsultation();
-    // The information column, which the user adds from the header's menu.
-    auto info = std::make_shared<grid::Colonne>();
-    ASSERT_TRUE(consult::DescriptionColonne(*info, QStringLiteral("INFO"), false));
-    info->Identifiant = QStringLiteral("INFO");
+    // The information column, one of those the user adds from the header's menu, shown.
+    const grid::ColonnePtr info = f.grille()->colonne(f.grille()->GetNumCol(QStringLiteral("INFO"), false));
+    ASSERT_NE(info, nullptr);
     info->Localisation = grid::localisation::Grille;
-    f.grille()->AddCol(info, vb::Variant(QStringLiteral("SOLDE")));
+    info->Largeur = 60;
     f.grille()->InitFnctTaille();
     pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/01/06"));
     consulte(f, QStringLiteral("411000000"));
     f.grille()->MoveCellule(2, QStringLiteral("DEBIT"));
     forms::DoEvents();
+    // The badges: a green L and a blue T on the lettered line under VAT on encashment, a pink E,
+    // a purple S and a dark green T on the simulated transferred voucher.
+    const QImage grille = f.Picture1.widget()->grab().toImage();
+    const int x = f.grille()->DimColonne(0, QStringLiteral("INFO"));
+    auto couleursLigne = [&](int ligne) {
+        QSet<QRgb> vues;
+        const int y = f.grille()->zoneTexte(f.grille()->GetNumCol(QStringLiteral("INFO")), ligne).center().y();
+        for (int dx = 0; dx < 58 && x + dx < grille.width(); ++dx)
+            for (int dy = -3; dy <= 3; ++dy) vues.insert(grille.pixel(x + dx, y + dy) & 0xFFFFFF);
+        return vues;
+    };
+    // A box's gradient runs from its colour lightened to its colour darkened: its middle tones.
+    auto contient = [](const QSet<QRgb>& vues, const std::function<bool(int, int, int)>& teinte) {
+        for (const QRgb c : vues)
+            if (teinte(qRed(c), qGreen(c), qBlue(c))) return true;
+        return false;
+    };
+    const QSet<QRgb> lt = couleursLigne(2);
+    EXPECT_TRUE(contient(lt, [](int r, int g, int b) { return g > 150 && r < 90 && b < 90; })) << "green L";
+    EXPECT_TRUE(contient(lt, [](int r, int g, int b) { return b > 150 && r < 90 && g < 90; })) << "blue T";
+    const QSet<QRgb> gsc = couleursLigne(3);
+    EXPECT_TRUE(contient(gsc, [](int r, int g, int b) { return r > 200 && b > 200 && g > 140 && g < 215; })) << "pink E";
+    EXPECT_TRUE(contient(gsc, [](int r, int g, int b) { return g > 70 && g < 150 && r < 50 && b < 50; })) << "dark green T";
+    EXPECT_FALSE(contient(couleursLigne(1), [](int r, int g, int b) { return g > 150 && r < 90 && b < 90; })) << "no badge";
     image(f, QStringLiteral("consultation.png"));
     f.Move(0, 0, frmConsult::LargeurMin, frmConsult::HauteurMin + 1500);
     forms::DoEvents();
