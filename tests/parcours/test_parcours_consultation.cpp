@@ -8,25 +8,6 @@
 
 namespace parcours {
 
-namespace {
-
-    double montant(const QString& texte)
-    {
-        QString t;
-        for (const QChar ch : texte)
-            if (!ch.isSpace()) t += ch == u',' ? QChar(u'.') : ch;
-        return t.toDouble();
-    }
-
-    // F2 saves the voucher; the band then shows that many lines of the journal.
-    void enregistre(Poste& poste, qsizetype lignes)
-    {
-        ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
-        for (int i = 0; i < 50 && lignesBandeau(poste).size() != lignes && poste.attends(QStringLiteral("frmEcri")); ++i) { }
-        ASSERT_EQ(lignesBandeau(poste).size(), lignes) << poste.etat().toStdString();
-    }
-
-} // namespace
 
 // Two invoices of Dupont (1,200 and 500) saved in the sales journal; "Quotidien" > "Consultations"
 // > "Comptable" opens the consultation, the account typed and PgDn shows its two lines, the
@@ -37,7 +18,7 @@ TEST_F(Parcours, UnNouvelUtilisateurConsulteLeCompteDUnClientEtOuvreUnePiece)
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
-    ASSERT_NO_FATAL_FAILURE(enregistre(*poste, 3));
+    ASSERT_NO_FATAL_FAILURE(enregistrePiece(*poste, 3));
     // The second invoice in the same window.
     ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
     for (const auto& [compte, colonne, valeur] : { std::tuple { "411000000", "DEBIT", "500" }, { "706000000", "CREDIT", "500" } }) {
@@ -48,7 +29,7 @@ TEST_F(Parcours, UnNouvelUtilisateurConsulteLeCompteDUnClientEtOuvreUnePiece)
             ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
         }
     }
-    ASSERT_NO_FATAL_FAILURE(enregistre(*poste, 5));
+    ASSERT_NO_FATAL_FAILURE(enregistrePiece(*poste, 5));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
@@ -67,13 +48,13 @@ TEST_F(Parcours, UnNouvelUtilisateurConsulteLeCompteDUnClientEtOuvreUnePiece)
     const QStringList ids = g.first();
     QList<double> debits;
     for (qsizetype i = 1; i < g.size() && g[i].value(0) != QLatin1String("curseur"); ++i) {
-        const double d = montant(g[i].value(ids.indexOf(QStringLiteral("DEBIT"))));
+        const double d = montantAffiche(g[i].value(ids.indexOf(QStringLiteral("DEBIT"))));
         if (d != 0) debits << d;
     }
     EXPECT_EQ(debits, (QList<double> { 1200, 500 })) << poste->etat().toStdString();
-    EXPECT_EQ(montant(g[1].value(ids.indexOf(QStringLiteral("SOLDECUM")))), 1200);
-    EXPECT_EQ(montant(poste->texte(c, QStringLiteral("SaisiePan(0)"))), 1700);
-    EXPECT_EQ(montant(poste->texte(c, QStringLiteral("SaisiePan(2)"))), 1700);
+    EXPECT_EQ(montantAffiche(g[1].value(ids.indexOf(QStringLiteral("SOLDECUM")))), 1200);
+    EXPECT_EQ(montantAffiche(poste->texte(c, QStringLiteral("SaisiePan(0)"))), 1700);
+    EXPECT_EQ(montantAffiche(poste->texte(c, QStringLiteral("SaisiePan(2)"))), 1700);
     EXPECT_EQ(poste->texte(c, QStringLiteral("Totaux")), QStringLiteral("Nbre Lignes: 2"));
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
 
@@ -81,7 +62,7 @@ TEST_F(Parcours, UnNouvelUtilisateurConsulteLeCompteDUnClientEtOuvreUnePiece)
     ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}")));
     const QList<QStringList> g2 = poste->grille(c, QStringLiteral("Picture1"));
     ASSERT_GE(g2.size(), 3);
-    EXPECT_EQ(montant(g2[2].value(ids.indexOf(QStringLiteral("SOLDECUM")))), 1700);
+    EXPECT_EQ(montantAffiche(g2[2].value(ids.indexOf(QStringLiteral("SOLDECUM")))), 1700);
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
