@@ -1,6 +1,7 @@
 #include "consult/fenetres/frmconsult.h"
 
 #include "company/preferences.h"
+#include "consult/edition.h"
 #include "consult/presentation.h"
 #include "consult/totaux.h"
 #include "core/etat.h"
@@ -31,6 +32,7 @@
 #include "platform/vb/operations.h"
 #include "session/commandes.h"
 #include "session/droits.h"
+#include "session/editionecran.h"
 #include "session/fenetres/ouverturessaisie.h"
 #include "session/listes.h"
 #include "session/societe.h"
@@ -790,6 +792,9 @@ void frmConsult::Bouton_Click(int Index)
         case BoutonPreferences:
             session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("CONSULT") });
             return;
+        case BoutonVdr:
+            editionDynamique();
+            return;
         case BoutonMois:
             session::OuvreFenetreParNom(QStringLiteral("frmConsMois"),
                 { Saisie(ChampCompte).Text(), Saisie(ChampJournal).Text(), Saisie(ChampDebut).Text(), Saisie(ChampFin).Text() });
@@ -842,6 +847,26 @@ void frmConsult::Precsuiv_Click(int Index)
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (PS C)"))) forms::Unload(*this);
     }
+}
+
+// The dynamic edition: the lines of the query copied into this workstation's table, analysed in
+// the screen edition. With no saved view of the consultation, "&VDR" comes straight here.
+void frmConsult::editionDynamique()
+{
+    const core::DossierOuvert& d = core::dossier();
+    const QString refus = RefusEditionDynamique(Saisie(ChampDebut).Text(), d.DateDebutN, d.DateFinN1);
+    if (!refus.isEmpty()) {
+        core::MsgBoite(refus);
+        return;
+    }
+    core::SablierEcran sablier;
+    const Requete r = GetNewRequete(QString(), std::nullopt, true);
+    RemplitTableConsultation(core::base().DbDossier, r.texte);
+    session::DemandeEditionEcran demande;
+    demande.titre = Caption();
+    demande.sql = QStringLiteral("SELECT * FROM ") + TableTemporaire();
+    demande.tableDonnees = TableTemporaire();
+    session::PrepareEditionEcran(Name(), QStringLiteral("CONSULT"), demande);
 }
 
 // ---------------------------------------------------------------- keys, size, close

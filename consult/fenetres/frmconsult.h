@@ -134,6 +134,7 @@ private:
     void ActiveBoutons(bool actif);
     void calculeTotaux();
     void calculeSoldes();
+    void editionDynamique();
     void Saisie_GotFocus(int Index);
     void Saisie_Sortie(int Index);
     void Saisie_Change(int Index);

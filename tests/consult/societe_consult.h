@@ -3,6 +3,7 @@
 // lines of 2006 archived in HEcritures and HEcrEnt as the closing leaves them.
 
 #include "consult/requete.h"
+#include "consult/edition.h"
 #include "consult/presentation.h"
 #include "consult/totaux.h"
 #include "platform/jetsql/quote.h"

@@ -127,3 +127,37 @@ TEST(TotauxLibelle, PeriodeDuLibelle)
     EXPECT_EQ(consult::PeriodeDuLibelle(QStringLiteral("journal sur exercice N+1")), QStringLiteral("exercice N+1"));
     EXPECT_EQ(consult::PeriodeDuLibelle(QString()), QStringLiteral("exercice N"));
 }
+
+// ---------------------------------------------------------------- dynamic edition
+
+TEST_F(TotauxConsultation, EditionDynamiqueRefuseeAvantLExerciceN)
+{
+    const consult::DatesExercices d = consult::DatesOuvertes();
+    EXPECT_EQ(consult::RefusEditionDynamique(QStringLiteral("31/12/06"), d.debutN, core::dossier().DateFinN1),
+        QStringLiteral("!#L'édition dynamique n'est pas réalisable sur @une période antérieure à l'exercice courant.@"
+                       "Veuillez sélectionner une période comprise sur @la période de saisie (01/01/07 - 31/12/08)"));
+    EXPECT_TRUE(consult::RefusEditionDynamique(QStringLiteral("01/01/07"), d.debutN, core::dossier().DateFinN1).isEmpty());
+    EXPECT_TRUE(consult::RefusEditionDynamique(QString(), d.debutN, core::dossier().DateFinN1).isEmpty());
+}
+
+TEST_F(TotauxConsultation, EditionDynamiqueRemplitLaTableDuPoste)
+{
+    plan();
+    facture(vb::Variant(vb::DateSerial(2007, 2, 10)));
+    facture(vb::Variant(vb::DateSerial(2008, 2, 10)), nullptr, QStringLiteral("FA2"));
+    consult::Criteres c;
+    c.dateDebut = QStringLiteral("01/01/2007");
+    c.compte = QStringLiteral("411000");
+    const consult::Requete r = consult::ConstruitRequete(c, exercices(), {}, {}, std::nullopt, true);
+    ASSERT_FALSE(r.archive);
+    EXPECT_EQ(consult::RemplitTableConsultation(db(), r.texte), 2);
+    // Filled again: the previous table is replaced, not added to.
+    EXPECT_EQ(consult::RemplitTableConsultation(db(), r.texte), 2);
+    const QString table = consult::TableTemporaire();
+    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Sum(Solde) FROM ") + table), 240.0);
+    dao::TableDef td = db().tableDefs()(table);
+    EXPECT_EQ(vb::CStr(core::LitPropriete(td.properties(), QStringLiteral("NomClair"))), QStringLiteral("Consultation Comptable"));
+    EXPECT_EQ(vb::CStr(core::LitPropriete(td.fields()(QStringLiteral("Debit")).properties(), QStringLiteral("NomClair"))),
+        QStringLiteral("Débit"));
+    EXPECT_TRUE(td.indexes()(QStringLiteral("Codes")).Unique());
+}

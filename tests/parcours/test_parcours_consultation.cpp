@@ -8,7 +8,6 @@
 
 namespace parcours {
 
-
 // Two invoices of Dupont (1,200 and 500) saved in the sales journal; "Quotidien" > "Consultations"
 // > "Comptable" opens the consultation, the account typed and PgDn shows its two lines, the
 // running balance of the current line and the totals 1,700; Enter opens the line's voucher in

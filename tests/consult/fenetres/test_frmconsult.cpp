@@ -3,10 +3,12 @@
 
 #include "consult/fenetres/frmconsult.h"
 #include "consult/presentation.h"
+#include "core/divers.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/valeurs.h"
 #include "entry/fenetres/frmcontrepasse.h"
 #include "lists/proprietaires.h"
+#include "session/editionecran.h"
 #include "platform/vb/nombres.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 #include "tests/support/popup.h"
@@ -298,6 +300,41 @@ TEST_F(FenetreConsultation, ImageDeLaConsultation)
     forms::DoEvents();
     image(f, QStringLiteral("consultation-etroite.png"));
     EXPECT_EQ(f.grille()->CurMaxLigne(), 3);
+}
+
+} // namespace
+
+namespace {
+
+class EditionEcranRetenue : public session::ServicesEditionEcran
+{
+public:
+    bool OuvreEdEcran(session::ParamEdEcran& param) override
+    {
+        demandes << param;
+        return true;
+    }
+    QList<session::ParamEdEcran> demandes;
+};
+
+TEST_F(FenetreConsultation, VdrVaDroitALEditionDynamique)
+{
+    EditionEcranRetenue edition;
+    session::installeServicesEditionEcran(&edition);
+    frmConsult& f = ouvreConsultation();
+    consulte(f, QStringLiteral("411000000"));
+    pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/06/06"));
+    f.Bouton_Click(frmConsult::BoutonVdr);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.startsWith(QStringLiteral("L'édition dynamique n'est pas réalisable")));
+    EXPECT_TRUE(edition.demandes.isEmpty());
+    EXPECT_FALSE(core::TableExiste(consult::TableTemporaire()));
+
+    pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/01/07"));
+    f.Bouton_Click(frmConsult::BoutonVdr);
+    session::installeServicesEditionEcran(nullptr);
+    ASSERT_EQ(edition.demandes.size(), 1);
+    EXPECT_EQ(nombre(consult::TableTemporaire()), 2);
 }
 
 } // namespace
