@@ -61,6 +61,37 @@ QList<vb::Currency> SoldesCumules(dao::Recordset& rs, int maximum)
     return soldes;
 }
 
+void SoldesProgressifs::ouvre(const dao::Recordset& rs, int maximum)
+{
+    ferme();
+    m_maximum = maximum;
+    if (rs.isNothing()) return;
+    m_copie = rs.Clone();
+    m_fin = !premiere(m_copie);
+}
+
+void SoldesProgressifs::ferme()
+{
+    if (!m_copie.isNothing()) m_copie.Close();
+    m_copie = dao::Recordset();
+    m_soldes.clear();
+    m_cumul = 0;
+    m_fin = true;
+}
+
+std::optional<vb::Currency> SoldesProgressifs::solde(int ligne)
+{
+    if (ligne < 1 || ligne > m_maximum) return std::nullopt;
+    while (m_soldes.size() < ligne && !m_fin) {
+        m_cumul += brut(m_copie, QStringLiteral("Solde"));
+        m_soldes.append(vb::Currency::fromRaw(m_cumul));
+        m_copie.MoveNext();
+        m_fin = m_copie.Eof();
+    }
+    if (ligne > m_soldes.size()) return std::nullopt;
+    return m_soldes.at(ligne - 1);
+}
+
 TotauxPeriode CalculeTotaux(dao::Recordset& rs, SuiviTotaux* suivi)
 {
     TotauxPeriode t;

@@ -9,6 +9,8 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 namespace consult {
 
@@ -20,6 +22,28 @@ inline constexpr long SeuilProgression = 200;
 // The running balance of each row (`Solde` summed in the record set's order), from its first row,
 // for at most `maximum` rows. The record set is left on its first row.
 QList<vb::Currency> SoldesCumules(dao::Recordset& rs, int maximum = LignesGrilleMax);
+
+// The running balances read as the grid needs them: the copy of the grid's record set is walked
+// only as far as the line asked, once, so that the first page of a long consultation costs its
+// first rows only.
+class SoldesProgressifs
+{
+public:
+    // Takes a copy (clone) of the record set; `maximum` lines at most.
+    void ouvre(const dao::Recordset& rs, int maximum = LignesGrilleMax);
+    void ferme();
+    // The running balance of line `ligne` (from 1); none beyond the rows or the maximum.
+    std::optional<vb::Currency> solde(int ligne);
+    // The balances walked so far.
+    const QList<vb::Currency>& lus() const { return m_soldes; }
+
+private:
+    dao::Recordset m_copie;
+    QList<vb::Currency> m_soldes;
+    std::int64_t m_cumul = 0;
+    int m_maximum = 0;
+    bool m_fin = true;
+};
 
 struct TotauxPeriode
 {

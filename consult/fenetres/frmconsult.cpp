@@ -276,7 +276,7 @@ void frmConsult::Form_Load()
 {
     try {
         m_requeteCourante.clear();
-        m_soldes.clear();
+        m_soldes.ferme();
         InitPeriode();
         dao::Database& db = core::base().DbDossier;
         m_entetes = core::OuvreRecordsetTable(db, QStringLiteral("EcrEnt"), dao::dbOpenTable, QStringLiteral("Piece"));
@@ -424,7 +424,7 @@ void frmConsult::LanceConsultation(int ligne)
     try {
         m_requeteCourante = r.texte;
         m_grille->MajEcran(0);
-        m_soldes.clear();
+        m_soldes.ferme();
         m_grille->JeuEnregistrement(m_requeteCourante + u' ' + m_clauseTri);
         AfficheTitre();
         calculeSoldes();
@@ -444,13 +444,10 @@ void frmConsult::LanceConsultation(int ligne)
     }
 }
 
+// The running balances come from a copy of the grid's rows, walked as far as the lines shown.
 void frmConsult::calculeSoldes()
 {
-    dao::Recordset rs = m_grille->Recordset();
-    if (rs.isNothing()) return;
-    dao::Recordset copie = rs.Clone();
-    m_soldes = SoldesCumules(copie, std::max(1, std::min(MaxLignesGrille, m_grille->CurMaxLigne() > 0 ? LignesGrilleMax : 0)));
-    copie.Close();
+    m_soldes.ouvre(m_grille->Recordset(), MaxLignesGrille);
 }
 
 void frmConsult::calculeTotaux()
@@ -492,8 +489,10 @@ vb::Variant frmConsult::valeurLigne(const QString& identifiant) const
 void frmConsult::LigneGotFocus(const QString&)
 {
     const int ligne = m_grille->CurLig();
-    if (ligne < 1 || ligne > m_soldes.size() || texte(valeurLigne(QStringLiteral("COMPTE"))).isEmpty()) return;
-    m_grille->Donnee(QStringLiteral("SOLDECUM"), vb::Variant(m_soldes.at(ligne - 1)));
+    if (texte(valeurLigne(QStringLiteral("COMPTE"))).isEmpty()) return;
+    const std::optional<vb::Currency> solde = m_soldes.solde(ligne);
+    if (!solde) return;
+    m_grille->Donnee(QStringLiteral("SOLDECUM"), vb::Variant(*solde));
     m_grille->AffLigne(ligne);
 }
 
@@ -550,7 +549,7 @@ void frmConsult::TriScroll(const QString&, const QString& identifiant, const QSt
     m_codeTri.clear();
     m_clauseTri = *clause;
     m_grille->MajEcran(0);
-    m_soldes.clear();
+    m_soldes.ferme();
     m_grille->JeuEnregistrement(m_requeteCourante + m_clauseTri);
     calculeSoldes();
     m_grille->MajEcran(-1);
@@ -943,7 +942,7 @@ void frmConsult::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void frmConsult::Form_Unload(int&)
 {
-    m_soldes.clear();
+    m_soldes.ferme();
     if (!m_entetes.isNothing()) m_entetes.Close();
     if (m_grille) m_grille->ecran(nullptr);
     m_grille.reset();

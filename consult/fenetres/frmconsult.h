@@ -9,6 +9,7 @@
 // the menu, from the entry window on a line's account and journal, and owner of the list "LECR".
 
 #include "consult/requete.h"
+#include "consult/totaux.h"
 #include "grid/evenements.h"
 #include "grid/scroll.h"
 #include "lists/liste.h"
@@ -98,7 +99,8 @@ public:
     grid::Scroll* grille() const { return m_grille.get(); }
     const QString& requeteCourante() const { return m_requeteCourante; }
     const QString& clauseTri() const { return m_clauseTri; }
-    const QList<vb::Currency>& soldesCumules() const { return m_soldes; }
+    // The running balance of a grid line (from 1); none beyond the lines.
+    std::optional<vb::Currency> soldeCumule(int ligne) { return m_soldes.solde(ligne); }
     Criteres criteres() const;
 
     // The grid's call-backs.
@@ -147,7 +149,7 @@ private:
     std::unique_ptr<grid::EcranForms> m_ecran;
     std::unique_ptr<grid::Scroll> m_grille;
     QString m_requeteCourante, m_clauseTri, m_codeTri;
-    QList<vb::Currency> m_soldes;
+    SoldesProgressifs m_soldes;
     QList<QString> m_supplements;
     bool m_parametresRecus = false;
     bool m_premiereActivation = false;

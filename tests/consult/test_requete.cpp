@@ -210,6 +210,18 @@ TEST_F(ConsultationSurSociete, DeuxExercicesEtSoldeCumule)
     EXPECT_EQ(vb::CStr(rs(QStringLiteral("Compte")).Value()), QStringLiteral("411000")) << "back on the first row";
     const QList<vb::Currency> deux = consult::SoldesCumules(rs, 2);
     EXPECT_EQ(deux.size(), 2);
+    // Read as the grid asks: the same balances, the walk going only as far as the line asked.
+    consult::SoldesProgressifs progressifs;
+    progressifs.ouvre(rs, 3);
+    EXPECT_EQ(progressifs.solde(2)->toDouble(), 80);
+    EXPECT_EQ(progressifs.lus().size(), 2);
+    EXPECT_EQ(progressifs.solde(3)->toDouble(), 200);
+    EXPECT_EQ(progressifs.solde(1)->toDouble(), 50);
+    EXPECT_FALSE(progressifs.solde(4).has_value()) << "beyond the maximum";
+    progressifs.ouvre(rs);
+    EXPECT_EQ(progressifs.solde(4)->toDouble(), 320);
+    EXPECT_FALSE(progressifs.solde(5).has_value()) << "beyond the rows";
+    progressifs.ferme();
     rs.Close();
 }
 

@@ -69,10 +69,11 @@ protected:
         pilote->focus(f.Saisie1);
         forms::DoEvents();
     }
-    static QList<double> soldes(const frmConsult& f)
+    static QList<double> soldes(frmConsult& f)
     {
         QList<double> l;
-        for (const vb::Currency c : f.soldesCumules()) l << c.toDouble();
+        for (int i = 1; i <= f.grille()->CurMaxLigne(); ++i)
+            if (const std::optional<vb::Currency> c = f.soldeCumule(i)) l << c->toDouble();
         return l;
     }
 
