@@ -26,17 +26,6 @@ namespace {
 
 constexpr int kPage = 30;
 
-double meilleur(int fois, const std::function<void()>& f)
-{
-    double m = 1e300;
-    for (int i = 0; i < fois; ++i) {
-        const double debut = vzbench::cpuMs();
-        f();
-        m = std::min(m, vzbench::cpuMs() - debut);
-    }
-    return m;
-}
-
 // Half the lines in each year, on one account, with SQLite itself (the engine's functions and
 // collation registered); dates are day serials, 2006 from 38718 and 2007 from 39083.
 bool remplit(const QString& chemin, long lignes)
@@ -101,7 +90,7 @@ int main(int argc, char** argv)
         // The first page: the rows read, and with the consultation their running balances.
         long lus = 0;
         double dernier = 0;
-        const double consultation = meilleur(5, [&] {
+        const double consultation = vzbench::meilleur(5, [&] {
             dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenDynaset);
             for (int i = 0; i < kPage && !rs.Eof(); ++i, rs.MoveNext())
                 for (int j = 0; j < rs.fields().Count(); ++j)
@@ -112,7 +101,7 @@ int main(int argc, char** argv)
             soldes.ferme();
             rs.Close();
         });
-        const double moteur = meilleur(5, [&] {
+        const double moteur = vzbench::meilleur(5, [&] {
             dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenDynaset);
             lus = 0;
             for (int i = 0; i < kPage && !rs.Eof(); ++i, rs.MoveNext(), ++lus)
@@ -126,13 +115,13 @@ int main(int argc, char** argv)
 
         // The totals: walked over a copy of the rows, against the raw SUM of the same lines.
         consult::TotauxPeriode t;
-        const double marche = meilleur(2, [&] {
+        const double marche = vzbench::meilleur(2, [&] {
             dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
             t = consult::CalculeTotaux(rs);
             rs.Close();
         });
         double brut = 0;
-        const double somme = meilleur(2, [&] {
+        const double somme = vzbench::meilleur(2, [&] {
             dao::Recordset rs = db.OpenRecordset(
                 QStringLiteral("SELECT Sum(Debit) - Sum(Credit) FROM (") + r.texte + QStringLiteral(") AS Q"), dao::dbOpenSnapshot);
             brut = core::ValNum(rs(0).Value());
