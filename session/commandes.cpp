@@ -355,7 +355,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"),
         QStringLiteral("frmBudget"), QStringLiteral("FrmRepAnaPiece"),
         // consultation and statistics
-        QStringLiteral("frmConsult"), QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
+        QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"),
         // print output, fax and mailing
         QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"), QStringLiteral("frmAnnuaire"),

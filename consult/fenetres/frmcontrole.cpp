@@ -302,7 +302,7 @@ void enregistreFrmControle()
     });
 }
 
-void enregistreFenetres()
+void enregistreFenetresControle()
 {
     enregistreFrmControle();
     enregistreFrmPurge();

@@ -65,6 +65,6 @@ private:
 
 void enregistreFrmControle();
 // Every window of the book checks.
-void enregistreFenetres();
+void enregistreFenetresControle();
 
 } // namespace consult

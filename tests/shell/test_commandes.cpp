@@ -252,7 +252,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // database statistics with maintenance::enregistreFenetresStatistiques, the fax mode window
         // with fax::enregistreFenetres, the trigger console with declencheurs::enregistreFenetres, the
         // reorganisation wizard with maintenance::enregistreFenetresReorganisation, the control of the
-        // books with consult::enregistreFenetres.
+        // books with consult::enregistreFenetresControle, the consultation with consult::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         SocieteFenetres::SetUp();
-        consult::enregistreFenetres();
+        consult::enregistreFenetresControle();
         core::DossierOuvert& d = core::dossier();
         d.CodeDossier = QStringLiteral("SOC1");
         d.DateDebutN = d.DateDebutExercices = vb::Variant(vb::DateSerial(2007, 1, 1));

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         SocieteFenetres::SetUp();
-        consult::enregistreFenetres();
+        consult::enregistreFenetresControle();
         execute(QStringLiteral("INSERT INTO DefSte (Nom) VALUES ('Société 1')"));
         execute(QStringLiteral(
             "INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VE', 'Ventes', 'V', 'A')"));

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         SocieteFenetres::SetUp();
-        consult::enregistreFenetres();
+        consult::enregistreFenetresControle();
         core::DossierOuvert& d = core::dossier();
         d.DateDebutN = d.DateDebutExercices = vb::Variant(vb::DateSerial(2007, 1, 1));
         d.DateFinN = vb::Variant(vb::DateSerial(2007, 12, 31));
