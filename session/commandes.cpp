@@ -359,8 +359,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"), QStringLiteral("FrmControle"),
         QStringLiteral("FrmPurge"), QStringLiteral("frmConso"),
         // print output, fax and mailing
-        QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"), QStringLiteral("frmAnnuaire"),
-        QStringLiteral("frmArchFax"), QStringLiteral("frmPurgeFax"), QStringLiteral("frmModifFax"), QStringLiteral("frmPic"),
+        QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),
         // common dialogs, saved criteria
     };
     return liste;

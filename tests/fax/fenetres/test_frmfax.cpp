@@ -248,17 +248,10 @@ TEST_F(Gestionnaire, PageSuivanteEtPrecedenteFontLeTourDesOnglets)
     EXPECT_EQ(f.Onglet.Tab(), 4);
 }
 
-TEST_F(Gestionnaire, LesFenetresNonConstruitesLeDisent)
+TEST_F(Gestionnaire, LesFenetresDuGestionnaireSontToutesConstruites)
 {
-    attente();
-    frmFax& f = ouvre();
-    f.ListFaxAtt.ListIndex(0);
-    f.FaxAttente(1).Click();
-    f.BtEnvoi(1).Click();
-    EXPECT_EQ(ecran.boites().size(), 2);
-    for (const auto& b : ecran.boites()) EXPECT_EQ(b.texte, QStringLiteral("Cette option n'est pas encore disponible."));
-    EXPECT_FALSE(session::FenetresNonBranchees().contains(QStringLiteral("frmChoixFax"), Qt::CaseInsensitive));
-    EXPECT_TRUE(session::FenetresNonBranchees().contains(QStringLiteral("frmPic"), Qt::CaseInsensitive));
+    for (const char* nom : { "frmChoixFax", "frmAnnuaire", "frmArchFax", "frmPurgeFax", "frmModifFax", "frmPic" })
+        EXPECT_FALSE(session::FenetresNonBranchees().contains(QString::fromLatin1(nom), Qt::CaseInsensitive)) << nom;
 }
 
 TEST_F(Gestionnaire, LePurgeAnnulRetireLesSeulsEnvoisAnnules)
