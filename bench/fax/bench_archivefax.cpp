@@ -5,6 +5,7 @@
 //   bench_archivefax [sent faxes, 100000 by default]
 
 #include "bench/echec.h"
+#include "bench/fax/base_fax.h"
 #include "bench/mesure.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -30,26 +31,16 @@
 
 namespace {
 
-bool remplit(const QString& chemin, long envoyes)
+bool remplit(long envoyes)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(chemin.toUtf8().constData(), &db) != SQLITE_OK) return false;
-    jetsql::registerFunctions(db);
-    const QByteArray sql
-        = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                         "INSERT INTO \"Journal\" (\"NumFax\", \"DateHeureCreat\", \"DateHeureEnv\", \"Concepteur\", "
-                         "\"Debit\", \"Resultat\", \"Page\", \"Tentative\", \"Duree\", \"IdTiers\", \"NomTiers\", "
-                         "\"TitreFax\") SELECT printf('01%08d', i), 40000 + i / 100.0, 40000 + i / 100.0, 'POSTE-A', "
-                         "14400, 'Emission du document réalisée', 2, 1, 35, 'DUP', 'Tiers ' || i, "
-                         "'Relevé de compte ' || i FROM n;")
-              .arg(envoyes)
-              .toUtf8();
-    char* erreur = nullptr;
-    const bool ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &erreur) == SQLITE_OK;
-    if (!ok) std::fprintf(stderr, "%s\n", erreur);
-    sqlite3_free(erreur);
-    sqlite3_close(db);
-    return ok;
+    return vzbench::executeSurBaseFax(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO \"Journal\" (\"NumFax\", \"DateHeureCreat\", \"DateHeureEnv\", \"Concepteur\", "
+                       "\"Debit\", \"Resultat\", \"Page\", \"Tentative\", \"Duree\", \"IdTiers\", \"NomTiers\", "
+                       "\"TitreFax\") SELECT printf('01%08d', i), 40000 + i / 100.0, 40000 + i / 100.0, 'POSTE-A', "
+                       "14400, 'Emission du document réalisée', 2, 1, 35, 'DUP', 'Tiers ' || i, "
+                       "'Relevé de compte ' || i FROM n;")
+            .arg(envoyes));
 }
 
 // The baseline: the same rows and values read, the same text written in one plain file.
@@ -89,14 +80,8 @@ int main(int argc, char** argv)
     if (!temp.isValid()) return vzbench::echec(mesure, QStringLiteral("pas de dossier temporaire"));
     core::Processus processus { core::Processus::Plateforme::Neuve };
     core::EcranScript ecran;
-    win::definitRacineMachine(temp.path());
-    QDir().mkpath(temp.filePath(QStringLiteral("donnees")));
-    core::programme().RepDonnees = win::cheminWindows(temp.filePath(QStringLiteral("donnees"))) + u'\\';
-    {
-        dao::Database db = print::OuvreBaseFax();
-        db.Close();
-    }
-    if (!remplit(win::cheminLinux(core::programme().RepDonnees + print::BaseFaxNom), envoyes))
+    vzbench::preparePosteFax(temp);
+    if (!remplit(envoyes))
         return vzbench::echec(mesure, QStringLiteral("base non remplie"));
     fax::etatFax().BaseFax = print::OuvreBaseFax();
     dao::Database& db = fax::etatFax().BaseFax;
