@@ -43,6 +43,8 @@ void FixeParamFax(const QString& numero, const QString& date, const QString& heu
     if (idTiers) p.IdTiers = *idTiers;
     p.NomTiers = nom;
     p.TitreFax = titre;
+    const auto& signale = crochetsMailingFax().signale;
+    if (etatFax().MailingEnCours && signale) signale(p.NumFax.trimmed(), nom.trimmed());
 }
 
 bool PrepareImprimanteFax()
@@ -64,12 +66,16 @@ bool PrepareImprimanteFax()
     QString marges;
     const int n = win::GetProfileString(section, CleMarges, QString(), marges, TailleMarges);
     if (vb::Val(marges.left(n)) <= MargeFaxMinimale) win::WriteProfileString(section, CleMarges, QStringLiteral("2"));
+    const auto& ouvre = crochetsMailingFax().ouvre;
+    if (e.MailingEnCours && ouvre) ouvre();
     return true;
 }
 
 void FinFax()
 {
     EtatFax& e = etatFax();
+    const auto& ferme = crochetsMailingFax().ferme;
+    if (e.MailingEnCours && ferme) ferme();
     if (e.ModeFax != print::FaxImages || !e.ImprimanteFaxPreparee) return;
     print::etat().Courante = e.ImprimanteFaxSauvee;
     e.ImprimanteFaxSauvee = {};

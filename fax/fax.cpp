@@ -72,6 +72,11 @@ EtatFax& etatFax()
     return core::processus().etat<EtatFax>();
 }
 
+CrochetsMailingFax& crochetsMailingFax()
+{
+    return core::processus().crochet<CrochetsMailingFax>();
+}
+
 QString LitParamFax(const QString& section, const QString& cle, const QString& defaut)
 {
     QString valeur;

@@ -14,6 +14,7 @@
 #include "print/etat.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace fax {
@@ -56,6 +57,8 @@ struct EtatFax
     std::unique_ptr<FonctionFax> ObjetFax;
     dao::Database BaseFax;
     bool MailingEnCours = false;
+    // The user closed the list of the mailing's faxes: the mailing asks before it goes on.
+    bool InterruptionMailingDemandee = false;
     bool FaxDeMailing = false;
     bool AnnulationFax = false;
     int IdFaxEnCours = 0;
@@ -66,6 +69,17 @@ struct EtatFax
     bool ImprimanteFaxPreparee = false;
 };
 EtatFax& etatFax();
+
+// What the fax windows give the capture during a mailing: the list of the faxes prepared shown
+// as the fax printer is made ready, each fax reported as its recipient is fixed, the list closed
+// at the end of the fax job.
+struct CrochetsMailingFax
+{
+    std::function<void()> ouvre;
+    std::function<void(const QString& numero, const QString& nom)> signale;
+    std::function<void()> ferme;
+};
+CrochetsMailingFax& crochetsMailingFax();
 
 // QOR.ini of the Windows system folder, through the ".TXT" rule of the profile files: the value
 // of the key, at most 2000 characters, `defaut` when missing; and its writing.

@@ -3,6 +3,7 @@
 #include "company/poste.h"
 #include "core/modbase.h"
 #include "core/valeurs.h"
+#include "fax/archive.h"
 #include "fax/fax.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
@@ -73,13 +74,7 @@ bool PurgeJournalFax(const QString& style)
         bool ok = false;
         const int jours = style.trimmed().toInt(&ok);
         if (!ok || jours < 0) return false;
-        const vb::Variant aujourdhui = vb::Variant(vb::Date());
-        const vb::Variant limite = core::DateSiecle(
-            vb::Variant(vb::DateSerial(vb::Year(aujourdhui), vb::Month(aujourdhui), vb::Day(aujourdhui) - jours)));
-        sql = QStringLiteral("Delete from Journal where DateHeureEnv < #%1/%2/%3#")
-                  .arg(vb::Month(limite), 2, 10, QLatin1Char('0'))
-                  .arg(vb::Day(limite), 2, 10, QLatin1Char('0'))
-                  .arg(vb::Year(limite), 4, 10, QLatin1Char('0'));
+        sql = QStringLiteral("Delete from Journal where ") + ClauseEnvoyesAvant(jours);
     }
     try {
         base.Execute(sql);

@@ -358,8 +358,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"),
         // print output, fax and mailing
-        QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"), QStringLiteral("frmAnnuaire"),
-        QStringLiteral("frmArchFax"), QStringLiteral("frmPurgeFax"), QStringLiteral("frmModifFax"), QStringLiteral("frmPic"),
+        QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),
         // common dialogs, saved criteria
     };
     return liste;

@@ -5,6 +5,7 @@
 //   bench_fax [sent faxes, 10000 by default] [waiting faxes, 1000 by default]
 
 #include "bench/echec.h"
+#include "bench/fax/base_fax.h"
 #include "bench/mesure.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -28,29 +29,18 @@
 
 namespace {
 
-bool remplit(const QString& chemin, long envoyes, long enAttente)
+bool remplit(long envoyes, long enAttente)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(chemin.toUtf8().constData(), &db) != SQLITE_OK) return false;
-    jetsql::registerFunctions(db);
     const QString serie = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
-    const QByteArray sql
-        = (serie.arg(envoyes)
-              + QStringLiteral("INSERT INTO \"Journal\" (\"NumFax\", \"DateHeureEnv\", \"Concepteur\", \"Resultat\", "
-                               "\"NomTiers\", \"TitreFax\") SELECT printf('01%08d', i), 46000 + i / 100.0, 'POSTE-A', "
-                               "'Emission du document réalisée', 'Tiers ' || i, 'Relevé de compte ' || i FROM n; ")
-              + serie.arg(enAttente)
-              + QStringLiteral("INSERT INTO \"ListeFax\" (\"NumFax\", \"DateHeureEnv\", \"Concepteur\", \"FichierPCX\", "
-                               "\"NomTiers\", \"TitreFax\") SELECT printf('01%08d', i), 46000 + i / 100.0, "
-                               "CASE WHEN i % 2 = 0 THEN 'POSTE-A' ELSE 'POSTE-B' END, 'FIC\\T' || i || '.PCX', "
-                               "'Tiers ' || i, 'Facture ' || i FROM n;"))
-              .toUtf8();
-    char* erreur = nullptr;
-    const bool ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &erreur) == SQLITE_OK;
-    if (!ok) std::fprintf(stderr, "%s\n", erreur);
-    sqlite3_free(erreur);
-    sqlite3_close(db);
-    return ok;
+    return vzbench::executeSurBaseFax(serie.arg(envoyes)
+        + QStringLiteral("INSERT INTO \"Journal\" (\"NumFax\", \"DateHeureEnv\", \"Concepteur\", \"Resultat\", "
+                         "\"NomTiers\", \"TitreFax\") SELECT printf('01%08d', i), 46000 + i / 100.0, 'POSTE-A', "
+                         "'Emission du document réalisée', 'Tiers ' || i, 'Relevé de compte ' || i FROM n; ")
+        + serie.arg(enAttente)
+        + QStringLiteral("INSERT INTO \"ListeFax\" (\"NumFax\", \"DateHeureEnv\", \"Concepteur\", \"FichierPCX\", "
+                         "\"NomTiers\", \"TitreFax\") SELECT printf('01%08d', i), 46000 + i / 100.0, "
+                         "CASE WHEN i % 2 = 0 THEN 'POSTE-A' ELSE 'POSTE-B' END, 'FIC\\T' || i || '.PCX', "
+                         "'Tiers ' || i, 'Facture ' || i FROM n;"));
 }
 
 QString texte(const vb::Variant& v)
@@ -96,17 +86,11 @@ int main(int argc, char** argv)
     if (!temp.isValid()) return vzbench::echec(mesure, QStringLiteral("pas de dossier temporaire"));
     core::Processus processus { core::Processus::Plateforme::Neuve };
     core::EcranScript ecran;
-    win::definitRacineMachine(temp.path());
-    QDir().mkpath(temp.filePath(QStringLiteral("donnees")));
-    core::programme().RepDonnees = win::cheminWindows(temp.filePath(QStringLiteral("donnees"))) + u'\\';
+    vzbench::preparePosteFax(temp);
     fax::EcritParamFax(fax::SectionFax, QStringLiteral("PORT"), QStringLiteral("1"));
     fax::EcritParamFax(fax::SectionFax, QStringLiteral("UTIL"), QStringLiteral("/POSTE-A/"));
     fax::LitReglagesFax();
-    {
-        dao::Database db = print::OuvreBaseFax();
-        db.Close();
-    }
-    if (!remplit(win::cheminLinux(core::programme().RepDonnees + print::BaseFaxNom), envoyes, enAttente))
+    if (!remplit(envoyes, enAttente))
         return vzbench::echec(mesure, QStringLiteral("base non remplie"));
     fax::etatFax().BaseFax = print::OuvreBaseFax();
     dao::Database& db = fax::etatFax().BaseFax;

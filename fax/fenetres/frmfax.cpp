@@ -11,7 +11,11 @@
 #include "core/servicesecran.h"
 #include "fax/envoi.h"
 #include "fax/fax.h"
+#include "fax/fenetres/frmarchfax.h"
 #include "fax/fenetres/frmchoixfax.h"
+#include "fax/fenetres/frmmodiffax.h"
+#include "fax/fenetres/frmpic.h"
+#include "fax/fenetres/frmpurgefax.h"
 #include "fax/gestionnaire.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -70,7 +74,7 @@ frmFax::frmFax()
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     FaxAttente.lie(&forms::CommandButton::Click, [this](int Index) {
         if (Index == kEnvoi) envoie(true);
-        else if (Index == kVoir) ouvreAbsente(QStringLiteral("frmPic"), ListFaxAtt);
+        else if (Index == kVoir) voir(DetailAttente + 4);
         else supprimeFax(true);
     });
     BtAnnu.lie(&forms::CommandButton::Click, [this](int Index) {
@@ -81,7 +85,7 @@ frmFax::frmFax()
             core::DonneFocus(ListAnnu);
         } else {
             m_positionAnnu = std::max(0, ListAnnu.ListIndex());
-            ouvreAbsente(QStringLiteral("frmAnnuaire"), ListAnnu);
+            forms::Instance<frmAnnuaire>().FromQorListe(this, QStringLiteral("ANNUAIRE"), Index == kCreer ? 1 : 2);
         }
     });
     BtEnvoi.lie(&forms::CommandButton::Click, [this](int Index) {
@@ -89,20 +93,21 @@ frmFax::frmFax()
             retourJournal();
             return;
         }
-        ouvreAbsente(Index == kArchive ? QStringLiteral("frmArchFax") : QStringLiteral("frmPurgeFax"), ListEnvoi);
+        if (Index == kArchive) forms::Instance<frmArchFax>().Ouvre(*this);
+        else purge();
     });
     BtErreur.lie(&forms::CommandButton::Click, [this](int Index) {
         if (Index == kEnvoi) {
             envoie(false);
         } else if (Index == kVoir) {
-            ouvreAbsente(QStringLiteral("frmPic"), ListErreur);
+            voir(DetailErreur + 4);
         } else if (Index == kModifierErreur) {
             if (ListErreur.ListIndex() < 0) {
                 core::MsgBoite(SansSelection + QStringLiteral("de le modifier !"), QString());
                 core::DonneFocus(ListErreur);
                 return;
             }
-            ouvreAbsente(QStringLiteral("frmModifFax"), ListErreur);
+            corrigeNumero();
         } else {
             supprimeFax(false);
         }
@@ -532,10 +537,36 @@ void frmFax::supprimeAnnuaire()
     core::DonneFocus(ListAnnu);
 }
 
-void frmFax::ouvreAbsente(const QString& nom, forms::Control& focus)
+void frmFax::voir(int detailFichier)
 {
-    session::OuvreFenetreParNom(nom);
-    core::DonneFocus(focus);
+    // One viewer a request, side by side.
+    frmPic& f = forms::Nouvelle<frmPic>();
+    forms::Load(f);
+    core::OuvreFenetre(this, f);
+    if (f.Loaded()) f.AffPicture(core::programme().RepDonnees + Detail(detailFichier).Caption());
+}
+
+void frmFax::corrigeNumero()
+{
+    const int id = idSelectionne(ListErreur);
+    QString numero = Detail(DetailErreur).Caption();
+    if (frmModifFax::RenvNumFax(this, numero)) {
+        Detail(DetailErreur).Caption(numero);
+        if (!ModifieNumeroFaxEnErreur(id, numero))
+            core::MsgBoite(QStringLiteral("!#Le numéro de cette télécopie n'a pas pu être modifié."), Caption());
+    }
+    core::DonneFocus(ListErreur);
+}
+
+void frmFax::purge()
+{
+    QString choix;
+    int jours = 0;
+    if (frmPurgeFax::GetStylePurge(choix, jours)
+        && !PurgeJournalFax(choix == QLatin1String("ANNUL") ? choix : QString::number(jours)))
+        core::MsgBoite(QStringLiteral("!#Le journal des émissions n'a pas pu être purgé."), Caption());
+    InitJournal();
+    core::DonneFocus(ListEnvoi);
 }
 
 void frmFax::retourJournal()
@@ -633,6 +664,16 @@ void frmFax::Form_Unload(int& Cancel)
 
 void enregistreFenetresGestion()
 {
+    CrochetsMailingFax& mailing = crochetsMailingFax();
+    mailing.ouvre = [] { forms::Instance<frmAnnuaire>().ActiveModeMail(); };
+    mailing.signale = [](const QString& numero, const QString& nom) {
+        frmAnnuaire& f = forms::Instance<frmAnnuaire>();
+        if (f.Loaded() && f.modeMailing()) f.ModifMail(numero, nom);
+    };
+    mailing.ferme = [] {
+        frmAnnuaire& f = forms::Instance<frmAnnuaire>();
+        if (f.Loaded() && f.modeMailing()) f.FermeModeMail();
+    };
     session::EnregistreOuvreur(QStringLiteral("frmChoixFax"), [](const QVariantList&) {
         core::OuvreFenetre(forms::Screen::ActiveForm(), forms::Instance<frmChoixFax>());
     });

@@ -6,6 +6,7 @@
 // through the modem control (fax/pilote.h); "&Quitter;Ech" during a send offers to cancel it, and
 // the window never goes while a send runs.
 
+#include "fax/fenetres/frmannuaire.h"
 #include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
@@ -15,7 +16,7 @@
 
 namespace fax {
 
-class frmFax : public forms::Form
+class frmFax : public forms::Form, public ListeAnnuaire
 {
 public:
     frmFax();
@@ -43,13 +44,19 @@ public:
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
 
     // The directory code of the selected line, "" when none.
-    QString GetID() const;
+    QString GetID() const override;
     // Refills the sent-fax list.
     void InitJournal();
-    void MajLigne() { remplitAnnuaire(); }
-    void MajListe() { remplitAnnuaire(); }
-    void MovePrevious();
-    void MoveNext();
+    void MajLigne() override { remplitAnnuaire(); }
+    void MajListe() override { remplitAnnuaire(); }
+    void MovePrevious() override;
+    void MoveNext() override;
+    forms::Form* fenetreListe() override { return this; }
+    // The directory sheet deletes nothing: the manager's "&Supprimer" does.
+    long NbrSelect() const override { return 0; }
+    long NbrTotal() const override { return ListAnnu.ListCount(); }
+    void Delete() override { }
+    void DeleteSelect() override { }
     // 1 saves the settings and closes; 0 closes, or during a send offers to cancel it.
     void Bouton_Click(int Index);
     // The sent-fax list shows the archive.
@@ -84,8 +91,10 @@ private:
     void envoie(bool enAttente);
     void supprimeFax(bool enAttente);
     void supprimeAnnuaire();
+    void corrigeNumero();
+    void purge();
     void retourJournal();
-    void ouvreAbsente(const QString& nom, forms::Control& focus);
+    void voir(int detailFichier);
     int idSelectionne(const forms::ListBox& liste) const;
 
     bool m_archive = false;

@@ -22,6 +22,7 @@
 #include "print/fax.h"
 #include "session/commandes.h"
 #include "session/sortieedition.h"
+#include "tests/fax/fenetres/support_fenetres.h"
 #include "tests/fax/support_fax.h"
 #include "tests/print/impression_support.h"
 #include "tests/support/horloge.h"
@@ -33,40 +34,16 @@
 namespace fax::test {
 namespace {
 
-class Gestionnaire : public TelecopieTest
+class Gestionnaire : public FenetresFax
 {
 protected:
-    void SetUp() override
-    {
-        TelecopieTest::SetUp();
-        pilote = std::make_unique<forms::Pilote>();
-        enregistreFenetres();
-    }
-    void TearDown() override
-    {
-        pilote.reset();
-        TelecopieTest::TearDown();
-    }
-    frmFax& ouvre()
-    {
-        frmFax& f = forms::Instance<frmFax>();
-        forms::Load(f);
-        f.Show();
-        return f;
-    }
+    frmFax& ouvre() { return gestionnaire(); }
     QStringList lignesDe(const forms::ListBox& l)
     {
         QStringList t;
         for (int i = 0; i < l.ListCount(); ++i) t << l.List(i);
         return t;
     }
-    void image(forms::Form& f, const QString& nom)
-    {
-        const QByteArray dossier = qgetenv("VZ_IMAGES");
-        if (!dossier.isEmpty()) EXPECT_TRUE(pilote->capture(f, QDir(QString::fromLocal8Bit(dossier)).filePath(nom)));
-    }
-
-    std::unique_ptr<forms::Pilote> pilote;
 };
 
 // ---------------------------------------------------------------- the manager
@@ -248,17 +225,10 @@ TEST_F(Gestionnaire, PageSuivanteEtPrecedenteFontLeTourDesOnglets)
     EXPECT_EQ(f.Onglet.Tab(), 4);
 }
 
-TEST_F(Gestionnaire, LesFenetresNonConstruitesLeDisent)
+TEST_F(Gestionnaire, LesFenetresDuGestionnaireSontToutesConstruites)
 {
-    attente();
-    frmFax& f = ouvre();
-    f.ListFaxAtt.ListIndex(0);
-    f.FaxAttente(1).Click();
-    f.BtEnvoi(1).Click();
-    EXPECT_EQ(ecran.boites().size(), 2);
-    for (const auto& b : ecran.boites()) EXPECT_EQ(b.texte, QStringLiteral("Cette option n'est pas encore disponible."));
-    EXPECT_FALSE(session::FenetresNonBranchees().contains(QStringLiteral("frmChoixFax"), Qt::CaseInsensitive));
-    EXPECT_TRUE(session::FenetresNonBranchees().contains(QStringLiteral("frmPic"), Qt::CaseInsensitive));
+    for (const char* nom : { "frmChoixFax", "frmAnnuaire", "frmArchFax", "frmPurgeFax", "frmModifFax", "frmPic" })
+        EXPECT_FALSE(session::FenetresNonBranchees().contains(QString::fromLatin1(nom), Qt::CaseInsensitive)) << nom;
 }
 
 TEST_F(Gestionnaire, LePurgeAnnulRetireLesSeulsEnvoisAnnules)

@@ -1,0 +1,252 @@
+#include "fax/archive.h"
+
+#include "core/etat.h"
+#include "core/modbase.h"
+#include "core/valeurs.h"
+#include "fax/fax.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dao/transaction.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
+#include "platform/vb/horloge.h"
+#include "platform/win/chemins.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace fax {
+
+namespace {
+    const QString TableArchive = QStringLiteral("Archive");
+    // The fields in file order with their kind and, for texts, their size.
+    enum class Sorte { Compteur, Texte, Date, Nombre };
+    struct Champ
+    {
+        const char* nom;
+        Sorte sorte;
+        int taille;
+    };
+    constexpr Champ Champs[ValeursParLigneArchive] = { { "IdFax", Sorte::Compteur, 0 },
+        { "NumFax", Sorte::Texte, 30 }, { "DateHeureCreat", Sorte::Date, 0 }, { "DateHeureEnv", Sorte::Date, 0 },
+        { "Concepteur", Sorte::Texte, 30 }, { "Debit", Sorte::Nombre, 0 }, { "Resultat", Sorte::Texte, 50 },
+        { "Page", Sorte::Nombre, 0 }, { "Tentative", Sorte::Nombre, 0 }, { "Duree", Sorte::Nombre, 0 },
+        { "IdTiers", Sorte::Texte, 8 }, { "NomTiers", Sorte::Texte, 30 }, { "TitreFax", Sorte::Texte, 50 } };
+
+    QString messageErreur(const vb::Erreur& e)
+    {
+        return QStringLiteral("!#") + e.description();
+    }
+} // namespace
+
+QString ClauseEnvoyesAvant(int jours)
+{
+    const vb::Variant aujourdhui = vb::Variant(vb::Date());
+    const vb::Variant limite = core::DateSiecle(
+        vb::Variant(vb::DateSerial(vb::Year(aujourdhui), vb::Month(aujourdhui), vb::Day(aujourdhui) - jours)));
+    return QStringLiteral("DateHeureEnv < #%1/%2/%3#")
+        .arg(vb::Month(limite), 2, 10, QLatin1Char('0'))
+        .arg(vb::Day(limite), 2, 10, QLatin1Char('0'))
+        .arg(vb::Year(limite), 4, 10, QLatin1Char('0'));
+}
+
+QString DossierArchiveFax()
+{
+    return win::cheminLinux(core::programme().RepDonnees + QStringLiteral("Archive"));
+}
+
+QString ProchainFichierArchiveFax()
+{
+    const QDir dossier(DossierArchiveFax());
+    for (int n = 0;; ++n) {
+        const QString nom = dossier.filePath(QStringLiteral("Arch%1.Arc").arg(n));
+        if (!QFileInfo(nom).exists() && !QFileInfo(nom).isSymLink()) return nom;
+    }
+}
+
+QString LigneArchiveFax(const QStringList& valeurs)
+{
+    QStringList propres;
+    propres.reserve(valeurs.size());
+    for (QString v : valeurs) {
+        // The format has no escaping: a separator inside a value would shift the values after it.
+        v.replace(QLatin1Char(';'), QLatin1Char(','));
+        v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        propres << v;
+    }
+    return propres.join(QLatin1Char(';'));
+}
+
+ResultatArchiveFax ArchiveJournalFax(int jours)
+{
+    ResultatArchiveFax r;
+    dao::Database& base = etatFax().BaseFax;
+    if (base.isNothing()) {
+        r.erreur = QStringLiteral("!#La base des télécopies n'est pas ouverte.");
+        return r;
+    }
+    const QString clause = ClauseEnvoyesAvant(jours);
+    QByteArray texte;
+    try {
+        dao::Recordset rs = base.OpenRecordset(QStringLiteral("Select * from Journal where ") + clause,
+            dao::dbOpenSnapshot);
+        QStringList valeurs;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            valeurs.clear();
+            for (const Champ& c : Champs) {
+                const vb::Variant v = core::ValeurChamp(rs, QString::fromLatin1(c.nom));
+                valeurs << (vb::IsNull(v) || vb::IsEmpty(v) ? QString() : vb::CStr(v));
+            }
+            texte += codepage::toCp1252(LigneArchiveFax(valeurs));
+            texte += "\r\n";
+            ++r.lignes;
+        }
+        rs.Close();
+    } catch (const vb::Erreur& e) {
+        r.erreur = messageErreur(e);
+        return r;
+    }
+    if (r.lignes == 0) {
+        r.ok = true;
+        return r;
+    }
+    texte += "\r\n";
+    if (!QDir().mkpath(DossierArchiveFax())) {
+        r.erreur = QStringLiteral("!#Le dossier des archives ne peut pas être créé.");
+        return r;
+    }
+    const QString fichier = ProchainFichierArchiveFax();
+    QSaveFile sortie(fichier);
+    if (!sortie.open(QIODevice::WriteOnly) || sortie.write(texte) != texte.size() || !sortie.commit()) {
+        r.erreur = QStringLiteral("!#L'archive n'a pas pu être écrite :@") + sortie.errorString();
+        return r;
+    }
+    // Only the rows now held by a whole file leave the journal.
+    try {
+        dao::Transaction transaction(dao::DBEngine().Workspaces(0));
+        base.Execute(QStringLiteral("Delete from Journal where ") + clause);
+        transaction.valide();
+    } catch (const vb::Erreur& e) {
+        QFile::remove(fichier);
+        r.erreur = messageErreur(e);
+        return r;
+    }
+    r.ok = true;
+    r.fichier = fichier;
+    return r;
+}
+
+LectureArchiveFax LitArchiveFax(const QByteArray& contenu)
+{
+    LectureArchiveFax r;
+    if (contenu.size() > TailleMaxArchive) {
+        r.erreur = QStringLiteral("!#Ce fichier archive est trop volumineux (plus de 10 Mo).");
+        return r;
+    }
+    QList<QByteArray> lignes = contenu.split('\n');
+    // The final line break ends the file; a last line without one is kept.
+    if (!lignes.isEmpty() && lignes.last().isEmpty()) lignes.removeLast();
+    // The empty line the archive run writes last.
+    if (!lignes.isEmpty() && (lignes.last() == "\r" || lignes.last().isEmpty())) lignes.removeLast();
+    if (lignes.size() > LignesMaxArchive) {
+        r.erreur = QStringLiteral("!#Ce fichier archive a trop de lignes (plus de %L1).").arg(LignesMaxArchive);
+        return r;
+    }
+    r.lignes.reserve(lignes.size());
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        QByteArray ligne = lignes.at(i);
+        if (ligne.endsWith('\r')) ligne.chop(1);
+        QStringList valeurs = codepage::fromCp1252(ligne).split(QLatin1Char(';'));
+        if (valeurs.size() != ValeursParLigneArchive) {
+            r.lignes.clear();
+            r.erreur = QStringLiteral("!#La ligne %1 du fichier archive n'est pas une télécopie archivée@(%2 valeurs "
+                                      "au lieu de %3) : rien n'est récupéré.")
+                           .arg(i + 1)
+                           .arg(valeurs.size())
+                           .arg(ValeursParLigneArchive);
+            return r;
+        }
+        for (int c = 0; c < ValeursParLigneArchive; ++c)
+            if (Champs[c].sorte == Sorte::Texte) valeurs[c] = valeurs[c].left(Champs[c].taille);
+        r.lignes << valeurs;
+    }
+    r.ok = true;
+    return r;
+}
+
+QString FichierArchiveTape(const QString& saisie)
+{
+    const QString texte = QString(saisie).replace(QLatin1Char('\\'), QLatin1Char('/')).trimmed();
+    if (texte.isEmpty() || texte.split(QLatin1Char('/')).contains(QStringLiteral(".."))) return {};
+    const QDir dossier(DossierArchiveFax());
+    const QString chemin = QDir::isAbsolutePath(texte) ? texte : dossier.filePath(texte);
+    const QFileInfo info(chemin);
+    if (info.isSymLink() || !info.isFile()) return {};
+    const QString racine = QFileInfo(dossier.path()).canonicalFilePath();
+    if (racine.isEmpty() || info.canonicalPath() != racine) return {};
+    return info.canonicalFilePath();
+}
+
+bool RestaureArchiveFax(const QString& fichier, QString& erreur, int* lignes)
+{
+    QFile entree(fichier);
+    if (!entree.open(QIODevice::ReadOnly)) {
+        erreur = QStringLiteral("!#Le fichier archive ne peut pas être lu :@") + entree.errorString();
+        return false;
+    }
+    if (entree.size() > TailleMaxArchive) {
+        erreur = QStringLiteral("!#Ce fichier archive est trop volumineux (plus de 10 Mo).");
+        return false;
+    }
+    const LectureArchiveFax lu = LitArchiveFax(entree.read(TailleMaxArchive + 1));
+    entree.close();
+    if (!lu.ok) {
+        erreur = lu.erreur;
+        return false;
+    }
+    dao::Database& base = etatFax().BaseFax;
+    if (base.isNothing()) {
+        erreur = QStringLiteral("!#La base des télécopies n'est pas ouverte.");
+        return false;
+    }
+    try {
+        dao::Transaction transaction(dao::DBEngine().Workspaces(0));
+        base.Execute(QStringLiteral("Delete from Archive"));
+        dao::Recordset rs = base.OpenRecordset(TableArchive, dao::dbOpenTable);
+        rs.setLockEdits(false);
+        for (const QStringList& valeurs : lu.lignes) {
+            rs.AddNew();
+            // IdFax is a counter of Archive: the restored rows are numbered again.
+            for (int c = 1; c < ValeursParLigneArchive; ++c) {
+                const QString& v = valeurs.at(c);
+                if (v.trimmed().isEmpty()) continue;
+                const QString nom = QString::fromLatin1(Champs[c].nom);
+                switch (Champs[c].sorte) {
+                case Sorte::Texte:
+                    rs(nom) = vb::Variant(v);
+                    break;
+                case Sorte::Date: {
+                    const vb::Variant d = core::DateSiecle(vb::Variant(v.trimmed()));
+                    if (!vb::IsEmpty(d) && !vb::IsNull(d)) rs(nom) = d;
+                    break;
+                }
+                default:
+                    rs(nom) = vb::Variant(static_cast<int>(std::clamp(core::ValNum(vb::Variant(v)), -32768.0, 32767.0)));
+                    break;
+                }
+            }
+            rs.Update();
+        }
+        rs.Close();
+        transaction.valide();
+    } catch (const vb::Erreur& e) {
+        erreur = messageErreur(e);
+        return false;
+    }
+    if (lignes) *lignes = static_cast<int>(lu.lignes.size());
+    return true;
+}
+
+} // namespace fax
