@@ -4,6 +4,8 @@
 #include "core/divers.h"
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/msgboite.h"
+#include "exchange/moteurechange.h"
 #include "entry/ecritures.h"
 #include "entry/ecrituresmaj.h"
 #include "exchange/formesecx.h"
@@ -14,6 +16,8 @@
 #include "server/clsjournal.h"
 
 #include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -721,6 +725,86 @@ bool ImportECX::passe(const QString& fichier, bool import, QString* raison)
     m_comptesCrees = p.comptesCrees();
     if (raison) *raison = r;
     return ok;
+}
+
+QString IdentifieFichierECX(const QString& chemin, const QString& dossierGreffons, QString* greffon)
+{
+    if (greffon) greffon->clear();
+    if (chemin.isEmpty()) return {};
+    if (!QFileInfo(chemin).isFile()) return QStringLiteral("Fichier non trouvé");
+    MoteurEchange& m = moteur();
+    if (m.IsFileImportByEcx(chemin)) return QStringLiteral("Format ECX");
+    if (dossierGreffons.isEmpty()) return QStringLiteral("Fichier non reconnu");
+    const QDir dossier(dossierGreffons);
+    for (const QString& nom : dossier.entryList({ QStringLiteral("qor*.so") }, QDir::Files, QDir::Name)) {
+        const QString g = dossier.filePath(nom);
+        if (!m.IsFileImportBy(g, chemin)) continue;
+        const QString libelle = m.GetNomLongImp(g).section(QChar(0), 0, 0).trimmed();
+        if (libelle.isEmpty()) return QStringLiteral("Fichier non reconnu");
+        if (greffon) *greffon = g;
+        return libelle;
+    }
+    return QStringLiteral("Fichier non reconnu");
+}
+
+QString TexteTypeFichier(const QString& libelle)
+{
+    if (libelle == QLatin1String("Fichier non trouvé"))
+        return QStringLiteral("Ce fichier n'a pas été trouvé, vérifiez qu'il est bien présent à l'endroit spécifié.");
+    if (libelle == QLatin1String("Fichier non reconnu"))
+        return QStringLiteral("Ce fichier n'a pas été reconnu, vous ne pouvez pas l'intégrer par ce module.");
+    return QStringLiteral("Ce fichier a été reconnu comme étant de format : ") + libelle;
+}
+
+bool ImportECX::Importer(const QString& chemin, bool verification)
+{
+    m_raison.clear();
+    m_typeFichier.clear();
+    m_pieces = m_lignes = m_traitees = m_importees = m_comptesCrees = 0;
+    m_rejets.clear();
+    const QString source = QFileInfo(chemin).absoluteFilePath();
+    if (!QFileInfo(source).isFile()) {
+        m_raison = QStringLiteral("Ce fichier n'a pas été trouvé !");
+        return false;
+    }
+    QString greffon;
+    const QString libelle = IdentifieFichierECX(source, DossierGreffons, &greffon);
+    m_typeFichier = TexteTypeFichier(libelle);
+    if (libelle == QLatin1String("Fichier non reconnu") || libelle == QLatin1String("Fichier non trouvé")) {
+        m_raison = m_typeFichier;
+        return false;
+    }
+    // The run's own folder: the converted file and the report, never beside the source.
+    QTemporaryDir prive;
+    if (!prive.isValid()) {
+        m_raison = QStringLiteral("Impossible de créer le dossier temporaire de l'import.");
+        return false;
+    }
+    QString fichier = source;
+    if (!greffon.isEmpty()) {
+        fichier = prive.filePath(QStringLiteral("ecxtmp%1.ecx").arg(core::programme().NumPoste));
+        if (!moteur().ConvertFile2Ecx(greffon, source, fichier) || !QFileInfo(fichier).isFile()) {
+            m_raison = QStringLiteral("Le fichier %1 n'a pas pu être converti au format ECX.").arg(chemin);
+            return false;
+        }
+    }
+    if (!Compte(fichier, &m_raison)) return false;
+    if (verification) {
+        if (!Verifie(fichier, &m_raison)) return false;
+        if (!m_rejets.isEmpty()) {
+            const QString rapport = prive.filePath(QStringLiteral("rejets.xml"));
+            if (!EcritRapportRejets(m_rejets, rapport)) {
+                m_raison = QStringLiteral("Impossible d'écrire le rapport des rejets %1.").arg(rapport);
+                return false;
+            }
+            if (MontreRejets) MontreRejets(rapport);
+            const int r = core::MsgBoite(
+                QStringLiteral("?#Les écritures rejetées ne seront pas intégrées.@Voulez-vous lancer l'intégration ?"),
+                QStringLiteral("Import d'écritures"), QStringLiteral("&Oui;&Non"));
+            if (r != 1) return false;
+        }
+    }
+    return Importe(fichier, &m_raison);
 }
 
 QString ImportECX::Statut() const

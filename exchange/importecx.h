@@ -41,9 +41,34 @@ bool LitElementsECX(const QString& chemin,
     const std::function<bool(const QString& element, int ligne, const AttributImportECX& attribut)>& element,
     QString& raison);
 
+// What the file is: "Format ECX"; the long name of the first converter plug-in of the engine's
+// folder `dossierGreffons` ("qor*.so", in name order) that recognises it, its path in `greffon`;
+// "Fichier non trouvé"; "Fichier non reconnu"; "" for an empty path. An ECX file is never handed
+// to a plug-in.
+QString IdentifieFichierECX(const QString& chemin, const QString& dossierGreffons, QString* greffon = nullptr);
+// The sentence shown for that answer.
+QString TexteTypeFichier(const QString& libelle);
+
 class ImportECX
 {
 public:
+    // The engine's folder, where the converter plug-ins are sought.
+    QString DossierGreffons;
+    // Shows the rejects report of a check run and returns once the user closed it.
+    std::function<void(const QString& rapport)> MontreRejets;
+
+    // One file, as the wizard and the automatic recovery import it: recognised (a file of another
+    // program converted by its plug-in into a private temporary folder, a file not recognised
+    // refused), counted, checked when asked (the rejects shown, then "?#Les écritures rejetées ne
+    // seront pas intégrées.@Voulez-vous lancer l'intégration ?"; any answer but "&Oui" imports
+    // nothing), then imported whole or not at all. True only when the import run wrote and
+    // committed; Raison() then empty, else why. The temporary files are removed.
+    bool Importer(const QString& chemin, bool verification);
+    // The recognised format's sentence, and the reason of the last failure ("" after a success or
+    // a refusal of the user).
+    const QString& TypeFichier() const { return m_typeFichier; }
+    const QString& Raison() const { return m_raison; }
+
     // What the caller hands: the stamp of the run (SessionCreation), the "transfer" origin.
     QString Session;
     bool Transfert = false;
@@ -72,6 +97,7 @@ public:
 private:
     bool passe(const QString& fichier, bool import, QString* raison);
 
+    QString m_typeFichier, m_raison;
     long m_pieces = 0, m_lignes = 0, m_traitees = 0, m_importees = 0, m_comptesCrees = 0;
     QList<RejetECX> m_rejets;
 };

@@ -245,3 +245,56 @@ TEST_F(ImportECXTest, AllerRetourParLeFichierECX)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImportECXTest, ImporterMontreLesRejetsEtDemande)
+{
+    exchange::MoteurLocal local(QFileInfo(QStringLiteral(VZ_SCHEMA_ECX)).absolutePath());
+    processus->enregistre<exchange::MoteurEchange>(&local);
+    // A piece of three lines whose second is nil: shown, then the answer decides.
+    const QString f = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">" + ligneECX("411000", 1, "10")
+        + ligneECX("706000", -1, "0") + ligneECX("706000", -1, "10") + "</PIECE></JOURNAL>");
+    const QStringList avant = livres();
+    QStringList montres;
+    auto importe = [&](const char* reponse) {
+        exchange::ImportECX import;
+        import.MontreRejets = [&](const QString& rapport) {
+            montres << codepage::fromCp1252(vztest::contenu(rapport));
+            EXPECT_NE(QFileInfo(rapport).absolutePath(), QFileInfo(f).absolutePath()); // never beside the source
+        };
+        ecran->reponds(QString::fromLatin1(reponse));
+        const bool ok = import.Importer(f, true);
+        EXPECT_EQ(import.TypeFichier(), QStringLiteral("Ce fichier a été reconnu comme étant de format : Format ECX"));
+        EXPECT_EQ(import.NbRejets(), 1);
+        return ok;
+    };
+    EXPECT_FALSE(importe("Non"));
+    EXPECT_EQ(livres(), avant);
+    ASSERT_EQ(montres.size(), 1);
+    EXPECT_TRUE(montres[0].contains(QStringLiteral("<VALEUR>Le total de la pi&#232;ce est nul.</VALEUR>")));
+    EXPECT_TRUE(importe("Oui"));
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Journal = 'VE'")), 2);
+    EXPECT_EQ(textesBoites().last(),
+        QStringLiteral("Les écritures rejetées ne seront pas intégrées.\nVoulez-vous lancer l'intégration ?"));
+    // No reject: no report shown, no question.
+    ecran->vide();
+    montres.clear();
+    exchange::ImportECX sansRejet;
+    sansRejet.MontreRejets = [&](const QString& r) { montres << r; };
+    EXPECT_TRUE(sansRejet.Importer(fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-16\">" + ligneECX("411000", 1, "5")
+                                       + ligneECX("706000", -1, "5") + "</PIECE></JOURNAL>"),
+        true));
+    EXPECT_TRUE(montres.isEmpty());
+    EXPECT_TRUE(textesBoites().isEmpty());
+    EXPECT_EQ(sansRejet.Statut(), QStringLiteral("Import terminé : 2 écritures traitées, 0 rejets."));
+    // A file neither ECX nor known to a plug-in is refused, not read as ECX.
+    const QString texte = donnees() + QStringLiteral("/ecritures.txt");
+    vztest::ecrit(texte, "VE;411000;10\n");
+    exchange::ImportECX inconnu;
+    EXPECT_FALSE(inconnu.Importer(texte, true));
+    EXPECT_EQ(inconnu.Raison(),
+        QStringLiteral("Ce fichier n'a pas été reconnu, vous ne pouvez pas l'intégrer par ce module."));
+}
+
+} // namespace
