@@ -349,14 +349,21 @@ namespace {
         // True when the account exists or was created.
         bool creeCompte(const QString& numero, const QString& nom)
         {
+            if (!m_import || m_comptes.contains(numero)) return true; // the check run notes, never creates
+            if (m_comptes.size() >= 100000) m_comptes.clear();
+            const vb::Variant n = m_q.valeur(
+                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM PlanCP WHERE Compte = [p0]"), { numero });
+            if (vb::CLng(n) > 0) {
+                m_comptes.insert(numero);
+                return true;
+            }
             server::ClsCompte c;
-            if (c.Existe(numero)) return true;
-            if (!m_import) return true;
             c.SetMessage(false);
             if (!c.Init(numero, server::ModeCreation)) return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
             c.setNom(nom);
             if (!c.Ecrit()) return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
             ++m_comptesCrees;
+            m_comptes.insert(numero);
             return true;
         }
 
@@ -590,7 +597,7 @@ namespace {
         bool m_premiere = false, m_derniereEcrite = false;
         Voucher m_voucher;
         QHash<QString, JournalConnu> m_journaux;
-        QSet<QString> m_postes, m_devises;
+        QSet<QString> m_postes, m_devises, m_comptes;
         QHash<QString, QString> m_lettrages, m_derniersCodes;
         long m_traitees = 0, m_importees = 0, m_comptesCrees = 0;
         int m_lig = 0;

@@ -3,7 +3,8 @@
 // same reads and the same output with nothing in between: the same rows read raw (SQLite, column
 // by column, in the export's order), and the same document written by libxml2's text writer alone
 // from its elements already in memory. Prints the processor time of each and the ratio (export /
-// baseline; target 2), and the memory the export added (target: flat). Run on demand:
+// baseline; target 2), and the memory the export added (target: flat). Then the import's check run
+// on that file against the file read by libxml2's reader alone (target 2, memory flat). Run on demand:
 //   bench_exchange [vouchers, 100000 by default]
 
 #include "bench/echec.h"
@@ -12,6 +13,7 @@
 #include "core/ecranscript.h"
 #include "core/processus.h"
 #include "exchange/exportecx.h"
+#include "exchange/importecx.h"
 #include "exchange/moteurlocal.h"
 #include "exchange/progression.h"
 #include "platform/jetsql/jetsql.h"
@@ -204,6 +206,26 @@ bool ecritEvenements(const Evenements& e, const QString& fichier)
     return ok;
 }
 
+// The check run's baseline: the file read by libxml2's reader alone, every attribute of every
+// element fetched; the lines counted.
+long litSeul(const QString& fichier)
+{
+    xmlTextReaderPtr r = xmlReaderForFile(QFile::encodeName(fichier).constData(), nullptr, XML_PARSE_NONET);
+    if (!r) return -1;
+    long lignes = 0;
+    size_t octets = 0;
+    int etat = 1;
+    while ((etat = xmlTextReaderRead(r)) == 1) {
+        if (xmlTextReaderNodeType(r) != XML_READER_TYPE_ELEMENT) continue;
+        if (qstrcmp(reinterpret_cast<const char*>(xmlTextReaderConstName(r)), "LIGNE") == 0) ++lignes;
+        while (xmlTextReaderMoveToNextAttribute(r) == 1)
+            octets += qstrlen(reinterpret_cast<const char*>(xmlTextReaderConstValue(r)));
+        xmlTextReaderMoveToElement(r);
+    }
+    xmlFreeTextReader(r);
+    return etat == 0 && octets > 0 ? lignes : -1;
+}
+
 long memoireMaxKo()
 {
     rusage u {};
@@ -264,6 +286,27 @@ int main(int argc, char** argv)
             qPrintable(mesure), tExport, tBrut, ratio, ratio <= 2.0 ? "ok" : "AU-DESSUS", memoireExport);
         vzbench::mesure("export ECX", ratio, 2.0);
         vzbench::mesureIndicative("export ECX, mémoire ajoutée (Mo)", double(memoireExport) / 1024.0);
+
+        // The import's check run on that file against the file read by libxml2's reader alone.
+        const QString mesureVerif = QStringLiteral("vérification d'import ECX, %1 lignes").arg(10L * n);
+        debut = vzbench::cpuMs();
+        const long luesSeules = litSeul(fichier);
+        const double tLecture = vzbench::cpuMs() - debut;
+        exchange::ImportECX import;
+        const long memoireAvantVerif = memoireMaxKo();
+        debut = vzbench::cpuMs();
+        const bool verifie = import.Verifie(fichier, &raison);
+        const double tVerif = vzbench::cpuMs() - debut;
+        const long memoireVerif = memoireMaxKo() - memoireAvantVerif;
+        if (!verifie) return vzbench::echec(mesureVerif, raison);
+        if (luesSeules != 10L * n || import.NbLignesTraitees() != 10L * n)
+            return vzbench::echec(mesureVerif,
+                QStringLiteral("%1 lignes lues seules, %2 vérifiées").arg(luesSeules).arg(import.NbLignesTraitees()));
+        const double ratioVerif = tVerif / tLecture;
+        std::printf("%-50s vérification %9.1f ms   lecture %9.1f ms   rapport %5.2f  (cible 2.0) %s   mémoire +%ld Ko\n",
+            qPrintable(mesureVerif), tVerif, tLecture, ratioVerif, ratioVerif <= 2.0 ? "ok" : "AU-DESSUS", memoireVerif);
+        vzbench::mesure("vérification d'import ECX", ratioVerif, 2.0);
+        vzbench::mesureIndicative("vérification d'import ECX, mémoire ajoutée (Mo)", double(memoireVerif) / 1024.0);
         core::base().DbDossier.Close();
         company::registre().reinitialise();
         return 0;
