@@ -1,5 +1,6 @@
 #include "exchange/importecx.h"
 
+#include "company/preferences.h"
 #include "company/transaction.h"
 #include "core/divers.h"
 #include "core/etat.h"
@@ -8,6 +9,7 @@
 #include "exchange/moteurechange.h"
 #include "entry/ecritures.h"
 #include "entry/ecrituresmaj.h"
+#include "entry/voisinsecritures.h"
 #include "exchange/formesecx.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/dates.h"
@@ -180,6 +182,8 @@ namespace {
             , m_rejets(rejets)
             , m_q(core::base().DbDossier)
         {
+            if (m_import && company::GetPref(QStringLiteral("IMPLET01")) == QLatin1String("O"))
+                m_modeLettrage = company::GetPref(QStringLiteral("IMPLET02")).trimmed().toUpper();
         }
 
         // Answers false to stop the walk; m_erreur then says why when it is a failure.
@@ -254,7 +258,7 @@ namespace {
         };
         struct Voucher
         {
-            QString journal, devise, libelle;
+            QString journal, typeJournal, devise, libelle;
             QDate date;
             Piece piece;
             QList<LigneLue> lignes;
@@ -292,6 +296,7 @@ namespace {
             ecritVoucher();
             if (!m_erreur.isEmpty()) return false;
             m_journal = a("CODE").trimmed().toUpper();
+            m_typeJournal = a("TYPEJOURNAL").trimmed().toUpper();
             if (!codeValide(m_journal, 5)) return true; // its lines are rejected
             JournalConnu& j = journalConnu(m_journal);
             if (j.existe) return true;
@@ -449,6 +454,7 @@ namespace {
                 if (!ecritVoucher()) return false;
                 m_voucher = Voucher();
                 m_voucher.journal = m_journal;
+                m_voucher.typeJournal = m_typeJournal;
                 m_voucher.date = date;
                 m_voucher.devise = devise;
                 m_voucher.piece = m_piece;
@@ -473,7 +479,7 @@ namespace {
             l.FlEch = a("ECHEANCEGEST").trimmed() == QLatin1String("1");
             l.Qte = nombre(a("QUANTITE"));
             l.Unite = a("UNITE").left(3);
-            if (!carLett.isEmpty()) {
+            if (!carLett.isEmpty() && lettrable(compte)) {
                 const QString code = codeLettrage(compte, carLett);
                 if (code.isEmpty()) return echec(QStringLiteral("plus de code de lettrage libre pour le compte %1").arg(compte));
                 l.CarLett = code;
@@ -485,23 +491,53 @@ namespace {
             return true;
         }
 
-        // The company's lettering code paired with the file's code for that account.
+        // Whether the account letters (its lettering option), asked once per run.
+        bool lettrable(const QString& compte)
+        {
+            auto it = m_lettrables.find(compte);
+            if (it != m_lettrables.end()) return *it;
+            if (m_lettrables.size() >= 100000) m_lettrables.clear();
+            server::ClsCompte c;
+            return *m_lettrables.insert(compte, c.Existe(compte) && c.option(server::ClsCompte::CLet));
+        }
+
+        // The company's lettering code paired with the file's code for that account: the
+        // lettering's next code for the account's first one of the run, then the codes after it.
         QString codeLettrage(const QString& compte, const QString& code)
         {
             const QString cle = compte + u'\x1f' + code;
             auto it = m_lettrages.find(cle);
             if (it != m_lettrages.end()) return *it;
-            QString dernier = m_derniersCodes.value(compte);
-            if (!m_derniersCodes.contains(compte)) {
-                const vb::Variant v = m_q.valeur(QStringLiteral("PARAMETERS [p0] Text(255); SELECT Max(CarLett) FROM "
-                                                                "Ecritures WHERE Compte = [p0]"),
-                    { compte });
-                dernier = v.isNull() || v.isEmpty() ? QString() : vb::CStr(v).trimmed();
-            }
-            const QString suivant = entry::CodeSuivant(dernier);
+            auto dernier = m_derniersCodes.find(compte);
+            const QString suivant = dernier == m_derniersCodes.end()
+                ? entry::servicesEcritures().CodeLettrageSuivant(compte)
+                : entry::CodeSuivant(*dernier);
+            if (suivant.isEmpty()) return {};
             m_derniersCodes.insert(compte, suivant);
             m_lettrages.insert(cle, suivant);
             return suivant;
+        }
+
+        // Lettering at import (preferences IMPLET01 "O" and IMPLET02 the mode) of a written line of
+        // a letterable account in a treasury, miscellaneous or cash journal of the file.
+        void lettreALImport(const QString& typeJournal, const entry::LigneEcriture& l)
+        {
+            if (m_modeLettrage.isEmpty()) return;
+            if (typeJournal != QLatin1String("T") && typeJournal != QLatin1String("D") && typeJournal != QLatin1String("C"))
+                return;
+            const QString compte = vb::CStr(l.Compte);
+            if (!lettrable(compte)) return;
+            const QString reference = vb::CStr(l.Reference);
+            const QChar mode = m_modeLettrage.at(0);
+            if (mode == u'R')
+                entry::LettrageReference(1, compte, reference);
+            else if (mode == u'S')
+                entry::LettrageReference(0, compte, reference);
+            else if (mode == u'F') {
+                if (!entry::LettrageReference(1, compte, reference)) entry::LettrageReference(0, compte, reference);
+            } else if (mode == u'D') {
+                if (!entry::LettrageReference(0, compte, reference)) entry::LettrageReference(1, compte, reference);
+            }
         }
 
         // Completes and writes the voucher under way (import run).
@@ -553,6 +589,7 @@ namespace {
                 const long numero = lignes[i].Numero;
                 if (numero == 0) continue;
                 ++m_importees;
+                lettreALImport(v.typeJournal, lignes[i]);
                 if (!lue.ventilations.isEmpty()) {
                     m_q.execute(QStringLiteral("PARAMETERS [p0] Long; DELETE FROM EcrAna WHERE NumEcr = [p0]"), { numero });
                     for (const Ventilation& va : lue.ventilations) {
@@ -592,13 +629,15 @@ namespace {
         QList<RejetECX>& m_rejets;
         Requetes m_q;
         int m_ligneFichier = 0;
-        QString m_emetteur, m_codeDossier, m_journal;
+        QString m_emetteur, m_codeDossier, m_journal, m_typeJournal;
+        QHash<QString, bool> m_lettrables; // account -> whether it letters, per run
         Piece m_piece;
         bool m_premiere = false, m_derniereEcrite = false;
         Voucher m_voucher;
         QHash<QString, JournalConnu> m_journaux;
         QSet<QString> m_postes, m_devises, m_comptes;
         QHash<QString, QString> m_lettrages, m_derniersCodes;
+        QString m_modeLettrage; // IMPLET02 when IMPLET01 is "O"
         long m_traitees = 0, m_importees = 0, m_comptesCrees = 0;
         int m_lig = 0;
         QString m_erreur;

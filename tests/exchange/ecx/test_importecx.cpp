@@ -298,3 +298,39 @@ TEST_F(ImportECXTest, ImporterMontreLesRejetsEtDemande)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImportECXTest, LettrageALImportSelonLeTypeDuJournal)
+{
+    execute(QStringLiteral("UPDATE PlanCP SET FlCLet = True WHERE Compte = '411000000'"));
+    company::preferences().PutPref(QStringLiteral("IMPLET01"), QStringLiteral("O"));
+    company::preferences().PutPref(QStringLiteral("IMPLET02"), QStringLiteral("R"));
+    const struct {
+        const char* type;
+        const char* reference;
+        bool lettre;
+    } cas[] = { { "C", "F9", true }, { "A", "F8", false } };
+    for (const auto& c : cas) {
+        const QString ref = QString::fromLatin1(c.reference);
+        entry::EntetePiece e = entete(QStringLiteral("VE"), vb::DateSerial(2008, 2, 1));
+        QList<entry::LigneEcriture> l { SocieteEcritures::ligne(QStringLiteral("411000000"), 120, ref),
+            SocieteEcritures::ligne(QStringLiteral("706000000"), -120, ref) };
+        ASSERT_TRUE(entry::EcritPiece(e, l));
+        const QByteArray reference = QByteArray("REFERENCE=\"") + c.reference + "\"";
+        exchange::ImportECX import;
+        QString raison;
+        ASSERT_TRUE(import.Importe(fichier(QByteArray("<JOURNAL CODE=\"BQ\" TYPEJOURNAL=\"") + c.type
+                                               + "\"><PIECE DATEECR=\"2008-02-20\">"
+                                               + ligneECX("512000", 1, "120", reference.constData())
+                                               + ligneECX("411000", -1, "120", reference.constData()) + "</PIECE></JOURNAL>"),
+            &raison))
+            << raison.toStdString();
+        EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '411000000' AND Reference = '%1' AND CarLett <> ''")
+                             .arg(ref)),
+            c.lettre ? 2 : 0)
+            << c.type;
+    }
+}
+
+} // namespace
