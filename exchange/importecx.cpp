@@ -547,10 +547,12 @@ namespace {
             m_voucher = Voucher();
             m_derniereEcrite = false;
             if (!m_import || v.lignes.isEmpty()) return m_erreur.isEmpty();
-            // Completion: the difference on the journal's suspense account.
+            // Completion, under preference E20: the difference on the journal's suspense account
+            // (that of preference J10 when the journal has none).
             const qint64 ecart = qRound64(v.debit * 100) - qRound64(v.credit * 100);
-            const QString attente = journalConnu(v.journal).attente;
-            if (ecart != 0 && !attente.isEmpty()) {
+            QString attente = journalConnu(v.journal).attente;
+            if (attente.isEmpty()) attente = company::GetPref(QStringLiteral("J10")).trimmed();
+            if (ecart != 0 && !attente.isEmpty() && company::GetPref(QStringLiteral("E20")) == QLatin1String("O")) {
                 QString compte = attente;
                 if (core::ControleNumeroCompte(compte) && creeCompte(compte, QStringLiteral("Compte à définir"))) {
                     LigneLue lue;

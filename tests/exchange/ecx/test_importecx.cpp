@@ -334,3 +334,25 @@ TEST_F(ImportECXTest, LettrageALImportSelonLeTypeDuJournal)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImportECXTest, PieceDesequilibreeCompleteeSurLeCompteDAttente)
+{
+    // The last voucher of the file too; without E20 it stays as the file gives it.
+    for (const char* e20 : { "O", "N" }) {
+        company::preferences().PutPref(QStringLiteral("E20"), QString::fromLatin1(e20));
+        execute(QStringLiteral("DELETE FROM Ecritures"));
+        exchange::ImportECX import;
+        QString raison;
+        ASSERT_TRUE(import.Importe(fichier("<JOURNAL CODE=\"BQ\"><PIECE DATEECR=\"2008-02-20\">" + ligneECX("512000", 1, "100")
+                                               + ligneECX("411000", -1, "90") + "</PIECE></JOURNAL>"),
+            &raison))
+            << raison.toStdString();
+        const long regul = nombre(QStringLiteral("Ecritures WHERE Compte = '471000000' AND Sens = -1 AND Montant = 10 "
+                                                 "AND LibManu = 'Ecriture de régularisation'"));
+        EXPECT_EQ(regul, e20[0] == 'O' ? 1 : 0) << e20;
+    }
+}
+
+} // namespace
