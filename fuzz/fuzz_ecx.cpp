@@ -5,12 +5,13 @@
 
 #include "commun.h"
 
+#include "core/etat.h"
 #include "core/modbase.h"
 #include "core/schema.h"
 #include "exchange/importecx.h"
+#include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "server/serveur.h"
-#include "tests/entry/dossier_ouvert.h"
 #include "tools/schema/structure.h"
 
 #include <QDir>
@@ -28,7 +29,14 @@ void ouvreSociete(const QString& dossier)
         QDir(dossier).mkpath(QStringLiteral("SOC1"));
         const QString base = dossier + QStringLiteral("/SOC1/") + core::schema::BaseDossier;
         core::schema::CreeBase(base, *r.base(core::schema::BaseDossier));
-        vztest::ouvreDossierExercices(dossier + u'/', base);
+        // Fiscal years 2007 and 2008, books in euro.
+        core::DossierOuvert& d = core::dossier();
+        d.DateDebutExercices = d.DateDebutN = vb::Variant(vb::DateSerial(2007, 1, 1));
+        d.DateFinN = vb::Variant(vb::DateSerial(2007, 12, 31));
+        d.DateDebutN1 = vb::Variant(vb::DateSerial(2008, 1, 1));
+        d.DateFinExercices = d.DateFinN1 = vb::Variant(vb::DateSerial(2008, 12, 31));
+        d.MonnaieDossier = QStringLiteral("E");
+        core::base().DbDossier = dao::DBEngine().OpenDatabase(base);
         core::base().DbDossier.Execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto, DernMoisClot) "
                                                       "VALUES ('VE', 'Ventes', 'V', 'A', #1/31/2008#)"),
             dao::dbFailOnError);
