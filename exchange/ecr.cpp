@@ -124,8 +124,9 @@ namespace {
         // than the entries past the tenth being dropped.
         void trop(const QString& quoi)
         {
-            echec(QStringLiteral("La ligne %1 (compte %2) de la pièce %3 du journal %4 (%5, « %6 ») porte plus de "
-                                 "%7 %8 : le format ECR n'en garde que %7, la conversion est refusée.")
+            echec(QStringLiteral(
+                "La ligne %1 (compte %2) de la pièce %3 du journal %4 (%5, « %6 ») porte plus de "
+                "%7 %8 : le format ECR n'en garde que %7, la conversion est refusée.")
                       .arg(m_numLigne)
                       .arg(m_compte, QString::number(m_numPiece), m_journal, m_datePiece, m_libPiece)
                       .arg(kEntrees)

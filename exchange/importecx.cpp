@@ -6,11 +6,11 @@
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
-#include "exchange/moteurechange.h"
 #include "entry/ecritures.h"
 #include "entry/ecrituresmaj.h"
 #include "entry/voisinsecritures.h"
 #include "exchange/formesecx.h"
+#include "exchange/moteurechange.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
@@ -19,12 +19,12 @@
 
 #include <QDate>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <libxml/xmlreader.h>
 #include <memory>
 #include <optional>
@@ -90,7 +90,10 @@ namespace {
         return QDate::fromString(t.trimmed().left(10), Qt::ISODate);
     }
 
-    vb::Variant dateVB(const QDate& d) { return vb::Variant(vb::depuisQDate(d)); }
+    vb::Variant dateVB(const QDate& d)
+    {
+        return vb::Variant(vb::depuisQDate(d));
+    }
 
     QDate qdate(const vb::Variant& v)
     {
@@ -111,7 +114,10 @@ namespace {
         return true;
     }
 
-    QString texteMontant(double x) { return x == 0 ? QString() : QString::number(x, 'f', 2); }
+    QString texteMontant(double x)
+    {
+        return x == 0 ? QString() : QString::number(x, 'f', 2);
+    }
 
     // One query of the run, its values as parameters.
     class Requetes
@@ -222,7 +228,8 @@ namespace {
                 if (m_derniereEcrite) {
                     auto& v = m_voucher.lignes.last().ventilations;
                     if (v.size() >= kEnfantsMax)
-                        return echec(QStringLiteral("plus de %1 lignes analytiques pour une écriture").arg(kEnfantsMax));
+                        return echec(QStringLiteral("plus de %1 lignes analytiques pour une écriture")
+                                         .arg(kEnfantsMax));
                     v.append({ a("POSTE").trimmed().toUpper(), nombre(a("MONTANT")) });
                     if (!codeValide(v.last().poste, 8))
                         return echec(QStringLiteral("poste analytique '%1' non valide").arg(v.last().poste));
@@ -278,14 +285,18 @@ namespace {
             if (it != m_journaux.end()) return *it;
             JournalConnu j;
             const vb::Variant n = m_q.valeur(
-                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM Journaux WHERE Code = [p0]"), { code });
+                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM Journaux WHERE Code = [p0]"),
+                { code });
             j.existe = vb::CLng(n) > 0;
             if (j.existe) {
                 j.moisClos = qdate(m_q.valeur(
-                    QStringLiteral("PARAMETERS [p0] Text(255); SELECT DernMoisClot FROM Journaux WHERE Code = [p0]"),
+                    QStringLiteral(
+                        "PARAMETERS [p0] Text(255); SELECT DernMoisClot FROM Journaux WHERE Code = [p0]"),
                     { code }));
                 const vb::Variant att = m_q.valeur(
-                    QStringLiteral("PARAMETERS [p0] Text(255); SELECT CmptAtt FROM Journaux WHERE Code = [p0]"), { code });
+                    QStringLiteral(
+                        "PARAMETERS [p0] Text(255); SELECT CmptAtt FROM Journaux WHERE Code = [p0]"),
+                    { code });
                 j.attente = att.isNull() ? QString() : vb::CStr(att).trimmed();
             }
             return *m_journaux.insert(code, j);
@@ -309,7 +320,8 @@ namespace {
             QString type = a("TYPEJOURNAL").trimmed().toUpper();
             const bool caisse = type == QLatin1String("C");
             if (caisse) type = QStringLiteral("T");
-            if (!cj.Init(m_journal, server::ModeCreation)) return echec(QStringLiteral("journal '%1' impossible à créer").arg(m_journal));
+            if (!cj.Init(m_journal, server::ModeCreation))
+                return echec(QStringLiteral("journal '%1' impossible à créer").arg(m_journal));
             QString nomJ = a("NOM");
             cj.setNom(nomJ.isEmpty() ? m_journal : nomJ);
             cj.setType(type);
@@ -323,7 +335,8 @@ namespace {
         bool poste(QString code, const QString& libelle)
         {
             code = code.trimmed().toUpper();
-            if (!codeValide(code, 8)) return echec(QStringLiteral("poste analytique '%1' non valide").arg(code));
+            if (!codeValide(code, 8))
+                return echec(QStringLiteral("poste analytique '%1' non valide").arg(code));
             if (!m_import) return true; // noted, created by the import run
             return creePoste(code, libelle);
         }
@@ -332,7 +345,8 @@ namespace {
         {
             if (m_postes.contains(code)) return true;
             const vb::Variant n = m_q.valeur(
-                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM PosteAna WHERE Code = [p0]"), { code });
+                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM PosteAna WHERE Code = [p0]"),
+                { code });
             if (vb::CLng(n) == 0)
                 m_q.execute(QStringLiteral("PARAMETERS [p0] Text(255), [p1] Text(255); "
                                            "INSERT INTO PosteAna (Code, Nom) VALUES ([p0], [p1])"),
@@ -357,14 +371,16 @@ namespace {
             if (!m_import || m_comptes.contains(numero)) return true; // the check run notes, never creates
             if (m_comptes.size() >= 100000) m_comptes.clear();
             const vb::Variant n = m_q.valeur(
-                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM PlanCP WHERE Compte = [p0]"), { numero });
+                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM PlanCP WHERE Compte = [p0]"),
+                { numero });
             if (vb::CLng(n) > 0) {
                 m_comptes.insert(numero);
                 return true;
             }
             server::ClsCompte c;
             c.SetMessage(false);
-            if (!c.Init(numero, server::ModeCreation)) return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
+            if (!c.Init(numero, server::ModeCreation))
+                return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
             c.setNom(nom);
             if (!c.Ecrit()) return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
             ++m_comptesCrees;
@@ -374,21 +390,27 @@ namespace {
 
         bool creeDevise(const QString& code, const QDate& date)
         {
-            if (code.isEmpty() || code == core::dossier().MonnaieDossier || m_devises.contains(code)) return true;
-            if (code.size() > 3 || !codeValide(code, 3)) return echec(QStringLiteral("devise '%1' non valide").arg(code));
+            if (code.isEmpty() || code == core::dossier().MonnaieDossier || m_devises.contains(code))
+                return true;
+            if (code.size() > 3 || !codeValide(code, 3))
+                return echec(QStringLiteral("devise '%1' non valide").arg(code));
             const vb::Variant n = m_q.valeur(
-                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM DeviseE WHERE Code = [p0]"), { code });
+                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM DeviseE WHERE Code = [p0]"),
+                { code });
             if (vb::CLng(n) == 0 && m_import) {
-                m_q.execute(QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime; INSERT INTO DeviseE (Code, Nom, "
-                                           "Symbole, Note, DeviseIn, DateDerModif) VALUES ([p0], 'Nom à définir', '?', "
-                                           "'', False, [p1])"),
+                m_q.execute(QStringLiteral(
+                                "PARAMETERS [p0] Text(255), [p1] DateTime; INSERT INTO DeviseE (Code, Nom, "
+                                "Symbole, Note, DeviseIn, DateDerModif) VALUES ([p0], 'Nom à définir', '?', "
+                                "'', False, [p1])"),
                     { code, vb::Variant(vb::Now()) });
                 // The rate of the piece: euros from 1 January 1999, francs before.
                 const double cours = nombre(m_piece.cours, true);
                 if (cours != 0 && date.isValid()) {
                     const bool euro = date >= QDate(1999, 1, 1);
-                    m_q.execute(QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime, [p2] Double, [p3] Double; "
-                                               "INSERT INTO DeviseL (Code, [Date], valeuro, Valeur) VALUES ([p0], [p1], [p2], [p3])"),
+                    m_q.execute(
+                        QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime, [p2] Double, [p3] Double; "
+                                       "INSERT INTO DeviseL (Code, [Date], valeuro, Valeur) VALUES ([p0], "
+                                       "[p1], [p2], [p3])"),
                         { code, dateVB(date), euro ? cours : 0.0, euro ? 0.0 : cours });
                 }
             }
@@ -396,10 +418,11 @@ namespace {
             return true;
         }
 
-        void rejette(const QString& cause, const QString& carLett, const QString& reference, const QString& date,
-            const QString& libelle, double debit, double credit)
+        void rejette(const QString& cause, const QString& carLett, const QString& reference,
+            const QString& date, const QString& libelle, double debit, double credit)
         {
-            m_rejets.append({ m_journal, cause, carLett, reference, date, libelle, texteMontant(debit), texteMontant(credit) });
+            m_rejets.append({ m_journal, cause, carLett, reference, date, libelle, texteMontant(debit),
+                texteMontant(credit) });
         }
 
         bool ligneECX(const AttributImportECX& a)
@@ -414,7 +437,8 @@ namespace {
             QString texteDate = a("DATEECR").trimmed();
             if (texteDate.isEmpty()) texteDate = m_piece.date.trimmed();
             QDate date = texteDate.isEmpty() ? vb::versQDate(vb::Date()) : dateFichier(texteDate);
-            const QString dateAffichee = date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : texteDate;
+            const QString dateAffichee
+                = date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : texteDate;
             auto rejet = [&](const QString& cause) {
                 rejette(cause, carLett, reference, dateAffichee, libelle, debit, credit);
                 return true;
@@ -426,18 +450,21 @@ namespace {
             const JournalConnu& j = journalConnu(m_journal);
             // Date.
             if (date.isValid() && j.moisClos.isValid() && date <= j.moisClos)
-                return rejet(QStringLiteral("La date de l'écriture est antérieure à la date de clôture mensuelle du "
-                                            "journal %1.")
-                                 .arg(m_journal));
+                return rejet(
+                    QStringLiteral("La date de l'écriture est antérieure à la date de clôture mensuelle du "
+                                   "journal %1.")
+                        .arg(m_journal));
             const QDate debutEx = qdate(core::dossier().DateDebutExercices);
             const QDate finEx = qdate(core::dossier().DateFinExercices);
             if (!date.isValid() || (debutEx.isValid() && date < debutEx) || (finEx.isValid() && date > finEx))
-                return rejet(QStringLiteral("La date de l'écriture n 'est pas comprise dans l'intervalle de l'exercice "
-                                            "en cours."));
+                return rejet(QStringLiteral(
+                    "La date de l'écriture n 'est pas comprise dans l'intervalle de l'exercice "
+                    "en cours."));
             // Amount.
             if (debit + credit == 0) return rejet(QStringLiteral("Le total de la pièce est nul."));
             // Currency.
-            const QString devise = m_piece.devise.isEmpty() ? core::dossier().MonnaieDossier : m_piece.devise.toUpper();
+            const QString devise
+                = m_piece.devise.isEmpty() ? core::dossier().MonnaieDossier : m_piece.devise.toUpper();
             if (!creeDevise(devise, dateFichier(m_piece.date))) return false;
             // Account.
             QString compte = a("COMPTE");
@@ -448,7 +475,8 @@ namespace {
 
             // Voucher: a new one at a piece's first line, once the current one balances, or at
             // another date.
-            const bool nouveau = m_premiere || m_voucher.lignes.isEmpty() || qRound64(m_voucher.debit * 100) == qRound64(m_voucher.credit * 100)
+            const bool nouveau = m_premiere || m_voucher.lignes.isEmpty()
+                || qRound64(m_voucher.debit * 100) == qRound64(m_voucher.credit * 100)
                 || date != m_voucher.date || m_voucher.journal != m_journal;
             if (nouveau) {
                 if (!ecritVoucher()) return false;
@@ -473,7 +501,8 @@ namespace {
             l.Compte = compte;
             l.Sens = debit != 0 ? 1 : -1;
             l.Montant = vb::Currency::fromDouble(debit != 0 ? debit : credit);
-            l.devMontant = vb::Currency::fromDouble(devise == core::dossier().MonnaieDossier ? 0 : montantDevise);
+            l.devMontant
+                = vb::Currency::fromDouble(devise == core::dossier().MonnaieDossier ? 0 : montantDevise);
             l.Reference = reference.left(8);
             l.LibManu = libelle.left(60);
             l.FlEch = a("ECHEANCEGEST").trimmed() == QLatin1String("1");
@@ -481,7 +510,9 @@ namespace {
             l.Unite = a("UNITE").left(3);
             if (!carLett.isEmpty() && lettrable(compte)) {
                 const QString code = codeLettrage(compte, carLett);
-                if (code.isEmpty()) return echec(QStringLiteral("plus de code de lettrage libre pour le compte %1").arg(compte));
+                if (code.isEmpty())
+                    return echec(
+                        QStringLiteral("plus de code de lettrage libre pour le compte %1").arg(compte));
                 l.CarLett = code;
                 l.DateLett = vb::Variant(vb::Now());
                 l.TypeLett = QStringLiteral("I");
@@ -523,7 +554,8 @@ namespace {
         void lettreALImport(const QString& typeJournal, const entry::LigneEcriture& l)
         {
             if (m_modeLettrage.isEmpty()) return;
-            if (typeJournal != QLatin1String("T") && typeJournal != QLatin1String("D") && typeJournal != QLatin1String("C"))
+            if (typeJournal != QLatin1String("T") && typeJournal != QLatin1String("D")
+                && typeJournal != QLatin1String("C"))
                 return;
             const QString compte = vb::CStr(l.Compte);
             if (!lettrable(compte)) return;
@@ -534,9 +566,11 @@ namespace {
             else if (mode == u'S')
                 entry::LettrageReference(0, compte, reference);
             else if (mode == u'F') {
-                if (!entry::LettrageReference(1, compte, reference)) entry::LettrageReference(0, compte, reference);
+                if (!entry::LettrageReference(1, compte, reference))
+                    entry::LettrageReference(0, compte, reference);
             } else if (mode == u'D') {
-                if (!entry::LettrageReference(0, compte, reference)) entry::LettrageReference(1, compte, reference);
+                if (!entry::LettrageReference(0, compte, reference))
+                    entry::LettrageReference(1, compte, reference);
             }
         }
 
@@ -552,9 +586,11 @@ namespace {
             const qint64 ecart = qRound64(v.debit * 100) - qRound64(v.credit * 100);
             QString attente = journalConnu(v.journal).attente;
             if (attente.isEmpty()) attente = company::GetPref(QStringLiteral("J10")).trimmed();
-            if (ecart != 0 && !attente.isEmpty() && company::GetPref(QStringLiteral("E20")) == QLatin1String("O")) {
+            if (ecart != 0 && !attente.isEmpty()
+                && company::GetPref(QStringLiteral("E20")) == QLatin1String("O")) {
                 QString compte = attente;
-                if (core::ControleNumeroCompte(compte) && creeCompte(compte, QStringLiteral("Compte à définir"))) {
+                if (core::ControleNumeroCompte(compte)
+                    && creeCompte(compte, QStringLiteral("Compte à définir"))) {
                     LigneLue lue;
                     entry::InitLigneEcriture(lue.l);
                     lue.l.Journal = v.journal;
@@ -572,7 +608,8 @@ namespace {
             e.Date = dateVB(v.date);
             e.LibPiece = v.piece.libelle.left(60);
             e.Devise = v.devise;
-            e.OrigineCreation = m_appelant.Transfert ? QStringLiteral("Transfert comptable") : QStringLiteral("Import");
+            e.OrigineCreation
+                = m_appelant.Transfert ? QStringLiteral("Transfert comptable") : QStringLiteral("Import");
             e.SessionCreation = m_appelant.Session;
             e.OrigineLogiciel = m_emetteur;
             e.OrigineDossier = m_codeDossier;
@@ -593,34 +630,48 @@ namespace {
                 ++m_importees;
                 lettreALImport(v.typeJournal, lignes[i]);
                 if (!lue.ventilations.isEmpty()) {
-                    m_q.execute(QStringLiteral("PARAMETERS [p0] Long; DELETE FROM EcrAna WHERE NumEcr = [p0]"), { numero });
+                    m_q.execute(
+                        QStringLiteral("PARAMETERS [p0] Long; DELETE FROM EcrAna WHERE NumEcr = [p0]"),
+                        { numero });
                     for (const Ventilation& va : lue.ventilations) {
                         if (!creePoste(va.poste, QStringLiteral("Nom à définir"))) return false;
                         m_lig = m_lig >= 999 ? 0 : m_lig + 1;
-                        m_q.execute(QStringLiteral("PARAMETERS [p0] Long, [p1] Long, [p2] Currency, [p3] DateTime, [p4] Long, "
-                                                   "[p5] Text(255), [p6] Text(255), [p7] Text(255), [p8] Text(255), [p9] Text(255); "
-                                                   "INSERT INTO EcrAna (NumEcr, Lig, Montant, [Date], Sens, Signe, Journal, Code, "
-                                                   "LibManu, Reference, Compte) VALUES ([p0], [p1], [p2], [p3], [p4], 1, [p5], "
-                                                   "[p6], [p7], [p8], [p9])"),
-                            { numero, m_lig, vb::Variant(vb::Currency::fromDouble(va.montant)), lue.l.Date, lue.l.Sens,
-                                v.journal, va.poste, lue.l.LibManu, lue.l.Reference, lue.l.Compte });
+                        m_q.execute(
+                            QStringLiteral(
+                                "PARAMETERS [p0] Long, [p1] Long, [p2] Currency, [p3] DateTime, [p4] Long, "
+                                "[p5] Text(255), [p6] Text(255), [p7] Text(255), [p8] Text(255), [p9] "
+                                "Text(255); "
+                                "INSERT INTO EcrAna (NumEcr, Lig, Montant, [Date], Sens, Signe, Journal, "
+                                "Code, "
+                                "LibManu, Reference, Compte) VALUES ([p0], [p1], [p2], [p3], [p4], 1, [p5], "
+                                "[p6], [p7], [p8], [p9])"),
+                            { numero, m_lig, vb::Variant(vb::Currency::fromDouble(va.montant)), lue.l.Date,
+                                lue.l.Sens, v.journal, va.poste, lue.l.LibManu, lue.l.Reference,
+                                lue.l.Compte });
                     }
-                    m_q.execute(QStringLiteral("PARAMETERS [p0] Long; UPDATE Ecritures SET FlAna = True WHERE Numero = [p0]"),
+                    m_q.execute(
+                        QStringLiteral(
+                            "PARAMETERS [p0] Long; UPDATE Ecritures SET FlAna = True WHERE Numero = [p0]"),
                         { numero });
                 }
                 if (lue.encaissement) {
                     const Encaissement& en = *lue.encaissement;
-                    m_q.execute(QStringLiteral("PARAMETERS [p0] Long; DELETE FROM TVAEncaissement WHERE NumeroEcriture = [p0]"),
+                    m_q.execute(
+                        QStringLiteral(
+                            "PARAMETERS [p0] Long; DELETE FROM TVAEncaissement WHERE NumeroEcriture = [p0]"),
                         { numero });
-                    m_q.execute(QStringLiteral("PARAMETERS [p0] Long, [p1] Text(255), [p2] Text(255), [p3] DateTime, "
-                                               "[p4] DateTime, [p5] Text(255), [p6] Currency, [p7] Text(255); "
-                                               "INSERT INTO TVAEncaissement (NumeroEcriture, Reference, Compte, DateTVA, "
-                                               "DateDoc, Libelle, Montant, TypeDoc) VALUES ([p0], [p1], [p2], [p3], [p4], "
-                                               "[p5], [p6], [p7])"),
+                    m_q.execute(
+                        QStringLiteral(
+                            "PARAMETERS [p0] Long, [p1] Text(255), [p2] Text(255), [p3] DateTime, "
+                            "[p4] DateTime, [p5] Text(255), [p6] Currency, [p7] Text(255); "
+                            "INSERT INTO TVAEncaissement (NumeroEcriture, Reference, Compte, DateTVA, "
+                            "DateDoc, Libelle, Montant, TypeDoc) VALUES ([p0], [p1], [p2], [p3], [p4], "
+                            "[p5], [p6], [p7])"),
                         { numero, en.reference.left(8), en.compte.trimmed().left(9),
                             en.dateTva.isValid() ? dateVB(en.dateTva) : vb::Variant(vb::Null),
-                            en.dateDoc.isValid() ? dateVB(en.dateDoc) : vb::Variant(vb::Null), en.libelle.left(60),
-                            vb::Variant(vb::Currency::fromDouble(en.montant)), en.typeDoc.left(1) });
+                            en.dateDoc.isValid() ? dateVB(en.dateDoc) : vb::Variant(vb::Null),
+                            en.libelle.left(60), vb::Variant(vb::Currency::fromDouble(en.montant)),
+                            en.typeDoc.left(1) });
                 }
             }
             return true;
@@ -688,17 +739,20 @@ bool LitElementsECX(const QString& chemin,
         const QString nom = QString::fromUtf8(reinterpret_cast<const char*>(xmlTextReaderConstName(l)));
         const int profondeur = xmlTextReaderDepth(l);
         const char* parent = parentAttendu(nom);
-        if (profondeur < 0 || profondeur > pile.size()) return refuse(QStringLiteral("ligne %1 : élément %2 mal placé.").arg(ligne).arg(nom));
+        if (profondeur < 0 || profondeur > pile.size())
+            return refuse(QStringLiteral("ligne %1 : élément %2 mal placé.").arg(ligne).arg(nom));
         pile.resize(profondeur);
         const QString parentLu = pile.isEmpty() ? QString() : pile.last();
         if (!parent || parentLu != QLatin1String(parent))
-            return refuse(QStringLiteral("ligne %1 : élément %2 inattendu%3.")
-                              .arg(ligne)
-                              .arg(nom, parentLu.isEmpty() ? QString() : QStringLiteral(" dans %1").arg(parentLu)));
+            return refuse(
+                QStringLiteral("ligne %1 : élément %2 inattendu%3.")
+                    .arg(ligne)
+                    .arg(nom, parentLu.isEmpty() ? QString() : QStringLiteral(" dans %1").arg(parentLu)));
         pile.append(nom);
         const bool suite = element(nom, ligne, attribut);
         if (!trop.isEmpty())
-            return refuse(QStringLiteral("ligne %1 : l'attribut %2 de %3 dépasse 64 Ko.").arg(ligne).arg(trop, nom));
+            return refuse(
+                QStringLiteral("ligne %1 : l'attribut %2 de %3 dépasse 64 Ko.").arg(ligne).arg(trop, nom));
         if (!suite) return true;
     }
     if (r != 0) return refuse(erreurXml.isEmpty() ? QStringLiteral("mal formé.") : erreurXml + u'.');
@@ -712,8 +766,10 @@ bool ImportECX::Compte(const QString& fichier, QString* raison)
     const bool ok = LitElementsECX(
         fichier,
         [this](const QString& nom, int, const AttributImportECX&) {
-            if (nom == QLatin1String("PIECE")) ++m_pieces;
-            else if (nom == QLatin1String("LIGNE")) ++m_lignes;
+            if (nom == QLatin1String("PIECE"))
+                ++m_pieces;
+            else if (nom == QLatin1String("LIGNE"))
+                ++m_lignes;
             return true;
         },
         r);
@@ -721,13 +777,18 @@ bool ImportECX::Compte(const QString& fichier, QString* raison)
     return ok;
 }
 
-bool ImportECX::Verifie(const QString& fichier, QString* raison) { return passe(fichier, false, raison); }
+bool ImportECX::Verifie(const QString& fichier, QString* raison)
+{
+    return passe(fichier, false, raison);
+}
 
 bool ImportECX::Importe(const QString& fichier, QString* raison)
 {
     company::TransactionPoste t;
     if (!t.debutee()) {
-        if (raison) *raison = QStringLiteral("L'import n'a pas pu commencer : la base est occupée par un autre poste.");
+        if (raison)
+            *raison
+                = QStringLiteral("L'import n'a pas pu commencer : la base est occupée par un autre poste.");
         return false;
     }
     if (!passe(fichier, true, raison)) {
@@ -754,7 +815,11 @@ bool ImportECX::passe(const QString& fichier, bool import, QString* raison)
     bool ok = false;
     try {
         ok = LitElementsECX(
-            fichier, [&p](const QString& nom, int ligne, const AttributImportECX& a) { return p.element(nom, ligne, a); }, r);
+            fichier,
+            [&p](const QString& nom, int ligne, const AttributImportECX& a) {
+                return p.element(nom, ligne, a);
+            },
+            r);
         if (ok && p.erreur().isEmpty()) p.termine();
     } catch (const std::exception& e) {
         r = QStringLiteral("Fichier %1 : %2").arg(fichier, QString::fromUtf8(e.what()));
@@ -765,8 +830,9 @@ bool ImportECX::passe(const QString& fichier, bool import, QString* raison)
     }
     if (ok && !p.erreur().isEmpty()) {
         ok = false;
-        r = p.erreur().startsWith(QLatin1String("ligne")) ? QStringLiteral("Fichier %1, %2.").arg(fichier, p.erreur())
-                                                          : p.erreur();
+        r = p.erreur().startsWith(QLatin1String("ligne"))
+            ? QStringLiteral("Fichier %1, %2.").arg(fichier, p.erreur())
+            : p.erreur();
     }
     m_traitees = p.traitees();
     m_importees = p.importees();
@@ -798,7 +864,8 @@ QString IdentifieFichierECX(const QString& chemin, const QString& dossierGreffon
 QString TexteTypeFichier(const QString& libelle)
 {
     if (libelle == QLatin1String("Fichier non trouvé"))
-        return QStringLiteral("Ce fichier n'a pas été trouvé, vérifiez qu'il est bien présent à l'endroit spécifié.");
+        return QStringLiteral(
+            "Ce fichier n'a pas été trouvé, vérifiez qu'il est bien présent à l'endroit spécifié.");
     if (libelle == QLatin1String("Fichier non reconnu"))
         return QStringLiteral("Ce fichier n'a pas été reconnu, vous ne pouvez pas l'intégrer par ce module.");
     return QStringLiteral("Ce fichier a été reconnu comme étant de format : ") + libelle;
@@ -847,7 +914,8 @@ bool ImportECX::Importer(const QString& chemin, bool verification)
             }
             if (MontreRejets) MontreRejets(rapport);
             const int r = core::MsgBoite(
-                QStringLiteral("?#Les écritures rejetées ne seront pas intégrées.@Voulez-vous lancer l'intégration ?"),
+                QStringLiteral(
+                    "?#Les écritures rejetées ne seront pas intégrées.@Voulez-vous lancer l'intégration ?"),
                 QStringLiteral("Import d'écritures"), QStringLiteral("&Oui;&Non"));
             if (r != 1) return false;
         }
@@ -857,13 +925,16 @@ bool ImportECX::Importer(const QString& chemin, bool verification)
 
 QString ImportECX::Statut() const
 {
-    return QStringLiteral("Import terminé : %1 écritures traitées, %2 rejets.").arg(m_traitees).arg(m_rejets.size());
+    return QStringLiteral("Import terminé : %1 écritures traitées, %2 rejets.")
+        .arg(m_traitees)
+        .arg(m_rejets.size());
 }
 
 bool EcritRapportRejets(const QList<RejetECX>& rejets, const QString& fichier)
 {
-    QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<RAPPORT><ENTETE><TITRE>Rapport "
-                               "d'intégration : Ecritures rejetées</TITRE></ENTETE>");
+    QString x = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<RAPPORT><ENTETE><TITRE>Rapport "
+        "d'intégration : Ecritures rejetées</TITRE></ENTETE>");
     bool ouvert = false;
     QString precedent;
     bool premier = true;
@@ -877,8 +948,9 @@ bool EcritRapportRejets(const QList<RejetECX>& rejets, const QString& fichier)
         premier = false;
         precedent = r.Journal;
         x += QStringLiteral("<ECRITURE>");
-        const std::pair<const char*, const QString*> elements[] = { { "Cause", &r.Cause }, { "Référence", &r.Reference },
-            { "Date", &r.Date }, { "Libellé", &r.Libelle }, { "Débit", &r.Debit }, { "Crédit", &r.Credit } };
+        const std::pair<const char*, const QString*> elements[]
+            = { { "Cause", &r.Cause }, { "Référence", &r.Reference }, { "Date", &r.Date },
+                  { "Libellé", &r.Libelle }, { "Débit", &r.Debit }, { "Crédit", &r.Credit } };
         for (const auto& [id, valeur] : elements)
             x += QStringLiteral("<ELEMENT><ID>%1</ID><VALEUR>%2</VALEUR></ELEMENT>")
                      .arg(QString::fromUtf8(id), EchappeXML(*valeur));

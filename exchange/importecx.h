@@ -45,7 +45,8 @@ bool LitElementsECX(const QString& chemin,
 // folder `dossierGreffons` ("qor*.so", in name order) that recognises it, its path in `greffon`;
 // "Fichier non trouvé"; "Fichier non reconnu"; "" for an empty path. An ECX file is never handed
 // to a plug-in.
-QString IdentifieFichierECX(const QString& chemin, const QString& dossierGreffons, QString* greffon = nullptr);
+QString IdentifieFichierECX(
+    const QString& chemin, const QString& dossierGreffons, QString* greffon = nullptr);
 // The sentence shown for that answer.
 QString TexteTypeFichier(const QString& libelle);
 

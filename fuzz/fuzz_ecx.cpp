@@ -37,11 +37,13 @@ void ouvreSociete(const QString& dossier)
         d.DateFinExercices = d.DateFinN1 = vb::Variant(vb::DateSerial(2008, 12, 31));
         d.MonnaieDossier = QStringLiteral("E");
         core::base().DbDossier = dao::DBEngine().OpenDatabase(base);
-        core::base().DbDossier.Execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto, DernMoisClot) "
-                                                      "VALUES ('VE', 'Ventes', 'V', 'A', #1/31/2008#)"),
+        core::base().DbDossier.Execute(
+            QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto, DernMoisClot) "
+                           "VALUES ('VE', 'Ventes', 'V', 'A', #1/31/2008#)"),
             dao::dbFailOnError);
         core::base().DbDossier.Execute(
-            QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('411000000', 'Clients')"), dao::dbFailOnError);
+            QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('411000000', 'Clients')"),
+            dao::dbFailOnError);
         return true;
     }();
     (void)fait;

@@ -301,12 +301,17 @@ int main(int argc, char** argv)
         if (!verifie) return vzbench::echec(mesureVerif, raison);
         if (luesSeules != 10L * n || import.NbLignesTraitees() != 10L * n)
             return vzbench::echec(mesureVerif,
-                QStringLiteral("%1 lignes lues seules, %2 vérifiées").arg(luesSeules).arg(import.NbLignesTraitees()));
+                QStringLiteral("%1 lignes lues seules, %2 vérifiées")
+                    .arg(luesSeules)
+                    .arg(import.NbLignesTraitees()));
         const double ratioVerif = tVerif / tLecture;
-        std::printf("%-50s vérification %9.1f ms   lecture %9.1f ms   rapport %5.2f  (cible 2.0) %s   mémoire +%ld Ko\n",
-            qPrintable(mesureVerif), tVerif, tLecture, ratioVerif, ratioVerif <= 2.0 ? "ok" : "AU-DESSUS", memoireVerif);
+        std::printf("%-50s vérification %9.1f ms   lecture %9.1f ms   rapport %5.2f  (cible 2.0) %s   "
+                    "mémoire +%ld Ko\n",
+            qPrintable(mesureVerif), tVerif, tLecture, ratioVerif, ratioVerif <= 2.0 ? "ok" : "AU-DESSUS",
+            memoireVerif);
         vzbench::mesure("vérification d'import ECX", ratioVerif, 2.0);
-        vzbench::mesureIndicative("vérification d'import ECX, mémoire ajoutée (Mo)", double(memoireVerif) / 1024.0);
+        vzbench::mesureIndicative(
+            "vérification d'import ECX, mémoire ajoutée (Mo)", double(memoireVerif) / 1024.0);
         core::base().DbDossier.Close();
         company::registre().reinitialise();
         return 0;

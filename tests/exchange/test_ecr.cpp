@@ -18,16 +18,19 @@ QByteArray fichierAvec(const char* enfant, int n)
         enfants += QByteArray("<") + enfant + " DATEECH=\"2008-02-01\" POSTE=\"P" + QByteArray::number(i)
             + "\" MONTANT=\" 1\"/>";
     return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><JOURNAL CODE=\"VE\">"
-           "<PIECE DATEECR=\"2008-01-02\" LIBPIECE=\"Facture 1\"><LIGNE COMPTE=\"411000\" SENS=\"1\" MONTANT=\" 10\"/>"
+           "<PIECE DATEECR=\"2008-01-02\" LIBPIECE=\"Facture 1\"><LIGNE COMPTE=\"411000\" SENS=\"1\" "
+           "MONTANT=\" 10\"/>"
            "<LIGNE COMPTE=\"706000\" SENS=\"-1\" MONTANT=\" 10\"/></PIECE>"
-           "<PIECE DATEECR=\"2008-01-03\" LIBPIECE=\"Facture 2\"><LIGNE COMPTE=\"411000\" SENS=\"1\" MONTANT=\" 10\"/>"
+           "<PIECE DATEECR=\"2008-01-03\" LIBPIECE=\"Facture 2\"><LIGNE COMPTE=\"411000\" SENS=\"1\" "
+           "MONTANT=\" 10\"/>"
            "<LIGNE COMPTE=\"706000\" SENS=\"-1\" MONTANT=\" 10\">"
         + enfants + "</LIGNE></PIECE></JOURNAL></ECX>\n";
 }
 
 TEST(FichiersECR, DixEcheancesOuVentilationsPassentOnzeRefusent)
 {
-    const struct {
+    const struct
+    {
         const char* enfant;
         int n;
         bool accepte;

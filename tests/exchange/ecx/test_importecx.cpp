@@ -40,10 +40,12 @@ protected:
     static QByteArray ligneECX(const char* compte, int sens, const char* montant, const char* autres = "")
     {
         // MONTANT, the amount in the voucher's currency, is the company's unless `autres` gives it.
-        const QByteArray devise
-            = QByteArray(autres).contains(" MONTANT=") ? QByteArray() : QByteArray(" MONTANT=\" ") + montant + "\"";
-        return QByteArray("<LIGNE COMPTE=\"") + compte + "\" SENS=\"" + QByteArray::number(sens) + "\" MONTANTREF=\" "
-            + montant + "\"" + devise + " LIBMANU=\"L " + compte + "\" " + autres + "/>";
+        const QByteArray devise = QByteArray(autres).contains(" MONTANT=")
+            ? QByteArray()
+            : QByteArray(" MONTANT=\" ") + montant + "\"";
+        return QByteArray("<LIGNE COMPTE=\"") + compte + "\" SENS=\"" + QByteArray::number(sens)
+            + "\" MONTANTREF=\" " + montant + "\"" + devise + " LIBMANU=\"L " + compte + "\" " + autres
+            + "/>";
     }
 
     // Everything the import may write, to compare before and after.
@@ -60,21 +62,28 @@ protected:
 TEST_F(ImportECXTest, VerificationRejetteSansRienEcrire)
 {
     clotureJournal(QStringLiteral("VE"), 2008, 1);
-    const QString f = fichier(
-        "<JOURNAL CODE=\"VENTES1\"><PIECE DATEECR=\"2008-02-03\">" + ligneECX("411000", 1, "10") + "</PIECE></JOURNAL>"
-        "<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-01-15\" LIBPIECE=\"Janvier\">"
-        + ligneECX("411000", 1, "10", "REFERENCE=\"F1\"") + "</PIECE>"
-        "<PIECE DATEECR=\"2008-02-15\">" + ligneECX("411000", 1, "10") + ligneECX("706000", -1, "0") + ligneECX("70!", -1, "10")
-        + ligneECX("706000", -1, "10") + "</PIECE>"
-        "<PIECE DATEECR=\"2010-02-15\">" + ligneECX("411000", 1, "10") + "</PIECE></JOURNAL>"
-        "<JOURNAL CODE=\"NV\" TYPEJOURNAL=\"A\"><PIECE DATEECR=\"2008-02-15\">" + ligneECX("6064", 1, "5")
-        + ligneECX("401000", -1, "5") + "</PIECE></JOURNAL>");
+    const QString f
+        = fichier("<JOURNAL CODE=\"VENTES1\"><PIECE DATEECR=\"2008-02-03\">" + ligneECX("411000", 1, "10")
+            + "</PIECE></JOURNAL>"
+              "<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-01-15\" LIBPIECE=\"Janvier\">"
+            + ligneECX("411000", 1, "10", "REFERENCE=\"F1\"")
+            + "</PIECE>"
+              "<PIECE DATEECR=\"2008-02-15\">"
+            + ligneECX("411000", 1, "10") + ligneECX("706000", -1, "0") + ligneECX("70!", -1, "10")
+            + ligneECX("706000", -1, "10")
+            + "</PIECE>"
+              "<PIECE DATEECR=\"2010-02-15\">"
+            + ligneECX("411000", 1, "10")
+            + "</PIECE></JOURNAL>"
+              "<JOURNAL CODE=\"NV\" TYPEJOURNAL=\"A\"><PIECE DATEECR=\"2008-02-15\">"
+            + ligneECX("6064", 1, "5") + ligneECX("401000", -1, "5") + "</PIECE></JOURNAL>");
     const QStringList avant = livres();
     exchange::ImportECX import;
     QString raison;
     ASSERT_TRUE(import.Verifie(f, &raison)) << raison.toStdString();
     EXPECT_EQ(livres(), avant); // no journal NV, no account 606400
-    const struct {
+    const struct
+    {
         const char* journal;
         const char* cause;
         const char* date;
@@ -82,12 +91,12 @@ TEST_F(ImportECXTest, VerificationRejetteSansRienEcrire)
         const char* credit;
     } attendus[] = {
         { "VENTES1", "Le journal 'VENTES1' n'existe pas", "03/02/08", "10.00", "" },
-        { "VE", "La date de l'écriture est antérieure à la date de clôture mensuelle du journal VE.", "15/01/08",
-            "10.00", "" },
+        { "VE", "La date de l'écriture est antérieure à la date de clôture mensuelle du journal VE.",
+            "15/01/08", "10.00", "" },
         { "VE", "Le total de la pièce est nul.", "15/02/08", "", "" },
         { "VE", "Compte 70! non valide", "15/02/08", "", "10.00" },
-        { "VE", "La date de l'écriture n 'est pas comprise dans l'intervalle de l'exercice en cours.", "15/02/10",
-            "10.00", "" },
+        { "VE", "La date de l'écriture n 'est pas comprise dans l'intervalle de l'exercice en cours.",
+            "15/02/10", "10.00", "" },
     };
     ASSERT_EQ(import.NbRejets(), long(std::size(attendus)));
     for (int i = 0; i < import.Rejets().size(); ++i) {
@@ -104,14 +113,17 @@ TEST_F(ImportECXTest, VerificationRejetteSansRienEcrire)
 
 TEST_F(ImportECXTest, ImportEcritLesLignesAccepteesEtCreeCeQuiManque)
 {
-    const QString f = fichier(
-        "<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\" LIBPIECE=\"Regul\" ETAT=\"2\">" + ligneECX("411000", 1, "120")
-            + ligneECX("706000", -1, "0") + ligneECX("706000", -1, "120") + ligneECX("411000", 1, "30") + ligneECX("708000", -1, "30")
-            + "</PIECE></JOURNAL>"
-              "<JOURNAL CODE=\"OD\" NOM=\"Opérations\" TYPEJOURNAL=\"D\"><PIECE DATEECR=\"2008-02-16\" DEVISE=\"USD\" "
-              "COURSDEVISE=\"0,8\">"
-            + ligneECX("411000", 1, "8", " MONTANT=\" 10\"") + ligneECX("706000", -1, "8") + "</PIECE></JOURNAL>",
-        "<DOSSIER><AXEANALYTIQUE><POSTEANA CODE=\"P1\" LIBELLE=\"Atelier\"/></AXEANALYTIQUE></DOSSIER>");
+    const QString f
+        = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\" LIBPIECE=\"Regul\" ETAT=\"2\">"
+                + ligneECX("411000", 1, "120") + ligneECX("706000", -1, "0") + ligneECX("706000", -1, "120")
+                + ligneECX("411000", 1, "30") + ligneECX("708000", -1, "30")
+                + "</PIECE></JOURNAL>"
+                  "<JOURNAL CODE=\"OD\" NOM=\"Opérations\" TYPEJOURNAL=\"D\"><PIECE DATEECR=\"2008-02-16\" "
+                  "DEVISE=\"USD\" "
+                  "COURSDEVISE=\"0,8\">"
+                + ligneECX("411000", 1, "8", " MONTANT=\" 10\"") + ligneECX("706000", -1, "8")
+                + "</PIECE></JOURNAL>",
+            "<DOSSIER><AXEANALYTIQUE><POSTEANA CODE=\"P1\" LIBELLE=\"Atelier\"/></AXEANALYTIQUE></DOSSIER>");
     exchange::ImportECX import;
     import.Session = QStringLiteral("20080215120000");
     QString raison;
@@ -131,24 +143,31 @@ TEST_F(ImportECXTest, ImportEcritLesLignesAccepteesEtCreeCeQuiManque)
                                     "OrigineCreation = 'Import' AND SessionCreation = '20080215120000'")),
         2);
     // A foreign voucher keeps the amount of its currency.
-    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT devMontant FROM Ecritures WHERE Journal = 'OD' AND Sens = 1")), 10);
-    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Montant FROM Ecritures WHERE Journal = 'OD' AND Sens = 1")), 8);
+    EXPECT_DOUBLE_EQ(
+        somme(QStringLiteral("SELECT devMontant FROM Ecritures WHERE Journal = 'OD' AND Sens = 1")), 10);
+    EXPECT_DOUBLE_EQ(
+        somme(QStringLiteral("SELECT Montant FROM Ecritures WHERE Journal = 'OD' AND Sens = 1")), 8);
 }
 
 TEST_F(ImportECXTest, FichierFautifEnCoursNeLaisseRien)
 {
     // The fault comes after two whole vouchers: nothing of them stays.
-    const QByteArray bonnes = "<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">" + ligneECX("411000", 1, "10")
-        + ligneECX("706000", -1, "10") + ligneECX("411000", 1, "20") + ligneECX("799000", -1, "20") + "</PIECE>";
-    const struct {
+    const QByteArray bonnes = "<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">"
+        + ligneECX("411000", 1, "10") + ligneECX("706000", -1, "10") + ligneECX("411000", 1, "20")
+        + ligneECX("799000", -1, "20") + "</PIECE>";
+    const struct
+    {
         const char* nom;
         QByteArray fin;
         const char* raison;
     } cas[] = {
-        { "élément mal placé", "<LIGNE COMPTE=\"411000\"/></JOURNAL>", "ligne 2 : élément LIGNE inattendu dans JOURNAL" },
+        { "élément mal placé", "<LIGNE COMPTE=\"411000\"/></JOURNAL>",
+            "ligne 2 : élément LIGNE inattendu dans JOURNAL" },
         { "fichier tronqué", "<PIECE><LIGNE", "Fichier" },
         { "attribut trop long",
-            "<PIECE>" + ligneECX("411000", 1, "1", QByteArray("REFERENCE=\"" + QByteArray(70000, 'x') + "\"").constData())
+            "<PIECE>"
+                + ligneECX(
+                    "411000", 1, "1", QByteArray("REFERENCE=\"" + QByteArray(70000, 'x') + "\"").constData())
                 + "</PIECE></JOURNAL>",
             "REFERENCE de LIGNE dépasse 64 Ko" },
     };
@@ -164,14 +183,15 @@ TEST_F(ImportECXTest, FichierFautifEnCoursNeLaisseRien)
     }
     // A stop asked during the run: the same.
     exchange::ImportECX import;
-    import.Continuer = [](long) { return false; };
-    QByteArray beaucoup = "<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">";
-    for (int i = 0; i < 30; ++i)
-        beaucoup += ligneECX("411000", 1, "1") + ligneECX("706000", -1, "1");
-    QString raison;
-    EXPECT_FALSE(import.Importe(fichier(beaucoup + "</PIECE></JOURNAL>"), &raison));
-    EXPECT_EQ(raison, QStringLiteral("L'import a été interrompu."));
-    EXPECT_EQ(livres(), avant);
+    import.Continuer = [](long) { return false;
+};
+QByteArray beaucoup = "<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">";
+for (int i = 0; i < 30; ++i)
+    beaucoup += ligneECX("411000", 1, "1") + ligneECX("706000", -1, "1");
+QString raison;
+EXPECT_FALSE(import.Importe(fichier(beaucoup + "</PIECE></JOURNAL>"), &raison));
+EXPECT_EQ(raison, QStringLiteral("L'import a été interrompu."));
+EXPECT_EQ(livres(), avant);
 }
 
 TEST_F(ImportECXTest, RapportDesRejets)
@@ -179,7 +199,8 @@ TEST_F(ImportECXTest, RapportDesRejets)
     const QString f = donnees() + QStringLiteral("/rejetsA.xml");
     ASSERT_TRUE(exchange::EcritRapportRejets({}, f));
     EXPECT_EQ(vztest::contenu(f),
-        QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<RAPPORT><ENTETE><TITRE>Rapport d'int\xE9gration : "
+        QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<RAPPORT><ENTETE><TITRE>Rapport "
+                   "d'int\xE9gration : "
                    "Ecritures rejet\xE9"
                    "es</TITRE></ENTETE><JOURNAL><CODE>Aucun rejet</CODE></JOURNAL></RAPPORT>\r\n"));
     const QList<exchange::RejetECX> rejets {
@@ -192,10 +213,12 @@ TEST_F(ImportECXTest, RapportDesRejets)
     const QString t = codepage::fromCp1252(vztest::contenu(f));
     EXPECT_EQ(t.count(QStringLiteral("<JOURNAL>")), 2);
     EXPECT_EQ(t.count(QStringLiteral("<ECRITURE>")), 3);
-    EXPECT_TRUE(t.contains(QStringLiteral("<JOURNAL><CODE>VE</CODE><ECRITURE><ELEMENT><ID>Cause</ID><VALEUR>Cause 1</VALEUR>"
-                                          "</ELEMENT><ELEMENT><ID>Référence</ID><VALEUR>R&lt;1&gt;</VALEUR></ELEMENT>")))
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("<JOURNAL><CODE>VE</CODE><ECRITURE><ELEMENT><ID>Cause</ID><VALEUR>Cause 1</VALEUR>"
+                       "</ELEMENT><ELEMENT><ID>Référence</ID><VALEUR>R&lt;1&gt;</VALEUR></ELEMENT>")))
         << t.toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("<ELEMENT><ID>Crédit</ID><VALEUR></VALEUR></ELEMENT></ECRITURE><ECRITURE>")));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("<ELEMENT><ID>Crédit</ID><VALEUR></VALEUR></ELEMENT></ECRITURE><ECRITURE>")));
 }
 
 TEST_F(ImportECXTest, AllerRetourParLeFichierECX)
@@ -211,9 +234,10 @@ TEST_F(ImportECXTest, AllerRetourParLeFichierECX)
             SocieteEcritures::ligne(QStringLiteral("445710000"), -20, ref) };
         ASSERT_TRUE(entry::EcritPiece(e, l));
     }
-    const QString requete = QStringLiteral(
-        "SELECT Journal, Format([Date], 'yyyy-mm-dd') & ' ' & Compte & ' ' & Sens * Signe * Montant & ' ' & Reference "
-        "& ' ' & LibManu FROM Ecritures ORDER BY Journal, [Date], Compte, Reference");
+    const QString requete
+        = QStringLiteral("SELECT Journal, Format([Date], 'yyyy-mm-dd') & ' ' & Compte & ' ' & Sens * Signe * "
+                         "Montant & ' ' & Reference "
+                         "& ' ' & LibManu FROM Ecritures ORDER BY Journal, [Date], Compte, Reference");
     auto lignesLues = [&] {
         QStringList l;
         dao::Recordset rs = db().OpenRecordset(requete, dao::dbOpenSnapshot);
@@ -230,7 +254,8 @@ TEST_F(ImportECXTest, AllerRetourParLeFichierECX)
     exchange::ProgressionEcx progression;
     progression.charge();
     QString raison;
-    ASSERT_TRUE(exchange::ExportECX(&db(), nullptr, f, {}, &progression, {}, &raison)) << raison.toStdString();
+    ASSERT_TRUE(exchange::ExportECX(&db(), nullptr, f, {}, &progression, {}, &raison))
+        << raison.toStdString();
     // A fresh set of books: the vouchers gone.
     execute(QStringLiteral("DELETE FROM Ecritures"));
     execute(QStringLiteral("DELETE FROM EcrEnt"));
@@ -253,48 +278,51 @@ TEST_F(ImportECXTest, ImporterMontreLesRejetsEtDemande)
     exchange::MoteurLocal local(QFileInfo(QStringLiteral(VZ_SCHEMA_ECX)).absolutePath());
     processus->enregistre<exchange::MoteurEchange>(&local);
     // A piece of three lines whose second is nil: shown, then the answer decides.
-    const QString f = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">" + ligneECX("411000", 1, "10")
-        + ligneECX("706000", -1, "0") + ligneECX("706000", -1, "10") + "</PIECE></JOURNAL>");
+    const QString f
+        = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">" + ligneECX("411000", 1, "10")
+            + ligneECX("706000", -1, "0") + ligneECX("706000", -1, "10") + "</PIECE></JOURNAL>");
     const QStringList avant = livres();
     QStringList montres;
     auto importe = [&](const char* reponse) {
         exchange::ImportECX import;
         import.MontreRejets = [&](const QString& rapport) {
             montres << codepage::fromCp1252(vztest::contenu(rapport));
-            EXPECT_NE(QFileInfo(rapport).absolutePath(), QFileInfo(f).absolutePath()); // never beside the source
-        };
-        ecran->reponds(QString::fromLatin1(reponse));
-        const bool ok = import.Importer(f, true);
-        EXPECT_EQ(import.TypeFichier(), QStringLiteral("Ce fichier a été reconnu comme étant de format : Format ECX"));
-        EXPECT_EQ(import.NbRejets(), 1);
-        return ok;
+        EXPECT_NE(QFileInfo(rapport).absolutePath(), QFileInfo(f).absolutePath()); // never beside the source
     };
-    EXPECT_FALSE(importe("Non"));
-    EXPECT_EQ(livres(), avant);
-    ASSERT_EQ(montres.size(), 1);
-    EXPECT_TRUE(montres[0].contains(QStringLiteral("<VALEUR>Le total de la pi&#232;ce est nul.</VALEUR>")));
-    EXPECT_TRUE(importe("Oui"));
-    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Journal = 'VE'")), 2);
-    EXPECT_EQ(textesBoites().last(),
-        QStringLiteral("Les écritures rejetées ne seront pas intégrées.\nVoulez-vous lancer l'intégration ?"));
-    // No reject: no report shown, no question.
-    ecran->vide();
-    montres.clear();
-    exchange::ImportECX sansRejet;
-    sansRejet.MontreRejets = [&](const QString& r) { montres << r; };
-    EXPECT_TRUE(sansRejet.Importer(fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-16\">" + ligneECX("411000", 1, "5")
-                                       + ligneECX("706000", -1, "5") + "</PIECE></JOURNAL>"),
+    ecran->reponds(QString::fromLatin1(reponse));
+    const bool ok = import.Importer(f, true);
+    EXPECT_EQ(
+        import.TypeFichier(), QStringLiteral("Ce fichier a été reconnu comme étant de format : Format ECX"));
+    EXPECT_EQ(import.NbRejets(), 1);
+    return ok;
+};
+EXPECT_FALSE(importe("Non"));
+EXPECT_EQ(livres(), avant);
+ASSERT_EQ(montres.size(), 1);
+EXPECT_TRUE(montres[0].contains(QStringLiteral("<VALEUR>Le total de la pi&#232;ce est nul.</VALEUR>")));
+EXPECT_TRUE(importe("Oui"));
+EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Journal = 'VE'")), 2);
+EXPECT_EQ(textesBoites().last(),
+    QStringLiteral("Les écritures rejetées ne seront pas intégrées.\nVoulez-vous lancer l'intégration ?"));
+// No reject: no report shown, no question.
+ecran->vide();
+montres.clear();
+exchange::ImportECX sansRejet;
+sansRejet.MontreRejets = [&](const QString& r) { montres << r; };
+EXPECT_TRUE(
+    sansRejet.Importer(fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-16\">"
+                           + ligneECX("411000", 1, "5") + ligneECX("706000", -1, "5") + "</PIECE></JOURNAL>"),
         true));
-    EXPECT_TRUE(montres.isEmpty());
-    EXPECT_TRUE(textesBoites().isEmpty());
-    EXPECT_EQ(sansRejet.Statut(), QStringLiteral("Import terminé : 2 écritures traitées, 0 rejets."));
-    // A file neither ECX nor known to a plug-in is refused, not read as ECX.
-    const QString texte = donnees() + QStringLiteral("/ecritures.txt");
-    vztest::ecrit(texte, "VE;411000;10\n");
-    exchange::ImportECX inconnu;
-    EXPECT_FALSE(inconnu.Importer(texte, true));
-    EXPECT_EQ(inconnu.Raison(),
-        QStringLiteral("Ce fichier n'a pas été reconnu, vous ne pouvez pas l'intégrer par ce module."));
+EXPECT_TRUE(montres.isEmpty());
+EXPECT_TRUE(textesBoites().isEmpty());
+EXPECT_EQ(sansRejet.Statut(), QStringLiteral("Import terminé : 2 écritures traitées, 0 rejets."));
+// A file neither ECX nor known to a plug-in is refused, not read as ECX.
+const QString texte = donnees() + QStringLiteral("/ecritures.txt");
+vztest::ecrit(texte, "VE;411000;10\n");
+exchange::ImportECX inconnu;
+EXPECT_FALSE(inconnu.Importer(texte, true));
+EXPECT_EQ(inconnu.Raison(),
+    QStringLiteral("Ce fichier n'a pas été reconnu, vous ne pouvez pas l'intégrer par ce module."));
 }
 
 } // namespace
@@ -306,7 +334,8 @@ TEST_F(ImportECXTest, LettrageALImportSelonLeTypeDuJournal)
     execute(QStringLiteral("UPDATE PlanCP SET FlCLet = True WHERE Compte = '411000000'"));
     company::preferences().PutPref(QStringLiteral("IMPLET01"), QStringLiteral("O"));
     company::preferences().PutPref(QStringLiteral("IMPLET02"), QStringLiteral("R"));
-    const struct {
+    const struct
+    {
         const char* type;
         const char* reference;
         bool lettre;
@@ -320,13 +349,14 @@ TEST_F(ImportECXTest, LettrageALImportSelonLeTypeDuJournal)
         const QByteArray reference = QByteArray("REFERENCE=\"") + c.reference + "\"";
         exchange::ImportECX import;
         QString raison;
-        ASSERT_TRUE(import.Importe(fichier(QByteArray("<JOURNAL CODE=\"BQ\" TYPEJOURNAL=\"") + c.type
-                                               + "\"><PIECE DATEECR=\"2008-02-20\">"
-                                               + ligneECX("512000", 1, "120", reference.constData())
-                                               + ligneECX("411000", -1, "120", reference.constData()) + "</PIECE></JOURNAL>"),
+        ASSERT_TRUE(import.Importe(
+            fichier(QByteArray("<JOURNAL CODE=\"BQ\" TYPEJOURNAL=\"") + c.type
+                + "\"><PIECE DATEECR=\"2008-02-20\">" + ligneECX("512000", 1, "120", reference.constData())
+                + ligneECX("411000", -1, "120", reference.constData()) + "</PIECE></JOURNAL>"),
             &raison))
             << raison.toStdString();
-        EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '411000000' AND Reference = '%1' AND CarLett <> ''")
+        EXPECT_EQ(nombre(QStringLiteral(
+                      "Ecritures WHERE Compte = '411000000' AND Reference = '%1' AND CarLett <> ''")
                              .arg(ref)),
             c.lettre ? 2 : 0)
             << c.type;
@@ -345,12 +375,14 @@ TEST_F(ImportECXTest, PieceDesequilibreeCompleteeSurLeCompteDAttente)
         execute(QStringLiteral("DELETE FROM Ecritures"));
         exchange::ImportECX import;
         QString raison;
-        ASSERT_TRUE(import.Importe(fichier("<JOURNAL CODE=\"BQ\"><PIECE DATEECR=\"2008-02-20\">" + ligneECX("512000", 1, "100")
-                                               + ligneECX("411000", -1, "90") + "</PIECE></JOURNAL>"),
+        ASSERT_TRUE(import.Importe(
+            fichier("<JOURNAL CODE=\"BQ\"><PIECE DATEECR=\"2008-02-20\">" + ligneECX("512000", 1, "100")
+                + ligneECX("411000", -1, "90") + "</PIECE></JOURNAL>"),
             &raison))
             << raison.toStdString();
-        const long regul = nombre(QStringLiteral("Ecritures WHERE Compte = '471000000' AND Sens = -1 AND Montant = 10 "
-                                                 "AND LibManu = 'Ecriture de régularisation'"));
+        const long regul
+            = nombre(QStringLiteral("Ecritures WHERE Compte = '471000000' AND Sens = -1 AND Montant = 10 "
+                                    "AND LibManu = 'Ecriture de régularisation'"));
         EXPECT_EQ(regul, e20[0] == 'O' ? 1 : 0) << e20;
     }
 }
