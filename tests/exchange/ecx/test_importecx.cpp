@@ -388,3 +388,25 @@ TEST_F(ImportECXTest, PieceDesequilibreeCompleteeSurLeCompteDAttente)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImportECXTest, LigneDuMoisClosRejeteeLaSuiteDeLaPieceEcrite)
+{
+    clotureJournal(QStringLiteral("VE"), 2008, 1);
+    exchange::ImportECX import;
+    QString raison;
+    ASSERT_TRUE(import.Importe(
+        fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-10\">"
+            + ligneECX("411000", 1, "7", "DATEECR=\"2008-01-31\"") + ligneECX("411000", 1, "10")
+            + ligneECX("706000", -1, "10") + "</PIECE></JOURNAL>"),
+        &raison))
+        << raison.toStdString();
+    ASSERT_EQ(import.NbRejets(), 1);
+    EXPECT_EQ(import.Rejets()[0].Cause,
+        QStringLiteral("La date de l'écriture est antérieure à la date de clôture mensuelle du journal VE."));
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Journal = 'VE' AND [Date] = #2/10/2008#")), 2);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE [Date] <= #1/31/2008#")), 0);
+}
+
+} // namespace
