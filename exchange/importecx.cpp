@@ -178,6 +178,7 @@ namespace {
     };
 
     constexpr int kEnfantsMax = 999; // analytic lines a line may carry
+    constexpr int kCodesLettrageMax = 1000000; // lettering codes of the file a run pairs
 
     class Passe
     {
@@ -414,7 +415,7 @@ namespace {
                         { code, dateVB(date), euro ? cours : 0.0, euro ? 0.0 : cours });
                 }
             }
-            if (m_import) m_devises.insert(code);
+            m_devises.insert(code);
             return true;
         }
 
@@ -511,8 +512,9 @@ namespace {
             if (!carLett.isEmpty() && lettrable(compte)) {
                 const QString code = codeLettrage(compte, carLett);
                 if (code.isEmpty())
-                    return echec(
-                        QStringLiteral("plus de code de lettrage libre pour le compte %1").arg(compte));
+                    return echec(QStringLiteral("plus de code de lettrage libre pour le compte %1, ou trop "
+                                                "de codes de lettrage dans le fichier")
+                                     .arg(compte));
                 l.CarLett = code;
                 l.DateLett = vb::Variant(vb::Now());
                 l.TypeLett = QStringLiteral("I");
@@ -539,6 +541,7 @@ namespace {
             const QString cle = compte + u'\x1f' + code;
             auto it = m_lettrages.find(cle);
             if (it != m_lettrages.end()) return *it;
+            if (m_lettrages.size() >= kCodesLettrageMax) return {};
             auto dernier = m_derniersCodes.find(compte);
             const QString suivant = dernier == m_derniersCodes.end()
                 ? entry::servicesEcritures().CodeLettrageSuivant(compte)
