@@ -76,31 +76,31 @@ namespace {
             if (!m_raison.isEmpty()) return;
             if (nom == QLatin1String("JOURNAL")) {
                 ecritLigne();
+                m_numPiece = 0;
                 m_journal = a(QStringLiteral("CODE")).trimmed().toUpper();
             } else if (nom == QLatin1String("PIECE")) {
                 ecritLigne();
                 m_devise = a(QStringLiteral("DEVISE"));
                 m_cours = a(QStringLiteral("COURSDEVISE"));
                 m_libPiece = a(QStringLiteral("LIBPIECE"));
+                m_datePiece = a(QStringLiteral("DATEECR"));
                 m_nouvellePiece = true;
+                ++m_numPiece;
             } else if (nom == QLatin1String("LIGNE")) {
                 ecritLigne();
                 commenceLigne(a);
             } else if (nom == QLatin1String("ECHEANCE") && m_ligne) {
-                if (m_echeances < kEntrees) {
-                    const int debut = 124 + 26 * m_echeances;
-                    m_ligne->place(debut, 6, dateECR(a(QStringLiteral("DATEECH"))));
-                    m_ligne->place(
-                        debut + 6, 20, u' ' + texteNombre(nombre(a(QStringLiteral("MONTANT"))), 19));
-                }
+                if (m_echeances == kEntrees) return trop(QStringLiteral("échéances"));
+                const int debut = 124 + 26 * m_echeances;
+                m_ligne->place(debut, 6, dateECR(a(QStringLiteral("DATEECH"))));
+                m_ligne->place(debut + 6, 20, u' ' + texteNombre(nombre(a(QStringLiteral("MONTANT"))), 19));
                 ++m_echeances;
                 m_ligne->place(891, 1, QStringLiteral("1"));
             } else if (nom == QLatin1String("VENTILANA") && m_ligne) {
-                if (m_ventilations < kEntrees) {
-                    const int debut = 384 + 40 * m_ventilations;
-                    m_ligne->place(debut, 20, a(QStringLiteral("POSTE")));
-                    m_ligne->place(debut + 20, 20, texteNombre(nombre(a(QStringLiteral("MONTANT"))), 20));
-                }
+                if (m_ventilations == kEntrees) return trop(QStringLiteral("lignes analytiques"));
+                const int debut = 384 + 40 * m_ventilations;
+                m_ligne->place(debut, 20, a(QStringLiteral("POSTE")));
+                m_ligne->place(debut + 20, 20, texteNombre(nombre(a(QStringLiteral("MONTANT"))), 20));
                 ++m_ventilations;
             }
         }
@@ -120,9 +120,24 @@ namespace {
         }
 
     private:
+        // A line carrying more entries than the layout holds: the conversion is refused rather
+        // than the entries past the tenth being dropped.
+        void trop(const QString& quoi)
+        {
+            echec(QStringLiteral(
+                "La ligne %1 (compte %2) de la pièce %3 du journal %4 (%5, « %6 ») porte plus de "
+                "%7 %8 : le format ECR n'en garde que %7, la conversion est refusée.")
+                      .arg(m_numLigne)
+                      .arg(m_compte, QString::number(m_numPiece), m_journal, m_datePiece, m_libPiece)
+                      .arg(kEntrees)
+                      .arg(quoi));
+        }
+
         void commenceLigne(const AttributECX& a)
         {
             m_ligne.emplace();
+            m_numLigne = m_nouvellePiece ? 1 : m_numLigne + 1;
+            m_compte = a(QStringLiteral("COMPTE")).trimmed();
             m_echeances = m_ventilations = 0;
             Ligne& l = *m_ligne;
             l.place(1, 8, a(QStringLiteral("REFERENCE")));
@@ -176,7 +191,8 @@ namespace {
         }
 
         QString m_dossier;
-        QString m_journal, m_devise, m_cours, m_libPiece;
+        QString m_journal, m_devise, m_cours, m_libPiece, m_datePiece, m_compte;
+        int m_numPiece = 0, m_numLigne = 0; // the voucher's rank in its journal, the line's in its voucher
         bool m_nouvellePiece = false;
         std::optional<Ligne> m_ligne;
         int m_echeances = 0, m_ventilations = 0;

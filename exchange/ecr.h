@@ -20,7 +20,9 @@ inline constexpr int kLongueurLigneECR = 920;
 
 // Writes the ECR files of the ECX file into `dossier`/ecr/ (a workstation path). False with the
 // reason when the file cannot be read or is not ECX, a journal's code does not fit a file name of
-// four characters, or a file cannot be written; the files of this run are then removed.
+// four characters, a line carries more due dates or analytic entries than the layout holds (the
+// reason names the journal, the voucher and the line), or a file cannot be written; the files of
+// this run are then removed.
 bool EcritFichiersECR(const QString& fichierEcx, const QString& dossier, QString* raison = nullptr);
 
 // The name of a journal's ECR file ("ecrVE  .dat"); "" when the code does not fit.

@@ -3,7 +3,10 @@
 // same reads and the same output with nothing in between: the same rows read raw (SQLite, column
 // by column, in the export's order), and the same document written by libxml2's text writer alone
 // from its elements already in memory. Prints the processor time of each and the ratio (export /
-// baseline; target 2), and the memory the export added (target: flat). Run on demand:
+// baseline; target 2), and the memory the export added (target: flat). Then the import's check run
+// on that file against the file read by libxml2's reader alone (target 2, memory flat), and its
+// import run against that reading plus the same rows inserted raw in one transaction (target 4).
+// Run on demand:
 //   bench_exchange [vouchers, 100000 by default]
 
 #include "bench/echec.h"
@@ -12,6 +15,7 @@
 #include "core/ecranscript.h"
 #include "core/processus.h"
 #include "exchange/exportecx.h"
+#include "exchange/importecx.h"
 #include "exchange/moteurlocal.h"
 #include "exchange/progression.h"
 #include "platform/jetsql/jetsql.h"
@@ -204,6 +208,83 @@ bool ecritEvenements(const Evenements& e, const QString& fichier)
     return ok;
 }
 
+// The check run's baseline: the file read by libxml2's reader alone, every attribute of every
+// element fetched; the lines counted.
+long litSeul(const QString& fichier)
+{
+    xmlTextReaderPtr r = xmlReaderForFile(QFile::encodeName(fichier).constData(), nullptr, XML_PARSE_NONET);
+    if (!r) return -1;
+    long lignes = 0;
+    size_t octets = 0;
+    int etat = 1;
+    while ((etat = xmlTextReaderRead(r)) == 1) {
+        if (xmlTextReaderNodeType(r) != XML_READER_TYPE_ELEMENT) continue;
+        if (qstrcmp(reinterpret_cast<const char*>(xmlTextReaderConstName(r)), "LIGNE") == 0) ++lignes;
+        while (xmlTextReaderMoveToNextAttribute(r) == 1)
+            octets += qstrlen(reinterpret_cast<const char*>(xmlTextReaderConstValue(r)));
+        xmlTextReaderMoveToElement(r);
+    }
+    xmlFreeTextReader(r);
+    return etat == 0 && octets > 0 ? lignes : -1;
+}
+
+// The import run's baseline inserts: the same number of vouchers and lines inserted raw, in one
+// transaction, with prepared statements, numbered after `premier`.
+bool insereBrut(const QString& chemin, long pieces, long premier)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(chemin.toUtf8().constData(), &db) != SQLITE_OK) return false;
+    jetsql::registerFunctions(db);
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_stmt* entete = nullptr;
+    sqlite3_stmt* ligne = nullptr;
+    bool ok = execute(db, QStringLiteral("BEGIN IMMEDIATE"))
+        && sqlite3_prepare_v2(db,
+               "INSERT INTO \"EcrEnt\" (\"Piece\", \"Journal\", \"Date\", \"Devise\", \"Etat\", "
+               "\"LibPiece\") "
+               "VALUES (?, ?, ?, 'E', 1, ?)",
+               -1, &entete, nullptr)
+            == SQLITE_OK
+        && sqlite3_prepare_v2(db,
+               "INSERT INTO \"Ecritures\" (\"Numero\", \"Piece\", \"Ligne\", \"Journal\", \"Compte\", "
+               "\"Date\", "
+               "\"Reference\", \"Montant\", \"Sens\", \"LibManu\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               -1, &ligne, nullptr)
+            == SQLITE_OK;
+    for (long p = 1; ok && p <= pieces; ++p) {
+        const long piece = premier + p;
+        const QByteArray journal = "J" + QByteArray::number(p % 10);
+        sqlite3_bind_int64(entete, 1, piece);
+        sqlite3_bind_text(entete, 2, journal.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(entete, 3, 39448 + p % 300);
+        sqlite3_bind_text(entete, 4, "Pièce", -1, SQLITE_STATIC);
+        ok = sqlite3_step(entete) == SQLITE_DONE;
+        sqlite3_reset(entete);
+        for (int i = 0; ok && i < 10; ++i) {
+            const long numero = premier * 10 + (p - 1) * 10 + i + 1;
+            const QByteArray code = QByteArray::number(i).rightJustified(3, '0');
+            sqlite3_bind_int64(ligne, 1, numero);
+            sqlite3_bind_int64(ligne, 2, piece);
+            sqlite3_bind_text(ligne, 3, code.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ligne, 4, journal.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ligne, 5, "411000000", -1, SQLITE_STATIC);
+            sqlite3_bind_double(ligne, 6, 39448 + p % 300);
+            sqlite3_bind_text(ligne, 7, "R", -1, SQLITE_STATIC);
+            sqlite3_bind_double(ligne, 8, 10.25 + numero % 1000);
+            sqlite3_bind_int(ligne, 9, i % 2 ? -1 : 1);
+            sqlite3_bind_text(ligne, 10, "Écriture", -1, SQLITE_STATIC);
+            ok = sqlite3_step(ligne) == SQLITE_DONE;
+            sqlite3_reset(ligne);
+        }
+    }
+    if (!ok) std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    sqlite3_finalize(entete);
+    sqlite3_finalize(ligne);
+    ok = ok && execute(db, QStringLiteral("COMMIT"));
+    sqlite3_close(db);
+    return ok;
+}
+
 long memoireMaxKo()
 {
     rusage u {};
@@ -264,6 +345,63 @@ int main(int argc, char** argv)
             qPrintable(mesure), tExport, tBrut, ratio, ratio <= 2.0 ? "ok" : "AU-DESSUS", memoireExport);
         vzbench::mesure("export ECX", ratio, 2.0);
         vzbench::mesureIndicative("export ECX, mémoire ajoutée (Mo)", double(memoireExport) / 1024.0);
+
+        // The import's check run on that file against the file read by libxml2's reader alone.
+        const QString mesureVerif = QStringLiteral("vérification d'import ECX, %1 lignes").arg(10L * n);
+        debut = vzbench::cpuMs();
+        const long luesSeules = litSeul(fichier);
+        const double tLecture = vzbench::cpuMs() - debut;
+        exchange::ImportECX import;
+        const long memoireAvantVerif = memoireMaxKo();
+        debut = vzbench::cpuMs();
+        const bool verifie = import.Verifie(fichier, &raison);
+        const double tVerif = vzbench::cpuMs() - debut;
+        const long memoireVerif = memoireMaxKo() - memoireAvantVerif;
+        if (!verifie) return vzbench::echec(mesureVerif, raison);
+        if (luesSeules != 10L * n || import.NbLignesTraitees() != 10L * n)
+            return vzbench::echec(mesureVerif,
+                QStringLiteral("%1 lignes lues seules, %2 vérifiées")
+                    .arg(luesSeules)
+                    .arg(import.NbLignesTraitees()));
+        const double ratioVerif = tVerif / tLecture;
+        std::printf("%-50s vérification %9.1f ms   lecture %9.1f ms   rapport %5.2f  (cible 2.0) %s   "
+                    "mémoire +%ld Ko\n",
+            qPrintable(mesureVerif), tVerif, tLecture, ratioVerif, ratioVerif <= 2.0 ? "ok" : "AU-DESSUS",
+            memoireVerif);
+        vzbench::mesure("vérification d'import ECX", ratioVerif, 2.0);
+        vzbench::mesureIndicative(
+            "vérification d'import ECX, mémoire ajoutée (Mo)", double(memoireVerif) / 1024.0);
+
+        // The import run of that file against the same reading plus the same rows inserted raw.
+        const QString mesureImport = QStringLiteral("import ECX, %1 lignes").arg(10L * n);
+        // The import run still costs milliseconds a line: measured on up to 10,000 vouchers only.
+        if (n > 10000) {
+            std::printf("%-50s non mesuré au-delà de 100000 lignes (bench_exchange 10000)\n",
+                qPrintable(mesureImport));
+            core::base().DbDossier.Close();
+            company::registre().reinitialise();
+            return 0;
+        }
+        debut = vzbench::cpuMs();
+        const bool inseres = insereBrut(base, n, 10L * n);
+        const double tInsertion = vzbench::cpuMs() - debut;
+        if (!inseres) return vzbench::echec(mesureImport, QStringLiteral("insertion brute refusée"));
+        const long memoireAvantImport = memoireMaxKo();
+        debut = vzbench::cpuMs();
+        const bool importe = import.Importe(fichier, &raison);
+        const double tImport = vzbench::cpuMs() - debut;
+        const long memoireImport = memoireMaxKo() - memoireAvantImport;
+        if (!importe) return vzbench::echec(mesureImport, raison);
+        if (import.NbLignesImportees() != 10L * n)
+            return vzbench::echec(
+                mesureImport, QStringLiteral("%1 lignes importées").arg(import.NbLignesImportees()));
+        const double ratioImport = tImport / (tLecture + tInsertion);
+        std::printf("%-50s import %9.1f ms   lecture et insertion %9.1f ms   rapport %5.2f  (cible 4.0) %s   "
+                    "mémoire +%ld Ko\n",
+            qPrintable(mesureImport), tImport, tLecture + tInsertion, ratioImport,
+            ratioImport <= 4.0 ? "ok" : "AU-DESSUS", memoireImport);
+        vzbench::mesure("import ECX", ratioImport, 4.0);
+        vzbench::mesureIndicative("import ECX, mémoire ajoutée (Mo)", double(memoireImport) / 1024.0);
         core::base().DbDossier.Close();
         company::registre().reinitialise();
         return 0;

@@ -1,0 +1,970 @@
+#include "exchange/importecx.h"
+
+#include "company/preferences.h"
+#include "company/transaction.h"
+#include "core/divers.h"
+#include "core/etat.h"
+#include "core/modbase.h"
+#include "core/msgboite.h"
+#include "entry/ecritures.h"
+#include "entry/ecrituresmaj.h"
+#include "entry/voisinsecritures.h"
+#include "exchange/formesecx.h"
+#include "exchange/moteurechange.h"
+#include "platform/codepage/codepage.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/horloge.h"
+#include "server/clscompte.h"
+#include "server/clsjournal.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <libxml/xmlreader.h>
+#include <memory>
+#include <optional>
+
+namespace exchange {
+
+namespace {
+
+    // The parent each element of the ECX tree must have.
+    const char* parentAttendu(const QString& nom)
+    {
+        static const QHash<QString, const char*> parents {
+            { QStringLiteral("ECX"), "" },
+            { QStringLiteral("INFORMATION"), "ECX" },
+            { QStringLiteral("DOSSIER"), "ECX" },
+            { QStringLiteral("PC"), "ECX" },
+            { QStringLiteral("JOURNAL"), "ECX" },
+            { QStringLiteral("DEVISE"), "DOSSIER" },
+            { QStringLiteral("LIGNEDEVISE"), "DEVISE" },
+            { QStringLiteral("AXEANALYTIQUE"), "DOSSIER" },
+            { QStringLiteral("POSTEANA"), "AXEANALYTIQUE" },
+            { QStringLiteral("COMPTE"), "PC" },
+            { QStringLiteral("COMPTEADRESSE"), "COMPTE" },
+            { QStringLiteral("COMPTERIB"), "COMPTE" },
+            { QStringLiteral("COMPTETVA"), "COMPTE" },
+            { QStringLiteral("PIECE"), "JOURNAL" },
+            { QStringLiteral("LIGNE"), "PIECE" },
+            { QStringLiteral("ECHEANCE"), "LIGNE" },
+            { QStringLiteral("VENTILANA"), "LIGNE" },
+            { QStringLiteral("REGLEMENT"), "LIGNE" },
+            { QStringLiteral("ENCAISSEMENT"), "LIGNE" },
+        };
+        return parents.value(nom, nullptr);
+    }
+
+    struct LibereLecteur
+    {
+        void operator()(xmlTextReaderPtr r) const { xmlFreeTextReader(r); }
+    };
+
+    void retiensErreur(void* contexte, xmlErrorPtr erreur)
+    {
+        auto* message = static_cast<QString*>(contexte);
+        if (!message->isEmpty() || !erreur) return;
+        *message = QStringLiteral("ligne %1 : %2")
+                       .arg(erreur->line)
+                       .arg(QString::fromUtf8(erreur->message ? erreur->message : "erreur XML").trimmed());
+    }
+
+    // A number of the file: "." as the separator; "," too for a rate.
+    double nombre(QString t, bool virgule = false)
+    {
+        t = t.trimmed();
+        if (virgule) t.replace(u',', u'.');
+        bool ok = false;
+        const double x = t.toDouble(&ok);
+        return ok ? x : 0;
+    }
+
+    // "YYYY-MM-DD" (a time after it ignored) as a date; invalid otherwise.
+    QDate dateFichier(const QString& t)
+    {
+        return QDate::fromString(t.trimmed().left(10), Qt::ISODate);
+    }
+
+    vb::Variant dateVB(const QDate& d)
+    {
+        return vb::Variant(vb::depuisQDate(d));
+    }
+
+    QDate qdate(const vb::Variant& v)
+    {
+        if (v.isNull() || v.isEmpty()) return {};
+        try {
+            return vb::versQDate(vb::CDate(v));
+        } catch (...) {
+            return {};
+        }
+    }
+
+    // A code of the file usable as a journal (5) or post (8) code: letters, digits, "_" and "-".
+    bool codeValide(const QString& code, int longueur)
+    {
+        if (code.isEmpty() || code.size() > longueur) return false;
+        for (const QChar c : code)
+            if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_' && c != u'-') return false;
+        return true;
+    }
+
+    QString texteMontant(double x)
+    {
+        return x == 0 ? QString() : QString::number(x, 'f', 2);
+    }
+
+    // One query of the run, its values as parameters.
+    class Requetes
+    {
+    public:
+        explicit Requetes(dao::Database& db)
+            : m_db(db)
+        {
+        }
+        vb::Variant valeur(const QString& sql, const QList<vb::Variant>& valeurs)
+        {
+            dao::Recordset rs = prepare(sql, valeurs).OpenRecordset(dao::dbOpenSnapshot);
+            vb::Variant v = rs.Eof() ? vb::Variant() : rs(0).Value();
+            rs.Close();
+            return v;
+        }
+        void execute(const QString& sql, const QList<vb::Variant>& valeurs)
+        {
+            prepare(sql, valeurs).Execute(dao::dbFailOnError);
+        }
+
+    private:
+        dao::QueryDef& prepare(const QString& sql, const QList<vb::Variant>& valeurs)
+        {
+            auto it = m_q.find(sql);
+            if (it == m_q.end()) it = m_q.insert(sql, m_db.CreateQueryDef(QString(), sql));
+            for (int i = 0; i < valeurs.size(); ++i)
+                it->setParameter(QStringLiteral("p%1").arg(i), valeurs[i]);
+            return *it;
+        }
+        dao::Database& m_db;
+        QHash<QString, dao::QueryDef> m_q;
+    };
+
+    struct JournalConnu
+    {
+        bool existe = false; // in the company, or (check run) to be created from the file
+        QDate moisClos; // the last day of its last closed month
+        QString attente; // its suspense account
+    };
+
+    struct Ventilation
+    {
+        QString poste;
+        double montant = 0;
+    };
+    struct Encaissement
+    {
+        QString reference, compte, libelle, typeDoc;
+        QDate dateTva, dateDoc;
+        double montant = 0;
+    };
+    struct LigneLue
+    {
+        entry::LigneEcriture l;
+        QList<Ventilation> ventilations;
+        std::optional<Encaissement> encaissement;
+    };
+
+    constexpr int kEnfantsMax = 999; // analytic lines a line may carry
+    constexpr int kCodesLettrageMax = 1000000; // lettering codes of the file a run pairs
+
+    class Passe
+    {
+    public:
+        Passe(bool import, ImportECX& appelant, QList<RejetECX>& rejets)
+            : m_import(import)
+            , m_appelant(appelant)
+            , m_rejets(rejets)
+            , m_q(core::base().DbDossier)
+        {
+            if (m_import && company::GetPref(QStringLiteral("IMPLET01")) == QLatin1String("O"))
+                m_modeLettrage = company::GetPref(QStringLiteral("IMPLET02")).trimmed().toUpper();
+        }
+
+        // Answers false to stop the walk; m_erreur then says why when it is a failure.
+        bool element(const QString& nom, int ligne, const AttributImportECX& a)
+        {
+            m_ligneFichier = ligne;
+            if (nom == QLatin1String("INFORMATION")) {
+                m_emetteur = a("EMETTEUR");
+                m_codeDossier = a("CODEDOSSIER");
+            } else if (nom == QLatin1String("POSTEANA")) {
+                return poste(a("CODE"), a("LIBELLE"));
+            } else if (nom == QLatin1String("COMPTE")) {
+                return compteDuPlan(a);
+            } else if (nom == QLatin1String("JOURNAL")) {
+                return journal(a);
+            } else if (nom == QLatin1String("PIECE")) {
+                m_piece.date = a("DATEECR");
+                m_piece.libelle = a("LIBPIECE");
+                m_piece.devise = a("DEVISE").trimmed();
+                m_piece.cours = a("COURSDEVISE");
+                m_piece.typeOrigine = a("TYPEORIGINE");
+                m_piece.dgiOrigine = a("DGIORIGINE");
+                m_piece.infoOrigine = a("INFOORIGINE");
+                m_premiere = true;
+            } else if (nom == QLatin1String("LIGNE")) {
+                m_derniereEcrite = false;
+                const bool ok = ligneECX(a);
+                m_premiere = false;
+                ++m_traitees;
+                if (m_traitees % 20 == 0 && m_appelant.Continuer && !m_appelant.Continuer(m_traitees)) {
+                    m_erreur = QStringLiteral("L'import a été interrompu.");
+                    return false;
+                }
+                return ok;
+            } else if (nom == QLatin1String("VENTILANA")) {
+                if (m_derniereEcrite) {
+                    auto& v = m_voucher.lignes.last().ventilations;
+                    if (v.size() >= kEnfantsMax)
+                        return echec(QStringLiteral("plus de %1 lignes analytiques pour une écriture")
+                                         .arg(kEnfantsMax));
+                    v.append({ a("POSTE").trimmed().toUpper(), nombre(a("MONTANT")) });
+                    if (!codeValide(v.last().poste, 8))
+                        return echec(QStringLiteral("poste analytique '%1' non valide").arg(v.last().poste));
+                }
+            } else if (nom == QLatin1String("ENCAISSEMENT")) {
+                if (m_derniereEcrite) {
+                    Encaissement e;
+                    e.reference = a("REFERENCE");
+                    e.compte = a("COMPTE");
+                    e.libelle = a("LIBELLE");
+                    e.typeDoc = a("TYPEDOC");
+                    e.dateTva = dateFichier(a("DATETVA"));
+                    e.dateDoc = dateFichier(a("DATEDOC"));
+                    e.montant = nombre(a("MONTANTTVA"));
+                    m_voucher.lignes.last().encaissement = e;
+                }
+            }
+            return true;
+        }
+
+        // The last voucher is completed and written like the others.
+        bool termine() { return ecritVoucher(); }
+
+        const QString& erreur() const { return m_erreur; }
+        long traitees() const { return m_traitees; }
+        long importees() const { return m_importees; }
+        long comptesCrees() const { return m_comptesCrees; }
+
+    private:
+        struct Piece
+        {
+            QString date, libelle, devise, cours, typeOrigine, dgiOrigine, infoOrigine;
+        };
+        struct Voucher
+        {
+            QString journal, typeJournal, devise, libelle;
+            QDate date;
+            Piece piece;
+            QList<LigneLue> lignes;
+            double debit = 0, credit = 0;
+        };
+
+        bool echec(const QString& quoi)
+        {
+            m_erreur = QStringLiteral("ligne %1 : %2").arg(m_ligneFichier).arg(quoi);
+            return false;
+        }
+
+        // The journal as the company has it (or the check run will have it), cached per run.
+        JournalConnu& journalConnu(const QString& code)
+        {
+            auto it = m_journaux.find(code);
+            if (it != m_journaux.end()) return *it;
+            JournalConnu j;
+            const vb::Variant n = m_q.valeur(
+                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM Journaux WHERE Code = [p0]"),
+                { code });
+            j.existe = vb::CLng(n) > 0;
+            if (j.existe) {
+                j.moisClos = qdate(m_q.valeur(
+                    QStringLiteral(
+                        "PARAMETERS [p0] Text(255); SELECT DernMoisClot FROM Journaux WHERE Code = [p0]"),
+                    { code }));
+                const vb::Variant att = m_q.valeur(
+                    QStringLiteral(
+                        "PARAMETERS [p0] Text(255); SELECT CmptAtt FROM Journaux WHERE Code = [p0]"),
+                    { code });
+                j.attente = att.isNull() ? QString() : vb::CStr(att).trimmed();
+            }
+            return *m_journaux.insert(code, j);
+        }
+
+        bool journal(const AttributImportECX& a)
+        {
+            ecritVoucher();
+            if (!m_erreur.isEmpty()) return false;
+            m_journal = a("CODE").trimmed().toUpper();
+            m_typeJournal = a("TYPEJOURNAL").trimmed().toUpper();
+            if (!codeValide(m_journal, 5)) return true; // its lines are rejected
+            JournalConnu& j = journalConnu(m_journal);
+            if (j.existe) return true;
+            if (!m_import) {
+                j.existe = true; // noted: the import run creates it
+                return true;
+            }
+            server::ClsJournal cj;
+            cj.SetMessage(false);
+            QString type = a("TYPEJOURNAL").trimmed().toUpper();
+            const bool caisse = type == QLatin1String("C");
+            if (caisse) type = QStringLiteral("T");
+            if (!cj.Init(m_journal, server::ModeCreation))
+                return echec(QStringLiteral("journal '%1' impossible à créer").arg(m_journal));
+            QString nomJ = a("NOM");
+            cj.setNom(nomJ.isEmpty() ? m_journal : nomJ);
+            cj.setType(type);
+            if (caisse) cj.setFlCaisse(true);
+            if (!cj.Ecrit()) return echec(QStringLiteral("journal '%1' impossible à créer").arg(m_journal));
+            m_journaux.remove(m_journal);
+            journalConnu(m_journal);
+            return true;
+        }
+
+        bool poste(QString code, const QString& libelle)
+        {
+            code = code.trimmed().toUpper();
+            if (!codeValide(code, 8))
+                return echec(QStringLiteral("poste analytique '%1' non valide").arg(code));
+            if (!m_import) return true; // noted, created by the import run
+            return creePoste(code, libelle);
+        }
+
+        bool creePoste(const QString& code, const QString& libelle)
+        {
+            if (m_postes.contains(code)) return true;
+            const vb::Variant n = m_q.valeur(
+                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM PosteAna WHERE Code = [p0]"),
+                { code });
+            if (vb::CLng(n) == 0)
+                m_q.execute(QStringLiteral("PARAMETERS [p0] Text(255), [p1] Text(255); "
+                                           "INSERT INTO PosteAna (Code, Nom) VALUES ([p0], [p1])"),
+                    { code, libelle.left(30) });
+            if (m_postes.size() < 100000) m_postes.insert(code);
+            return true;
+        }
+
+        bool compteDuPlan(const AttributImportECX& a)
+        {
+            if (!m_import) return true;
+            QString numero = a("COMPTE").trimmed().left(9).toUpper();
+            if (numero.isEmpty()) return true;
+            if (!core::ControleNumeroCompte(numero)) return true; // its lines are rejected
+            const QString nomC = a("NOM");
+            return creeCompte(numero, nomC.isEmpty() ? QStringLiteral("Compte à définir") : nomC);
+        }
+
+        // True when the account exists or was created.
+        bool creeCompte(const QString& numero, const QString& nom)
+        {
+            if (!m_import || m_comptes.contains(numero)) return true; // the check run notes, never creates
+            if (m_comptes.size() >= 100000) m_comptes.clear();
+            const vb::Variant n = m_q.valeur(
+                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM PlanCP WHERE Compte = [p0]"),
+                { numero });
+            if (vb::CLng(n) > 0) {
+                m_comptes.insert(numero);
+                return true;
+            }
+            server::ClsCompte c;
+            c.SetMessage(false);
+            if (!c.Init(numero, server::ModeCreation))
+                return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
+            c.setNom(nom);
+            if (!c.Ecrit()) return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
+            ++m_comptesCrees;
+            m_comptes.insert(numero);
+            return true;
+        }
+
+        bool creeDevise(const QString& code, const QDate& date)
+        {
+            if (code.isEmpty() || code == core::dossier().MonnaieDossier || m_devises.contains(code))
+                return true;
+            if (code.size() > 3 || !codeValide(code, 3))
+                return echec(QStringLiteral("devise '%1' non valide").arg(code));
+            const vb::Variant n = m_q.valeur(
+                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM DeviseE WHERE Code = [p0]"),
+                { code });
+            if (vb::CLng(n) == 0 && m_import) {
+                m_q.execute(QStringLiteral(
+                                "PARAMETERS [p0] Text(255), [p1] DateTime; INSERT INTO DeviseE (Code, Nom, "
+                                "Symbole, Note, DeviseIn, DateDerModif) VALUES ([p0], 'Nom à définir', '?', "
+                                "'', False, [p1])"),
+                    { code, vb::Variant(vb::Now()) });
+                // The rate of the piece: euros from 1 January 1999, francs before.
+                const double cours = nombre(m_piece.cours, true);
+                if (cours != 0 && date.isValid()) {
+                    const bool euro = date >= QDate(1999, 1, 1);
+                    m_q.execute(
+                        QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime, [p2] Double, [p3] Double; "
+                                       "INSERT INTO DeviseL (Code, [Date], valeuro, Valeur) VALUES ([p0], "
+                                       "[p1], [p2], [p3])"),
+                        { code, dateVB(date), euro ? cours : 0.0, euro ? 0.0 : cours });
+                }
+            }
+            m_devises.insert(code);
+            return true;
+        }
+
+        void rejette(const QString& cause, const QString& carLett, const QString& reference,
+            const QString& date, const QString& libelle, double debit, double credit)
+        {
+            m_rejets.append({ m_journal, cause, carLett, reference, date, libelle, texteMontant(debit),
+                texteMontant(credit) });
+        }
+
+        bool ligneECX(const AttributImportECX& a)
+        {
+            const QString reference = a("REFERENCE");
+            const QString libelle = a("LIBMANU");
+            const QString carLett = a("CARLETTRAGE").trimmed();
+            const double montant = nombre(a("MONTANTREF"));
+            const double montantDevise = nombre(a("MONTANT"));
+            const bool debitSens = nombre(a("SENS")) == 1;
+            const double debit = debitSens ? montant : 0, credit = debitSens ? 0 : montant;
+            QString texteDate = a("DATEECR").trimmed();
+            if (texteDate.isEmpty()) texteDate = m_piece.date.trimmed();
+            QDate date = texteDate.isEmpty() ? vb::versQDate(vb::Date()) : dateFichier(texteDate);
+            const QString dateAffichee
+                = date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : texteDate;
+            auto rejet = [&](const QString& cause) {
+                rejette(cause, carLett, reference, dateAffichee, libelle, debit, credit);
+                return true;
+            };
+
+            // Journal.
+            if (!codeValide(m_journal, 5) || !journalConnu(m_journal).existe)
+                return rejet(QStringLiteral("Le journal '%1' n'existe pas").arg(m_journal));
+            const JournalConnu& j = journalConnu(m_journal);
+            // Date.
+            if (date.isValid() && j.moisClos.isValid() && date <= j.moisClos)
+                return rejet(
+                    QStringLiteral("La date de l'écriture est antérieure à la date de clôture mensuelle du "
+                                   "journal %1.")
+                        .arg(m_journal));
+            const QDate debutEx = qdate(core::dossier().DateDebutExercices);
+            const QDate finEx = qdate(core::dossier().DateFinExercices);
+            if (!date.isValid() || (debutEx.isValid() && date < debutEx) || (finEx.isValid() && date > finEx))
+                return rejet(QStringLiteral(
+                    "La date de l'écriture n 'est pas comprise dans l'intervalle de l'exercice "
+                    "en cours."));
+            // Amount.
+            if (debit + credit == 0) return rejet(QStringLiteral("Le total de la pièce est nul."));
+            // Currency.
+            const QString devise
+                = m_piece.devise.isEmpty() ? core::dossier().MonnaieDossier : m_piece.devise.toUpper();
+            if (!creeDevise(devise, dateFichier(m_piece.date))) return false;
+            // Account.
+            QString compte = a("COMPTE");
+            const QString compteLu = compte;
+            if (compte.trimmed().size() > 9 || !core::ControleNumeroCompte(compte))
+                return rejet(QStringLiteral("Compte %1 non valide").arg(compteLu.trimmed()));
+            if (!creeCompte(compte, QStringLiteral("Compte à définir"))) return false;
+
+            // Voucher: a new one at a piece's first line, once the current one balances, or at
+            // another date.
+            const bool nouveau = m_premiere || m_voucher.lignes.isEmpty()
+                || qRound64(m_voucher.debit * 100) == qRound64(m_voucher.credit * 100)
+                || date != m_voucher.date || m_voucher.journal != m_journal;
+            if (nouveau) {
+                if (!ecritVoucher()) return false;
+                m_voucher = Voucher();
+                m_voucher.journal = m_journal;
+                m_voucher.typeJournal = m_typeJournal;
+                m_voucher.date = date;
+                m_voucher.devise = devise;
+                m_voucher.piece = m_piece;
+            }
+            if (m_voucher.lignes.size() >= entry::LignesMaxParPiece - 1)
+                return echec(QStringLiteral("trop de lignes dans une pièce"));
+            m_voucher.debit += debit;
+            m_voucher.credit += credit;
+            if (!m_import) return true;
+
+            LigneLue lue;
+            entry::LigneEcriture& l = lue.l;
+            entry::InitLigneEcriture(l);
+            l.Journal = m_journal;
+            l.Date = dateVB(date);
+            l.Compte = compte;
+            l.Sens = debit != 0 ? 1 : -1;
+            l.Montant = vb::Currency::fromDouble(debit != 0 ? debit : credit);
+            l.devMontant
+                = vb::Currency::fromDouble(devise == core::dossier().MonnaieDossier ? 0 : montantDevise);
+            l.Reference = reference.left(8);
+            l.LibManu = libelle.left(60);
+            l.FlEch = a("ECHEANCEGEST").trimmed() == QLatin1String("1");
+            l.Qte = nombre(a("QUANTITE"));
+            l.Unite = a("UNITE").left(3);
+            if (!carLett.isEmpty() && lettrable(compte)) {
+                const QString code = codeLettrage(compte, carLett);
+                if (code.isEmpty())
+                    return echec(QStringLiteral("plus de code de lettrage libre pour le compte %1, ou trop "
+                                                "de codes de lettrage dans le fichier")
+                                     .arg(compte));
+                l.CarLett = code;
+                l.DateLett = vb::Variant(vb::Now());
+                l.TypeLett = QStringLiteral("I");
+            }
+            m_voucher.lignes.append(lue);
+            m_derniereEcrite = true;
+            return true;
+        }
+
+        // Whether the account letters (its lettering option), asked once per run.
+        bool lettrable(const QString& compte)
+        {
+            auto it = m_lettrables.find(compte);
+            if (it != m_lettrables.end()) return *it;
+            if (m_lettrables.size() >= 100000) m_lettrables.clear();
+            server::ClsCompte c;
+            return *m_lettrables.insert(compte, c.Existe(compte) && c.option(server::ClsCompte::CLet));
+        }
+
+        // The company's lettering code paired with the file's code for that account: the
+        // lettering's next code for the account's first one of the run, then the codes after it.
+        QString codeLettrage(const QString& compte, const QString& code)
+        {
+            const QString cle = compte + u'\x1f' + code;
+            auto it = m_lettrages.find(cle);
+            if (it != m_lettrages.end()) return *it;
+            if (m_lettrages.size() >= kCodesLettrageMax) return {};
+            auto dernier = m_derniersCodes.find(compte);
+            const QString suivant = dernier == m_derniersCodes.end()
+                ? entry::servicesEcritures().CodeLettrageSuivant(compte)
+                : entry::CodeSuivant(*dernier);
+            if (suivant.isEmpty()) return {};
+            m_derniersCodes.insert(compte, suivant);
+            m_lettrages.insert(cle, suivant);
+            return suivant;
+        }
+
+        // Lettering at import (preferences IMPLET01 "O" and IMPLET02 the mode) of a written line of
+        // a letterable account in a treasury, miscellaneous or cash journal of the file.
+        void lettreALImport(const QString& typeJournal, const entry::LigneEcriture& l)
+        {
+            if (m_modeLettrage.isEmpty()) return;
+            if (typeJournal != QLatin1String("T") && typeJournal != QLatin1String("D")
+                && typeJournal != QLatin1String("C"))
+                return;
+            const QString compte = vb::CStr(l.Compte);
+            if (!lettrable(compte)) return;
+            const QString reference = vb::CStr(l.Reference);
+            const QChar mode = m_modeLettrage.at(0);
+            if (mode == u'R')
+                entry::LettrageReference(1, compte, reference);
+            else if (mode == u'S')
+                entry::LettrageReference(0, compte, reference);
+            else if (mode == u'F') {
+                if (!entry::LettrageReference(1, compte, reference))
+                    entry::LettrageReference(0, compte, reference);
+            } else if (mode == u'D') {
+                if (!entry::LettrageReference(0, compte, reference))
+                    entry::LettrageReference(1, compte, reference);
+            }
+        }
+
+        // Completes and writes the voucher under way (import run).
+        bool ecritVoucher()
+        {
+            Voucher v = std::move(m_voucher);
+            m_voucher = Voucher();
+            m_derniereEcrite = false;
+            if (!m_import || v.lignes.isEmpty()) return m_erreur.isEmpty();
+            // Completion, under preference E20: the difference on the journal's suspense account
+            // (that of preference J10 when the journal has none).
+            const qint64 ecart = qRound64(v.debit * 100) - qRound64(v.credit * 100);
+            QString attente = journalConnu(v.journal).attente;
+            if (attente.isEmpty()) attente = company::GetPref(QStringLiteral("J10")).trimmed();
+            if (ecart != 0 && !attente.isEmpty()
+                && company::GetPref(QStringLiteral("E20")) == QLatin1String("O")) {
+                QString compte = attente;
+                if (core::ControleNumeroCompte(compte)
+                    && creeCompte(compte, QStringLiteral("Compte à définir"))) {
+                    LigneLue lue;
+                    entry::InitLigneEcriture(lue.l);
+                    lue.l.Journal = v.journal;
+                    lue.l.Date = dateVB(v.date);
+                    lue.l.Compte = compte;
+                    lue.l.Sens = ecart > 0 ? -1 : 1;
+                    lue.l.Montant = vb::Currency::fromDouble(std::abs(ecart) / 100.0);
+                    lue.l.LibManu = QStringLiteral("Ecriture de régularisation");
+                    v.lignes.append(lue);
+                }
+            }
+            entry::EntetePiece e;
+            entry::InitEntetePiece(e);
+            e.Journal = v.journal;
+            e.Date = dateVB(v.date);
+            e.LibPiece = v.piece.libelle.left(60);
+            e.Devise = v.devise;
+            e.OrigineCreation
+                = m_appelant.Transfert ? QStringLiteral("Transfert comptable") : QStringLiteral("Import");
+            e.SessionCreation = m_appelant.Session;
+            e.OrigineLogiciel = m_emetteur;
+            e.OrigineDossier = m_codeDossier;
+            e.OrigineTypePiece = v.piece.typeOrigine;
+            e.OrigineIdentDGI = v.piece.dgiOrigine;
+            e.Origineinfo = v.piece.infoOrigine;
+            QList<entry::LigneEcriture> lignes;
+            lignes.reserve(v.lignes.size());
+            for (const LigneLue& l : v.lignes)
+                lignes.append(l.l);
+            if (!entry::EcritPiece(e, lignes))
+                return echec(QStringLiteral("la pièce du %1 du journal %2 n'a pas pu être écrite")
+                                 .arg(v.date.toString(QStringLiteral("dd/MM/yyyy")), v.journal));
+            for (int i = 0; i < v.lignes.size() && i < lignes.size(); ++i) {
+                const LigneLue& lue = v.lignes[i];
+                const long numero = lignes[i].Numero;
+                if (numero == 0) continue;
+                ++m_importees;
+                lettreALImport(v.typeJournal, lignes[i]);
+                if (!lue.ventilations.isEmpty()) {
+                    m_q.execute(
+                        QStringLiteral("PARAMETERS [p0] Long; DELETE FROM EcrAna WHERE NumEcr = [p0]"),
+                        { numero });
+                    for (const Ventilation& va : lue.ventilations) {
+                        if (!creePoste(va.poste, QStringLiteral("Nom à définir"))) return false;
+                        m_lig = m_lig >= 999 ? 0 : m_lig + 1;
+                        m_q.execute(
+                            QStringLiteral(
+                                "PARAMETERS [p0] Long, [p1] Long, [p2] Currency, [p3] DateTime, [p4] Long, "
+                                "[p5] Text(255), [p6] Text(255), [p7] Text(255), [p8] Text(255), [p9] "
+                                "Text(255); "
+                                "INSERT INTO EcrAna (NumEcr, Lig, Montant, [Date], Sens, Signe, Journal, "
+                                "Code, "
+                                "LibManu, Reference, Compte) VALUES ([p0], [p1], [p2], [p3], [p4], 1, [p5], "
+                                "[p6], [p7], [p8], [p9])"),
+                            { numero, m_lig, vb::Variant(vb::Currency::fromDouble(va.montant)), lue.l.Date,
+                                lue.l.Sens, v.journal, va.poste, lue.l.LibManu, lue.l.Reference,
+                                lue.l.Compte });
+                    }
+                    m_q.execute(
+                        QStringLiteral(
+                            "PARAMETERS [p0] Long; UPDATE Ecritures SET FlAna = True WHERE Numero = [p0]"),
+                        { numero });
+                }
+                if (lue.encaissement) {
+                    const Encaissement& en = *lue.encaissement;
+                    m_q.execute(
+                        QStringLiteral(
+                            "PARAMETERS [p0] Long; DELETE FROM TVAEncaissement WHERE NumeroEcriture = [p0]"),
+                        { numero });
+                    m_q.execute(
+                        QStringLiteral(
+                            "PARAMETERS [p0] Long, [p1] Text(255), [p2] Text(255), [p3] DateTime, "
+                            "[p4] DateTime, [p5] Text(255), [p6] Currency, [p7] Text(255); "
+                            "INSERT INTO TVAEncaissement (NumeroEcriture, Reference, Compte, DateTVA, "
+                            "DateDoc, Libelle, Montant, TypeDoc) VALUES ([p0], [p1], [p2], [p3], [p4], "
+                            "[p5], [p6], [p7])"),
+                        { numero, en.reference.left(8), en.compte.trimmed().left(9),
+                            en.dateTva.isValid() ? dateVB(en.dateTva) : vb::Variant(vb::Null),
+                            en.dateDoc.isValid() ? dateVB(en.dateDoc) : vb::Variant(vb::Null),
+                            en.libelle.left(60), vb::Variant(vb::Currency::fromDouble(en.montant)),
+                            en.typeDoc.left(1) });
+                }
+            }
+            return true;
+        }
+
+        bool m_import;
+        ImportECX& m_appelant;
+        QList<RejetECX>& m_rejets;
+        Requetes m_q;
+        int m_ligneFichier = 0;
+        QString m_emetteur, m_codeDossier, m_journal, m_typeJournal;
+        QHash<QString, bool> m_lettrables; // account -> whether it letters, per run
+        Piece m_piece;
+        bool m_premiere = false, m_derniereEcrite = false;
+        Voucher m_voucher;
+        QHash<QString, JournalConnu> m_journaux;
+        QSet<QString> m_postes, m_devises, m_comptes;
+        QHash<QString, QString> m_lettrages, m_derniersCodes;
+        QString m_modeLettrage; // IMPLET02 when IMPLET01 is "O"
+        long m_traitees = 0, m_importees = 0, m_comptesCrees = 0;
+        int m_lig = 0;
+        QString m_erreur;
+    };
+
+} // namespace
+
+bool LitElementsECX(const QString& chemin,
+    const std::function<bool(const QString& element, int ligne, const AttributImportECX& attribut)>& element,
+    QString& raison)
+{
+    raison.clear();
+    const QFileInfo info(chemin);
+    auto refuse = [&](const QString& quoi) {
+        raison = QStringLiteral("Fichier %1, %2").arg(chemin, quoi);
+        return false;
+    };
+    if (!info.exists()) return refuse(QStringLiteral("introuvable."));
+    if (info.size() > kTailleMaxECX) return refuse(QStringLiteral("trop volumineux (plus de 2 Go)."));
+    std::unique_ptr<xmlTextReader, LibereLecteur> lecteur(
+        xmlReaderForFile(QFile::encodeName(chemin).constData(), nullptr, XML_PARSE_NONET));
+    if (!lecteur) return refuse(QStringLiteral("illisible."));
+    xmlTextReaderPtr l = lecteur.get();
+    QString erreurXml;
+    xmlTextReaderSetStructuredErrorHandler(l, retiensErreur, &erreurXml);
+    QString trop;
+    const AttributImportECX attribut = [l, &trop](const char* nom) {
+        xmlChar* v = xmlTextReaderGetAttribute(l, reinterpret_cast<const xmlChar*>(nom));
+        if (!v) return QString();
+        const int n = xmlStrlen(v);
+        QString t;
+        if (n > kAttributMaxECX)
+            trop = QString::fromLatin1(nom);
+        else
+            t = QString::fromUtf8(reinterpret_cast<const char*>(v), n);
+        xmlFree(v);
+        return t;
+    };
+    QStringList pile;
+    int r = 1;
+    while ((r = xmlTextReaderRead(l)) == 1) {
+        if (xmlTextReaderNodeType(l) != XML_READER_TYPE_ELEMENT) continue;
+        const xmlNodePtr noeud = xmlTextReaderCurrentNode(l);
+        const long ligneNoeud = noeud ? xmlGetLineNo(noeud) : -1;
+        const int ligne = ligneNoeud > 0 ? int(ligneNoeud) : xmlTextReaderGetParserLineNumber(l);
+        const QString nom = QString::fromUtf8(reinterpret_cast<const char*>(xmlTextReaderConstName(l)));
+        const int profondeur = xmlTextReaderDepth(l);
+        const char* parent = parentAttendu(nom);
+        if (profondeur < 0 || profondeur > pile.size())
+            return refuse(QStringLiteral("ligne %1 : élément %2 mal placé.").arg(ligne).arg(nom));
+        pile.resize(profondeur);
+        const QString parentLu = pile.isEmpty() ? QString() : pile.last();
+        if (!parent || parentLu != QLatin1String(parent))
+            return refuse(
+                QStringLiteral("ligne %1 : élément %2 inattendu%3.")
+                    .arg(ligne)
+                    .arg(nom, parentLu.isEmpty() ? QString() : QStringLiteral(" dans %1").arg(parentLu)));
+        pile.append(nom);
+        const bool suite = element(nom, ligne, attribut);
+        if (!trop.isEmpty())
+            return refuse(
+                QStringLiteral("ligne %1 : l'attribut %2 de %3 dépasse 64 Ko.").arg(ligne).arg(trop, nom));
+        if (!suite) return true;
+    }
+    if (r != 0) return refuse(erreurXml.isEmpty() ? QStringLiteral("mal formé.") : erreurXml + u'.');
+    return true;
+}
+
+bool ImportECX::Compte(const QString& fichier, QString* raison)
+{
+    m_pieces = m_lignes = 0;
+    QString r;
+    const bool ok = LitElementsECX(
+        fichier,
+        [this](const QString& nom, int, const AttributImportECX&) {
+            if (nom == QLatin1String("PIECE"))
+                ++m_pieces;
+            else if (nom == QLatin1String("LIGNE"))
+                ++m_lignes;
+            return true;
+        },
+        r);
+    if (raison) *raison = r;
+    return ok;
+}
+
+bool ImportECX::Verifie(const QString& fichier, QString* raison)
+{
+    return passe(fichier, false, raison);
+}
+
+bool ImportECX::Importe(const QString& fichier, QString* raison)
+{
+    company::TransactionPoste t;
+    if (!t.debutee()) {
+        if (raison)
+            *raison
+                = QStringLiteral("L'import n'a pas pu commencer : la base est occupée par un autre poste.");
+        return false;
+    }
+    if (!passe(fichier, true, raison)) {
+        t.annule();
+        m_importees = 0;
+        m_comptesCrees = 0;
+        return false;
+    }
+    if (!t.valide(true)) {
+        if (raison) *raison = QStringLiteral("L'import n'a pas pu être enregistré : rien n'a été écrit.");
+        m_importees = 0;
+        m_comptesCrees = 0;
+        return false;
+    }
+    return true;
+}
+
+bool ImportECX::passe(const QString& fichier, bool import, QString* raison)
+{
+    m_rejets.clear();
+    m_traitees = m_importees = m_comptesCrees = 0;
+    Passe p(import, *this, m_rejets);
+    QString r;
+    bool ok = false;
+    try {
+        ok = LitElementsECX(
+            fichier,
+            [&p](const QString& nom, int ligne, const AttributImportECX& a) {
+                return p.element(nom, ligne, a);
+            },
+            r);
+        if (ok && p.erreur().isEmpty()) p.termine();
+    } catch (const std::exception& e) {
+        r = QStringLiteral("Fichier %1 : %2").arg(fichier, QString::fromUtf8(e.what()));
+        ok = false;
+    } catch (...) {
+        r = QStringLiteral("Fichier %1 : erreur inattendue.").arg(fichier);
+        ok = false;
+    }
+    if (ok && !p.erreur().isEmpty()) {
+        ok = false;
+        r = p.erreur().startsWith(QLatin1String("ligne"))
+            ? QStringLiteral("Fichier %1, %2.").arg(fichier, p.erreur())
+            : p.erreur();
+    }
+    m_traitees = p.traitees();
+    m_importees = p.importees();
+    m_comptesCrees = p.comptesCrees();
+    if (raison) *raison = r;
+    return ok;
+}
+
+QString IdentifieFichierECX(const QString& chemin, const QString& dossierGreffons, QString* greffon)
+{
+    if (greffon) greffon->clear();
+    if (chemin.isEmpty()) return {};
+    if (!QFileInfo(chemin).isFile()) return QStringLiteral("Fichier non trouvé");
+    MoteurEchange& m = moteur();
+    if (m.IsFileImportByEcx(chemin)) return QStringLiteral("Format ECX");
+    if (dossierGreffons.isEmpty()) return QStringLiteral("Fichier non reconnu");
+    const QDir dossier(dossierGreffons);
+    for (const QString& nom : dossier.entryList({ QStringLiteral("qor*.so") }, QDir::Files, QDir::Name)) {
+        const QString g = dossier.filePath(nom);
+        if (!m.IsFileImportBy(g, chemin)) continue;
+        const QString libelle = m.GetNomLongImp(g).section(QChar(0), 0, 0).trimmed();
+        if (libelle.isEmpty()) return QStringLiteral("Fichier non reconnu");
+        if (greffon) *greffon = g;
+        return libelle;
+    }
+    return QStringLiteral("Fichier non reconnu");
+}
+
+QString TexteTypeFichier(const QString& libelle)
+{
+    if (libelle == QLatin1String("Fichier non trouvé"))
+        return QStringLiteral(
+            "Ce fichier n'a pas été trouvé, vérifiez qu'il est bien présent à l'endroit spécifié.");
+    if (libelle == QLatin1String("Fichier non reconnu"))
+        return QStringLiteral("Ce fichier n'a pas été reconnu, vous ne pouvez pas l'intégrer par ce module.");
+    return QStringLiteral("Ce fichier a été reconnu comme étant de format : ") + libelle;
+}
+
+bool ImportECX::Importer(const QString& chemin, bool verification)
+{
+    m_raison.clear();
+    m_typeFichier.clear();
+    m_pieces = m_lignes = m_traitees = m_importees = m_comptesCrees = 0;
+    m_rejets.clear();
+    const QString source = QFileInfo(chemin).absoluteFilePath();
+    if (!QFileInfo(source).isFile()) {
+        m_raison = QStringLiteral("Ce fichier n'a pas été trouvé !");
+        return false;
+    }
+    QString greffon;
+    const QString libelle = IdentifieFichierECX(source, DossierGreffons, &greffon);
+    m_typeFichier = TexteTypeFichier(libelle);
+    if (libelle == QLatin1String("Fichier non reconnu") || libelle == QLatin1String("Fichier non trouvé")) {
+        m_raison = m_typeFichier;
+        return false;
+    }
+    // The run's own folder: the converted file and the report, never beside the source.
+    QTemporaryDir prive;
+    if (!prive.isValid()) {
+        m_raison = QStringLiteral("Impossible de créer le dossier temporaire de l'import.");
+        return false;
+    }
+    QString fichier = source;
+    if (!greffon.isEmpty()) {
+        fichier = prive.filePath(QStringLiteral("ecxtmp%1.ecx").arg(core::programme().NumPoste));
+        if (!moteur().ConvertFile2Ecx(greffon, source, fichier) || !QFileInfo(fichier).isFile()) {
+            m_raison = QStringLiteral("Le fichier %1 n'a pas pu être converti au format ECX.").arg(chemin);
+            return false;
+        }
+    }
+    if (!Compte(fichier, &m_raison)) return false;
+    if (verification) {
+        if (!Verifie(fichier, &m_raison)) return false;
+        if (!m_rejets.isEmpty()) {
+            const QString rapport = prive.filePath(QStringLiteral("rejets.xml"));
+            if (!EcritRapportRejets(m_rejets, rapport)) {
+                m_raison = QStringLiteral("Impossible d'écrire le rapport des rejets %1.").arg(rapport);
+                return false;
+            }
+            if (MontreRejets) MontreRejets(rapport);
+            const int r = core::MsgBoite(
+                QStringLiteral(
+                    "?#Les écritures rejetées ne seront pas intégrées.@Voulez-vous lancer l'intégration ?"),
+                QStringLiteral("Import d'écritures"), QStringLiteral("&Oui;&Non"));
+            if (r != 1) return false;
+        }
+    }
+    return Importe(fichier, &m_raison);
+}
+
+QString ImportECX::Statut() const
+{
+    return QStringLiteral("Import terminé : %1 écritures traitées, %2 rejets.")
+        .arg(m_traitees)
+        .arg(m_rejets.size());
+}
+
+bool EcritRapportRejets(const QList<RejetECX>& rejets, const QString& fichier)
+{
+    QString x = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<RAPPORT><ENTETE><TITRE>Rapport "
+        "d'intégration : Ecritures rejetées</TITRE></ENTETE>");
+    bool ouvert = false;
+    QString precedent;
+    bool premier = true;
+    for (const RejetECX& r : rejets) {
+        if (r.Cause.isEmpty()) continue;
+        if (premier || r.Journal != precedent) {
+            if (ouvert) x += QStringLiteral("</JOURNAL>");
+            x += QStringLiteral("<JOURNAL><CODE>%1</CODE>").arg(EchappeXML(r.Journal));
+            ouvert = true;
+        }
+        premier = false;
+        precedent = r.Journal;
+        x += QStringLiteral("<ECRITURE>");
+        const std::pair<const char*, const QString*> elements[]
+            = { { "Cause", &r.Cause }, { "Référence", &r.Reference }, { "Date", &r.Date },
+                  { "Libellé", &r.Libelle }, { "Débit", &r.Debit }, { "Crédit", &r.Credit } };
+        for (const auto& [id, valeur] : elements)
+            x += QStringLiteral("<ELEMENT><ID>%1</ID><VALEUR>%2</VALEUR></ELEMENT>")
+                     .arg(QString::fromUtf8(id), EchappeXML(*valeur));
+        x += QStringLiteral("</ECRITURE>");
+    }
+    if (!ouvert) x += QStringLiteral("<JOURNAL><CODE>Aucun rejet</CODE>");
+    x += QStringLiteral("</JOURNAL></RAPPORT>\r\n");
+    QSaveFile f(fichier);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(codepage::toCp1252(x));
+    return f.commit();
+}
+
+} // namespace exchange

@@ -1,0 +1,412 @@
+// The ECX import on a small company: the rejects of the check run (which writes nothing), the
+// vouchers of the import run and what it creates, a file failing half way that leaves nothing,
+// the rejects report, and a round trip through the ECX writer.
+
+#include "exchange/exportecx.h"
+#include "exchange/importecx.h"
+#include "exchange/moteurlocal.h"
+#include "exchange/progression.h"
+#include "platform/codepage/codepage.h"
+#include "session/societe.h"
+#include "tests/entry/societe_ecritures.h"
+#include "tests/support/fichiers.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class ImportECXTest : public SocieteEcritures
+{
+protected:
+    void SetUp() override
+    {
+        SocieteEcritures::SetUp();
+        journal(QStringLiteral("VE"));
+        for (const char* c : { "411000000", "401000000", "706000000", "445710000", "471000000" })
+            compte(QString::fromLatin1(c));
+        journal(QStringLiteral("BQ"), QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("471000"));
+    }
+
+    // An ECX file whose JOURNAL elements are `journaux` (already XML).
+    QString fichier(const QByteArray& journaux, const QByteArray& avant = {})
+    {
+        const QString chemin = donnees() + QStringLiteral("/regul.ecx");
+        vztest::ecrit(chemin,
+            "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><INFORMATION VERSIONECX=\"V3.00\" "
+            "EMETTEUR=\"Cabinet\" CODEDOSSIER=\"SOC1\"/>"
+                + avant + journaux + "</ECX>\n");
+        return chemin;
+    }
+    static QByteArray ligneECX(const char* compte, int sens, const char* montant, const char* autres = "")
+    {
+        // MONTANT, the amount in the voucher's currency, is the company's unless `autres` gives it.
+        const QByteArray devise = QByteArray(autres).contains(" MONTANT=")
+            ? QByteArray()
+            : QByteArray(" MONTANT=\" ") + montant + "\"";
+        return QByteArray("<LIGNE COMPTE=\"") + compte + "\" SENS=\"" + QByteArray::number(sens)
+            + "\" MONTANTREF=\" " + montant + "\"" + devise + " LIBMANU=\"L " + compte + "\" " + autres
+            + "/>";
+    }
+
+    // Everything the import may write, to compare before and after.
+    QStringList livres()
+    {
+        QStringList l;
+        for (const char* t : { "Ecritures", "EcrEnt", "EcrAna", "PlanCP", "Journaux", "PosteAna", "DeviseE",
+                 "TVAEncaissement" })
+            l << QString::fromLatin1(t) + u'=' + QString::number(nombre(QString::fromLatin1(t)));
+        return l;
+    }
+};
+
+TEST_F(ImportECXTest, VerificationRejetteSansRienEcrire)
+{
+    clotureJournal(QStringLiteral("VE"), 2008, 1);
+    const QString f
+        = fichier("<JOURNAL CODE=\"VENTES1\"><PIECE DATEECR=\"2008-02-03\">" + ligneECX("411000", 1, "10")
+            + "</PIECE></JOURNAL>"
+              "<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-01-15\" LIBPIECE=\"Janvier\">"
+            + ligneECX("411000", 1, "10", "REFERENCE=\"F1\"")
+            + "</PIECE>"
+              "<PIECE DATEECR=\"2008-02-15\">"
+            + ligneECX("411000", 1, "10") + ligneECX("706000", -1, "0") + ligneECX("70!", -1, "10")
+            + ligneECX("706000", -1, "10")
+            + "</PIECE>"
+              "<PIECE DATEECR=\"2010-02-15\">"
+            + ligneECX("411000", 1, "10")
+            + "</PIECE></JOURNAL>"
+              "<JOURNAL CODE=\"NV\" TYPEJOURNAL=\"A\"><PIECE DATEECR=\"2008-02-15\">"
+            + ligneECX("6064", 1, "5") + ligneECX("401000", -1, "5") + "</PIECE></JOURNAL>");
+    const QStringList avant = livres();
+    exchange::ImportECX import;
+    QString raison;
+    ASSERT_TRUE(import.Verifie(f, &raison)) << raison.toStdString();
+    EXPECT_EQ(livres(), avant); // no journal NV, no account 606400
+    const struct
+    {
+        const char* journal;
+        const char* cause;
+        const char* date;
+        const char* debit;
+        const char* credit;
+    } attendus[] = {
+        { "VENTES1", "Le journal 'VENTES1' n'existe pas", "03/02/08", "10.00", "" },
+        { "VE", "La date de l'écriture est antérieure à la date de clôture mensuelle du journal VE.",
+            "15/01/08", "10.00", "" },
+        { "VE", "Le total de la pièce est nul.", "15/02/08", "", "" },
+        { "VE", "Compte 70! non valide", "15/02/08", "", "10.00" },
+        { "VE", "La date de l'écriture n 'est pas comprise dans l'intervalle de l'exercice en cours.",
+            "15/02/10", "10.00", "" },
+    };
+    ASSERT_EQ(import.NbRejets(), long(std::size(attendus)));
+    for (int i = 0; i < import.Rejets().size(); ++i) {
+        const exchange::RejetECX& r = import.Rejets()[i];
+        EXPECT_EQ(r.Journal, QString::fromUtf8(attendus[i].journal)) << i;
+        EXPECT_EQ(r.Cause, QString::fromUtf8(attendus[i].cause)) << i;
+        EXPECT_EQ(r.Date, QString::fromUtf8(attendus[i].date)) << i;
+        EXPECT_EQ(r.Debit, QString::fromUtf8(attendus[i].debit)) << i;
+        EXPECT_EQ(r.Credit, QString::fromUtf8(attendus[i].credit)) << i;
+    }
+    EXPECT_EQ(import.Rejets()[1].Reference, QStringLiteral("F1"));
+    EXPECT_EQ(import.Statut(), QStringLiteral("Import terminé : 9 écritures traitées, 5 rejets."));
+}
+
+TEST_F(ImportECXTest, ImportEcritLesLignesAccepteesEtCreeCeQuiManque)
+{
+    const QString f
+        = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\" LIBPIECE=\"Regul\" ETAT=\"2\">"
+                + ligneECX("411000", 1, "120") + ligneECX("706000", -1, "0") + ligneECX("706000", -1, "120")
+                + ligneECX("411000", 1, "30") + ligneECX("708000", -1, "30")
+                + "</PIECE></JOURNAL>"
+                  "<JOURNAL CODE=\"OD\" NOM=\"Opérations\" TYPEJOURNAL=\"D\"><PIECE DATEECR=\"2008-02-16\" "
+                  "DEVISE=\"USD\" "
+                  "COURSDEVISE=\"0,8\">"
+                + ligneECX("411000", 1, "8", " MONTANT=\" 10\"") + ligneECX("706000", -1, "8")
+                + "</PIECE></JOURNAL>",
+            "<DOSSIER><AXEANALYTIQUE><POSTEANA CODE=\"P1\" LIBELLE=\"Atelier\"/></AXEANALYTIQUE></DOSSIER>");
+    exchange::ImportECX import;
+    import.Session = QStringLiteral("20080215120000");
+    QString raison;
+    ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+    EXPECT_EQ(import.NbRejets(), 1);
+    EXPECT_EQ(import.NbLignesImportees(), 6);
+    EXPECT_EQ(import.NbComptesCrees(), 1);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = '708000000'"))),
+        QStringLiteral("Compte à définir"));
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM DeviseE WHERE Code = 'USD'"))),
+        QStringLiteral("Nom à définir"));
+    EXPECT_EQ(nombre(QStringLiteral("Journaux WHERE Code = 'OD'")), 1);
+    EXPECT_EQ(nombre(QStringLiteral("PosteAna WHERE Code = 'P1'")), 1);
+    // The balanced lines 120/120 close the first voucher: 30/30 start a second with the same journal,
+    // date and label; the state of the file changes nothing.
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE Journal = 'VE' AND LibPiece = 'Regul' AND Etat = 1 AND "
+                                    "OrigineCreation = 'Import' AND SessionCreation = '20080215120000'")),
+        2);
+    // A foreign voucher keeps the amount of its currency.
+    EXPECT_DOUBLE_EQ(
+        somme(QStringLiteral("SELECT devMontant FROM Ecritures WHERE Journal = 'OD' AND Sens = 1")), 10);
+    EXPECT_DOUBLE_EQ(
+        somme(QStringLiteral("SELECT Montant FROM Ecritures WHERE Journal = 'OD' AND Sens = 1")), 8);
+}
+
+TEST_F(ImportECXTest, FichierFautifEnCoursNeLaisseRien)
+{
+    // The fault comes after two whole vouchers: nothing of them stays.
+    const QByteArray bonnes = "<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">"
+        + ligneECX("411000", 1, "10") + ligneECX("706000", -1, "10") + ligneECX("411000", 1, "20")
+        + ligneECX("799000", -1, "20") + "</PIECE>";
+    const struct
+    {
+        const char* nom;
+        QByteArray fin;
+        const char* raison;
+    } cas[] = {
+        { "élément mal placé", "<LIGNE COMPTE=\"411000\"/></JOURNAL>",
+            "ligne 2 : élément LIGNE inattendu dans JOURNAL" },
+        { "fichier tronqué", "<PIECE><LIGNE", "Fichier" },
+        { "attribut trop long",
+            "<PIECE>"
+                + ligneECX(
+                    "411000", 1, "1", QByteArray("REFERENCE=\"" + QByteArray(70000, 'x') + "\"").constData())
+                + "</PIECE></JOURNAL>",
+            "REFERENCE de LIGNE dépasse 64 Ko" },
+    };
+    const QStringList avant = livres();
+    for (const auto& c : cas) {
+        exchange::ImportECX import;
+        QString raison;
+        EXPECT_FALSE(import.Importe(fichier(bonnes + c.fin), &raison)) << c.nom;
+        EXPECT_TRUE(raison.contains(QString::fromUtf8(c.raison))) << c.nom << ": " << raison.toStdString();
+        EXPECT_TRUE(raison.contains(QStringLiteral("regul.ecx"))) << raison.toStdString();
+        EXPECT_EQ(livres(), avant) << c.nom;
+        EXPECT_EQ(import.NbLignesImportees(), 0);
+    }
+    // A stop asked during the run: the same.
+    exchange::ImportECX import;
+    import.Continuer = [](long) { return false;
+};
+QByteArray beaucoup = "<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">";
+for (int i = 0; i < 30; ++i)
+    beaucoup += ligneECX("411000", 1, "1") + ligneECX("706000", -1, "1");
+QString raison;
+EXPECT_FALSE(import.Importe(fichier(beaucoup + "</PIECE></JOURNAL>"), &raison));
+EXPECT_EQ(raison, QStringLiteral("L'import a été interrompu."));
+EXPECT_EQ(livres(), avant);
+}
+
+TEST_F(ImportECXTest, RapportDesRejets)
+{
+    const QString f = donnees() + QStringLiteral("/rejetsA.xml");
+    ASSERT_TRUE(exchange::EcritRapportRejets({}, f));
+    EXPECT_EQ(vztest::contenu(f),
+        QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<RAPPORT><ENTETE><TITRE>Rapport "
+                   "d'int\xE9gration : "
+                   "Ecritures rejet\xE9"
+                   "es</TITRE></ENTETE><JOURNAL><CODE>Aucun rejet</CODE></JOURNAL></RAPPORT>\r\n"));
+    const QList<exchange::RejetECX> rejets {
+        { "VE", "Cause 1", "A", "R<1>", "01/02/08", "L", "10.00", "" },
+        { "VE", "", "", "", "", "", "", "" }, // not reported
+        { "VE", "Cause 2", "", "", "", "", "", "" },
+        { "AC", "Cause 3", "", "", "", "", "", "" },
+    };
+    ASSERT_TRUE(exchange::EcritRapportRejets(rejets, f));
+    const QString t = codepage::fromCp1252(vztest::contenu(f));
+    EXPECT_EQ(t.count(QStringLiteral("<JOURNAL>")), 2);
+    EXPECT_EQ(t.count(QStringLiteral("<ECRITURE>")), 3);
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("<JOURNAL><CODE>VE</CODE><ECRITURE><ELEMENT><ID>Cause</ID><VALEUR>Cause 1</VALEUR>"
+                       "</ELEMENT><ELEMENT><ID>Référence</ID><VALEUR>R&lt;1&gt;</VALEUR></ELEMENT>")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("<ELEMENT><ID>Crédit</ID><VALEUR></VALEUR></ELEMENT></ECRITURE><ECRITURE>")));
+}
+
+TEST_F(ImportECXTest, AllerRetourParLeFichierECX)
+{
+    exchange::MoteurLocal local(QFileInfo(QStringLiteral(VZ_SCHEMA_ECX)).absolutePath());
+    processus->enregistre<exchange::MoteurEchange>(&local);
+    session::session().UtilisateurCourant = QStringLiteral("JEAN");
+    for (int jour : { 3, 4 }) {
+        entry::EntetePiece e = entete(QStringLiteral("VE"), vb::DateSerial(2008, 2, jour));
+        const QString ref = QStringLiteral("FA%1").arg(jour);
+        QList<entry::LigneEcriture> l { SocieteEcritures::ligne(QStringLiteral("411000000"), 120, ref),
+            SocieteEcritures::ligne(QStringLiteral("706000000"), -100, ref),
+            SocieteEcritures::ligne(QStringLiteral("445710000"), -20, ref) };
+        ASSERT_TRUE(entry::EcritPiece(e, l));
+    }
+    const QString requete
+        = QStringLiteral("SELECT Journal, Format([Date], 'yyyy-mm-dd') & ' ' & Compte & ' ' & Sens * Signe * "
+                         "Montant & ' ' & Reference "
+                         "& ' ' & LibManu FROM Ecritures ORDER BY Journal, [Date], Compte, Reference");
+    auto lignesLues = [&] {
+        QStringList l;
+        dao::Recordset rs = db().OpenRecordset(requete, dao::dbOpenSnapshot);
+        while (!rs.Eof()) {
+            l << vb::CStr(rs(0).Value()) + u' ' + vb::CStr(rs(1).Value());
+            rs.MoveNext();
+        }
+        rs.Close();
+        return l;
+    };
+    const QStringList avant = lignesLues();
+    ASSERT_EQ(avant.size(), 6);
+    const QString f = donnees() + QStringLiteral("/aller.ecx");
+    exchange::ProgressionEcx progression;
+    progression.charge();
+    QString raison;
+    ASSERT_TRUE(exchange::ExportECX(&db(), nullptr, f, {}, &progression, {}, &raison))
+        << raison.toStdString();
+    // A fresh set of books: the vouchers gone.
+    execute(QStringLiteral("DELETE FROM Ecritures"));
+    execute(QStringLiteral("DELETE FROM EcrEnt"));
+    exchange::ImportECX import;
+    ASSERT_TRUE(import.Compte(f, &raison)) << raison.toStdString();
+    EXPECT_EQ(import.NbPieces(), 2);
+    EXPECT_EQ(import.NbLignes(), 6);
+    ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+    EXPECT_EQ(import.NbRejets(), 0);
+    EXPECT_EQ(lignesLues(), avant);
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportECXTest, ImporterMontreLesRejetsEtDemande)
+{
+    exchange::MoteurLocal local(QFileInfo(QStringLiteral(VZ_SCHEMA_ECX)).absolutePath());
+    processus->enregistre<exchange::MoteurEchange>(&local);
+    // A piece of three lines whose second is nil: shown, then the answer decides.
+    const QString f
+        = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">" + ligneECX("411000", 1, "10")
+            + ligneECX("706000", -1, "0") + ligneECX("706000", -1, "10") + "</PIECE></JOURNAL>");
+    const QStringList avant = livres();
+    QStringList montres;
+    auto importe = [&](const char* reponse) {
+        exchange::ImportECX import;
+        import.MontreRejets = [&](const QString& rapport) {
+            montres << codepage::fromCp1252(vztest::contenu(rapport));
+        EXPECT_NE(QFileInfo(rapport).absolutePath(), QFileInfo(f).absolutePath()); // never beside the source
+    };
+    ecran->reponds(QString::fromLatin1(reponse));
+    const bool ok = import.Importer(f, true);
+    EXPECT_EQ(
+        import.TypeFichier(), QStringLiteral("Ce fichier a été reconnu comme étant de format : Format ECX"));
+    EXPECT_EQ(import.NbRejets(), 1);
+    return ok;
+};
+EXPECT_FALSE(importe("Non"));
+EXPECT_EQ(livres(), avant);
+ASSERT_EQ(montres.size(), 1);
+EXPECT_TRUE(montres[0].contains(QStringLiteral("<VALEUR>Le total de la pi&#232;ce est nul.</VALEUR>")));
+EXPECT_TRUE(importe("Oui"));
+EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Journal = 'VE'")), 2);
+EXPECT_EQ(textesBoites().last(),
+    QStringLiteral("Les écritures rejetées ne seront pas intégrées.\nVoulez-vous lancer l'intégration ?"));
+// No reject: no report shown, no question.
+ecran->vide();
+montres.clear();
+exchange::ImportECX sansRejet;
+sansRejet.MontreRejets = [&](const QString& r) { montres << r; };
+EXPECT_TRUE(
+    sansRejet.Importer(fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-16\">"
+                           + ligneECX("411000", 1, "5") + ligneECX("706000", -1, "5") + "</PIECE></JOURNAL>"),
+        true));
+EXPECT_TRUE(montres.isEmpty());
+EXPECT_TRUE(textesBoites().isEmpty());
+EXPECT_EQ(sansRejet.Statut(), QStringLiteral("Import terminé : 2 écritures traitées, 0 rejets."));
+// A file neither ECX nor known to a plug-in is refused, not read as ECX.
+const QString texte = donnees() + QStringLiteral("/ecritures.txt");
+vztest::ecrit(texte, "VE;411000;10\n");
+exchange::ImportECX inconnu;
+EXPECT_FALSE(inconnu.Importer(texte, true));
+EXPECT_EQ(inconnu.Raison(),
+    QStringLiteral("Ce fichier n'a pas été reconnu, vous ne pouvez pas l'intégrer par ce module."));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportECXTest, LettrageALImportSelonLeTypeDuJournal)
+{
+    execute(QStringLiteral("UPDATE PlanCP SET FlCLet = True WHERE Compte = '411000000'"));
+    company::preferences().PutPref(QStringLiteral("IMPLET01"), QStringLiteral("O"));
+    company::preferences().PutPref(QStringLiteral("IMPLET02"), QStringLiteral("R"));
+    const struct
+    {
+        const char* type;
+        const char* reference;
+        bool lettre;
+    } cas[] = { { "C", "F9", true }, { "A", "F8", false } };
+    for (const auto& c : cas) {
+        const QString ref = QString::fromLatin1(c.reference);
+        entry::EntetePiece e = entete(QStringLiteral("VE"), vb::DateSerial(2008, 2, 1));
+        QList<entry::LigneEcriture> l { SocieteEcritures::ligne(QStringLiteral("411000000"), 120, ref),
+            SocieteEcritures::ligne(QStringLiteral("706000000"), -120, ref) };
+        ASSERT_TRUE(entry::EcritPiece(e, l));
+        const QByteArray reference = QByteArray("REFERENCE=\"") + c.reference + "\"";
+        exchange::ImportECX import;
+        QString raison;
+        ASSERT_TRUE(import.Importe(
+            fichier(QByteArray("<JOURNAL CODE=\"BQ\" TYPEJOURNAL=\"") + c.type
+                + "\"><PIECE DATEECR=\"2008-02-20\">" + ligneECX("512000", 1, "120", reference.constData())
+                + ligneECX("411000", -1, "120", reference.constData()) + "</PIECE></JOURNAL>"),
+            &raison))
+            << raison.toStdString();
+        EXPECT_EQ(nombre(QStringLiteral(
+                      "Ecritures WHERE Compte = '411000000' AND Reference = '%1' AND CarLett <> ''")
+                             .arg(ref)),
+            c.lettre ? 2 : 0)
+            << c.type;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportECXTest, PieceDesequilibreeCompleteeSurLeCompteDAttente)
+{
+    // The last voucher of the file too; without E20 it stays as the file gives it.
+    for (const char* e20 : { "O", "N" }) {
+        company::preferences().PutPref(QStringLiteral("E20"), QString::fromLatin1(e20));
+        execute(QStringLiteral("DELETE FROM Ecritures"));
+        exchange::ImportECX import;
+        QString raison;
+        ASSERT_TRUE(import.Importe(
+            fichier("<JOURNAL CODE=\"BQ\"><PIECE DATEECR=\"2008-02-20\">" + ligneECX("512000", 1, "100")
+                + ligneECX("411000", -1, "90") + "</PIECE></JOURNAL>"),
+            &raison))
+            << raison.toStdString();
+        const long regul
+            = nombre(QStringLiteral("Ecritures WHERE Compte = '471000000' AND Sens = -1 AND Montant = 10 "
+                                    "AND LibManu = 'Ecriture de régularisation'"));
+        EXPECT_EQ(regul, e20[0] == 'O' ? 1 : 0) << e20;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportECXTest, LigneDuMoisClosRejeteeLaSuiteDeLaPieceEcrite)
+{
+    clotureJournal(QStringLiteral("VE"), 2008, 1);
+    exchange::ImportECX import;
+    QString raison;
+    ASSERT_TRUE(import.Importe(
+        fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-10\">"
+            + ligneECX("411000", 1, "7", "DATEECR=\"2008-01-31\"") + ligneECX("411000", 1, "10")
+            + ligneECX("706000", -1, "10") + "</PIECE></JOURNAL>"),
+        &raison))
+        << raison.toStdString();
+    ASSERT_EQ(import.NbRejets(), 1);
+    EXPECT_EQ(import.Rejets()[0].Cause,
+        QStringLiteral("La date de l'écriture est antérieure à la date de clôture mensuelle du journal VE."));
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Journal = 'VE' AND [Date] = #2/10/2008#")), 2);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE [Date] <= #1/31/2008#")), 0);
+}
+
+} // namespace
