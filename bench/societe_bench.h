@@ -15,7 +15,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <ctime>
+#include <functional>
 
 namespace vzbench {
 
@@ -25,6 +27,18 @@ inline double cpuMs()
     timespec t;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The best processor time of `fois` runs of `f`, in ms.
+inline double meilleur(int fois, const std::function<void()>& f)
+{
+    double m = 1e300;
+    for (int i = 0; i < fois; ++i) {
+        const double debut = cpuMs();
+        f();
+        m = std::min(m, cpuMs() - debut);
+    }
+    return m;
 }
 
 // False when the workstation could not log in to the task registry.

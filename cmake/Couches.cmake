@@ -33,6 +33,7 @@ set(VZ_COUCHES
   "exports: exports"
   "exchange: exchange"
   "maintenance: maintenance"
+  "consult: consult"
   "shell: shell"
   "tools: tools installation"
   "programs: apps tests bench fuzz")

@@ -355,9 +355,8 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"),
         QStringLiteral("frmBudget"), QStringLiteral("FrmRepAnaPiece"),
         // consultation and statistics
-        QStringLiteral("frmConsult"), QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
-        QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"), QStringLiteral("FrmControle"),
-        QStringLiteral("FrmPurge"), QStringLiteral("frmConso"),
+        QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
+        QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"),
         // print output, fax and mailing
         QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"), QStringLiteral("frmAnnuaire"),
         QStringLiteral("frmArchFax"), QStringLiteral("frmPurgeFax"), QStringLiteral("frmModifFax"), QStringLiteral("frmPic"),

@@ -3,6 +3,7 @@
 #include "accounts/fenetres/fenetres.h"
 #include "accounts/proprietaires.h"
 #include "analytic/fenetres/frmrepana.h"
+#include "consult/fenetres/frmconsult.h"
 #include "company/conversioneuro.h"
 #include "company/fenetres/frmutilisateurs.h"
 #include "company/fenetres/progressionconversion.h"
@@ -16,6 +17,7 @@
 #include "deferred/fenetres/enregistrement.h"
 #include "exchange/moteurechange.h"
 #include "exports/fenetres/enregistrement.h"
+#include "consult/fenetres/frmcontrole.h"
 #include "maintenance/fenetres/frmlisteindex.h"
 #include "maintenance/fenetres/frmstattable.h"
 #include "maintenance/fenetres/frmutireorg.h"
@@ -184,9 +186,12 @@ int main(int argc, char** argv)
     maintenance::enregistreFenetresIndex();
     maintenance::enregistreFenetresStatistiques();
     maintenance::enregistreFenetresReorganisation();
+    consult::enregistreFenetresControle();
     vat::enregistreFenetreEditionTva();
     vat::enregistreFrmDeclarationTVA();
     analytic::enregistreFenetres();
+    // The account and journal consultation, and the owner of the list of entry lines.
+    consult::enregistreFenetres();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The fax module: its sleep around data maintenance, the fax printer of fax jobs and batches.

@@ -448,4 +448,19 @@ QStringList messageRecu(Poste& poste, const QString& messagerie, const QString& 
     return QString::fromUtf8(f.readAll()).split(u'\n');
 }
 
+void enregistrePiece(Poste& poste, qsizetype lignes)
+{
+    ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+    for (int i = 0; i < 50 && lignesBandeau(poste).size() != lignes && poste.attends(QStringLiteral("frmEcri")); ++i) { }
+    ASSERT_EQ(lignesBandeau(poste).size(), lignes) << poste.etat().toStdString();
+}
+
+double montantAffiche(const QString& texte)
+{
+    QString t;
+    for (const QChar ch : texte)
+        if (!ch.isSpace()) t += ch == u',' ? QChar(u'.') : ch;
+    return t.toDouble();
+}
+
 } // namespace parcours

@@ -131,6 +131,11 @@ void dossierStandard(Poste& poste);
 // journal (the entry window left).
 void dossierAvecFacture(Poste& poste);
 
+// F2 saves the voucher in the entry window; the band then shows that many lines of the journal.
+void enregistrePiece(Poste& poste, qsizetype lignes);
+// An amount as the windows show it ("1 700,00", any blank as the thousands' separator).
+double montantAffiche(const QString& texte);
+
 // A field's whole text replaced by the keys typed after a click on it, then Tab leaves it.
 void remplaceChamp(Poste& poste, const QString& fenetre, const QString& controle, const QString& texte);
 

@@ -251,7 +251,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // vat::enregistreFenetreEditionTva, the data export window with exports::enregistreFenetres, the
         // database statistics with maintenance::enregistreFenetresStatistiques, the fax mode window
         // with fax::enregistreFenetres, the trigger console with declencheurs::enregistreFenetres, the
-        // reorganisation wizard with maintenance::enregistreFenetresReorganisation.
+        // reorganisation wizard with maintenance::enregistreFenetresReorganisation, the control of the
+        // books with consult::enregistreFenetresControle, the consultation with consult::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -269,7 +270,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("HistoriqueArchives"),
                 QStringLiteral("FrmEditTva"), QStringLiteral("FrmExport"), QStringLiteral("FrmStatTable"),
                 QStringLiteral("frmChoixFax"), QStringLiteral("ConsoleDeclencheurs"), QStringLiteral("FrmUtiReorg"),
-                QStringLiteral("FrmUtiReorgTous") }
+                QStringLiteral("FrmUtiReorgTous"), QStringLiteral("FrmControle"), QStringLiteral("FrmPurge"),
+                QStringLiteral("frmConso") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

@@ -1,0 +1,341 @@
+// The consultation window through the forms test driver: a company with vouchers of 2007 and
+// 2008 (the open years) and an archived voucher of 2006.
+
+#include "consult/fenetres/frmconsult.h"
+#include "consult/presentation.h"
+#include "core/divers.h"
+#include "core/fenetres/chainefenetre.h"
+#include "core/valeurs.h"
+#include "entry/fenetres/frmcontrepasse.h"
+#include "lists/proprietaires.h"
+#include "session/editionecran.h"
+#include "platform/vb/nombres.h"
+#include "tests/entry/fenetres/societe_fenetres_saisie.h"
+#include "tests/support/popup.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+using consult::frmConsult;
+
+class FenetreConsultation : public SocieteSaisieFenetres
+{
+protected:
+    void SetUp() override
+    {
+        SocieteSaisieFenetres::SetUp();
+        consult::enregistreFenetres();
+        m_fa1 = pieceVT(vb::DateSerial(2007, 2, 10), QStringLiteral("FA1"), 100);
+        m_fa2 = pieceVT(vb::DateSerial(2008, 3, 5), QStringLiteral("FA2"), 50);
+        // The accounts as the chart's fields pad them, on nine digits.
+        execute(QStringLiteral("UPDATE Ecritures SET Compte = Compte + '000' WHERE Len(Compte) = 6"));
+        execute(QStringLiteral("UPDATE PlanCP SET Compte = Compte + '000' WHERE Len(Compte) = 6"));
+        execute(QStringLiteral("UPDATE PlanCP SET DebitN = 100, DebitN1 = 50 WHERE Compte = '411000000'"));
+        // The current lines numbered after the archived ones, as the years follow each other.
+        execute(QStringLiteral("UPDATE Ecritures SET Numero = Numero + 1000"));
+    }
+    void TearDown() override
+    {
+        session::RetireOuvreur(QStringLiteral("frmConsult"));
+        lists::RetireProprietaire(QStringLiteral("frmConsult"));
+        SocieteSaisieFenetres::TearDown();
+    }
+
+    // An archived voucher of 2006: 411000 debit 30.
+    void archive()
+    {
+        execute(QStringLiteral("INSERT INTO HEcrEnt (Piece, Journal, [Date], Devise, Etat) VALUES (1, 'VT', #06/15/2006#, 'E', 2)"));
+        execute(QStringLiteral("INSERT INTO HEcritures (Numero, Piece, Ligne, [Date], Journal, Reference, Compte, Montant, Sens, "
+                               "Signe, CarLett, CarRap, DevMontant) VALUES (1, 1, '001', #06/15/2006#, 'VT', 'AR1', '411000000', 30, 1, 1, "
+                               "'', '', 30)"));
+    }
+
+    frmConsult& ouvreConsultation()
+    {
+        EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmConsult")));
+        forms::DoEvents();
+        auto* f = dynamic_cast<frmConsult*>(forms::Pilote::fenetre(QStringLiteral("frmConsult")));
+        if (!f) throw std::runtime_error("frmConsult is not open");
+        return *f;
+    }
+    // Types the account and enters the grid.
+    void consulte(frmConsult& f, const QString& compte)
+    {
+        pilote->focus(f.Saisie(frmConsult::ChampCompte));
+        pilote->saisit(f.Saisie(frmConsult::ChampCompte), compte);
+        pilote->touche(forms::vbKeyTab);
+        pilote->focus(f.Saisie1);
+        forms::DoEvents();
+    }
+    static QList<double> soldes(frmConsult& f)
+    {
+        QList<double> l;
+        for (int i = 1; i <= f.grille()->CurMaxLigne(); ++i)
+            if (const std::optional<vb::Currency> c = f.soldeCumule(i)) l << c->toDouble();
+        return l;
+    }
+
+    long m_fa1 = 0, m_fa2 = 0;
+};
+
+TEST_F(FenetreConsultation, CompteSurDeuxExercicesSoldeCumuleEtTotaux)
+{
+    archive();
+    frmConsult& f = ouvreConsultation();
+    pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/01/06"));
+    consulte(f, QStringLiteral("411000000"));
+    ASSERT_NE(f.grille(), nullptr);
+    EXPECT_EQ(f.grille()->CurMaxLigne(), 3);
+    EXPECT_EQ(soldes(f), (QList<double> { 30, 130, 180 })) << "by account then line number, across both parts";
+    EXPECT_TRUE(f.requeteCourante().contains(QStringLiteral(" UNION ALL ")));
+    EXPECT_EQ(f.Caption(), QStringLiteral("Consultation - 411000000 Clients"));
+    f.grille()->MoveCellule(2, QStringLiteral("DEBIT"));
+    forms::DoEvents();
+    EXPECT_DOUBLE_EQ(core::ValNum(f.grille()->DonneeL(2, QStringLiteral("SOLDECUM"))), 130.0);
+    EXPECT_EQ(f.SaisiePan(0).Caption().trimmed(), QStringLiteral("180,00"));
+    EXPECT_EQ(f.SaisiePan(1).Caption().trimmed(), QStringLiteral("0,00"));
+    EXPECT_EQ(f.SaisiePan(2).Caption().trimmed(), QStringLiteral("180,00"));
+    EXPECT_EQ(f.PanelLigne(1).Caption(), QStringLiteral("Débit/Crédit/Solde sur exercice N-1"));
+    EXPECT_EQ(f.Totaux.Caption(), QStringLiteral("Nbre Lignes: 3"));
+    for (const auto& b : pilote->messages().boites()) ADD_FAILURE() << b.texte.toStdString();
+}
+
+TEST_F(FenetreConsultation, ExerciceNSeulEtLibelleDuCompte)
+{
+    frmConsult& f = ouvreConsultation();
+    pilote->saisit(f.Saisie(frmConsult::ChampFin), QStringLiteral("31/12/07"));
+    consulte(f, QStringLiteral("411000000"));
+    EXPECT_EQ(f.grille()->CurMaxLigne(), 1);
+    EXPECT_FALSE(f.requeteCourante().contains(QStringLiteral("UNION")));
+    EXPECT_EQ(f.PanelLigne(1).Caption(), QStringLiteral("Débit/Crédit/Solde compte sur exercice N"));
+    EXPECT_EQ(f.SaisiePan(3).Caption().trimmed(), QStringLiteral("100,00"));
+}
+
+TEST_F(FenetreConsultation, OuverteAvecUnCompteEtUnePeriode)
+{
+    bool vue = false;
+    pilote->quandAffichee(QStringLiteral("frmConsult"), [&](forms::Form& w) {
+        auto& f = dynamic_cast<frmConsult&>(w);
+        vue = true;
+        EXPECT_EQ(f.grille()->CurMaxLigne(), 2) << "the query runs at load";
+        for (int i : { frmConsult::BoutonAnalytique, frmConsult::BoutonLettrage, frmConsult::BoutonEcheances,
+                 frmConsult::BoutonModifier, frmConsult::BoutonContrepasse })
+            EXPECT_FALSE(f.Bouton(i).Visible()) << i;
+        // Other criteria then the grid: the new query runs without the question.
+        pilote->focus(f.Saisie(frmConsult::ChampCompte));
+        pilote->saisit(f.Saisie(frmConsult::ChampCompte), QStringLiteral("706000"));
+        pilote->touche(forms::vbKeyTab);
+        pilote->focus(f.Saisie1);
+        forms::DoEvents();
+        EXPECT_TRUE(f.requeteCourante().contains(QStringLiteral("'706000000'")));
+        forms::Unload(f);
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmConsult"), { QStringLiteral("411000000"), QStringLiteral("VT") }));
+    EXPECT_TRUE(vue) << "the entry window's caller waits until the consultation closes";
+    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+}
+
+TEST_F(FenetreConsultation, ChangerDeCompteDemandeEtNonGardeLesLignes)
+{
+    frmConsult& f = ouvreConsultation();
+    consulte(f, QStringLiteral("411000000"));
+    const QString avant = f.requeteCourante();
+    pilote->messages().reponds(QStringLiteral("Non"));
+    consulte(f, QStringLiteral("706000000"));
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.startsWith(QStringLiteral("Vous avez modifié les critères d'affichage")));
+    EXPECT_EQ(f.requeteCourante(), avant);
+    EXPECT_EQ(f.grille()->CurMaxLigne(), 2);
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->focus(f.Saisie(frmConsult::ChampCompte));
+    pilote->focus(f.Saisie1);
+    forms::DoEvents();
+    EXPECT_TRUE(f.requeteCourante().contains(QStringLiteral("'706000000'")));
+}
+
+TEST_F(FenetreConsultation, CompteInconnuRemetLAncien)
+{
+    frmConsult& f = ouvreConsultation();
+    pilote->focus(f.Saisie(frmConsult::ChampCompte));
+    pilote->saisit(f.Saisie(frmConsult::ChampCompte), QStringLiteral("411000"));
+    pilote->touche(forms::vbKeyTab);
+    pilote->focus(f.Saisie(frmConsult::ChampCompte));
+    pilote->saisit(f.Saisie(frmConsult::ChampCompte), QStringLiteral("999"));
+    // The account list drops down under the field: left without a choice.
+    vztest::touchesDansPopup({ Qt::Key_Escape });
+    pilote->touche(forms::vbKeyTab);
+    forms::DoEvents();
+    EXPECT_EQ(f.Saisie(frmConsult::ChampCompte).Text().trimmed(), QStringLiteral("411000000"));
+}
+
+TEST_F(FenetreConsultation, EntreeSurUneLigneArchiveeNOuvreRien)
+{
+    archive();
+    frmConsult& f = ouvreConsultation();
+    pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/01/06"));
+    pilote->saisit(f.Saisie(frmConsult::ChampFin), QStringLiteral("31/12/06"));
+    consulte(f, QStringLiteral("411000000"));
+    ASSERT_EQ(f.grille()->CurMaxLigne(), 1);
+    pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.startsWith(QStringLiteral("Cette écriture n'appartient pas à")));
+    EXPECT_EQ(forms::Pilote::fenetre(QStringLiteral("frmEcri")), nullptr);
+}
+
+TEST_F(FenetreConsultation, EntreeSurUnePieceDeclareeEnTvaNOuvreRien)
+{
+    execute(QStringLiteral("UPDATE EcrEnt SET DeclarationTVA = '200801' WHERE Piece = ") + QString::number(m_fa2));
+    frmConsult& f = ouvreConsultation();
+    pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/01/08"));
+    consulte(f, QStringLiteral("411000000"));
+    ASSERT_EQ(f.grille()->CurMaxLigne(), 1);
+    pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Cette écriture a été déclarée en TVA,\nvous ne pouvez pas la modifier."));
+}
+
+TEST_F(FenetreConsultation, CouleursEtBoutonsSelonLEtatDeLaPiece)
+{
+    execute(QStringLiteral("UPDATE EcrEnt SET Etat = 2 WHERE Piece = ") + QString::number(m_fa1));
+    execute(QStringLiteral("UPDATE EcrEnt SET Etat = 0 WHERE Piece = ") + QString::number(m_fa2));
+    frmConsult& f = ouvreConsultation();
+    consulte(f, QStringLiteral("411000000"));
+    f.grille()->MoveCellule(1, QStringLiteral("DEBIT"));
+    f.SetFormatLigne(QString(), 1);
+    EXPECT_EQ(f.grille()->ForeColor(), vb::RGB(255, 0, 0));
+    EXPECT_FALSE(f.Bouton(frmConsult::BoutonModifier).Enabled());
+    EXPECT_FALSE(f.Bouton(frmConsult::BoutonContrepasse).Enabled());
+    f.grille()->MoveCellule(2, QStringLiteral("DEBIT"));
+    f.SetFormatLigne(QString(), 2);
+    EXPECT_EQ(f.grille()->ForeColor(), vb::RGB(0, 0, 255));
+    EXPECT_TRUE(f.Bouton(frmConsult::BoutonModifier).Enabled());
+    // The account changed without running again: the lines shown are grey.
+    f.Saisie(frmConsult::ChampCompte).Text(QStringLiteral("706000"));
+    f.SetFormatLigne(QString(), 2);
+    EXPECT_EQ(f.grille()->ForeColor(), vb::RGB(128, 128, 128));
+}
+
+TEST_F(FenetreConsultation, ContrepassationDepuisUneLigne)
+{
+    frmConsult& f = ouvreConsultation();
+    consulte(f, QStringLiteral("411000000"));
+    ASSERT_EQ(f.grille()->CurMaxLigne(), 2);
+    f.grille()->MoveCellule(1, QStringLiteral("DEBIT"));
+    forms::DoEvents();
+    bool ouverte = false;
+    pilote->quandAffichee(QStringLiteral("FrmContrepasse"), [&](forms::Form& w) {
+        ouverte = true;
+        pilote->messages().reponds(1);
+        pilote->clique(dynamic_cast<entry::FrmContrePasse&>(w).Bouton(1));
+    });
+    f.Bouton_Click(frmConsult::BoutonContrepasse);
+    forms::DoEvents();
+    EXPECT_TRUE(ouverte);
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 3);
+    EXPECT_EQ(f.grille()->CurMaxLigne(), 3) << "the reversed voucher is shown after the refresh";
+    EXPECT_EQ(soldes(f).last(), 50.0);
+}
+
+TEST_F(FenetreConsultation, TailleMinimale)
+{
+    frmConsult& f = ouvreConsultation();
+    f.Move(0, 0, 5000, 2000);
+    forms::DoEvents();
+    EXPECT_GE(f.Width(), frmConsult::LargeurMin);
+    EXPECT_GE(f.Height(), frmConsult::HauteurMin);
+}
+
+TEST_F(FenetreConsultation, ProprietaireDeLaListeDesEcritures)
+{
+    EXPECT_NE(lists::CreeProprietaire(QStringLiteral("frmConsult")), nullptr);
+    EXPECT_FALSE(session::FenetresNonBranchees().contains(QStringLiteral("frmConsult")));
+}
+
+TEST_F(FenetreConsultation, ImageDeLaConsultation)
+{
+    archive();
+    execute(QStringLiteral("UPDATE Ecritures SET CarLett = 'AA', FlEnc = True WHERE Compte = '411000000' AND Reference = 'FA1'"));
+    execute(QStringLiteral("UPDATE Ecritures SET FlEch = 1 WHERE Compte = '411000000' AND Reference = 'FA2'"));
+    execute(QStringLiteral("UPDATE EcrEnt SET Etat = 0, OrigineCreation = 'Transfert comptable' WHERE Piece = ") + QString::number(m_fa2));
+    frmConsult& f = ouvreConsultation();
+    // The information column, one of those the user adds from the header's menu, shown.
+    const grid::ColonnePtr info = f.grille()->colonne(f.grille()->GetNumCol(QStringLiteral("INFO"), false));
+    ASSERT_NE(info, nullptr);
+    info->Localisation = grid::localisation::Grille;
+    info->Largeur = 60;
+    f.grille()->InitFnctTaille();
+    pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/01/06"));
+    consulte(f, QStringLiteral("411000000"));
+    f.grille()->MoveCellule(2, QStringLiteral("DEBIT"));
+    forms::DoEvents();
+    // The badges: a green L and a blue T on the lettered line under VAT on encashment, a pink E,
+    // a purple S and a dark green T on the simulated transferred voucher.
+    const QImage grille = f.Picture1.widget()->grab().toImage();
+    const int x = f.grille()->DimColonne(0, QStringLiteral("INFO"));
+    auto couleursLigne = [&](int ligne) {
+        QSet<QRgb> vues;
+        const int y = f.grille()->zoneTexte(f.grille()->GetNumCol(QStringLiteral("INFO")), ligne).center().y();
+        for (int dx = 0; dx < 58 && x + dx < grille.width(); ++dx)
+            for (int dy = -3; dy <= 3; ++dy) vues.insert(grille.pixel(x + dx, y + dy) & 0xFFFFFF);
+        return vues;
+    };
+    // A box's gradient runs from its colour lightened to its colour darkened: its middle tones.
+    auto contient = [](const QSet<QRgb>& vues, const std::function<bool(int, int, int)>& teinte) {
+        for (const QRgb c : vues)
+            if (teinte(qRed(c), qGreen(c), qBlue(c))) return true;
+        return false;
+    };
+    const QSet<QRgb> lt = couleursLigne(2);
+    EXPECT_TRUE(contient(lt, [](int r, int g, int b) { return g > 150 && r < 90 && b < 90; })) << "green L";
+    EXPECT_TRUE(contient(lt, [](int r, int g, int b) { return b > 150 && r < 90 && g < 90; })) << "blue T";
+    const QSet<QRgb> gsc = couleursLigne(3);
+    EXPECT_TRUE(contient(gsc, [](int r, int g, int b) { return r > 200 && b > 200 && g > 140 && g < 215; })) << "pink E";
+    EXPECT_TRUE(contient(gsc, [](int r, int g, int b) { return g > 70 && g < 150 && r < 50 && b < 50; })) << "dark green T";
+    EXPECT_FALSE(contient(couleursLigne(1), [](int r, int g, int b) { return g > 150 && r < 90 && b < 90; })) << "no badge";
+    image(f, QStringLiteral("consultation.png"));
+    f.Move(0, 0, frmConsult::LargeurMin, frmConsult::HauteurMin + 1500);
+    forms::DoEvents();
+    image(f, QStringLiteral("consultation-etroite.png"));
+    EXPECT_EQ(f.grille()->CurMaxLigne(), 3);
+}
+
+} // namespace
+
+namespace {
+
+class EditionEcranRetenue : public session::ServicesEditionEcran
+{
+public:
+    bool OuvreEdEcran(session::ParamEdEcran& param) override
+    {
+        demandes << param;
+        return true;
+    }
+    QList<session::ParamEdEcran> demandes;
+};
+
+TEST_F(FenetreConsultation, VdrVaDroitALEditionDynamique)
+{
+    EditionEcranRetenue edition;
+    session::installeServicesEditionEcran(&edition);
+    frmConsult& f = ouvreConsultation();
+    consulte(f, QStringLiteral("411000000"));
+    pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/06/06"));
+    f.Bouton_Click(frmConsult::BoutonVdr);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.startsWith(QStringLiteral("L'édition dynamique n'est pas réalisable")));
+    EXPECT_TRUE(edition.demandes.isEmpty());
+    EXPECT_FALSE(core::TableExiste(consult::TableTemporaire()));
+
+    pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/01/07"));
+    f.Bouton_Click(frmConsult::BoutonVdr);
+    session::installeServicesEditionEcran(nullptr);
+    ASSERT_EQ(edition.demandes.size(), 1);
+    EXPECT_EQ(nombre(consult::TableTemporaire()), 2);
+}
+
+} // namespace
