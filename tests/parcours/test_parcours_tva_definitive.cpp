@@ -204,12 +204,15 @@ TEST_F(Parcours, UnNouvelUtilisateurDeclareSaTVADe2008DefinitivementPuisLaReaffi
     EXPECT_EQ(poste->texte(kRetour, QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE18")), QStringLiteral("2"));
     photographie(*poste, kRetour, QStringLiteral("../tva/declaration-2008-avant-impression"));
     // Page 2: the library brings the VAT collected (GL) but not the sales' base, which the user
-    // types (line 01 and line 08 at 19.6 %); the sales the shipped roots of exports (DA) and
-    // intra-community deliveries (DC) took in are put back to 0, the bakery selling in France.
+    // types (line 01 and line 08 at 19.6 %); the bakery sells in France, so its exports (DA) and
+    // intra-community deliveries (DC) stay empty.
     ASSERT_TRUE(poste->clique(kRetour, QStringLiteral("BtSuivant")));
     EXPECT_EQ(poste->texte(kRetour, QStringLiteral("SaiCA3GL")).trimmed(), QStringLiteral("196"));
-    for (const auto& [cellule, montant] :
-        { std::pair { "SaiCA3CA", "1000" }, { "SaiCA3FL", "1000" }, { "SaiCA3DA", "0" }, { "SaiCA3DC", "0" } }) {
+    for (const char* cellule : { "SaiCA3DA", "SaiCA3DC" }) {
+        const QString montant = poste->texte(kRetour, QString::fromLatin1(cellule)).trimmed();
+        EXPECT_TRUE(montant.isEmpty() || montant == QLatin1String("0")) << cellule << " " << montant.toStdString();
+    }
+    for (const auto& [cellule, montant] : { std::pair { "SaiCA3CA", "1000" }, { "SaiCA3FL", "1000" } }) {
         ASSERT_TRUE(poste->clique(kRetour, QString::fromLatin1(cellule))) << poste->etat().toStdString();
         ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
         ASSERT_TRUE(poste->tape(QString::fromLatin1(montant)));

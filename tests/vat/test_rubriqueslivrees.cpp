@@ -1,0 +1,60 @@
+// The rubric set the program ships, as a new company gets it: what the ledger's sales bring to the
+// return through the preparation's two files and the return library's computation.
+
+#include "tests/vat/societe_tva.h"
+#include "vat/preparation.h"
+#include "vat/rubriques.h"
+#include "vatreturn/calcultva.h"
+#include "vatreturn/itemrubrique.h"
+
+#include <memory>
+
+namespace {
+
+class RubriquesLivrees : public SocieteTVA
+{
+protected:
+    void SetUp() override
+    {
+        SocieteTVA::SetUp();
+        ASSERT_TRUE(vat::CompleteRubriquesMaitre(db(), vat::LitContenuRubriques(QStringLiteral(VZ_RUBRIQUES_LIVREES))));
+        societe(QStringLiteral("Boulangerie Martin"));
+        // The VAT collected at the normal rate on the debits, for sales in France.
+        execute(QStringLiteral("UPDATE PlanCP SET TypeTVA = '0', TvaTypeTaux = '1' WHERE Compte = '445790'"));
+    }
+    // The return of February 2008 as the library computes it from the files the preparation wrote.
+    std::unique_ptr<vatreturn::TCalculTVA> declaration()
+    {
+        auto calcul = std::make_unique<vatreturn::TCalculTVA>();
+        calcul->m_FichierDonnees = vat::EcritDonneesTVA(preparation(QStringLiteral("E"), QStringLiteral("02/08")));
+        calcul->m_FichierRubriques = vat::EcritRubriquesTVA();
+        calcul->CreateRubriques();
+        calcul->FillRubriques();
+        return calcul;
+    }
+    static double montant(const vatreturn::TCalculTVA& calcul, const char* rubrique)
+    {
+        const vatreturn::TItemRubrique* r = calcul.GetRubriqueByIdLong(QStringLiteral("CA3") + QLatin1String(rubrique));
+        EXPECT_NE(r, nullptr) << rubrique;
+        return r ? r->GetAsDouble() : -1e9;
+    }
+};
+
+// A sale in France, and its credit note: only their VAT reaches the return (line 08), and the base
+// is line 01's, which the user completes; neither the exports (DA) nor the intra-community
+// deliveries (DC) take them, whatever the product account.
+TEST_F(RubriquesLivrees, UneVenteEnFranceNeVaNiAuxExportationsNiAuxLivraisonsIntracommunautaires)
+{
+    compte(QStringLiteral("707000"));
+    piece(QStringLiteral("VE"), { { "411000001", 1196 }, { "706000", -600 }, { "707000", -400 }, { "445790", -196 } });
+    piece(QStringLiteral("VE"), { { "411000001", -119.6 }, { "707000", 100 }, { "445790", 19.6 } },
+        QStringLiteral("AV1"));
+    const auto calcul = declaration();
+    EXPECT_EQ(montant(*calcul, "DA"), 0);
+    EXPECT_EQ(montant(*calcul, "DC"), 0);
+    EXPECT_EQ(montant(*calcul, "GL"), 176);
+    EXPECT_EQ(montant(*calcul, "CA"), 0);
+    EXPECT_EQ(montant(*calcul, "FL"), 0);
+}
+
+} // namespace
