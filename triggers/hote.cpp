@@ -20,6 +20,7 @@
 #include "platform/win/profil.h"
 #include "print/courriel.h"
 #include "session/commandes.h"
+#include "session/ressource.h"
 #include "session/versions.h"
 #include "triggers/declencheurs.h"
 #include "triggers/variables.h"
@@ -489,7 +490,9 @@ std::optional<QString> CheminAutorise(const QString& nom)
     const QString reel = cheminReel(linux);
     if (reel.isEmpty()) return std::nullopt;
     const auto& p = core::programme();
-    if (sous(reel, p.RepProgramme) || sous(reel, p.RepDonnees) || sous(reel, DossierDeclencheurs())) return reel;
+    if (sous(reel, p.RepProgramme) || sous(reel, p.RepDonnees)) return reel;
+    // The trigger folder is the open package's working folder.
+    if (session::RessourceOuverte() && sous(reel, DossierDeclencheurs())) return reel;
     return std::nullopt;
 }
 
