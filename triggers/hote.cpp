@@ -537,6 +537,10 @@ void VerifieSelect(const QString& sql)
 
 // ---------------------------------------------------------------- texts
 
+namespace {
+    constexpr qsizetype TailleMaxTexte = 16 * 1024 * 1024; // the engine's longest string
+} // namespace
+
 QString ReplaceText(const QString& texte, const QString& cherche, const QString& remplace)
 {
     // Nothing to look for: nothing changes. A replacement holding what is looked for would never
@@ -549,6 +553,7 @@ QString ReplaceText(const QString& texte, const QString& cherche, const QString&
         const qsizetype i = r.indexOf(cherche);
         if (i < 0) break;
         r.replace(i, cherche.size(), remplace);
+        if (r.size() > TailleMaxTexte) vb::leveErreur(14);
     }
     return r;
 }
