@@ -5,7 +5,9 @@
 #include "core/ecranscript.h"
 #include "core/etat.h"
 #include "core/journal.h"
+#include "core/modbase.h"
 #include "core/processus.h"
+#include "platform/dao/dao.h"
 #include "platform/res/qorres.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
@@ -290,8 +292,27 @@ TEST_F(Hote, SeuleUneRequeteDeLectureAtteintLaBase)
         }
         EXPECT_EQ(!refuse, permis) << sql;
     }
-    EXPECT_EQ(r(QStringLiteral("r = ExecSQL(\"DELETE FROM Ecritures\")")), QStringLiteral("#5"));
-    EXPECT_EQ(r(QStringLiteral("r = GetInfo(\"SQL/DELETE FROM Ecritures\")")), QStringLiteral("#5"));
+    dao::Database db = dao::DBEngine().CreateDatabase(tmp.path() + u"/donnees/VUREZO.mdb");
+    db.Execute(QStringLiteral("CREATE TABLE DefSte (Nom TEXT(50), NbreDec SHORT)"));
+    db.Execute(QStringLiteral("INSERT INTO DefSte (Nom, NbreDec) VALUES ('Brennac', 2)"));
+    db.Execute(QStringLiteral("CREATE TABLE Ecritures (Montant DOUBLE)"));
+    for (int i = 0; i < 3; ++i)
+        db.Execute(QStringLiteral("INSERT INTO Ecritures (Montant) VALUES (%1.5)").arg(i));
+    core::base().DbDossier = db;
+    const std::pair<const char*, const char*> scripts[] = {
+        { "r = GetInfo(\"SQL/SELECT COUNT(*) FROM Ecritures\") & \"/\" & ExecSQL(\"SELECT SUM(Montant) FROM Ecritures\")", "3/4,5" },
+        { "r = GetInfo(\"SQL/SELECT Montant FROM Ecritures WHERE Montant > 100\") & \"/\" & IsNull(ExecSQL(\"SELECT Montant FROM Ecritures WHERE Montant > 100\"))", "/Vrai" },
+        { "r = GetInfo(\"DEFSTE/Nom\") & \"/\" & GetInfo(\"defste/nbredec\")", "Brennac/2" },
+        { "r = GetInfo(\"DEFSTE/Nom] FROM DefSte; DELETE FROM Ecritures; --\")", "#3265" },
+        { "r = ExecSQL(\"DELETE FROM Ecritures\")", "#5" },
+        { "r = GetInfo(\"SQL/DELETE FROM Ecritures\")", "#5" },
+        { "r = ExecSQL(\"SELECT * INTO Copie FROM Ecritures\")", "#5" },
+    };
+    for (const auto& [script, attendu] : scripts)
+        EXPECT_EQ(r(QString::fromUtf8(script)), QString::fromUtf8(attendu)) << script;
+    EXPECT_EQ(vb::CLng(core::ValeurRequete(QStringLiteral("SELECT COUNT(*) FROM Ecritures"))), 3);
+    core::base().DbDossier = dao::Database();
+    db.Close();
 }
 
 TEST_F(Hote, LesClesDInformationDecriventLePosteFactice)
