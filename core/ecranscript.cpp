@@ -54,4 +54,10 @@ bool EcranScript::OuvreFichierBureau(const QString& fichierLocal)
     return true;
 }
 
+bool EcranScript::OuvreAdresse(const QString& adresse)
+{
+    m_fichiers.append(adresse);
+    return true;
+}
+
 } // namespace core

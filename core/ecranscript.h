@@ -46,6 +46,8 @@ public:
     QString LegendePrincipale() override { return m_legende; }
     void LegendePrincipale(const QString& legende) override { m_legende = legende; }
     bool OuvreFichierBureau(const QString& fichierLocal) override;
+    // Recorded with the files opened.
+    bool OuvreAdresse(const QString& adresse) override;
     // The files the logic asked the desktop to open.
     const QStringList& fichiersOuverts() const { return m_fichiers; }
 

@@ -57,6 +57,13 @@ bool ServicesEcran::OuvreFichierBureau(const QString& fichierLocal)
     return false;
 }
 
+bool ServicesEcran::OuvreAdresse(const QString& adresse)
+{
+    (void)adresse;
+    signaleAbsence("OuvreAdresse");
+    return false;
+}
+
 ServicesEcran& ecran()
 {
     return crochetInstalle() ? *crochetInstalle() : g_absent;

@@ -75,6 +75,9 @@ public:
     virtual void FichierAide(const QString& fichier) { (void)fichier; }
     // Opens a local file (a Linux path) with the desktop's program for it; false when it cannot.
     virtual bool OuvreFichierBureau(const QString& fichierLocal);
+    // Opens an address ("http:", "https:", "mailto:") with the desktop's program for it; false
+    // when it cannot.
+    virtual bool OuvreAdresse(const QString& adresse);
 
 protected:
     // Says once per kind of call that no screen is installed.

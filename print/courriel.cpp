@@ -37,20 +37,20 @@ namespace {
         return (nom.isEmpty() ? QStringLiteral("Edition") : nom) + QStringLiteral(".pdf");
     }
 
-    void echecLancement()
+    void echecLancement(const QString& titre)
     {
         core::MsgBoite(QStringLiteral("!#Vous devez paramétrer un client de messagerie par défaut.@Dans Internet "
                                       "Explorer, ouvez Outils\\Options Internet.@Puis dans Programmes, choisissez "
                                       "le client de messagerie par défaut."),
-            TitreMail);
+            titre);
     }
 
-    void erreurProgramme(const QString& description, int numero)
+    void erreurProgramme(const QString& description, int numero, const QString& titre = TitreMail)
     {
         core::MsgBoite(QStringLiteral("!#L'erreur MAPI suivante s'est produite : @") + description + QStringLiteral(" (")
                 + QString::number(numero) + QStringLiteral(")@@Réinstallez votre client de messagerie par défaut@afin "
                                                            "de résoudre votre problème."),
-            TitreMail);
+            titre);
     }
 } // namespace
 
@@ -65,7 +65,7 @@ MessageMail ComposeMail(const TravailImpression& travail, const QString& fichier
         const QString d = piece.trimmed();
         if (!d.isEmpty()) m.destinataires << d;
     }
-    m.fichier = fichier;
+    if (!fichier.isEmpty()) m.fichiers << fichier;
     return m;
 }
 
@@ -73,7 +73,8 @@ QStringList ArgumentsMail(const MessageMail& message)
 {
     QStringList a { QStringLiteral("--utf8"), QStringLiteral("--subject"), message.sujet, QStringLiteral("--body"),
         message.corps };
-    if (!message.fichier.isEmpty()) a << QStringLiteral("--attach") << message.fichier;
+    for (const QString& f : message.fichiers)
+        a << QStringLiteral("--attach") << f;
     // The recipients last, each its own argument: an address is never read as an option.
     for (const QString& d : message.destinataires) a << QStringLiteral("--to") << d;
     return a;
@@ -111,32 +112,37 @@ bool EnvoieMail(const TravailImpression& travail, const QString& fichierPdf)
             return false;
         }
     }
+    return LanceMail(ComposeMail(travail, copie), TitreMail);
+}
+
+bool LanceMail(const MessageMail& message, const QString& titre)
+{
     const QString programme = QStandardPaths::findExecutable(ProgrammeMail);
     if (programme.isEmpty()) {
-        echecLancement();
+        echecLancement(titre);
         return false;
     }
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(programme, ArgumentsMail(ComposeMail(travail, copie)));
+    p.start(programme, ArgumentsMail(message));
     if (!p.waitForStarted()) {
-        echecLancement();
+        echecLancement(titre);
         return false;
     }
     if (!p.waitForFinished(AttenteMaxMs)) {
         p.kill();
         p.waitForFinished();
-        erreurProgramme(QStringLiteral("Le programme de messagerie ne répond pas"), -1);
+        erreurProgramme(QStringLiteral("Le programme de messagerie ne répond pas"), -1, titre);
         return false;
     }
     if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
     if (p.exitCode() == OutilAbsent) {
-        echecLancement();
+        echecLancement(titre);
         return false;
     }
     QString description = QString::fromLocal8Bit(p.readAllStandardError()).trimmed().section(QLatin1Char('\n'), 0, 0);
     if (description.isEmpty()) description = QStringLiteral("Le programme de messagerie a refusé le message");
-    erreurProgramme(description, p.exitCode());
+    erreurProgramme(description, p.exitCode(), titre);
     return false;
 }
 

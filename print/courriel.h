@@ -17,7 +17,7 @@ struct MessageMail
     QString sujet;
     QString corps;
     QStringList destinataires;
-    QString fichier; // the attachment, a Linux path
+    QStringList fichiers; // the attachments, Linux paths
 };
 
 inline constexpr int LongueurSujetMail = 64;
@@ -29,6 +29,10 @@ MessageMail ComposeMail(const TravailImpression& travail, const QString& fichier
 // The arguments of xdg-email for that message.
 QStringList ArgumentsMail(const MessageMail& message);
 
+// Hands the message to the user's mail program (xdg-email, never through a shell) and waits for
+// it to take the message; false, with the message the user reads under that title, when no mail
+// program is set up, it cannot be started or it refuses.
+bool LanceMail(const MessageMail& message, const QString& titre);
 // Sends the job's PDF: a copy kept for the mail program, the program started; false, with the
 // message the user reads, when it cannot be started or refuses.
 bool EnvoieMail(const TravailImpression& travail, const QString& fichierPdf);

@@ -101,11 +101,7 @@ void LitInfoLogiciel(InfoLogiciel& info)
 
 QString VersionWindows(const win::VersionSysteme& systeme)
 {
-    if (systeme.nom.isEmpty()) return QStringLiteral("Linux (Unknown)");
-    const QString description = systeme.description.isEmpty() ? systeme.nom : systeme.description;
-    return description + QStringLiteral(" Version ") + QString::number(systeme.majeure) + QLatin1Char('.')
-        + QString::number(systeme.mineure) + QStringLiteral(" (Build ") + QString::number(systeme.build)
-        + QLatin1Char(')');
+    return win::TexteVersion(systeme);
 }
 
 QString VersionWindows()

@@ -3,14 +3,31 @@
 #include "triggers/hote.h"
 
 #include "core/etat.h"
+#include "core/fichiers.h"
+#include "core/ini.h"
 #include "core/langagemessage.h"
+#include "core/modbase.h"
 #include "core/msgboite.h"
+#include "core/registre.h"
 #include "core/servicesecran.h"
 #include "dialogs/saisie.h"
+#include "platform/script/documentxml.h"
+#include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/numeroserreur.h"
+#include "platform/win/chemins.h"
+#include "platform/win/processus.h"
+#include "platform/win/profil.h"
+#include "print/courriel.h"
+#include "session/commandes.h"
+#include "session/ressource.h"
+#include "session/versions.h"
 #include "triggers/declencheurs.h"
 #include "triggers/variables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace declencheurs {
 
@@ -18,6 +35,7 @@ using vbscript::Valeur;
 
 DclClsScriptHost::DclClsScriptHost()
     : m_contexte(std::make_shared<DclClsContext>())
+    , m_systeme(std::make_shared<SystemePoste>())
 {
 }
 
@@ -25,81 +43,564 @@ DclClsScriptHost::~DclClsScriptHost() = default;
 
 namespace {
 
-    const QStringList& membres()
-    {
-        static const QStringList liste { QStringLiteral("CTX"), QStringLiteral("NBOPEN"), QStringLiteral("PROPGET"),
-            QStringLiteral("PROPSET"), QStringLiteral("PROPREMOVE"), QStringLiteral("PROPCLEAR"), QStringLiteral("PROPEXISTS"),
-            QStringLiteral("MSGBOX"), QStringLiteral("INPUTBOX") };
-        return liste;
-    }
+    // The most a file member moves, in bytes or characters.
+    constexpr qint64 TailleMaxFichier = 16 * 1024 * 1024;
+    // ShellExecute's answers: above 32 when the target was handed over.
+    constexpr int SE_ERR_FNF = 2, SE_ERR_NOASSOC = 31, SE_OK = 42;
+    const QString TitreMail = QStringLiteral("Envoi de Mail");
 
     QString texteArgument(const QList<Valeur>& args, int i, const QString& defaut = {})
     {
         if (i >= args.size() || args.at(i).manquant) return defaut;
-        if (args.at(i).estObjet) vb::leveErreur(vb::ErrTypeIncompatible);
+        if (args.at(i).estObjet || args.at(i).tableau) vb::leveErreur(vb::ErrTypeIncompatible);
         return vb::IsNull(args.at(i).v) ? QString() : vb::CStr(args.at(i).v);
     }
+
+    bool present(const QList<Valeur>& args, int i) { return i < args.size() && !args.at(i).manquant; }
 
     void nombre(const QList<Valeur>& args, int minimum, int maximum)
     {
         if (args.size() < minimum || args.size() > maximum) vb::leveErreur(vb::ErrNombreArguments);
     }
 
+    const vb::Variant& valeurArgument(const QList<Valeur>& args, int i)
+    {
+        if (args.at(i).estObjet || args.at(i).tableau) vb::leveErreur(vb::ErrTypeIncompatible);
+        return args.at(i).v;
+    }
+
+    bool estEntier(const vb::Variant& v) { return v.kind() == vb::Kind::Integer || v.kind() == vb::Kind::Long; }
+
+    // dt as a date: the argument itself is replaced (ByRef).
+    vb::Variant enDate(QList<Valeur>& args, int i)
+    {
+        const vb::Variant& v = valeurArgument(args, i);
+        if (v.kind() != vb::Kind::Date) args[i] = Valeur(vb::Variant(vb::CDate(v)));
+        return args.at(i).v;
+    }
+
+    // dt plus (n minus that part of dt) units of the interval; an unknown interval leaves dt as it is.
+    vb::Variant fixePartie(const QString& intervalle, double n, const vb::Variant& dt)
+    {
+        try {
+            const int actuel = vb::DatePart(intervalle, dt);
+            return vb::Variant(vb::DateAdd(intervalle, n - actuel, dt));
+        } catch (const vb::Erreur&) {
+            return dt;
+        }
+    }
+
+    QString cleProduit(DclClsScriptHost& hote)
+    {
+        return QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\") + hote.GetInfo(QStringLiteral("logiciel/editeur")) + u'\\'
+            + hote.GetInfo(QStringLiteral("logiciel/nomlogiciel"));
+    }
+
+    // A program's parameters cut as VB's Shell reads a command line: blanks separate, double quotes group.
+    QStringList argumentsProgramme(const QString& parametres) { return win::motsLigneDeCommande(parametres); }
+
+    bool estAdresse(const QString& cible)
+    {
+        for (const char* prefixe : { "http:", "https:", "mailto:" })
+            if (cible.startsWith(QLatin1String(prefixe), Qt::CaseInsensitive)) return true;
+        return false;
+    }
+
+    int execCommande(const QString& cible, const QString& parametres)
+    {
+        if (cible.trimmed().isEmpty()) return SE_ERR_FNF;
+        if (estAdresse(cible)) return core::ecran().OuvreAdresse(cible) ? SE_OK : SE_ERR_NOASSOC;
+        // A document of the three folders opens with its program; an executable file starts.
+        const std::optional<QString> fichier = CheminAutorise(cible);
+        if (fichier && QFileInfo(*fichier).isFile() && !QFileInfo(*fichier).isExecutable())
+            return core::ecran().OuvreFichierBureau(*fichier) ? SE_OK : SE_ERR_NOASSOC;
+        const QString programme = fichier && QFileInfo(*fichier).isExecutable() ? *fichier : win::TrouveProgramme(cible);
+        if (programme.isEmpty()) return SE_ERR_FNF;
+        return win::LanceProgramme(programme, argumentsProgramme(parametres)) != 0 ? SE_OK : SE_ERR_FNF;
+    }
+
+    QString showMessage(const QString& titre, const QString& message, const QString& boutons)
+    {
+        const BoutonsMessage b = CoupeBoutons(boutons);
+        const int presse = core::MsgBoite(message, titre, b.legendes.join(u';'));
+        if (presse < 1 || presse > b.actions.size()) return {};
+        const QString action = b.actions.at(presse - 1);
+        if (!action.isEmpty() && action != QLatin1String("-1")) DeclencheEvenement(action);
+        return action;
+    }
+
+    bool sendMail(const QString& adresse, const QString& sujet, const QString& contenu, const QString& pieces)
+    {
+        print::MessageMail m;
+        m.sujet = sujet.left(print::LongueurSujetMail);
+        m.corps = (contenu.isEmpty() ? QStringLiteral(" ") : contenu) + QStringLiteral("\r\n");
+        if (!adresse.trimmed().isEmpty()) m.destinataires << adresse.trimmed();
+        for (const QString& piece : pieces.split(u';')) {
+            if (piece.isEmpty()) continue;
+            const std::optional<QString> chemin = CheminAutorise(piece);
+            if (chemin && QFileInfo(*chemin).isFile()) m.fichiers << *chemin;
+        }
+        return print::LanceMail(m, TitreMail);
+    }
+
+    void alerte(const QString& message)
+    {
+        core::BoiteMessage boite;
+        boite.titre = core::programme().TitreApplication;
+        boite.texte = message;
+        boite.boutons = QStringList { QStringLiteral("OK") };
+        boite.echap = 0;
+        core::MsgBoite(boite);
+    }
+
+    // The file of FileIniGet/FileIniSet, when one is given.
+    QString fichierIni(const QList<Valeur>& args, int i) { return present(args, i) ? CheminScript(texteArgument(args, i)) : QString(); }
+
 } // namespace
+
+const QStringList& MembresHote()
+{
+    static const QStringList liste { QStringLiteral("GETABSOLUTEPATH"), QStringLiteral("FILEEXISTS"),
+        QStringLiteral("GETFILEDATE"), QStringLiteral("GETFILECONTENT"), QStringLiteral("GETINFO"),
+        QStringLiteral("GETHTMLDOCUMENT"), QStringLiteral("FORMTOVARS"), QStringLiteral("SENDHTTPREQUEST"),
+        QStringLiteral("HTTPSTATUS"), QStringLiteral("FILLHTMLTAG"), QStringLiteral("FILLHTMLFORM"),
+        QStringLiteral("FILLHTMLFORMS"), QStringLiteral("GETHTMLWINDOW"), QStringLiteral("CLOSEHTMLMESSAGE"),
+        QStringLiteral("SHOWHTMLMESSAGE"), QStringLiteral("GETDCLPATH"), QStringLiteral("FORMATURL"),
+        QStringLiteral("FILEINIGET"), QStringLiteral("FILEINISET"), QStringLiteral("REGKEYGET"), QStringLiteral("REGKEYSET"),
+        QStringLiteral("PROPGET"), QStringLiteral("PROPSET"), QStringLiteral("PROPREMOVE"), QStringLiteral("PROPCLEAR"),
+        QStringLiteral("PROPEXISTS"), QStringLiteral("SETDATEPART"), QStringLiteral("CREATEDATE"), QStringLiteral("SETHOUR"),
+        QStringLiteral("CREATEXMLDOCUMENT"), QStringLiteral("ALERT"), QStringLiteral("EXECACTION"), QStringLiteral("NBOPEN"),
+        QStringLiteral("CTX"), QStringLiteral("EXECCOMMAND"), QStringLiteral("EXECSQL"), QStringLiteral("STRCRYPT"),
+        QStringLiteral("STRDECRYPT"), QStringLiteral("REPLACETEXT"), QStringLiteral("SHOWMESSAGE"),
+        QStringLiteral("SETFILECONTENT"), QStringLiteral("REMOVEFILE"), QStringLiteral("QUIT"), QStringLiteral("SENDMAIL"),
+        // The engine's own dialogs, beside the members.
+        QStringLiteral("MSGBOX"), QStringLiteral("INPUTBOX") };
+    return liste;
+}
 
 bool DclClsScriptHost::APourMembre(const QString& membre) const
 {
-    return membres().contains(membre);
+    return MembresHote().contains(membre);
 }
 
 Valeur DclClsScriptHost::Appelle(const QString& membre, QList<Valeur>& args)
 {
-    if (membre == QLatin1String("CTX")) {
-        nombre(args, 0, 0);
-        return Valeur::depuisObjet(m_contexte);
+    const QString& m = membre;
+    // ---------------------------------------------------------------- files
+    if (m == QLatin1String("GETABSOLUTEPATH")) {
+        nombre(args, 1, 1);
+        return vb::Variant(GetAbsolutePath(texteArgument(args, 0)));
     }
-    if (membre == QLatin1String("NBOPEN")) {
-        nombre(args, 0, 0);
-        return vb::Variant(static_cast<qint16>(NombreOuvertures()));
+    if (m == QLatin1String("FILEEXISTS")) {
+        nombre(args, 1, 1);
+        const std::optional<QString> chemin = CheminAutorise(texteArgument(args, 0));
+        return vb::Variant(chemin && core::FichierExiste(*chemin));
     }
-    if (membre == QLatin1String("PROPGET")) {
+    if (m == QLatin1String("GETFILEDATE")) {
+        nombre(args, 1, 1);
+        return vb::Variant(core::DateFichier(CheminScript(texteArgument(args, 0))));
+    }
+    if (m == QLatin1String("GETFILECONTENT")) {
+        nombre(args, 1, 1);
+        const QString chemin = CheminScript(texteArgument(args, 0));
+        if (QFileInfo(chemin).size() > TailleMaxFichier)
+            vb::leveErreur(vb::ErrMemoireInsuffisante, QStringLiteral("Le fichier dépasse 16 Mo"));
+        return vb::Variant(core::LitFichier(chemin));
+    }
+    if (m == QLatin1String("SETFILECONTENT")) {
+        nombre(args, 2, 2);
+        const QString chemin = CheminScript(texteArgument(args, 0));
+        const vb::Variant& valeur = valeurArgument(args, 1);
+        if (vb::CStr(valeur).size() > TailleMaxFichier)
+            vb::leveErreur(vb::ErrMemoireInsuffisante, QStringLiteral("Le texte dépasse 16 Mo"));
+        core::EcritFichier(chemin, valeur);
+        return {};
+    }
+    if (m == QLatin1String("REMOVEFILE")) {
+        nombre(args, 1, 1);
+        try {
+            const std::optional<QString> chemin = CheminAutorise(texteArgument(args, 0));
+            if (!chemin || !core::FichierExiste(*chemin)) return vb::Variant(false);
+            QFile::remove(*chemin);
+            return vb::Variant(true);
+        } catch (const vb::Erreur&) {
+            return vb::Variant(false);
+        }
+    }
+    if (m == QLatin1String("GETDCLPATH")) {
+        nombre(args, 0, 0);
+        const QString fichier = FichierDeclencheur();
+        if (fichier.isEmpty()) return vb::Variant(QString());
+        return vb::Variant(core::AvecAntislash(core::CheminSansFichier(win::cheminWindows(fichier))));
+    }
+    // ---------------------------------------------------------------- settings and registry
+    if (m == QLatin1String("GETINFO")) {
+        nombre(args, 1, 1);
+        return vb::Variant(GetInfo(texteArgument(args, 0)));
+    }
+    if (m == QLatin1String("FILEINIGET")) {
+        nombre(args, 2, 3);
+        const QString section = texteArgument(args, 0), cle = texteArgument(args, 1);
+        if (!present(args, 2)) return vb::Variant(core::LitIni(section, cle));
+        QString lu;
+        const int n = win::GetPrivateProfileString(section, cle, QString(), lu, 500, fichierIni(args, 2));
+        return n > 0 ? vb::Variant(lu.left(n)) : vb::Variant(false);
+    }
+    if (m == QLatin1String("FILEINISET")) {
+        nombre(args, 3, 4);
+        const QString section = texteArgument(args, 0), cle = texteArgument(args, 1), valeur = texteArgument(args, 2);
+        if (!present(args, 3)) {
+            core::EcritIni(section, cle, vb::Variant(valeur));
+            return vb::Variant(true);
+        }
+        return vb::Variant(win::WritePrivateProfileString(section, cle, valeur, fichierIni(args, 3)));
+    }
+    if (m == QLatin1String("REGKEYGET")) {
+        nombre(args, 1, 2);
+        const CheminRegistre r = AnalyseCheminRegistre(texteArgument(args, 0), cleProduit(*this));
+        const vb::Variant defaut = present(args, 1) ? valeurArgument(args, 1) : vb::Variant(QString());
+        if (r.racine == 0) return defaut;
+        if (estEntier(defaut)) return vb::Variant(static_cast<qint32>(core::LitRegistreDword(r.racine, r.cle, r.valeur, vb::CLng(defaut))));
+        return vb::Variant(core::LitRegistre(r.racine, r.cle, r.valeur, vb::CStr(defaut)));
+    }
+    if (m == QLatin1String("REGKEYSET")) {
+        nombre(args, 2, 2);
+        const CheminRegistre r = AnalyseCheminRegistre(texteArgument(args, 0), cleProduit(*this));
+        const vb::Variant& valeur = valeurArgument(args, 1);
+        if (r.racine != 0 && estEntier(valeur)) core::EcritRegistreDword(r.racine, r.cle, r.valeur, vb::CLng(valeur));
+        return {};
+    }
+    // ---------------------------------------------------------------- persistent variables
+    if (m == QLatin1String("PROPGET")) {
         nombre(args, 1, 1);
         return LitVariablePersistante(vb::Variant(NormaliseNomVariable(texteArgument(args, 0))));
     }
-    if (membre == QLatin1String("PROPSET")) {
+    if (m == QLatin1String("PROPSET")) {
         nombre(args, 2, 2);
         const QString nom = NormaliseNomVariable(texteArgument(args, 0));
-        if (args.at(1).estObjet || args.at(1).tableau) vb::leveErreur(vb::ErrTypeIncompatible);
-        const vb::Variant& valeur = args.at(1).v;
+        const vb::Variant& valeur = valeurArgument(args, 1);
         if (valeur.isString() && valeur.texteBrut().size() > LongueurMaxValeur)
             vb::leveErreur(14, QStringLiteral("Une variable persistente ne peut dépasser %1 caractères").arg(LongueurMaxValeur));
         EcritVariablePersistante(nom, valeur);
         return {};
     }
-    if (membre == QLatin1String("PROPREMOVE")) {
+    if (m == QLatin1String("PROPREMOVE")) {
         nombre(args, 1, 1);
         EcritVariablePersistante(NormaliseNomVariable(texteArgument(args, 0)), {});
         return {};
     }
-    if (membre == QLatin1String("PROPCLEAR")) {
+    if (m == QLatin1String("PROPCLEAR")) {
         nombre(args, 0, 0);
         ViderVariablesPersistantes();
         return {};
     }
-    if (membre == QLatin1String("PROPEXISTS")) {
+    if (m == QLatin1String("PROPEXISTS")) {
         nombre(args, 1, 1);
         return vb::Variant(ExisteVariablePersistante(NormaliseNomVariable(texteArgument(args, 0))));
     }
-    if (membre == QLatin1String("MSGBOX")) {
+    // ---------------------------------------------------------------- dates
+    if (m == QLatin1String("SETDATEPART")) {
+        nombre(args, 3, 3);
+        const QString intervalle = texteArgument(args, 0);
+        const double n = vb::CDbl(valeurArgument(args, 1));
+        const vb::Variant dt = enDate(args, 2);
+        args[2] = Valeur(fixePartie(intervalle, n, dt));
+        return args.at(2).v;
+    }
+    if (m == QLatin1String("CREATEDATE")) {
+        nombre(args, 3, 3);
+        const double j = vb::CDbl(valeurArgument(args, 0)), mois = vb::CDbl(valeurArgument(args, 1)),
+                     annee = vb::CDbl(valeurArgument(args, 2));
+        vb::Variant d(vb::DateVB(0.0));
+        d = fixePartie(QStringLiteral("yyyy"), annee, d);
+        d = fixePartie(QStringLiteral("m"), mois, d);
+        return fixePartie(QStringLiteral("d"), j, d);
+    }
+    if (m == QLatin1String("SETHOUR")) {
+        nombre(args, 4, 4);
+        vb::Variant d = enDate(args, 0);
+        d = fixePartie(QStringLiteral("h"), vb::CDbl(valeurArgument(args, 1)), d);
+        d = fixePartie(QStringLiteral("n"), vb::CDbl(valeurArgument(args, 2)), d);
+        return fixePartie(QStringLiteral("s"), vb::CDbl(valeurArgument(args, 3)), d);
+    }
+    // ---------------------------------------------------------------- other members
+    if (m == QLatin1String("CREATEXMLDOCUMENT")) {
+        nombre(args, 0, 1);
+        vbscript::ReglesDocumentXml regles;
+        regles.RegleChemin = [](const QString& chemin, bool) { return CheminScript(chemin); };
+        auto document = std::make_shared<vbscript::DocumentXmlScript>(std::move(regles));
+        const QString racine = texteArgument(args, 0);
+        if (!racine.isEmpty()) {
+            QList<Valeur> a { Valeur(vb::Variant(racine)) };
+            QList<Valeur> b { document->Appelle(QStringLiteral("CREATEELEMENT"), a) };
+            document->Appelle(QStringLiteral("APPENDCHILD"), b);
+        }
+        return Valeur::depuisObjet(document);
+    }
+    if (m == QLatin1String("ALERT")) {
+        nombre(args, 1, 1);
+        alerte(texteArgument(args, 0));
+        return vb::Variant(vb::Null);
+    }
+    if (m == QLatin1String("EXECACTION")) {
+        nombre(args, 1, 1);
+        DeclencheEvenement(texteArgument(args, 0));
+        return {};
+    }
+    if (m == QLatin1String("NBOPEN")) {
+        nombre(args, 0, 0);
+        return vb::Variant(static_cast<qint16>(NombreOuvertures()));
+    }
+    if (m == QLatin1String("CTX")) {
+        nombre(args, 0, 0);
+        return Valeur::depuisObjet(m_contexte);
+    }
+    if (m == QLatin1String("EXECCOMMAND")) {
+        nombre(args, 1, 2);
+        return vb::Variant(static_cast<qint32>(execCommande(texteArgument(args, 0), texteArgument(args, 1))));
+    }
+    if (m == QLatin1String("EXECSQL")) {
+        nombre(args, 1, 1);
+        const QString sql = texteArgument(args, 0);
+        VerifieSelect(sql);
+        return core::ValeurRequete(sql);
+    }
+    if (m == QLatin1String("STRCRYPT")) {
+        nombre(args, 1, 1);
+        return vb::Variant(session::CrypteTexte(texteArgument(args, 0)));
+    }
+    if (m == QLatin1String("STRDECRYPT")) {
+        nombre(args, 1, 1);
+        return vb::Variant(session::DecrypteTexte(texteArgument(args, 0)));
+    }
+    if (m == QLatin1String("REPLACETEXT")) {
+        nombre(args, 3, 3);
+        return vb::Variant(ReplaceText(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
+    }
+    if (m == QLatin1String("SHOWMESSAGE")) {
+        nombre(args, 3, 3);
+        try {
+            return vb::Variant(showMessage(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
+        } catch (const vb::Erreur&) {
+            return vb::Variant(QString());
+        }
+    }
+    if (m == QLatin1String("QUIT")) {
+        nombre(args, 0, 0);
+        if (session::OuvreurEnregistre(QStringLiteral("QuitteProgramme"))) session::OuvreFenetreParNom(QStringLiteral("QuitteProgramme"));
+        return {};
+    }
+    if (m == QLatin1String("SENDMAIL")) {
+        nombre(args, 4, 4);
+        try {
+            return vb::Variant(sendMail(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2), texteArgument(args, 3)));
+        } catch (const vb::Erreur&) {
+            return vb::Variant(false);
+        }
+    }
+    // ---------------------------------------------------------------- the web members
+    // No message window is open: no document, nothing shown, no request made.
+    if (m == QLatin1String("HTTPSTATUS")) {
+        nombre(args, 0, 0);
+        return vb::Variant(m_statut);
+    }
+    if (m == QLatin1String("SENDHTTPREQUEST")) {
+        m_statut = 0;
+        return {};
+    }
+    if (m == QLatin1String("GETHTMLDOCUMENT") || m == QLatin1String("GETHTMLWINDOW")) return Valeur::depuisObjet(nullptr);
+    if (m == QLatin1String("FORMATURL")) {
+        nombre(args, 1, 2);
+        return vb::Variant(texteArgument(args, 0));
+    }
+    if (m == QLatin1String("FORMTOVARS") || m == QLatin1String("FILLHTMLTAG") || m == QLatin1String("FILLHTMLFORM")
+        || m == QLatin1String("FILLHTMLFORMS") || m == QLatin1String("CLOSEHTMLMESSAGE")
+        || m == QLatin1String("SHOWHTMLMESSAGE"))
+        return {};
+    // ---------------------------------------------------------------- the engine's dialogs
+    if (m == QLatin1String("MSGBOX")) {
         nombre(args, 1, 3);
-        const int boutons = args.size() > 1 && !args.at(1).manquant ? vb::CInt(args.at(1).v) : 0;
+        const int boutons = present(args, 1) ? vb::CInt(valeurArgument(args, 1)) : 0;
         return vb::Variant(static_cast<qint16>(MsgBoxScript(texteArgument(args, 0), boutons, texteArgument(args, 2))));
     }
-    if (membre == QLatin1String("INPUTBOX")) {
+    if (m == QLatin1String("INPUTBOX")) {
         nombre(args, 1, 3);
         return vb::Variant(InputBoxScript(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
     }
     vb::leveErreur(vb::ErrMethodeNonGeree);
+}
+
+// ---------------------------------------------------------------- paths
+
+bool SepareDebut(QString& texte, QString& tete, QChar separateur)
+{
+    const qsizetype i = texte.indexOf(separateur);
+    if (i < 0) return false;
+    tete = texte.left(i);
+    texte = texte.mid(i + 1);
+    return true;
+}
+
+QString GetAbsolutePath(const QString& nom)
+{
+    if (nom.size() > 2 && !nom.startsWith(u'/') && !nom.startsWith(u'\\') && nom.at(1) != u':')
+        return core::programme().RepProgramme + u'\\' + nom;
+    return nom;
+}
+
+namespace {
+
+    // The real path of a Linux path, whether it exists or not: its nearest existing folder resolved
+    // (links, ".."), then the names below it, none of which may be "." or "..".
+    QString cheminReel(const QString& chemin)
+    {
+        QString courant = QDir::cleanPath(chemin);
+        QStringList reste;
+        while (!courant.isEmpty() && !QFileInfo::exists(courant)) {
+            const QFileInfo i(courant);
+            reste.prepend(i.fileName());
+            const QString parent = i.path();
+            if (parent == courant) return {};
+            courant = parent;
+        }
+        QString reel = QFileInfo(courant).canonicalFilePath();
+        if (reel.isEmpty()) return {};
+        for (const QString& nom : reste) {
+            if (nom.isEmpty() || nom == QLatin1String(".") || nom == QLatin1String("..")) return {};
+            reel += u'/' + nom;
+        }
+        return reel;
+    }
+
+    bool sous(const QString& chemin, const QString& racineWindows)
+    {
+        if (racineWindows.trimmed().isEmpty()) return false;
+        const QString racine = QFileInfo(win::cheminLinux(racineWindows)).canonicalFilePath();
+        if (racine.isEmpty()) return false;
+        return chemin == racine || chemin.startsWith(racine.endsWith(u'/') ? racine : racine + u'/');
+    }
+
+} // namespace
+
+std::optional<QString> CheminAutorise(const QString& nom)
+{
+    if (nom.trimmed().isEmpty() || nom.contains(QChar(0))) return std::nullopt;
+    const QString linux = win::cheminLinux(GetAbsolutePath(nom));
+    if (linux.isEmpty() || !QDir::isAbsolutePath(linux)) return std::nullopt;
+    const QString reel = cheminReel(linux);
+    if (reel.isEmpty()) return std::nullopt;
+    const auto& p = core::programme();
+    if (sous(reel, p.RepProgramme) || sous(reel, p.RepDonnees)) return reel;
+    // The trigger folder is the open package's working folder.
+    if (session::RessourceOuverte() && sous(reel, DossierDeclencheurs())) return reel;
+    return std::nullopt;
+}
+
+QString CheminScript(const QString& nom)
+{
+    const std::optional<QString> chemin = CheminAutorise(nom);
+    if (!chemin) vb::leveErreur(vb::ErrPermissionRefusee, QStringLiteral("Permission refusée : %1").arg(nom));
+    return *chemin;
+}
+
+// ---------------------------------------------------------------- SQL
+
+void VerifieSelect(const QString& sql)
+{
+    const auto refuse = [&] {
+        vb::leveErreur(vb::ErrAppelIncorrect, QStringLiteral("Seule une requête de lecture (SELECT) est permise"));
+    };
+    QString t = sql.trimmed();
+    if (t.endsWith(u';')) t.chop(1);
+    // The words outside literals and bracketed names.
+    QString mots;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c == u'\'' || c == u'"' || c == u'[' || c == u'`') {
+            const QChar fin = c == u'[' ? QChar(u']') : c;
+            const qsizetype j = t.indexOf(fin, i + 1);
+            if (j < 0) refuse();
+            mots += u' ';
+            i = j;
+            continue;
+        }
+        if (c == u';') refuse();
+        if ((c == u'-' && i + 1 < t.size() && t.at(i + 1) == u'-') || (c == u'/' && i + 1 < t.size() && t.at(i + 1) == u'*'))
+            refuse();
+        mots += c.isLetterOrNumber() || c == u'_' ? c.toUpper() : QChar(u' ');
+    }
+    const QStringList liste = mots.split(u' ', Qt::SkipEmptyParts);
+    if (liste.isEmpty() || liste.first() != QLatin1String("SELECT")) refuse();
+    // One SELECT writes: the one that makes a table (SELECT ... INTO).
+    if (liste.contains(QLatin1String("INTO"))) refuse();
+}
+
+// ---------------------------------------------------------------- texts
+
+namespace {
+    constexpr qsizetype TailleMaxTexte = 16 * 1024 * 1024; // the engine's longest string
+} // namespace
+
+QString ReplaceText(const QString& texte, const QString& cherche, const QString& remplace)
+{
+    // Nothing to look for: nothing changes. A replacement holding what is looked for would never
+    // end: one pass, left to right. Otherwise the result is looked at again from its start, at
+    // most as many times as the text has characters, plus one.
+    if (cherche.isEmpty() || !texte.contains(cherche)) return texte;
+    if (remplace.contains(cherche)) return core::RemplaceTexte(texte, cherche, remplace);
+    QString r = texte;
+    for (qsizetype tours = 0; tours <= texte.size(); ++tours) {
+        const qsizetype i = r.indexOf(cherche);
+        if (i < 0) break;
+        r.replace(i, cherche.size(), remplace);
+        if (r.size() > TailleMaxTexte) vb::leveErreur(14);
+    }
+    return r;
+}
+
+BoutonsMessage CoupeBoutons(const QString& boutons)
+{
+    BoutonsMessage b;
+    for (const QString& entree : boutons.split(u';')) {
+        if (entree.isEmpty()) continue;
+        QString legende = entree, action;
+        if (SepareDebut(legende, action, u':')) b.actions << action;
+        else b.actions << QStringLiteral("-1");
+        b.legendes << legende;
+    }
+    return b;
+}
+
+// ---------------------------------------------------------------- registry
+
+std::uint32_t RacineRegistre(const QString& nom)
+{
+    static const char* racines[] = { "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS",
+        "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA" };
+    const QString n = nom.toUpper();
+    for (std::uint32_t i = 0; i < std::size(racines); ++i)
+        if (n == QLatin1String(racines[i])) return 0x80000000u + i;
+    return 0;
+}
+
+CheminRegistre AnalyseCheminRegistre(const QString& chemin, const QString& cleProduit)
+{
+    QString reste = chemin, tete;
+    CheminRegistre r;
+    if (SepareDebut(reste, tete, u'\\') && (r.racine = RacineRegistre(tete)) != 0) {
+    } else {
+        reste = cleProduit + u'\\' + chemin;
+        SepareDebut(reste, tete, u'\\');
+        r.racine = RacineRegistre(tete);
+    }
+    const qsizetype dernier = reste.lastIndexOf(u'\\');
+    if (dernier < 0) {
+        r.cle = reste;
+    } else {
+        r.cle = reste.left(dernier);
+        r.valeur = reste.mid(dernier + 1);
+    }
+    return r;
 }
 
 int MsgBoxScript(const QString& message, int boutons, const QString& titre)

@@ -12,6 +12,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/numeroserreur.h"
 #include "server/clsprojet.h"
+#include "server/clsscripthost.h"
 #include "server/objetsparnom.h"
 #include "server/serveur.h"
 #include "session/servicesdemarrage.h"
@@ -33,9 +34,12 @@ struct VzObjet
 
 namespace {
 
-// The only creatable class, under its ProgID and its class identifier.
+// The creatable classes, under their ProgIDs and class identifiers: the project object,
 const char* const kProgId = "VELNOR.ClsProjet";
 const char* const kClsid = "{5E0C7A41-2B6D-4F3A-9C1E-7D2B8A40C131}";
+// The trigger scripts' host, a class of the same server.
+const char* const kProgIdHote = "VELNOR.DclClsScriptHost";
+const char* const kClsidHote = "{5E0C7A41-2B6D-4F3A-9C1E-7D2B8A40C132}";
 
 thread_local QByteArray t_erreur;
 
@@ -135,6 +139,10 @@ VZ_EXPORTE VzObjet* vzCreeObjet(const char* progId)
         initialise();
         const QString nom = QString::fromUtf8(progId ? progId : "");
         // The class answers under its own ProgID and under a client's ("<client>.ClsProjet").
+        if (nom.endsWith(QStringLiteral(".DclClsScriptHost"), Qt::CaseInsensitive)) {
+            cree = new VzObjet { std::make_shared<server::ClsScriptHost>(server::AffichagePresent()) };
+            return;
+        }
         if (!nom.endsWith(QStringLiteral(".ClsProjet"), Qt::CaseInsensitive))
             throw vb::Erreur(vb::ErrCreationObjet, QStringLiteral("Classe inconnue : ") + nom);
         cree = new VzObjet { std::make_shared<server::ClsProJet>() };
@@ -200,6 +208,8 @@ VZ_EXPORTE int vzEnregistreServeur(const char* cheminBibliotheque)
 {
     return protege([&] {
         automation::EcritClasse(QString::fromLatin1(kProgId), QString::fromLatin1(kClsid),
+            QString::fromLocal8Bit(cheminBibliotheque));
+        automation::EcritClasse(QString::fromLatin1(kProgIdHote), QString::fromLatin1(kClsidHote),
             QString::fromLocal8Bit(cheminBibliotheque));
     });
 }

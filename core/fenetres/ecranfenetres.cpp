@@ -120,6 +120,11 @@ bool EcranFenetres::OuvreFichierBureau(const QString& fichierLocal)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(fichierLocal));
 }
 
+bool EcranFenetres::OuvreAdresse(const QString& adresse)
+{
+    return QDesktopServices::openUrl(QUrl(adresse));
+}
+
 void installeEcranFenetres()
 {
     static EcranFenetres ecranFenetres;

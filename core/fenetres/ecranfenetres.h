@@ -30,6 +30,7 @@ public:
     void IconeProgramme(const QString& dossierProgramme) override;
     void FichierAide(const QString& fichier) override;
     bool OuvreFichierBureau(const QString& fichierLocal) override;
+    bool OuvreAdresse(const QString& adresse) override;
 };
 
 // Installs the windows' screen for the whole process (and points the control library's drive

@@ -58,4 +58,13 @@ VersionSysteme GetVersionEx()
     return v;
 }
 
+QString TexteVersion(const VersionSysteme& systeme)
+{
+    if (systeme.nom.isEmpty()) return QStringLiteral("Linux (Unknown)");
+    const QString description = systeme.description.isEmpty() ? systeme.nom : systeme.description;
+    return description + QStringLiteral(" Version ") + QString::number(systeme.majeure) + QLatin1Char('.')
+        + QString::number(systeme.mineure) + QStringLiteral(" (Build ") + QString::number(systeme.build)
+        + QLatin1Char(')');
+}
+
 } // namespace win

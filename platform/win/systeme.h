@@ -32,5 +32,8 @@ struct VersionSysteme
     QString description; // e.g. "Linux 6.1.0 (Debian GNU/Linux 12 (bookworm))"
 };
 VersionSysteme GetVersionEx();
+// The system's name and version as the program shows them: "Linux 6.1.0 (Debian...) Version 6.1
+// (Build 0)"; "Linux (Unknown)" when nothing is known.
+QString TexteVersion(const VersionSysteme& systeme);
 
 } // namespace win

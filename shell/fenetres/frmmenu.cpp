@@ -473,6 +473,8 @@ void frmMenu::chargement()
     session::EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
     // The calendar: F4 on every date field, icon 18.
     session::EnregistreOuvreur(QStringLiteral("frmCalendrier"), dialogs::OuvreCalendrierParNom);
+    // A trigger script's Quit: the menu's own closing, its questions included.
+    session::EnregistreOuvreur(QStringLiteral("QuitteProgramme"), [this](const QVariantList&) { quitte(); });
     session::EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
     session::EnregistreOuvreur(QStringLiteral("FrmRensGen"), [](const QVariantList&) { OuvreRenseignementsGeneraux(); });
     // The separate financial module, brought forward or started.

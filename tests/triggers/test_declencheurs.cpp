@@ -11,6 +11,7 @@
 #include "platform/win/machine.h"
 #include "session/ressource.h"
 #include "triggers/declencheurs.h"
+#include "tests/triggers/fichiers_test.h"
 #include "triggers/hote.h"
 
 #include <QDir>
@@ -35,15 +36,7 @@ protected:
     }
     void TearDown() override { core::FermeJournal(); }
 
-    QString ecrit(const QString& nom, const QByteArray& octets)
-    {
-        const QString chemin = tmp.path() + u'/' + nom;
-        QDir().mkpath(QFileInfo(chemin).absolutePath());
-        QFile f(chemin);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(octets);
-        return chemin;
-    }
+    QString ecrit(const QString& nom, const QByteArray& octets) { return EcritFichierTest(tmp.path(), nom, octets); }
     // A trigger file: its id, condition and actions ("label=script" or a script).
     static QByteArray declencheur(const QString& id, const QString& condition, const QStringList& actions)
     {
