@@ -22,7 +22,7 @@ namespace {
 
     const QString kTitre = QStringLiteral("Utilitaire de réorganisation de bases de données");
     constexpr int OptionReorganisation = 119;
-    constexpr int Gauche = 120, Haut = 960, Largeur = 7800, Hauteur = 4200;
+    constexpr int Gauche = 120, Haut = 960, Largeur = 7800;
 
     ServicesReorganisation*& servicesInstalles()
     {
