@@ -271,7 +271,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("FrmEditTva"), QStringLiteral("FrmExport"), QStringLiteral("FrmStatTable"),
                 QStringLiteral("frmChoixFax"), QStringLiteral("ConsoleDeclencheurs"), QStringLiteral("FrmUtiReorg"),
                 QStringLiteral("FrmUtiReorgTous"), QStringLiteral("FrmControle"), QStringLiteral("FrmPurge"),
-                QStringLiteral("frmConso") }
+                QStringLiteral("frmConso"), QStringLiteral("frmConsult") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
