@@ -12,6 +12,16 @@
 
 namespace parcours {
 
+void fermeReorganisationDesCumuls(Poste& poste)
+{
+    const QString f = QStringLiteral("FrmControle");
+    ASSERT_TRUE(poste.attends(f)) << poste.etat().toStdString();
+    EXPECT_TRUE(poste.attendsTexte(f, QStringLiteral("ErreurLab"), QStringLiteral("Procédure terminée")))
+        << poste.etat().toStdString();
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste.attendsFermeture(f)) << poste.etat().toStdString();
+}
+
 Boite repond(Poste& poste, const QString& titre, const QString& bouton)
 {
     const Boite b = poste.attendsBoite();

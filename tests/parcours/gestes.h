@@ -18,6 +18,10 @@ Boite repond(Poste& poste, const QString& titre, const QString& bouton);
 // First start on a new computer: the computer gets its name, then the company list shows.
 void identifie(Poste& poste, const QString& nom);
 
+// After a change of the fiscal dates in "Renseignements généraux": the totals are rebuilt in
+// "Réorganisation des données et cumuls", which shows its result until the user closes it.
+void fermeReorganisationDesCumuls(Poste& poste);
+
 // From the company list: a new company named "Boulangerie Martin" from the standard data,
 // opened in the main window; it keeps the standard journals (AC, VT, BQ, CA, OD, AN).
 void creeDossier(Poste& poste);

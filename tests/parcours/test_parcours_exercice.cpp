@@ -74,6 +74,7 @@ TEST_F(Parcours, UnNouvelUtilisateurClotSonExerciceEtRetrouveLesANouveauxDansLaN
     photographie(*poste, rg, QStringLiteral("exercice-annee-passee"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     repond(*poste, QStringLiteral("Attention"), QStringLiteral("Oui"));
+    ASSERT_NO_FATAL_FAILURE(fermeReorganisationDesCumuls(*poste));
     ASSERT_TRUE(poste->attendsFermeture(rg)) << poste->etat().toStdString();
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Format(DatDebN, 'dd/mm/yyyy'), Format(DatFinN, 'dd/mm/yyyy') FROM DefSte")),
         QStringList { QStringLiteral("01/01/%1\t31/12/%1").arg(annee) });

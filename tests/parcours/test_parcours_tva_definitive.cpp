@@ -88,6 +88,7 @@ namespace {
             const Boite b = poste.boite();
             repond(poste, b.titre, b.boutons.contains(QStringLiteral("Oui")) ? QStringLiteral("Oui") : b.boutons.value(0));
         }
+        ASSERT_NO_FATAL_FAILURE(fermeReorganisationDesCumuls(poste));
         ASSERT_TRUE(poste.attendsFermeture(kRensGen)) << poste.etat().toStdString();
     }
 
