@@ -13,7 +13,7 @@ namespace consult {
 // The message refusing a period beginning before fiscal year N; empty when the edition can run.
 QString RefusEditionDynamique(const QString& dateDebut, const vb::Variant& debutN, const vb::Variant& finN1);
 
-// Runs the query built for the table (its "INTO" part) after the previous table is dropped, then
+// Runs the query built for the table (its "INTO" clause) after the previous table is dropped, then
 // gives the table its unique index "Codes" on Numero and its clear names. The number of lines.
 long RemplitTableConsultation(dao::Database& db, const QString& requeteVersTable);
 

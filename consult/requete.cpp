@@ -46,16 +46,16 @@ namespace {
         return !a.isEmpty() && !b.isEmpty() && vb::CDate(a).serie < vb::CDate(b).serie;
     }
 
-    QString colonnesTri(const QString& code, bool deuxParties)
+    QString colonnesTri(const QString& code, bool avecArchives)
     {
         if (code == u"J")
-            return deuxParties ? QStringLiteral(" Ecr.journal, Ecr.numero ")
+            return avecArchives ? QStringLiteral(" Ecr.journal, Ecr.numero ")
                                : QStringLiteral(" ecr.Journal, Ecr.date, Ecr.piece, Ecr.numero");
         if (code == u"D") return QStringLiteral(" Ecr.Date, Ecr.numero ");
         if (code == u"R")
-            return deuxParties ? QStringLiteral(" Ecr.Reference, Ecr.numero ")
+            return avecArchives ? QStringLiteral(" Ecr.Reference, Ecr.numero ")
                                : QStringLiteral(" Ecr.Reference, Ecr.date, Ecr.numero ");
-        return deuxParties ? QStringLiteral(" Ecr.Compte, Ecr.numero ")
+        return avecArchives ? QStringLiteral(" Ecr.Compte, Ecr.numero ")
                            : QStringLiteral(" Ecr.Compte, Ecr.date, Ecr.reference, Ecr.numero");
     }
 
@@ -161,30 +161,30 @@ Requete ConstruitRequete(Criteres& c, const Exercices& e, const QList<QString>& 
             + where;
     }
     r.codeTri = codeTri;
-    r.clauseTri = QStringLiteral("Order by ") + colonnesTri(codeTri.trimmed().toUpper(), r.unionDeuxParties());
+    r.clauseTri = QStringLiteral("Order by ") + colonnesTri(codeTri.trimmed().toUpper(), r.unionAvecArchives());
     return r;
 }
 
-std::optional<QString> ClauseTriEntete(const QString& identifiant, const QString& champ, bool croissant, bool deuxParties)
+std::optional<QString> ClauseTriEntete(const QString& identifiant, const QString& champ, bool croissant, bool avecArchives)
 {
     const QString id = identifiant.trimmed().toUpper();
     const QString d = croissant ? QString() : QStringLiteral(" DESC");
     if (id == u"SOLDE" || id == u"SOLDECUM" || id == u"INFO") return std::nullopt;
     QString col;
     if (id == u"JOURNAL")
-        col = deuxParties ? QString(QStringLiteral(" Ecr.journal ") + d) : QString(QStringLiteral(" Ecr.Journal, Ecr.date, Ecr.piece") + d);
+        col = avecArchives ? QString(QStringLiteral(" Ecr.journal ") + d) : QString(QStringLiteral(" Ecr.Journal, Ecr.date, Ecr.piece") + d);
     else if (id == u"COMPTE")
-        col = deuxParties ? QString(QStringLiteral(" Ecr.Compte ") + d) : QString(QStringLiteral(" Ecr.Compte ") + d + QStringLiteral(" ,Ecr.date"));
+        col = avecArchives ? QString(QStringLiteral(" Ecr.Compte ") + d) : QString(QStringLiteral(" Ecr.Compte ") + d + QStringLiteral(" ,Ecr.date"));
     else if (id == u"REF")
-        col = deuxParties ? QString(QStringLiteral(" Ecr.Reference ") + d) : QString(QStringLiteral(" Ecr.reference ") + d + QStringLiteral(",Ecr.date"));
+        col = avecArchives ? QString(QStringLiteral(" Ecr.Reference ") + d) : QString(QStringLiteral(" Ecr.reference ") + d + QStringLiteral(",Ecr.date"));
     // The amount columns sort on the values shown (older rows stored with Signe -1 too); without
     // union by their expressions, since EcrEnt's own Debit and Credit columns share the names.
-    else if (id == u"DEBIT") col = (deuxParties ? QStringLiteral(" Debit ") : u' ' + debit() + u' ') + d;
-    else if (id == u"CREDIT") col = (deuxParties ? QStringLiteral(" Credit ") : u' ' + credit() + u' ') + d;
+    else if (id == u"DEBIT") col = (avecArchives ? QStringLiteral(" Debit ") : u' ' + debit() + u' ') + d;
+    else if (id == u"CREDIT") col = (avecArchives ? QStringLiteral(" Credit ") : u' ' + credit() + u' ') + d;
     else if (id == u"DEVDEB")
-        col = (deuxParties ? QStringLiteral(" DevDeb ") : u' ' + debit(QStringLiteral("DevMontant")) + u' ') + d;
+        col = (avecArchives ? QStringLiteral(" DevDeb ") : u' ' + debit(QStringLiteral("DevMontant")) + u' ') + d;
     else if (id == u"DEVCRE")
-        col = (deuxParties ? QStringLiteral(" DevCre ") : u' ' + credit(QStringLiteral("DevMontant")) + u' ') + d;
+        col = (avecArchives ? QStringLiteral(" DevCre ") : u' ' + credit(QStringLiteral("DevMontant")) + u' ') + d;
     else if (id == u"DEVISE") col = QStringLiteral(" Devise ") + d;
     else col = QStringLiteral(" Ecr.") + champ + d;
     return QStringLiteral(" Order by ") + col;

@@ -3,7 +3,7 @@
 // window's criteria, with their debit, credit and balance, their amounts in the voucher's
 // currency and a short code of information letters. Lines of the open fiscal years come from
 // Ecritures and EcrEnt; a period beginning before fiscal year N also reads the archived lines
-// (HEcritures, HEcrEnt), both parts joined by " UNION ALL ". Every value typed in the criteria
+// (HEcritures, HEcrEnt), both branches joined by " UNION ALL ". Every value typed in the criteria
 // reaches the text through the quoting helpers: a reference or a lettering code is a Like
 // pattern whose "*" and "?" are the user's own wildcards and whose other characters match as
 // themselves.
@@ -16,8 +16,8 @@
 
 namespace consult {
 
-// At most this many supplementary fields of Ecritures are consulted; the archive part gives an
-// empty text for each of them, so that both parts keep the same columns.
+// At most this many supplementary fields of Ecritures are consulted; the archive branch gives an
+// empty text for each of them, so that both branches keep the same columns.
 inline constexpr int SupplementsMax = 10;
 
 // The criteria as the window's fields hold them.
@@ -47,9 +47,9 @@ struct Requete
     QString texte; // without its sort clause
     QString clauseTri; // "Order by ..."
     QString codeTri; // the sort code used
-    bool courante = false; // the part of the open fiscal years is there
-    bool archive = false; // the part of the archived years is there
-    bool unionDeuxParties() const { return courante && archive; }
+    bool courante = false; // the branch of the open fiscal years is there
+    bool archive = false; // the branch of the archived years is there
+    bool unionAvecArchives() const { return courante && archive; }
 };
 
 // The condition text: "WHERE  (Ecr.Date ...) AND Ecr.Compte ='...' " or empty. `compteForce`
@@ -65,15 +65,15 @@ QString TableTemporaire();
 
 // The whole query. `supplements` are the names of the supplementary fields of Ecritures in their
 // order (the first SupplementsMax are used); `codeTri` is the sort preference CORDER or the
-// code asked; `versTable` writes the part of the open years into TableTemporaire() ("INTO").
+// code asked; `versTable` writes the branch of the open years into TableTemporaire() ("INTO").
 Requete ConstruitRequete(Criteres& c, const Exercices& e, const QList<QString>& supplements,
     const QString& codeTri, const std::optional<QString>& compteForce = std::nullopt, bool versTable = false);
 
 // The sort clause of a click on a column header (" Order by ..."), for a query with or without
 // union; nothing for the columns that do not sort (SOLDE, SOLDECUM, INFO).
-std::optional<QString> ClauseTriEntete(const QString& identifiant, const QString& champ, bool croissant, bool unionDeuxParties);
+std::optional<QString> ClauseTriEntete(const QString& identifiant, const QString& champ, bool croissant, bool unionAvecArchives);
 
-// Whether a query text joins two parts.
+// Whether a query text joins two branches.
 bool EstUnion(const QString& requete);
 
 // The pattern of a criterion for Like: the user's "*" and "?" kept, every other character

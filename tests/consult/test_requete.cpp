@@ -87,7 +87,7 @@ TEST(RequeteConsultation, DatesInverseesEchangeesDansLesChamps)
     EXPECT_EQ(c.dateFin, QStringLiteral("31/12/2007"));
 }
 
-TEST(RequeteConsultation, PartiesEtClauseDeTri)
+TEST(RequeteConsultation, BranchesEtClauseDeTri)
 {
     struct Cas
     {
@@ -201,7 +201,7 @@ TEST_F(ConsultationSurSociete, DeuxExercicesEtSoldeCumule)
 {
     Criteres c = criteres(QStringLiteral("01/01/2006"), QStringLiteral("31/12/2007"), QStringLiteral("411000"));
     const consult::Requete r = ConstruitRequete(c, exercices(), {}, {});
-    ASSERT_TRUE(r.unionDeuxParties());
+    ASSERT_TRUE(r.unionAvecArchives());
     dao::Recordset rs = ouvre(r);
     const QList<vb::Currency> soldes = consult::SoldesCumules(rs);
     QList<double> valeurs;
@@ -293,7 +293,7 @@ TEST_F(ConsultationSurSociete, LettresInfo)
     EXPECT_EQ(infos, (QStringList { "411000:LT", "706000:G", "445710:", "411000:SC", "706000:SC", "445710:SC" }));
 }
 
-TEST_F(ConsultationSurSociete, TriParEnTeteSurLesDeuxParties)
+TEST_F(ConsultationSurSociete, TriParEnTeteSurLesLignesCourantesEtArchivees)
 {
     Criteres c = criteres(QStringLiteral("01/01/2006"), QStringLiteral("31/12/2007"), QStringLiteral("411000"));
     const consult::Requete r = ConstruitRequete(c, exercices(), {}, {});
@@ -303,7 +303,7 @@ TEST_F(ConsultationSurSociete, TriParEnTeteSurLesDeuxParties)
     for (; !rs.Eof(); rs.MoveNext()) debits << core::ValNum(rs(QStringLiteral("Debit")).Value());
     EXPECT_EQ(debits, (QList<double> { 120, 120, 50, 30 }));
     rs.Close();
-    // One part: the lines of 2007 on every account, by debit.
+    // One branch: the lines of 2007 on every account, by debit.
     Criteres n = criteres(QStringLiteral("01/01/2007"), QStringLiteral("31/12/2007"));
     n.montant = QStringLiteral("100");
     n.tolerance = QStringLiteral("30");

@@ -88,7 +88,7 @@ TEST_F(FenetreConsultation, CompteSurDeuxExercicesSoldeCumuleEtTotaux)
     consulte(f, QStringLiteral("411000000"));
     ASSERT_NE(f.grille(), nullptr);
     EXPECT_EQ(f.grille()->CurMaxLigne(), 3);
-    EXPECT_EQ(soldes(f), (QList<double> { 30, 130, 180 })) << "by account then line number, across both parts";
+    EXPECT_EQ(soldes(f), (QList<double> { 30, 130, 180 })) << "by account then line number, across both branches";
     EXPECT_TRUE(f.requeteCourante().contains(QStringLiteral(" UNION ALL ")));
     EXPECT_EQ(f.Caption(), QStringLiteral("Consultation - 411000000 Clients"));
     f.grille()->MoveCellule(2, QStringLiteral("DEBIT"));

@@ -319,7 +319,7 @@ TEST_F(ImpressionTVATest, PageImprimeeMarqueeCartoucheVideEtImpressionDefinitive
     EXPECT_TRUE(boites().at(0).startsWith(QStringLiteral("La page imprimée ne sera pas utilisable")));
     EXPECT_EQ(boites().at(1), kSucces);
     EXPECT_EQ(pagesDuPdf(), 1);
-    photographiePage(1, QStringLiteral("page1-imprimee-specimen"));
+    photographiePage(1, QStringLiteral("page1-imprimee-filigrane"));
     EXPECT_EQ(fabrique.journal.marques, QList<int> { 1 }) << "la marque EDITION NON AGRÉÉE";
     EXPECT_TRUE(f->Cellule(QStringLiteral("EdtCartoucheAgrement1"))->Text().isEmpty());
     EXPECT_TRUE(f->Cellule(QStringLiteral("EdtCartoucheSIRET1"))->Text().isEmpty());
