@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/forms/interne.h"
 #include "platform/forms/mdi.h"
@@ -176,6 +177,11 @@ Form& instanceParDefaut(std::type_index type, const std::function<Form*()>& fabr
     return *f;
 }
 
+void gardeFenetresDechargees(qsizetype combien)
+{
+    Execution::get().gardeQuarantaine = std::max<qsizetype>(combien, 0);
+}
+
 Form& adopte(Form* f)
 {
     Execution::get().possedees.append(f);
@@ -185,7 +191,8 @@ Form& adopte(Form* f)
 void enregistreFenetre(const QString& name, std::function<Form*()> fabrique, std::type_index type)
 {
     auto& ex = Execution::get();
-    ex.registre.insert(name.toUpper(), std::make_shared<const Fabrique>(Fabrique { name, std::move(fabrique), type }));
+    ex.registre.insert(
+        name.toUpper(), std::make_shared<const Fabrique>(Fabrique { name, std::move(fabrique), type }));
 }
 
 bool fenetreConnue(const QString& name)
@@ -330,6 +337,13 @@ void purge()
         }
         if (f->occupe()) continue;
         ex.aLiberer.removeAll(f);
+        ex.quarantaine.removeAll(f);
+        ex.quarantaine.append(f);
+    }
+    // The oldest go once the bound is passed; one loaded again meanwhile is not freed.
+    while (ex.quarantaine.size() > ex.gardeQuarantaine) {
+        Form* f = ex.quarantaine.takeFirst();
+        if (f->Loaded() || f->occupe() || ex.aLiberer.contains(f)) continue;
         ex.possedees.removeAll(f);
         delete f;
     }
@@ -404,6 +418,8 @@ void reinitialise()
     const auto possedees = ex.possedees;
     ex.possedees.clear();
     ex.aLiberer.clear();
+    ex.quarantaine.clear();
+    ex.gardeQuarantaine = 64;
     ex.parDefaut.clear();
     for (Form* f : possedees)
         delete f;

@@ -85,6 +85,10 @@ template <class T> T& Instance()
     return static_cast<T&>(instanceParDefaut(typeid(T), [] { return new T(); }));
 }
 
+// How many unloaded windows the run time keeps before it frees the oldest (64 by default):
+// code still holding a window it unloaded reads that window, never freed memory.
+void gardeFenetresDechargees(qsizetype combien);
+
 // A further instance (several entry windows at once). The run time owns it; it is freed
 // once unloaded.
 Form& adopte(Form* f);

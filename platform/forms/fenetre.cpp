@@ -232,6 +232,7 @@ Form::~Form()
     ex.modales.removeAll(this);
     ex.possedees.removeAll(this);
     ex.aLiberer.removeAll(this);
+    ex.quarantaine.removeAll(this);
     for (auto it = ex.parDefaut.begin(); it != ex.parDefaut.end();) {
         if (it.value() == this)
             it = ex.parDefaut.erase(it);

@@ -33,6 +33,10 @@ struct Execution
     QHash<std::type_index, Form*> parDefaut;
     QList<Form*> possedees;
     QList<Form*> aLiberer;
+    // Unloaded windows kept a while before they are freed: code that still holds the window
+    // it unloaded (as VB code may) reads a window object, never freed memory.
+    QList<Form*> quarantaine;
+    qsizetype gardeQuarantaine = 64;
     QHash<QString, std::shared_ptr<const Fabrique>> registre; // upper-cased names
     long prochainHwnd = 0x1000;
     QString titre, chemin, exe, aide;

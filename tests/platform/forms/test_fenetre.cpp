@@ -303,7 +303,8 @@ TEST_F(Fenetre, UneFenetreNonModaleMontreePendantUneModaleDonne401)
 }
 
 // A default instance unloaded from inside its own modal loop: the run time frees window objects
-// it owns once they are unloaded, but not while the loop still runs in them.
+// it owns once they are unloaded, but not while the loop still runs in them. These cases keep no
+// unloaded window aside, so that the freeing happens at once.
 class frmTemoin : public Form
 {
 public:
@@ -340,6 +341,7 @@ protected:
 // back to it afterwards.
 TEST_F(Fenetre, UneActivationQuiOuvreUneModaleSurvitALaFenetreLibereeAvant)
 {
+    gardeFenetresDechargees(0);
     bool detruite = false;
     auto& splash = Instance<frmTemoin>();
     splash.detruite = &detruite;
@@ -363,6 +365,7 @@ TEST_F(Fenetre, UneActivationQuiOuvreUneModaleSurvitALaFenetreLibereeAvant)
 
 TEST_F(Fenetre, UneModaleDechargeeDansSaBoucleSurvitJusquALaFinDeLaBoucle)
 {
+    gardeFenetresDechargees(0);
     bool detruite = false;
     bool detruiteDansLaBoucle = true;
     auto& modale = Instance<frmTemoin>();
