@@ -48,6 +48,11 @@ void identifie(Poste& poste, const QString& nom)
 
 void creeDossier(Poste& poste)
 {
+    creeDossier(poste, QStringLiteral("Boulangerie Martin"), QStringLiteral("SOC01"));
+}
+
+void creeDossier(Poste& poste, const QString& nom, const QString& code)
+{
     ASSERT_TRUE(poste.touches(QStringLiteral("{F9}")));
     const Boite confirmation = repond(poste, QStringLiteral("Création de dossier"), QStringLiteral("Oui"));
     EXPECT_TRUE(confirmation.texte.contains(QStringLiteral("Confirmez-vous la création d'un nouveau dossier ?")))
@@ -60,7 +65,7 @@ void creeDossier(Poste& poste)
     ASSERT_TRUE(poste.clique(QStringLiteral("FrmRensGen"), QStringLiteral("saisie(1)")));
     EXPECT_EQ(poste.texte(QStringLiteral("FrmRensGen"), QStringLiteral("saisie(1)")), QStringLiteral("Votre raison sociale"));
     ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
-    ASSERT_TRUE(poste.tape(QStringLiteral("Boulangerie Martin")));
+    ASSERT_TRUE(poste.tape(nom));
     ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
     const Boite copie = repond(poste, QStringLiteral("Copie de données"), QStringLiteral("Standard"));
     EXPECT_EQ(copie.boutons, QStringList({ QStringLiteral("Quitter"), QStringLiteral("Standard"), QStringLiteral("Autre Sté") }));
@@ -68,7 +73,8 @@ void creeDossier(Poste& poste)
     EXPECT_EQ(poste.legende(QStringLiteral("frmCopyData")), QStringLiteral("Copie de données (standard)"));
     ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
     const Boite confirmation2 = repond(poste, QStringLiteral("Confirmation"), QStringLiteral("Oui"));
-    EXPECT_TRUE(confirmation2.texte.contains(QStringLiteral("sur le dossier courant SOC01 ?"))) << confirmation2.texte.toStdString();
+    EXPECT_TRUE(confirmation2.texte.contains(QStringLiteral("sur le dossier courant ") + code + QStringLiteral(" ?")))
+        << confirmation2.texte.toStdString();
     const Boite fin = repond(poste, QStringLiteral("Copie de données (standard)"), QStringLiteral("Ok"));
     EXPECT_EQ(fin.texte, QStringLiteral("Procédure terminée."));
     ASSERT_TRUE(poste.attends(QStringLiteral("frmCopyData")));
@@ -77,7 +83,7 @@ void creeDossier(Poste& poste)
     ASSERT_FALSE(poste.attendFinSiPlantage()) << poste.etat().toStdString();
 
     // The company is open in the main window.
-    ASSERT_TRUE(poste.attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")));
+    ASSERT_TRUE(poste.attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[") + nom + QStringLiteral("]")));
     EXPECT_EQ(poste.fenetresVisibles(), QStringList { QStringLiteral("frmMenu") });
 }
 

@@ -25,6 +25,8 @@ void fermeReorganisationDesCumuls(Poste& poste);
 // From the company list: a new company named "Boulangerie Martin" from the standard data,
 // opened in the main window; it keeps the standard journals (AC, VT, BQ, CA, OD, AN).
 void creeDossier(Poste& poste);
+// The same for a company of that name, which the program numbers `code` ("SOC02").
+void creeDossier(Poste& poste, const QString& nom, const QString& code);
 
 // The entry grid's cursor: its column's identifier, then its line.
 QStringList curseur(Poste& poste);
