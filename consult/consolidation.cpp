@@ -133,10 +133,11 @@ namespace {
 
         void raz()
         {
-            const int deja = r.dejaCopiees;
+            const int deja = r.dejaCopiees, dejaAna = r.lignesAnaDejaCopiees;
             r = ResultatConsolidation {};
             r.lancee = true;
             r.dejaCopiees = deja;
+            r.lignesAnaDejaCopiees = dejaAna;
         }
 
         bool ouvreSource()
@@ -562,6 +563,43 @@ namespace {
             return true;
         }
 
+        // What an analytic line copies: two lines alike are the same copy.
+        static QString cleAna(const dao::Recordset& rs)
+        {
+            QStringList k;
+            const vb::Variant date = champ(rs, QStringLiteral("Date"));
+            k << (core::EstVide(date) ? QString() : QString::number(vb::CDate(date).serie, 'f', 6));
+            for (const char* f : { "Sens", "Signe" }) {
+                const vb::Variant v = champ(rs, QString::fromLatin1(f));
+                k << (core::EstVide(v) ? QString() : QString::number(vb::CLng(v)));
+            }
+            k << QString::number(
+                vb::CCur(vb::Variant(core::ValNum(champ(rs, QStringLiteral("Montant"))))).raw());
+            for (const char* f : { "Code", "Journal", "Compte", "LibManu", "Reference" })
+                k << texte(champ(rs, QString::fromLatin1(f))).trimmed();
+            return k.join(QChar(0x1f));
+        }
+
+        // The unlinked analytic lines here in the period, counted by what they copy: the lines an
+        // earlier run of any consolidation copied are among them.
+        QHash<QString, int> lignesAnaCopiees()
+        {
+            QHash<QString, int> n;
+            dao::Recordset rs = requete(core::base().DbDossier,
+                QStringLiteral(
+                    "SELECT * FROM EcrAna WHERE NumEcr = 0 AND [Date] >= pDebut AND [Date] < pFin"),
+                { { QStringLiteral("pDebut"), vb::Variant(vb::DateVB(std::floor(vb::CDate(m_debut).serie))) },
+                    { QStringLiteral("pFin"),
+                        vb::Variant(vb::DateVB(std::floor(vb::CDate(m_fin).serie) + 1)) } },
+                { QStringLiteral("DateTime"), QStringLiteral("DateTime") });
+            while (!rs.Eof()) {
+                ++n[cleAna(rs)];
+                rs.MoveNext();
+            }
+            rs.Close();
+            return n;
+        }
+
         // The analytic lines of the period, each unlinked (numEcr 0) after the last unlinked line.
         void analytique()
         {
@@ -582,6 +620,7 @@ namespace {
                 return;
             }
             s.MoveFirst();
+            QHash<QString, int> copiees = lignesAnaCopiees();
             dao::Database& ici = core::base().DbDossier;
             long lig = vb::CLng(vb::Variant(core::ValNum(
                 core::ValeurRequete(QStringLiteral("SELECT Max(Lig) FROM EcrAna WHERE NumEcr < 1")))));
@@ -611,6 +650,15 @@ namespace {
                             if (!continuer(questionType())) break;
                             passe = true;
                         }
+                    }
+                }
+                // A line an earlier run copied (its like is here, unlinked) is passed over.
+                if (!passe) {
+                    auto deja = copiees.find(cleAna(s));
+                    if (deja != copiees.end() && *deja > 0) {
+                        --*deja;
+                        ++r.lignesAnaDejaCopiees;
+                        passe = true;
                     }
                 }
                 if (!passe) {

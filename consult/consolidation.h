@@ -8,9 +8,12 @@
 // failure or a killed workstation leaves it as it was; a stop asked by the user keeps the vouchers
 // copied whole until then. Each copied voucher records its origin (OrigineDossier the other
 // company's code, Origineinfo its voucher number) and a voucher already copied from that company
-// is passed over, so that a second run adds nothing twice. A lettered group of the other company
-// that balances within the period arrives under the next free code of the account here; any other
-// arrives unlettered with TypeLett "O". Nothing is written in a month a journal here has closed.
+// is passed over, so that a second run adds nothing twice. Analytic lines carry no origin: a line
+// of the other company whose like (date, side, amount, post, journal, account, labels) is here
+// unlinked in the period counts as copied, each line here standing for one line of the other. A
+// lettered group of the other company that balances within the period arrives under the next free
+// code of the account here; any other arrives unlettered with TypeLett "O". Nothing is written in
+// a month a journal here has closed.
 
 #include "platform/vb/variant.h"
 
@@ -52,6 +55,7 @@ struct ResultatConsolidation
     int lignesAna = 0; // analytic lines created
     int journaux = 0, comptes = 0, postes = 0;
     int dejaCopiees = 0; // vouchers passed over, copied by an earlier run
+    int lignesAnaDejaCopiees = 0; // analytic lines passed over, alike to one here
 };
 
 // "!#Traitement terminé. @0 pièce créée." and the analytic form.

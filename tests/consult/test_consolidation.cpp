@@ -8,6 +8,7 @@
 #include "tests/consult/societe_controle.h"
 
 #include <csignal>
+#include <utility>
 
 namespace {
 
@@ -244,6 +245,61 @@ TEST_F(Consolidation, LesLignesAnalytiquesArriventSansEcritureApresLaDerniereLib
         QStringLiteral("Atelier filiale"));
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM PosteAna WHERE Code = 'MAGASIN'"))),
         QStringLiteral("Nom à définir"));
+}
+
+// Run again, the analytic consolidation copies nothing twice: two lines alike of the other company
+// stand for two copies, and a third one added there since arrives alone. A stopped run keeps its
+// lines and the next one adds only the rest.
+TEST_F(Consolidation, UneSecondeConsolidationAnalytiqueNeRecopieAucuneLigne)
+{
+    const char* ligne
+        = "INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe, [Date], Journal, Compte, "
+          "LibManu) VALUES (%1, %2, 'ATELIER', 30, 1, 1, #3/15/2008#, 'VE', '706000', 'Main d''oeuvre')";
+    const auto ajouteSource = [&](int numEcr, int lig) {
+        dao::Database db = dao::DBEngine().OpenDatabase(source());
+        db.Execute(QString::fromLatin1(ligne).arg(numEcr).arg(lig), dao::dbFailOnError);
+        db.Close();
+    };
+    ajouteSource(1, 1);
+    ajouteSource(2, 1);
+    sql({ "INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe, [Date], Journal, Compte) VALUES "
+          "(3, 1, 'ATELIER', 20, -1, 1, #3/16/2008#, 'VE', '411000')" });
+    const QString copiees = QStringLiteral("EcrAna WHERE NumEcr = 0");
+    EXPECT_EQ(consolide(ConsoAnalytique).lignesAna, 3);
+    EXPECT_EQ(nombre(copiees), 3);
+
+    ecran->vide();
+    const consult::ResultatConsolidation second = consolide(ConsoAnalytique);
+    EXPECT_EQ(second.lignesAna, 0);
+    EXPECT_EQ(second.lignesAnaDejaCopiees, 3);
+    EXPECT_TRUE(derniereBoite().contains(QStringLiteral("0 écriture analytique créée.")))
+        << derniereBoite().toStdString();
+    EXPECT_EQ(nombre(copiees), 3);
+
+    ajouteSource(4, 1);
+    EXPECT_EQ(consolide(ConsoAnalytique).lignesAna, 1);
+    EXPECT_EQ(nombre(copiees), 4);
+    EXPECT_EQ(nombre(QStringLiteral("EcrAna WHERE NumEcr = 0 AND Montant = 30")), 3);
+
+    // Stopped after its first line, then run again: every line once.
+    execute(QStringLiteral("DELETE FROM EcrAna"));
+    class SuiviArretUneFois : public consult::SuiviConsolidation
+    {
+    public:
+        bool arretDemande() override { return std::exchange(m_une, false); }
+
+    private:
+        bool m_une = true;
+    } arret;
+    suivi = &arret;
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(QStringLiteral("Arrêter"));
+    consult::Consolide(ConsoAnalytique, QStringLiteral("FILIALE"), vb::Variant(vb::DateSerial(2008, 1, 1)),
+        vb::Variant(vb::DateSerial(2008, 12, 31)), suivi);
+    EXPECT_EQ(nombre(copiees), 1) << textesBoites().join(u'\n').toStdString();
+    suivi = nullptr;
+    EXPECT_EQ(consolide(ConsoAnalytique).lignesAna, 3);
+    EXPECT_EQ(nombre(copiees), 4);
 }
 
 class SuiviTue : public consult::SuiviConsolidation
