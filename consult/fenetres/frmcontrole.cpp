@@ -3,18 +3,23 @@
 #include "consult/fenetres/frmpurge.h"
 
 #include "company/reservations.h"
+#include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
+#include "core/servicesecran.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
+#include "maintenance/reorganisation.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
+#include "server/serveur.h"
 #include "session/acces.h"
 #include "session/commandes.h"
 
@@ -153,9 +158,8 @@ void FrmControle::Form_Load()
             Caption(QStringLiteral("Contrôle de la comptabilité"));
             HelpContextID(132);
         } else {
-            if (m_type == 2 && !session::OuvreurEnregistre(QStringLiteral("FrmUtiReorg"))) {
-                // The reorganisation of the file comes first; it is not built yet.
-                core::MsgBoite(session::MessageNonDisponible);
+            // "Complète": the reorganisation of the files first, the totals only after it ran.
+            if (m_type == 2 && !ReorganiseFichiers()) {
                 forms::Unload(*this);
                 return;
             }
@@ -182,6 +186,32 @@ void FrmControle::Form_Load()
     } catch (const vb::Erreur&) {
         if (core::GereErreur(QStringLiteral("Contrôle (FL)"))) forms::Unload(*this);
     }
+}
+
+bool FrmControle::ReorganiseFichiers()
+{
+    if (!session::OuvreurEnregistre(QStringLiteral("FrmUtiReorg"))) {
+        core::MsgBoite(session::MessageNonDisponible);
+        return false;
+    }
+    maintenance::etatReorganisation().traite = false;
+    server::FermeTablesGlobales();
+    session::ServicesCommandes& s = session::servicesCommandes();
+    // The wizard works on the company closed, and its run holds the activation off.
+    m_dejaActive = true;
+    s.FermeSociete();
+    try {
+        session::OuvreFenetreParNom(QStringLiteral("FrmUtiReorg"));
+        core::ecran().AttendFermeture(QStringLiteral("FrmUtiReorg"));
+    } catch (...) {
+        m_dejaActive = false;
+        s.RouvreSociete();
+        throw;
+    }
+    m_dejaActive = false;
+    s.RouvreSociete();
+    if (s.SocieteInutilisable()) core::dossier().EtatDossier = 2;
+    return maintenance::etatReorganisation().traite;
 }
 
 void FrmControle::Form_Activate()
@@ -296,7 +326,14 @@ void enregistreFrmControle()
         FrmControle& f = forms::Nouvelle<FrmControle>();
         f.TypeControle(arguments.isEmpty() ? 0 : arguments.first().toInt());
         f.TientOption();
-        forms::Load(f);
+        try {
+            forms::Load(f);
+        } catch (const vb::Erreur& e) {
+            // The window unloaded itself while loading (no company, the files' reorganisation
+            // left without its run): nothing to open.
+            if (e.numero() != vb::ErrObjetDecharge) throw;
+            return;
+        }
         if (!f.Loaded()) return;
         core::OuvreFenetre(forms::Screen::ActiveForm(), f);
     });

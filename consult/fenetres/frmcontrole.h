@@ -54,6 +54,10 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
+    // Mode 2: the company closed, the files reorganised by the wizard, the company opened again;
+    // true when the wizard ran its reorganisation to the end.
+    bool ReorganiseFichiers();
+
     int m_type = 0;
     bool m_sansMessage = false;
     bool m_dejaActive = false;

@@ -2,6 +2,7 @@
 
 #include "consult/fenetres/frmcontrole.h"
 #include "core/valeurs.h"
+#include "maintenance/reorganisation.h"
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
@@ -96,6 +97,52 @@ TEST_F(FenetreControle, LaReorganisationRefaitLesCumulsOuSArreteEnRouge)
     EXPECT_EQ(core::ValNum(valeur(QStringLiteral("SELECT Sum(DebitN) FROM PlanCP"))), 1998);
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     EXPECT_EQ(pilote->messages().boites().first().titre, QStringLiteral("Arrêt de la procédure"));
+}
+
+// The company's closing and reopening around the files' reorganisation, as the main window
+// does them, and the wizard standing in for the real one.
+class ServicesReorganisationComplete : public session::ServicesCommandes
+{
+public:
+    QStringList appels;
+    bool traite = true;
+    void FermeSociete() override { appels << QStringLiteral("fermeture"); }
+    void RouvreSociete() override { appels << QStringLiteral("réouverture"); }
+};
+
+// "Complète": the files are reorganised first, the company closed meanwhile, and the totals are
+// rebuilt only after a run of the wizard that went to its end.
+TEST_F(FenetreControle, LaReorganisationCompleteReorganiseLesFichiersAvantLesCumuls)
+{
+    static ServicesReorganisationComplete services;
+    session::installeServicesCommandes(&services);
+    session::EnregistreOuvreur(QStringLiteral("FrmUtiReorg"), [](const QVariantList&) {
+        services.appels << QStringLiteral("assistant");
+        maintenance::etatReorganisation().traite = services.traite;
+    });
+    const QStringList attendus { QStringLiteral("fermeture"), QStringLiteral("assistant"),
+        QStringLiteral("réouverture") };
+    execute(QStringLiteral("UPDATE PlanCP SET DebitN = 999"));
+    ouvre(2, [&](consult::FrmControle& w) {
+        EXPECT_EQ(services.appels, attendus);
+        EXPECT_EQ(w.Caption(), QStringLiteral("Réorganisation des données et cumuls"));
+        EXPECT_EQ(w.ErreurLab.Caption(), QStringLiteral("Procédure terminée"));
+    });
+    EXPECT_EQ(core::ValNum(valeur(QStringLiteral("SELECT Sum(DebitN) FROM PlanCP"))), 100);
+
+    // The wizard left without its run: the window closes and the totals stay as they are.
+    services.appels.clear();
+    services.traite = false;
+    execute(QStringLiteral("UPDATE PlanCP SET DebitN = 999"));
+    bool vue = false;
+    pilote->quandAffichee(QStringLiteral("FrmControle"), [&](forms::Form&) { vue = true; });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmControle"), { 2 }));
+    forms::DoEvents();
+    EXPECT_FALSE(vue);
+    EXPECT_EQ(services.appels, attendus);
+    EXPECT_EQ(core::ValNum(valeur(QStringLiteral("SELECT Sum(DebitN) FROM PlanCP"))), 1998);
+    session::RetireOuvreur(QStringLiteral("FrmUtiReorg"));
+    session::installeServicesCommandes(nullptr);
 }
 
 } // namespace
