@@ -1,6 +1,7 @@
 #include "consult/fenetres/frmconso.h"
 #include "consult/fenetres/periode.h"
 
+#include "core/divers.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecran.h"
@@ -21,11 +22,15 @@
 #include "session/acces.h"
 #include "session/commandes.h"
 
+#include <QScopedValueRollback>
+
 namespace consult {
 
 namespace {
 
     constexpr int kCompteurs = 3; // Saisie(3) to Saisie(8)
+    const QString QuestionHorsExercice = QStringLiteral(
+        "!#Vous avez sélectionné une période @ en dehors de l'exercice en cours@ Confirmez-vous ce choix ?");
 
     class SuiviFenetre : public SuiviConsolidation
     {
@@ -65,6 +70,7 @@ FrmConso::FrmConso()
     Saisie.lie(&qorctl::StdSais::Change, [this](int Index) {
         if (Index <= ChampFin) core::EffacePeriode(Saisie(Index));
     });
+    Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
     LstSoc.DblClick = [this] { core::SimuleClic(Bouton(BoutonValider)); };
     LstSoc.GotFocus = [this] { LstSoc.BackColor(forms::couleurs::vbWhite); };
     LstSoc.LostFocus = [this] { LstSoc.BackColor(qorctl::Eclaircir(forms::couleurs::vbButtonFace)); };
@@ -173,8 +179,70 @@ void FrmConso::Form_Load()
     }
 }
 
+void FrmConso::Saisie_Sortie(int Index)
+{
+    // The focus a check gives back leaves the other date in its turn: that leaving is not checked.
+    if (m_sortieEnCours) return;
+    const QScopedValueRollback<bool> garde(m_sortieEnCours, true);
+    try {
+        if (forms::Screen::ActiveForm() != this) return;
+        forms::Control* destination = forms::Screen::ActiveControl();
+        if (destination && destination == &Bouton(BoutonQuitter)) return;
+        qorctl::StdSais& champ = Saisie(Index);
+        if (qorctl::ErreurSaisie()) {
+            champ.Text(champ.ValeurGotFocus());
+            QString t;
+            core::MsgErreurSaisie(champ, t);
+            return;
+        }
+        if (Index != ChampDebut && Index != ChampFin) return;
+        core::FermePeriode(*this);
+        const int touche = qorctl::KeyLostFocus();
+        const vb::Variant debut = DateChamp(Saisie(ChampDebut));
+        const QString refus = RefusPeriodeConsolidation(
+            debut, Index == ChampFin ? DateChamp(Saisie(ChampFin)) : vb::Variant());
+        if (!refus.isEmpty()) {
+            if (m_type == ConsoEcritures) {
+                QString texte = refus;
+                core::MsgErreurSaisie(champ, texte);
+                return;
+            }
+            if (Index == ChampFin) {
+                if (core::MsgBoite(
+                        QuestionHorsExercice, QStringLiteral("Attention"), QStringLiteral("&Oui; &Non"))
+                    != 1) {
+                    core::DonneFocus(champ);
+                    return;
+                }
+                m_horsExerciceAccepte = periode();
+            }
+        }
+        if (Index == ChampDebut) {
+            if (touche == forms::vbKeyUp) core::DonneFocus(LstSoc);
+            return;
+        }
+        QString d = Saisie(ChampDebut).Text(), f = Saisie(ChampFin).Text();
+        core::OrdonneDates(QStringLiteral("JMA"), d, f);
+        if (d != Saisie(ChampDebut).Text()) {
+            const bool accepte = m_horsExerciceAccepte == periode();
+            Saisie(ChampDebut).Text(d);
+            Saisie(ChampFin).Text(f);
+            if (accepte) m_horsExerciceAccepte = periode();
+        }
+        if (touche == forms::vbKeyReturn) core::SimuleClic(Bouton(BoutonValider));
+    } catch (const vb::Erreur&) {
+        if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) forms::Unload(*this);
+    }
+}
+
+QString FrmConso::periode()
+{
+    return Saisie(ChampDebut).Text().trimmed() + u'\t' + Saisie(ChampFin).Text().trimmed();
+}
+
 void FrmConso::Form_Activate()
 {
+    core::ModeFleches(-1); // the arrows move between the fields
     forms::Screen::MousePointer(forms::vbDefault);
     core::AfficheStatut(QString());
 }
@@ -200,12 +268,13 @@ void FrmConso::Bouton_Click(int Index)
                 core::MsgErreurSaisie(Saisie(ChampDebut), texte);
                 return;
             }
-            if (core::MsgBoite(
-                    QStringLiteral("!#Vous avez sélectionné une période @ en dehors de l'exercice en cours@ "
-                                   "Confirmez-vous ce choix ?"),
-                    QStringLiteral("Attention"), QStringLiteral("&Oui; &Non"))
-                != 1)
+            // Asked once for the period the user already accepted on leaving its last date.
+            if (m_horsExerciceAccepte != periode()
+                && core::MsgBoite(
+                       QuestionHorsExercice, QStringLiteral("Attention"), QStringLiteral("&Oui; &Non"))
+                    != 1)
                 return;
+            m_horsExerciceAccepte = periode();
         }
         m_arret = false;
         m_enCours = true;

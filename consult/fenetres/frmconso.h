@@ -41,6 +41,10 @@ public:
 
     void ArrangePanel(bool traitement);
     void Bouton_Click(int Index);
+    // Leaving a field: the date's input error, the period of the fiscal years (refused for the
+    // entries, asked for the analytic lines); Up from the first date goes back to the list, Enter
+    // on the last date launches.
+    void Saisie_Sortie(int Index);
 
     // What the run shows and reads of the window.
     void Avance(int pourcent);
@@ -61,6 +65,9 @@ private:
     bool m_enCours = false;
     bool m_arret = false;
     bool m_optionTenue = false;
+    bool m_sortieEnCours = false;
+    QString m_horsExerciceAccepte; // the period outside the fiscal years the user accepted
+    QString periode();
 };
 
 void enregistreFrmConso();

@@ -103,17 +103,23 @@ void FrmPurge::Annulation()
     }
     if (!archivee) {
         if (core::MsgBoite(QuestionArchivagePurge, Caption(), QStringLiteral("+&Oui;-&Non")) != 1) return;
-        // The archiving runs with this window out of the way; the purge is asked again afterwards.
+        // The archiving runs with this window hidden and out of the window chain; it comes back
+        // as the main window's child, and the purge is asked again afterwards.
         if (m_optionTenue) session::LibereOption(OptionPurge);
         m_optionTenue = false;
         Hide();
-        session::OuvreFenetreParNom(QStringLiteral("LanceArchivage"), { QString(), true });
+        core::FermeFenetre(*this);
+        try {
+            session::OuvreFenetreParNom(QStringLiteral("LanceArchivage"), { QString(), true });
+        } catch (const vb::Erreur&) {
+            core::GereErreur(Caption() + QStringLiteral(" (BC)"));
+        }
+        core::OuvreFenetre(core::FenetrePrincipale(), *this);
         if (!session::VerifAccesPoste(OptionPurge)) {
             forms::Unload(*this);
             return;
         }
         m_optionTenue = true;
-        Show();
         return;
     }
     if (core::MsgBoite(QuestionPurge, QStringLiteral("Annulation saisie"), QStringLiteral("&Oui;&Non")) != 1)

@@ -4,8 +4,10 @@
 #include "company/copiedonnees.h"
 #include "consult/fenetres/frmconso.h"
 #include "consult/fenetres/frmcontrole.h"
+#include "consult/fenetres/periode.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "core/valeurs.h"
+#include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
@@ -146,6 +148,43 @@ TEST_F(FenetreConso, UnePeriodeHorsExerciceEstRefuseeEtUnMauvaisMotDePasseNeCopi
     pilote->clique(f->Bouton(consult::FrmConso::BoutonValider));
     EXPECT_EQ(textes().last(), QStringLiteral("Traitement terminé. \n0 pièce créée."));
     EXPECT_EQ(copiees(), 0);
+}
+
+// The dates are checked as the user leaves them: a first date before the fiscal years is refused
+// there with the focus kept; Up from the first date goes back to the list; the last date puts the
+// two in order, and Enter on it launches the consolidation.
+TEST_F(FenetreConso, LesDatesSeVerifientEnQuittantLeurChampEtEntreeLance)
+{
+    using consult::FrmConso;
+    ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmConso"), { 0 }));
+    auto* f = dynamic_cast<FrmConso*>(pilote->fenetre(QStringLiteral("frmConso")));
+    ASSERT_NE(f, nullptr);
+    f->LstSoc.ListIndex(0);
+    pilote->messages().reponds(1);
+    pilote->saisit(f->Saisie(FrmConso::ChampDebut), QStringLiteral("01/12/06"));
+    pilote->touche(forms::vbKeyReturn);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().first().titre, QStringLiteral("Erreur de saisie"));
+    EXPECT_TRUE(textes().first().startsWith(QStringLiteral("Vous devez choisir une période")))
+        << textes().first().toStdString();
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f->Saisie(FrmConso::ChampDebut));
+
+    pilote->saisit(f->Saisie(FrmConso::ChampDebut), QStringLiteral("31/12/08"));
+    pilote->touche(forms::vbKeyUp);
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f->LstSoc);
+    EXPECT_EQ(pilote->messages().boites().size(), 1);
+
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->messages().reponds(1);
+    pilote->saisit(f->Saisie(FrmConso::ChampFin), QStringLiteral("01/03/08"));
+    pilote->touche(forms::vbKeyReturn);
+    pilote->attend([&] { return copiees() == 2; });
+    EXPECT_EQ(vb::CDate(consult::DateChamp(f->Saisie(FrmConso::ChampDebut))).serie,
+        vb::DateSerial(2008, 3, 1).serie);
+    EXPECT_EQ(vb::CDate(consult::DateChamp(f->Saisie(FrmConso::ChampFin))).serie,
+        vb::DateSerial(2008, 12, 31).serie);
+    EXPECT_EQ(copiees(), 2) << textes().join(u'|').toStdString();
+    EXPECT_EQ(textes().last(), QStringLiteral("Traitement terminé. \n2 pièces créées."));
 }
 
 } // namespace

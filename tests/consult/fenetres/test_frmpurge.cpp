@@ -105,4 +105,27 @@ TEST_F(FenetrePurge, UneArchiveCouvrantLaPeriodePermetLaPurgeDUnJour)
     EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM HEcritures"))), 1);
 }
 
+// "Oui" to the archiving: it runs with the purge window hidden, which then comes back holding its
+// option again; nothing is purged until Valider is pressed once more.
+TEST_F(FenetrePurge, LArchivageAccepteSeFaitFenetreCacheePuisLaFenetreRevient)
+{
+    int archivages = 0;
+    bool cachee = false;
+    session::EnregistreOuvreur(QStringLiteral("LanceArchivage"), [&](const QVariantList&) {
+        ++archivages;
+        const forms::Form* p = pilote->fenetre(QStringLiteral("FrmPurge"));
+        cachee = p && !p->Visible();
+    });
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    valide(QStringLiteral("01/01/2006"), QStringLiteral("31/12/2006"), [&](consult::FrmPurge& w) {
+        EXPECT_TRUE(w.Loaded());
+        EXPECT_TRUE(w.Visible());
+    });
+    session::RetireOuvreur(QStringLiteral("LanceArchivage"));
+    EXPECT_EQ(archivages, 1);
+    EXPECT_TRUE(cachee);
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("FrmPurge")), nullptr); // Quitter released it
+    EXPECT_EQ(historiques(), 2);
+}
+
 } // namespace
