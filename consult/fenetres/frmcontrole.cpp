@@ -197,6 +197,10 @@ bool FrmControle::ReorganiseFichiers()
     maintenance::etatReorganisation().traite = false;
     server::FermeTablesGlobales();
     session::ServicesCommandes& s = session::servicesCommandes();
+    // The wizard refuses to run beside another task of this workstation: the control's option is
+    // given back for its time, and taken again before the totals.
+    if (m_optionTenue) session::LibereOption(OptionControle);
+    m_optionTenue = false;
     // The wizard works on the company closed, and its run holds the activation off.
     m_dejaActive = true;
     s.FermeSociete();
@@ -211,7 +215,10 @@ bool FrmControle::ReorganiseFichiers()
     m_dejaActive = false;
     s.RouvreSociete();
     if (s.SocieteInutilisable()) core::dossier().EtatDossier = 2;
-    return maintenance::etatReorganisation().traite;
+    if (!maintenance::etatReorganisation().traite) return false;
+    if (!session::VerifAccesPoste(OptionControle)) return false;
+    m_optionTenue = true;
+    return true;
 }
 
 void FrmControle::Form_Activate()
