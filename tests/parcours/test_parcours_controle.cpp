@@ -1,7 +1,7 @@
 // The book checks from the utilities menu: the control finds the books of a new company with one
 // invoice balanced and dates itself; the rebuild of the totals, after the question of the backup,
-// gives back the totals the lines make. On the real program installed and started as ./run does,
-// keys and clicks only.
+// gives back the totals the lines make; the complete reorganisation runs the files' wizard first.
+// On the real program installed and started as ./run does, keys and clicks only.
 
 #include "tests/parcours/gestes.h"
 

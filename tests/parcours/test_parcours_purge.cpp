@@ -1,6 +1,6 @@
 // The purge of the history from the utilities menu, as a newcomer tries it: a period of the current
-// fiscal year is refused; last year, which no archive holds, offers the archiving first, and
-// declined nothing is deleted. On the real program installed and started as ./run does, keys only.
+// fiscal year is refused; last year, which no archive holds, offers the archiving first: declined,
+// nothing is deleted; accepted, the archiving runs and, once it is over, the purge is back. On the real program installed and started as ./run does, keys only.
 
 #include "tests/parcours/gestes.h"
 
@@ -61,6 +61,19 @@ TEST_F(Parcours, LaPurgeDesHistoriquesRefuseLExerciceEnCoursEtProposeDArchiverDA
     ASSERT_TRUE(poste->attends(kPurge)) << poste->etat().toStdString();
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
     EXPECT_EQ(poste->texte(kPurge, QStringLiteral("Info")), QString());
+
+    // Accepted, the archiving runs with the purge out of sight (a new company has no session to
+    // archive yet, it says so); once it is over, the purge comes back.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    repond(*poste, QStringLiteral("Suppression des écritures historiques"), QStringLiteral("Oui"));
+    const Boite archive = poste->attendsBoite();
+    EXPECT_TRUE(archive.texte.contains(QStringLiteral("Toutes les sessions d'archivage possibles ont été réalisées")))
+        << archive.texte.toStdString();
+    EXPECT_FALSE(poste->fenetresVisibles().contains(kPurge)) << poste->etat().toStdString();
+    ASSERT_FALSE(archive.controlesBoutons.isEmpty());
+    ASSERT_TRUE(poste->clique(archive.fenetre, archive.controlesBoutons.first()));
+    ASSERT_TRUE(poste->attends(kPurge)) << poste->etat().toStdString();
+    EXPECT_TRUE(poste->fenetresVisibles().contains(kPurge)) << poste->etat().toStdString();
 
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(kPurge)) << poste->etat().toStdString();
