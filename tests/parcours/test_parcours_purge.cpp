@@ -1,6 +1,7 @@
 // The purge of the history from the utilities menu, as a newcomer tries it: a period of the current
 // fiscal year is refused; last year, which no archive holds, offers the archiving first: declined,
-// nothing is deleted; accepted, the archiving runs and, once it is over, the purge is back. On the real program installed and started as ./run does, keys only.
+// nothing is deleted; accepted, the archiving runs and, once it is over, the purge is back. On the
+// real program installed and started as ./run does, keys only.
 
 #include "tests/parcours/gestes.h"
 
