@@ -580,18 +580,24 @@ namespace {
             return k.join(QChar(0x1f));
         }
 
+        // The analytic lines of the period in `base`, those that `condition` keeps, in date order.
+        dao::Recordset lignesAnaPeriode(dao::Database& base, const QString& condition)
+        {
+            return requete(base,
+                QStringLiteral("SELECT * FROM EcrAna WHERE ") + condition
+                    + QStringLiteral("[Date] >= pDebut AND [Date] < pFin ORDER BY [Date], Numero"),
+                { { QStringLiteral("pDebut"), vb::Variant(vb::DateVB(std::floor(vb::CDate(m_debut).serie))) },
+                    { QStringLiteral("pFin"),
+                        vb::Variant(vb::DateVB(std::floor(vb::CDate(m_fin).serie) + 1)) } },
+                { QStringLiteral("DateTime"), QStringLiteral("DateTime") });
+        }
+
         // The unlinked analytic lines here in the period, counted by what they copy: the lines an
         // earlier run of any consolidation copied are among them.
         QHash<QString, int> lignesAnaCopiees()
         {
             QHash<QString, int> n;
-            dao::Recordset rs = requete(core::base().DbDossier,
-                QStringLiteral(
-                    "SELECT * FROM EcrAna WHERE NumEcr = 0 AND [Date] >= pDebut AND [Date] < pFin"),
-                { { QStringLiteral("pDebut"), vb::Variant(vb::DateVB(std::floor(vb::CDate(m_debut).serie))) },
-                    { QStringLiteral("pFin"),
-                        vb::Variant(vb::DateVB(std::floor(vb::CDate(m_fin).serie) + 1)) } },
-                { QStringLiteral("DateTime"), QStringLiteral("DateTime") });
+            dao::Recordset rs = lignesAnaPeriode(core::base().DbDossier, QStringLiteral("NumEcr = 0 AND "));
             while (!rs.Eof()) {
                 ++n[cleAna(rs)];
                 rs.MoveNext();
@@ -603,13 +609,7 @@ namespace {
         // The analytic lines of the period, each unlinked (numEcr 0) after the last unlinked line.
         void analytique()
         {
-            dao::Recordset s = requete(m_base,
-                QStringLiteral(
-                    "SELECT * FROM EcrAna WHERE [Date] >= pDebut AND [Date] < pFin ORDER BY [Date], Numero"),
-                { { QStringLiteral("pDebut"), vb::Variant(vb::DateVB(std::floor(vb::CDate(m_debut).serie))) },
-                    { QStringLiteral("pFin"),
-                        vb::Variant(vb::DateVB(std::floor(vb::CDate(m_fin).serie) + 1)) } },
-                { QStringLiteral("DateTime"), QStringLiteral("DateTime") });
+            dao::Recordset s = lignesAnaPeriode(m_base, QString());
             long total = 0;
             while (!s.Eof()) {
                 ++total;

@@ -45,15 +45,9 @@ TEST_F(Parcours, UneSuccursaleConsolideeDeuxFoisNArriveQuUneFoisDansLeSiege)
     ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
     ASSERT_NO_FATAL_FAILURE(enregistrePiece(*poste, 3));
     ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
-    for (const auto& [compte, colonne] : { std::pair { "411000000", "DEBIT" }, { "706000000", "CREDIT" } }) {
-        ASSERT_NO_FATAL_FAILURE(cellule(*poste, QStringLiteral("COMPTE"), QString::fromLatin1(compte)));
-        ASSERT_NO_FATAL_FAILURE(cellule(*poste, QString::fromLatin1(colonne), QStringLiteral("500")));
-        const QString ligne = curseur(*poste).value(1);
-        for (int i = 0; i < 12 && curseur(*poste).value(1) == ligne; ++i) {
-            ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
-        }
-    }
-    ASSERT_NO_FATAL_FAILURE(enregistrePiece(*poste, 5));
+    ASSERT_NO_FATAL_FAILURE(
+        tapeLignesFacture(*poste, QStringLiteral("600"), QStringLiteral("500"), QStringLiteral("100")));
+    ASSERT_NO_FATAL_FAILURE(enregistrePiece(*poste, 6));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri"))) << poste->etat().toStdString();

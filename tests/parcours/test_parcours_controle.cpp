@@ -77,10 +77,7 @@ TEST_F(Parcours, LaReorganisationCompleteReorganiseLesFichiersPuisRefaitLesCumul
 
     ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
     EXPECT_EQ(poste->legende(f), QStringLiteral("Réorganisation des données et cumuls"));
-    EXPECT_TRUE(poste->attendsTexte(f, QStringLiteral("ErreurLab"), QStringLiteral("Procédure terminée")))
-        << poste->etat().toStdString();
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(fermeReorganisationDesCumuls(*poste));
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")));
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
     EXPECT_EQ(lignes(base, sql), cumuls);
