@@ -79,8 +79,11 @@ QString LigneArchiveFax(const QStringList& valeurs)
     return propres.join(QLatin1Char(';'));
 }
 
-ResultatArchiveFax ArchiveJournalFax(int jours)
+ResultatArchiveFax ArchiveJournalFax(int jours, const EtapeArchiveFax& etape)
 {
+    const auto passe = [&](const char* nom) {
+        if (etape) etape(QString::fromLatin1(nom));
+    };
     ResultatArchiveFax r;
     dao::Database& base = etatFax().BaseFax;
     if (base.isNothing()) {
@@ -113,26 +116,32 @@ ResultatArchiveFax ArchiveJournalFax(int jours)
         return r;
     }
     texte += "\r\n";
+    passe("lu");
     if (!QDir().mkpath(DossierArchiveFax())) {
         r.erreur = QStringLiteral("!#Le dossier des archives ne peut pas être créé.");
         return r;
     }
     const QString fichier = ProchainFichierArchiveFax();
     QSaveFile sortie(fichier);
-    if (!sortie.open(QIODevice::WriteOnly) || sortie.write(texte) != texte.size() || !sortie.commit()) {
+    const bool ecrit = sortie.open(QIODevice::WriteOnly) && sortie.write(texte) == texte.size();
+    if (ecrit) passe("ecrit");
+    if (!ecrit || !sortie.commit()) {
         r.erreur = QStringLiteral("!#L'archive n'a pas pu être écrite :@") + sortie.errorString();
         return r;
     }
+    passe("nomme");
     // Only the rows now held by a whole file leave the journal.
     try {
         dao::Transaction transaction(dao::DBEngine().Workspaces(0));
         base.Execute(QStringLiteral("Delete from Journal where ") + clause);
+        passe("supprime");
         transaction.valide();
     } catch (const vb::Erreur& e) {
         QFile::remove(fichier);
         r.erreur = messageErreur(e);
         return r;
     }
+    passe("valide");
     r.ok = true;
     r.fichier = fichier;
     return r;

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace fax {
 
@@ -35,8 +36,12 @@ struct ResultatArchiveFax
     int lignes = 0;
     QString erreur; // the message for MsgBoite when !ok
 };
+// The steps of a run, named as it passes them: "lu" (the rows read), "ecrit" (the file written
+// aside, not named yet), "nomme" (the file whole under its name), "supprime" (the rows deleted in
+// the transaction, not committed), "valide" (committed). For the tests that stop a run there.
+using EtapeArchiveFax = std::function<void(const QString&)>;
 // Moves the journal rows sent before today less `jours` days into a new archive file.
-ResultatArchiveFax ArchiveJournalFax(int jours);
+ResultatArchiveFax ArchiveJournalFax(int jours, const EtapeArchiveFax& etape = {});
 
 struct LectureArchiveFax
 {

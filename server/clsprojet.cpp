@@ -440,9 +440,7 @@ bool ClsProJet::DossierCree(const QString& dossier)
 
 void ClsProJet::DossierFerme()
 {
-    session::FermeDossier();
-    FermeTablesGlobales();
-    core::dossier().CodeDossier.clear();
+    FermeDossierServeur();
     traceNumerotee(QStringLiteral("Fin dossier Ferme --"));
 }
 

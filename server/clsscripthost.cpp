@@ -2,6 +2,7 @@
 
 #include "platform/vb/erreur.h"
 #include "platform/vb/numeroserreur.h"
+#include "server/serveur.h"
 #include "triggers/hote.h"
 
 namespace server {
@@ -17,7 +18,7 @@ ClsScriptHost::~ClsScriptHost() = default;
 bool ClsScriptHost::estMembre(const QString& membre) const
 {
     static const QStringList fenetres { QStringLiteral("MSGBOX"), QStringLiteral("INPUTBOX"), QStringLiteral("SHOWMESSAGE"),
-        QStringLiteral("ALERT"), QStringLiteral("QUIT") };
+        QStringLiteral("ALERT") };
     const QString m = membre.toUpper();
     return declencheurs::MembresHote().contains(m) && (m_affichage || !fenetres.contains(m));
 }
@@ -31,6 +32,13 @@ ResultatMembre ClsScriptHost::lit(const QString& membre)
 ResultatMembre ClsScriptHost::appelle(const QString& membre, QList<vb::Variant>& arguments)
 {
     if (!estMembre(membre)) membreInconnu(membre);
+    if (membre.compare(QLatin1String("Quit"), Qt::CaseInsensitive) == 0) {
+        // The server has no main window and its process is the client's, which it must not end:
+        // what the program's closing does for its own share, it closes the company file.
+        if (!arguments.isEmpty()) vb::leveErreur(vb::ErrNombreArguments);
+        FermeDossierServeur();
+        return vb::Variant();
+    }
     QList<vbscript::Valeur> args;
     for (const vb::Variant& a : arguments)
         args.append(vbscript::Valeur(a));

@@ -1,7 +1,8 @@
 #pragma once
 // The trigger scripts' host as a class of the automation server: a client calls its members by
 // name as a script does, on the library's own process. Without a display the members that need a
-// window (MsgBox, InputBox, ShowMessage, Alert, Quit) are not members.
+// window (MsgBox, InputBox, ShowMessage, Alert) are not members. Quit closes the company file the
+// server has open (the process is the client's: nothing ends it).
 
 #include "server/objetautomation.h"
 

@@ -182,6 +182,13 @@ void OublieTablesDUneAutreBase()
     if (e.BaseTables.lock() != core::base().DbDossier.pimpl()) FermeTablesGlobales();
 }
 
+void FermeDossierServeur()
+{
+    session::FermeDossier();
+    FermeTablesGlobales();
+    core::dossier().CodeDossier.clear();
+}
+
 void FermeTablesGlobales()
 {
     for (const char* table : { "PlancP", "PlanAna", "PlanTiers", "PosteAna", "Journaux", "JournauxEtebac" }) {

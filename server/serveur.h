@@ -55,6 +55,9 @@ void OuvreTablesServeur();
 void FermeTablesGlobales();
 // Closes the shared cursors when they were opened on a connection the company no longer uses.
 void OublieTablesDUneAutreBase();
+// Closes the company file the server's process has open: its databases, the shared recordsets and
+// its code. The claims of the project objects stay theirs.
+void FermeDossierServeur();
 
 // The record objects by kind ("CLSCOMPTE", "CLSJOURNAL", "POSTEANA", case-sensitive); null for
 // another kind, or while the kind's class is not installed.

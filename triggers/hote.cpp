@@ -362,8 +362,7 @@ Valeur DclClsScriptHost::Appelle(const QString& membre, QList<Valeur>& args)
     if (m == QLatin1String("EXECSQL")) {
         nombre(args, 1, 1);
         const QString sql = texteArgument(args, 0);
-        VerifieSelect(sql);
-        return core::ValeurRequete(sql);
+        return PremiereValeurSelect(sql);
     }
     if (m == QLatin1String("STRCRYPT")) {
         nombre(args, 1, 1);
@@ -533,6 +532,16 @@ void VerifieSelect(const QString& sql)
     if (liste.isEmpty() || liste.first() != QLatin1String("SELECT")) refuse();
     // One SELECT writes: the one that makes a table (SELECT ... INTO).
     if (liste.contains(QLatin1String("INTO"))) refuse();
+}
+
+vb::Variant PremiereValeurSelect(const QString& sql)
+{
+    VerifieSelect(sql);
+    QString t = sql.trimmed();
+    if (t.endsWith(u';')) t.chop(1);
+    // The query read as a table of which only the first row is asked: the data engine then stops
+    // at that row (a sort keeps only its best row) rather than reading the query's rows in lots.
+    return core::ValeurRequete(QStringLiteral("SELECT TOP 1 * FROM (%1)").arg(t));
 }
 
 // ---------------------------------------------------------------- texts

@@ -83,6 +83,9 @@ QString CheminScript(const QString& nom);
 // Raises error 5 unless the text is one SELECT statement that only reads (no INTO, no second
 // statement, no comment).
 void VerifieSelect(const QString& sql);
+// The first value of the first row of that SELECT (Null when it gives none), once VerifieSelect
+// has let it through: only its first row is read, however many the query would give.
+vb::Variant PremiereValeurSelect(const QString& sql);
 // Replaces Cherche in Txt until it no longer occurs; bounded (see hote.cpp).
 QString ReplaceText(const QString& texte, const QString& cherche, const QString& remplace);
 

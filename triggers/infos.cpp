@@ -145,8 +145,7 @@ QString DclClsScriptHost::GetInfo(const QString& info)
     if (categorie == QLatin1String("PREF")) return ValeurTexte(vb::Variant(company::GetPref(reste)));
     if (categorie == QLatin1String("DEFSTE")) return ValeurTexte(champDefSte(reste));
     if (categorie == QLatin1String("SQL")) {
-        VerifieSelect(reste);
-        return ValeurTexte(core::ValeurRequete(reste));
+        return ValeurTexte(PremiereValeurSelect(reste));
     }
     if (categorie == QLatin1String("FILE")) {
         if (!SepareDebut(reste, partie)) return {};

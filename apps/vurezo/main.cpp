@@ -106,10 +106,14 @@ public:
 
     void AfficheMenu() override
     {
-        // The fax settings and the shared fax database, as the main window loads.
-        fax::InitFax();
+        // The fax settings and the shared fax database, once the main window's loading has found
+        // the data folder and before it is shown (and opens a company).
         try {
-            forms::Instance<shell::frmMenu>().Show();
+            shell::frmMenu& menu = forms::Instance<shell::frmMenu>();
+            forms::Load(menu);
+            if (!menu.Loaded()) return;
+            fax::InitFax();
+            menu.Show();
         } catch (const vb::Erreur&) {
             // The main window ended the program while it loaded (no resource package).
         }

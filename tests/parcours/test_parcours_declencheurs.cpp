@@ -19,6 +19,23 @@ namespace {
         return b;
     }
 
+    // The console from the utilities menu (the program started with "/DEBUG"), the trigger file
+    // loaded through its file box: its id shows.
+    void ouvreConsoleSur(Poste& poste, const QString& fichier, const QString& id)
+    {
+        const QString console = QStringLiteral("FrmDclConsole");
+        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Console déclencheurs") }))
+            << poste.etat().toStdString();
+        ASSERT_TRUE(poste.attends(console)) << poste.etat().toStdString();
+        EXPECT_EQ(poste.legende(console), QStringLiteral("Console des déclencheurs"));
+        ASSERT_TRUE(poste.clique(console, QStringLiteral("btnFichier")));
+        ASSERT_TRUE(poste.commande(QStringLiteral("attendsboitefichier"))) << poste.etat().toStdString();
+        ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
+        ASSERT_TRUE(poste.tape(fichier));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+        ASSERT_TRUE(poste.attendsTexte(console, QStringLiteral("saisDclId"), id)) << poste.etat().toStdString();
+    }
+
 } // namespace
 
 // A trigger author starts the program with "/DEBUG" and opens the console from the utilities menu.
@@ -40,17 +57,7 @@ TEST_F(Parcours, LaConsoleDesDeclencheursTesteUnDeclencheurEtNommeLaLigneDeSonEr
     const QString console = QStringLiteral("FrmDclConsole");
     auto poste = demarre(QStringLiteral("poste1"), {}, { QStringLiteral("/DEBUG") });
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Console déclencheurs") }))
-        << poste->etat().toStdString();
-    ASSERT_TRUE(poste->attends(console)) << poste->etat().toStdString();
-    EXPECT_EQ(poste->legende(console), QStringLiteral("Console des déclencheurs"));
-
-    ASSERT_TRUE(poste->clique(console, QStringLiteral("btnFichier")));
-    ASSERT_TRUE(poste->commande(QStringLiteral("attendsboitefichier"))) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
-    ASSERT_TRUE(poste->tape(fichier));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
-    ASSERT_TRUE(poste->attendsTexte(console, QStringLiteral("saisDclId"), QStringLiteral("JOURNEE"))) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(ouvreConsoleSur(*poste, fichier, QStringLiteral("JOURNEE")));
 
     ASSERT_TRUE(poste->clique(console, QStringLiteral("saisName")));
     ASSERT_TRUE(poste->tape(QStringLiteral("abc")));
@@ -81,6 +88,63 @@ TEST_F(Parcours, LaConsoleDesDeclencheursTesteUnDeclencheurEtNommeLaLigneDeSonEr
         << poste->etat().toStdString();
     photographie(*poste, console, QStringLiteral("../declencheurs/console-declencheurs"));
 
+    ASSERT_TRUE(poste->clique(console, QStringLiteral("btnFermer")));
+    ASSERT_TRUE(poste->attendsFermeture(console)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
+// The author of a greeting trigger tries it from the console on a company with one invoice: its
+// action reads the company's name and counts the entry lines through the host's information keys,
+// writes them into a file of the data folder, keeps the count in a persistent variable and greets
+// the user in a box of two buttons; the first runs the second action, whose alert reads the total
+// of the debits by ExecSQL.
+TEST_F(Parcours, UnDeclencheurSaluePuisRepondParSonHoteDeScript)
+{
+    const QString fichier = m_temp->path() + QStringLiteral("/dcl_accueil.xml");
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<Declencheur id=\"ACCUEIL\">\n"
+            "<Condition>ResultatCondition = True</Condition>\n"
+            "<Action label=\"accueil\"><![CDATA[Dim nom, n\n"
+            "nom = GetInfo(\"LOGICIEL/NOMDOSSIER\")\n"
+            "n = GetInfo(\"SQL/SELECT COUNT(*) FROM Ecritures\")\n"
+            "SetFileContent GetInfo(\"LOGICIEL/DATAPATH\") & \"accueil.txt\", nom & \";\" & n\n"
+            "PropSet \"ECRITURES\", n\n"
+            "ShowMessage \"Bonjour\", \"Bienvenue dans \" & nom & \" : \" & n & \" lignes d'écritures.\", \"2:Voir les débits;-1:Plus tard\"]]></Action>\n"
+            "<Action label=\"debits\"><![CDATA[Alert \"Total des débits : \" & ExecSQL(\"SELECT Sum(Montant) FROM Ecritures WHERE Sens = 1\")]]></Action>\n"
+            "</Declencheur>\n").toUtf8());
+    }
+    const QString console = QStringLiteral("FrmDclConsole");
+    auto poste = demarre(QStringLiteral("poste1"), {}, { QStringLiteral("/DEBUG") });
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    ASSERT_NO_FATAL_FAILURE(enregistreFacture(*poste));
+    ASSERT_NO_FATAL_FAILURE(ouvreConsoleSur(*poste, fichier, QStringLiteral("ACCUEIL")));
+    ASSERT_TRUE(poste->clique(console, QStringLiteral("btnExecuter")));
+
+    const Boite salut = poste->attendsBoite();
+    EXPECT_EQ(salut.titre, QStringLiteral("Bonjour")) << poste->etat().toStdString();
+    EXPECT_TRUE(salut.texte.startsWith(QStringLiteral("Bienvenue dans Boulangerie Martin : 3 lignes d'écritures.")))
+        << salut.texte.toStdString();
+    EXPECT_EQ(salut.boutons, (QStringList { QStringLiteral("Voir les débits"), QStringLiteral("Plus tard") }));
+    photographie(*poste, salut.fenetre, QStringLiteral("../declencheurs/showmessage"));
+    repond(*poste, QStringLiteral("Bonjour"), QStringLiteral("Voir les débits"));
+
+    const Boite alerte = poste->attendsBoite();
+    EXPECT_TRUE(alerte.texte.startsWith(QStringLiteral("Total des débits : 1200"))) << alerte.texte.toStdString();
+    EXPECT_EQ(alerte.boutons, QStringList { QStringLiteral("OK") });
+    photographie(*poste, alerte.fenetre, QStringLiteral("../declencheurs/alert"));
+    repond(*poste, alerte.titre, QStringLiteral("OK"));
+    ASSERT_TRUE(poste->attends(console)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->boite().fenetre, console) << "no box left over the console";
+
+    QFile ecrit(m_donnees + QStringLiteral("/accueil.txt"));
+    ASSERT_TRUE(ecrit.open(QIODevice::ReadOnly)) << ecrit.fileName().toStdString();
+    EXPECT_EQ(ecrit.readAll(), QByteArray("Boulangerie Martin;3\r\n"));
+    EXPECT_TRUE(poste->texte(console, QStringLiteral("Grid1")).contains(QStringLiteral("ECRITURES")))
+        << poste->texte(console, QStringLiteral("Grid1")).toStdString();
     ASSERT_TRUE(poste->clique(console, QStringLiteral("btnFermer")));
     ASSERT_TRUE(poste->attendsFermeture(console)) << poste->etat().toStdString();
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));

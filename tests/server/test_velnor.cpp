@@ -566,4 +566,32 @@ TEST_F(Velnor, LeClientExterieurPiloteComptesEtJournaux)
     soc2.Close();
 }
 
+// Quit from the scripts' host inside the server, with no display: the company file the server
+// opened is closed (its queries then have no database), the client's process goes on and opens it
+// again.
+TEST_F(Velnor, QuitterDansLeServeurFermeSonDossierSansFinirLeClient)
+{
+    Objet o = projet(QStringLiteral("TEST8"));
+    ASSERT_TRUE(ouvre(o, QStringLiteral("SOC2"))) << qPrintable(vb::CStr(o.lit(QStringLiteral("Meserreur"))));
+    Objet hote = automation::CreateObject(QStringLiteral("VELNOR.DclClsScriptHost"));
+    const auto nom = [&]() -> QString {
+        QList<Variant> sql { Variant("SELECT Nom FROM DefSte") };
+        try {
+            return vb::CStr(hote.appelle(QStringLiteral("ExecSQL"), sql));
+        } catch (const vb::Erreur& e) {
+            return u'#' + QString::number(e.numero());
+        }
+    };
+    EXPECT_EQ(nom(), QStringLiteral("Société SOC2"));
+    QList<Variant> aucun;
+    hote.appelle(QStringLiteral("Quit"), aucun);
+    EXPECT_EQ(vb::CStr(o.lit(QStringLiteral("Dossier"))), QString());
+    EXPECT_EQ(nom(), QStringLiteral("#91"));
+    QList<Variant> un { Variant(1) };
+    EXPECT_THROW(hote.appelle(QStringLiteral("Quit"), un), vb::Erreur);
+    ASSERT_TRUE(ouvre(o, QStringLiteral("SOC2"))) << qPrintable(vb::CStr(o.lit(QStringLiteral("Meserreur"))));
+    EXPECT_EQ(nom(), QStringLiteral("Société SOC2"));
+    EXPECT_TRUE(ouvre(o, QString()));
+}
+
 } // namespace

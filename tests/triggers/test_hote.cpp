@@ -315,6 +315,34 @@ TEST_F(Hote, SeuleUneRequeteDeLectureAtteintLaBase)
     db.Close();
 }
 
+// A query over many rows answers its first row without reading the others: the rows after the
+// first hold a code that CLng refuses, so reading any of them would raise error 13.
+TEST_F(Hote, UneRequeteNeLitQueSaPremiereLigne)
+{
+    dao::Database db = dao::DBEngine().CreateDatabase(tmp.path() + u"/donnees/VUREZO.mdb");
+    db.Execute(QStringLiteral("CREATE TABLE Grande (N LONG, Code TEXT(10))"));
+    db.Execute(QStringLiteral("INSERT INTO Grande (N, Code) VALUES (1, '7')"));
+    dao::Workspace ws = dao::DBEngine().Workspaces(0);
+    ws.BeginTrans();
+    for (int i = 2; i <= 5000; ++i)
+        db.Execute(QStringLiteral("INSERT INTO Grande (N, Code) VALUES (%1, 'x%1')").arg(i));
+    ws.CommitTrans();
+    core::base().DbDossier = db;
+    const std::pair<const char*, const char*> scripts[] = {
+        { "r = GetInfo(\"SQL/SELECT CLng(Code) FROM Grande\")", "7" },
+        { "r = ExecSQL(\"SELECT CLng(Code) FROM Grande;\")", "7" },
+        { "r = ExecSQL(\"SELECT TOP 10 CLng(Code) + N FROM Grande\")", "8" },
+        { "r = GetInfo(\"SQL/SELECT Code FROM Grande ORDER BY N DESC\")", "x5000" },
+        { "r = GetInfo(\"SQL/SELECT DISTINCT Code FROM Grande WHERE N > 4998 ORDER BY Code\")", "x4999" },
+        { "r = IsNull(ExecSQL(\"SELECT Code FROM Grande WHERE N < 0\"))", "Vrai" },
+        { "r = ExecSQL(\"SELECT CLng(Code) FROM Grande WHERE N = 2\")", "#13" },
+    };
+    for (const auto& [script, attendu] : scripts)
+        EXPECT_EQ(r(QString::fromUtf8(script)), QString::fromUtf8(attendu)) << script;
+    core::base().DbDossier = dao::Database();
+    db.Close();
+}
+
 TEST_F(Hote, LesClesDInformationDecriventLePosteFactice)
 {
     const std::pair<const char*, const char*> cas[] = {

@@ -5,11 +5,20 @@
 //     vz_fax_aide RACINE DONNEES IDENTIFIANT NOMBRE
 //
 // Answers "pret", then "fini <rows queued>", and waits for its input to close.
+//
+// Or a workstation archiving the fax journal (every row sent before today), for the tests of a
+// run ended by a crash:
+//
+//     vz_fax_aide RACINE DONNEES IDENTIFIANT archive ARRET
+//
+// At the step named ARRET ("ecrit", "supprime"...) it answers "dedans" and waits there to be
+// killed; a run that never meets it answers "fini <ok> <rows archived>".
 
 #include "company/poste.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
 #include "core/processus.h"
+#include "fax/archive.h"
 #include "fax/fax.h"
 #include "platform/win/machine.h"
 #include "print/etat.h"
@@ -18,6 +27,24 @@
 #include "tests/support/fichiers.h"
 
 #include <QCoreApplication>
+#include <cstdlib>
+
+namespace {
+
+int archive(const QString& arret)
+{
+    fax::InitFax();
+    const fax::ResultatArchiveFax r = fax::ArchiveJournalFax(0, [&](const QString& etape) {
+        if (etape != arret) return;
+        vztest::repond(QStringLiteral("dedans"));
+        vztest::attendFinEntree();
+        std::_Exit(4); // never reached: the test kills it first
+    });
+    vztest::repond(QStringLiteral("fini %1 %2").arg(r.ok ? 1 : 0).arg(r.lignes));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,6 +58,7 @@ int main(int argc, char** argv)
     core::programme().FichierIni = core::programme().RepDonnees + QStringLiteral("VUREZO.ini");
     company::EcritIdentifiant(a.at(3));
     fax::installeFax();
+    if (a.at(4) == QLatin1String("archive")) return archive(a.value(5));
     vztest::repond(QStringLiteral("pret"));
     char c;
     while (::read(0, &c, 1) > 0 && c != '\n') { }
