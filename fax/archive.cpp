@@ -14,7 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fax {
 
@@ -29,22 +35,46 @@ namespace {
         int taille;
     };
     constexpr Champ Champs[ValeursParLigneArchive] = { { "IdFax", Sorte::Compteur, 0 },
-        { "NumFax", Sorte::Texte, 30 }, { "DateHeureCreat", Sorte::Date, 0 }, { "DateHeureEnv", Sorte::Date, 0 },
-        { "Concepteur", Sorte::Texte, 30 }, { "Debit", Sorte::Nombre, 0 }, { "Resultat", Sorte::Texte, 50 },
-        { "Page", Sorte::Nombre, 0 }, { "Tentative", Sorte::Nombre, 0 }, { "Duree", Sorte::Nombre, 0 },
-        { "IdTiers", Sorte::Texte, 8 }, { "NomTiers", Sorte::Texte, 30 }, { "TitreFax", Sorte::Texte, 50 } };
+        { "NumFax", Sorte::Texte, 30 }, { "DateHeureCreat", Sorte::Date, 0 },
+        { "DateHeureEnv", Sorte::Date, 0 }, { "Concepteur", Sorte::Texte, 30 }, { "Debit", Sorte::Nombre, 0 },
+        { "Resultat", Sorte::Texte, 50 }, { "Page", Sorte::Nombre, 0 }, { "Tentative", Sorte::Nombre, 0 },
+        { "Duree", Sorte::Nombre, 0 }, { "IdTiers", Sorte::Texte, 8 }, { "NomTiers", Sorte::Texte, 30 },
+        { "TitreFax", Sorte::Texte, 50 } };
 
     QString messageErreur(const vb::Erreur& e)
     {
         return QStringLiteral("!#") + e.description();
+    }
+
+    // Gives the written file the first free "Arch<n>.Arc" name, atomically and never over an
+    // existing file; the name given, or empty (errno set) on failure.
+    QString nommeSansRemplacer(const QString& ecrit)
+    {
+        const QByteArray source = QFile::encodeName(ecrit);
+        for (int n = 0; n < 100000; ++n) {
+            const QString nom = QDir(DossierArchiveFax()).filePath(QStringLiteral("Arch%1.Arc").arg(n));
+            const QByteArray cible = QFile::encodeName(nom);
+            if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, cible.constData(), RENAME_NOREPLACE) == 0)
+                return nom;
+            if (errno == EEXIST) continue;
+            if (errno != EINVAL && errno != ENOSYS) return {};
+            // A file system without that rename: a hard link cannot replace either.
+            if (::link(source.constData(), cible.constData()) == 0) {
+                ::unlink(source.constData());
+                return nom;
+            }
+            if (errno != EEXIST) return {};
+        }
+        errno = EEXIST;
+        return {};
     }
 } // namespace
 
 QString ClauseEnvoyesAvant(int jours)
 {
     const vb::Variant aujourdhui = vb::Variant(vb::Date());
-    const vb::Variant limite = core::DateSiecle(
-        vb::Variant(vb::DateSerial(vb::Year(aujourdhui), vb::Month(aujourdhui), vb::Day(aujourdhui) - jours)));
+    const vb::Variant limite = core::DateSiecle(vb::Variant(
+        vb::DateSerial(vb::Year(aujourdhui), vb::Month(aujourdhui), vb::Day(aujourdhui) - jours)));
     return QStringLiteral("DateHeureEnv < #%1/%2/%3#")
         .arg(vb::Month(limite), 2, 10, QLatin1Char('0'))
         .arg(vb::Day(limite), 2, 10, QLatin1Char('0'))
@@ -93,8 +123,8 @@ ResultatArchiveFax ArchiveJournalFax(int jours, const EtapeArchiveFax& etape)
     const QString clause = ClauseEnvoyesAvant(jours);
     QByteArray texte;
     try {
-        dao::Recordset rs = base.OpenRecordset(QStringLiteral("Select * from Journal where ") + clause,
-            dao::dbOpenSnapshot);
+        dao::Recordset rs = base.OpenRecordset(
+            QStringLiteral("Select * from Journal where ") + clause, dao::dbOpenSnapshot);
         QStringList valeurs;
         for (; !rs.Eof(); rs.MoveNext()) {
             valeurs.clear();
@@ -121,14 +151,20 @@ ResultatArchiveFax ArchiveJournalFax(int jours, const EtapeArchiveFax& etape)
         r.erreur = QStringLiteral("!#Le dossier des archives ne peut pas être créé.");
         return r;
     }
-    const QString fichier = ProchainFichierArchiveFax();
-    QSaveFile sortie(fichier);
-    const bool ecrit = sortie.open(QIODevice::WriteOnly) && sortie.write(texte) == texte.size();
+    // Written aside, then named with the first free number without ever replacing a file: two
+    // workstations archiving at once get two files.
+    QTemporaryFile sortie(DossierArchiveFax() + QStringLiteral("/~ArchXXXXXX.tmp"));
+    const bool ecrit = sortie.open() && sortie.write(texte) == texte.size() && sortie.flush()
+        && ::fsync(sortie.handle()) == 0;
     if (ecrit) passe("ecrit");
-    if (!ecrit || !sortie.commit()) {
-        r.erreur = QStringLiteral("!#L'archive n'a pas pu être écrite :@") + sortie.errorString();
+    const QString fichier = ecrit ? nommeSansRemplacer(sortie.fileName()) : QString();
+    if (fichier.isEmpty()) {
+        r.erreur = QStringLiteral("!#L'archive n'a pas pu être écrite :@")
+            + (sortie.error() != QFileDevice::NoError ? sortie.errorString()
+                                                      : QString::fromLocal8Bit(std::strerror(errno)));
         return r;
     }
+    sortie.setAutoRemove(false);
     passe("nomme");
     // Only the rows now held by a whole file leave the journal.
     try {
@@ -160,7 +196,8 @@ LectureArchiveFax LitArchiveFax(const QByteArray& contenu)
     // The empty line the archive run writes last.
     if (!lignes.isEmpty() && (lignes.last() == "\r" || lignes.last().isEmpty())) lignes.removeLast();
     if (lignes.size() > LignesMaxArchive) {
-        r.erreur = QStringLiteral("!#Ce fichier archive a trop de lignes (plus de %L1).").arg(LignesMaxArchive);
+        r.erreur
+            = QStringLiteral("!#Ce fichier archive a trop de lignes (plus de %L1).").arg(LignesMaxArchive);
         return r;
     }
     r.lignes.reserve(lignes.size());
@@ -170,8 +207,9 @@ LectureArchiveFax LitArchiveFax(const QByteArray& contenu)
         QStringList valeurs = codepage::fromCp1252(ligne).split(QLatin1Char(';'));
         if (valeurs.size() != ValeursParLigneArchive) {
             r.lignes.clear();
-            r.erreur = QStringLiteral("!#La ligne %1 du fichier archive n'est pas une télécopie archivée@(%2 valeurs "
-                                      "au lieu de %3) : rien n'est récupéré.")
+            r.erreur = QStringLiteral(
+                "!#La ligne %1 du fichier archive n'est pas une télécopie archivée@(%2 valeurs "
+                "au lieu de %3) : rien n'est récupéré.")
                            .arg(i + 1)
                            .arg(valeurs.size())
                            .arg(ValeursParLigneArchive);
@@ -242,7 +280,8 @@ bool RestaureArchiveFax(const QString& fichier, QString& erreur, int* lignes)
                     break;
                 }
                 default:
-                    rs(nom) = vb::Variant(static_cast<int>(std::clamp(core::ValNum(vb::Variant(v)), -32768.0, 32767.0)));
+                    rs(nom) = vb::Variant(
+                        static_cast<int>(std::clamp(core::ValNum(vb::Variant(v)), -32768.0, 32767.0)));
                     break;
                 }
             }
