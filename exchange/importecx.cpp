@@ -13,7 +13,9 @@
 #include "exchange/moteurechange.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
+#include "print/documentxml.h"
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
 
@@ -813,6 +815,11 @@ bool ImportECX::passe(const QString& fichier, bool import, QString* raison)
 {
     m_rejets.clear();
     m_traitees = m_importees = m_comptesCrees = 0;
+    m_passeImport = import;
+    if (Continuer && !Continuer(0)) {
+        if (raison) *raison = QStringLiteral("L'import a été interrompu.");
+        return false;
+    }
     Passe p(import, *this, m_rejets);
     QString r;
     bool ok = false;
@@ -866,7 +873,7 @@ QString IdentifieFichierECX(const QString& chemin, const QString& dossierGreffon
 
 QString TexteTypeFichier(const QString& libelle)
 {
-    if (libelle == QLatin1String("Fichier non trouvé"))
+    if (libelle == QStringLiteral("Fichier non trouvé"))
         return QStringLiteral(
             "Ce fichier n'a pas été trouvé, vérifiez qu'il est bien présent à l'endroit spécifié.");
     if (libelle == QLatin1String("Fichier non reconnu"))
@@ -885,27 +892,14 @@ bool ImportECX::Importer(const QString& chemin, bool verification)
         m_raison = QStringLiteral("Ce fichier n'a pas été trouvé !");
         return false;
     }
-    QString greffon;
-    const QString libelle = IdentifieFichierECX(source, DossierGreffons, &greffon);
-    m_typeFichier = TexteTypeFichier(libelle);
-    if (libelle == QLatin1String("Fichier non reconnu") || libelle == QLatin1String("Fichier non trouvé")) {
-        m_raison = m_typeFichier;
-        return false;
-    }
     // The run's own folder: the converted file and the report, never beside the source.
     QTemporaryDir prive;
     if (!prive.isValid()) {
         m_raison = QStringLiteral("Impossible de créer le dossier temporaire de l'import.");
         return false;
     }
-    QString fichier = source;
-    if (!greffon.isEmpty()) {
-        fichier = prive.filePath(QStringLiteral("ecxtmp%1.ecx").arg(core::programme().NumPoste));
-        if (!moteur().ConvertFile2Ecx(greffon, source, fichier) || !QFileInfo(fichier).isFile()) {
-            m_raison = QStringLiteral("Le fichier %1 n'a pas pu être converti au format ECX.").arg(chemin);
-            return false;
-        }
-    }
+    const QString fichier = fichierLisible(source, prive.path());
+    if (fichier.isEmpty()) return false;
     if (!Compte(fichier, &m_raison)) return false;
     if (verification) {
         if (!Verifie(fichier, &m_raison)) return false;
@@ -924,6 +918,59 @@ bool ImportECX::Importer(const QString& chemin, bool verification)
         }
     }
     return Importe(fichier, &m_raison);
+}
+
+QString ImportECX::fichierLisible(const QString& source, const QString& prive)
+{
+    QString greffon;
+    const QString libelle = IdentifieFichierECX(source, DossierGreffons, &greffon);
+    m_typeFichier = TexteTypeFichier(libelle);
+    if (libelle == QLatin1String("Fichier non reconnu") || libelle == QStringLiteral("Fichier non trouvé")) {
+        m_raison = m_typeFichier;
+        return {};
+    }
+    if (greffon.isEmpty()) return source;
+    const QString fichier
+        = QDir(prive).filePath(QStringLiteral("ecxtmp%1.ecx").arg(core::programme().NumPoste));
+    if (!moteur().ConvertFile2Ecx(greffon, source, fichier) || !QFileInfo(fichier).isFile()) {
+        m_raison = QStringLiteral("Le fichier %1 n'a pas pu être converti au format ECX.").arg(source);
+        return {};
+    }
+    return fichier;
+}
+
+bool ImportECX::GetInfosECX(const QString& chemin, const QString& cible)
+{
+    m_raison.clear();
+    m_pieces = m_lignes = 0;
+    if (chemin.isEmpty()) return false;
+    const QString source = QFileInfo(chemin).absoluteFilePath();
+    if (!QFileInfo(source).isFile()) {
+        m_raison = QStringLiteral("Ce fichier n'a pas été trouvé !");
+        core::MsgBoite(m_raison);
+        return false;
+    }
+    QTemporaryDir prive;
+    if (!prive.isValid()) {
+        m_raison = QStringLiteral("Impossible de créer le dossier temporaire de l'import.");
+        return false;
+    }
+    const QString fichier = fichierLisible(source, prive.path());
+    if (fichier.isEmpty() || !Compte(fichier, &m_raison)) return false;
+    const QList<QList<vb::Variant>> lignes {
+        { QStringLiteral("Informations"), QStringLiteral("Valeurs") },
+        { QStringLiteral("Fichier"), chemin },
+        { QStringLiteral("Taille du fichier"), QStringLiteral("%1 ko").arg(QFileInfo(source).size() / 1024) },
+        { QStringLiteral("Nombre de pièces"), QStringLiteral("%1 pièces comptables").arg(m_pieces) },
+        { QStringLiteral("Nombre de lignes"), QStringLiteral("%1 écritures comptables").arg(m_lignes) },
+    };
+    try {
+        print::DocumentXMLTableau(lignes, true).Save(cible);
+    } catch (const vb::Erreur& e) {
+        m_raison = QStringLiteral("Le rapport %1 n'a pas pu être écrit : %2").arg(cible, e.description());
+        return false;
+    }
+    return true;
 }
 
 QString ImportECX::Statut() const
