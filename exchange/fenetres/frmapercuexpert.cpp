@@ -15,6 +15,7 @@
 #include "session/commandes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -79,7 +80,11 @@ public:
     {
         if (vivante() && charge && n <= long(fenetre->prgBar.Max())) {
             fenetre->prgBar.Value(double(n));
-            DoEvents();
+            // The clicks of the user (Quitter) at most every few hundredths of a second.
+            if (!evenements.isValid() || evenements.elapsed() >= 50) {
+                evenements.start();
+                DoEvents();
+            }
         }
         return true;
     }
@@ -92,6 +97,7 @@ public:
     bool vivante() const { return fenetre && fenetre->Loaded(); }
 
     FrmApercu_Expert* fenetre;
+    QElapsedTimer evenements;
     long max = 0;
     bool charge = false, interrompu = false;
 };
@@ -390,7 +396,8 @@ void FrmApercu_Expert::Dimensionne()
         m_navigateur->setVisible(panelWeb.Visible());
     }
     lblWait.Move((W - lblWait.Width()) / 2, (H - barre - lblWait.Height()) / 2, lblWait.Width(), lblWait.Height());
-    lblWait.Visible(true);
+    // Seen whenever neither panel is shown (a label stays under the panels on Windows).
+    lblWait.Visible(!panelWeb.Visible() && !panelTexte.Visible());
     lblWait.ZOrder(0);
     panelTexte.Move(0, 0, W, H - barre);
     if (panelTexteGauche.Visible()) {
