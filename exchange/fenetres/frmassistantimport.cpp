@@ -252,7 +252,7 @@ void FrmAssistantImport::Reconnait()
         lbl(2).Visible(false);
     }
     Bouton(BoutonTerminer).Enabled(m_page == 1 && reconnu(m_format));
-    Bouton(BoutonInformations).Enabled(reconnu(m_format));
+    Bouton(BoutonInformations).Enabled(m_page == 1 && reconnu(m_format));
 }
 
 void FrmAssistantImport::ChoisitFichier()
@@ -382,7 +382,8 @@ void FrmAssistantImport::terminer()
     Page(1).Visible(false);
     Page(2).Visible(true);
     Bouton(BoutonQuitter).Enabled(true);
-    Bouton(BoutonInterrompre).Enabled(false);
+    for (int b : { BoutonPrecedent, BoutonSuivant, BoutonTerminer, BoutonInformations, BoutonInterrompre })
+        Bouton(b).Enabled(false);
     MousePointer(vbDefault);
 }
 

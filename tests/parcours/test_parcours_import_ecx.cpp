@@ -15,8 +15,9 @@ namespace parcours {
 // have. The newcomer opens "Intégration de régularisations" from the closing menu's "Expert
 // comptable", goes to the file page, types the file's path: the format is recognised. "Informations"
 // shows its size, its two pieces and four lines. "Terminer" checks the file and shows the two
-// rejected lines with their causes; closed, the question comes, "Oui" imports the rest: the end
-// page says two lines were written and two rejected, and the OD journal shows the regularisation.
+// rejected lines with their causes; closed, the question comes: "Non" writes nothing. "Cliquez ici",
+// F2 on the same file, the rejects again, "Oui" imports the rest: the end page says two lines were
+// written and two rejected, and the OD journal shows the regularisation.
 TEST_F(Parcours, UnNouvelUtilisateurIntegreLesRegularisationsDeSonExpertComptable)
 {
     auto poste = demarre();
@@ -68,16 +69,34 @@ TEST_F(Parcours, UnNouvelUtilisateurIntegreLesRegularisationsDeSonExpertComptabl
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(apercu)) << poste->etat().toStdString();
 
-    // Terminer: the rejects in the preview, then the question.
+    // Terminer: the rejects in the preview, then the question, first refused: nothing written.
     ASSERT_TRUE(poste->clique(w, QStringLiteral("Bouton(3)")));
     ASSERT_TRUE(poste->attendsLegende(apercu, QStringLiteral("Ecritures rejetées"))) << poste->etat().toStdString();
     photographie(*poste, apercu, QStringLiteral("../echange/apercu-rejets-import"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    repond(*poste, QStringLiteral("Import d'écritures"), QStringLiteral("Non"));
+    ASSERT_TRUE(poste->attendsTexte(w, QStringLiteral("Texte0(2)"),
+        QStringLiteral("Import terminé : 0 écritures traitées, 2 rejets.")))
+        << poste->etat().toStdString();
+    EXPECT_TRUE(lignes(QStringLiteral("SOC01/Vurezo.mdb"), QStringLiteral("SELECT Numero FROM Ecritures")).isEmpty());
+
+    // "Cliquez ici" for a new import of the same file, accepted this time.
+    ASSERT_TRUE(poste->clique(w, QStringLiteral("TexteClic(2)")));
+    ASSERT_TRUE(poste->attendsTexte(w, QStringLiteral("lblVert(1)"), QStringLiteral("Cliquez sur Terminer pour lancer l'import")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attendsLegende(apercu, QStringLiteral("Ecritures rejetées"))) << poste->etat().toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     const Boite question = repond(*poste, QStringLiteral("Import d'écritures"), QStringLiteral("Oui"));
     EXPECT_TRUE(question.texte.contains(QStringLiteral("Voulez-vous lancer l'intégration ?"))) << question.texte.toStdString();
     ASSERT_TRUE(poste->attendsTexte(w, QStringLiteral("Texte0(2)"),
         QStringLiteral("Import terminé : 2 écritures traitées, 2 rejets.")))
         << poste->etat().toStdString();
+    // On the end page only "Quitter" and the link lead on.
+    QStringList controles;
+    ASSERT_TRUE(poste->commande(QStringLiteral("controles ") + w, &controles));
+    for (const QString& c : controles)
+        if (c.contains(QLatin1String("Bouton(")) && !c.contains(QLatin1String("Bouton(0)")))
+            EXPECT_EQ(c.section(u'\t', 3, 3), QStringLiteral("0")) << c.toStdString();
     photographie(*poste, w, QStringLiteral("../echange/assistant-import-page3"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(w)) << poste->etat().toStdString();

@@ -104,7 +104,6 @@ TEST_F(FenetresImport, LAssistantReconnaitLeFichierMontreLesRejetsEtImporte)
     EXPECT_EQ(w.PageCourante(), 0);
     EXPECT_TRUE(w.Text1(0).Caption().contains(QStringLiteral("liste des formats référencés.")));
     EXPECT_FALSE(w.Bouton(FrmAssistantImport::BoutonPrecedent).Enabled());
-    image(w, QStringLiteral("assistant-import-accueil.png"));
 
     pilote->clique(w.Bouton(FrmAssistantImport::BoutonSuivant));
     ASSERT_EQ(w.PageCourante(), 1);
@@ -131,7 +130,6 @@ TEST_F(FenetresImport, LAssistantReconnaitLeFichierMontreLesRejetsEtImporte)
         EXPECT_EQ(w.Bouton(FrmAssistantImport::BoutonTerminer).Enabled(), c.terminer) << c.texte;
         EXPECT_EQ(w.Bouton(FrmAssistantImport::BoutonInformations).Enabled(), c.terminer) << c.texte;
     }
-    image(w, QStringLiteral("assistant-import-fichier.png"));
 
     // The information report in the preview.
     pilote->clique(w.Bouton(FrmAssistantImport::BoutonInformations));
@@ -143,7 +141,6 @@ TEST_F(FenetresImport, LAssistantReconnaitLeFichierMontreLesRejetsEtImporte)
     for (const char* t : { "Nombre de pièces", "2 pièces comptables", "4 écritures comptables", "Taille du fichier" })
         EXPECT_TRUE(infos.contains(QString::fromUtf8(t))) << t << "\n" << infos.toStdString();
     EXPECT_EQ(w.GetNbLignes_OLD(), 4);
-    image(*apercu, QStringLiteral("apercu-informations.png"));
     pilote->clique(apercu->Bouton(FrmApercu_Expert::BoutonQuitter));
     EXPECT_FALSE(forms::Pilote::fenetre(QStringLiteral("FrmApercu_Expert")));
     EXPECT_EQ(ecritures(), 0);
@@ -154,7 +151,6 @@ TEST_F(FenetresImport, LAssistantReconnaitLeFichierMontreLesRejetsEtImporte)
         auto& p = dynamic_cast<FrmApercu_Expert&>(a);
         EXPECT_EQ(p.Caption(), QStringLiteral("Ecritures rejetées"));
         rejetsVus = p.navigateur()->toPlainText();
-        image(p, QStringLiteral("apercu-rejets-import.png"));
         pilote->touche(forms::vbKeyEscape);
     });
     pilote->messages().reponds(QStringLiteral("Oui"));
@@ -167,10 +163,12 @@ TEST_F(FenetresImport, LAssistantReconnaitLeFichierMontreLesRejetsEtImporte)
     EXPECT_EQ(w.PageCourante(), 2);
     EXPECT_TRUE(w.Page(2).Visible());
     EXPECT_EQ(w.Texte0(2).Caption(), QStringLiteral("Import terminé : 2 écritures traitées, 2 rejets."));
+    for (int b : { FrmAssistantImport::BoutonPrecedent, FrmAssistantImport::BoutonSuivant,
+             FrmAssistantImport::BoutonTerminer, FrmAssistantImport::BoutonInformations })
+        EXPECT_FALSE(w.Bouton(b).Enabled()) << b;
     EXPECT_EQ(ecritures(), 2);
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT OrigineCreation FROM EcrEnt"))), QStringLiteral("Import"));
     EXPECT_FALSE(forms::Pilote::fenetre(QStringLiteral("ImportECX")));
-    image(w, QStringLiteral("assistant-import-fin.png"));
 
     // Quitter on the end page: no question; the option given back.
     const int boites = pilote->messages().boites().size();
