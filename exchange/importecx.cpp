@@ -485,22 +485,33 @@ namespace {
 
         bool creeDevise(const QString& code, const QDate& date)
         {
-            if (code.isEmpty() || code == core::dossier().MonnaieDossier || m_devises.contains(code))
-                return true;
+            if (code.isEmpty() || code == core::dossier().MonnaieDossier) return true;
+            const QString cle = code + u'\x1f' + date.toString(Qt::ISODate);
+            if (m_devises.contains(cle)) return true;
             if (code.size() > 3 || !codeValide(code, 3))
                 return echec(QStringLiteral("devise '%1' non valide").arg(code));
-            const vb::Variant n = m_q.valeur(
-                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM DeviseE WHERE Code = [p0]"),
-                { code });
-            if (vb::CLng(n) == 0 && m_import) {
-                m_q.execute(QStringLiteral(
-                                "PARAMETERS [p0] Text(255), [p1] DateTime; INSERT INTO DeviseE (Code, Nom, "
-                                "Symbole, Note, DeviseIn, DateDerModif) VALUES ([p0], 'Nom à définir', '?', "
-                                "'', False, [p1])"),
-                    { code, vb::Variant(vb::Now()) });
-                // The rate of the piece: euros from 1 January 1999, francs before.
+            if (m_import) {
+                const vb::Variant deviseIn = m_q.valeur(
+                    QStringLiteral("PARAMETERS [p0] Text(255); SELECT DeviseIn FROM DeviseE WHERE Code = [p0]"),
+                    { code });
+                const bool existe = vb::CLng(m_q.valeur(
+                    QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM DeviseE WHERE Code = [p0]"),
+                    { code })) > 0;
+                if (!existe)
+                    m_q.execute(QStringLiteral(
+                                    "PARAMETERS [p0] Text(255), [p1] DateTime; INSERT INTO DeviseE (Code, Nom, "
+                                    "Symbole, Note, DeviseIn, DateDerModif) VALUES ([p0], 'Nom à définir', '?', "
+                                    "'', False, [p1])"),
+                        { code, vb::Variant(vb::Now()) });
+                // A currency outside the euro zone gets the piece's rate of that date when it has
+                // none: in euros from 1 January 1999, in francs before.
+                const bool zoneEuro = existe && !deviseIn.isNull() && !deviseIn.isEmpty() && vb::CBool(deviseIn);
                 const double cours = nombre(m_piece.cours, true);
-                if (cours != 0 && date.isValid()) {
+                if (!zoneEuro && cours != 0 && date.isValid()
+                    && vb::CLng(m_q.valeur(QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime; SELECT "
+                                                          "Count(*) FROM DeviseL WHERE Code = [p0] AND [Date] = [p1]"),
+                           { code, dateVB(date) }))
+                        == 0) {
                     const bool euro = date >= QDate(1999, 1, 1);
                     m_q.execute(
                         QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime, [p2] Double, [p3] Double; "
@@ -509,7 +520,8 @@ namespace {
                         { code, dateVB(date), euro ? cours : 0.0, euro ? 0.0 : cours });
                 }
             }
-            m_devises.insert(code);
+            if (m_devises.size() >= 100000) m_devises.clear();
+            m_devises.insert(cle);
             return true;
         }
 

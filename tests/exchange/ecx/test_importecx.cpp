@@ -220,12 +220,13 @@ TEST_F(ImportECXTest, VentilationsCoupeesAuMontantDeLaLigneEtResteSurLePosteANAP
 TEST_F(ImportECXTest, PieceEnDeviseCompleteeParUnArrondiOuSurSaDerniereLigne)
 {
     // A voucher in a currency of the euro zone whose amounts in euros differ by 0.01: a line on
-    // the rounding account 471EURO00, created; in another currency the last line takes it.
+    // the rounding account 471EURO00, created; in another currency the last line takes it, and
+    // that currency gets the piece's rate.
     execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('DEM', 'Mark', True)"));
     execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('CHF', 'Franc suisse', False)"));
     const QString f = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\" DEVISE=\"DEM\">"
         + ligneECX("411000", 1, "10.01", " MONTANT=\" 19.58\"") + ligneECX("706000", -1, "10", " MONTANT=\" 19.58\"")
-        + "</PIECE><PIECE DATEECR=\"2008-02-16\" DEVISE=\"CHF\">"
+        + "</PIECE><PIECE DATEECR=\"2008-02-16\" DEVISE=\"CHF\" COURSDEVISE=\"1,5\">"
         + ligneECX("411000", 1, "20.02", " MONTANT=\" 30\"") + ligneECX("706000", -1, "20", " MONTANT=\" 30\"")
         + "</PIECE></JOURNAL>");
     exchange::ImportECX import;
@@ -238,6 +239,9 @@ TEST_F(ImportECXTest, PieceEnDeviseCompleteeParUnArrondiOuSurSaDerniereLigne)
     EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Montant FROM Ecritures WHERE [Date] = #2/16/2008# AND Sens = -1")),
         20.02);
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE [Date] = #2/16/2008#")), 2);
+    // The existing currency outside the euro zone gets the piece's rate of that day.
+    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT valeuro FROM DeviseL WHERE Code = 'CHF' AND [Date] = #2/16/2008#")), 1.5);
+    EXPECT_EQ(nombre(QStringLiteral("DeviseL WHERE Code = 'DEM'")), 0);
 }
 
 TEST_F(ImportECXTest, EcheancesEtReglementsConfiesAuModuleFinancier)
