@@ -467,9 +467,10 @@ void enregistreFrmApercuExpert()
             core::OuvreFenetre(appelant == &f ? nullptr : appelant, f);
             f.Refresh();
         }
-        if (a.size() >= 2)
-            f.Affiche(nullptr, a.at(0).toString(), a.at(1).toString(),
-                a.size() >= 3 ? a.at(2).toString() : QStringLiteral("EXPORT"));
+        // As Affiche takes them: the caller's name (not used), the kind, the path, the direction.
+        if (a.size() >= 3)
+            f.Affiche(nullptr, a.at(1).toString(), a.at(2).toString(),
+                a.size() >= 4 ? a.at(3).toString() : QStringLiteral("EXPORT"));
     });
 }
 

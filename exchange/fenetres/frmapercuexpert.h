@@ -14,8 +14,8 @@
 //   - forms::InstanceParNom("FrmApercu_Expert") is the window, which is also the run's
 //     `ProgressionEchange` (dynamic_cast);
 //   - session::OuvreFenetreParNom("FrmApercu_Expert") opens it as a child of the active window;
-//     with the arguments { kind, path [, "IMPORT" or "EXPORT"] } it opens it if needed and calls
-//     Affiche.
+//     with Affiche's arguments { caller's name, kind, path [, "IMPORT" or "EXPORT"] } it opens it
+//     if needed and calls Affiche.
 
 #include "exchange/progression.h"
 #include "platform/forms/communs.h"

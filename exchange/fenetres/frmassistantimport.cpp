@@ -398,7 +398,7 @@ void FrmAssistantImport::informations()
     m_nbPieces = import.GetNbPieces();
     m_nbLignes = import.GetNbLignes();
     if (QFileInfo::exists(cible))
-        session::OuvreFenetreParNom(QStringLiteral("FrmApercu_Expert"), { QStringLiteral("ecxinfos"), cible });
+        session::OuvreFenetreParNom(QStringLiteral("FrmApercu_Expert"), { Name(), QStringLiteral("ecxinfos"), cible });
     razPage1();
     import.FinImport();
 }

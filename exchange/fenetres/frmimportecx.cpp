@@ -190,7 +190,7 @@ bool FrmImportECX::progression(long traitees)
 
 void FrmImportECX::montreRejets(const QString& rapport)
 {
-    session::OuvreFenetreParNom(QStringLiteral("FrmApercu_Expert"), { QStringLiteral("ecxrejets"), rapport, QStringLiteral("IMPORT") });
+    session::OuvreFenetreParNom(QStringLiteral("FrmApercu_Expert"), { Name(), QStringLiteral("ecxrejets"), rapport, QStringLiteral("IMPORT") });
     core::AttendFermetureForm(QStringLiteral("FrmApercu_Expert"));
 }
 

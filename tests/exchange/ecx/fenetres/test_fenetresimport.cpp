@@ -241,7 +241,7 @@ TEST_F(FenetresImport, LApercuMontreChaqueGenreDeFichier)
             QStringLiteral("Aucune écriture à importer n'a été trouvée."), 0 },
     };
     for (const auto& c : cas) {
-        ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmApercu_Expert"), { c.genre, c.chemin, c.sens }));
+        ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmApercu_Expert"), { QStringLiteral("FrmAssistantExport"), c.genre, c.chemin, c.sens }));
         auto* p = dynamic_cast<FrmApercu_Expert*>(forms::Pilote::fenetre(QStringLiteral("FrmApercu_Expert")));
         ASSERT_NE(p, nullptr) << c.nom;
         EXPECT_EQ(p->Caption(), c.legende) << c.nom;
