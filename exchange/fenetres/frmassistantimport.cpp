@@ -461,8 +461,11 @@ void enregistreFenetresImport()
     enregistreFrmImportECX();
     forms::enregistreFenetre<FrmAssistantImport>(QStringLiteral("FrmAssistantImport"));
     session::EnregistreOuvreur(QStringLiteral("FrmAssistantImport"), [](const QVariantList&) {
+        // One workstation of the company at a time: refused, the box says who holds it.
+        if (!session::VerifAccesPoste(FrmAssistantImport::Option)) return;
         Form* appelant = Screen::ActiveForm();
         FrmAssistantImport& f = forms::Nouvelle<FrmAssistantImport>();
+        f.TientOption();
         Load(f);
         if (!f.Loaded()) return;
         core::OuvreFenetre(appelant, f);

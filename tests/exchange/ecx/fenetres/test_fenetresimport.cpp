@@ -3,6 +3,7 @@
 // the import accepted or stopped; the preview's other kinds (the ECR files of an export, a
 // plug-in's text, an empty export). Pictures when VZ_IMAGES names a folder.
 
+#include "company/taches.h"
 #include "core/fenetres/html.h"
 #include "exchange/fenetres/frmapercuexpert.h"
 #include "exchange/fenetres/frmassistantimport.h"
@@ -212,6 +213,19 @@ TEST_F(FenetresImport, LImportInterrompuNeLaisseRienEtLeDit)
     pilote->messages().reponds(QStringLiteral("Oui"));
     pilote->clique(w.Bouton(FrmAssistantImport::BoutonQuitter));
     EXPECT_FALSE(forms::Pilote::fenetre(QStringLiteral("FrmAssistantImport")));
+}
+
+TEST_F(FenetresImport, LAssistantNeSOuvrePasQuandUnAutrePosteImporte)
+{
+    company::RegistreTaches autre;
+    ASSERT_TRUE(autre.InitTache());
+    ASSERT_TRUE(autre.ReserveTache(QStringLiteral("X 143"), QStringLiteral("X ")).isEmpty());
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmAssistantImport")));
+    forms::DoEvents();
+    EXPECT_EQ(forms::Pilote::fenetre(QStringLiteral("FrmAssistantImport")), nullptr);
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->messages().boites().first().titre, QStringLiteral("Accès refusé"));
+    autre.reinitialise();
 }
 
 TEST_F(FenetresImport, LApercuMontreChaqueGenreDeFichier)
