@@ -247,7 +247,8 @@ bool FrmApercu_Expert::vIsInterrompu() const
     return m_suivi && m_suivi->interrompu;
 }
 
-void FrmApercu_Expert::ChargeFichier(forms::Form*, const QString& genre, const QString& chemin, QString& resultat)
+void FrmApercu_Expert::ChargeFichier(
+    forms::Form*, const QString& genre, const QString& chemin, QString& resultat)
 {
     bool charge = true;
     m_html.clear();
@@ -270,7 +271,8 @@ void FrmApercu_Expert::ChargeFichier(forms::Form*, const QString& genre, const Q
         if (genre.compare(QLatin1String(w.genre), Qt::CaseInsensitive) == 0) web = &w;
     if (web) {
         // A failing transform is the caller's to report.
-        m_html = web->transforme(win::cheminLinux(chemin), QDir(repDonnees).filePath(QString::fromLatin1(web->feuille)));
+        m_html = web->transforme(
+            win::cheminLinux(chemin), QDir(repDonnees).filePath(QString::fromLatin1(web->feuille)));
         QSaveFile page(dossier + QString::fromLatin1(web->page));
         if (page.open(QIODevice::WriteOnly)) {
             page.write(codepage::toCp1252(m_html));
@@ -340,11 +342,12 @@ void FrmApercu_Expert::MajPosition()
     labelBas.Caption(QStringLiteral("Ligne %1      Colonne %2").arg(ligne + 1).arg(caret - debut + 1));
 }
 
-void FrmApercu_Expert::Affiche(forms::Form* appelant, const QString& genre, const QString& chemin, const QString& sens)
+void FrmApercu_Expert::Affiche(
+    forms::Form* appelant, const QString& genre, const QString& chemin, const QString& sens)
 {
     if (!Loaded()) Load(*this);
     m_sens = sens.compare(QLatin1String("IMPORT"), Qt::CaseInsensitive) == 0 ? QStringLiteral("import")
-                                                                              : QStringLiteral("export");
+                                                                             : QStringLiteral("export");
     m_chemin = chemin;
     m_genre = genre;
     Dimensionne();
@@ -353,7 +356,8 @@ void FrmApercu_Expert::Affiche(forms::Form* appelant, const QString& genre, cons
     if (resultat == QLatin1String("Vrai")) {
         const QString g = genre.toLower();
         QString legende = QStringLiteral("Aperçu avant ") + m_sens;
-        if (g == QLatin1String("ecxinfos") || g == QLatin1String("ecxrejets") || g == QLatin1String("qorecrx.dll")) {
+        if (g == QLatin1String("ecxinfos") || g == QLatin1String("ecxrejets")
+            || g == QLatin1String("qorecrx.dll")) {
             panelTexte.Visible(false);
             panelWeb.Visible(true);
             if (g == QLatin1String("ecxinfos")) legende = QStringLiteral("Informations sur le fichier...");
@@ -363,7 +367,8 @@ void FrmApercu_Expert::Affiche(forms::Form* appelant, const QString& genre, cons
             panelTexteGauche.Visible(true);
             panelWeb.Visible(false);
         } else if (g == QLatin1String("fichier vide")) {
-            lblWait.Caption(QStringLiteral("Aucune écriture à ") + m_sens + QStringLiteral("er n'a été trouvée."));
+            lblWait.Caption(
+                QStringLiteral("Aucune écriture à ") + m_sens + QStringLiteral("er n'a été trouvée."));
             lblTemps.Visible(false);
             prgBar.Visible(false);
             Dimensionne();
@@ -392,10 +397,12 @@ void FrmApercu_Expert::Dimensionne()
     if (H < barre + 450 || W < lvFichiers.Width() + 750) return;
     panelWeb.Move(0, 0, W, H - barre);
     if (m_navigateur) {
-        m_navigateur->setGeometry(10, 10, std::max(10, int((W - 300) / 15)), std::max(10, int((H - barre - 300) / 15)));
+        m_navigateur->setGeometry(
+            10, 10, std::max(10, int((W - 300) / 15)), std::max(10, int((H - barre - 300) / 15)));
         m_navigateur->setVisible(panelWeb.Visible());
     }
-    lblWait.Move((W - lblWait.Width()) / 2, (H - barre - lblWait.Height()) / 2, lblWait.Width(), lblWait.Height());
+    lblWait.Move(
+        (W - lblWait.Width()) / 2, (H - barre - lblWait.Height()) / 2, lblWait.Width(), lblWait.Height());
     // Seen whenever neither panel is shown (a label stays under the panels on Windows).
     lblWait.Visible(!panelWeb.Visible() && !panelTexte.Visible());
     lblWait.ZOrder(0);
@@ -412,7 +419,8 @@ void FrmApercu_Expert::Dimensionne()
     labelBas.Move(gauche, rtbTexte.Top() + rtbTexte.Height() + 15, largeur, labelBas.Height());
     prgBar.Move(W - 150 - W / 5, prgBar.Top(), W / 5, prgBar.Height());
     const double debutTemps = Bouton(BoutonImprimer).Left() + Bouton(BoutonImprimer).Width() + 150;
-    if (prgBar.Left() - debutTemps > 150) lblTemps.Move(debutTemps, lblTemps.Top(), prgBar.Left() - 150 - debutTemps, lblTemps.Height());
+    if (prgBar.Left() - debutTemps > 150)
+        lblTemps.Move(debutTemps, lblTemps.Top(), prgBar.Left() - 150 - debutTemps, lblTemps.Height());
 }
 
 void FrmApercu_Expert::Bouton_Click(int Index)

@@ -46,7 +46,8 @@ namespace {
     QString lignes(std::initializer_list<const char*> morceaux)
     {
         QString t;
-        for (const char* m : morceaux) t += u' ' + QString::fromUtf8(m);
+        for (const char* m : morceaux)
+            t += u' ' + QString::fromUtf8(m);
         return t;
     }
 
@@ -95,9 +96,10 @@ void FrmAssistantImport::Construit()
     PictureLeft.TabStop(false);
     Text3.Container(PictureLeft);
     Text3.WordWrap(true);
-    Text3.Caption(QStringLiteral("Le module Expert Comptable vous permet d'échanger des informations avec votre "
-                                 "expert comptable afin de faciliter la communication et la révision de votre "
-                                 "dossier."));
+    Text3.Caption(
+        QStringLiteral("Le module Expert Comptable vous permet d'échanger des informations avec votre "
+                       "expert comptable afin de faciliter la communication et la révision de votre "
+                       "dossier."));
     Text3.Move(180, 300, 1980, 2400);
 
     for (int p = 0; p < 3; ++p) {
@@ -214,19 +216,23 @@ void FrmAssistantImport::Form_Load()
         Titre(2).Caption(QStringLiteral("Traitement terminé."));
         Texte0(2).Caption(QStringLiteral("L'import est maintenant réalisé."));
         Texte5(2).Caption(QStringLiteral("pour générer un nouvel import."));
-        Text1(0).Caption(lignes({ "      L'assistant d'intégration de régularisation vous permet d'importer des écritures",
-                             "provenant de votre expert comptable. Ces écritures doivent se trouver dans un fichier.",
-                             "Notre logiciel reconnait automatiquement le format du fichier, s'il fait partie de la",
-                             "liste des formats référencés." })
-            + QStringLiteral("\r\n\r\nVous pouvez donc importer des fichiers provenant de logiciels différents du ")
-            + lignes({ "notre. Nous vous conseillons fortement de créer les journaux et les comptes se trouvant",
-                "dans les écritures que vous voulez importer, avant de lancer l'import." })
+        Text1(0).Caption(
+            lignes({ "      L'assistant d'intégration de régularisation vous permet d'importer des écritures",
+                "provenant de votre expert comptable. Ces écritures doivent se trouver dans un fichier.",
+                "Notre logiciel reconnait automatiquement le format du fichier, s'il fait partie de la",
+                "liste des formats référencés." })
+            + QStringLiteral(
+                "\r\n\r\nVous pouvez donc importer des fichiers provenant de logiciels différents du ")
+            + lignes(
+                { "notre. Nous vous conseillons fortement de créer les journaux et les comptes se trouvant",
+                    "dans les écritures que vous voulez importer, avant de lancer l'import." })
             + u' ');
-        Text1(1).Caption(lignes({ "NB : Avant de faire l'import final, notre logiciel va vérifier que les écritures",
-                             "peuvent être importées. Si certaines écritures ne peuvent pas être importées, ",
-                             "elles apparaîtront dans un rapport avant import, avec la cause du rejet. ",
-                             "Vous pourrez ensuite choisir d'importer les écritures valides ou d'interrompre l'import",
-                             "afin de modifier votre fichier." })
+        Text1(1).Caption(
+            lignes({ "NB : Avant de faire l'import final, notre logiciel va vérifier que les écritures",
+                "peuvent être importées. Si certaines écritures ne peuvent pas être importées, ",
+                "elles apparaîtront dans un rapport avant import, avec la cause du rejet. ",
+                "Vous pourrez ensuite choisir d'importer les écritures valides ou d'interrompre l'import",
+                "afin de modifier votre fichier." })
             + QStringLiteral("\r\n "));
         lblVert(1).Caption(kCliquezTerminer);
     } catch (const vb::Erreur&) {
@@ -257,15 +263,15 @@ void FrmAssistantImport::Reconnait()
 
 void FrmAssistantImport::ChoisitFichier()
 {
-    const QStringList liste = session::ListeFichiersRecents(session::SectionIntegreEcritures)
-                                  .split(u';', Qt::SkipEmptyParts);
+    const QStringList liste
+        = session::ListeFichiersRecents(session::SectionIntegreEcritures).split(u';', Qt::SkipEmptyParts);
     const QString choix = qorcmn::PopupListBox(Saisie(0), liste);
     if (choix.isEmpty()) return;
     if (choix == liste.last()) {
         company::controleDroits().SansControleDroits = true;
         QString f = fichier();
-        const bool choisi = core::DialogueOuvrir(f, QStringLiteral("*"), Caption(),
-            QStringLiteral("Tous les fichiers (*.*)|*.*"));
+        const bool choisi = core::DialogueOuvrir(
+            f, QStringLiteral("*"), Caption(), QStringLiteral("Tous les fichiers (*.*)|*.*"));
         company::controleDroits().SansControleDroits = false;
         if (!choisi) return;
         Saisie(0).Text(f);
@@ -289,7 +295,8 @@ void FrmAssistantImport::razPage1()
 
 void FrmAssistantImport::AffichePage(int page)
 {
-    for (int p = 0; p < 3; ++p) Page(p).Visible(p == page);
+    for (int p = 0; p < 3; ++p)
+        Page(p).Visible(p == page);
     m_page = page;
     Bouton(BoutonPrecedent).Enabled(page == 1);
     Bouton(BoutonSuivant).Enabled(page == 0);
@@ -311,7 +318,8 @@ void FrmAssistantImport::Bouton_Click(int Index)
         switch (Index) {
         case BoutonQuitter:
             if (m_page != 2
-                && core::MsgBoite(QStringLiteral("?#Etes-vous sûr de vouloir fermer@l'assistant Expert comptable ?"),
+                && core::MsgBoite(
+                       QStringLiteral("?#Etes-vous sûr de vouloir fermer@l'assistant Expert comptable ?"),
                        Caption(), QStringLiteral("&Oui;&Non"))
                     != 1)
                 return;
@@ -356,7 +364,8 @@ void FrmAssistantImport::terminer()
     for (Control* c : { static_cast<Control*>(&Texte0(1)), static_cast<Control*>(&Saisie(0)),
              static_cast<Control*>(&lbl(2)), static_cast<Control*>(&Bouton(BoutonQuitter)),
              static_cast<Control*>(&Bouton(BoutonTerminer)), static_cast<Control*>(&Bouton(BoutonPrecedent)),
-             static_cast<Control*>(&Bouton(BoutonSuivant)), static_cast<Control*>(&Bouton(BoutonInformations)) })
+             static_cast<Control*>(&Bouton(BoutonSuivant)),
+             static_cast<Control*>(&Bouton(BoutonInformations)) })
         c->Enabled(false);
     Texte1(1).Caption(QStringLiteral("Import en cours..."));
     auto& import = static_cast<FrmImportECX&>(*NouvelleParNom(QStringLiteral("ImportECX")));
@@ -369,7 +378,8 @@ void FrmAssistantImport::terminer()
     const bool interrompu = import.Interrompu();
     m_import = nullptr;
     import.FinImport();
-    const QString statut = QStringLiteral("Import terminé : %1 écritures traitées, %2 rejets.").arg(importees).arg(rejets);
+    const QString statut
+        = QStringLiteral("Import terminé : %1 écritures traitées, %2 rejets.").arg(importees).arg(rejets);
     lblVert(1).Caption(statut);
     Texte1(1).Caption(QString());
     // The end page never tells of an import that did not take place as if it had.
@@ -398,7 +408,8 @@ void FrmAssistantImport::informations()
     m_nbPieces = import.GetNbPieces();
     m_nbLignes = import.GetNbLignes();
     if (QFileInfo::exists(cible))
-        session::OuvreFenetreParNom(QStringLiteral("FrmApercu_Expert"), { Name(), QStringLiteral("ecxinfos"), cible });
+        session::OuvreFenetreParNom(
+            QStringLiteral("FrmApercu_Expert"), { Name(), QStringLiteral("ecxinfos"), cible });
     razPage1();
     import.FinImport();
 }

@@ -101,7 +101,8 @@ void FrmImportECX::Form_Load()
     }
 }
 
-void FrmImportECX::Importer(const QString& chemin, bool verification, const QString& session, bool option, bool& ok)
+void FrmImportECX::Importer(
+    const QString& chemin, bool verification, const QString& session, bool option, bool& ok)
 {
     ok = false;
     const QString local = win::cheminLinux(chemin);
@@ -118,7 +119,8 @@ void FrmImportECX::Importer(const QString& chemin, bool verification, const QStr
         m_import.Continuer = [this](long n) { return progression(n); };
         lVert.Caption(QStringLiteral("Import en cours..."));
         ProgressBar1.Value(0);
-        for (int i = 0; i < 3; ++i) Saisie(i).Text(QStringLiteral("0"));
+        for (int i = 0; i < 3; ++i)
+            Saisie(i).Text(QStringLiteral("0"));
         if (verification) Show();
         Bouton(0).Enabled(true);
         core::SablierEcran sablier;
@@ -146,7 +148,8 @@ void FrmImportECX::GetInfosECX(const QString& chemin, const QString& cible)
     if (Loaded()) Hide();
     m_import.DossierGreffons = QCoreApplication::applicationDirPath();
     m_import.Continuer = nullptr;
-    if (!m_import.GetInfosECX(win::cheminLinux(chemin), win::cheminLinux(cible)) && !m_import.Raison().isEmpty()
+    if (!m_import.GetInfosECX(win::cheminLinux(chemin), win::cheminLinux(cible))
+        && !m_import.Raison().isEmpty()
         && m_import.Raison() != QStringLiteral("Ce fichier n'a pas été trouvé !"))
         core::MsgBoite(QStringLiteral("!#") + m_import.Raison(), QStringLiteral("Import d'écritures"));
 }
@@ -179,7 +182,8 @@ bool FrmImportECX::progression(long traitees)
     const double restant = double(total - traitees) * (ecoule / double(traitees));
     if (!import && traitees <= 20) m_marge = restant;
     lTemps.Caption(QStringLiteral("Temps restant estimé : ") + texteTemps(restant + m_marge));
-    lVert.Caption((import ? QStringLiteral("Import du fichier : ") : QStringLiteral("Vérification du fichier : "))
+    lVert.Caption(
+        (import ? QStringLiteral("Import du fichier : ") : QStringLiteral("Vérification du fichier : "))
         + QString::number(total - traitees) + QStringLiteral(" écritures restantes."));
     if (traitees <= ProgressBar1.Max()) ProgressBar1.Value(double(traitees));
     Saisie(ChampEcritures).Text(QString::number(import ? traitees - m_import.NbRejets() : 0));
@@ -190,7 +194,8 @@ bool FrmImportECX::progression(long traitees)
 
 void FrmImportECX::montreRejets(const QString& rapport)
 {
-    session::OuvreFenetreParNom(QStringLiteral("FrmApercu_Expert"), { Name(), QStringLiteral("ecxrejets"), rapport, QStringLiteral("IMPORT") });
+    session::OuvreFenetreParNom(QStringLiteral("FrmApercu_Expert"),
+        { Name(), QStringLiteral("ecxrejets"), rapport, QStringLiteral("IMPORT") });
     core::AttendFermetureForm(QStringLiteral("FrmApercu_Expert"));
 }
 
@@ -201,7 +206,8 @@ void FrmImportECX::Bouton_Click(int Index)
         Unload(*this);
         return;
     }
-    if (core::MsgBoite(kQuestionInterrompre, Caption(), QStringLiteral("&Oui;&Non")) == 1) m_interrompu = true;
+    if (core::MsgBoite(kQuestionInterrompre, Caption(), QStringLiteral("&Oui;&Non")) == 1)
+        m_interrompu = true;
 }
 
 void FrmImportECX::btNomfichier_Click()

@@ -34,7 +34,8 @@ protected:
         SocieteEcritures::SetUp();
         ecran.reset(); // the boxes go to the windows' script
         pilote = std::make_unique<forms::Pilote>();
-        moteur = std::make_unique<exchange::MoteurLocal>(QFileInfo(QStringLiteral(VZ_SCHEMA_ECX)).absolutePath());
+        moteur = std::make_unique<exchange::MoteurLocal>(
+            QFileInfo(QStringLiteral(VZ_SCHEMA_ECX)).absolutePath());
         processus->enregistre<exchange::MoteurEchange>(moteur.get());
         session::session().UtilisateurCourant = QStringLiteral("JEAN");
         core::programme().RepDonnees = donneesWin();
@@ -59,7 +60,8 @@ protected:
             "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><INFORMATION VERSIONECX=\"V3.00\" "
             "EMETTEUR=\"Cabinet\"/>"
             "<JOURNAL CODE=\"OD\"><PIECE DATEECR=\"2008-02-29\" LIBPIECE=\"Regularisation\">"
-            "<LIGNE COMPTE=\"411000\" SENS=\"1\" MONTANTREF=\" 50\" MONTANT=\" 50\" LIBMANU=\"Avoir client\"/>"
+            "<LIGNE COMPTE=\"411000\" SENS=\"1\" MONTANTREF=\" 50\" MONTANT=\" 50\" LIBMANU=\"Avoir "
+            "client\"/>"
             "<LIGNE COMPTE=\"706000\" SENS=\"-1\" MONTANTREF=\" 0\" MONTANT=\" 0\" LIBMANU=\"Ligne nulle\"/>"
             "<LIGNE COMPTE=\"706000\" SENS=\"-1\" MONTANTREF=\" 50\" MONTANT=\" 50\" LIBMANU=\"Produit\"/>"
             "</PIECE></JOURNAL>"
@@ -80,14 +82,16 @@ protected:
     FrmAssistantImport& ouvreAssistant()
     {
         EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmAssistantImport")));
-        auto* f = dynamic_cast<FrmAssistantImport*>(forms::Pilote::fenetre(QStringLiteral("FrmAssistantImport")));
+        auto* f
+            = dynamic_cast<FrmAssistantImport*>(forms::Pilote::fenetre(QStringLiteral("FrmAssistantImport")));
         EXPECT_NE(f, nullptr);
         return *f;
     }
     QStringList textes() const
     {
         QStringList t;
-        for (const auto& b : pilote->messages().boites()) t << b.texte;
+        for (const auto& b : pilote->messages().boites())
+            t << b.texte;
         return t;
     }
 
@@ -121,7 +125,9 @@ TEST_F(FenetresImport, LAssistantReconnaitLeFichierMontreLesRejetsEtImporte)
         { donnees() + QStringLiteral("/absent.ecx"),
             "Ce fichier n'a pas été trouvé, vérifiez qu'il est bien présent à l'endroit spécifié.", false },
         { autre, "Ce fichier n'a pas été reconnu, vous ne pouvez pas l'intégrer par ce module.", false },
-        { f, "Ce fichier a été reconnu comme étant de format : Format ECX (VANTELIS, CORDALIS, TOLVARIN, ZENTRO)",
+        { f,
+            "Ce fichier a été reconnu comme étant de format : Format ECX (VANTELIS, CORDALIS, TOLVARIN, "
+            "ZENTRO)",
             true },
     };
     for (const auto& c : cas) {
@@ -134,12 +140,14 @@ TEST_F(FenetresImport, LAssistantReconnaitLeFichierMontreLesRejetsEtImporte)
 
     // The information report in the preview.
     pilote->clique(w.Bouton(FrmAssistantImport::BoutonInformations));
-    auto* apercu = dynamic_cast<FrmApercu_Expert*>(forms::Pilote::fenetre(QStringLiteral("FrmApercu_Expert")));
+    auto* apercu
+        = dynamic_cast<FrmApercu_Expert*>(forms::Pilote::fenetre(QStringLiteral("FrmApercu_Expert")));
     ASSERT_NE(apercu, nullptr);
     EXPECT_EQ(apercu->Caption(), QStringLiteral("Informations sur le fichier..."));
     EXPECT_EQ(apercu->ModeAffichage(), FrmApercu_Expert::ModeWeb);
     const QString infos = apercu->navigateur()->toPlainText();
-    for (const char* t : { "Nombre de pièces", "2 pièces comptables", "4 écritures comptables", "Taille du fichier" })
+    for (const char* t :
+        { "Nombre de pièces", "2 pièces comptables", "4 écritures comptables", "Taille du fichier" })
         EXPECT_TRUE(infos.contains(QString::fromUtf8(t))) << t << "\n" << infos.toStdString();
     EXPECT_EQ(w.GetNbLignes_OLD(), 4);
     pilote->clique(apercu->Bouton(FrmApercu_Expert::BoutonQuitter));
@@ -156,10 +164,11 @@ TEST_F(FenetresImport, LAssistantReconnaitLeFichierMontreLesRejetsEtImporte)
     });
     pilote->messages().reponds(QStringLiteral("Oui"));
     pilote->touche(forms::vbKeyF2);
-    EXPECT_TRUE(rejetsVus.contains(QStringLiteral("Le total de la pièce est nul."))) << rejetsVus.toStdString();
+    EXPECT_TRUE(rejetsVus.contains(QStringLiteral("Le total de la pièce est nul.")))
+        << rejetsVus.toStdString();
     EXPECT_TRUE(rejetsVus.contains(QStringLiteral("Le journal 'CABINET1' n'existe pas")));
-    EXPECT_TRUE(textes().contains(
-        QStringLiteral("Les écritures rejetées ne seront pas intégrées.\nVoulez-vous lancer l'intégration ?")))
+    EXPECT_TRUE(textes().contains(QStringLiteral(
+        "Les écritures rejetées ne seront pas intégrées.\nVoulez-vous lancer l'intégration ?")))
         << textes().join(u'|').toStdString();
     EXPECT_EQ(w.PageCourante(), 2);
     EXPECT_TRUE(w.Page(2).Visible());
@@ -168,7 +177,8 @@ TEST_F(FenetresImport, LAssistantReconnaitLeFichierMontreLesRejetsEtImporte)
              FrmAssistantImport::BoutonTerminer, FrmAssistantImport::BoutonInformations })
         EXPECT_FALSE(w.Bouton(b).Enabled()) << b;
     EXPECT_EQ(ecritures(), 2);
-    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT OrigineCreation FROM EcrEnt"))), QStringLiteral("Import"));
+    EXPECT_EQ(
+        vb::CStr(valeur(QStringLiteral("SELECT OrigineCreation FROM EcrEnt"))), QStringLiteral("Import"));
     EXPECT_FALSE(forms::Pilote::fenetre(QStringLiteral("ImportECX")));
 
     // Quitter on the end page: no question; the option given back.
@@ -209,7 +219,8 @@ TEST_F(FenetresImport, LImportInterrompuNeLaisseRienEtLeDit)
     pilote->messages().reponds(QStringLiteral("Non"));
     pilote->clique(w.Bouton(FrmAssistantImport::BoutonQuitter));
     EXPECT_TRUE(w.Loaded());
-    EXPECT_EQ(textes().last(), QStringLiteral("Etes-vous sûr de vouloir fermer\nl'assistant Expert comptable ?"));
+    EXPECT_EQ(
+        textes().last(), QStringLiteral("Etes-vous sûr de vouloir fermer\nl'assistant Expert comptable ?"));
     pilote->messages().reponds(QStringLiteral("Oui"));
     pilote->clique(w.Bouton(FrmAssistantImport::BoutonQuitter));
     EXPECT_FALSE(forms::Pilote::fenetre(QStringLiteral("FrmAssistantImport")));
@@ -245,22 +256,27 @@ TEST_F(FenetresImport, LApercuMontreChaqueGenreDeFichier)
         { "ECR", QStringLiteral("qorecr"), dossier + QStringLiteral("export.ecx"), QStringLiteral("EXPORT"),
             QStringLiteral("Aperçu avant export"), FrmApercu_Expert::ModeTexte, QString(), 2 },
         { "ECR sans dossier", QStringLiteral("qorecr"), donnees() + QStringLiteral("/vide/export.ecx"),
-            QStringLiteral("EXPORT"), QStringLiteral("Aperçu avant export"), FrmApercu_Expert::ModeTexte, QString(), 0 },
-        { "greffon", QStringLiteral("/opt/qorsage.so"), dossier + QStringLiteral("greffon.txt"), QStringLiteral("IMPORT"),
-            QStringLiteral("Aperçu avant import"), FrmApercu_Expert::ModeTexte, QString(), 0 },
+            QStringLiteral("EXPORT"), QStringLiteral("Aperçu avant export"), FrmApercu_Expert::ModeTexte,
+            QString(), 0 },
+        { "greffon", QStringLiteral("/opt/qorsage.so"), dossier + QStringLiteral("greffon.txt"),
+            QStringLiteral("IMPORT"), QStringLiteral("Aperçu avant import"), FrmApercu_Expert::ModeTexte,
+            QString(), 0 },
         { "greffon absent", QStringLiteral("/opt/qorsage.so"), dossier + QStringLiteral("absent.txt"),
-            QStringLiteral("EXPORT"), QStringLiteral("Aperçu avant export"), FrmApercu_Expert::ModeTexte, QString(), 0 },
+            QStringLiteral("EXPORT"), QStringLiteral("Aperçu avant export"), FrmApercu_Expert::ModeTexte,
+            QString(), 0 },
         { "vide", QStringLiteral("Fichier vide"), QString(), QStringLiteral("IMPORT"),
             QStringLiteral("Veuillez patienter ..."), FrmApercu_Expert::ModeRien,
             QStringLiteral("Aucune écriture à importer n'a été trouvée."), 0 },
     };
     for (const auto& c : cas) {
-        ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmApercu_Expert"), { QStringLiteral("FrmAssistantExport"), c.genre, c.chemin, c.sens }));
+        ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmApercu_Expert"),
+            { QStringLiteral("FrmAssistantExport"), c.genre, c.chemin, c.sens }));
         auto* p = dynamic_cast<FrmApercu_Expert*>(forms::Pilote::fenetre(QStringLiteral("FrmApercu_Expert")));
         ASSERT_NE(p, nullptr) << c.nom;
         EXPECT_EQ(p->Caption(), c.legende) << c.nom;
         EXPECT_EQ(p->ModeAffichage(), c.mode) << c.nom;
-        EXPECT_EQ(p->Bouton(FrmApercu_Expert::BoutonImprimer).Enabled(), c.mode != FrmApercu_Expert::ModeRien) << c.nom;
+        EXPECT_EQ(p->Bouton(FrmApercu_Expert::BoutonImprimer).Enabled(), c.mode != FrmApercu_Expert::ModeRien)
+            << c.nom;
         if (!c.attente.isEmpty()) EXPECT_EQ(p->lblWait.Caption(), c.attente) << c.nom;
         EXPECT_EQ(p->lvFichiers.ListCount(), c.fichiers) << c.nom;
         if (QLatin1String(c.nom) == QLatin1String("ECR")) {
@@ -279,7 +295,8 @@ TEST_F(FenetresImport, LApercuMontreChaqueGenreDeFichier)
             p->MajPosition(); // no line break: the position is not shown
             EXPECT_TRUE(p->labelBas.Caption().isEmpty());
         }
-        if (QLatin1String(c.nom) == QLatin1String("greffon absent")) EXPECT_TRUE(p->rtbTexte.Text().isEmpty());
+        if (QLatin1String(c.nom) == QLatin1String("greffon absent"))
+            EXPECT_TRUE(p->rtbTexte.Text().isEmpty());
         pilote->touche(forms::vbKeyEscape);
         EXPECT_FALSE(forms::Pilote::fenetre(QStringLiteral("FrmApercu_Expert"))) << c.nom;
     }
@@ -290,7 +307,8 @@ TEST_F(FenetresImport, LApercuEstLaProgressionDuTravailEtImprime)
     ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmApercu_Expert")));
     auto* p = dynamic_cast<FrmApercu_Expert*>(forms::Pilote::fenetre(QStringLiteral("FrmApercu_Expert")));
     ASSERT_NE(p, nullptr);
-    auto* suivi = dynamic_cast<exchange::ProgressionEchange*>(forms::InstanceParNom(QStringLiteral("FrmApercu_Expert")));
+    auto* suivi = dynamic_cast<exchange::ProgressionEchange*>(
+        forms::InstanceParNom(QStringLiteral("FrmApercu_Expert")));
     ASSERT_EQ(suivi, p);
     const std::shared_ptr<exchange::ProgressionEchange> progression = p->progression();
     progression->vEcrituresMax(40);
@@ -302,9 +320,10 @@ TEST_F(FenetresImport, LApercuEstLaProgressionDuTravailEtImprime)
     EXPECT_EQ(p->prgBar.Value(), 12);
     // The file shown: the bar's gauge hidden; printing the page through the HTML printer.
     const QString rapport = donnees() + QStringLiteral("/rejets.xml");
-    ASSERT_TRUE(exchange::EcritRapportRejets({ { QStringLiteral("VE"), QStringLiteral("Cause"), {}, {},
-                                                  QStringLiteral("01/02/08"), {}, QStringLiteral("1.00"), {} } },
-        rapport));
+    ASSERT_TRUE(
+        exchange::EcritRapportRejets({ { QStringLiteral("VE"), QStringLiteral("Cause"), {}, {},
+                                         QStringLiteral("01/02/08"), {}, QStringLiteral("1.00"), {} } },
+            rapport));
     p->Affiche(nullptr, QStringLiteral("ecxrejets"), rapport, QStringLiteral("IMPORT"));
     EXPECT_FALSE(p->prgBar.Visible());
     EXPECT_TRUE(QFileInfo::exists(donnees() + QStringLiteral("/rejetsecx.html")));
