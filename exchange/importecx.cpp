@@ -7,6 +7,7 @@
 #include "core/divers.h"
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/valeurs.h"
 #include "core/msgboite.h"
 #include "entry/ecritures.h"
 #include "entry/ecrituresmaj.h"
@@ -131,6 +132,10 @@ namespace {
         explicit Requetes(dao::Database& db)
             : m_db(db)
         {
+        }
+        dao::Recordset requete(const QString& sql, const QList<vb::Variant>& valeurs)
+        {
+            return prepare(sql, valeurs).OpenRecordset(dao::dbOpenSnapshot);
         }
         vb::Variant valeur(const QString& sql, const QList<vb::Variant>& valeurs)
         {
@@ -631,13 +636,40 @@ namespace {
         }
 
         // Whether the account letters (its lettering option), asked once per run.
-        bool lettrable(const QString& compte)
+        bool lettrable(const QString& compte) { return optionCompte(compte, server::ClsCompte::CLet); }
+
+        // An option of the account, its options read once per run.
+        bool optionCompte(const QString& compte, server::ClsCompte::Option option)
         {
-            auto it = m_lettrables.find(compte);
-            if (it != m_lettrables.end()) return *it;
-            if (m_lettrables.size() >= 100000) m_lettrables.clear();
-            server::ClsCompte c;
-            return *m_lettrables.insert(compte, c.Existe(compte) && c.option(server::ClsCompte::CLet));
+            auto it = m_optionsComptes.find(compte);
+            if (it == m_optionsComptes.end()) {
+                if (m_optionsComptes.size() >= 100000) m_optionsComptes.clear();
+                server::ClsCompte c;
+                quint32 bits = 0;
+                if (c.Existe(compte))
+                    for (int o = 0; o < server::ClsCompte::NombreOptions; ++o)
+                        if (c.option(server::ClsCompte::Option(o))) bits |= 1u << o;
+                it = m_optionsComptes.insert(compte, bits);
+            }
+            return (*it & (1u << option)) != 0;
+        }
+
+        // The analytic lines of a written line: those of the file, else, for an account with the
+        // analytic option, its distribution in PlanAna.
+        QList<Ventilation> ventilationsDe(const LigneLue& lue)
+        {
+            if (!lue.ventilations.isEmpty()) return lue.ventilations;
+            const QString compte = vb::CStr(lue.l.Compte);
+            if (!optionCompte(compte, server::ClsCompte::CAna)) return {};
+            QList<Ventilation> r;
+            dao::Recordset rs = m_q.requete(
+                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Code, Pourcent FROM PlanAna WHERE Compte = [p0]"),
+                { compte });
+            for (; !rs.Eof() && r.size() < kEnfantsMax; rs.MoveNext())
+                r.append({ vb::CStr(rs(0).Value()).trimmed().toUpper(),
+                    std::round(core::ValNum(rs(1).Value()) * vb::CDbl(lue.l.Montant)) / 100.0 });
+            rs.Close();
+            return r;
         }
 
         // The company's lettering code paired with the file's code for that account: the
@@ -837,15 +869,15 @@ namespace {
                 if (numero == 0) continue;
                 ++m_importees;
                 lettreALImport(v.typeJournal, lignes[i]);
-                if (!lue.ventilations.isEmpty()) {
+                if (const QList<Ventilation> lues = ventilationsDe(lue); !lues.isEmpty()) {
                     m_q.execute(
                         QStringLiteral("PARAMETERS [p0] Long; DELETE FROM EcrAna WHERE NumEcr = [p0]"),
                         { numero });
                     // Under ANA100 the amounts never exceed the line's, the rest on ANAP's post.
                     const QList<Ventilation> ventilations = company::GetPref(QStringLiteral("ANA100")) == QLatin1String("O")
-                        ? ventilationsA100(lue.ventilations, vb::CDbl(lue.l.Montant),
+                        ? ventilationsA100(lues, vb::CDbl(lue.l.Montant),
                               company::GetPref(QStringLiteral("ANAP")).trimmed().toUpper().left(8))
-                        : lue.ventilations;
+                        : lues;
                     for (const Ventilation& va : ventilations) {
                         if (qRound64(va.montant * 100) == 0) continue;
                         if (!creePoste(va.poste, QStringLiteral("Nom à définir"))) return false;
@@ -898,7 +930,7 @@ namespace {
         Requetes m_q;
         int m_ligneFichier = 0;
         QString m_emetteur, m_codeDossier, m_journal, m_typeJournal, m_compteCourant;
-        QHash<QString, bool> m_lettrables; // account -> whether it letters, per run
+        QHash<QString, quint32> m_optionsComptes; // account -> its options' bits, per run
         Piece m_piece;
         bool m_premiere = false, m_derniereEcrite = false;
         Voucher m_voucher;

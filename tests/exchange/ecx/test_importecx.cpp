@@ -217,6 +217,30 @@ TEST_F(ImportECXTest, VentilationsCoupeesAuMontantDeLaLigneEtResteSurLePosteANAP
     }
 }
 
+TEST_F(ImportECXTest, SansVentilationLaRepartitionDuCompteAnalytiqueSApplique)
+{
+    // 606000 has the analytic option and a distribution 60 / 40: its line of 50 without analytic
+    // lines gets 30 and 20; 401000, without the option, gets none.
+    {
+        server::ClsCompte c;
+        ASSERT_TRUE(c.Init(QStringLiteral("606000000"), server::ModeCreation));
+        c.setNom(QStringLiteral("Achats"));
+        c.setOption(server::ClsCompte::CAna, true);
+        ASSERT_TRUE(c.Ecrit());
+    }
+    execute(QStringLiteral("INSERT INTO PlanAna (Compte, Code, Pourcent) VALUES ('606000000', 'P1', 60)"));
+    execute(QStringLiteral("INSERT INTO PlanAna (Compte, Code, Pourcent) VALUES ('606000000', 'P2', 40)"));
+    const QString f = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">" + ligneECX("606000", 1, "50")
+        + ligneECX("401000", -1, "50") + "</PIECE></JOURNAL>");
+    exchange::ImportECX import;
+    QString raison;
+    ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Montant FROM EcrAna WHERE Code = 'P1'")), 30);
+    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Montant FROM EcrAna WHERE Code = 'P2'")), 20);
+    EXPECT_EQ(nombre(QStringLiteral("EcrAna WHERE Compte = '401000000'")), 0);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '606000000' AND FlAna = True")), 1);
+}
+
 TEST_F(ImportECXTest, PieceEnDeviseCompleteeParUnArrondiOuSurSaDerniereLigne)
 {
     // A voucher in a currency of the euro zone whose amounts in euros differ by 0.01: a line on
