@@ -90,6 +90,33 @@ namespace {
 </xsl:stylesheet>
 )");
 
+    // The information report of an import: the recordset document's rows as a two-column table
+    // under its column names.
+    const QString kFeuilleInfos = QStringLiteral(R"(<?xml version="1.0" encoding="ISO-8859-1"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns="http://www.w3.org/TR/REC-html40">
+<xsl:output method="html" encoding="ISO-8859-1"/>
+<xsl:template match="/">
+<html><head></head>
+<body>
+<table cellpadding="0" cellspacing="0" height="40" border="0" width="100%" style="margin-bottom:10">
+<tr><td width="2%" height="15" bgcolor="#4A5C91"></td>
+<td width="98%" bgcolor="#4A5C91"><font face="Verdana" size="2" color="#FFFFFF"><b>Informations sur le fichier</b></font></td></tr>
+</table>
+<table border="1" cellpadding="2" cellspacing="0" width="100%" bordercolor="#0080C0">
+<tr><xsl:for-each select="//COLUMNS/COLUMN">
+<td bgcolor="#0080C0"><font face="Tahoma" size="2" color="#FFFFFF"><b><xsl:value-of select="@NAME"/></b></font></td>
+</xsl:for-each></tr>
+<xsl:for-each select="//ROWS/ROW">
+<tr><xsl:for-each select="C">
+<td bgcolor="#FFFFFF"><font face="Verdana" size="2" color="#000000"><xsl:value-of select="."/></font></td>
+</xsl:for-each></tr>
+</xsl:for-each>
+</table>
+</body></html>
+</xsl:template>
+</xsl:stylesheet>
+)");
+
     QString transforme(const QString& fichierXml, const QString& fichierXsl, const QString& integree)
     {
         QFile xml(fichierXml);
@@ -102,8 +129,12 @@ namespace {
             if (f.size() > kTailleMax || !f.open(QIODevice::ReadOnly)) vb::leveErreur(vb::ErrAccesFichier);
             xsl = QString::fromUtf8(f.readAll());
         }
-        // The exchange files are written in Windows-1252.
-        const QString texte = codepage::fromCp1252(xml.readAll());
+        // The exchange files are written in Windows-1252; a document declaring no such encoding
+        // (the recordset documents of the reports) is UTF-8.
+        const QByteArray octets = xml.readAll();
+        const QByteArray prologue = octets.left(200).toLower();
+        const bool cp1252 = prologue.contains("windows-1252") || prologue.contains("iso-8859-1");
+        const QString texte = cp1252 ? codepage::fromCp1252(octets) : QString::fromUtf8(octets);
         QString resultat;
         int longueur = qorxml::QorXSLTransformStrings(texte, xsl, resultat, 65536);
         if (longueur < 0) longueur = qorxml::QorXSLTransformStrings(texte, xsl, resultat, -longueur);
@@ -123,7 +154,7 @@ QString TransformeECX(const QString& fichierXml, const QString& fichierXsl)
 
 QString TransformeInfosECX(const QString& fichierXml, const QString& fichierXsl)
 {
-    return transforme(fichierXml, fichierXsl, kFeuilleECX);
+    return transforme(fichierXml, fichierXsl, kFeuilleInfos);
 }
 
 QString TransformeRejetsECX(const QString& fichierXml, const QString& fichierXsl)

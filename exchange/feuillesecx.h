@@ -7,8 +7,8 @@
 
 namespace exchange {
 
-// The built-in sheets (XSL 1.0): the ECX sheet, which also serves the information report, and the
-// rejects sheet.
+// The built-in sheets (XSL 1.0): the ECX sheet, the information report's sheet and the rejects
+// sheet.
 const QString& FeuilleECX();
 const QString& FeuilleRejetsECX();
 

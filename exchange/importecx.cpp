@@ -1,19 +1,25 @@
 #include "exchange/importecx.h"
 
+#include "company/conversioneuro.h"
+#include "company/lienfinancier.h"
 #include "company/preferences.h"
 #include "company/transaction.h"
 #include "core/divers.h"
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/valeurs.h"
 #include "core/msgboite.h"
 #include "entry/ecritures.h"
 #include "entry/ecrituresmaj.h"
+#include "entry/financier.h"
 #include "entry/voisinsecritures.h"
 #include "exchange/formesecx.h"
 #include "exchange/moteurechange.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
+#include "print/documentxml.h"
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
 
@@ -127,6 +133,10 @@ namespace {
             : m_db(db)
         {
         }
+        dao::Recordset requete(const QString& sql, const QList<vb::Variant>& valeurs)
+        {
+            return prepare(sql, valeurs).OpenRecordset(dao::dbOpenSnapshot);
+        }
         vb::Variant valeur(const QString& sql, const QList<vb::Variant>& valeurs)
         {
             dao::Recordset rs = prepare(sql, valeurs).OpenRecordset(dao::dbOpenSnapshot);
@@ -170,12 +180,35 @@ namespace {
         QDate dateTva, dateDoc;
         double montant = 0;
     };
+    struct EcheanceLue
+    {
+        double montant = 0;
+        QString mode, libelle;
+        QDate date;
+        bool avoir = false;
+    };
     struct LigneLue
     {
         entry::LigneEcriture l;
         QList<Ventilation> ventilations;
         std::optional<Encaissement> encaissement;
+        QList<EcheanceLue> echeances;
     };
+
+    // The analytic amounts of a line of `total` cut, in order, so that they never exceed it; what
+    // is left goes to `reste` (nothing when it is empty).
+    QList<Ventilation> ventilationsA100(const QList<Ventilation>& lues, double total, const QString& reste)
+    {
+        QList<Ventilation> r;
+        qint64 restant = qRound64(std::abs(total) * 100);
+        for (const Ventilation& v : lues) {
+            const qint64 m = std::min(qRound64(v.montant * 100), restant);
+            restant -= std::max<qint64>(m, 0);
+            r.append({ v.poste, m / 100.0 });
+        }
+        if (restant > 0 && !reste.isEmpty()) r.append({ reste, restant / 100.0 });
+        return r;
+    }
 
     constexpr int kEnfantsMax = 999; // analytic lines a line may carry
     constexpr int kCodesLettrageMax = 1000000; // lettering codes of the file a run pairs
@@ -204,6 +237,8 @@ namespace {
                 return poste(a("CODE"), a("LIBELLE"));
             } else if (nom == QLatin1String("COMPTE")) {
                 return compteDuPlan(a);
+            } else if (nom == QLatin1String("COMPTEADRESSE")) {
+                return adresseDuCompte(a);
             } else if (nom == QLatin1String("JOURNAL")) {
                 return journal(a);
             } else if (nom == QLatin1String("PIECE")) {
@@ -234,6 +269,20 @@ namespace {
                     v.append({ a("POSTE").trimmed().toUpper(), nombre(a("MONTANT")) });
                     if (!codeValide(v.last().poste, 8))
                         return echec(QStringLiteral("poste analytique '%1' non valide").arg(v.last().poste));
+                }
+            } else if (nom == QLatin1String("ECHEANCE")) {
+                if (m_derniereEcrite) {
+                    auto& e = m_voucher.lignes.last().echeances;
+                    if (e.size() >= kEnfantsMax)
+                        return echec(QStringLiteral("plus de %1 échéances pour une écriture").arg(kEnfantsMax));
+                    EcheanceLue ech;
+                    ech.montant = nombre(a("MONTANTREF"));
+                    if (ech.montant == 0) ech.montant = nombre(a("MONTANT"));
+                    ech.mode = a("MODEPAIEMENT").trimmed().left(3);
+                    ech.libelle = a("LIBELLE").left(60);
+                    ech.date = dateFichier(a("DATEECH"));
+                    ech.avoir = a("FLAVOIR").trimmed() == QLatin1String("1");
+                    e.append(ech);
                 }
             } else if (nom == QLatin1String("ENCAISSEMENT")) {
                 if (m_derniereEcrite) {
@@ -358,16 +407,65 @@ namespace {
 
         bool compteDuPlan(const AttributImportECX& a)
         {
+            m_compteCourant.clear();
             if (!m_import) return true;
             QString numero = a("COMPTE").trimmed().left(9).toUpper();
             if (numero.isEmpty()) return true;
             if (!core::ControleNumeroCompte(numero)) return true; // its lines are rejected
             const QString nomC = a("NOM");
-            return creeCompte(numero, nomC.isEmpty() ? QStringLiteral("Compte à définir") : nomC);
+            if (!creeCompte(numero, nomC.isEmpty() ? QStringLiteral("Compte à définir") : nomC, &a)) return false;
+            m_compteCourant = numero;
+            return true;
         }
 
-        // True when the account exists or was created.
-        bool creeCompte(const QString& numero, const QString& nom)
+        // The address of the account of the COMPTE element above (import run).
+        bool adresseDuCompte(const AttributImportECX& a)
+        {
+            if (!m_import || m_compteCourant.isEmpty()) return true;
+            server::ClsCompte c;
+            c.SetMessage(false);
+            if (!c.Init(m_compteCourant, server::ModeLecture)) return true;
+            const QString adresse = a("ADR");
+            c.setTiers(server::ClsCompte::Interlocuteur, a("NOM"));
+            c.setTiers(server::ClsCompte::Civilite, a("CIVILITE"));
+            c.setTiers(server::ClsCompte::Adresse, adresse.left(30));
+            c.setTiers(server::ClsCompte::Suite, adresse.mid(30));
+            c.setTiers(server::ClsCompte::CodeP, a("CP"));
+            c.setTiers(server::ClsCompte::Ville, a("VILLE"));
+            c.setTiers(server::ClsCompte::Pays, a("PAYS"));
+            if (!c.Ecrit())
+                return echec(QStringLiteral("l'adresse du compte %1 n'a pas pu être écrite").arg(m_compteCourant));
+            return true;
+        }
+
+        // What a COMPTE element of the file gives a created account: its VAT rate, unit and
+        // category, and its options when OPTIONS is not 0.
+        static void reglages(server::ClsCompte& c, const AttributImportECX& a)
+        {
+            // The options first: the unit needs the quantities' option, the rate a VAT account.
+            const long options = long(nombre(a("OPTIONS")));
+            if (options != 0) {
+                using C = server::ClsCompte;
+                const std::pair<C::Option, long> bits[] = { { C::CEch, 1 }, { C::SEch, 2 }, { C::CLet, 4 },
+                    { C::SLet, 8 }, { C::CAna, 16 }, { C::SAna, 32 }, { C::CCum, 64 }, { C::SGelD, 128 },
+                    { C::SGelC, 256 }, { C::CEnc, 2048 }, { C::SQte, 4096 } };
+                for (const auto& [option, bit] : bits)
+                    c.setOption(option, (options & bit) != 0);
+            }
+            const double taux = nombre(a("TAUXTVA"));
+            if (taux != 0) c.setTva(taux);
+            const QString unite = a("UNITE").trimmed();
+            if (!unite.isEmpty()) c.setUnit(unite.left(3));
+            const QString categorie = a("CATEGORIEAV").trimmed();
+            c.setTypeTva(categorie.isEmpty()       ? QString()
+                    : categorie == QLatin1String("0") ? QStringLiteral("F")
+                    : categorie == QLatin1String("2") ? QStringLiteral("I")
+                    : categorie == QLatin1String("4") ? QStringLiteral("E")
+                                                      : QStringLiteral("A"));
+        }
+
+        // True when the account exists or was created (with what its COMPTE element gives).
+        bool creeCompte(const QString& numero, const QString& nom, const AttributImportECX* element = nullptr)
         {
             if (!m_import || m_comptes.contains(numero)) return true; // the check run notes, never creates
             if (m_comptes.size() >= 100000) m_comptes.clear();
@@ -383,6 +481,7 @@ namespace {
             if (!c.Init(numero, server::ModeCreation))
                 return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
             c.setNom(nom);
+            if (element) reglages(c, *element);
             if (!c.Ecrit()) return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
             ++m_comptesCrees;
             m_comptes.insert(numero);
@@ -391,22 +490,33 @@ namespace {
 
         bool creeDevise(const QString& code, const QDate& date)
         {
-            if (code.isEmpty() || code == core::dossier().MonnaieDossier || m_devises.contains(code))
-                return true;
+            if (code.isEmpty() || code == core::dossier().MonnaieDossier) return true;
+            const QString cle = code + u'\x1f' + date.toString(Qt::ISODate);
+            if (m_devises.contains(cle)) return true;
             if (code.size() > 3 || !codeValide(code, 3))
                 return echec(QStringLiteral("devise '%1' non valide").arg(code));
-            const vb::Variant n = m_q.valeur(
-                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM DeviseE WHERE Code = [p0]"),
-                { code });
-            if (vb::CLng(n) == 0 && m_import) {
-                m_q.execute(QStringLiteral(
-                                "PARAMETERS [p0] Text(255), [p1] DateTime; INSERT INTO DeviseE (Code, Nom, "
-                                "Symbole, Note, DeviseIn, DateDerModif) VALUES ([p0], 'Nom à définir', '?', "
-                                "'', False, [p1])"),
-                    { code, vb::Variant(vb::Now()) });
-                // The rate of the piece: euros from 1 January 1999, francs before.
+            if (m_import) {
+                const vb::Variant deviseIn = m_q.valeur(
+                    QStringLiteral("PARAMETERS [p0] Text(255); SELECT DeviseIn FROM DeviseE WHERE Code = [p0]"),
+                    { code });
+                const bool existe = vb::CLng(m_q.valeur(
+                    QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM DeviseE WHERE Code = [p0]"),
+                    { code })) > 0;
+                if (!existe)
+                    m_q.execute(QStringLiteral(
+                                    "PARAMETERS [p0] Text(255), [p1] DateTime; INSERT INTO DeviseE (Code, Nom, "
+                                    "Symbole, Note, DeviseIn, DateDerModif) VALUES ([p0], 'Nom à définir', '?', "
+                                    "'', False, [p1])"),
+                        { code, vb::Variant(vb::Now()) });
+                // A currency outside the euro zone gets the piece's rate of that date when it has
+                // none: in euros from 1 January 1999, in francs before.
+                const bool zoneEuro = existe && !deviseIn.isNull() && !deviseIn.isEmpty() && vb::CBool(deviseIn);
                 const double cours = nombre(m_piece.cours, true);
-                if (cours != 0 && date.isValid()) {
+                if (!zoneEuro && cours != 0 && date.isValid()
+                    && vb::CLng(m_q.valeur(QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime; SELECT "
+                                                          "Count(*) FROM DeviseL WHERE Code = [p0] AND [Date] = [p1]"),
+                           { code, dateVB(date) }))
+                        == 0) {
                     const bool euro = date >= QDate(1999, 1, 1);
                     m_q.execute(
                         QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime, [p2] Double, [p3] Double; "
@@ -415,7 +525,8 @@ namespace {
                         { code, dateVB(date), euro ? cours : 0.0, euro ? 0.0 : cours });
                 }
             }
-            m_devises.insert(code);
+            if (m_devises.size() >= 100000) m_devises.clear();
+            m_devises.insert(cle);
             return true;
         }
 
@@ -525,13 +636,40 @@ namespace {
         }
 
         // Whether the account letters (its lettering option), asked once per run.
-        bool lettrable(const QString& compte)
+        bool lettrable(const QString& compte) { return optionCompte(compte, server::ClsCompte::CLet); }
+
+        // An option of the account, its options read once per run.
+        bool optionCompte(const QString& compte, server::ClsCompte::Option option)
         {
-            auto it = m_lettrables.find(compte);
-            if (it != m_lettrables.end()) return *it;
-            if (m_lettrables.size() >= 100000) m_lettrables.clear();
-            server::ClsCompte c;
-            return *m_lettrables.insert(compte, c.Existe(compte) && c.option(server::ClsCompte::CLet));
+            auto it = m_optionsComptes.find(compte);
+            if (it == m_optionsComptes.end()) {
+                if (m_optionsComptes.size() >= 100000) m_optionsComptes.clear();
+                server::ClsCompte c;
+                quint32 bits = 0;
+                if (c.Existe(compte))
+                    for (int o = 0; o < server::ClsCompte::NombreOptions; ++o)
+                        if (c.option(server::ClsCompte::Option(o))) bits |= 1u << o;
+                it = m_optionsComptes.insert(compte, bits);
+            }
+            return (*it & (1u << option)) != 0;
+        }
+
+        // The analytic lines of a written line: those of the file, else, for an account with the
+        // analytic option, its distribution in PlanAna.
+        QList<Ventilation> ventilationsDe(const LigneLue& lue)
+        {
+            if (!lue.ventilations.isEmpty()) return lue.ventilations;
+            const QString compte = vb::CStr(lue.l.Compte);
+            if (!optionCompte(compte, server::ClsCompte::CAna)) return {};
+            QList<Ventilation> r;
+            dao::Recordset rs = m_q.requete(
+                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Code, Pourcent FROM PlanAna WHERE Compte = [p0]"),
+                { compte });
+            for (; !rs.Eof() && r.size() < kEnfantsMax; rs.MoveNext())
+                r.append({ vb::CStr(rs(0).Value()).trimmed().toUpper(),
+                    std::round(core::ValNum(rs(1).Value()) * vb::CDbl(lue.l.Montant)) / 100.0 });
+            rs.Close();
+            return r;
         }
 
         // The company's lettering code paired with the file's code for that account: the
@@ -577,6 +715,112 @@ namespace {
             }
         }
 
+        // The line that balances a voucher whose debits exceed its credits by `ecart` hundredths
+        // (negative: the reverse).
+        static LigneLue ligneRegularisation(const Voucher& v, const QString& compte, qint64 ecart)
+        {
+            LigneLue lue;
+            entry::InitLigneEcriture(lue.l);
+            lue.l.Journal = v.journal;
+            lue.l.Date = dateVB(v.date);
+            lue.l.Compte = compte;
+            lue.l.Sens = ecart > 0 ? -1 : 1;
+            lue.l.Montant = vb::Currency::fromDouble(std::abs(ecart) / 100.0);
+            lue.l.LibManu = QStringLiteral("Ecriture de régularisation");
+            return lue;
+        }
+
+        // A voucher in another currency whose amounts in the company's currency do not balance:
+        // a line for the difference on the euro rounding account for a currency of the euro zone,
+        // else the last line takes the difference off its amount.
+        bool arrondi(Voucher& v)
+        {
+            if (v.devise.isEmpty() || v.devise == core::dossier().MonnaieDossier || v.lignes.isEmpty()) return true;
+            qint64 ecart = 0;
+            for (const LigneLue& l : v.lignes)
+                ecart += qRound64(vb::CDbl(l.l.Montant) * 100) * (vb::CLng(l.l.Sens) == 1 ? 1 : -1);
+            if (ecart == 0) return true;
+            const vb::Variant deviseIn = m_q.valeur(
+                QStringLiteral("PARAMETERS [p0] Text(255); SELECT DeviseIn FROM DeviseE WHERE Code = [p0]"),
+                { v.devise });
+            const bool zoneEuro = !deviseIn.isNull() && !deviseIn.isEmpty() && vb::CBool(deviseIn);
+            const LigneLue& derniere = v.lignes.last();
+            if (zoneEuro) {
+                QString compte = company::CompteArrondiEuro();
+                if (!core::ControleNumeroCompte(compte)) return echec(QStringLiteral("compte d'arrondi %1 non valide").arg(compte));
+                company::CreeCompteArrondi(compte);
+                v.lignes.append(ligneRegularisation(v, compte, ecart));
+                v.lignes.last().l.Reference = derniere.l.Reference;
+            } else {
+                entry::LigneEcriture& l = v.lignes.last().l;
+                const qint64 signe = vb::CLng(l.Sens) == 1 ? 1 : -1;
+                const qint64 corrige = qRound64(vb::CDbl(l.Montant) * 100) * signe - ecart;
+                l.Sens = corrige < 0 ? -1 : 1;
+                l.Montant = vb::Currency::fromDouble(std::abs(corrige) / 100.0);
+            }
+            return true;
+        }
+
+        // The due dates and payments of a written line, handed to the separate financial module
+        // for a customer or supplier account with the due-date option.
+        bool echeances(const LigneLue& lue, const entry::LigneEcriture& ecrite, const QString& devise)
+        {
+            entry::ModuleFinancier& module = entry::moduleFinancier();
+            if (!module.Lie()) {
+                if (!m_lienSignale) company::ErreurLienFinancier(true);
+                m_lienSignale = true;
+                return true;
+            }
+            const QString compte = vb::CStr(ecrite.Compte);
+            server::ClsCompte c;
+            c.SetMessage(false);
+            if (!c.Init(compte, server::ModeLecture) || !c.option(server::ClsCompte::CEch)) return true;
+            const bool client = (c.vAttribut() & server::ClsCompte::BitClient) != 0;
+            const bool fournisseur = (c.vAttribut() & server::ClsCompte::BitFournisseur) != 0;
+            if (!client && !fournisseur) return true;
+            const QString genre = client ? entry::GenreClient : entry::GenreFournisseur;
+            QString defaut = company::GetPref(client ? QStringLiteral("P13") : QStringLiteral("P14")).trimmed();
+            if (defaut.isEmpty()) defaut = QStringLiteral("C");
+            const double signe = vb::CLng(ecrite.Sens) == 1 ? 1 : -1;
+            const bool reglement = (client && signe < 0) || (fournisseur && signe > 0);
+            for (const EcheanceLue& e : lue.echeances) {
+                if (!e.date.isValid() || e.montant == 0) continue;
+                bool ok = false;
+                if (reglement) {
+                    entry::ReglementFinancier r;
+                    r.numEcr = ecrite.Numero;
+                    r.genre = genre;
+                    r.avoir = e.avoir;
+                    r.modeP = e.mode.isEmpty() ? defaut : e.mode;
+                    r.codeDev = devise;
+                    r.libelle = e.libelle.isEmpty() ? vb::CStr(ecrite.LibManu) : e.libelle;
+                    r.refDoc = vb::CStr(ecrite.Reference);
+                    r.compte = compte;
+                    r.dateR = r.dateE = r.dateA = dateVB(e.date);
+                    r.mtDev = e.montant;
+                    ok = module.EcritReglement(r);
+                } else {
+                    entry::EcheanceFinanciere ech;
+                    ech.numEcr = ecrite.Numero;
+                    ech.genre = genre;
+                    ech.dateE = dateVB(e.date);
+                    ech.dateP = ecrite.Date;
+                    ech.libelle = e.libelle.isEmpty() ? vb::CStr(ecrite.LibManu) : e.libelle;
+                    const QString codeRgl = c.tiers(server::ClsCompte::CodeRgl).trimmed();
+                    ech.modeP = !e.mode.isEmpty() ? e.mode : !codeRgl.isEmpty() ? codeRgl : defaut;
+                    ech.mtDev = e.montant;
+                    ech.codeDev = devise;
+                    ech.compte = compte;
+                    ech.refDoc = vb::CStr(ecrite.Reference);
+                    ok = module.EcritEcheance(ech);
+                }
+                if (!ok)
+                    return echec(QStringLiteral("le module financier a refusé l'échéance du compte %1 : %2")
+                                     .arg(compte, module.Meserreur()));
+            }
+            return true;
+        }
+
         // Completes and writes the voucher under way (import run).
         bool ecritVoucher()
         {
@@ -594,17 +838,10 @@ namespace {
                 QString compte = attente;
                 if (core::ControleNumeroCompte(compte)
                     && creeCompte(compte, QStringLiteral("Compte à définir"))) {
-                    LigneLue lue;
-                    entry::InitLigneEcriture(lue.l);
-                    lue.l.Journal = v.journal;
-                    lue.l.Date = dateVB(v.date);
-                    lue.l.Compte = compte;
-                    lue.l.Sens = ecart > 0 ? -1 : 1;
-                    lue.l.Montant = vb::Currency::fromDouble(std::abs(ecart) / 100.0);
-                    lue.l.LibManu = QStringLiteral("Ecriture de régularisation");
-                    v.lignes.append(lue);
+                    v.lignes.append(ligneRegularisation(v, compte, ecart));
                 }
             }
+            if (!arrondi(v)) return false;
             entry::EntetePiece e;
             entry::InitEntetePiece(e);
             e.Journal = v.journal;
@@ -632,11 +869,17 @@ namespace {
                 if (numero == 0) continue;
                 ++m_importees;
                 lettreALImport(v.typeJournal, lignes[i]);
-                if (!lue.ventilations.isEmpty()) {
+                if (const QList<Ventilation> lues = ventilationsDe(lue); !lues.isEmpty()) {
                     m_q.execute(
                         QStringLiteral("PARAMETERS [p0] Long; DELETE FROM EcrAna WHERE NumEcr = [p0]"),
                         { numero });
-                    for (const Ventilation& va : lue.ventilations) {
+                    // Under ANA100 the amounts never exceed the line's, the rest on ANAP's post.
+                    const QList<Ventilation> ventilations = company::GetPref(QStringLiteral("ANA100")) == QLatin1String("O")
+                        ? ventilationsA100(lues, vb::CDbl(lue.l.Montant),
+                              company::GetPref(QStringLiteral("ANAP")).trimmed().toUpper().left(8))
+                        : lues;
+                    for (const Ventilation& va : ventilations) {
+                        if (qRound64(va.montant * 100) == 0) continue;
                         if (!creePoste(va.poste, QStringLiteral("Nom à définir"))) return false;
                         m_lig = m_lig >= 999 ? 0 : m_lig + 1;
                         m_q.execute(
@@ -657,6 +900,7 @@ namespace {
                             "PARAMETERS [p0] Long; UPDATE Ecritures SET FlAna = True WHERE Numero = [p0]"),
                         { numero });
                 }
+                if (!lue.echeances.isEmpty() && !echeances(lue, lignes[i], v.devise)) return false;
                 if (lue.encaissement) {
                     const Encaissement& en = *lue.encaissement;
                     m_q.execute(
@@ -685,8 +929,8 @@ namespace {
         QList<RejetECX>& m_rejets;
         Requetes m_q;
         int m_ligneFichier = 0;
-        QString m_emetteur, m_codeDossier, m_journal, m_typeJournal;
-        QHash<QString, bool> m_lettrables; // account -> whether it letters, per run
+        QString m_emetteur, m_codeDossier, m_journal, m_typeJournal, m_compteCourant;
+        QHash<QString, quint32> m_optionsComptes; // account -> its options' bits, per run
         Piece m_piece;
         bool m_premiere = false, m_derniereEcrite = false;
         Voucher m_voucher;
@@ -696,6 +940,7 @@ namespace {
         QString m_modeLettrage; // IMPLET02 when IMPLET01 is "O"
         long m_traitees = 0, m_importees = 0, m_comptesCrees = 0;
         int m_lig = 0;
+        bool m_lienSignale = false;
         QString m_erreur;
     };
 
@@ -813,6 +1058,11 @@ bool ImportECX::passe(const QString& fichier, bool import, QString* raison)
 {
     m_rejets.clear();
     m_traitees = m_importees = m_comptesCrees = 0;
+    m_passeImport = import;
+    if (Continuer && !Continuer(0)) {
+        if (raison) *raison = QStringLiteral("L'import a été interrompu.");
+        return false;
+    }
     Passe p(import, *this, m_rejets);
     QString r;
     bool ok = false;
@@ -866,7 +1116,7 @@ QString IdentifieFichierECX(const QString& chemin, const QString& dossierGreffon
 
 QString TexteTypeFichier(const QString& libelle)
 {
-    if (libelle == QLatin1String("Fichier non trouvé"))
+    if (libelle == QStringLiteral("Fichier non trouvé"))
         return QStringLiteral(
             "Ce fichier n'a pas été trouvé, vérifiez qu'il est bien présent à l'endroit spécifié.");
     if (libelle == QLatin1String("Fichier non reconnu"))
@@ -885,27 +1135,14 @@ bool ImportECX::Importer(const QString& chemin, bool verification)
         m_raison = QStringLiteral("Ce fichier n'a pas été trouvé !");
         return false;
     }
-    QString greffon;
-    const QString libelle = IdentifieFichierECX(source, DossierGreffons, &greffon);
-    m_typeFichier = TexteTypeFichier(libelle);
-    if (libelle == QLatin1String("Fichier non reconnu") || libelle == QLatin1String("Fichier non trouvé")) {
-        m_raison = m_typeFichier;
-        return false;
-    }
     // The run's own folder: the converted file and the report, never beside the source.
     QTemporaryDir prive;
     if (!prive.isValid()) {
         m_raison = QStringLiteral("Impossible de créer le dossier temporaire de l'import.");
         return false;
     }
-    QString fichier = source;
-    if (!greffon.isEmpty()) {
-        fichier = prive.filePath(QStringLiteral("ecxtmp%1.ecx").arg(core::programme().NumPoste));
-        if (!moteur().ConvertFile2Ecx(greffon, source, fichier) || !QFileInfo(fichier).isFile()) {
-            m_raison = QStringLiteral("Le fichier %1 n'a pas pu être converti au format ECX.").arg(chemin);
-            return false;
-        }
-    }
+    const QString fichier = fichierLisible(source, prive.path());
+    if (fichier.isEmpty()) return false;
     if (!Compte(fichier, &m_raison)) return false;
     if (verification) {
         if (!Verifie(fichier, &m_raison)) return false;
@@ -924,6 +1161,59 @@ bool ImportECX::Importer(const QString& chemin, bool verification)
         }
     }
     return Importe(fichier, &m_raison);
+}
+
+QString ImportECX::fichierLisible(const QString& source, const QString& prive)
+{
+    QString greffon;
+    const QString libelle = IdentifieFichierECX(source, DossierGreffons, &greffon);
+    m_typeFichier = TexteTypeFichier(libelle);
+    if (libelle == QLatin1String("Fichier non reconnu") || libelle == QStringLiteral("Fichier non trouvé")) {
+        m_raison = m_typeFichier;
+        return {};
+    }
+    if (greffon.isEmpty()) return source;
+    const QString fichier
+        = QDir(prive).filePath(QStringLiteral("ecxtmp%1.ecx").arg(core::programme().NumPoste));
+    if (!moteur().ConvertFile2Ecx(greffon, source, fichier) || !QFileInfo(fichier).isFile()) {
+        m_raison = QStringLiteral("Le fichier %1 n'a pas pu être converti au format ECX.").arg(source);
+        return {};
+    }
+    return fichier;
+}
+
+bool ImportECX::GetInfosECX(const QString& chemin, const QString& cible)
+{
+    m_raison.clear();
+    m_pieces = m_lignes = 0;
+    if (chemin.isEmpty()) return false;
+    const QString source = QFileInfo(chemin).absoluteFilePath();
+    if (!QFileInfo(source).isFile()) {
+        m_raison = QStringLiteral("Ce fichier n'a pas été trouvé !");
+        core::MsgBoite(m_raison);
+        return false;
+    }
+    QTemporaryDir prive;
+    if (!prive.isValid()) {
+        m_raison = QStringLiteral("Impossible de créer le dossier temporaire de l'import.");
+        return false;
+    }
+    const QString fichier = fichierLisible(source, prive.path());
+    if (fichier.isEmpty() || !Compte(fichier, &m_raison)) return false;
+    const QList<QList<vb::Variant>> lignes {
+        { QStringLiteral("Informations"), QStringLiteral("Valeurs") },
+        { QStringLiteral("Fichier"), chemin },
+        { QStringLiteral("Taille du fichier"), QStringLiteral("%1 ko").arg(QFileInfo(source).size() / 1024) },
+        { QStringLiteral("Nombre de pièces"), QStringLiteral("%1 pièces comptables").arg(m_pieces) },
+        { QStringLiteral("Nombre de lignes"), QStringLiteral("%1 écritures comptables").arg(m_lignes) },
+    };
+    try {
+        print::DocumentXMLTableau(lignes, true).Save(cible);
+    } catch (const vb::Erreur& e) {
+        m_raison = QStringLiteral("Le rapport %1 n'a pas pu être écrit : %2").arg(cible, e.description());
+        return false;
+    }
+    return true;
 }
 
 QString ImportECX::Statut() const

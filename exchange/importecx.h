@@ -73,7 +73,8 @@ public:
     // What the caller hands: the stamp of the run (SessionCreation), the "transfer" origin.
     QString Session;
     bool Transfert = false;
-    // Called every 20 lines processed with their number; false stops the run.
+    // Called with 0 as the check or import run starts, then every 20 lines processed with their
+    // number; false stops the run.
     std::function<bool(long traitees)> Continuer;
 
     // The counting run. False with the reason when the file cannot be read whole.
@@ -84,6 +85,16 @@ public:
     // The import run, in one transaction: true only when everything was written and committed;
     // otherwise nothing stays and the reason says why.
     bool Importe(const QString& fichier, QString* raison = nullptr);
+
+    // The information report of a file (recognised, converted like Importer, counted) written to
+    // `cible` as a recordset XML document of two columns, "Informations" and "Valeurs": the file,
+    // its size, its pieces and its lines. An empty path does nothing; a missing file shows "Ce
+    // fichier n'a pas été trouvé !" and writes nothing. False with Raison() when nothing was
+    // written.
+    bool GetInfosECX(const QString& chemin, const QString& cible);
+
+    // Whether the run under way (or the last one) is the import run rather than the check run.
+    bool PasseImport() const { return m_passeImport; }
 
     long NbPieces() const { return m_pieces; }
     long NbLignes() const { return m_lignes; }
@@ -98,7 +109,11 @@ public:
 private:
     bool passe(const QString& fichier, bool import, QString* raison);
 
+    // The file to read: the source, or its conversion by a plug-in into `prive`; "" when refused.
+    QString fichierLisible(const QString& source, const QString& prive);
+
     QString m_typeFichier, m_raison;
+    bool m_passeImport = false;
     long m_pieces = 0, m_lignes = 0, m_traitees = 0, m_importees = 0, m_comptesCrees = 0;
     QList<RejetECX> m_rejets;
 };

@@ -348,7 +348,7 @@ const QStringList& FenetresNonBranchees()
     static const QStringList liste {
         // exchange and exports
         QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmAssistantExport"),
-        QStringLiteral("FrmAssistantImport"), QStringLiteral("FrmAssistantImportBal"),
+        QStringLiteral("FrmAssistantImportBal"),
         QStringLiteral("FrmParamImport"), QStringLiteral("frmExportXML"),
         // analytic and budgets
         QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),

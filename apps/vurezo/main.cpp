@@ -15,6 +15,7 @@
 #include "core/processus.h"
 #include "core/schema.h"
 #include "deferred/fenetres/enregistrement.h"
+#include "exchange/fenetres/frmassistantimport.h"
 #include "exchange/moteurechange.h"
 #include "exports/fenetres/enregistrement.h"
 #include "consult/fenetres/frmcontrole.h"
@@ -196,6 +197,8 @@ int main(int argc, char** argv)
     analytic::enregistreFenetres();
     // The account and journal consultation, and the owner of the list of entry lines.
     consult::enregistreFenetres();
+    // The regularisation import wizard, the ECX import window and the exchange preview.
+    exchange::enregistreFenetresImport();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The fax module: its sleep around data maintenance, the fax printer of fax jobs and batches.

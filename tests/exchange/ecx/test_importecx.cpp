@@ -7,7 +7,9 @@
 #include "exchange/moteurlocal.h"
 #include "exchange/progression.h"
 #include "platform/codepage/codepage.h"
+#include "server/clscompte.h"
 #include "session/societe.h"
+#include "tests/entry/financier_memoire.h"
 #include "tests/entry/societe_ecritures.h"
 #include "tests/support/fichiers.h"
 
@@ -147,6 +149,162 @@ TEST_F(ImportECXTest, ImportEcritLesLignesAccepteesEtCreeCeQuiManque)
         somme(QStringLiteral("SELECT devMontant FROM Ecritures WHERE Journal = 'OD' AND Sens = 1")), 10);
     EXPECT_DOUBLE_EQ(
         somme(QStringLiteral("SELECT Montant FROM Ecritures WHERE Journal = 'OD' AND Sens = 1")), 8);
+}
+
+TEST_F(ImportECXTest, LeCompteCreeDepuisLePlanPrendSesReglagesEtSonAdresse)
+{
+    // 411NOUV created with its options (letterable 4, analytic 16, quantities 4096), VAT category
+    // 2 and unit, then its address; 411000, which exists, keeps its settings.
+    const QString f = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">"
+            + ligneECX("411NOUV", 1, "10") + ligneECX("706000", -1, "10") + "</PIECE></JOURNAL>",
+        "<PC><COMPTE COMPTE=\"411nouv\" NOM=\"Client nouveau\" OPTIONS=\"4116\" CATEGORIEAV=\"2\" "
+        "UNITE=\"KG\"><COMPTEADRESSE NOM=\"M. Blanc\" CIVILITE=\"M.\" "
+        "ADR=\"12 rue des Tanneurs, batiment B, escalier 3\" CP=\"69001\" VILLE=\"Lyon\" PAYS=\"France\"/>"
+        "</COMPTE><COMPTE COMPTE=\"411000\" NOM=\"Autre nom\" OPTIONS=\"4095\"/></PC>");
+    exchange::ImportECX import;
+    QString raison;
+    ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+    EXPECT_EQ(import.NbComptesCrees(), 1);
+    server::ClsCompte c;
+    ASSERT_TRUE(c.Init(QStringLiteral("411NOUV00"), server::ModeLecture));
+    EXPECT_EQ(c.vNom(), QStringLiteral("Client nouveau"));
+    EXPECT_TRUE(c.option(server::ClsCompte::CLet));
+    EXPECT_TRUE(c.option(server::ClsCompte::CAna));
+    EXPECT_FALSE(c.option(server::ClsCompte::CEch));
+    EXPECT_EQ(c.vTypeTva(), QStringLiteral("I"));
+    EXPECT_EQ(c.vUnit(), QStringLiteral("KG"));
+    EXPECT_EQ(c.tiers(server::ClsCompte::Adresse), QStringLiteral("12 rue des Tanneurs, batiment "));
+    EXPECT_EQ(c.tiers(server::ClsCompte::Suite), QStringLiteral("B, escalier 3"));
+    EXPECT_EQ(c.tiers(server::ClsCompte::Ville), QStringLiteral("Lyon"));
+    server::ClsCompte existant;
+    ASSERT_TRUE(existant.Init(QStringLiteral("411000000"), server::ModeLecture));
+    EXPECT_EQ(existant.vNom(), QStringLiteral("Compte 411000000"));
+    EXPECT_FALSE(existant.option(server::ClsCompte::CAna));
+}
+
+TEST_F(ImportECXTest, VentilationsCoupeesAuMontantDeLaLigneEtResteSurLePosteANAP)
+{
+    // Under ANA100 the analytic amounts 70 + 50 of a line of 100 become 70 + 30; a line of 100
+    // split 60 leaves 40 on the post of ANAP. Without it they stay as the file gives them.
+    const QByteArray lignes = ligneECX("606000", 1, "100")
+        .replace("/>", "><VENTILANA POSTE=\"P1\" MONTANT=\"70\"/><VENTILANA POSTE=\"P2\" MONTANT=\"50\"/></LIGNE>")
+        + ligneECX("606100", 1, "100").replace("/>", "><VENTILANA POSTE=\"P1\" MONTANT=\"60\"/></LIGNE>")
+        + ligneECX("401000", -1, "200");
+    const QString f = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">" + lignes + "</PIECE></JOURNAL>");
+    const struct
+    {
+        const char* ana100;
+        const char* attendu;
+    } cas[] = {
+        { "N", "606000000 P1 70|606000000 P2 50|606100000 P1 60" },
+        { "O", "606000000 P1 70|606000000 P2 30|606100000 DIVERS 40|606100000 P1 60" },
+    };
+    for (const auto& c : cas) {
+        execute(QStringLiteral("DELETE FROM EcrAna"));
+        company::preferences().PutPref(QStringLiteral("ANA100"), QString::fromLatin1(c.ana100));
+        company::preferences().PutPref(QStringLiteral("ANAP"), QStringLiteral("divers"));
+        exchange::ImportECX import;
+        QString raison;
+        ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+        QStringList l;
+        dao::Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT Compte & ' ' & Code & ' ' & Montant FROM EcrAna ORDER BY Compte, Code"),
+            dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            l << vb::CStr(rs(0).Value());
+        rs.Close();
+        EXPECT_EQ(l.join(u'|'), QString::fromLatin1(c.attendu)) << c.ana100;
+    }
+}
+
+TEST_F(ImportECXTest, SansVentilationLaRepartitionDuCompteAnalytiqueSApplique)
+{
+    // 606000 has the analytic option and a distribution 60 / 40: its line of 50 without analytic
+    // lines gets 30 and 20; 401000, without the option, gets none.
+    {
+        server::ClsCompte c;
+        ASSERT_TRUE(c.Init(QStringLiteral("606000000"), server::ModeCreation));
+        c.setNom(QStringLiteral("Achats"));
+        c.setOption(server::ClsCompte::CAna, true);
+        ASSERT_TRUE(c.Ecrit());
+    }
+    execute(QStringLiteral("INSERT INTO PlanAna (Compte, Code, Pourcent) VALUES ('606000000', 'P1', 60)"));
+    execute(QStringLiteral("INSERT INTO PlanAna (Compte, Code, Pourcent) VALUES ('606000000', 'P2', 40)"));
+    const QString f = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">" + ligneECX("606000", 1, "50")
+        + ligneECX("401000", -1, "50") + "</PIECE></JOURNAL>");
+    exchange::ImportECX import;
+    QString raison;
+    ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Montant FROM EcrAna WHERE Code = 'P1'")), 30);
+    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Montant FROM EcrAna WHERE Code = 'P2'")), 20);
+    EXPECT_EQ(nombre(QStringLiteral("EcrAna WHERE Compte = '401000000'")), 0);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '606000000' AND FlAna = True")), 1);
+}
+
+TEST_F(ImportECXTest, PieceEnDeviseCompleteeParUnArrondiOuSurSaDerniereLigne)
+{
+    // A voucher in a currency of the euro zone whose amounts in euros differ by 0.01: a line on
+    // the rounding account 471EURO00, created; in another currency the last line takes it, and
+    // that currency gets the piece's rate.
+    execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('DEM', 'Mark', True)"));
+    execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('CHF', 'Franc suisse', False)"));
+    const QString f = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\" DEVISE=\"DEM\">"
+        + ligneECX("411000", 1, "10.01", " MONTANT=\" 19.58\"") + ligneECX("706000", -1, "10", " MONTANT=\" 19.58\"")
+        + "</PIECE><PIECE DATEECR=\"2008-02-16\" DEVISE=\"CHF\" COURSDEVISE=\"1,5\">"
+        + ligneECX("411000", 1, "20.02", " MONTANT=\" 30\"") + ligneECX("706000", -1, "20", " MONTANT=\" 30\"")
+        + "</PIECE></JOURNAL>");
+    exchange::ImportECX import;
+    QString raison;
+    ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("PlanCP WHERE Compte = '471EURO00'")), 1);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral(
+                  "SELECT Sens & ' ' & Montant & ' ' & LibManu FROM Ecritures WHERE Compte = '471EURO00'"))),
+        QStringLiteral("-1 0,01 Ecriture de régularisation"));
+    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Montant FROM Ecritures WHERE [Date] = #2/16/2008# AND Sens = -1")),
+        20.02);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE [Date] = #2/16/2008#")), 2);
+    // The existing currency outside the euro zone gets the piece's rate of that day.
+    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT valeuro FROM DeviseL WHERE Code = 'CHF' AND [Date] = #2/16/2008#")), 1.5);
+    EXPECT_EQ(nombre(QStringLiteral("DeviseL WHERE Code = 'DEM'")), 0);
+}
+
+TEST_F(ImportECXTest, EcheancesEtReglementsConfiesAuModuleFinancier)
+{
+    // 411000, a customer, given the due-date option: its debit gives due dates (the file's mode,
+    // else P13; a nil one left out), its credit a payment; 401000 without the option nothing.
+    {
+        server::ClsCompte c;
+        ASSERT_TRUE(c.Init(QStringLiteral("411000000"), server::ModeLecture));
+        c.setOption(server::ClsCompte::CEch, true);
+        ASSERT_TRUE(c.Ecrit());
+    }
+    company::preferences().PutPref(QStringLiteral("P13"), QStringLiteral("CB"));
+    auto avecEcheances = [](QByteArray ligne, const char* echeances) {
+        return ligne.replace("/>", QByteArray(QByteArray(">") + echeances + "</LIGNE>"));
+    };
+    const QString f = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">"
+        + avecEcheances(ligneECX("411000", 1, "120", "REFERENCE=\"FA9\""),
+            "<ECHEANCE MONTANTREF=\"70\" DATEECH=\"2008-03-15\" MODEPAIEMENT=\"LCR\"/>"
+            "<ECHEANCE MONTANTREF=\"50\" DATEECH=\"2008-04-15\"/><ECHEANCE MONTANTREF=\"0\" DATEECH=\"2008-05-15\"/>")
+        + ligneECX("706000", -1, "120") + "</PIECE><PIECE DATEECR=\"2008-02-20\">"
+        + avecEcheances(ligneECX("411000", -1, "40", "REFERENCE=\"RG1\""), "<ECHEANCE MONTANTREF=\"40\" DATEECH=\"2008-02-20\"/>")
+        + avecEcheances(ligneECX("401000", 1, "40"), "<ECHEANCE MONTANTREF=\"40\" DATEECH=\"2008-02-20\"/>")
+        + "</PIECE></JOURNAL>");
+    ModuleFinancierMemoire module;
+    entry::installeModuleFinancier(&module);
+    exchange::ImportECX import;
+    QString raison;
+    ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+    entry::installeModuleFinancier(nullptr);
+    ASSERT_EQ(module.echeances.size(), 2);
+    EXPECT_EQ(module.echeances[0].modeP, QStringLiteral("LCR"));
+    EXPECT_DOUBLE_EQ(module.echeances[0].mtDev, 70);
+    EXPECT_EQ(module.echeances[1].modeP, QStringLiteral("CB"));
+    EXPECT_EQ(module.echeances[1].refDoc, QStringLiteral("FA9"));
+    EXPECT_EQ(module.echeances[1].genre, entry::GenreClient);
+    ASSERT_EQ(module.reglements.size(), 1);
+    EXPECT_DOUBLE_EQ(module.reglements[0].mtDev, 40);
+    EXPECT_EQ(module.reglements[0].refDoc, QStringLiteral("RG1"));
 }
 
 TEST_F(ImportECXTest, FichierFautifEnCoursNeLaisseRien)
