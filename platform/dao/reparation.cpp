@@ -226,9 +226,13 @@ namespace {
             if (!lu || !verifiable || rowids != 1 || ix.colonnes.empty()) return false;
             index.push_back(std::move(ix));
         }
-        if (index.empty()) return true;
-
-        // The rows, in the table's own order.
+        // The rows, in the table's own order, each read to its last column as the full check
+        // does: a record whose header does not decode stops the scan.
+        QString derniere;
+        if (!lignes(db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"), table, [&](sqlite3_stmt* s) { derniere = texte(s, 0); }))
+            return false;
+        if (!derniere.isEmpty() && !colonnes.contains(derniere)) colonnes << derniere;
+        if (colonnes.isEmpty()) return false;
         QStringList lues;
         for (const QString& c : std::as_const(colonnes))
             lues << quoteNom(c);

@@ -101,21 +101,30 @@ TEST_F(DaoTest, ReparationRefuseUnIndexUniqueQueDesDoublonsEmpechent)
     EXPECT_JET(3022, DBEngine().RepairDatabase(chemin()));
 }
 
+namespace {
+
+// The page and page size of a table of the closed file.
+void pageDeTable(const QString& fichier, const char* table, int& page, int& taillePage)
+{
+    sqlite3* brut = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(fichier).constData(), &brut), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(brut, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master WHERE name = ?1", -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, table, -1, SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    page = sqlite3_column_int(s, 0);
+    taillePage = sqlite3_column_int(s, 1);
+    sqlite3_finalize(s);
+    sqlite3_close(brut);
+}
+
+} // namespace
+
 TEST_F(DaoTest, ReparationRefuseUneTableEndommagee)
 {
     creeBaseRemplie().Close();
     int page = 0, taillePage = 0;
-    {
-        sqlite3* brut = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(chemin()).constData(), &brut), SQLITE_OK);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(brut, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master WHERE name = 'Ecritures'", -1, &s, nullptr);
-        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-        page = sqlite3_column_int(s, 0);
-        taillePage = sqlite3_column_int(s, 1);
-        sqlite3_finalize(s);
-        sqlite3_close(brut);
-    }
+    pageDeTable(chemin(), "Ecritures", page, taillePage);
     QFile f(chemin());
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     f.seek(qint64(page - 1) * taillePage + 8);
