@@ -154,8 +154,8 @@ namespace {
         }
     }
 
-    // The statement's rows, for the little design reads; false on any error.
-    // `nom` is bound as ?1.
+    // Runs the statement, each row handed to `ligne`; false on any error. `nom`, when given, is
+    // bound as ?1.
     bool lignes(sqlite3* db, const QString& sql, const QString& nom, const std::function<void(sqlite3_stmt*)>& ligne)
     {
         sqlite3_stmt* s = nullptr;
