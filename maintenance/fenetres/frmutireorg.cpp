@@ -2,6 +2,7 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
@@ -23,6 +24,9 @@ namespace {
     const QString kTitre = QStringLiteral("Utilitaire de réorganisation de bases de données");
     constexpr int OptionReorganisation = 119;
     constexpr int Gauche = 120, Haut = 960, Largeur = 7800;
+    constexpr int HauteurTitre = 840;
+    constexpr long BleuPage = 14054755; // RGB 99, 117, 214
+    constexpr long Marine = 0x800000;
 
     ServicesReorganisation*& servicesInstalles()
     {
@@ -53,6 +57,7 @@ frmUtiReorg::frmUtiReorg()
         Bouton(BoutonDetails).Enabled(coche);
         Coche(CocheEtendu).Valeur(coche ? 1 : 0);
     };
+    Image1.DblClick = [this] { AppliqueStyle(m_style == 0 ? 1 : 0); };
     chCopie.Click = [this] {
         const bool coche = chCopie.Valeur() == 1;
         for (forms::Control* c : { static_cast<forms::Control*>(&Texte(1)), static_cast<forms::Control*>(&Saisie(1)),
@@ -67,6 +72,7 @@ void frmUtiReorg::Construit()
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 8160, 6000);
+    Image1.Move(0, 0, 8160, HauteurTitre);
     LabelLiasse.Caption(QStringLiteral("REORGANISATION"));
     LabelLiasse.FontBold(true);
     LabelLiasse.Move(120, 240, 7800, 360);
@@ -81,6 +87,7 @@ void frmUtiReorg::Construit()
     Text1.Move(Gauche + 240, Haut + 240, Largeur - 480, 2400);
     chAvancee.Caption(QStringLiteral("Réorganisation avancée"));
     chAvancee.Move(Gauche + 240, Haut + 3000, 4000, 300);
+    imgDecors.Move(Gauche + Largeur - 2040, Haut + 2760, 1800, 1200);
 
     for (int i = 0; i < 2; ++i) {
         qorctl::StdLabel& t = Texte.cree(i);
@@ -136,7 +143,7 @@ QList<forms::Control*> frmUtiReorg::page(int p)
 {
     switch (p) {
     case 0:
-        return { &Text1, &chAvancee };
+        return { &Text1, &chAvancee, &imgDecors };
     case 1:
         return { &Texte(0), &Texte(1), &Saisie(0), &Saisie(1), &chCopie, &chLigneALigne, &lblLigneALigne };
     case 2: {
@@ -191,6 +198,7 @@ void frmUtiReorg::Form_Load()
         for (int p = 1; p < 4; ++p)
             for (forms::Control* c : page(p))
                 c->Visible(false);
+        AppliqueStyle(0);
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
@@ -271,6 +279,39 @@ void frmUtiReorg::AffichePage(int p, bool enAvant)
         BoutonNew.Visible(false);
     }
     m_page = p;
+    fondDePage();
+}
+
+void frmUtiReorg::AppliqueStyle(int style)
+{
+    m_style = style;
+    QList<qorctl::StdLabel*> libelles { &Texte(0), &Texte(1), &lblLigneALigne };
+    for (int i = 0; i < 6; ++i)
+        libelles << &Texte1(i);
+    for (qorctl::StdLabel* l : libelles) {
+        l->ForeColor(Marine);
+        l->BackColor(style == 1 ? forms::couleurs::vbWhite : forms::couleurs::vbButtonFace);
+    }
+    Text1.ForeColor(style == 1 ? forms::couleurs::vbWhite : Marine);
+    chAvancee.ForeColor(style == 1 ? forms::couleurs::vbWhite : forms::couleurs::vbButtonText);
+    fondDePage();
+}
+
+void frmUtiReorg::fondDePage()
+{
+    // Page 0 blue and the others white in style 1; the button face in style 0.
+    const long fond = m_style == 0 ? forms::couleurs::vbButtonFace : (m_page == 0 ? BleuPage : forms::couleurs::vbWhite);
+    BackColor(fond);
+    Text1.BackColor(fond);
+    chAvancee.BackColor(fond);
+    imgDecors.Visible(m_style == 1 && m_page == 0);
+    // A new back colour clears the drawing: the title area is painted again, a gradient in
+    // style 1, white in style 0.
+    core::ParamDegradeFond titre;
+    titre.haut = 0;
+    titre.bas = HauteurTitre;
+    if (m_style == 0) titre.couleur1 = titre.couleur2 = forms::couleurs::vbWhite;
+    core::DegradeFond(*this, titre);
 }
 
 void frmUtiReorg::Bouton_Click(int Index)
@@ -418,6 +459,11 @@ void frmUtiReorg::Form_KeyDown(int& KeyCode, int Shift)
                 if (Bouton(BoutonDetails).Enabled()) Bouton_Click(BoutonDetails);
                 return;
             }
+            if (KeyCode == forms::vbKeyPageDown || KeyCode == forms::vbKeyLeft) {
+                KeyCode = 0;
+                if (Bouton(BoutonPrecedent).Enabled()) Bouton_Click(BoutonPrecedent);
+                return;
+            }
             if (KeyCode == forms::vbKeyF2) {
                 KeyCode = 0;
                 if (m_page == 2) Bouton_Click(BoutonDetails);
@@ -428,6 +474,12 @@ void frmUtiReorg::Form_KeyDown(int& KeyCode, int Shift)
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) forms::Unload(*this);
     }
+}
+
+void frmUtiReorg::Form_KeyPress(int& KeyAscii)
+{
+    // Escape has pressed "Quitter" at its key down: its character goes nowhere.
+    if (KeyAscii == 27) KeyAscii = 0;
 }
 
 void frmUtiReorg::Form_QueryUnload(int& Cancel, int UnloadMode)

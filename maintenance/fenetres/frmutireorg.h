@@ -29,6 +29,8 @@ public:
 
     frmUtiReorg();
 
+    // The title picture under the title: a double click switches the colour style.
+    forms::Image Image1 { this, QStringLiteral("Image1") };
     qorctl::StdLabel LabelLiasse { this, QStringLiteral("LabelLiasse") };
     forms::PictureBox Picture3 { this, QStringLiteral("Picture3") };
     qorctl::StdLabel Label2 { this, QStringLiteral("Label2") };
@@ -36,6 +38,7 @@ public:
     // Page 0.
     qorctl::StdLabel Text1 { this, QStringLiteral("Text1") };
     qorctl::StdCoche chAvancee { this, QStringLiteral("chAvancee") };
+    forms::Image imgDecors { this, QStringLiteral("imgDecors") }; // shown in colour style 1
     // Page 1.
     forms::ControlArray<qorctl::StdLabel> Texte { this, QStringLiteral("Texte") };
     forms::ControlArray<qorctl::StdSais> Saisie { this, QStringLiteral("Saisie") };
@@ -64,6 +67,9 @@ public:
     bool Traite() const;
     int PageCourante() const { return m_page; }
     bool ToutesSocietes() const { return m_tous; }
+    // The colour style: 0 plain (button face), 1 blue page 0 and white pages under a gradient.
+    int StyleCouleurs() const { return m_style; }
+    void AppliqueStyle(int style);
 
     void AffichePage(int page, bool enAvant = true);
     void Bouton_Click(int Index);
@@ -78,6 +84,7 @@ protected:
     void Construit() override;
     void Form_Load() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
@@ -86,6 +93,7 @@ private:
     void LanceUne();
     void ReorganiseTousDossiers();
     QList<forms::Control*> page(int p);
+    void fondDePage(); // the current page's colours under the style
     void AfficheAvancement(const QString& type, const QString& avancement) override;
     void Progression(int maximum, int valeur) override;
     void AfficheStatut(const QString& texte) override;
@@ -97,6 +105,7 @@ private:
     bool m_verifRelation = false;
     bool m_sansTransaction = false;
     bool m_decale = false; // page 3 moved below the loop's progress
+    int m_style = 0;
 };
 
 // The program's services of the run; a test installs its own (nullptr: the defaults).

@@ -133,6 +133,13 @@ QString declarationColonne(const ChampMeta& c, bool clePrimaireRowid);
 // locks belong to the process), and another workstation's last connection would then fold the
 // WAL into the file and delete it under the writes still to come.
 std::optional<QByteArray> debutFichierBase(const QString& reel, int taille);
+// What SQLite's integrity_check verifies beyond its quick_check, in a few sequential scans:
+// every row decodes to its last column, every index holds exactly its table's rows (the count
+// and a sum of one hash per entry on each side), each entry after the one before in the index's
+// own order, no two alike in a unique index. False as well for an index it cannot check so (an
+// expression, a partial index, an unknown collation, a table without rowid) or on any error
+// (reparation.cpp).
+bool indexConformes(sqlite3* db);
 
 // ---------------------------------------------------------------- prepared statements
 

@@ -1545,14 +1545,25 @@ void MoteurDao::RepairDatabase(const QString& chemin)
         if (e.numero() == 3051) leveJet(3356, { chemin });
         throw;
     }
-    auto verifie = [&] {
-        Curseur s(b->prepare(QStringLiteral("PRAGMA integrity_check")));
+    const auto verifie = [&](const QString& pragma) {
+        Curseur s(b->prepare(pragma));
         b->pas(s, chemin, false);
         return texteColonne(s, 0) == QLatin1String("ok");
     };
-    if (verifie()) return;
-    b->exec(QStringLiteral("REINDEX"));
-    if (!verifie()) leveJet(3049, { chemin });
+    // The full integrity check, in two parts: the pages and the rows of every table, then the
+    // indexes against their tables in a few scans rather than one seek per row and index. A sound
+    // file is only read.
+    const bool structure = verifie(QStringLiteral("PRAGMA quick_check"));
+    if (structure && indexConformes(b->db)) return;
+    // Every index rebuilt from its table; a table the rebuild cannot read is a damaged file, a
+    // unique index its rows make impossible stays 3022.
+    try {
+        b->exec(QStringLiteral("REINDEX"));
+    } catch (const vb::Erreur&) {
+        if (structure) throw;
+        leveJet(3049, { chemin });
+    }
+    if (!verifie(QStringLiteral("PRAGMA integrity_check"))) leveJet(3049, { chemin });
 }
 
 void MoteurDao::videJournal(const QString& chemin)

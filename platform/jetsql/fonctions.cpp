@@ -180,6 +180,24 @@ namespace {
         return int(vb::CStr(a[0]).size());
     }
 
+    // Len of a plain ASCII text straight from its bytes, one unit each, without making a string
+    // of it (the length checks of whole tables call it once a row); anything else the common way.
+    void longueur(sqlite3_context* ctx, int n, sqlite3_value** argv)
+    {
+        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+            const auto* p = sqlite3_value_text(argv[0]);
+            const int octets = sqlite3_value_bytes(argv[0]);
+            int i = 0;
+            while (i < octets && p[i] < 0x80)
+                ++i;
+            if (i == octets) {
+                sqlite3_result_int(ctx, octets);
+                return;
+            }
+        }
+        appelle<fLen>(ctx, n, argv);
+    }
+
     // Jet compares text without regard to case unless told vbBinaryCompare (0).
     Qt::CaseSensitivity casse(const Variant& comparaison)
     {
@@ -952,7 +970,7 @@ int registerFunctions(sqlite3* db)
         { "jet_left", 2, appelle<fLeft>, true },
         { "jet_right", 2, appelle<fRight>, true },
         { "jet_mid", -1, appelle<fMid>, true },
-        { "jet_len", 1, appelle<fLen>, true },
+        { "jet_len", 1, longueur, true },
         { "jet_instr", -1, appelle<fInStr>, true },
         { "jet_instrrev", -1, appelle<fInStrRev>, true },
         { "jet_trim", 1, appelle<fTrim>, true },

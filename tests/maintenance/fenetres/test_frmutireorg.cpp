@@ -205,4 +205,55 @@ TEST_F(FenetreReorganisation, LaMiseAJourDuDossierForceUneReorganisation)
     EXPECT_EQ(core::dossier().EtatDossier, 2);
 }
 
+// The keys of the wizard, pressed in turn from page 0 with the advanced options ticked.
+TEST_F(FenetreReorganisation, LesTouchesDeNavigation)
+{
+    frmUtiReorg& f = ouvre();
+    f.chAvancee.Valeur(1);
+    pilote->focus(f.chAvancee);
+    struct Cas
+    {
+        int touche;
+        bool precedentActif;
+        int page;
+    };
+    // Page Up and the right arrow go forward except on page 2, F2 goes back from it, Page Down and
+    // the left arrow press "Précédent" only when it may be pressed.
+    const Cas cas[] = { { forms::vbKeyPageUp, false, 2 }, { forms::vbKeyRight, false, 2 }, { forms::vbKeyPageDown, false, 2 },
+        { forms::vbKeyLeft, true, 0 }, { forms::vbKeyRight, false, 2 }, { forms::vbKeyPageDown, true, 0 }, { forms::vbKeyF2, false, 0 },
+        { forms::vbKeyReturn, false, 2 }, { forms::vbKeyF2, false, 0 } };
+    for (const Cas& c : cas) {
+        f.Bouton(frmUtiReorg::BoutonPrecedent).Enabled(c.precedentActif);
+        pilote->touche(c.touche);
+        EXPECT_EQ(f.PageCourante(), c.page) << c.touche;
+    }
+    forms::Unload(f);
+}
+
+TEST_F(FenetreReorganisation, UnDoubleClicSurLeTitreChangeLesCouleurs)
+{
+    frmUtiReorg& f = ouvre();
+    EXPECT_EQ(f.StyleCouleurs(), 0);
+    EXPECT_EQ(f.BackColor(), forms::couleurs::vbButtonFace);
+    EXPECT_EQ(f.Text1.ForeColor(), 0x800000);
+    EXPECT_FALSE(f.imgDecors.Visible());
+    forms::Pilote::doubleClique(f.Image1);
+    EXPECT_EQ(f.StyleCouleurs(), 1);
+    EXPECT_EQ(f.BackColor(), 14054755) << "page 0 blue";
+    EXPECT_EQ(f.Text1.ForeColor(), forms::couleurs::vbWhite);
+    EXPECT_EQ(f.chAvancee.ForeColor(), forms::couleurs::vbWhite);
+    EXPECT_TRUE(f.imgDecors.Visible());
+    EXPECT_EQ(f.Texte1(0).ForeColor(), 0x800000);
+    EXPECT_EQ(f.Texte1(0).BackColor(), forms::couleurs::vbWhite);
+    f.chAvancee.Valeur(1);
+    f.Bouton(frmUtiReorg::BoutonDetails).Value(true);
+    EXPECT_EQ(f.BackColor(), forms::couleurs::vbWhite) << "the other pages white";
+    EXPECT_FALSE(f.imgDecors.Visible());
+    forms::Pilote::doubleClique(f.Image1);
+    EXPECT_EQ(f.StyleCouleurs(), 0);
+    EXPECT_EQ(f.BackColor(), forms::couleurs::vbButtonFace);
+    EXPECT_EQ(f.Texte1(0).BackColor(), forms::couleurs::vbButtonFace);
+    forms::Unload(f);
+}
+
 } // namespace

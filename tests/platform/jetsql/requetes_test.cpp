@@ -91,6 +91,8 @@ const Cas selects[] = {
     { "SELECT Left$(Compte, 3), Mid(Compte, 4), Mid(Compte, 2, 2), Len(Compte), InStr(Compte, 'dup') "
       "FROM PlanCP WHERE Compte = '411dup'",
         "411|DUP|11|6|4" },
+    // Len counts the UTF-16 units of a text, accented or not, and of a number's text.
+    { "SELECT Len(''), Len('abc'), Len('Éric'), Len('a𝄞'), Len(12.5), IsNull(Len(Null))", "0|3|4|3|4|-1" },
     { "SELECT Trim('  a  '), LTrim('  a'), RTrim('a  '), UCase('é'), LCase('AB'), Space(2) & '|', Chr(65), "
       "Asc('a')",
         "a|a|a|É|ab|  ||A|97" },
