@@ -347,9 +347,9 @@ const QStringList& FenetresNonBranchees()
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
         // exchange and exports
-        QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmAssistantExport"),
+        QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmApercu_Expert"),
         QStringLiteral("FrmAssistantImport"), QStringLiteral("FrmAssistantImportBal"),
-        QStringLiteral("FrmParamImport"), QStringLiteral("frmExportXML"),
+        QStringLiteral("FrmParamImport"),
         // analytic and budgets
         QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
         QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"),
