@@ -71,6 +71,7 @@ void FrmAssistantExport::Construit()
     LabelLiasse.Move(120, 60, 4000, 300);
     Text3.Caption(QStringLiteral("Le module Expert Comptable vous permet d'échanger des informations avec votre expert "
                                  "comptable afin de faciliter la communication et la révision de votre dossier."));
+    Text3.WordWrap(true);
     Text3.Move(120, 380, kLargeurPage, 560);
 
     for (int p = 0; p < NombrePages; ++p) {
@@ -91,6 +92,7 @@ void FrmAssistantExport::Construit()
         qorctl::StdLabel& l = Texte1.cree(index);
         l.Container(Page(p));
         l.Caption(t);
+        l.WordWrap(true);
         l.Move(240, y, 7600, hauteur);
     };
     auto vert = [this](int p, const QString& t, double y) {
@@ -108,6 +110,7 @@ void FrmAssistantExport::Construit()
     for (int i = 0; i < 2; ++i) {
         qorctl::StdLabel& l = Text1.cree(i);
         l.Container(Page(0));
+        l.WordWrap(true);
         l.Move(240, i == 0 ? 240 : 2300, 7600, 2000);
     }
     // Page 1: format.
@@ -220,6 +223,7 @@ void FrmAssistantExport::Construit()
     titre(kPageFin, QStringLiteral("Traitement terminé."));
     qorctl::StdLabel& resultat = Texte0.cree(kPageFin);
     resultat.Container(Page(kPageFin));
+    resultat.WordWrap(true);
     resultat.Move(240, 600, 7600, 1500);
     btNouveau.Container(Page(kPageFin));
     btNouveau.Caption(QStringLiteral("Cliquez ici"));
