@@ -152,15 +152,16 @@ protected:
         });
     }
     // A fake mail program on the path, writing its arguments one a line.
-    void programmeMail()
+    void programmeMail(int sortie = 0)
     {
         const QString bin = donnees() + QStringLiteral("/bin");
         QDir().mkpath(bin);
         qputenv("PATH", bin.toLocal8Bit());
         QFile f(bin + QStringLiteral("/xdg-email"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n")
+        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexit %2\n")
                     .arg(donnees() + QStringLiteral("/arguments"))
+                    .arg(sortie)
                     .toUtf8());
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -446,7 +447,11 @@ TEST_F(ExportEcxFenetres, LExportCompressePartParMailEtLArchiveEstEffacee)
     programmeMail();
     FrmAssistantExport& w = assistantPage4(0);
     pilote->clique(w.Coche(4));
-    pilote->saisit(w.Saisie2(4), QStringLiteral("compta@cabinet.fr"));
+    pilote->saisit(w.Saisie2(4), QStringLiteral(" compta@cabinet.fr;Durand"));
+    // Ctrl+K: the address resolved, the name the address book does not know dropped.
+    pilote->touche(75, forms::vbCtrlMask);
+    EXPECT_EQ(w.Saisie2(4).Text(), QStringLiteral("compta@cabinet.fr"));
+    EXPECT_EQ(exchange::destinataires().AdressesDestinataires, QStringLiteral("compta@cabinet.fr;"));
     pilote->clique(w.CocheZIP);
     pilote->clique(w.Bouton(FrmAssistantExport::BoutonTerminer));
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
@@ -465,6 +470,48 @@ TEST_F(ExportEcxFenetres, LExportCompressePartParMailEtLArchiveEstEffacee)
     EXPECT_EQ(w.Texte0(5).Caption(), QStringLiteral("L'export est maintenant réalisé.\r\nLe fichier a été envoyé par mail à "
                                                     "compta@cabinet.fr. Une copie du fichier envoyé a été enregistrée sur ")
             + donneesWin() + QStringLiteral("SOC1\\qor.ecx. "));
+}
+
+TEST_F(ExportEcxFenetres, UnEnvoiRefuseRameneALaDestinationEtLExportReste)
+{
+    programmeMail(4);
+    FrmAssistantExport& w = assistantPage4(0);
+    pilote->clique(w.Coche(4));
+    pilote->saisit(w.Saisie2(4), QStringLiteral("compta@cabinet.fr"));
+    pilote->clique(w.Bouton(FrmAssistantExport::BoutonTerminer));
+    ASSERT_EQ(textesBoites().size(), 2) << textesBoites().join(u'|').toStdString();
+    EXPECT_TRUE(textesBoites().at(0).startsWith(QStringLiteral("L'erreur MAPI suivante s'est produite")));
+    EXPECT_EQ(textesBoites().at(1), QStringLiteral("Le fichier d'export n'a pas pu être envoyé."));
+    EXPECT_EQ(w.PageCourante(), 4);
+    EXPECT_TRUE(w.Page(4).Visible());
+    EXPECT_TRUE(w.Bouton(FrmAssistantExport::BoutonQuitter).Enabled());
+    EXPECT_TRUE(w.Bouton(FrmAssistantExport::BoutonTerminer).Enabled());
+    EXPECT_TRUE(QFileInfo::exists(donnees() + QStringLiteral("/SOC1/qor.ecx")));
+}
+
+// ECR files of an earlier export in the destination: "Non" keeps them beside the new ones, "Oui"
+// removes them first.
+TEST_F(ExportEcxFenetres, LesAnciensFichiersEcrRestentOuPartentSelonLaReponse)
+{
+    FrmAssistantExport& w = assistantPage4(1);
+    for (const char* reponse : { "Non", "Oui" }) {
+        SCOPED_TRACE(reponse);
+        QDir(donnees()).mkpath(QStringLiteral("SOC1/ecr"));
+        QFile ancien(donnees() + QStringLiteral("/SOC1/ecr/ecrOD  .dat"));
+        ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+        ancien.close();
+        pilote->messages().vide();
+        pilote->messages().reponds(QString::fromLatin1(reponse));
+        pilote->clique(w.Bouton(FrmAssistantExport::BoutonTerminer));
+        ASSERT_EQ(pilote->messages().boites().size(), 1);
+        EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Avertissement"));
+        EXPECT_EQ(QFileInfo::exists(ancien.fileName()), QLatin1String(reponse) == QLatin1String("Non"));
+        EXPECT_TRUE(QFileInfo::exists(donnees() + QStringLiteral("/SOC1/ecr/ecrVE  .dat")));
+        EXPECT_EQ(w.PageCourante(), 5);
+        pilote->clique(w.btNouveau);
+        pilote->clique(w.Bouton(FrmAssistantExport::BoutonSuivant));
+        pilote->clique(w.Bouton(FrmAssistantExport::BoutonSuivant));
+    }
 }
 
 } // namespace
