@@ -84,11 +84,12 @@ namespace {
         return dossier.endsWith(u'\\') || dossier.endsWith(u'/') ? dossier : dossier + u'\\';
     }
 
-    // Copies a file over the target (removed first): false, the target gone, when it fails.
+    // Moves a file of the run's private folder over the target (removed first), or copies it
+    // when they lie on two file systems: false, the target gone, when it fails.
     bool remplace(const QString& source, const QString& cibleLocale)
     {
         if (QFileInfo::exists(cibleLocale) && !QFile::remove(cibleLocale)) return false;
-        if (QFile::copy(source, cibleLocale)) return true;
+        if (QFile::rename(source, cibleLocale) || QFile::copy(source, cibleLocale)) return true;
         QFile::remove(cibleLocale);
         return false;
     }
