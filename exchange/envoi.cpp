@@ -48,7 +48,8 @@ namespace {
         const QString e = element.trimmed();
         if (!e.contains(u'@'))
             for (const print::AdresseCarnet& a : carnet)
-                if (a.nom.compare(e, Qt::CaseInsensitive) == 0 || a.compte.compare(e, Qt::CaseInsensitive) == 0)
+                if (a.nom.compare(e, Qt::CaseInsensitive) == 0
+                    || a.compte.compare(e, Qt::CaseInsensitive) == 0)
                     return a.nom.isEmpty() ? a.compte : a.nom;
         return e.left(print::LongueurAdresseCarnet);
     }
@@ -228,8 +229,8 @@ bool EnvoiMail(const QString& sujet, const QString& destinatairesTexte, const QS
         const QString cible = copie.isValid() ? copie.filePath(QFileInfo(source).fileName()) : QString();
         if (cible.isEmpty() || !QFile::copy(source, cible)) {
             copie.remove();
-            core::MsgBoite(print::MessageErreurCarnet(
-                               QStringLiteral("Le fichier n'a pu être préparé pour l'envoi"), 0),
+            core::MsgBoite(
+                print::MessageErreurCarnet(QStringLiteral("Le fichier n'a pu être préparé pour l'envoi"), 0),
                 kTitreMail);
             return false;
         }

@@ -102,7 +102,8 @@ QString FiltreExport(const QString& conditionDates, const QString& journaux)
     if (!conditionDates.isEmpty()) filtre = QStringLiteral(" AND ") + conditionDates;
     editions::CritereSQLOptions o;
     o.longueur = 5;
-    const QString journal = editions::CritereSQL(journaux.trimmed(), QStringLiteral("PIECE"), QStringLiteral("Journal"), o);
+    const QString journal
+        = editions::CritereSQL(journaux.trimmed(), QStringLiteral("PIECE"), QStringLiteral("Journal"), o);
     if (!journal.isEmpty()) filtre += QStringLiteral(" AND ") + journal;
     return filtre;
 }

@@ -69,8 +69,9 @@ void FrmAssistantExport::Construit()
     LabelLiasse.Caption(QStringLiteral("EXPORT D'ECRITURES"));
     LabelLiasse.FontBold(true);
     LabelLiasse.Move(120, 60, 4000, 300);
-    Text3.Caption(QStringLiteral("Le module Expert Comptable vous permet d'échanger des informations avec votre expert "
-                                 "comptable afin de faciliter la communication et la révision de votre dossier."));
+    Text3.Caption(
+        QStringLiteral("Le module Expert Comptable vous permet d'échanger des informations avec votre expert "
+                       "comptable afin de faciliter la communication et la révision de votre dossier."));
     Text3.WordWrap(true);
     Text3.Move(120, 380, kLargeurPage, 560);
 
@@ -115,13 +116,15 @@ void FrmAssistantExport::Construit()
     }
     // Page 1: format.
     titre(kPageFormat, QStringLiteral("Type de fichiers"));
-    texte(kPageFormat, kPageFormat, QStringLiteral("Sélectionnez le format du fichier que vous souhaitez exporter :"), 600, 300);
+    texte(kPageFormat, kPageFormat,
+        QStringLiteral("Sélectionnez le format du fichier que vous souhaitez exporter :"), 600, 300);
     ListType.Container(Page(kPageFormat));
     ListType.Move(240, 960, 7600, 1500);
     texte(10 + kPageFormat, kPageFormat,
-        QStringLiteral("Le format TALVERE ECX est un format de donnée XML. Ce format, souple, complet et évolutif "
-                       "peut être reconnu par la plupart des logiciels.\r\nLe format TALVERE ECR, utilisé depuis de "
-                       "nombreuses années par les logiciels du groupe TALVERE, est un format ASCII fixe fiable."),
+        QStringLiteral(
+            "Le format TALVERE ECX est un format de donnée XML. Ce format, souple, complet et évolutif "
+            "peut être reconnu par la plupart des logiciels.\r\nLe format TALVERE ECR, utilisé depuis de "
+            "nombreuses années par les logiciels du groupe TALVERE, est un format ASCII fixe fiable."),
         2600, 1200);
     vert(kPageFormat, QStringLiteral("Informations ..."), 4100);
     imgFleche(kPageFormat).Click = [this] { ListePluginsExport(); };
@@ -131,7 +134,8 @@ void FrmAssistantExport::Construit()
 
     // Page 3: filters.
     titre(kPageFiltres, QStringLiteral("Filtres"));
-    texte(kPageFiltres, kPageFiltres, QStringLiteral("Choisissez ci dessous quelles écritures vous souhaitez exporter.\r\n"), 600, 300);
+    texte(kPageFiltres, kPageFiltres,
+        QStringLiteral("Choisissez ci dessous quelles écritures vous souhaitez exporter.\r\n"), 600, 300);
     auto libelle = [this](int index, int p, const QString& t, double x, double y, double largeur) {
         qorctl::StdLabel& l = Texte1.cree(index);
         l.Container(Page(p));
@@ -175,8 +179,10 @@ void FrmAssistantExport::Construit()
     // Page 4: destination.
     titre(kPageDestination, QStringLiteral("Destination"));
     texte(kPageDestination, kPageDestination,
-        QStringLiteral("Choisissez ci-dessous le chemin et le nom du fichier vers lequel vous\r\nvoulez exporter les "
-                       "données.\r\nVous avez également la possibilité d'envoyer ce fichier automatiquement par email.\r\n"),
+        QStringLiteral(
+            "Choisissez ci-dessous le chemin et le nom du fichier vers lequel vous\r\nvoulez exporter les "
+            "données.\r\nVous avez également la possibilité d'envoyer ce fichier automatiquement par "
+            "email.\r\n"),
         600, 900);
     qorctl::StdLabel& dest = Texte2.cree(kPageDestination);
     dest.Container(Page(kPageDestination));
@@ -203,7 +209,8 @@ void FrmAssistantExport::Construit()
     destinatairesChamp.Move(1300, 2550, 4900, 330);
     destinatairesChamp.Change = [this] { AnalyseDestinataires(Saisie2(kPageDestination).Text()); };
     destinatairesChamp.KeyDown = [this](int& k, int s) { Saisie2_KeyDown(k, s); };
-    destinatairesChamp.GotFocus = [] { core::AfficheStatut(QStringLiteral("Control K pour vérifier les adresses emails")); };
+    destinatairesChamp.GotFocus
+        = [] { core::AfficheStatut(QStringLiteral("Control K pour vérifier les adresses emails")); };
     destinatairesChamp.LostFocus = [] { core::AfficheStatut(QString()); };
     BtCarnetAdresse.Container(Page(kPageDestination));
     BtCarnetAdresse.Caption(QStringLiteral("&Carnet;F4"));
@@ -247,7 +254,8 @@ void FrmAssistantExport::Construit()
 
     static const char* const legendes[]
         = { "&Quitter;Ech", "&Précédent", "&Suivant;F2", "&Terminer;F2", "Ap&erçu", "&Aide" };
-    static const int ordre[] = { BoutonApercu, BoutonAide, BoutonPrecedent, BoutonSuivant, BoutonTerminer, BoutonQuitter };
+    static const int ordre[]
+        = { BoutonApercu, BoutonAide, BoutonPrecedent, BoutonSuivant, BoutonTerminer, BoutonQuitter };
     for (int i = 0; i < 6; ++i) {
         qorctl::StdBout& b = Bouton.cree(ordre[i]);
         b.Caption(QString::fromUtf8(legendes[ordre[i]]));
@@ -268,22 +276,24 @@ void FrmAssistantExport::Form_Load()
         core::base().SansTransaction = true;
         m_charge = true;
         m_sansControleDroits = company::controleDroits().SansControleDroits;
-        Text1(0).Caption(morceaux({ "      L'option 'Export d'écritures' vous permet d'exporter les écritures ",
-                             "de votre dossier dans des formats prédéfinis. ",
-                             "Les formats gérés correspondent aux logiciels les plus courants. ",
-                             "Vous n'aurez ainsi rien à paramétrer, mais juste à choisir le format ",
-                             "que vous souhaitez. " })
+        Text1(0).Caption(
+            morceaux({ "      L'option 'Export d'écritures' vous permet d'exporter les écritures ",
+                "de votre dossier dans des formats prédéfinis. ",
+                "Les formats gérés correspondent aux logiciels les plus courants. ",
+                "Vous n'aurez ainsi rien à paramétrer, mais juste à choisir le format ",
+                "que vous souhaitez. " })
             + QStringLiteral("\r\n")
             + morceaux({ "Vous pouvez ainsi exporter vos écritures au format",
                 "ECR, format d'écritures utilisé depuis de nombreuses années au sein du",
                 "groupe TALVERE, mais aussi au format ECX, format plus complet, qui vous ",
                 "permettra de communiquer avec les nouvelles gammes Client/Serveur TALVERE." })
             + QStringLiteral("\r\n   "));
-        Text1(1).Caption(morceaux({ "NB : Vous trouverez, à la page suivante, la liste des formats prédéfinis",
-                             "gérés par notre logiciel. Cependant, il est possible d'exporter selon d'autres",
-                             "formats, moins courants, que vous pouvez paramétrer.",
-                             "Pour celà, vous pouvez utiliser l'option d'export de données",
-                             "(Menu Utilitaires / Export / Export de données)" })
+        Text1(1).Caption(
+            morceaux({ "NB : Vous trouverez, à la page suivante, la liste des formats prédéfinis",
+                "gérés par notre logiciel. Cependant, il est possible d'exporter selon d'autres",
+                "formats, moins courants, que vous pouvez paramétrer.",
+                "Pour celà, vous pouvez utiliser l'option d'export de données",
+                "(Menu Utilitaires / Export / Export de données)" })
             + QStringLiteral("\r\n")
             + morceaux({ "Dans un soucis d'apporter toujours plus de satisfaction à nos clients, ",
                 "nous ajoutons régulièrement de nouveaux formats prédéfinis. Renseignez-vous ",
@@ -293,8 +303,8 @@ void FrmAssistantExport::Form_Load()
         Bouton(BoutonSuivant).Enabled(true);
         Bouton(BoutonTerminer).Enabled(false);
         Bouton(BoutonApercu).Enabled(false);
-        for (forms::Control* c : std::initializer_list<forms::Control*> { &Saisie2(kPageDestination), &BtCarnetAdresse, &CocheZIP,
-                 &Texte3(kPageDestination) })
+        for (forms::Control* c : std::initializer_list<forms::Control*> {
+                 &Saisie2(kPageDestination), &BtCarnetAdresse, &CocheZIP, &Texte3(kPageDestination) })
             c->Enabled(false);
         core::EnregistrePeriode(QStringLiteral("JMA"), SaisieDate(0), &SaisieDate(1));
         SaisieDate(2).Enabled(false);
@@ -349,7 +359,8 @@ void FrmAssistantExport::AffichePage()
         ResetProgression();
         if (const FormatExport* f = FormatChoisi()) {
             Saisie1(kPageDestination).Text(f->destination);
-            Texte2(kPageDestination).Caption(f->cle == CleFormatEcr ? QStringLiteral("Dossier") : QStringLiteral("Fichier"));
+            Texte2(kPageDestination)
+                .Caption(f->cle == CleFormatEcr ? QStringLiteral("Dossier") : QStringLiteral("Fichier"));
         }
         core::DonneFocus(Saisie1(kPageDestination));
     }
@@ -357,7 +368,8 @@ void FrmAssistantExport::AffichePage()
 
 QString FrmAssistantExport::FiltreExport()
 {
-    const QString dates = core::FiltreDate(SaisieDate(0), &SaisieDate(1), QStringLiteral("LIGNE"), QStringLiteral("DATE"));
+    const QString dates
+        = core::FiltreDate(SaisieDate(0), &SaisieDate(1), QStringLiteral("LIGNE"), QStringLiteral("DATE"));
     return exchange::FiltreExport(dates, Saisie4(3).Text());
 }
 
@@ -368,7 +380,8 @@ void FrmAssistantExport::Bouton_Click(int Index)
         switch (Index) {
         case BoutonQuitter:
             if (m_page == kPageFin
-                || core::MsgBoite(QStringLiteral("?#Etes-vous sûr de vouloir fermer@l'assistant Export d'écritures ?"),
+                || core::MsgBoite(
+                       QStringLiteral("?#Etes-vous sûr de vouloir fermer@l'assistant Export d'écritures ?"),
                        Caption(), QStringLiteral("&Oui;&Non"))
                     == 1)
                 forms::Unload(*this);
@@ -429,7 +442,8 @@ void FrmAssistantExport::Terminer()
     }
     const QString destination = Saisie1(kPageDestination).Text().trimmed();
     if (destination.isEmpty()) {
-        QString m = ecr ? QStringLiteral("!#Nom de dossier invalide !") : QStringLiteral("!#Nom de fichier invalide !");
+        QString m = ecr ? QStringLiteral("!#Nom de dossier invalide !")
+                        : QStringLiteral("!#Nom de fichier invalide !");
         core::MsgErreurSaisie(Saisie1(kPageDestination), m);
         return;
     }
@@ -461,12 +475,15 @@ void FrmAssistantExport::Terminer()
             bool compresse = false;
             if (CocheZIP.Value() != 0) {
                 compresse = CompresseFichiers(aEnvoyer, archive);
-                if (compresse) aEnvoyer = archive;
-                else envoye = false;
+                if (compresse)
+                    aEnvoyer = archive;
+                else
+                    envoye = false;
             }
             if (envoye) {
                 const QString adresses = destinataires().AdressesDestinataires;
-                envoye = EnvoiMail(format->libelle, adresses.isEmpty() ? Saisie2(kPageDestination).Text() : adresses, aEnvoyer);
+                envoye = EnvoiMail(format->libelle,
+                    adresses.isEmpty() ? Saisie2(kPageDestination).Text() : adresses, aEnvoyer);
                 if (!envoye) {
                     core::MsgBoite(QStringLiteral("!#Le fichier d'export n'a pas pu être envoyé."));
                     m_page = kPageDestination;
@@ -519,8 +536,9 @@ bool FrmAssistantExport::LanceExport(bool apercu, bool testSchema)
     d.testSchema = testSchema;
     if (apercu) {
         m_apercu = DossierApercu();
-        d.sortie = format->cle == CleFormatEcr ? win::cheminWindows(m_apercu->path()) + u'\\'
-                                               : win::cheminWindows(m_apercu->filePath(QStringLiteral("apercu.ecx")));
+        d.sortie = format->cle == CleFormatEcr
+            ? win::cheminWindows(m_apercu->path()) + u'\\'
+            : win::cheminWindows(m_apercu->filePath(QStringLiteral("apercu.ecx")));
     } else {
         d.sortie = Saisie1(kPageDestination).Text().trimmed();
         d.options.Comptes = d.options.Adresses = d.options.RIB = d.options.Analytique = true;
@@ -542,7 +560,8 @@ bool FrmAssistantExport::LanceExport(bool apercu, bool testSchema)
     m_ecritures = r.ecritures;
     m_raison = r.raison;
     if (!r.reussi) {
-        core::MsgBoite(QStringLiteral("!#Erreur lors de l'export !") + (r.raison.isEmpty() ? QString() : u'@' + r.raison));
+        core::MsgBoite(QStringLiteral("!#Erreur lors de l'export !")
+            + (r.raison.isEmpty() ? QString() : u'@' + r.raison));
         return false;
     }
     if (testSchema) {
@@ -576,7 +595,8 @@ void FrmAssistantExport::Ouvrir()
 {
     const FormatExport* format = FormatChoisi();
     const QString destination = Saisie1(kPageDestination).Text().trimmed();
-    const QString dossier = format && format->cle == CleFormatEcr ? DossierECR(destination) : core::CheminSansFichier(destination);
+    const QString dossier = format && format->cle == CleFormatEcr ? DossierECR(destination)
+                                                                  : core::CheminSansFichier(destination);
     // The desktop's opener on the folder: a path, never a command line.
     core::ecran().OuvreFichierBureau(win::cheminLinux(dossier));
 }
@@ -591,7 +611,8 @@ void FrmAssistantExport::ChercheDestination()
         if (!dossier.isEmpty() && core::DossierExiste(dossier)) champ.Text(core::AvecAntislash(dossier));
     } else {
         QString fichier = core::DossierExiste(champ.Text()) ? QString() : champ.Text();
-        if (core::DialogueEnregistrerSous(fichier, QString(), QString(), format ? format->filtreDialogue : QString())
+        if (core::DialogueEnregistrerSous(
+                fichier, QString(), QString(), format ? format->filtreDialogue : QString())
             && !fichier.isEmpty())
             champ.Text(fichier);
     }
@@ -602,8 +623,10 @@ void FrmAssistantExport::Saisie_Recherche(int Index)
 {
     company::controleDroits().SansControleDroits = true;
     try {
-        if (Index == 3) lists::ChoixDansVue(*this, QStringLiteral("LJOURN"));
-        else core::BasculePeriode(*this);
+        if (Index == 3)
+            lists::ChoixDansVue(*this, QStringLiteral("LJOURN"));
+        else
+            core::BasculePeriode(*this);
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Assistant Expert (SRech)"));
     }
@@ -621,8 +644,8 @@ void FrmAssistantExport::FromQorListe(lists::Liste& liste, const QString& typeLi
 void FrmAssistantExport::Coche_Click()
 {
     const bool mail = Coche(kPageDestination).Value() != 0;
-    for (forms::Control* c : std::initializer_list<forms::Control*> { &Saisie2(kPageDestination), &BtCarnetAdresse, &CocheZIP,
-             &Texte3(kPageDestination) })
+    for (forms::Control* c : std::initializer_list<forms::Control*> {
+             &Saisie2(kPageDestination), &BtCarnetAdresse, &CocheZIP, &Texte3(kPageDestination) })
         c->Enabled(mail);
     if (!mail) CocheZIP.Value(0);
 }

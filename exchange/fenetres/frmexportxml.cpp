@@ -160,9 +160,10 @@ void frmExportXML::AppliqueType()
 
 void frmExportXML::Saisie_GotFocus(int Index)
 {
-    core::AfficheStatut(Index == ChampDu || Index == ChampAu ? QStringLiteral("F4 : Calendrier, Périodes prédefinies")
-            : Index == ChampJournaux                         ? QStringLiteral("F4 : Sélection Journaux")
-                                                             : QString());
+    core::AfficheStatut(Index == ChampDu || Index == ChampAu
+            ? QStringLiteral("F4 : Calendrier, Périodes prédefinies")
+            : Index == ChampJournaux ? QStringLiteral("F4 : Sélection Journaux")
+                                     : QString());
 }
 
 void frmExportXML::Saisie_Sortie(int Index)
@@ -184,8 +185,10 @@ void frmExportXML::Saisie_Sortie(int Index)
 
 void frmExportXML::Saisie_Recherche(int Index)
 {
-    if (Index == ChampDu || Index == ChampAu) core::BasculePeriode(*this);
-    else if (Index == ChampJournaux) lists::ChoixDansVue(*this, QStringLiteral("LJOURN"));
+    if (Index == ChampDu || Index == ChampAu)
+        core::BasculePeriode(*this);
+    else if (Index == ChampJournaux)
+        lists::ChoixDansVue(*this, QStringLiteral("LJOURN"));
 }
 
 void frmExportXML::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
@@ -219,7 +222,8 @@ void frmExportXML::ChercheCible()
 
 QString frmExportXML::FiltreExport()
 {
-    const QString dates = core::FiltreDate(Saisie(ChampDu), &Saisie(ChampAu), QStringLiteral("LIGNE"), QStringLiteral("DATE"));
+    const QString dates = core::FiltreDate(
+        Saisie(ChampDu), &Saisie(ChampAu), QStringLiteral("LIGNE"), QStringLiteral("DATE"));
     return exchange::FiltreExport(dates, Saisie(ChampJournaux).Text());
 }
 
@@ -282,7 +286,9 @@ void frmExportXML::LanceExport()
     const ResultatExport r = ExporteVers(d);
     if (!r.reussi) {
         // The stop or the failure is said; the target was left as it was.
-        core::MsgBoite(QStringLiteral("!#Erreur lors de l'export !") + (r.raison.isEmpty() ? QString() : u'@' + r.raison), kTitre);
+        core::MsgBoite(QStringLiteral("!#Erreur lors de l'export !")
+                + (r.raison.isEmpty() ? QString() : u'@' + r.raison),
+            kTitre);
         if (suivi->vIsLoad()) suivi->vFinExport(true);
         return;
     }
@@ -293,8 +299,10 @@ void frmExportXML::Bouton_Click(int Index)
 {
     if (forms::Screen::ActiveForm() != this) return;
     try {
-        if (Index == BoutonQuitter) forms::Unload(*this);
-        else if (Index == BoutonExporter) LanceExport();
+        if (Index == BoutonQuitter)
+            forms::Unload(*this);
+        else if (Index == BoutonExporter)
+            LanceExport();
     } catch (const vb::Erreur&) {
         forms::Screen::MousePointer(forms::vbDefault);
         if (core::GereErreur(Bouton(Index).Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);

@@ -87,7 +87,8 @@ protected:
                     .arg(sortie)
                     .toUtf8());
         f.close();
-        QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     QStringList arguments()
     {
@@ -160,7 +161,8 @@ TEST_F(EnvoiTest, LArchiveTientLesFichiersSansDossierNiCheminEtNeRemplaceQueLesS
     // The three ECR files of a folder by their pattern, not the other file.
     for (const char* nom : { "ecrAC  .dat", "ecrVE  .dat", "ecrBQ  .dat", "notes.txt" })
         fichier(QStringLiteral("SOC/ecr/") + QString::fromLatin1(nom));
-    ASSERT_TRUE(CompresseFichiers(win::cheminWindows(dossier()) + QStringLiteral("\\SOC\\ecr\\ecr*.dat"), zip));
+    ASSERT_TRUE(
+        CompresseFichiers(win::cheminWindows(dossier()) + QStringLiteral("\\SOC\\ecr\\ecr*.dat"), zip));
     EXPECT_EQ(win::cheminLinux(zip), dossier() + QStringLiteral("/SOC/ecr/ecr.zip"));
     QStringList e = entrees(win::cheminLinux(zip));
     e.sort();
@@ -171,7 +173,8 @@ TEST_F(EnvoiTest, LArchiveTientLesFichiersSansDossierNiCheminEtNeRemplaceQueLesS
     const QString autre = fichier(QStringLiteral("garde/releve.ecx"));
     fichier(QStringLiteral("garde/releve.zip"));
     EXPECT_FALSE(CompresseFichiers(win::cheminWindows(autre), zip));
-    EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Les données n'ont pu être compressées. L'envoi est annulé.") });
+    EXPECT_EQ(textesBoites(),
+        QStringList { QStringLiteral("Les données n'ont pu être compressées. L'envoi est annulé.") });
     QFile garde(dossier() + QStringLiteral("/garde/releve.zip"));
     ASSERT_TRUE(garde.open(QIODevice::ReadOnly));
     EXPECT_EQ(garde.readAll(), QByteArray("garde/releve.zip"));
@@ -205,14 +208,16 @@ TEST_F(EnvoiTest, SansDestinataireNiProgrammeDeMessagerieRienNePart)
 {
     const QString ecx = win::cheminWindows(fichier(QStringLiteral("export.ecx")));
     EXPECT_FALSE(EnvoiMail(QStringLiteral("Export"), QStringLiteral(" ; "), ecx));
-    EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Aucun destinataire n'a été trouvé, choisissez un destinataire.") });
+    EXPECT_EQ(textesBoites(),
+        QStringList { QStringLiteral("Aucun destinataire n'a été trouvé, choisissez un destinataire.") });
     ecran->vide();
     EXPECT_FALSE(EnvoiMail(QStringLiteral("Export"), QStringLiteral("a@b.fr"), QString()));
     EXPECT_TRUE(ecran->boites().isEmpty());
     // No xdg-email on the path: the user is told to set up a mail program.
     EXPECT_FALSE(EnvoiMail(QStringLiteral("Export"), QStringLiteral("a@b.fr"), ecx));
     ASSERT_EQ(ecran->boites().size(), 1);
-    EXPECT_TRUE(ecran->boites().at(0).texte.startsWith(QStringLiteral("Vous devez paramétrer un client de messagerie")));
+    EXPECT_TRUE(ecran->boites().at(0).texte.startsWith(
+        QStringLiteral("Vous devez paramétrer un client de messagerie")));
 }
 
 } // namespace

@@ -50,7 +50,8 @@ TEST_F(Parcours, UnNouvelUtilisateurEnvoieSesEcrituresEnEcxASonExpertComptable)
     ASSERT_NO_FATAL_FAILURE(enregistreFacture(*poste));
 
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
-        { QStringLiteral("Clôture"), QStringLiteral("Expert comptable"), QStringLiteral("Export d'écritures") }))
+        { QStringLiteral("Clôture"), QStringLiteral("Expert comptable"),
+            QStringLiteral("Export d'écritures") }))
         << poste->etat().toStdString();
     ASSERT_TRUE(poste->attends(kAssistant)) << poste->etat().toStdString();
     EXPECT_EQ(poste->legende(kAssistant), QStringLiteral("Assistant Expert Comptable : Export "));
@@ -77,18 +78,25 @@ TEST_F(Parcours, UnNouvelUtilisateurEnvoieSesEcrituresEnEcxASonExpertComptable)
     const QStringList arguments = messageRecu(*poste, messagerie, kAssistant);
     ASSERT_FALSE(arguments.isEmpty()) << poste->etat().toStdString();
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
-    EXPECT_EQ(arguments.value(arguments.indexOf(QStringLiteral("--subject")) + 1), QStringLiteral("Export écritures TALVERE ECX"));
-    EXPECT_EQ(arguments.value(arguments.indexOf(QStringLiteral("--to")) + 1), QStringLiteral("expert@cabinet-conseil.fr"));
-    EXPECT_TRUE(arguments.value(arguments.indexOf(QStringLiteral("--attach")) + 1).endsWith(QStringLiteral("/qor.zip")))
+    EXPECT_EQ(arguments.value(arguments.indexOf(QStringLiteral("--subject")) + 1),
+        QStringLiteral("Export écritures TALVERE ECX"));
+    EXPECT_EQ(arguments.value(arguments.indexOf(QStringLiteral("--to")) + 1),
+        QStringLiteral("expert@cabinet-conseil.fr"));
+    EXPECT_TRUE(arguments.value(arguments.indexOf(QStringLiteral("--attach")) + 1)
+                    .endsWith(QStringLiteral("/qor.zip")))
         << arguments.join(u'|').toStdString();
-    EXPECT_EQ(entreesZip(messagerie + QStringLiteral("/piece.pdf")), QStringList { QStringLiteral("qor.ecx") });
+    EXPECT_EQ(
+        entreesZip(messagerie + QStringLiteral("/piece.pdf")), QStringList { QStringLiteral("qor.ecx") });
 
     // The end page, once the mail program has taken the message.
     QString fin;
-    for (int i = 0; i < 100 && !fin.contains(QStringLiteral("envoyé par mail")) && poste->attends(kAssistant); ++i)
+    for (int i = 0; i < 100 && !fin.contains(QStringLiteral("envoyé par mail")) && poste->attends(kAssistant);
+         ++i)
         fin = poste->texte(kAssistant, QStringLiteral("Texte0(5)"));
     EXPECT_TRUE(fin.startsWith(QStringLiteral("L'export est maintenant réalisé."))) << fin.toStdString();
-    EXPECT_TRUE(fin.contains(QStringLiteral("Une copie du fichier envoyé a été enregistrée sur ") + destination)) << fin.toStdString();
+    EXPECT_TRUE(
+        fin.contains(QStringLiteral("Une copie du fichier envoyé a été enregistrée sur ") + destination))
+        << fin.toStdString();
     photographie(*poste, kAssistant, QStringLiteral("../echange/parcours-assistant-page5"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(kAssistant)) << poste->etat().toStdString();
@@ -99,11 +107,13 @@ TEST_F(Parcours, UnNouvelUtilisateurEnvoieSesEcrituresEnEcxASonExpertComptable)
         << poste->etat().toStdString();
     ASSERT_TRUE(poste->attends(kFenetre)) << poste->etat().toStdString();
     EXPECT_EQ(poste->legende(kFenetre), QStringLiteral("Export Ecr / Ecx"));
-    ASSERT_NO_FATAL_FAILURE(remplaceChamp(*poste, kFenetre, QStringLiteral("saiCheminFichier"), QStringLiteral("C:\\ENVOI")));
+    ASSERT_NO_FATAL_FAILURE(
+        remplaceChamp(*poste, kFenetre, QStringLiteral("saiCheminFichier"), QStringLiteral("C:\\ENVOI")));
     photographie(*poste, kFenetre, QStringLiteral("../echange/parcours-fenetre-export"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     ASSERT_TRUE(poste->attends(kProgression)) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->attendsTexte(kProgression, QStringLiteral("txtTempsEcritures"), QStringLiteral("Traitement terminé.")))
+    ASSERT_TRUE(poste->attendsTexte(
+        kProgression, QStringLiteral("txtTempsEcritures"), QStringLiteral("Traitement terminé.")))
         << poste->etat().toStdString();
     photographie(*poste, kProgression, QStringLiteral("../echange/parcours-progression-export"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));

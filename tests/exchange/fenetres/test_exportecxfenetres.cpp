@@ -4,8 +4,8 @@
 // files, the journals' filter, the wizard's pages and keys, the destination's checks, a failed
 // conversion, the preview opened by name, and the e-mail to a fake xdg-email.
 
-#include "core/etat.h"
 #include "core/devises.h"
+#include "core/etat.h"
 #include "exchange/envoi.h"
 #include "exchange/fenetres/enregistrement.h"
 #include "exchange/fenetres/frmassistantexport.h"
@@ -74,7 +74,8 @@ protected:
         d.DateFinExercices = vb::Variant(vb::DateSerial(2008, 12, 31));
         exchange::enregistreFenetres();
         core::CreeDevisesEuroFranc(6.55957);
-        execute(QStringLiteral("INSERT INTO DefSte (Nom, DatDebN, DatFinN) VALUES ('Société Test', #1/1/2008#, #12/31/2008#)"));
+        execute(QStringLiteral(
+            "INSERT INTO DefSte (Nom, DatDebN, DatFinN) VALUES ('Société Test', #1/1/2008#, #12/31/2008#)"));
         execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type) VALUES ('VE', 'Ventes', 'V')"));
         execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type) VALUES ('AC', 'Achats', 'A')"));
         execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('411000', 'Clients')"));
@@ -96,13 +97,15 @@ protected:
     // A voucher of two lines on the 10th of the month.
     void piece(int numero, const QString& journal, int mois, double montant)
     {
-        execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Devise, Etat) VALUES (%1, '%2', #%3/10/2008#, 'E', 2)")
+        execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Devise, Etat) VALUES (%1, '%2', "
+                               "#%3/10/2008#, 'E', 2)")
                     .arg(numero)
                     .arg(journal)
                     .arg(mois));
         for (int l = 0; l < 2; ++l)
-            execute(QStringLiteral("INSERT INTO Ecritures (Numero, Piece, Ligne, Journal, Compte, [Date], Montant, devMontant, "
-                                   "Sens, LibManu) VALUES (%1, %2, '%3', '%4', '%5', #%6/10/2008#, %7, %7, %8, 'Pièce %2')")
+            execute(QStringLiteral(
+                "INSERT INTO Ecritures (Numero, Piece, Ligne, Journal, Compte, [Date], Montant, devMontant, "
+                "Sens, LibManu) VALUES (%1, %2, '%3', '%4', '%5', #%6/10/2008#, %7, %7, %8, 'Pièce %2')")
                         .arg(numero * 10 + l)
                         .arg(numero)
                         .arg(l + 1, 3, 10, QLatin1Char('0'))
@@ -235,7 +238,8 @@ TEST_F(ExportEcxFenetres, LaFenetreExporteSaCibleEtSesJournauxAvecLaProgression)
     EXPECT_EQ(w.saiCheminFichier.Text(), donneesWin() + QStringLiteral("envoi.ecx"));
     EXPECT_EQ(pieces(donnees() + QStringLiteral("/envoi.ecx")), (QStringList { "AC", "VE" }));
     QString message;
-    EXPECT_TRUE(moteur->VerifyEcxByXSD(donnees() + QStringLiteral("/envoi.ecx"), message)) << message.toStdString();
+    EXPECT_TRUE(moteur->VerifyEcxByXSD(donnees() + QStringLiteral("/envoi.ecx"), message))
+        << message.toStdString();
     // The progress window shows the end of the run; the company has no financial link: no due date.
     auto* progres = dynamic_cast<exchange::progrEcx*>(pilote->fenetre(QStringLiteral("progrEcx")));
     ASSERT_NE(progres, nullptr);
@@ -249,7 +253,9 @@ TEST_F(ExportEcxFenetres, LaFenetreExporteSaCibleEtSesJournauxAvecLaProgression)
     pilote->saisit(w.Saisie(frmExportXML::ChampJournaux), QStringLiteral("VE"));
     pilote->saisit(w.Saisie(frmExportXML::ChampDu), QStringLiteral("01/08"));
     pilote->saisit(w.Saisie(frmExportXML::ChampAu), QStringLiteral("01/08"));
-    EXPECT_EQ(w.FiltreExport(), QStringLiteral(" AND (LIGNE.DATE between #01/01/2008# AND #01/31/2008#) AND [PIECE].[Journal] = \"VE\""));
+    EXPECT_EQ(w.FiltreExport(),
+        QStringLiteral(
+            " AND (LIGNE.DATE between #01/01/2008# AND #01/31/2008#) AND [PIECE].[Journal] = \"VE\""));
     pilote->clique(w.Bouton(frmExportXML::BoutonExporter));
     EXPECT_EQ(pieces(donnees() + QStringLiteral("/envoi.ecx")), QStringList { "VE" });
     fermeProgression();
@@ -281,7 +287,8 @@ TEST_F(ExportEcxFenetres, LExportEcrLaisseLesFichiersDesJournauxEtRienDAutre)
     QStringList fichiers = QDir(donnees() + QStringLiteral("/ECR/ecr")).entryList(QDir::Files);
     fichiers.sort();
     EXPECT_EQ(fichiers, (QStringList { "ecrAC  .dat", "ecrVE  .dat" }));
-    EXPECT_EQ(QDir(donnees() + QStringLiteral("/ECR")).entryList(QDir::Files), QStringList {}) << "no ecx.xml left";
+    EXPECT_EQ(QDir(donnees() + QStringLiteral("/ECR")).entryList(QDir::Files), QStringList {})
+        << "no ecx.xml left";
     fermeProgression();
 }
 
@@ -333,7 +340,8 @@ TEST_F(ExportEcxFenetres, LesPagesDeLAssistantSeSuiventAuxBoutonsEtAuxTouches)
     EXPECT_EQ(w.PageCourante(), 5);
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
     EXPECT_EQ(pieces(donnees() + QStringLiteral("/SOC1/qor.ecx")), QStringList { "VE" });
-    EXPECT_EQ(w.Texte0(5).Caption(), QStringLiteral("L'export est maintenant réalisé.\r\nL'export a été généré dans le fichier ")
+    EXPECT_EQ(w.Texte0(5).Caption(),
+        QStringLiteral("L'export est maintenant réalisé.\r\nL'export a été généré dans le fichier ")
             + donneesWin() + QStringLiteral("SOC1\\qor.ecx. "));
     EXPECT_TRUE(w.btOuvrir.Visible());
     image(w, QStringLiteral("assistant-export-page5.png"));
@@ -371,7 +379,8 @@ TEST_F(ExportEcxFenetres, LaDestinationEstVerifieeEtUnEchecNeRessemblePasAUneReu
     EXPECT_EQ(w.PageCourante(), 5);
     ASSERT_EQ(textesBoites().size(), 1);
     EXPECT_TRUE(textesBoites().at(0).startsWith(QStringLiteral("Erreur lors de l'export !")));
-    EXPECT_TRUE(w.Texte0(5).Caption().startsWith(QStringLiteral("Une erreur s'est produite lors de l'export. ")));
+    EXPECT_TRUE(
+        w.Texte0(5).Caption().startsWith(QStringLiteral("Une erreur s'est produite lors de l'export. ")));
     EXPECT_FALSE(w.btOuvrir.Visible());
     EXPECT_TRUE(QDir(donnees() + QStringLiteral("/SOC1/ecr")).entryList(QDir::Files).isEmpty());
 
@@ -407,7 +416,8 @@ TEST_F(ExportEcxFenetres, LApercuSOuvreParSonNomEtNeRelanceRienSansChangement)
     pilote->clique(w.Bouton(FrmAssistantExport::BoutonSuivant));
     if (!session::OuvreurEnregistre(QStringLiteral("FrmApercu_Expert"))) {
         pilote->clique(w.Bouton(FrmAssistantExport::BoutonApercu));
-        EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
+        EXPECT_EQ(
+            textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
         EXPECT_TRUE(session::FenetresNonBranchees().contains(QStringLiteral("FrmApercu_Expert")));
         pilote->messages().vide();
     }
@@ -458,7 +468,8 @@ TEST_F(ExportEcxFenetres, LExportCompressePartParMailEtLArchiveEstEffacee)
     EXPECT_EQ(w.PageCourante(), 5);
     const QStringList a = argumentsMail();
     ASSERT_FALSE(a.isEmpty());
-    EXPECT_EQ(a.at(a.indexOf(QStringLiteral("--subject")) + 1), QStringLiteral("Export écritures TALVERE ECX"));
+    EXPECT_EQ(
+        a.at(a.indexOf(QStringLiteral("--subject")) + 1), QStringLiteral("Export écritures TALVERE ECX"));
     EXPECT_EQ(a.mid(a.size() - 2), (QStringList { "--to", "compta@cabinet.fr" }));
     const QString piece = a.at(a.indexOf(QStringLiteral("--attach")) + 1);
     EXPECT_TRUE(piece.startsWith(print::DossierMail()));
@@ -467,8 +478,9 @@ TEST_F(ExportEcxFenetres, LExportCompressePartParMailEtLArchiveEstEffacee)
     // The archive beside the export is gone; the export stays as the copy kept.
     EXPECT_FALSE(QFileInfo::exists(donnees() + QStringLiteral("/SOC1/qor.zip")));
     EXPECT_TRUE(QFileInfo::exists(donnees() + QStringLiteral("/SOC1/qor.ecx")));
-    EXPECT_EQ(w.Texte0(5).Caption(), QStringLiteral("L'export est maintenant réalisé.\r\nLe fichier a été envoyé par mail à "
-                                                    "compta@cabinet.fr. Une copie du fichier envoyé a été enregistrée sur ")
+    EXPECT_EQ(w.Texte0(5).Caption(),
+        QStringLiteral("L'export est maintenant réalisé.\r\nLe fichier a été envoyé par mail à "
+                       "compta@cabinet.fr. Une copie du fichier envoyé a été enregistrée sur ")
             + donneesWin() + QStringLiteral("SOC1\\qor.ecx. "));
 }
 
