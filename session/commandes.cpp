@@ -347,9 +347,8 @@ const QStringList& FenetresNonBranchees()
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
         // exchange and exports
-        QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmAssistantExport"),
-        QStringLiteral("FrmAssistantImportBal"),
-        QStringLiteral("FrmParamImport"), QStringLiteral("frmExportXML"),
+        QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmAssistantImportBal"),
+        QStringLiteral("FrmParamImport"),
         // analytic and budgets
         QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
         QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"),

@@ -16,6 +16,7 @@
 #include "core/schema.h"
 #include "deferred/fenetres/enregistrement.h"
 #include "exchange/fenetres/frmassistantimport.h"
+#include "exchange/fenetres/enregistrement.h"
 #include "exchange/moteurechange.h"
 #include "exports/fenetres/enregistrement.h"
 #include "consult/fenetres/frmcontrole.h"
@@ -188,6 +189,8 @@ int main(int argc, char** argv)
     vat::enregistreFenetres();
     vat::enregistreFenetreRegistre();
     exports::enregistreFenetres();
+    // The ECR and ECX export window and the export wizard.
+    exchange::enregistreFenetres();
     maintenance::enregistreFenetresIndex();
     maintenance::enregistreFenetresStatistiques();
     maintenance::enregistreFenetresReorganisation();

@@ -6,6 +6,8 @@
 // baseline; target 2), and the memory the export added (target: flat). Then the import's check run
 // on that file against the file read by libxml2's reader alone (target 2, memory flat), and its
 // import run against that reading plus the same rows inserted raw in one transaction (target 4).
+// And the export wizard's ECR run (ECX written, then converted into ECR files) against the ECX
+// export alone (target 2).
 // Run on demand:
 //   bench_exchange [vouchers, 100000 by default]
 
@@ -14,14 +16,18 @@
 #include "bench/societe_bench.h"
 #include "core/ecranscript.h"
 #include "core/processus.h"
+#include "exchange/ecr.h"
 #include "exchange/exportecx.h"
 #include "exchange/importecx.h"
+#include "exchange/lanceexport.h"
 #include "exchange/moteurlocal.h"
 #include "exchange/progression.h"
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -345,6 +351,31 @@ int main(int argc, char** argv)
             qPrintable(mesure), tExport, tBrut, ratio, ratio <= 2.0 ? "ok" : "AU-DESSUS", memoireExport);
         vzbench::mesure("export ECX", ratio, 2.0);
         vzbench::mesureIndicative("export ECX, mémoire ajoutée (Mo)", double(memoireExport) / 1024.0);
+
+        // The export wizard's ECR run (the ECX file written, then converted by the engine's
+        // ConvertEcx2Ecr and copied into the destination) against the ECX export alone above.
+        {
+            const QString mesureEcr = QStringLiteral("export ECR de l'assistant, %1 lignes").arg(10L * n);
+            exchange::DemandeExport d;
+            d.cle = exchange::CleFormatEcr;
+            d.sortie = dir.filePath(QStringLiteral("destination")) + u'/';
+            QDir().mkpath(d.sortie);
+            d.options = o;
+            d.progression = &progression;
+            debut = vzbench::cpuMs();
+            const exchange::ResultatExport r = exchange::ExporteVers(d);
+            const double tEcr = vzbench::cpuMs() - debut;
+            if (!r.reussi) return vzbench::echec(mesureEcr, r.raison);
+            qint64 octets = 0;
+            for (const QString& f : r.fichiers)
+                octets += QFileInfo(win::cheminLinux(f)).size();
+            if (octets != 10L * n * (exchange::kLongueurLigneECR + 2))
+                return vzbench::echec(mesureEcr, QStringLiteral("%1 octets de fichiers ECR").arg(octets));
+            const double ratioEcr = tEcr / tExport;
+            std::printf("%-50s ECR %9.1f ms   export ECX %9.1f ms   rapport %5.2f  (cible 2.0) %s\n",
+                qPrintable(mesureEcr), tEcr, tExport, ratioEcr, ratioEcr <= 2.0 ? "ok" : "AU-DESSUS");
+            vzbench::mesure("export ECR de l'assistant", ratioEcr, 2.0);
+        }
 
         // The import's check run on that file against the file read by libxml2's reader alone.
         const QString mesureVerif = QStringLiteral("vérification d'import ECX, %1 lignes").arg(10L * n);

@@ -253,7 +253,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // with fax::enregistreFenetres, the trigger console with declencheurs::enregistreFenetres, the
         // reorganisation wizard with maintenance::enregistreFenetresReorganisation, the control of the
         // books with consult::enregistreFenetresControle, the consultation with consult::enregistreFenetres,
-        // the regularisation import wizard with exchange::enregistreFenetresImport.
+        // the regularisation import wizard with exchange::enregistreFenetresImport, the ECR and ECX
+        // export window and the export wizard with exchange::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -272,7 +273,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("FrmEditTva"), QStringLiteral("FrmExport"), QStringLiteral("FrmStatTable"),
                 QStringLiteral("frmChoixFax"), QStringLiteral("ConsoleDeclencheurs"), QStringLiteral("FrmUtiReorg"),
                 QStringLiteral("FrmUtiReorgTous"), QStringLiteral("FrmControle"), QStringLiteral("FrmPurge"),
-                QStringLiteral("frmConso"), QStringLiteral("frmConsult"), QStringLiteral("FrmAssistantImport") }
+                QStringLiteral("frmConso"), QStringLiteral("frmConsult"), QStringLiteral("FrmAssistantImport"),
+                QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

@@ -1,0 +1,340 @@
+#include "exchange/fenetres/frmexportxml.h"
+
+#include "core/etat.h"
+#include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/fichiers.h"
+#include "core/fenetres/periodes.h"
+#include "core/fenetres/positions.h"
+#include "core/fenetres/saisies.h"
+#include "core/fenetres/touches.h"
+#include "core/fichiers.h"
+#include "core/gereerreur.h"
+#include "core/msgboite.h"
+#include "core/statut.h"
+#include "editions/criteres.h"
+#include "exchange/exportecx.h"
+#include "exchange/fenetres/progrecx.h"
+#include "exchange/lanceexport.h"
+#include "lists/fenetres/ouverture.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
+#include "session/acces.h"
+#include "session/commandes.h"
+#include "session/listes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace exchange {
+
+namespace {
+
+    const QString kTitre = QStringLiteral("Export Ecr / Ecx");
+    constexpr int kOption = 122;
+
+} // namespace
+
+frmExportXML::frmExportXML()
+    : Form(QStringLiteral("frmExportXML"))
+{
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Saisie.lie(&forms::Control::GotFocus, [this](int Index) { Saisie_GotFocus(Index); });
+    Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) { Saisie_Recherche(Index); });
+    Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
+    Saisie.lie(&qorctl::StdSais::Change, [this](int Index) {
+        if (Index == ChampDu || Index == ChampAu) core::EffacePeriode(Saisie(Index));
+    });
+}
+
+void frmExportXML::Construit()
+{
+    Caption(kTitre);
+    BorderStyle(forms::vbFixedDialog);
+    KeyPreview(true);
+    Move(0, 0, 7200, 5200);
+    auto libelle = [this](int index, const QString& texte, double x, double y, double largeur) {
+        qorctl::StdLabel& t = Texte.cree(index);
+        t.Caption(texte);
+        t.Move(x, y + 30, largeur, 300);
+    };
+    libelle(0, QStringLiteral("Critères principaux"), 120, 120, 3000);
+    Texte(0).FontBold(true);
+    libelle(1, QStringLiteral("Date du :"), 240, 520, 1300);
+    for (int i : { ChampDu, ChampAu }) {
+        qorctl::StdSais& s = Saisie.cree(i);
+        s.Move(i == ChampDu ? 1600 : 2800, 520, 1100, 330);
+        s.TypeChamp(2);
+        s.Param(QStringLiteral("D MA RCH Obl=N"));
+        s.Format(QStringLiteral("MA;F"));
+    }
+    qorctl::StdSais& periode = Saisie.cree(ChampPeriode);
+    periode.Move(4000, 520, 2900, 330);
+    periode.Text(QStringLiteral("Exercices N et N+1"));
+    libelle(3, QStringLiteral("Journal :"), 240, 920, 1300);
+    qorctl::StdSais& journaux = Saisie.cree(ChampJournaux);
+    journaux.Move(1600, 920, 5300, 330);
+    journaux.Param(QStringLiteral("A255 @MAJ RCH"));
+    libelle(4, QStringLiteral("Type d'export :"), 240, 1400, 1300);
+    saiType.TypeChamp(3);
+    saiType.Format(QStringLiteral("Ec&r;Ec&x"));
+    saiType.Move(1600, 1400, 2400, 330);
+    libelle(5, QStringLiteral("Fichier"), 240, 1800, 1300);
+    saiCheminFichier.Param(QStringLiteral("A255 RCH"));
+    saiCheminFichier.Move(1600, 1800, 5300, 330);
+    libelle(6, QStringLiteral("Exporter aussi :"), 240, 2350, 3000);
+    Texte(6).FontBold(true);
+    const struct
+    {
+        qorctl::StdCoche* coche;
+        const char* legende;
+        double x, y;
+    } coches[] = { { &chPlanCp, "Plan comptable", 480, 2750 }, { &chAdresses, "Adresses", 2700, 2750 },
+        { &chRIB, "R.I.B.", 4900, 2750 }, { &chAna, "Ventilation analytique", 480, 3150 },
+        { &chEch, "Echéanciers", 2700, 3150 }, { &chReglement, "Règlements", 4900, 3150 } };
+    for (const auto& c : coches) {
+        c.coche->Caption(QString::fromUtf8(c.legende));
+        c.coche->Move(c.x, c.y, 2100, 300);
+    }
+    qorctl::StdBout& exporter = Bouton.cree(BoutonExporter);
+    exporter.Caption(QStringLiteral("&Exporter;F2"));
+    exporter.Move(3700, 4000, 1500, 420);
+    qorctl::StdBout& quitter = Bouton.cree(BoutonQuitter);
+    quitter.Caption(QStringLiteral("&Quitter;Ech"));
+    quitter.Move(5400, 4000, 1500, 420);
+    saiType.Change = [this] { AppliqueType(); };
+    saiCheminFichier.Recherche = [this](int) { ChercheCible(); };
+    chPlanCp.Click = [this] {
+        const bool plan = chPlanCp.Value() != 0;
+        for (qorctl::StdCoche* c : { &chAdresses, &chRIB }) {
+            c->Enabled(plan);
+            c->Value(plan ? c->Value() : 0);
+        }
+    };
+}
+
+void frmExportXML::Form_Load()
+{
+    try {
+        core::CentreFenetre(*this);
+        core::RestaurePositionFiche(*this);
+        m_optionPrise = session::VerifAccesPoste(kOption);
+        if (!m_optionPrise) {
+            forms::Unload(*this);
+            return;
+        }
+        core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampDu), &Saisie(ChampAu));
+        Saisie(ChampPeriode).Enabled(false);
+        saiType.Text(QStringLiteral("X"));
+        AppliqueType();
+    } catch (const vb::Erreur&) {
+        if (core::GereErreur(kTitre + QStringLiteral(" (FL)"))) forms::Unload(*this);
+    }
+}
+
+QChar frmExportXML::TypeExport() const
+{
+    return saiType.Text().trimmed().toUpper() == QLatin1String("R") ? u'R' : u'X';
+}
+
+void frmExportXML::AppliqueType()
+{
+    const bool ecx = TypeExport() == u'X';
+    const QString programme = core::programme().RepProgramme;
+    Texte(5).Caption(ecx ? QStringLiteral("Fichier") : QStringLiteral("Répertoire"));
+    saiCheminFichier.Text(ecx ? core::AvecAntislash(programme) + QStringLiteral("export.ecr") : programme);
+    chPlanCp.Enabled(ecx);
+    chPlanCp.Value(1);
+    chAdresses.Enabled(true);
+    chAdresses.Value(0);
+    chRIB.Enabled(ecx);
+    chRIB.Value(0);
+    chAna.Enabled(true);
+    chAna.Value(ecx ? 0 : 1);
+    chEch.Enabled(ecx);
+    chEch.Value(ecx ? 0 : 1);
+    chReglement.Enabled(true);
+    chReglement.Value(ecx ? 0 : 1);
+}
+
+void frmExportXML::Saisie_GotFocus(int Index)
+{
+    core::AfficheStatut(Index == ChampDu || Index == ChampAu
+            ? QStringLiteral("F4 : Calendrier, Périodes prédefinies")
+            : Index == ChampJournaux ? QStringLiteral("F4 : Sélection Journaux")
+                                     : QString());
+}
+
+void frmExportXML::Saisie_Sortie(int Index)
+{
+    if (forms::Screen::ActiveForm() != this) return;
+    if (forms::Screen::ActiveControl() == &Bouton(BoutonQuitter)) return;
+    try {
+        qorctl::StdSais& s = Saisie(Index);
+        if (!s.ValideSaisie()) {
+            QString message = s.GetMessageErreur();
+            core::MsgErreurSaisie(s, message);
+        } else if (Index == ChampDu || Index == ChampAu) {
+            core::FermePeriode(*this);
+        }
+    } catch (const vb::Erreur&) {
+        if (core::GereErreur(kTitre + QStringLiteral(" (SLF)"))) forms::Unload(*this);
+    }
+}
+
+void frmExportXML::Saisie_Recherche(int Index)
+{
+    if (Index == ChampDu || Index == ChampAu)
+        core::BasculePeriode(*this);
+    else if (Index == ChampJournaux)
+        lists::ChoixDansVue(*this, QStringLiteral("LJOURN"));
+}
+
+void frmExportXML::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
+{
+    if (indexBouton != session::ActionChoixListe || typeListe.toUpper() != QLatin1String("LJOURN")) return;
+    try {
+        const QString choix = editions::ListeSelection(liste);
+        liste.Ferme();
+        Saisie(ChampJournaux).Text(choix);
+    } catch (const vb::Erreur&) {
+        // The list's errors are ignored: the field keeps its text.
+    }
+}
+
+void frmExportXML::ChercheCible()
+{
+    if (forms::Screen::ActiveForm() != this) return;
+    if (TypeExport() == u'R') {
+        // The folder chooser: a folder taken becomes the target.
+        const QString dossier = core::ChoixDossierWindows(this, QStringLiteral("Choisissez un dossier ..."));
+        if (!dossier.isEmpty()) saiCheminFichier.Text(dossier);
+        core::DonneFocus(saiCheminFichier);
+        return;
+    }
+    QString fichier = QStringLiteral("*.ecx");
+    if (core::DialogueFichier(true, fichier, QStringLiteral("ecx"), QString(),
+            QStringLiteral("*.ecx|*.ecx|*.xml|*.xml|Tous les fichiers|*.*"), 4)
+        && !fichier.trimmed().isEmpty())
+        saiCheminFichier.Text(fichier);
+}
+
+QString frmExportXML::FiltreExport()
+{
+    const QString dates = core::FiltreDate(
+        Saisie(ChampDu), &Saisie(ChampAu), QStringLiteral("LIGNE"), QStringLiteral("DATE"));
+    return exchange::FiltreExport(dates, Saisie(ChampJournaux).Text());
+}
+
+OptionsExportECX frmExportXML::Options() const
+{
+    OptionsExportECX o;
+    o.Comptes = chPlanCp.Value() != 0;
+    o.Adresses = chAdresses.Value() != 0;
+    o.RIB = chRIB.Value() != 0;
+    o.Analytique = chAna.Value() != 0;
+    // The due dates and payments come from the financial module's database, which this
+    // workstation does not reach: never asked.
+    o.Echeances = false;
+    o.Reglements = false;
+    return o;
+}
+
+bool frmExportXML::VerifieCibleExport()
+{
+    QString cible = saiCheminFichier.Text().trimmed();
+    if (TypeExport() == u'X') {
+        if (!QFileInfo(cible).fileName().contains(u'.') && !cible.section(u'\\', -1).contains(u'.'))
+            cible += QStringLiteral(".ecx");
+        saiCheminFichier.Text(cible);
+        // The folder must take the file; an existing file is left as it is until the export
+        // succeeds.
+        const QFileInfo info(win::cheminLinux(cible));
+        if (cible.isEmpty() || info.isDir() || !QFileInfo(info.absolutePath()).isDir()
+            || (info.exists() && !info.isWritable())) {
+            core::MsgBoite(QStringLiteral("!#Nom de fichier incorrect"), QStringLiteral("Export"));
+            return false;
+        }
+        return true;
+    }
+    if (cible.isEmpty() || !core::DossierExiste(cible)) {
+        core::MsgBoite(QStringLiteral("!#Nom de répertoire incorrect"), QStringLiteral("Export"));
+        core::DonneFocus(saiCheminFichier);
+        return false;
+    }
+    return true;
+}
+
+void frmExportXML::LanceExport()
+{
+    if (!VerifieCibleExport()) return;
+    chEch.Value(0);
+    chEch.Enabled(false);
+    chReglement.Value(0);
+    chReglement.Enabled(false);
+    progrEcx& progres = forms::Nouvelle<progrEcx>();
+    forms::Load(progres);
+    core::OuvreFenetre(this, progres);
+    const std::shared_ptr<ProgressionEchange> suivi = progres.progression();
+    DemandeExport d;
+    d.cle = TypeExport() == u'R' ? CleFormatEcr : CleFormatEcx;
+    d.sortie = saiCheminFichier.Text().trimmed();
+    d.filtre = FiltreExport();
+    d.options = Options();
+    d.progression = suivi.get();
+    const ResultatExport r = ExporteVers(d);
+    if (!r.reussi) {
+        // The stop or the failure is said; the target was left as it was.
+        core::MsgBoite(QStringLiteral("!#Erreur lors de l'export !")
+                + (r.raison.isEmpty() ? QString() : u'@' + r.raison),
+            kTitre);
+        if (suivi->vIsLoad()) suivi->vFinExport(true);
+        return;
+    }
+    suivi->vFinExport(true);
+}
+
+void frmExportXML::Bouton_Click(int Index)
+{
+    if (forms::Screen::ActiveForm() != this) return;
+    try {
+        if (Index == BoutonQuitter)
+            forms::Unload(*this);
+        else if (Index == BoutonExporter)
+            LanceExport();
+    } catch (const vb::Erreur&) {
+        forms::Screen::MousePointer(forms::vbDefault);
+        if (core::GereErreur(Bouton(Index).Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
+    }
+}
+
+void frmExportXML::Form_KeyDown(int& KeyCode, int Shift)
+{
+    try {
+        core::GereTouches(*this, KeyCode, Shift);
+    } catch (const vb::Erreur&) {
+        core::GereErreur(kTitre + QStringLiteral(" (FKD)"));
+    }
+}
+
+void frmExportXML::Form_Unload(int&)
+{
+    core::MemorisePositionFiche(*this);
+    if (m_optionPrise) session::LibereOption(kOption);
+    m_optionPrise = false;
+    LibereEcrivainXML();
+    core::LiberePeriodes(*this);
+    core::FermeFenetre(*this);
+}
+
+void enregistreFrmExportXML()
+{
+    session::EnregistreOuvreur(QStringLiteral("frmExportXML"), [](const QVariantList&) {
+        frmExportXML& f = forms::Nouvelle<frmExportXML>();
+        forms::Load(f);
+        if (f.Loaded()) core::OuvreFenetre(forms::Screen::ActiveForm(), f);
+    });
+}
+
+} // namespace exchange

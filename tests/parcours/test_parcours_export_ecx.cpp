@@ -1,0 +1,132 @@
+// Journey of the entries sent to the accountant as ECX: the export wizard from the closing menu,
+// its pages by the keyboard, the file sent compressed by e-mail to the user's mail program (a
+// stand-in for xdg-email on the program's path, which keeps the message's arguments and its
+// attachment); then the direct ECX export from the utilities, its progress window seen.
+
+#include "tests/parcours/gestes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+namespace parcours {
+
+namespace {
+
+    const QString kAssistant = QStringLiteral("FrmAssistantExport");
+    const QString kFenetre = QStringLiteral("frmExportXML");
+    const QString kProgression = QStringLiteral("progrEcx");
+
+    // The names an archive holds, in order.
+    QStringList entreesZip(const QString& chemin)
+    {
+        int erreur = 0;
+        zip_t* z = zip_open(QFile::encodeName(chemin).constData(), ZIP_RDONLY, &erreur);
+        if (!z) return {};
+        QStringList l;
+        for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+            l << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+        zip_close(z);
+        return l;
+    }
+
+} // namespace
+
+// A newcomer with Dupont's invoice opens "Clôture" > "Expert comptable" > "Export d'écritures",
+// goes through the pages with Enter (the ECX format proposed first, every date and journal), ticks
+// "Envoyer par Email" on the destination page, types the accountant's address, asks for the data
+// compressed, and F2 finishes: the end page says the file was sent and where its copy stays; the
+// mail program received the archive "qor.zip" holding "qor.ecx" alone. Then "Utilitaires" >
+// "Export" > "Export Ecr/Ecx" writes "C:\ENVOI.ecx" from the name typed without its extension,
+// and the progress window shows the run ended.
+TEST_F(Parcours, UnNouvelUtilisateurEnvoieSesEcrituresEnEcxASonExpertComptable)
+{
+    const QString messagerie = m_temp->filePath(QStringLiteral("messagerie"));
+    ASSERT_FALSE(installeMessagerie(messagerie).isEmpty());
+    auto poste = demarre(QStringLiteral("poste1"),
+        { QStringLiteral("PATH=") + messagerie + QLatin1Char(':') + qEnvironmentVariable("PATH") });
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    ASSERT_NO_FATAL_FAILURE(enregistreFacture(*poste));
+
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Clôture"), QStringLiteral("Expert comptable"),
+            QStringLiteral("Export d'écritures") }))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(kAssistant)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(kAssistant), QStringLiteral("Assistant Expert Comptable : Export "));
+    photographie(*poste, kAssistant, QStringLiteral("../echange/parcours-assistant-page0"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attends(kAssistant));
+    photographie(*poste, kAssistant, QStringLiteral("../echange/parcours-assistant-page1"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attends(kAssistant));
+    EXPECT_EQ(poste->texte(kAssistant, QStringLiteral("Saisie4(3)")), QStringLiteral("Tout"));
+    photographie(*poste, kAssistant, QStringLiteral("../echange/parcours-assistant-page3"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attends(kAssistant));
+    const QString destination = poste->texte(kAssistant, QStringLiteral("Saisie1(4)"));
+    EXPECT_TRUE(destination.endsWith(QStringLiteral("\\qor.ecx"))) << destination.toStdString();
+
+    // The e-mail, compressed.
+    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Coche(4)")));
+    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Saisie2(4)")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("expert@cabinet-conseil.fr")));
+    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("CocheZIP")));
+    photographie(*poste, kAssistant, QStringLiteral("../echange/parcours-assistant-page4"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const QStringList arguments = messageRecu(*poste, messagerie, kAssistant);
+    ASSERT_FALSE(arguments.isEmpty()) << poste->etat().toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    EXPECT_EQ(arguments.value(arguments.indexOf(QStringLiteral("--subject")) + 1),
+        QStringLiteral("Export écritures TALVERE ECX"));
+    EXPECT_EQ(arguments.value(arguments.indexOf(QStringLiteral("--to")) + 1),
+        QStringLiteral("expert@cabinet-conseil.fr"));
+    EXPECT_TRUE(arguments.value(arguments.indexOf(QStringLiteral("--attach")) + 1)
+                    .endsWith(QStringLiteral("/qor.zip")))
+        << arguments.join(u'|').toStdString();
+    EXPECT_EQ(
+        entreesZip(messagerie + QStringLiteral("/piece.pdf")), QStringList { QStringLiteral("qor.ecx") });
+
+    // The end page, once the mail program has taken the message.
+    QString fin;
+    for (int i = 0; i < 100 && !fin.contains(QStringLiteral("envoyé par mail")) && poste->attends(kAssistant);
+         ++i)
+        fin = poste->texte(kAssistant, QStringLiteral("Texte0(5)"));
+    EXPECT_TRUE(fin.startsWith(QStringLiteral("L'export est maintenant réalisé."))) << fin.toStdString();
+    EXPECT_TRUE(
+        fin.contains(QStringLiteral("Une copie du fichier envoyé a été enregistrée sur ") + destination))
+        << fin.toStdString();
+    photographie(*poste, kAssistant, QStringLiteral("../echange/parcours-assistant-page5"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(kAssistant)) << poste->etat().toStdString();
+
+    // The direct export, from the utilities.
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Utilitaires"), QStringLiteral("Export"), QStringLiteral("Export Ecr/Ecx") }))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(kFenetre)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(kFenetre), QStringLiteral("Export Ecr / Ecx"));
+    ASSERT_NO_FATAL_FAILURE(
+        remplaceChamp(*poste, kFenetre, QStringLiteral("saiCheminFichier"), QStringLiteral("C:\\ENVOI")));
+    photographie(*poste, kFenetre, QStringLiteral("../echange/parcours-fenetre-export"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attends(kProgression)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attendsTexte(
+        kProgression, QStringLiteral("txtTempsEcritures"), QStringLiteral("Traitement terminé.")))
+        << poste->etat().toStdString();
+    photographie(*poste, kProgression, QStringLiteral("../echange/parcours-progression-export"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(kProgression)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->texte(kFenetre, QStringLiteral("saiCheminFichier")), QStringLiteral("C:\\ENVOI.ecx"));
+    QFile ecx(racineOrdinateur(QStringLiteral("poste1")) + QStringLiteral("/C/ENVOI.ecx"));
+    ASSERT_TRUE(ecx.open(QIODevice::ReadOnly));
+    const QByteArray contenu = ecx.readAll();
+    EXPECT_TRUE(contenu.contains("<ECX")) << contenu.left(200).toStdString();
+    EXPECT_TRUE(contenu.contains("CODE=\"VT\""));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(kFenetre)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
+} // namespace parcours
