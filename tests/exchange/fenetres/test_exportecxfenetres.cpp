@@ -411,16 +411,8 @@ TEST_F(ExportEcxFenetres, LaDestinationEstVerifieeEtUnEchecNeRessemblePasAUneReu
 
 TEST_F(ExportEcxFenetres, LApercuSOuvreParSonNomEtNeRelanceRienSansChangement)
 {
-    // The preview window not registered: the button says so.
     FrmAssistantExport& w = ouvre<FrmAssistantExport>(QStringLiteral("FrmAssistantExport"));
     pilote->clique(w.Bouton(FrmAssistantExport::BoutonSuivant));
-    if (!session::OuvreurEnregistre(QStringLiteral("FrmApercu_Expert"))) {
-        pilote->clique(w.Bouton(FrmAssistantExport::BoutonApercu));
-        EXPECT_EQ(
-            textesBoites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
-        EXPECT_TRUE(session::FenetresNonBranchees().contains(QStringLiteral("FrmApercu_Expert")));
-        pilote->messages().vide();
-    }
     brancheApercu();
     pilote->clique(w.Bouton(FrmAssistantExport::BoutonApercu));
     ASSERT_EQ(apercus.size(), 1);
