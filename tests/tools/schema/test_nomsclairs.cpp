@@ -9,6 +9,7 @@
 #include "tools/schema/standard.h"
 #include "tools/schema/structure.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -110,6 +111,32 @@ TEST_F(NomsClairs, LesChampsDesTablesRechercheesOntChacunUnNom)
     // Declared with their table, kept.
     EXPECT_EQ(champ("Journaux", "ModeRapp"), QStringLiteral("Mode rapprochement"));
     EXPECT_EQ(champ("DefSte", "RegFiscal"), QStringLiteral("Régime fiscal"));
+}
+
+// A display name is what the field choosers, the data export's zones and the list's search
+// column are found by again: within a table it designates only its own field, never another
+// field's display name nor another field's own name.
+TEST_F(NomsClairs, DansUneTableChaqueNomDeChampNeDesigneQueSonChamp)
+{
+    int decrits = 0;
+    for (const core::schema::Table& t : registre.base(BaseDossier)->tables) {
+        QMap<QString, QString> parNom; // in lower case: the field it designates
+        for (const core::schema::Champ& c : t.champs)
+            parNom.insert(c.nom.toLower(), c.nom);
+        QMap<QString, QString> parNomClair;
+        for (const core::schema::Champ& c : t.champs) {
+            const QString clair = nomClair(c.proprietes).toLower();
+            if (clair.isEmpty()) continue;
+            ++decrits;
+            const QString autre = parNom.value(clair, c.nom);
+            EXPECT_EQ(autre, c.nom) << t.nom.toStdString() << '.' << c.nom.toStdString() << " porte le nom du champ "
+                                    << autre.toStdString();
+            EXPECT_FALSE(parNomClair.contains(clair)) << t.nom.toStdString() << '.' << c.nom.toStdString() << " et "
+                                                      << parNomClair.value(clair).toStdString();
+            parNomClair.insert(clair, c.nom);
+        }
+    }
+    EXPECT_GT(decrits, 200);
 }
 
 TEST_F(NomsClairs, UnNomPourUneTableOuUnChampNonDeclaresEstRefuse)
