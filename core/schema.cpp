@@ -22,6 +22,17 @@ namespace {
         return a.compare(b, Qt::CaseInsensitive) == 0;
     }
 
+    // Writes the property again when the list has one of that name.
+    void ecritPropriete(QList<Propriete>& proprietes, const Propriete& propriete)
+    {
+        for (Propriete& p : proprietes)
+            if (memeNom(p.nom, propriete.nom)) {
+                p = propriete;
+                return;
+            }
+        proprietes.append(propriete);
+    }
+
     template <class T> const T* parNom(const QList<T>& liste, const QString& nom)
     {
         for (const T& x : liste)
@@ -192,13 +203,18 @@ void Registre::ajouteLigne(const QString& fichier, const QString& table, const Q
 
 void Registre::ajoutePropriete(const QString& fichier, const QString& table, const Propriete& propriete)
 {
+    ecritPropriete(declaree(fichier, table).proprietes, propriete);
+}
+
+void Registre::ajouteProprieteChamp(
+    const QString& fichier, const QString& table, const QString& champ, const Propriete& propriete)
+{
     Table* t = &declaree(fichier, table);
-    for (Propriete& p : t->proprietes)
-        if (memeNom(p.nom, propriete.nom)) {
-            p = propriete;
-            return;
-        }
-    t->proprietes.append(propriete);
+    Champ* c = nullptr;
+    for (Champ& candidat : t->champs)
+        if (memeNom(candidat.nom, champ)) c = &candidat;
+    if (!c) throw vb::Erreur(3265, QStringLiteral("Le champ '%1' de %2 n'est pas déclaré.").arg(champ, table));
+    ecritPropriete(c->proprietes, propriete);
 }
 
 Registre& registre()

@@ -142,6 +142,9 @@ public:
     // A custom property of a declared table (its display name "NomClair"...), written again when
     // declared twice. An undeclared table: vb::Erreur 3265.
     void ajoutePropriete(const QString& fichier, const QString& table, const Propriete& propriete);
+    // The same for a declared field of a declared table; an undeclared field: vb::Erreur 3265.
+    void ajouteProprieteChamp(
+        const QString& fichier, const QString& table, const QString& champ, const Propriete& propriete);
     // The files with at least one declaration, and the ones named by `connais`.
     QStringList fichiers() const;
     void connais(const QString& fichier);

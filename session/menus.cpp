@@ -486,6 +486,15 @@ void EtatMenus::MajBarreIcones()
         EtatsMenusEnAttente.append({ d.Menu, d.IndexMenu, d.Icone, d.NbBlocages <= 0 && !d.Refusee });
     }
     AppliqueEtatsMenus();
+    // A sub-menu that is no option of its own (the advanced configuration) follows its items.
+    for (int p = 1; p < m_modele.elements.size(); ++p) {
+        const ElementMenu& e = m_modele.element(p);
+        if (e.parent == 0 || !m_modele.ouvreSousMenu(p)) continue;
+        bool option = false;
+        for (int o = 1; o <= NombreOptions && !option; ++o)
+            option = droit(o).IndexMenu == e.index && droit(o).Menu.compare(e.tableau, Qt::CaseInsensitive) == 0;
+        if (!option) MajEtatMenuParent(p);
+    }
     InterfaceVerrouillee = droit(option::AdministrationInterface).Refusee ? 1 : 0;
 }
 

@@ -494,6 +494,8 @@ void frmMenu::chargement()
         [this](const QVariantList&) { core::OuvreFenetre(this, forms::Instance<company::MethodeSauve>()); });
     PremiereActivation = true;
     InitMenusDessines();
+    // Hidden until the start: the advanced configuration, whose search optimisation users reach.
+    m_modele.visible(m_modele.position(QStringLiteral("Util"), 7), true);
     m_modele.visible(m_modele.position(QStringLiteral("ExtraE"), 1), false);
     if (!core::programme().ModeDebug) {
         m_modele.visible(m_modele.position(QStringLiteral("Util"), 22), false);

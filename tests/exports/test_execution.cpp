@@ -7,6 +7,7 @@
 #include "platform/dao/constantes.h"
 #include "platform/win/chemins.h"
 #include "tests/exports/base_exports.h"
+#include "tests/exports/execution_zones.h"
 #include "tests/support/classeur.h"
 #include "tests/support/noms.h"
 
@@ -24,17 +25,7 @@ protected:
     // The definition of the zones given by their display names, over PlanCp.
     ExecutionExport execution(const QString& type, const QString& fichier, const QStringList& noms)
     {
-        ExecutionExport e;
-        e.definition.nom = QStringLiteral("ESSAI");
-        e.definition.table = QStringLiteral("PlanCp");
-        e.definition.type = type;
-        e.definition.fichier = fichier;
-        const QStringList disponibles = ZonesDisponibles(db(), e.definition.table);
-        for (const QString& nom : noms)
-            for (const QString& item : disponibles)
-                if (NomZone(item) == nom) e.definition.zones << item;
-        e.dossierSociete = dossierSociete();
-        e.tri = QStringLiteral("PlanCp.Compte");
+        ExecutionExport e = executionDesZones(db(), QStringLiteral("PlanCp"), type, fichier, noms, QStringLiteral("PlanCp.Compte"));
         e.progression = [this](long valeur, long maximum) { progres << qMakePair(valeur, maximum); };
         return e;
     }

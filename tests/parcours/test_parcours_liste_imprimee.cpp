@@ -36,7 +36,7 @@ TEST_F(Parcours, LePlanComptableSImprimeDepuisLeMenuDeSaListeAvecToutesSesLignes
     ASSERT_EQ(travaux.size(), 1) << poste->etat().toStdString();
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
     const QString texte = texteDuPdf(travaux.at(0));
-    EXPECT_TRUE(texte.contains(QRegularExpression(QStringLiteral("Compte\\s+Nom"))))
+    EXPECT_TRUE(texte.contains(QRegularExpression(QStringLiteral("Compte\\s+Intitulé"))))
         << texte.left(300).toStdString();
     EXPECT_TRUE(texte.contains(QStringLiteral("Boulangerie Martin"))) << texte.left(2000).toStdString();
 

@@ -13,8 +13,9 @@ namespace structure {
 // Declares the structure of every database into the registry.
 void declareTout(core::schema::Registre& r);
 
-// The display names ("NomClair") of the company database's tables, declared once every table is:
-// a new company carries them, and the upgrade's structure step gives them to an older one.
+// The display names ("NomClair") of the company database's tables, and of the fields of those
+// users search and list, declared once every table is: a new company carries them, and the
+// upgrade's structure step gives them to an older one.
 void declareNomsClairs(core::schema::Registre& r);
 // The company tables left without a display name on purpose (besides those beginning with Sys or
 // Tmp): they never show in the statistics, the printed structure or the list views.

@@ -102,16 +102,19 @@ TEST_F(OptionsSurComptes, LesFiltresSAjoutentAuCritereDesComptes)
     ASSERT_NE(filtre, nullptr);
     EXPECT_TRUE(filtre->Visible());
     EXPECT_EQ(f->Bouton(4).Image(), 18) << "no filter yet";
+    // The account's name is offered under its display name; the condition names the field.
     pilote->quandAffichee(QStringLiteral("frmListeChamps"), [this](forms::Form& choix) {
         auto& c = dynamic_cast<lists::frmListeChamps&>(choix);
         for (int i = 0; i < c.lstChamps.ListCount(); ++i)
-            if (c.lstChamps.List(i).compare(QLatin1String("PlanCp.Nom"), Qt::CaseInsensitive) == 0)
-                c.lstChamps.ListIndex(i);
+            if (c.lstChamps.List(i) == QStringLiteral("Intitulé")) c.lstChamps.ListIndex(i);
         pilote->touche(forms::vbKeyReturn);
     });
     filtre->ChoisitChampLigne(0);
+    EXPECT_EQ(filtre->txtFiltre(0).Text(), QStringLiteral("Intitulé"));
     pilote->saisit(filtre->txtFiltre(4), QStringLiteral("Four*"));
     pilote->touche(forms::vbKeyTab);
+    EXPECT_TRUE(filtre->sqlwhere().contains(QStringLiteral("Nom"))) << filtre->sqlwhere().toStdString();
+    EXPECT_FALSE(filtre->sqlwhere().contains(QStringLiteral("Intitulé"))) << filtre->sqlwhere().toStdString();
     pilote->touche(forms::vbKeyEscape);
     EXPECT_FALSE(filtre->Visible());
     f->Show();

@@ -21,14 +21,6 @@ protected:
     {
         SocieteFenetres::SetUp();
         maintenance::enregistreFenetresIndex();
-        // The entries carry their display name from the declared structure; their fields are
-        // described here.
-        const dao::TableDef t = core::base().DbDossier.tableDefs()(QStringLiteral("Ecritures"));
-        for (const auto& [champ, nom] : { std::pair { "Compte", "Compte" }, std::pair { "Date", "Date de l'écriture" },
-                 std::pair { "LibManu", "Libellé" }, std::pair { "Piece", "Pièce" } }) {
-            const dao::Field f = t.fields()(QString::fromUtf8(champ));
-            f.properties().Append(f.CreateProperty(QStringLiteral("NomClair"), dao::dbText, vb::Variant(QString::fromUtf8(nom))));
-        }
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 // closed, and the structure printed as the edition "INTERNE" from the workstation's work table.
 
 #include "core/environnement.h"
+#include "core/modbase.h"
 #include "maintenance/fenetres/frmstattable.h"
 #include "maintenance/statistiques.h"
 #include "platform/forms/clavier.h"
@@ -127,6 +128,9 @@ TEST_F(FenetresStatistiques, SansSocieteOuverteNiTableLesFenetresLeDisentEtNeSOu
 
 TEST_F(FenetresStatistiques, LesChampsDecritsPuisTousLesIndexDeLaTableCourante)
 {
+    // Every field of the journals has a display name; the note's is taken away here.
+    const dao::TableDef td = core::base().DbDossier.tableDefs()(QStringLiteral("Journaux"));
+    ASSERT_TRUE(core::SupprimePropriete(td.fields()(QStringLiteral("Note")), QStringLiteral("NomClair")));
     FrmStatTable& f = ouvre();
     grid::Scroll& g = *f.Grille();
     const int journaux = ligneDe(g, QStringLiteral("Journaux"));
@@ -143,10 +147,13 @@ TEST_F(FenetresStatistiques, LesChampsDecritsPuisTousLesIndexDeLaTableCourante)
     });
     forms::Pilote::clique(f.Bouton(FrmStatTable::BoutonChamps));
     EXPECT_EQ(forms::Pilote::fenetre(QStringLiteral("StatField")), nullptr);
-    // Only the described fields: the journals describe their bank reconciliation mode.
-    EXPECT_EQ(champs, QStringList { QStringLiteral("ModeRapp|Mode rapprochement|Texte") });
+    // Only the described fields: all but the note.
+    EXPECT_EQ(champs.size(), td.fields().Count() - 1) << champs.join(u' ').toStdString();
+    EXPECT_TRUE(champs.contains(QStringLiteral("ModeRapp|Mode rapprochement|Texte"))) << champs.join(u' ').toStdString();
+    EXPECT_TRUE(champs.contains(QStringLiteral("Nom|Intitulé|Texte"))) << champs.join(u' ').toStdString();
+    for (const QString& c : champs)
+        EXPECT_FALSE(c.startsWith(QLatin1String("Note|"))) << c.toStdString();
 
-    const dao::TableDef td = core::base().DbDossier.tableDefs()(QStringLiteral("Journaux"));
     ASSERT_GT(td.indexes().Count(), 0);
     pilote->quandAffichee(QStringLiteral("StatIndex"), [&](forms::Form& w) {
         auto& s = dynamic_cast<StatIndex&>(w);

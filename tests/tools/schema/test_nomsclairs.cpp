@@ -1,6 +1,6 @@
-// The display names of the company tables: declared for every table but the work tables and the
-// few left out on purpose, carried by the masters a new company copies, and given to an older
-// company by the upgrade's structure step.
+// The display names of the company tables and of the fields of those users search and list:
+// declared for every table but the work tables and the few left out on purpose, carried by the
+// masters a new company copies, and given to an older company by the upgrade's structure step.
 
 #include "core/schema.h"
 #include "maintenance/statistiques.h"
@@ -9,18 +9,25 @@
 #include "tools/schema/standard.h"
 #include "tools/schema/structure.h"
 
+#include <QMap>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 using core::schema::BaseDossier;
 
-QString nomClair(const core::schema::Table& t)
+QString nomClair(const QList<core::schema::Propriete>& proprietes)
 {
-    for (const core::schema::Propriete& p : t.proprietes)
+    for (const core::schema::Propriete& p : proprietes)
         if (p.nom == QLatin1String("NomClair")) return vb::CStr(p.valeur).trimmed();
     return {};
+}
+
+QString nomClair(const core::schema::Table& t)
+{
+    return nomClair(t.proprietes);
 }
 
 bool tableDeTravail(const QString& nom)
@@ -37,21 +44,28 @@ protected:
         ASSERT_TRUE(dossier.isValid());
         structure::declareTout(registre);
     }
-    // The described tables of a database file, by name.
+    // The described tables ("Table") and fields ("Table.Champ") of a database file, by name.
     QMap<QString, QString> decrites(const QString& chemin)
     {
         dao::Database db = dao::DBEngine().OpenDatabase(chemin);
         QMap<QString, QString> r;
-        for (const maintenance::LigneTable& t : maintenance::TablesDecrites(db, QStringLiteral("TMP//SYS")))
+        for (const maintenance::LigneTable& t : maintenance::TablesDecrites(db, QStringLiteral("TMP//SYS"))) {
             r.insert(t.table, t.nom);
+            for (const maintenance::LigneChamp& c : maintenance::ChampsDecrits(db.tableDefs()(t.table)))
+                r.insert(t.table + u'.' + c.nom, c.nomClair);
+        }
         db.Close();
         return r;
     }
     QMap<QString, QString> declarees()
     {
         QMap<QString, QString> r;
-        for (const core::schema::Table& t : registre.base(BaseDossier)->tables)
-            if (!nomClair(t).isEmpty()) r.insert(t.nom, nomClair(t));
+        for (const core::schema::Table& t : registre.base(BaseDossier)->tables) {
+            if (nomClair(t).isEmpty()) continue;
+            r.insert(t.nom, nomClair(t));
+            for (const core::schema::Champ& c : t.champs)
+                if (!nomClair(c.proprietes).isEmpty()) r.insert(t.nom + u'.' + c.nom, nomClair(c.proprietes));
+        }
         return r;
     }
 
@@ -74,14 +88,72 @@ TEST_F(NomsClairs, ChaqueTableDeLaSocieteEstDecriteOuLaisseeDeCoteExpres)
     EXPECT_EQ(declarees().value(QStringLiteral("Ecritures")), QStringLiteral("Écritures"));
 }
 
-TEST_F(NomsClairs, UnNomPourUneTableNonDeclareeEstRefuse)
+// The tables users search and list show every field under a French name, so that the field
+// choosers and the search-index editor offer them all; the account's EnSommeil stays without one
+// (the company opening removes it).
+TEST_F(NomsClairs, LesChampsDesTablesRechercheesOntChacunUnNom)
 {
-    try {
-        registre.ajoutePropriete(BaseDossier, QStringLiteral("Inconnue"),
-            { QStringLiteral("NomClair"), dao::dbText, vb::Variant(QStringLiteral("X")) });
-        FAIL() << "accepted";
-    } catch (const vb::Erreur& e) {
-        EXPECT_EQ(e.numero(), 3265);
+    for (const char* nom : { "Ecritures", "EcrEnt", "HEcritures", "HEcrEnt", "EcrituresModif", "EcrEntModif",
+             "PlanCP", "PlanTiers", "Journaux", "EcrAna", "PlanAna", "PosteAna", "Budget", "BudgLig" }) {
+        const core::schema::Table* t = registre.table(BaseDossier, QString::fromLatin1(nom));
+        ASSERT_NE(t, nullptr) << nom;
+        for (const core::schema::Champ& c : t->champs) {
+            const bool enSommeil = c.nom == QLatin1String("EnSommeil");
+            EXPECT_EQ(nomClair(c.proprietes).isEmpty(), enSommeil) << nom << '.' << c.nom.toStdString();
+        }
+    }
+    const auto champ = [&](const char* table, const char* nom) {
+        return nomClair(registre.champ(BaseDossier, QString::fromLatin1(table), QString::fromLatin1(nom))->proprietes);
+    };
+    EXPECT_EQ(champ("Ecritures", "LibManu"), QStringLiteral("Libellé"));
+    EXPECT_EQ(champ("HEcritures", "Compte"), QStringLiteral("Compte"));
+    EXPECT_EQ(champ("EcrEnt", "LibPiece"), QStringLiteral("Libellé de la pièce"));
+    // Declared with their table, kept.
+    EXPECT_EQ(champ("Journaux", "ModeRapp"), QStringLiteral("Mode rapprochement"));
+    EXPECT_EQ(champ("DefSte", "RegFiscal"), QStringLiteral("Régime fiscal"));
+}
+
+// A display name is what the field choosers, the data export's zones and the list's search
+// column are found by again: within a table it designates only its own field, never another
+// field's display name nor another field's own name.
+TEST_F(NomsClairs, DansUneTableChaqueNomDeChampNeDesigneQueSonChamp)
+{
+    int decrits = 0;
+    for (const core::schema::Table& t : registre.base(BaseDossier)->tables) {
+        QMap<QString, QString> parNom; // in lower case: the field it designates
+        for (const core::schema::Champ& c : t.champs)
+            parNom.insert(c.nom.toLower(), c.nom);
+        QMap<QString, QString> parNomClair;
+        for (const core::schema::Champ& c : t.champs) {
+            const QString clair = nomClair(c.proprietes).toLower();
+            if (clair.isEmpty()) continue;
+            ++decrits;
+            const QString autre = parNom.value(clair, c.nom);
+            EXPECT_EQ(autre, c.nom) << t.nom.toStdString() << '.' << c.nom.toStdString() << " porte le nom du champ "
+                                    << autre.toStdString();
+            EXPECT_FALSE(parNomClair.contains(clair)) << t.nom.toStdString() << '.' << c.nom.toStdString() << " et "
+                                                      << parNomClair.value(clair).toStdString();
+            parNomClair.insert(clair, c.nom);
+        }
+    }
+    EXPECT_GT(decrits, 200);
+}
+
+TEST_F(NomsClairs, UnNomPourUneTableOuUnChampNonDeclaresEstRefuse)
+{
+    const core::schema::Propriete nom { QStringLiteral("NomClair"), dao::dbText, vb::Variant(QStringLiteral("X")) };
+    const std::function<void()> cas[] = {
+        [&] { registre.ajoutePropriete(BaseDossier, QStringLiteral("Inconnue"), nom); },
+        [&] { registre.ajouteProprieteChamp(BaseDossier, QStringLiteral("Inconnue"), QStringLiteral("Compte"), nom); },
+        [&] { registre.ajouteProprieteChamp(BaseDossier, QStringLiteral("Ecritures"), QStringLiteral("Inconnu"), nom); },
+    };
+    for (const auto& ajoute : cas) {
+        try {
+            ajoute();
+            ADD_FAILURE() << "accepted";
+        } catch (const vb::Erreur& e) {
+            EXPECT_EQ(e.numero(), 3265);
+        }
     }
 }
 
@@ -100,8 +172,11 @@ TEST_F(NomsClairs, LeMaitreEtLaBaseStandardPortentLesNomsDesTables)
 TEST_F(NomsClairs, UneSocieteAncienneLesRecoitParLaMiseAJourDeSaStructure)
 {
     core::schema::Base ancienne = *registre.base(BaseDossier);
-    for (core::schema::Table& t : ancienne.tables)
+    for (core::schema::Table& t : ancienne.tables) {
         t.proprietes.clear();
+        for (core::schema::Champ& c : t.champs)
+            c.proprietes.clear();
+    }
     const QString chemin = dossier.filePath(QStringLiteral("ancienne.mdb"));
     core::schema::CreeBase(chemin, ancienne);
     EXPECT_TRUE(decrites(chemin).isEmpty());
