@@ -903,6 +903,8 @@ bool ImportECX::Importer(const QString& chemin, bool verification)
         fichier = prive.filePath(QStringLiteral("ecxtmp%1.ecx").arg(core::programme().NumPoste));
         if (!moteur().ConvertFile2Ecx(greffon, source, fichier) || !QFileInfo(fichier).isFile()) {
             m_raison = QStringLiteral("Le fichier %1 n'a pas pu être converti au format ECX.").arg(chemin);
+            const QString raison = moteur().ErreurConversion();
+            if (!raison.isEmpty()) m_raison += u'\n' + raison;
             return false;
         }
     }

@@ -38,7 +38,20 @@ namespace {
     {
     };
 
+    QString& derniereErreurGreffon()
+    {
+        struct Etat
+        {
+            QString erreur;
+        };
+        return core::processus().etat<Etat>().erreur;
+    }
+
 } // namespace
+
+QString DerniereErreurGreffon() { return derniereErreurGreffon(); }
+
+void EffaceErreurGreffon() { derniereErreurGreffon().clear(); }
 
 bool LitLignesGreffon(
     const QString& fichier, const std::function<bool(const QByteArray& ligne)>& ligne, QString& erreur)
@@ -209,6 +222,8 @@ bool LecteurGreffon::execute()
         }
         break;
     }
+    if (!lu && !m_raisonGreffon.isEmpty() && erreur.endsWith(u'.'))
+        erreur = erreur.chopped(1) + QStringLiteral(" : ") + m_raisonGreffon + u'.';
     return lu || echec(erreur);
 }
 
@@ -227,6 +242,7 @@ bool LecteurGreffon::termine()
         if (!m_sortie->commit() && !m_echec)
             echec(QStringLiteral("Impossible d'écrire le fichier %1.").arg(m_sortie->fileName()));
     }
+    if (m_echec) derniereErreurGreffon() = m_erreur;
     return !m_echec;
 }
 
