@@ -63,11 +63,14 @@ bool LitLignesGreffon(
         return false;
     }
     long numero = 0;
+    // Room for the longest line taken, its CR LF, and one byte more that tells it was longer; one
+    // buffer for the whole file (a buffer of that size per line costs a mapping of memory each).
+    QByteArray tampon(kLigneGreffonMax + 5, Qt::Uninitialized);
     while (!f.atEnd()) {
-        // Room for the longest line taken, its CR LF, and one byte more that tells it was longer.
-        QByteArray l = f.readLine(kLigneGreffonMax + 4);
+        const qint64 lus = f.readLine(tampon.data(), tampon.size());
         ++numero;
-        if (l.isEmpty() && f.error() != QFileDevice::NoError) break;
+        if (lus < 0) break;
+        QByteArray l(tampon.constData(), qsizetype(lus));
         if (l.endsWith('\n')) l.chop(1);
         if (l.endsWith('\r')) l.chop(1);
         if (l.size() > kLigneGreffonMax) {

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <array>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -89,9 +90,19 @@ void lie(TParser* p)
                 v.push_back(b.constData());
             return p->surEnregistrement(p, &p->ecrivain, balise.constData(), v.data(), int(v.size())) != 0;
         }
-        // The OEM text handed over in Windows-1252.
-        const auto ansi = [](const QByteArray& b) {
-            return codepage::toCp1252(codepage::decode(b, codepage::Page::Oem850));
+        // The OEM text handed over in Windows-1252, byte by byte ("?" where 1252 has no letter).
+        static const std::array<char, 256> table = [] {
+            std::array<char, 256> t {};
+            for (int o = 0; o < 256; ++o) {
+                const QByteArray a = codepage::toCp1252(codepage::decode(QByteArray(1, char(o)), codepage::Page::Oem850));
+                t[size_t(o)] = a.size() == 1 ? a[0] : '?';
+            }
+            return t;
+        }();
+        const auto ansi = [](QByteArray b) {
+            for (char& c : b)
+                c = table[static_cast<unsigned char>(c)];
+            return b;
         };
         QList<QByteArray> converties;
         converties.reserve(valeurs.size());
