@@ -14,7 +14,7 @@ namespace {
 
 // What a conversion may gather before it is refused: memory stays bounded whatever the file.
 constexpr std::size_t kComptesMax = 1000000;
-constexpr std::size_t kJournauxMax = 1000;
+constexpr std::size_t kJournauxMax = 200; // one reading of the file per journal
 constexpr std::size_t kDevisesMax = 1000;
 constexpr std::size_t kPaysMax = 10000;
 

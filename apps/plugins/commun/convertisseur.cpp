@@ -280,8 +280,8 @@ std::vector<LigneLue> premieresLignes(const char* chemin, int nombre)
                 break;
             }
             if (l.texte.size() == kLigneReconnaissanceMax) {
-                // Too long: not read; the next line starts after this one's line feed.
-                while ((c = std::getc(f)) != EOF && c != '\n') { }
+                // Too long: not read, nor anything after it.
+                c = EOF;
                 break;
             }
             l.texte += char(c);

@@ -99,7 +99,7 @@ std::string aujourdhuiJJMMAA();
 std::string aujourdhuiJJMMAAAA(char separateur = 0); // "DD/MM/YYYY" with a separator
 
 // The first lines of a file for recognition: each up to its line feed, at most 2001 characters;
-// `complete` tells whether it ended with its line feed.
+// `complete` tells whether it ended with its line feed. A longer line is the last one read.
 struct LigneLue
 {
     std::string texte;

@@ -52,6 +52,7 @@ TEST_F(QorSage, ReconnaitLEnteteFLGPuisVERExactement)
         { "#FLG 000\r\n#ver 7\r\n", false },
         { "#FLG 000\r\n", false },
         { "#VER 7\r\n#FLG 000\r\n", false },
+        { "#FLG " + QByteArray(3000, 'x') + "\r\n#VER 7\r\n", false }, // a first line over 2001 characters
         { "", false },
     };
     for (const auto& c : cas) {
