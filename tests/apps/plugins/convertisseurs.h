@@ -1,10 +1,12 @@
 #pragma once
-// What the tests of the converter plug-ins share: a program folder of the process's own holding
-// the engine, its schema and the three plug-ins (copied from the build, as the installation places
-// them), the engine loaded from there as the program loads it, the plug-ins' own exports reached
+// What the tests of the converter plug-ins share: a program folder of the process's own made by the
+// installation from the built program (the engine, its schema and the three plug-ins among its
+// files), the engine loaded from there as the program loads it, the plug-ins' own exports reached
 // by name, and the elements of an XML file read back in order.
 
 #include "exchange/moteurechange.h"
+#include "installation/installation.h"
+#include "platform/vb/erreur.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -30,14 +32,13 @@ struct Programme
 
     Programme()
     {
+        // The program folder as the installation makes it, the test's own plug-in beside.
         dossier = tmp.filePath(QStringLiteral("programme"));
-        QDir().mkpath(dossier);
-        const QDir construit(QStringLiteral(VZ_DOSSIER_MOTEUR));
-        QStringList fichiers { QStringLiteral("libQORECX.so"), QStringLiteral("ecx.xsd") };
-        for (const char* g : kGreffons)
-            fichiers << QString::fromLatin1(g);
-        for (const QString& f : fichiers)
-            QFile::copy(construit.filePath(f), QDir(dossier).filePath(f));
+        try {
+            installation::InstalleFichiersProgramme(QStringLiteral(VZ_DOSSIER_MOTEUR), dossier);
+        } catch (const vb::Erreur& e) {
+            ADD_FAILURE() << e.what();
+        }
         QFile::copy(QStringLiteral(VZ_SANS_MARQUEUR), QDir(dossier).filePath(QStringLiteral("qorSansMarqueur.so")));
         QString erreur;
         if (!moteur.charge(QDir(dossier).filePath(QStringLiteral("libQORECX.so")), erreur))
