@@ -56,9 +56,9 @@ bool entete(TParser* l, TXmlWriter* w, const char* ligne)
             false);
         im.informationOuverte = true;
     } else if (im.numero == 5 && im.informationOuverte) {
-        TXmlWriter_AddAttributeToStartTag(w, "INFORMATION", "PERIODEDEBUTN", dateJJMMAAAA(sansBlancs(t)).c_str());
+        TXmlWriter_AddAttributeToStartTag(w, "INFORMATION", "PERIODEDEBUTN", datePeriode(t, dateJJMMAAAA).c_str());
     } else if (im.numero == 6 && im.informationOuverte) {
-        TXmlWriter_AddAttributeToStartTag(w, "INFORMATION", "PERIODEFINN", dateJJMMAAAA(sansBlancs(t)).c_str());
+        TXmlWriter_AddAttributeToStartTag(w, "INFORMATION", "PERIODEFINN", datePeriode(t, dateJJMMAAAA).c_str());
         TXmlWriter_AddEndTag(w, "INFORMATION");
         im.informationOuverte = false;
         ecritDossierEuro(w);

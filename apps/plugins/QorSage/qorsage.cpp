@@ -90,7 +90,7 @@ bool parametres(TParser* l, TXmlWriter* w, const char* balise, const char* const
     const std::string_view tag = balise;
     if (tag == "#MDOS") {
         if (im.informationEcrite) return true; // one company only
-        const std::string debut = dateJJMMAA(val[12]), fin = dateJJMMAA(val[17]);
+        const std::string debut = datePeriode(val[12], dateJJMMAA), fin = datePeriode(val[17], dateJJMMAA);
         element(w, "INFORMATION",
             { { "VERSIONECX", "V1.10" }, { "DOSSIER", val[0] }, { "EMETTEUR", "SAGE" }, { "VERSIONEMETTEUR", "VER7" },
                 { "DATECREATION", aujourdhuiIso() }, { "PERIODEDEBUTN", debut }, { "PERIODEFINN", fin } });

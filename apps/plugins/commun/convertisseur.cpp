@@ -224,6 +224,12 @@ std::string dateJJMMAAAA(std::string_view t)
     return dateValide(t, valeur(t.substr(4, 4)), valeur(t.substr(2, 2)), valeur(t.substr(0, 2)));
 }
 
+std::string datePeriode(std::string_view t, std::string (*conversion)(std::string_view))
+{
+    t = sansBlancs(t);
+    return t.empty() ? std::string() : conversion(t);
+}
+
 std::string versJJMMAA(std::string_view t)
 {
     if (t.empty()) return {};

@@ -88,9 +88,11 @@ private:
     long long m_dixMilliemes = 0;
 };
 
-// Dates. Two-digit years are 1950 to 2049. A date that does not convert is a conversion error.
+// Dates. Two-digit years are 1950 to 2049. A date that does not convert is a conversion error;
+// `datePeriode` leaves an empty (blank) date empty.
 std::string dateJJMMAA(std::string_view t);   // "DDMMYY" to "YYYY-MM-DD"
 std::string dateJJMMAAAA(std::string_view t); // "DDMMYYYY" to "YYYY-MM-DD"
+std::string datePeriode(std::string_view t, std::string (*conversion)(std::string_view));
 // "YYYY-MM-DD" to "DDMMYY" or "DDMMYYYY"; an empty date stays empty.
 std::string versJJMMAA(std::string_view iso);
 std::string versJJMMAAAA(std::string_view iso);

@@ -299,6 +299,19 @@ TEST_F(Ebp, EdiAllerRetourAvecLaDateDeLaPiece)
             QStringLiteral("LIGNE REFERENCE=A1 DATEECR=2008-02-01 COMPTE=601000000 LIBMANU=Achat MONTANTREF=3.00 MONTANT=0 SENS=1") }));
 }
 
+TEST_F(Ebp, EdiUnDossierSansPeriodeSeRelit)
+{
+    vztest::ecrit(chemin("source.ecx"), "<ECX><INFORMATION VERSIONECX=\"V1.10\" DOSSIER=\"SOC\"/></ECX>");
+    exchange::MoteurEchange& m = programme().moteur;
+    ASSERT_TRUE(m.ConvertEcx2File(programme().greffon("QorEBP.so"), chemin("source.ecx"), chemin("ebp.edi")));
+    EXPECT_EQ(vztest::contenu(chemin("ebp.edi")), QByteArray("ebp.edi\r\nASCII\r\n01\r\nSOC\r\n\r\n\r\n"));
+    ASSERT_TRUE(m.ConvertFile2Ecx(programme().greffon("QorEBP.so"), chemin("ebp.edi"), chemin("retour.ecx")))
+        << m.ErreurConversion().toStdString();
+    EXPECT_TRUE(elements(chemin("retour.ecx"), QStringLiteral("INFORMATION"))
+                    .value(0)
+                    .endsWith(QStringLiteral(" PERIODEDEBUTN= PERIODEFINN=")));
+}
+
 TEST_F(Ebp, EdiUneLigneIncompleteArreteLaConversion)
 {
     EXPECT_FALSE(importe("QorEBP.so", kEnteteEdi + "E;411;15012008;VT;F1; ;Facture;D;10\r\n"));
