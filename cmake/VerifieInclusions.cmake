@@ -7,6 +7,8 @@
 #   - in a logic library, an include of a windows folder or of a widget library, and a link that
 #     reaches a widget library;
 #   - a target, or an included folder, of a folder that no layer names.
+# A target that declares the exchange engine QORECX (a converter plug-in) may include
+# exchange/qorecxservices.h, the engine's C services, and nothing else of exchange/.
 # The manifest is written at configure time by vz_ecrit_manifeste_inclusions (VurezoBuild.cmake).
 #
 #   cmake -DMANIFESTE=<file> -DRACINE=<source root> [-DCOUCHES=<table>] -P VerifieInclusions.cmake
@@ -114,6 +116,11 @@ foreach(ligne IN LISTS lignes)
       endif()
       # The tests share the helpers of tests/.
       if(genre STREQUAL "test" AND chemin MATCHES "^tests/")
+        continue()
+      endif()
+      # What links the engine QORECX (a converter plug-in) includes its C services, and nothing
+      # else of exchange/.
+      if(chemin STREQUAL "exchange/qorecxservices.h" AND "QORECX" IN_LIST declares)
         continue()
       endif()
       if(NOT inclus IN_LIST permis)

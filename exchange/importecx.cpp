@@ -1177,6 +1177,8 @@ QString ImportECX::fichierLisible(const QString& source, const QString& prive)
         = QDir(prive).filePath(QStringLiteral("ecxtmp%1.ecx").arg(core::programme().NumPoste));
     if (!moteur().ConvertFile2Ecx(greffon, source, fichier) || !QFileInfo(fichier).isFile()) {
         m_raison = QStringLiteral("Le fichier %1 n'a pas pu être converti au format ECX.").arg(source);
+        const QString raison = moteur().ErreurConversion();
+        if (!raison.isEmpty()) m_raison += u'\n' + raison;
         return {};
     }
     return fichier;

@@ -47,6 +47,7 @@ struct MoteurBibliotheque::Points
     decltype(&::ConvertEcx2File) depuisEcx = nullptr;
     decltype(&::ConvertEcx2Ecr) versEcr = nullptr;
     decltype(&::VerifyEcxByXSD) verifie = nullptr;
+    decltype(&::GetErreurConversion) erreurConversion = nullptr; // optional
 
     template <class F> bool trouve(F& f, const char* nom, QString& manque)
     {
@@ -93,6 +94,7 @@ bool MoteurBibliotheque::charge(const QString& chemin, QString& erreur)
         && p.trouve(p.nomFiltre, "GetNomFiltre", manque) && p.trouve(p.versEcx, "ConvertFile2Ecx", manque)
         && p.trouve(p.depuisEcx, "ConvertEcx2File", manque) && p.trouve(p.versEcr, "ConvertEcx2Ecr", manque)
         && p.trouve(p.verifie, "VerifyEcxByXSD", manque);
+    p.erreurConversion = reinterpret_cast<decltype(p.erreurConversion)>(::dlsym(p.bibliotheque, "GetErreurConversion"));
     if (!complet) {
         erreur = QStringLiteral("Point d'entrée %1 introuvable dans '%2'").arg(manque, chemin);
         ::dlclose(m->bibliotheque);
@@ -162,6 +164,13 @@ bool MoteurBibliotheque::VerifyEcxByXSD(const QString& fichier, QString& message
     const bool valide = m->verifie(c(fichier).constData(), tampon) != 0;
     message = texte(tampon);
     return valide;
+}
+
+QString MoteurBibliotheque::ErreurConversion()
+{
+    if (!m->erreurConversion) return {};
+    char tampon[QORECX_TAMPON + 1] = {};
+    return m->erreurConversion(tampon) ? texte(tampon) : QString();
 }
 
 } // namespace exchange

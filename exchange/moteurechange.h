@@ -35,6 +35,8 @@ public:
     virtual bool ConvertEcx2File(const QString& greffon, const QString& source, const QString& cible) = 0;
     virtual bool ConvertEcx2Ecr(const QString& fichier, const QString& dossier) = 0;
     virtual bool VerifyEcxByXSD(const QString& fichier, QString& message) = 0;
+    // Why the last conversion by a plug-in left no target; "" when it succeeded or nothing is known.
+    virtual QString ErreurConversion() { return {}; }
 };
 
 // The engine registered on the current owner; a VB error 48 ("Erreur de chargement de la DLL")
@@ -68,6 +70,7 @@ public:
     bool ConvertEcx2File(const QString& greffon, const QString& source, const QString& cible) override;
     bool ConvertEcx2Ecr(const QString& fichier, const QString& dossier) override;
     bool VerifyEcxByXSD(const QString& fichier, QString& message) override;
+    QString ErreurConversion() override;
 
 private:
     struct Points;

@@ -4,6 +4,7 @@
 #include "exchange/ecrivainecx.h"
 #include "exchange/greffons.h"
 #include "exchange/lectureecx.h"
+#include "exchange/servicesgreffons.h"
 #include "exchange/qorecx.h"
 #include "platform/codepage/codepage.h"
 
@@ -92,13 +93,27 @@ QString MoteurLocal::texte(const QString& greffon, const char* nom) const
 
 bool MoteurLocal::convertit(const QString& greffon, const char* nom, const QString& source, const QString& cible) const
 {
+    m_erreurConversion.clear();
     const Greffon g(greffon, m_dossier);
     const auto f = reinterpret_cast<QorecxConvertit>(g.symbole(nom));
-    if (!f) return false;
+    if (!f) {
+        m_erreurConversion = QStringLiteral("Le module %1 ne sait pas faire cette conversion.").arg(greffon);
+        return false;
+    }
+    // A plug-in reads at most 2 GB.
+    if (QFileInfo(source).size() > kFichierGreffonMax) {
+        m_erreurConversion = QStringLiteral("Le fichier %1 dépasse 2 Go : il n'est pas converti.").arg(source);
+        return false;
+    }
     // The target is made by the conversion: a failed one leaves none (its reader deleted it).
     if (QFileInfo(source) != QFileInfo(cible)) QFile::remove(cible);
+    EffaceErreurGreffon();
     f(codepage::toCp1252(source).constData(), codepage::toCp1252(cible).constData(), 0); // 0: the plug-in's default account length
-    return QFile::exists(cible);
+    if (QFile::exists(cible)) return true;
+    m_erreurConversion = DerniereErreurGreffon();
+    if (m_erreurConversion.isEmpty())
+        m_erreurConversion = QStringLiteral("Le fichier %1 n'a pas pu être converti.").arg(source);
+    return false;
 }
 
 bool MoteurLocal::IsImportable(const QString& greffon) { return marqueur(greffon, "IsImportQOR"); }

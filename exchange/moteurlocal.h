@@ -35,6 +35,7 @@ public:
     bool ConvertEcx2File(const QString& greffon, const QString& source, const QString& cible) override;
     bool ConvertEcx2Ecr(const QString& fichier, const QString& dossier) override;
     bool VerifyEcxByXSD(const QString& fichier, QString& message) override;
+    QString ErreurConversion() override { return m_erreurConversion; }
 
     // The reason of the writer's last failure.
     QString erreurEcrivain() const;
@@ -50,6 +51,7 @@ private:
     int m_poignee = 0;
     int m_derniere = 0;
     QString m_erreur;
+    mutable QString m_erreurConversion;
 };
 
 } // namespace exchange

@@ -37,6 +37,9 @@ QORECX_API int GetNomFichier(const char* greffon, char* tampon);
 QORECX_API int GetNomFiltre(const char* greffon, char* tampon);
 QORECX_API int ConvertFile2Ecx(const char* greffon, const char* source, const char* cible);
 QORECX_API int ConvertEcx2File(const char* greffon, const char* source, const char* cible);
+/* Why the last conversion left no target (French, naming the file and its line), "" after one that
+ * succeeded. */
+QORECX_API int GetErreurConversion(char* tampon);
 
 /* Writes "ecr*.dat" of an ECX file into the sub-folder "ecr" of a folder. */
 QORECX_API int ConvertEcx2Ecr(const char* fichier, const char* dossier);

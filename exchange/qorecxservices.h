@@ -47,6 +47,9 @@ QORECX_API void TParser_SetOnRecord(TParser* lecteur, TOnRecord rappel);
 QORECX_API void TParser_SetOnLine(TParser* lecteur, TOnLine rappel);
 QORECX_API void TParser_SetOnEnd(TParser* lecteur, TOnEnd rappel);
 QORECX_API void TParser_SetOnElement(TParser* lecteur, TOnElement rappel);
+/* Integer slot 6 of a Sage reader set to 1: the file is read as OEM (code page 850) text and its
+ * tags and values are handed over in Windows-1252. */
+#define TPARSER_LECTURE_OEM 6
 /* What the plug-in keeps in the reader between callbacks: integer slots 0 to 7 (counters, flags,
  * switches; 0 at creation; their address may be handed to InsertMemo), text slots 0 to 3 (copied,
  * "" at creation) and user slots 0 and 1. Out of range: null. */
@@ -59,6 +62,9 @@ QORECX_API void** TParser_User(TParser* lecteur, int slot);
 QORECX_API TXmlWriter* TParser_Writer(TParser* lecteur);
 /* 1 when the source was read whole and no callback stopped the run. */
 QORECX_API int TParser_Execute(TParser* lecteur);
+/* Why the plug-in's callback is about to answer 0 (French, naming the value): the reader's failure
+ * then reads "Conversion du fichier <source> arrêtée à la ligne <n> : <reason>." */
+QORECX_API void TParser_SetError(TParser* lecteur, const char* raison);
 /* The reason of the reader's failure ("" when none); valid until the reader is freed. */
 QORECX_API const char* TParser_Error(TParser* lecteur);
 /* The reason the last reader could not be made. */

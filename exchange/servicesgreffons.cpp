@@ -38,7 +38,20 @@ namespace {
     {
     };
 
+    QString& derniereErreurGreffon()
+    {
+        struct Etat
+        {
+            QString erreur;
+        };
+        return core::processus().etat<Etat>().erreur;
+    }
+
 } // namespace
+
+QString DerniereErreurGreffon() { return derniereErreurGreffon(); }
+
+void EffaceErreurGreffon() { derniereErreurGreffon().clear(); }
 
 bool LitLignesGreffon(
     const QString& fichier, const std::function<bool(const QByteArray& ligne)>& ligne, QString& erreur)
@@ -50,11 +63,14 @@ bool LitLignesGreffon(
         return false;
     }
     long numero = 0;
+    // Room for the longest line taken, its CR LF, and one byte more that tells it was longer; one
+    // buffer for the whole file (a buffer of that size per line costs a mapping of memory each).
+    QByteArray tampon(kLigneGreffonMax + 5, Qt::Uninitialized);
     while (!f.atEnd()) {
-        // Room for the longest line taken, its CR LF, and one byte more that tells it was longer.
-        QByteArray l = f.readLine(kLigneGreffonMax + 4);
+        const qint64 lus = f.readLine(tampon.data(), tampon.size());
         ++numero;
-        if (l.isEmpty() && f.error() != QFileDevice::NoError) break;
+        if (lus < 0) break;
+        QByteArray l(tampon.constData(), qsizetype(lus));
         if (l.endsWith('\n')) l.chop(1);
         if (l.endsWith('\r')) l.chop(1);
         if (l.size() > kLigneGreffonMax) {
@@ -209,6 +225,8 @@ bool LecteurGreffon::execute()
         }
         break;
     }
+    if (!lu && !m_raisonGreffon.isEmpty() && erreur.endsWith(u'.'))
+        erreur = erreur.chopped(1) + QStringLiteral(" : ") + m_raisonGreffon + u'.';
     return lu || echec(erreur);
 }
 
@@ -227,6 +245,7 @@ bool LecteurGreffon::termine()
         if (!m_sortie->commit() && !m_echec)
             echec(QStringLiteral("Impossible d'écrire le fichier %1.").arg(m_sortie->fileName()));
     }
+    if (m_echec) derniereErreurGreffon() = m_erreur;
     return !m_echec;
 }
 

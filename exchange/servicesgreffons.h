@@ -26,6 +26,8 @@ namespace exchange {
 
 inline constexpr qsizetype kLigneGreffonMax = 64 * 1024;
 inline constexpr qsizetype kEnregistrementSageMax = 1024 * 1024;
+// The largest file a plug-in converts.
+inline constexpr qint64 kFichierGreffonMax = qint64(2) * 1024 * 1024 * 1024;
 
 // The lines of a text file, without their end (LF, or CR LF); the last line also when it has no
 // end. False with the reason when the file cannot be read, a line is too long or `ligne` answers
@@ -90,6 +92,9 @@ public:
 
     const QString& erreur() const { return m_erreur; }
     bool echoue() const { return m_echec; }
+    // Why the plug-in's callback is about to answer false; added to the reason of the failure
+    // (which names the file and its line).
+    void raisonGreffon(const QString& raison) { m_raisonGreffon = raison; }
 
 private:
     LecteurGreffon(Genre genre, const QString& source);
@@ -108,9 +113,15 @@ private:
     SurFin m_surFin;
     SurElement m_surElement;
     QString m_erreur;
+    QString m_raisonGreffon;
     bool m_echec = false;
     bool m_termine = false;
 };
+
+// The reason of the last reader that failed in this process ("" when none since it was cleared):
+// what the engine tells of a conversion that left no target.
+QString DerniereErreurGreffon();
+void EffaceErreurGreffon();
 
 // The progress display of a conversion: a list of lines, the last one shown again while it counts.
 class MemoConversion

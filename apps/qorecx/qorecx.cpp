@@ -187,6 +187,16 @@ int ConvertEcx2File(const char* greffon, const char* source, const char* cible)
     });
 }
 
+int GetErreurConversion(char* tampon)
+{
+    copie(QString(), tampon);
+    return protege([&] {
+        const QString t = moteur().ErreurConversion();
+        copie(t, tampon);
+        return !t.isEmpty();
+    });
+}
+
 int ConvertEcx2Ecr(const char* fichier, const char* dossier)
 {
     return protege([&] { return fichier && dossier && moteur().ConvertEcx2Ecr(texte(fichier), texte(dossier)); });

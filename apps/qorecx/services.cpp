@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <array>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -84,9 +85,33 @@ void lie(TParser* p)
         if (!p->surEnregistrement) return true;
         std::vector<const char*> v;
         v.reserve(size_t(valeurs.size()));
-        for (const QByteArray& b : valeurs)
-            v.push_back(b.constData());
-        return p->surEnregistrement(p, &p->ecrivain, balise.constData(), v.data(), int(v.size())) != 0;
+        if (p->lecteur->entier(TPARSER_LECTURE_OEM) == 0) {
+            for (const QByteArray& b : valeurs)
+                v.push_back(b.constData());
+            return p->surEnregistrement(p, &p->ecrivain, balise.constData(), v.data(), int(v.size())) != 0;
+        }
+        // The OEM text handed over in Windows-1252, byte by byte ("?" where 1252 has no letter).
+        static const std::array<char, 256> table = [] {
+            std::array<char, 256> t {};
+            for (int o = 0; o < 256; ++o) {
+                const QByteArray a = codepage::toCp1252(codepage::decode(QByteArray(1, char(o)), codepage::Page::Oem850));
+                t[size_t(o)] = a.size() == 1 ? a[0] : '?';
+            }
+            return t;
+        }();
+        const auto ansi = [](QByteArray b) {
+            for (char& c : b)
+                c = table[static_cast<unsigned char>(c)];
+            return b;
+        };
+        QList<QByteArray> converties;
+        converties.reserve(valeurs.size());
+        for (const QByteArray& b : valeurs) {
+            converties.append(ansi(b));
+            v.push_back(converties.constLast().constData());
+        }
+        const QByteArray b = ansi(balise);
+        return p->surEnregistrement(p, &p->ecrivain, b.constData(), v.data(), int(v.size())) != 0;
     });
     l.surLigne([p](const QByteArray& ligne) {
         return !p->surLigne || p->surLigne(p, &p->ecrivain, ligne.constData()) != 0;
@@ -213,6 +238,15 @@ int TParser_Execute(TParser* lecteur)
         const bool lu = lecteur->lecteur->execute();
         lecteur->erreur = codepage::toCp1252(lecteur->lecteur->erreur());
         return lu ? 1 : 0;
+    });
+}
+
+void TParser_SetError(TParser* lecteur, const char* raison)
+{
+    if (!lecteur) return;
+    protege(0, [&] {
+        lecteur->lecteur->raisonGreffon(raison ? codepage::fromCp1252(QByteArray(raison)) : QString());
+        return 0;
     });
 }
 
