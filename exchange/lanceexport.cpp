@@ -2,10 +2,12 @@
 
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/msgboite.h"
 #include "editions/criteres.h"
 #include "exchange/ecr.h"
 #include "exchange/moteurechange.h"
 #include "exchange/progression.h"
+#include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 
 #include <QDir>
@@ -86,6 +88,9 @@ namespace {
 
     // Moves a file of the run's private folder over the target (removed first), or copies it
     // when they lie on two file systems: false, the target gone, when it fails.
+    // A plug-in's text, up to its first NUL character.
+    QString jusquAuNul(const QString& t) { return t.section(QChar(0), 0, 0); }
+
     bool remplace(const QString& source, const QString& cibleLocale)
     {
         if (QFileInfo::exists(cibleLocale) && !QFile::remove(cibleLocale)) return false;
@@ -108,7 +113,7 @@ QString FiltreExport(const QString& conditionDates, const QString& journaux)
     return filtre;
 }
 
-QList<FormatExport> ListePluginsExport()
+QList<FormatExport> ListePluginsExport(const QString& dossierGreffons)
 {
     const QString dossier = core::programme().RepDonnees + core::dossier().CodeDossier + u'\\';
     const QString tous = QStringLiteral("|Tous les fichiers(*.*)|*.*");
@@ -127,6 +132,24 @@ QList<FormatExport> ListePluginsExport()
     ecr.filtre = QStringLiteral("Export écritures TALVERE ECR(ecr*.dat)|ecr*.dat");
     ecr.filtreDialogue = ecr.filtre + tous;
     l << ecr;
+    if (dossierGreffons.isEmpty()) return l;
+    const QDir greffons(dossierGreffons);
+    try {
+        MoteurEchange& m = moteur();
+        for (const QString& nom : greffons.entryList({ QStringLiteral("qor*.so") }, QDir::Files, QDir::Name)) {
+            const QString chemin = greffons.filePath(nom);
+            if (!m.IsExportable(chemin)) continue;
+            FormatExport f;
+            f.libelle = jusquAuNul(m.GetNomLongExp(chemin));
+            f.cle = chemin;
+            f.destination = dossier + jusquAuNul(m.GetNomFichier(chemin));
+            f.filtre = jusquAuNul(m.GetNomFiltre(chemin));
+            f.filtreDialogue = f.filtre + tous;
+            l << f;
+        }
+    } catch (const vb::Erreur& e) {
+        core::MsgBoite(QStringLiteral("Erreur %1@@%2").arg(e.numero()).arg(e.description()));
+    }
     return l;
 }
 
@@ -187,6 +210,8 @@ ResultatExport ExporteVers(const DemandeExport& d)
         resultat = prive.filePath(QStringLiteral("sortie"));
         if (!moteur().ConvertEcx2File(d.cle, ecx, resultat) || !QFileInfo(resultat).isFile()) {
             r.raison = echec;
+            const QString pourquoi = moteur().ErreurConversion();
+            if (!pourquoi.isEmpty()) r.raison += u'\n' + pourquoi;
             return r;
         }
     }

@@ -41,9 +41,11 @@ struct FormatExport
     QString filtreDialogue; // the filter and "Tous les fichiers(*.*)|*.*"
 };
 
-// The formats offered for the open company: the built-in ECX and ECR formats. The converter
-// plug-ins join the list once the engine's plug-in folder is read.
-QList<FormatExport> ListePluginsExport();
+// The formats offered for the open company: the built-in ECX and ECR formats, then each converter
+// plug-in of `dossierGreffons` (the engine's own folder, files "qor*.so" in name order) that the
+// engine says can export, with its long name, default file name and filter. An error while asking
+// the plug-ins is shown ("Erreur N" and its description) and the list keeps what it has.
+QList<FormatExport> ListePluginsExport(const QString& dossierGreffons);
 
 // The entries' run to a destination.
 struct DemandeExport
@@ -71,7 +73,8 @@ struct ResultatExport
 QString DossierECR(const QString& destination);
 
 // Runs the export. The destination's existing file (ECX, plug-in) is replaced only after every
-// step succeeded; ECR files of the same journals are replaced, others are left.
+// step succeeded; ECR files of the same journals are replaced, others are left. A plug-in's failed
+// conversion writes nothing at the destination and gives the engine's reason.
 ResultatExport ExporteVers(const DemandeExport& demande);
 
 // A private temporary folder for the files a preview shows; removed when the object goes.

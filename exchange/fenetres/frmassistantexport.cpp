@@ -25,6 +25,7 @@
 #include "session/commandes.h"
 #include "session/listes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -320,7 +321,7 @@ void FrmAssistantExport::Form_Load()
 void FrmAssistantExport::ListePluginsExport()
 {
     ListType.Clear();
-    m_formats = exchange::ListePluginsExport();
+    m_formats = exchange::ListePluginsExport(QCoreApplication::applicationDirPath());
     for (const FormatExport& f : std::as_const(m_formats))
         ListType.AddItem(f.libelle);
     Invalide();
