@@ -30,17 +30,18 @@ TEST_F(Parcours, UnNouvelUtilisateurExporteEnEbpEdiEtLeReprendDansUnAutreDossier
     ASSERT_NO_FATAL_FAILURE(enregistreFacture(*poste));
 
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
-        { QStringLiteral("Clôture"), QStringLiteral("Expert comptable"), QStringLiteral("Export d'écritures") }))
+        { QStringLiteral("Clôture"), QStringLiteral("Expert comptable"),
+            QStringLiteral("Export d'écritures") }))
         << poste->etat().toStdString();
     ASSERT_TRUE(poste->attends(kExport)) << poste->etat().toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
-    ASSERT_TRUE(poste->attendsTexte(
-        kExport, QStringLiteral("Titre(1)"), QStringLiteral("Type de fichiers")))
+    ASSERT_TRUE(poste->attendsTexte(kExport, QStringLiteral("Titre(1)"), QStringLiteral("Type de fichiers")))
         << poste->etat().toStdString();
     EXPECT_EQ(poste->texte(kExport, QStringLiteral("ListType")).split(u'\n'),
-        QStringList({ QStringLiteral("Export écritures TALVERE ECX"), QStringLiteral("Export écritures TALVERE ECR"),
-            kFormatEdi, QStringLiteral("SAGE Ligne 30 et 100 version 10.x (VER7)"),
-            QStringLiteral("Export Ecritures EBP (Format V3)") }));
+        QStringList(
+            { QStringLiteral("Export écritures TALVERE ECX"), QStringLiteral("Export écritures TALVERE ECR"),
+                kFormatEdi, QStringLiteral("SAGE Ligne 30 et 100 version 10.x (VER7)"),
+                QStringLiteral("Export Ecritures EBP (Format V3)") }));
     ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}{DOWN}")));
     photographie(*poste, kExport, QStringLiteral("../echange/parcours-assistant-formats-convertisseurs"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
@@ -50,7 +51,8 @@ TEST_F(Parcours, UnNouvelUtilisateurExporteEnEbpEdiEtLeReprendDansUnAutreDossier
         << poste->etat().toStdString();
     const QString proposee = poste->texte(kExport, QStringLiteral("Saisie1(4)"));
     EXPECT_TRUE(proposee.endsWith(QStringLiteral("\\SOC01\\ebp.edi"))) << proposee.toStdString();
-    ASSERT_NO_FATAL_FAILURE(remplaceChamp(*poste, kExport, QStringLiteral("Saisie1(4)"), QStringLiteral("C:\\ebp.edi")));
+    ASSERT_NO_FATAL_FAILURE(
+        remplaceChamp(*poste, kExport, QStringLiteral("Saisie1(4)"), QStringLiteral("C:\\ebp.edi")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     QString fin;
     for (int i = 0; i < 100 && fin.isEmpty() && poste->attends(kExport); ++i)
@@ -65,9 +67,11 @@ TEST_F(Parcours, UnNouvelUtilisateurExporteEnEbpEdiEtLeReprendDansUnAutreDossier
     EXPECT_TRUE(contenu.contains("Dupont")) << contenu.toStdString();
 
     // A second company, opened from the company list, takes the file back.
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Général"), QStringLiteral("Dossiers") }));
+    ASSERT_TRUE(
+        poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Général"), QStringLiteral("Dossiers") }));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc"))) << poste->etat().toStdString();
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste, QStringLiteral("Boulangerie Reprise"), QStringLiteral("SOC02")));
+    ASSERT_NO_FATAL_FAILURE(
+        creeDossier(*poste, QStringLiteral("Boulangerie Reprise"), QStringLiteral("SOC02")));
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
         { QStringLiteral("Clôture"), QStringLiteral("Expert comptable"),
             QStringLiteral("Intégration de régularisations") }))
@@ -79,13 +83,14 @@ TEST_F(Parcours, UnNouvelUtilisateurExporteEnEbpEdiEtLeReprendDansUnAutreDossier
     ASSERT_TRUE(poste->tape(QStringLiteral("C:\\ebp.edi")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
     EXPECT_EQ(poste->texte(kImport, QStringLiteral("lbl(2)")),
-        QStringLiteral("Ce fichier a été reconnu comme étant de format : Import Ecritures EBP, Interface Expert "
-                       "(Format EDI)"))
+        QStringLiteral(
+            "Ce fichier a été reconnu comme étant de format : Import Ecritures EBP, Interface Expert "
+            "(Format EDI)"))
         << poste->etat().toStdString();
     photographie(*poste, kImport, QStringLiteral("../echange/parcours-import-ebp-reconnu"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    ASSERT_TRUE(poste->attendsTexte(
-        kImport, QStringLiteral("Texte0(2)"), QStringLiteral("Import terminé : 3 écritures traitées, 0 rejets.")))
+    ASSERT_TRUE(poste->attendsTexte(kImport, QStringLiteral("Texte0(2)"),
+        QStringLiteral("Import terminé : 3 écritures traitées, 0 rejets.")))
         << poste->etat().toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(kImport)) << poste->etat().toStdString();

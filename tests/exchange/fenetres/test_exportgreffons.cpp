@@ -29,12 +29,13 @@ protected:
         execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type) VALUES ('VE', 'Ventes', 'V')"));
         execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('411000', 'Clients')"));
         execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('706000', 'Ventes')"));
-        execute(QStringLiteral(
-            "INSERT INTO EcrEnt (Piece, Journal, [Date], Devise, Etat) VALUES (1, 'VE', #3/10/2008#, 'E', 2)"));
+        execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Devise, Etat) VALUES (1, 'VE', "
+                               "#3/10/2008#, 'E', 2)"));
         for (int l = 0; l < 2; ++l)
-            execute(QStringLiteral("INSERT INTO Ecritures (Numero, Piece, Ligne, Journal, Compte, [Date], Montant, "
-                                   "devMontant, Sens, LibManu) VALUES (%1, 1, '00%1', 'VE', '%2', #3/10/2008#, "
-                                   "120.5, 120.5, %3, 'Facture Dupont')")
+            execute(QStringLiteral(
+                "INSERT INTO Ecritures (Numero, Piece, Ligne, Journal, Compte, [Date], Montant, "
+                "devMontant, Sens, LibManu) VALUES (%1, 1, '00%1', 'VE', '%2', #3/10/2008#, "
+                "120.5, 120.5, %3, 'Facture Dupont')")
                         .arg(l + 1)
                         .arg(l == 0 ? QStringLiteral("411000") : QStringLiteral("706000"))
                         .arg(l == 0 ? 1 : -1));
@@ -60,10 +61,11 @@ TEST_F(ExportGreffons, LaListeDesFormatsProposeLesConvertisseursDuDossierDuMoteu
         libelles << f.libelle;
     // The built-in formats first, then the plug-ins in name order; the import-only one is left out.
     EXPECT_EQ(libelles,
-        QStringList({ QStringLiteral("Export écritures TALVERE ECX"), QStringLiteral("Export écritures TALVERE ECR"),
-            QStringLiteral("Export Ecritures EBP, Interface Expert (Format EDI)"),
-            QStringLiteral("SAGE Ligne 30 et 100 version 10.x (VER7)"),
-            QStringLiteral("Export Ecritures EBP (Format V3)") }));
+        QStringList(
+            { QStringLiteral("Export écritures TALVERE ECX"), QStringLiteral("Export écritures TALVERE ECR"),
+                QStringLiteral("Export Ecritures EBP, Interface Expert (Format EDI)"),
+                QStringLiteral("SAGE Ligne 30 et 100 version 10.x (VER7)"),
+                QStringLiteral("Export Ecritures EBP (Format V3)") }));
     ASSERT_EQ(formats.size(), 5);
     const exchange::FormatExport& edi = formats.at(2);
     EXPECT_EQ(edi.cle, programme().greffon("QorEBP.so"));
@@ -80,7 +82,8 @@ TEST_F(ExportGreffons, SansMoteurLaListeGardeLesFormatsIntegresEtLeDit)
     processus->enregistre<exchange::MoteurEchange>(nullptr);
     EXPECT_EQ(exchange::ListePluginsExport(programme().dossier).size(), 2);
     ASSERT_EQ(textesBoites().size(), 1);
-    EXPECT_TRUE(textesBoites().first().startsWith(QStringLiteral("Erreur 48"))) << textesBoites().first().toStdString();
+    EXPECT_TRUE(textesBoites().first().startsWith(QStringLiteral("Erreur 48")))
+        << textesBoites().first().toStdString();
 }
 
 TEST_F(ExportGreffons, LesEcrituresExporteesEnEbpEdiSontReconnuesEtRelues)
@@ -93,7 +96,8 @@ TEST_F(ExportGreffons, LesEcrituresExporteesEnEbpEdiSontReconnuesEtRelues)
     exchange::MoteurEchange& m = exchange::moteur();
     EXPECT_TRUE(m.IsFileImportBy(programme().greffon("QorEBP.so"), sortie));
     const QString relu = sorties.filePath(QStringLiteral("relu.ecx"));
-    ASSERT_TRUE(m.ConvertFile2Ecx(programme().greffon("QorEBP.so"), sortie, relu)) << m.ErreurConversion().toStdString();
+    ASSERT_TRUE(m.ConvertFile2Ecx(programme().greffon("QorEBP.so"), sortie, relu))
+        << m.ErreurConversion().toStdString();
     QFile f(relu);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray ecx = f.readAll();
@@ -102,7 +106,8 @@ TEST_F(ExportGreffons, LesEcrituresExporteesEnEbpEdiSontReconnuesEtRelues)
     QString message;
     EXPECT_TRUE(m.VerifyEcxByXSD(relu, message)) << message.toStdString();
     // Only the destination is written: nothing beside it.
-    EXPECT_EQ(QDir(sorties.path()).entryList(QDir::Files), QStringList({ QStringLiteral("ebp.edi"), QStringLiteral("relu.ecx") }));
+    EXPECT_EQ(QDir(sorties.path()).entryList(QDir::Files),
+        QStringList({ QStringLiteral("ebp.edi"), QStringLiteral("relu.ecx") }));
 }
 
 TEST_F(ExportGreffons, UneConversionEchoueeNeLaissePasDeFichierEtDitPourquoi)
@@ -112,7 +117,8 @@ TEST_F(ExportGreffons, UneConversionEchoueeNeLaissePasDeFichierEtDitPourquoi)
     EXPECT_FALSE(r.reussi);
     EXPECT_TRUE(r.raison.startsWith(QStringLiteral("La conversion du fichier exporté a échoué.\n")))
         << r.raison.toStdString();
-    EXPECT_TRUE(r.raison.contains(QStringLiteral("ne sait pas faire cette conversion"))) << r.raison.toStdString();
+    EXPECT_TRUE(r.raison.contains(QStringLiteral("ne sait pas faire cette conversion")))
+        << r.raison.toStdString();
     EXPECT_FALSE(QFileInfo::exists(sortie));
     EXPECT_TRUE(r.fichiers.isEmpty());
     EXPECT_TRUE(QDir(sorties.path()).isEmpty());
