@@ -265,6 +265,7 @@ endfunction()
 # shared library: the platform layers that must be one per process (the program and the server
 # library it loads share them) are built so. Every library links Qt, whose targets make the code
 # position-independent, so the static business libraries also link into the server library Velnor.
+# The shared ones are built into build/lib.
 function(vz_add_library name)
   cmake_parse_arguments(A "WIDGETS;SHARED" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT A_SOURCES)
@@ -272,6 +273,10 @@ function(vz_add_library name)
   endif()
   if(A_SHARED)
     add_library(${name} SHARED ${A_SOURCES})
+    # All in one folder: every process looks each library it needs (Qt's and the system's too)
+    # up along its run path, one failed open per folder before the system's, so one folder
+    # instead of one per library saves hundreds of them at every start of a program or test.
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
   else()
     add_library(${name} STATIC ${A_SOURCES})
   endif()
