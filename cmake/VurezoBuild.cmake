@@ -265,6 +265,7 @@ endfunction()
 # shared library: the platform layers that must be one per process (the program and the server
 # library it loads share them) are built so. Every library links Qt, whose targets make the code
 # position-independent, so the static business libraries also link into the server library Velnor.
+# The shared ones are built into build/lib.
 function(vz_add_library name)
   cmake_parse_arguments(A "WIDGETS;SHARED" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT A_SOURCES)
@@ -272,6 +273,10 @@ function(vz_add_library name)
   endif()
   if(A_SHARED)
     add_library(${name} SHARED ${A_SOURCES})
+    # All in one folder: every process looks each library it needs (Qt's and the system's too)
+    # up along its run path, one failed open per folder before the system's, so one folder
+    # instead of one per library saves hundreds of them at every start of a program or test.
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
   else()
     add_library(${name} STATIC ${A_SOURCES})
   endif()
@@ -289,13 +294,18 @@ function(vz_add_library name)
   endif()
 endfunction()
 
-# vz_add_test(<target> [GUI | FENETRES] [SOURCES ...] [DEPS ...])
+# vz_add_test(<target> [GUI | FENETRES] [UN_PAR_PROCESSUS] [ISOLES suite...] [SOURCES ...] [DEPS ...])
 # A GoogleTest program; GUI tests get a QApplication on the offscreen platform,
 # the others a QCoreApplication. FENETRES tests (windows over business logic) are GUI tests
-# with the windows' screen installed (core::installeEcranFenetres), as the program has it. Each test case is its own ctest. The test mains pin
-# the time zone and the locale (tests/support/environnement.h).
+# with the windows' screen installed (core::installeEcranFenetres), as the program has it. The
+# test mains pin the time zone and the locale (tests/support/environnement.h).
+# Each suite of several cases is one ctest, "<target>:<suite>.*", that runs its cases in one
+# process, one after the other (cmake/DecouvreTests.cmake); the cases of the suites named after
+# ISOLES, and of every suite with UN_PAR_PROCESSUS, each run in a process of their own and are
+# their own ctest, "<suite>.<case>" (a case that must start from a fresh process: one that ends
+# its own process or needs what only a process's start sets up).
 function(vz_add_test name)
-  cmake_parse_arguments(A "GUI;FENETRES" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "GUI;FENETRES;UN_PAR_PROCESSUS" "" "SOURCES;DEPS;ISOLES" ${ARGN})
   if(NOT A_SOURCES)
     file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -312,12 +322,38 @@ function(vz_add_test name)
     vz_precompile(${name} TEST_CORE)
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS})
-  # A case's ctest name is the name its suite gives it (vztest::NomLisible), never its printed value.
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    NO_PRETTY_VALUES
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  if(A_UN_PAR_PROCESSUS)
+    set(A_ISOLES "*")
+  endif()
+  vz_decouvre_tests(${name} "${A_ISOLES}"
+    "ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen]==] TIMEOUT 300")
+endfunction()
+
+# vz_decouvre_tests(<target> <isolated suites> <properties>): ctest lists the cases of the test
+# program when it starts, whenever the program is newer than the list (cmake/DecouvreTests.cmake).
+function(vz_decouvre_tests name isoles proprietes)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+  set(liste "${base}_tests.cmake")
+  set(script "${PROJECT_SOURCE_DIR}/cmake/DecouvreTests.cmake")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${name}>]==])
+  if(NOT EXISTS [==[${liste}]==] OR NOT [==[${liste}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==]
+     OR NOT [==[${liste}]==] IS_NEWER_THAN [==[${script}]==]
+     OR NOT [==[${liste}]==] IS_NEWER_THAN \${CMAKE_CURRENT_LIST_FILE})
+    set(VZ_PROGRAMME [==[$<TARGET_FILE:${name}>]==])
+    set(VZ_CIBLE ${name})
+    set(VZ_DOSSIER [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+    set(VZ_LISTE [==[${liste}]==])
+    set(VZ_ISOLES [==[${isoles}]==])
+    set(VZ_PROPRIETES [===[${proprietes}]===])
+    include([==[${script}]==])
+  endif()
+  include([==[${liste}]==])
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # vz_add_tool(<target> SOURCES ... DEPS ...): a command-line program.

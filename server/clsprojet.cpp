@@ -11,6 +11,7 @@
 #include "core/langagemessage.h"
 #include "core/modbase.h"
 #include "core/registre.h"
+#include "platform/automation/automation.h"
 #include "platform/dao/constantes.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
@@ -69,6 +70,12 @@ namespace {
 QString DossierBibliotheque()
 {
     if (!etatDossierBibliotheque().isEmpty()) return etatDossierBibliotheque();
+    // Where the class is registered, as the client found the library. The loader gives back the
+    // library already loaded when the same file is registered again under another name (a link
+    // in another folder), and the loader's record then names the first one, which may be gone.
+    const QString inscrite = automation::BibliothequeServeur(ClsProJet::titreServeur() + QStringLiteral(".ClsProjet"));
+    if (!inscrite.isEmpty() && QFileInfo::exists(inscrite))
+        return win::cheminWindows(QFileInfo(inscrite).absolutePath() + u'/');
     Dl_info info {};
     if (dladdr(reinterpret_cast<void*>(&DossierBibliotheque), &info) && info.dli_fname)
         return win::cheminWindows(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + u'/');
@@ -301,7 +308,13 @@ bool ClsProJet::DossierOuvre(const QString& dossier, bool flagCreation)
         m_message.clear();
         core::DossierOuvert& d = core::dossier();
         const QString t = titreServeur();
-        if (dossier == d.CodeDossier) {
+        // The same code in another data folder (the client gave another one to Init) is another
+        // company: the one open is closed first.
+        const bool memeDossier = dossier == d.CodeDossier
+            && d.FichierIniSte.compare(core::programme().RepDonnees + dossier + QStringLiteral("\\Ste.ini"),
+                   Qt::CaseInsensitive)
+                == 0;
+        if (memeDossier) {
             resultat = true;
             trace(QStringLiteral("G_Dossierdossier"));
         } else {

@@ -3,6 +3,7 @@
 
 #include "tests/support/environnement.h"
 #include "tests/support/horloge.h"
+#include "tests/support/lancement.h"
 
 int main(int argc, char** argv)
 {
@@ -10,5 +11,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     vztest::installeHorlogeDeTest();
-    return RUN_ALL_TESTS();
+    return vztest::lanceLesCas();
 }

@@ -4,6 +4,7 @@
 #include "core/fenetres/ecranfenetres.h"
 #include "tests/support/environnement.h"
 #include "tests/support/horloge.h"
+#include "tests/support/lancement.h"
 
 // The tests of windows: the logic reaches the screen through the windows layer, as in the
 // program, and the test driver (forms::Pilote) answers its boxes.
@@ -17,5 +18,5 @@ int main(int argc, char** argv)
     core::installeEcranFenetres();
     ::testing::InitGoogleTest(&argc, argv);
     vztest::installeHorlogeDeTest();
-    return RUN_ALL_TESTS();
+    return vztest::lanceLesCas();
 }
