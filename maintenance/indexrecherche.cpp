@@ -213,8 +213,11 @@ bool NomIndexValide(const QString& nom)
 }
 
 ResultatIndex EnregistreIndex(const dao::Database& db, const QString& table, const QString& nom,
-    const ChampsIndex& champs, const QString& ancien)
+    const ChampsIndex& champs, const QString& ancien, const EtapeIndex& etape)
 {
+    const auto passe = [&etape](const QString& nom) {
+        if (etape) etape(nom);
+    };
     if (nom.trimmed().isEmpty())
         return refus(ResultatIndex::NomVide, QStringLiteral("!#Le nom de l'index doit être renseigné."),
             QStringLiteral("Contrôle de saisie"));
@@ -244,6 +247,7 @@ ResultatIndex EnregistreIndex(const dao::Database& db, const QString& table, con
         if (!ancien.isEmpty()) {
             if (!marque(indexes(ancien).properties())) throw vb::Erreur(3265);
             indexes.Delete(ancien);
+            passe(QStringLiteral("supprime"));
         }
         dao::Index neuf = td.CreateIndex(nom);
         neuf.setPrimary(false);
@@ -255,8 +259,11 @@ ResultatIndex EnregistreIndex(const dao::Database& db, const QString& table, con
             neuf.fields().Append(f);
         }
         indexes.Append(neuf);
+        passe(QStringLiteral("cree"));
         neuf.properties().Append(neuf.CreateProperty(Supplement, dao::dbBoolean, vb::Variant(true)));
+        passe(QStringLiteral("marque"));
         transaction.valide();
+        passe(QStringLiteral("valide"));
     } catch (const vb::Erreur& e) {
         return refus(ResultatIndex::Refus, QStringLiteral("!#") + e.description());
     }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace maintenance {
 
@@ -86,12 +87,17 @@ struct ResultatIndex
     bool ok() const { return etat == Enregistre; }
 };
 
+// The steps of a change, named as it passes them, inside the transaction: "supprime" (the old
+// index deleted), "cree" (the new one appended, not marked yet), "marque" (marked, not committed);
+// then "valide" once committed. For the tests that stop a change there.
+using EtapeIndex = std::function<void(const QString&)>;
+
 // Creates the user index `nom` of `table` from the fields, or replaces the user index `ancien`
 // with it. The definition is checked whole first (name, fields, no equivalent among the other
 // indexes, the old one left out); then, in one transaction, the old index is deleted, the new one
 // created and marked: a refusal of the engine rolls it all back and the old index stays.
 ResultatIndex EnregistreIndex(const dao::Database& db, const QString& table, const QString& nom,
-    const ChampsIndex& champs, const QString& ancien = {});
+    const ChampsIndex& champs, const QString& ancien = {}, const EtapeIndex& etape = {});
 
 // Deletes the user index `nom` of `table` (a program index is refused with 3265).
 void SupprimeIndex(const dao::Database& db, const QString& table, const QString& nom);
