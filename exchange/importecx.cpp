@@ -222,8 +222,14 @@ namespace {
             , m_rejets(rejets)
             , m_q(core::base().DbDossier)
         {
-            if (m_import && company::GetPref(QStringLiteral("IMPLET01")) == QLatin1String("O"))
+            if (!m_import) return;
+            // The preferences the run follows, read once: the run is one transaction.
+            if (company::GetPref(QStringLiteral("IMPLET01")) == QLatin1String("O"))
                 m_modeLettrage = company::GetPref(QStringLiteral("IMPLET02")).trimmed().toUpper();
+            m_completion = company::GetPref(QStringLiteral("E20")) == QLatin1String("O");
+            m_attenteDefaut = company::GetPref(QStringLiteral("J10")).trimmed();
+            m_ana100 = company::GetPref(QStringLiteral("ANA100")) == QLatin1String("O");
+            if (m_ana100) m_posteReste = company::GetPref(QStringLiteral("ANAP")).trimmed().toUpper().left(8);
         }
 
         // Answers false to stop the walk; m_erreur then says why when it is a failure.
@@ -832,9 +838,8 @@ namespace {
             // (that of preference J10 when the journal has none).
             const qint64 ecart = qRound64(v.debit * 100) - qRound64(v.credit * 100);
             QString attente = journalConnu(v.journal).attente;
-            if (attente.isEmpty()) attente = company::GetPref(QStringLiteral("J10")).trimmed();
-            if (ecart != 0 && !attente.isEmpty()
-                && company::GetPref(QStringLiteral("E20")) == QLatin1String("O")) {
+            if (attente.isEmpty()) attente = m_attenteDefaut;
+            if (ecart != 0 && !attente.isEmpty() && m_completion) {
                 QString compte = attente;
                 if (core::ControleNumeroCompte(compte)
                     && creeCompte(compte, QStringLiteral("Compte à définir"))) {
@@ -874,9 +879,9 @@ namespace {
                         QStringLiteral("PARAMETERS [p0] Long; DELETE FROM EcrAna WHERE NumEcr = [p0]"),
                         { numero });
                     // Under ANA100 the amounts never exceed the line's, the rest on ANAP's post.
-                    const QList<Ventilation> ventilations = company::GetPref(QStringLiteral("ANA100")) == QLatin1String("O")
+                    const QList<Ventilation> ventilations = m_ana100
                         ? ventilationsA100(lues, vb::CDbl(lue.l.Montant),
-                              company::GetPref(QStringLiteral("ANAP")).trimmed().toUpper().left(8))
+                              m_posteReste)
                         : lues;
                     for (const Ventilation& va : ventilations) {
                         if (qRound64(va.montant * 100) == 0) continue;
@@ -938,6 +943,10 @@ namespace {
         QSet<QString> m_postes, m_devises, m_comptes;
         QHash<QString, QString> m_lettrages, m_derniersCodes;
         QString m_modeLettrage; // IMPLET02 when IMPLET01 is "O"
+        bool m_completion = false; // E20
+        QString m_attenteDefaut; // J10
+        bool m_ana100 = false; // ANA100
+        QString m_posteReste; // ANAP
         long m_traitees = 0, m_importees = 0, m_comptesCrees = 0;
         int m_lig = 0;
         bool m_lienSignale = false;
