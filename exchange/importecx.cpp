@@ -650,7 +650,9 @@ namespace {
             auto it = m_optionsComptes.find(compte);
             if (it == m_optionsComptes.end()) {
                 if (m_optionsComptes.size() >= 100000) m_optionsComptes.clear();
-                server::ClsCompte c;
+                // One reader for the run: its tables are opened once.
+                if (!m_lecteurCompte) m_lecteurCompte = std::make_unique<server::ClsCompte>();
+                server::ClsCompte& c = *m_lecteurCompte;
                 quint32 bits = 0;
                 if (c.Existe(compte))
                     for (int o = 0; o < server::ClsCompte::NombreOptions; ++o)
@@ -936,6 +938,7 @@ namespace {
         int m_ligneFichier = 0;
         QString m_emetteur, m_codeDossier, m_journal, m_typeJournal, m_compteCourant;
         QHash<QString, quint32> m_optionsComptes; // account -> its options' bits, per run
+        std::unique_ptr<server::ClsCompte> m_lecteurCompte;
         Piece m_piece;
         bool m_premiere = false, m_derniereEcrite = false;
         Voucher m_voucher;

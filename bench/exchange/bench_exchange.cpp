@@ -62,7 +62,7 @@ bool remplit(const QString& chemin, long pieces)
             n.arg(kComptes)
                 + QStringLiteral("INSERT INTO \"PlanCP\" (\"Compte\", \"Nom\", \"TxTVA\", \"TypeTVA\", "
                                  "\"DebitN\", \"CreditN\", "
-                                 "\"FlCech\", \"FLCLET\") SELECT printf('4%05d', i), 'Compte ' || i, 19.6, "
+                                 "\"FlCech\", \"FLCLET\") SELECT printf('4%05d000', i), 'Compte ' || i, 19.6, "
                                  "'F', i * 1.5, i, -1, 0 FROM n"))
         && execute(db,
             n.arg(20)
@@ -81,7 +81,7 @@ bool remplit(const QString& chemin, long pieces)
                     "\"Reference\", \"Montant\", \"devMontant\", \"Sens\", \"LibManu\", \"Qte\") "
                     "SELECT i, (i - 1) / 10 + 1, printf('%03d', (i - 1) % 10), 'J' || (((i - 1) / 10 + 1) % "
                     "10), "
-                    "printf('4%05d', 1 + i % 10000), 39448 + ((i - 1) / 10 + 1) % 300, 'R' || i, "
+                    "printf('4%05d000', 1 + i % 10000), 39448 + ((i - 1) / 10 + 1) % 300, 'R' || i, "
                     "10.25 + i % 1000, 10.25 + i % 1000, CASE WHEN i % 2 THEN 1 ELSE -1 END, "
                     "'Écriture ' || i || ' & <co>', 0 FROM n"))
         && execute(db,
