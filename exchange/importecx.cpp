@@ -212,6 +212,7 @@ namespace {
 
     constexpr int kEnfantsMax = 999; // analytic lines a line may carry
     constexpr int kCodesLettrageMax = 1000000; // lettering codes of the file a run pairs
+    constexpr int kComptesConnusMax = 100000; // accounts a run keeps known
 
     class Passe
     {
@@ -230,6 +231,11 @@ namespace {
             m_attenteDefaut = company::GetPref(QStringLiteral("J10")).trimmed();
             m_ana100 = company::GetPref(QStringLiteral("ANA100")) == QLatin1String("O");
             if (m_ana100) m_posteReste = company::GetPref(QStringLiteral("ANAP")).trimmed().toUpper().left(8);
+            // The chart's accounts known at once (up to the cache's size), not sought one by one.
+            dao::Recordset rs = m_q.requete(QStringLiteral("SELECT Compte FROM PlanCP"), {});
+            for (; !rs.Eof() && m_comptes.size() < kComptesConnusMax; rs.MoveNext())
+                m_comptes.insert(vb::CStr(rs(0).Value()));
+            rs.Close();
         }
 
         // Answers false to stop the walk; m_erreur then says why when it is a failure.
@@ -474,7 +480,7 @@ namespace {
         bool creeCompte(const QString& numero, const QString& nom, const AttributImportECX* element = nullptr)
         {
             if (!m_import || m_comptes.contains(numero)) return true; // the check run notes, never creates
-            if (m_comptes.size() >= 100000) m_comptes.clear();
+            if (m_comptes.size() >= kComptesConnusMax) m_comptes.clear();
             const vb::Variant n = m_q.valeur(
                 QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM PlanCP WHERE Compte = [p0]"),
                 { numero });
