@@ -231,10 +231,22 @@ namespace {
             m_attenteDefaut = company::GetPref(QStringLiteral("J10")).trimmed();
             m_ana100 = company::GetPref(QStringLiteral("ANA100")) == QLatin1String("O");
             if (m_ana100) m_posteReste = company::GetPref(QStringLiteral("ANAP")).trimmed().toUpper().left(8);
-            // The chart's accounts known at once (up to the cache's size), not sought one by one.
-            dao::Recordset rs = m_q.requete(QStringLiteral("SELECT Compte FROM PlanCP"), {});
-            for (; !rs.Eof() && m_comptes.size() < kComptesConnusMax; rs.MoveNext())
-                m_comptes.insert(vb::CStr(rs(0).Value()));
+            // The chart's accounts and their options known at once (up to the cache's size), not
+            // sought one by one.
+            QString champs = QStringLiteral("Compte");
+            for (int o = 0; o < server::ClsCompte::NombreOptions; ++o)
+                champs += QStringLiteral(", ") + server::ClsCompte::champOption(server::ClsCompte::Option(o));
+            dao::Recordset rs = m_q.requete(QStringLiteral("SELECT %1 FROM PlanCP").arg(champs), {});
+            for (; !rs.Eof() && m_comptes.size() < kComptesConnusMax; rs.MoveNext()) {
+                const QString compte = vb::CStr(rs(0).Value());
+                quint32 bits = 0;
+                for (int o = 0; o < server::ClsCompte::NombreOptions; ++o) {
+                    const vb::Variant v = rs(o + 1).Value();
+                    if (!v.isNull() && !v.isEmpty() && vb::CBool(v)) bits |= 1u << o;
+                }
+                m_comptes.insert(compte);
+                m_optionsComptes.insert(compte, bits);
+            }
             rs.Close();
         }
 

@@ -374,14 +374,6 @@ int main(int argc, char** argv)
 
         // The import run of that file against the same reading plus the same rows inserted raw.
         const QString mesureImport = QStringLiteral("import ECX, %1 lignes").arg(10L * n);
-        // The import run still costs milliseconds a line: measured on up to 10,000 vouchers only.
-        if (n > 10000) {
-            std::printf("%-50s non mesuré au-delà de 100000 lignes (bench_exchange 10000)\n",
-                qPrintable(mesureImport));
-            core::base().DbDossier.Close();
-            company::registre().reinitialise();
-            return 0;
-        }
         debut = vzbench::cpuMs();
         const bool inseres = insereBrut(base, n, 10L * n);
         const double tInsertion = vzbench::cpuMs() - debut;
