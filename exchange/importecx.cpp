@@ -500,8 +500,12 @@ namespace {
                 m_comptes.insert(numero);
                 return true;
             }
-            server::ClsCompte c;
-            c.SetMessage(false);
+            // One writer for the run's created accounts: its tables are opened once.
+            if (!m_createurCompte) {
+                m_createurCompte = std::make_unique<server::ClsCompte>();
+                m_createurCompte->SetMessage(false);
+            }
+            server::ClsCompte& c = *m_createurCompte;
             if (!c.Init(numero, server::ModeCreation))
                 return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
             c.setNom(nom);
@@ -956,7 +960,7 @@ namespace {
         int m_ligneFichier = 0;
         QString m_emetteur, m_codeDossier, m_journal, m_typeJournal, m_compteCourant;
         QHash<QString, quint32> m_optionsComptes; // account -> its options' bits, per run
-        std::unique_ptr<server::ClsCompte> m_lecteurCompte;
+        std::unique_ptr<server::ClsCompte> m_lecteurCompte, m_createurCompte;
         Piece m_piece;
         bool m_premiere = false, m_derniereEcrite = false;
         Voucher m_voucher;
