@@ -256,10 +256,12 @@ IssuePreference CalculePreference(const QString& texteFichier, const QString& co
     }
 
     bool ecrire = ecriture;
+    QString ligneLue; // the call's own line as the file holds it, when it has one
     if (debut >= 0) {
         const qsizetype finLigne = texte.indexOf(kFinLigne, debut);
         const QString valeurLue = texte.mid(debut + cle.size(), finLigne - debut - cle.size());
         if (lignePropre) {
+            ligneLue = cle + valeurLue;
             texte.remove(debut, finLigne + kFinLigne.size() - debut);
             if (!ecriture) v = valeurLue;
         } else if (!ecriture) {
@@ -288,9 +290,11 @@ IssuePreference CalculePreference(const QString& texteFichier, const QString& co
             defautDefinition(vdf, perso);
             r.parPoste = perso;
         }
-        texte += QLatin1Char('[') + code + suffixe + (*r.parPoste ? QLatin1Char(';') + poste : QString())
-            + QLatin1Char(']') + v + kFinLigne;
-        r.nouveauTexte = texte;
+        const QString ligne = QLatin1Char('[') + code + suffixe
+            + (*r.parPoste ? QLatin1Char(';') + poste : QString()) + QLatin1Char(']') + v;
+        // A read whose own line already holds what it would write (an empty value whose default
+        // is empty) leaves the file as it is.
+        if (ecriture || ligne != ligneLue) r.nouveauTexte = texte + ligne + kFinLigne;
     }
     r.valeur = v;
     return r;

@@ -35,6 +35,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace entry {
@@ -438,6 +440,8 @@ namespace {
         bool nouvellePiece = false; // the voucher was created in this bracket
         bool ligneEcrite = false; // a line of that new voucher was written since
         bool sansCumulCompte = false;
+        // The journal and date whose closing the bracket checked already for the new voucher.
+        std::optional<std::pair<QString, vb::Variant>> clotureVue;
     };
 
     AncienneLigne litAncienne(const dao::Recordset& rs)
@@ -650,7 +654,10 @@ namespace {
     {
         dao::Recordset& lig = t.lig();
         dao::Recordset& ent = t.ent();
-        if (!accepte(RefusCloture(texte(l.Journal), l.Date, ctx.nouvellePiece ? 0 : l.Piece))) return false;
+        const bool clotureVue = ctx.nouvellePiece && ctx.clotureVue && ctx.clotureVue->first == texte(l.Journal)
+            && memeDate(ctx.clotureVue->second, l.Date);
+        if (!clotureVue && !accepte(RefusCloture(texte(l.Journal), l.Date, ctx.nouvellePiece ? 0 : l.Piece)))
+            return false;
         if (l.Piece == 0) {
             EntetePiece e;
             InitEntetePiece(e);
@@ -1210,6 +1217,7 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
             if (!inserePiece(e, t.ent(), QStringLiteral("Aucune pièce n'est disponible (Piece_maj)")))
                 return annule();
             ctx.nouvellePiece = true;
+            ctx.clotureVue.emplace(texte(e.Journal), e.Date);
         }
         QString code = nouvelle ? QStringLiteral("000") : LigneSuivante(e.Piece, t.lig());
         OptionsLigne options;

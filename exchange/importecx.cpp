@@ -212,6 +212,7 @@ namespace {
 
     constexpr int kEnfantsMax = 999; // analytic lines a line may carry
     constexpr int kCodesLettrageMax = 1000000; // lettering codes of the file a run pairs
+    constexpr int kComptesConnusMax = 100000; // accounts a run keeps known
 
     class Passe
     {
@@ -222,8 +223,31 @@ namespace {
             , m_rejets(rejets)
             , m_q(core::base().DbDossier)
         {
-            if (m_import && company::GetPref(QStringLiteral("IMPLET01")) == QLatin1String("O"))
+            if (!m_import) return;
+            // The preferences the run follows, read once: the run is one transaction.
+            if (company::GetPref(QStringLiteral("IMPLET01")) == QLatin1String("O"))
                 m_modeLettrage = company::GetPref(QStringLiteral("IMPLET02")).trimmed().toUpper();
+            m_completion = company::GetPref(QStringLiteral("E20")) == QLatin1String("O");
+            m_attenteDefaut = company::GetPref(QStringLiteral("J10")).trimmed();
+            m_ana100 = company::GetPref(QStringLiteral("ANA100")) == QLatin1String("O");
+            if (m_ana100) m_posteReste = company::GetPref(QStringLiteral("ANAP")).trimmed().toUpper().left(8);
+            // The chart's accounts and their options known at once (up to the cache's size), not
+            // sought one by one.
+            QString champs = QStringLiteral("Compte");
+            for (int o = 0; o < server::ClsCompte::NombreOptions; ++o)
+                champs += QStringLiteral(", ") + server::ClsCompte::champOption(server::ClsCompte::Option(o));
+            dao::Recordset rs = m_q.requete(QStringLiteral("SELECT %1 FROM PlanCP").arg(champs), {});
+            for (; !rs.Eof() && m_comptes.size() < kComptesConnusMax; rs.MoveNext()) {
+                const QString compte = vb::CStr(rs(0).Value());
+                quint32 bits = 0;
+                for (int o = 0; o < server::ClsCompte::NombreOptions; ++o) {
+                    const vb::Variant v = rs(o + 1).Value();
+                    if (!v.isNull() && !v.isEmpty() && vb::CBool(v)) bits |= 1u << o;
+                }
+                m_comptes.insert(compte);
+                m_optionsComptes.insert(compte, bits);
+            }
+            rs.Close();
         }
 
         // Answers false to stop the walk; m_erreur then says why when it is a failure.
@@ -468,7 +492,7 @@ namespace {
         bool creeCompte(const QString& numero, const QString& nom, const AttributImportECX* element = nullptr)
         {
             if (!m_import || m_comptes.contains(numero)) return true; // the check run notes, never creates
-            if (m_comptes.size() >= 100000) m_comptes.clear();
+            if (m_comptes.size() >= kComptesConnusMax) m_comptes.clear();
             const vb::Variant n = m_q.valeur(
                 QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM PlanCP WHERE Compte = [p0]"),
                 { numero });
@@ -476,8 +500,12 @@ namespace {
                 m_comptes.insert(numero);
                 return true;
             }
-            server::ClsCompte c;
-            c.SetMessage(false);
+            // One writer for the run's created accounts: its tables are opened once.
+            if (!m_createurCompte) {
+                m_createurCompte = std::make_unique<server::ClsCompte>();
+                m_createurCompte->SetMessage(false);
+            }
+            server::ClsCompte& c = *m_createurCompte;
             if (!c.Init(numero, server::ModeCreation))
                 return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
             c.setNom(nom);
@@ -644,7 +672,9 @@ namespace {
             auto it = m_optionsComptes.find(compte);
             if (it == m_optionsComptes.end()) {
                 if (m_optionsComptes.size() >= 100000) m_optionsComptes.clear();
-                server::ClsCompte c;
+                // One reader for the run: its tables are opened once.
+                if (!m_lecteurCompte) m_lecteurCompte = std::make_unique<server::ClsCompte>();
+                server::ClsCompte& c = *m_lecteurCompte;
                 quint32 bits = 0;
                 if (c.Existe(compte))
                     for (int o = 0; o < server::ClsCompte::NombreOptions; ++o)
@@ -832,9 +862,8 @@ namespace {
             // (that of preference J10 when the journal has none).
             const qint64 ecart = qRound64(v.debit * 100) - qRound64(v.credit * 100);
             QString attente = journalConnu(v.journal).attente;
-            if (attente.isEmpty()) attente = company::GetPref(QStringLiteral("J10")).trimmed();
-            if (ecart != 0 && !attente.isEmpty()
-                && company::GetPref(QStringLiteral("E20")) == QLatin1String("O")) {
+            if (attente.isEmpty()) attente = m_attenteDefaut;
+            if (ecart != 0 && !attente.isEmpty() && m_completion) {
                 QString compte = attente;
                 if (core::ControleNumeroCompte(compte)
                     && creeCompte(compte, QStringLiteral("Compte à définir"))) {
@@ -874,9 +903,9 @@ namespace {
                         QStringLiteral("PARAMETERS [p0] Long; DELETE FROM EcrAna WHERE NumEcr = [p0]"),
                         { numero });
                     // Under ANA100 the amounts never exceed the line's, the rest on ANAP's post.
-                    const QList<Ventilation> ventilations = company::GetPref(QStringLiteral("ANA100")) == QLatin1String("O")
+                    const QList<Ventilation> ventilations = m_ana100
                         ? ventilationsA100(lues, vb::CDbl(lue.l.Montant),
-                              company::GetPref(QStringLiteral("ANAP")).trimmed().toUpper().left(8))
+                              m_posteReste)
                         : lues;
                     for (const Ventilation& va : ventilations) {
                         if (qRound64(va.montant * 100) == 0) continue;
@@ -931,6 +960,7 @@ namespace {
         int m_ligneFichier = 0;
         QString m_emetteur, m_codeDossier, m_journal, m_typeJournal, m_compteCourant;
         QHash<QString, quint32> m_optionsComptes; // account -> its options' bits, per run
+        std::unique_ptr<server::ClsCompte> m_lecteurCompte, m_createurCompte;
         Piece m_piece;
         bool m_premiere = false, m_derniereEcrite = false;
         Voucher m_voucher;
@@ -938,6 +968,10 @@ namespace {
         QSet<QString> m_postes, m_devises, m_comptes;
         QHash<QString, QString> m_lettrages, m_derniersCodes;
         QString m_modeLettrage; // IMPLET02 when IMPLET01 is "O"
+        bool m_completion = false; // E20
+        QString m_attenteDefaut; // J10
+        bool m_ana100 = false; // ANA100
+        QString m_posteReste; // ANAP
         long m_traitees = 0, m_importees = 0, m_comptesCrees = 0;
         int m_lig = 0;
         bool m_lienSignale = false;

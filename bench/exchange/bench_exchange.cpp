@@ -68,7 +68,7 @@ bool remplit(const QString& chemin, long pieces)
             n.arg(kComptes)
                 + QStringLiteral("INSERT INTO \"PlanCP\" (\"Compte\", \"Nom\", \"TxTVA\", \"TypeTVA\", "
                                  "\"DebitN\", \"CreditN\", "
-                                 "\"FlCech\", \"FLCLET\") SELECT printf('4%05d', i), 'Compte ' || i, 19.6, "
+                                 "\"FlCech\", \"FLCLET\") SELECT printf('4%05d000', i), 'Compte ' || i, 19.6, "
                                  "'F', i * 1.5, i, -1, 0 FROM n"))
         && execute(db,
             n.arg(20)
@@ -87,7 +87,7 @@ bool remplit(const QString& chemin, long pieces)
                     "\"Reference\", \"Montant\", \"devMontant\", \"Sens\", \"LibManu\", \"Qte\") "
                     "SELECT i, (i - 1) / 10 + 1, printf('%03d', (i - 1) % 10), 'J' || (((i - 1) / 10 + 1) % "
                     "10), "
-                    "printf('4%05d', 1 + i % 10000), 39448 + ((i - 1) / 10 + 1) % 300, 'R' || i, "
+                    "printf('4%05d000', 1 + i % 10000), 39448 + ((i - 1) / 10 + 1) % 300, 'R' || i, "
                     "10.25 + i % 1000, 10.25 + i % 1000, CASE WHEN i % 2 THEN 1 ELSE -1 END, "
                     "'Écriture ' || i || ' & <co>', 0 FROM n"))
         && execute(db,
@@ -405,14 +405,6 @@ int main(int argc, char** argv)
 
         // The import run of that file against the same reading plus the same rows inserted raw.
         const QString mesureImport = QStringLiteral("import ECX, %1 lignes").arg(10L * n);
-        // The import run still costs milliseconds a line: measured on up to 10,000 vouchers only.
-        if (n > 10000) {
-            std::printf("%-50s non mesuré au-delà de 100000 lignes (bench_exchange 10000)\n",
-                qPrintable(mesureImport));
-            core::base().DbDossier.Close();
-            company::registre().reinitialise();
-            return 0;
-        }
         debut = vzbench::cpuMs();
         const bool inseres = insereBrut(base, n, 10L * n);
         const double tInsertion = vzbench::cpuMs() - debut;

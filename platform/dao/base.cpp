@@ -1184,7 +1184,9 @@ void BaseImpl::executeJet(
             pas(at, a.chemin, false);
             alias << a.alias;
         }
-        s = prepareNeuf(texte);
+        // A statement run again (the same text, no attached database) is taken prepared.
+        const bool reprise = st.attaches.isEmpty();
+        s = reprise ? prendRequete(texte) : prepareNeuf(texte);
         int manquants = 0;
         for (int i = 0; i < st.parametres.size(); ++i) {
             const auto it = parametres.constFind(st.parametres[i].toLower());
@@ -1196,6 +1198,10 @@ void BaseImpl::executeJet(
         if (manquants > 0) leveJet(3061, { QString::number(manquants) });
         while (pas(s, sql, true) == SQLITE_ROW) { }
         if (affectes) *affectes = sqlite3_changes(db);
+        if (reprise) {
+            rendRequete(texte, s);
+            s = nullptr;
+        }
     } catch (...) {
         sqlite3_finalize(s);
         detache();

@@ -750,6 +750,9 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     QByteArray signetDe(std::int64_t rowid, long p) const;
     std::int64_t rowidDe(Ligne& l);
     bool relitLigne(Ligne& l); // from the table; false when it is gone
+    // relitLigne's statement and the columns it reads, made at its first use (emptied by Requery).
+    QString sqlRelecture;
+    std::vector<int> colonnesRelues;
     bool changeeDepuisLecture(const Ligne& lue, const Ligne& actuelle) const; // a field of the table differs
 
     // The current row to read or change: the table-type's own, or a copy of a dynaset's row

@@ -1002,16 +1002,20 @@ namespace detail {
         base->avantLecture();
         const std::int64_t id = rowidDe(l);
         if (!id) return false;
-        QStringList cols;
-        std::vector<int> quelles;
-        for (size_t i = 0; i < colonnes.size(); ++i)
-            if (colonnes[i].champTable >= 0) {
-                cols << quoteNom(colonnes[i].champSource);
-                quelles.push_back(static_cast<int>(i));
-            }
-        if (cols.isEmpty()) return true;
-        Curseur s(base->prepare(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
-            + QStringLiteral(" FROM ") + quoteNom(tableBase) + QStringLiteral(" WHERE rowid = ?1")));
+        if (sqlRelecture.isEmpty()) {
+            QStringList cols;
+            colonnesRelues.clear();
+            for (size_t i = 0; i < colonnes.size(); ++i)
+                if (colonnes[i].champTable >= 0) {
+                    cols << quoteNom(colonnes[i].champSource);
+                    colonnesRelues.push_back(static_cast<int>(i));
+                }
+            if (cols.isEmpty()) return true;
+            sqlRelecture = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                + quoteNom(tableBase) + QStringLiteral(" WHERE rowid = ?1");
+        }
+        const std::vector<int>& quelles = colonnesRelues;
+        Curseur s(base->prepare(sqlRelecture));
         sqlite3_bind_int64(s, 1, id);
         if (base->pas(s, tableBase, false) != SQLITE_ROW) return false;
         for (size_t k = 0; k < quelles.size(); ++k)
@@ -2283,6 +2287,8 @@ void Recordset::Requery()
     r.libereVerrou();
     r.editMode = dbEditNone;
     r.colonnes.clear();
+    r.sqlRelecture.clear();
+    r.colonnesRelues.clear();
     r.champs.clear();
     r.parNom.clear();
     r.colonnesCle.clear();

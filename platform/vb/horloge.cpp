@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <ctime>
+#include <limits>
 #include <optional>
 
 namespace vb {
@@ -47,6 +49,20 @@ DateVB Horloge::maintenant()
 DateVB Now()
 {
     // VB's Now has whole seconds.
+    if (!Horloge::estFixee()) {
+        // The local time of the nearest second, worked out once a second: the time zone's rules
+        // are costly to consult at every call.
+        timespec t {};
+        clock_gettime(CLOCK_REALTIME, &t);
+        const qint64 seconde = qint64(t.tv_sec) + (t.tv_nsec >= 500000000 ? 1 : 0);
+        thread_local qint64 secondeVue = std::numeric_limits<qint64>::min();
+        thread_local DateVB instant;
+        if (seconde != secondeVue) {
+            instant = depuisQDateTime(QDateTime::fromSecsSinceEpoch(seconde));
+            secondeVue = seconde;
+        }
+        return instant;
+    }
     const DateVB d = Horloge::maintenant();
     const double jour = std::trunc(d.serie);
     const double fraction = std::round(std::fabs(d.serie - jour) * 86400.0) / 86400.0;

@@ -114,6 +114,7 @@ const CasCle kCasCles[] = {
         "[A]1\r\n[E20;03]P\r\n[E20|VT;03]P\r\n" },
     { "ValeurVideRemplaceeParDefaut", "[E20]\r\n[A]1\r\n", false, "E20", "", "O", "[A]1\r\n[E20]O\r\n" },
     { "SansDefinitionLigneVide", "[A]1\r\n", false, "ZZ", "", "", "[A]1\r\n[ZZ]\r\n" },
+    { "LigneVideSansDefautGardeSaPlace", "[ZZ]\r\n[A]1\r\n", false, "ZZ", "", "", "[ZZ]\r\n[A]1\r\n" },
     { "AutrePosteIgnore", "[X;05]A\r\n", false, "X", "", "def", "[X;05]A\r\n[X]def\r\n" },
     { "DerniereLigneSansFin", "[A]1\r\n[E20]N", false, "E20", "", "N", "[A]1\r\n[E20]N" },
     { "CleDansUneValeurIgnoree", "[A]x[E20]N\r\n", false, "E20", "", "O", "[A]x[E20]N\r\n[E20]O\r\n" },
