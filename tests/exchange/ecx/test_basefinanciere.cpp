@@ -21,7 +21,10 @@ protected:
         module.ferme();
         CompanyTest::TearDown();
     }
-    QString attendu() const { return win::cheminWindows(module.donnees) + QStringLiteral("\\FIN1\\Finance.mdb"); }
+    QString attendu() const
+    {
+        return win::cheminWindows(module.donnees) + QStringLiteral("\\FIN1\\Finance.mdb");
+    }
 
     vztest::ModuleFinancier module;
 };
@@ -67,7 +70,8 @@ TEST_F(BaseFinanciere, OuverteSeulementPourUneSocieteLiee)
     module.base.Execute(QStringLiteral("INSERT INTO REGLEMENT (NUMECR, LIBELLE) VALUES (7, 'Banque')"));
     dao::Database base = exchange::OuvreBaseFinanciere();
     ASSERT_FALSE(base.isNothing());
-    dao::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT LIBELLE FROM REGLEMENT"), dao::dbOpenSnapshot);
+    dao::Recordset rs
+        = base.OpenRecordset(QStringLiteral("SELECT LIBELLE FROM REGLEMENT"), dao::dbOpenSnapshot);
     EXPECT_EQ(vb::CStr(rs(0).Value()), QStringLiteral("Banque"));
     rs.Close();
     base.Close();
