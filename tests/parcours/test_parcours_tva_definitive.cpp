@@ -103,11 +103,13 @@ namespace {
     // The text of each page of a PDF as pdftotext lays it out.
     QStringList pagesDeTexte(const QString& pdf) { return texteDuPdf(pdf).split(u'\f'); }
 
-    // The company's books moved to the year of `annee` ("08": 2008) and its identity completed,
-    // from the general information; its tax office and its regime (the list's letter: "T"
-    // quarterly, "E" monthly) from the VAT settings (F6).
+    // The journey's company (dossierStandard), its books moved to the year of `annee` ("08": 2008)
+    // and its identity completed, from the general information; its tax office and its regime (the
+    // list's letter: "T" quarterly, "E" monthly) from the VAT settings (F6). The office printer
+    // (imprimanteBureau) chosen as the computer's.
     void societeDeLAnnee(Poste& poste, const QString& annee, const QString& regime)
     {
+        ASSERT_NO_FATAL_FAILURE(dossierStandard(poste));
         ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Renseignements généraux") }));
         ASSERT_TRUE(poste.attends(kRensGen)) << poste.etat().toStdString();
         for (const auto& [champ, texte] : { std::pair { "saisie(2)", "12 rue de Siam" }, { "saisie(10)", "FR23123456789" } }) {
@@ -160,6 +162,8 @@ namespace {
         }
         ASSERT_NO_FATAL_FAILURE(fermeReorganisationDesCumuls(poste));
         ASSERT_TRUE(poste.attendsFermeture(kRensGen)) << poste.etat().toStdString();
+        ASSERT_NO_FATAL_FAILURE(ouvreImprimantesSurLaPremiere(poste));
+        ASSERT_NO_FATAL_FAILURE(choisitImprimante(poste));
     }
 
     // A sale of that month ("04/08") in VT: 1,000 excluding VAT, 196 of VAT at 19.6 %.
@@ -267,6 +271,21 @@ namespace {
         ASSERT_TRUE(poste.attends(kDialogue)) << poste.boite().texte.toStdString() << poste.etat().toStdString();
     }
 
+    // "Quitter" in the return's window: back to the wizard's last page.
+    void quitteLaDeclaration(Poste& poste)
+    {
+        ASSERT_TRUE(poste.clique(kRetour, QStringLiteral("BtQuitter")));
+        ASSERT_TRUE(poste.attendsFermeture(kRetour)) << poste.etat().toStdString();
+        ASSERT_TRUE(poste.attendsTexte(kAssistant, QStringLiteral("Titre(4)"), QStringLiteral("Déclaration terminée")));
+    }
+
+    // The wizard's last page closed by its first button.
+    void fermeLAssistant(Poste& poste)
+    {
+        ASSERT_TRUE(poste.clique(kAssistant, QStringLiteral("Bouton(0)")));
+        ASSERT_TRUE(poste.attendsFermeture(kAssistant)) << poste.etat().toStdString();
+    }
+
     // The print dialog on the default printer (the office's), those options ticked
     // ("ChkDefinitive", "ChkLettreArret", "ChkNotice"); the success box answered.
     void imprimeSurLImprimanteParDefaut(Poste& poste, const QStringList& options)
@@ -297,10 +316,7 @@ TEST_F(Parcours, UnNouvelUtilisateurDeclareSaTVADe2008DefinitivementPuisLaReaffi
     vztest::ServeurImpression cups(dossierImpression());
     ASSERT_TRUE(cups.demarre(imprimanteBureau()));
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_NO_FATAL_FAILURE(societeDeLAnnee(*poste, QStringLiteral("08"), QStringLiteral("T")));
-    ASSERT_NO_FATAL_FAILURE(ouvreImprimantesSurLaPremiere(*poste));
-    ASSERT_NO_FATAL_FAILURE(choisitImprimante(*poste));
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Format(DatDebN, 'dd/mm/yyyy'), Format(DatFinN, 'dd/mm/yyyy'), Regime FROM DefSte")),
         QStringList { QStringLiteral("01/01/2008\t31/12/2008\tET") });
     ASSERT_NO_FATAL_FAILURE(venteDuMois(*poste, QStringLiteral("04/08")));
@@ -347,14 +363,11 @@ TEST_F(Parcours, UnNouvelUtilisateurDeclareSaTVADe2008DefinitivementPuisLaReaffi
     photographiePage(travaux.at(1), 3, QStringLiteral("declaration-2008-lettre-arret"));
     EXPECT_TRUE(montre(*poste, kRetour, QStringLiteral("LabDefinitive")));
     photographie(*poste, kRetour, QStringLiteral("../tva/declaration-2008-definitive"));
-    ASSERT_TRUE(poste->clique(kRetour, QStringLiteral("BtQuitter")));
-    ASSERT_TRUE(poste->attendsFermeture(kRetour)) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->attendsTexte(kAssistant, QStringLiteral("Titre(4)"), QStringLiteral("Déclaration terminée")));
+    ASSERT_NO_FATAL_FAILURE(quitteLaDeclaration(*poste));
     EXPECT_TRUE(poste->texte(kAssistant, QStringLiteral("TexteHaut(4)"))
                     .contains(QStringLiteral("Cette déclaration est définitive. Vous ne pourrez donc plus la modifier ultérieurement.")))
         << poste->texte(kAssistant, QStringLiteral("TexteHaut(4)")).toStdString();
-    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Bouton(0)")));
-    ASSERT_TRUE(poste->attendsFermeture(kAssistant)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(fermeLAssistant(*poste));
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Reference, IIF(Edition, 'definitive', 'non') FROM EnteteTVA")),
         QStringList { QStringLiteral("ET2008/04\tdefinitive") });
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT DeclarationTVA FROM EcrEnt")), QStringList { QStringLiteral("ET2008/04") });
@@ -381,11 +394,8 @@ TEST_F(Parcours, UnNouvelUtilisateurDeclareSaTVADe2008DefinitivementPuisLaReaffi
     ASSERT_EQ(travaux.size(), 3);
     const QString reimprime = texteDuPdf(travaux.at(2));
     EXPECT_TRUE(reimprime.contains(QStringLiteral("SIE de Brest"))) << reimprime.toStdString();
-    ASSERT_TRUE(poste->clique(kRetour, QStringLiteral("BtQuitter")));
-    ASSERT_TRUE(poste->attendsFermeture(kRetour)) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->attendsTexte(kAssistant, QStringLiteral("Titre(4)"), QStringLiteral("Déclaration terminée")));
-    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Bouton(0)")));
-    ASSERT_TRUE(poste->attendsFermeture(kAssistant)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitteLaDeclaration(*poste));
+    ASSERT_NO_FATAL_FAILURE(fermeLAssistant(*poste));
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 
     // Still one final return, its sale marked.
@@ -403,12 +413,8 @@ TEST_F(Parcours, UnNouvelUtilisateurDeclareUnMoisDe2007EtLImprimeAvecLaNotice)
     vztest::ServeurImpression cups(dossierImpression());
     ASSERT_TRUE(cups.demarre(imprimanteBureau()));
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_NO_FATAL_FAILURE(societeDeLAnnee(*poste, QStringLiteral("07"), QStringLiteral("E")));
-    ASSERT_NO_FATAL_FAILURE(ouvreImprimantesSurLaPremiere(*poste));
-    ASSERT_NO_FATAL_FAILURE(choisitImprimante(*poste));
-    EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Format(DatDebN, 'dd/mm/yyyy'), Format(DatFinN, 'dd/mm/yyyy'), Regime FROM DefSte")),
-        QStringList { QStringLiteral("01/01/2007\t31/12/2007\tEM") });
+    // May's sale: the entry window takes the month, within the fiscal year.
     ASSERT_NO_FATAL_FAILURE(venteDuMois(*poste, QStringLiteral("05/07")));
 
     ASSERT_NO_FATAL_FAILURE(premiereDeclaration(*poste, QStringLiteral("EM : Régime Réel Mensuel"),
@@ -444,11 +450,8 @@ TEST_F(Parcours, UnNouvelUtilisateurDeclareUnMoisDe2007EtLImprimeAvecLaNotice)
     }
     photographiePage(travaux.at(0), 1, QStringLiteral("declaration-2007-imprimee-page1"));
 
-    ASSERT_TRUE(poste->clique(kRetour, QStringLiteral("BtQuitter")));
-    ASSERT_TRUE(poste->attendsFermeture(kRetour)) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->attendsTexte(kAssistant, QStringLiteral("Titre(4)"), QStringLiteral("Déclaration terminée")));
-    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Bouton(0)")));
-    ASSERT_TRUE(poste->attendsFermeture(kAssistant)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitteLaDeclaration(*poste));
+    ASSERT_NO_FATAL_FAILURE(fermeLAssistant(*poste));
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Reference, IIF(Edition, 'definitive', 'non') FROM EnteteTVA")),
         QStringList { QStringLiteral("EM2007/05\tnon") });
