@@ -141,10 +141,12 @@ int main(int argc, char** argv)
             declencheurs::DclClsContext& ctx = declencheurs::HoteScript()->Ctx();
             ctx.Push();
             int erreurs = 0;
+            QString premiere;
             const auto action = [&](const entry::LigneEcriture& l) {
                 ctx.SetVar(QStringLiteral("Libelle"), vbscript::Valeur(l.LibManu));
                 declencheurs::DeclencheEvenement(QStringLiteral("1"));
-                if (declencheurs::ErreurCourante().presente()) ++erreurs;
+                if (declencheurs::ErreurCourante().presente() && erreurs++ == 0)
+                    premiere = declencheurs::ErreurCourante().description;
             };
             avec = std::min(avec, ecrit(pieces, action, ok));
             sans = std::min(sans, ecrit(pieces, nullptr, ok));
@@ -152,7 +154,7 @@ int main(int argc, char** argv)
             const vbscript::Valeur n = declencheurs::EvalueExpression(QStringLiteral("Nombre"));
             const vbscript::Valeur dernier = declencheurs::EvalueExpression(QStringLiteral("Dernier"));
             if (erreurs)
-                pourquoi = QStringLiteral("%1 actions en erreur (%2)").arg(erreurs).arg(declencheurs::ErreurCourante().description);
+                pourquoi = QStringLiteral("%1 actions en erreur (%2)").arg(erreurs).arg(premiere);
             else if (vb::CLng(n.v) != total || vb::CStr(dernier.v) != attendu(libelle(total - 1)))
                 pourquoi = QStringLiteral("les actions n'ont pas donné ce qui est attendu (%1, « %2 »)")
                                .arg(vb::CStr(n.v), vb::CStr(dernier.v));
