@@ -11,6 +11,9 @@
 #include "print/etat.h"
 #include "print/impression.h"
 #include "tests/fax/relances/societe_relances.h"
+#include "tests/statements/modeles_installes.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -394,6 +397,65 @@ TEST_F(RelancesFaxees, LaSyntheseCompteLesEnvoisEtListeLesRejetsDeCePoste)
     ASSERT_EQ(s.lignesRejets.size(), 1);
     EXPECT_EQ(s.lignesRejets.at(0), QStringLiteral("411D      Client 43\tX\tLe numéro de fax est occupé"));
     EXPECT_EQ(fax::ChaineReedition(s.lignesRejets), QStringLiteral("411D     3"));
+}
+
+// ---------------------------------------------------------------- the shipped models printed
+
+class RelancesImprimees : public Relances
+{
+protected:
+    void SetUp() override
+    {
+        Relances::SetUp();
+        core::programme().RepDonnees = donneesWin();
+        modeles_installes::installe(donnees(), moteur, fabrique);
+        moteur.Courante = { QStringLiteral("Bureau"), QStringLiteral("Laser"), QStringLiteral("Bureau:") };
+        a = ligneRelance(QStringLiteral("411A"), 100, QStringLiteral("02/15/2008"), vb::Variant(QString()), 1);
+        d = ligneRelance(QStringLiteral("411D"), 45.25, QStringLiteral("02/20/2008"), vb::Variant(vb::Null), 2);
+        relances.criteres = criteres();
+    }
+    void TearDown() override
+    {
+        modeles_installes::libere();
+        Relances::TearDown();
+    }
+    print::Etat& moteur = print::etatNeuf();
+    print::test::FabriqueEnregistreuse fabrique;
+    RelancesClients relances;
+    long a = 0, d = 0;
+};
+
+TEST_F(RelancesImprimees, ChaqueLettreMontreLeTexteDeSonNiveauEtSesLignesLePrennent)
+{
+    ASSERT_TRUE(relances.Imprime(QStringLiteral("411A     2411D     3"), QStringLiteral("I")))
+        << textesBoites().join(u'|').toStdString();
+    const QStringList t = fabrique.journal.textes();
+    const qsizetype lettreD = t.indexOf(QStringLiteral("411D"));
+    ASSERT_GT(lettreD, 0) << t.join(u'|').toStdString();
+    const QStringList lettreA = t.mid(0, lettreD), suite = t.mid(lettreD);
+    const auto contient = [](const QStringList& l, const char* debut) {
+        return std::any_of(l.cbegin(), l.cend(), [&](const QString& s) { return s.startsWith(QString::fromUtf8(debut)); });
+    };
+    EXPECT_TRUE(contient(lettreA, "Malgré notre précédent courrier")) << lettreA.join(u'|').toStdString();
+    EXPECT_FALSE(contient(lettreA, "Nos relances sont restées sans effet"));
+    EXPECT_TRUE(lettreA.contains(QStringLiteral("100,00")));
+    EXPECT_TRUE(contient(suite, "Nos relances sont restées sans effet")) << suite.join(u'|').toStdString();
+    EXPECT_TRUE(suite.contains(QStringLiteral("45,25")));
+    EXPECT_EQ(niveau(a), 2);
+    EXPECT_EQ(niveau(d), 3);
+}
+
+TEST_F(RelancesImprimees, LaListeMontreLesComptesLeursSoldesEtLeNiveauPropose)
+{
+    relances.typeEdition = fax::EditionListeRelance;
+    ASSERT_TRUE(relances.Imprime(QString(), QStringLiteral("I"))) << textesBoites().join(u'|').toStdString();
+    const QStringList t = fabrique.journal.textes();
+    const qsizetype i = t.indexOf(QStringLiteral("411A"));
+    ASSERT_GE(i, 0) << t.join(u'|').toStdString();
+    EXPECT_EQ(t.mid(i, 8), QStringList({ "411A", "Client 411A", "100,00", "2", "411D", "Client 411D", "45,25", "3" }));
+    EXPECT_TRUE(t.contains(QStringLiteral("Ecritures non lettrées au 31/03/08")));
+    EXPECT_TRUE(t.contains(QStringLiteral("145,25"))) << "the total";
+    EXPECT_EQ(niveau(a), 1) << "a list writes no level";
 }
 
 } // namespace
