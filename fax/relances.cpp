@@ -391,6 +391,22 @@ QString NomTiersRelance(const QString& compte, const QString& nom, int niveau)
         + nom.leftJustified(LargeurNomFax, u' ', true) + QString::number(niveau);
 }
 
+int AnnuleFaxMailingPoste()
+{
+    EtatFax& f = etatFax();
+    if (f.BaseFax.isNothing()) return 0;
+    QList<int> ids;
+    dao::Recordset rs = f.BaseFax.OpenRecordset(QStringLiteral("SELECT IdFax FROM ListeFax WHERE Mailing = True AND Concepteur = ")
+            + jetsql::sqlTexte(company::IdentifiantOrdinateur()),
+        dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) ids << static_cast<int>(vb::CLng(rs(QStringLiteral("IdFax")).Value()));
+    rs.Close();
+    int supprimes = 0;
+    for (int id : ids)
+        if (SupprimeFaxEnAttente(id)) ++supprimes;
+    return supprimes;
+}
+
 // ---------------------------------------------------------------- results
 
 SyntheseMailing LitSyntheseMailing(dao::Database& baseFax, const QString& utilisateur)

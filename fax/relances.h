@@ -143,6 +143,10 @@ private:
 QString NomTiersRelance(const QString& compte, const QString& nom, int niveau);
 inline constexpr int PositionNiveauResultat = 18;
 
+// A mailing of this computer given up: its waiting faxes deleted with their pictures; the
+// other workstations' faxes stay. The number deleted.
+int AnnuleFaxMailingPoste();
+
 // ---------------------------------------------------------------- results of a fax run
 
 inline const QString ResultatEmissionReussie = QStringLiteral("Emission du document réalisée");
