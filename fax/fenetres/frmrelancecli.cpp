@@ -289,7 +289,7 @@ void frmRelanceCli::valide()
     FrmListeRelance& s = forms::Instance<FrmListeRelance>();
     s.Snap(m_relances.OuvreSoldes(), Auto.Value() != 0, m_relances.parametrage);
     m_listeRel = -1;
-    core::OuvreFenetre(this, s, nullptr, core::ModeModal);
+    core::OuvreFenetre(this, s);
 }
 
 void frmRelanceCli::imprime(const QString& resultat)
