@@ -281,21 +281,29 @@ vb::Variant RelancesClients::Proprietaire(const QString& verbe, QList<vb::Varian
     return {};
 }
 
-bool RelancesClients::imprimeLettre(const ElementRelance& e, const QString& sortie, bool* vide)
+print::TravailImpression RelancesClients::travailRelance(const QString& edition, const QString& sortie)
 {
-    m_compte = e.compte;
-    m_niveau = e.niveau;
-    m_requeteLignes = CreeRequeteRel(e.compte);
-    m_niveaux.clear();
     print::TravailImpression travail;
-    travail.TypeEdition = EditionLettresRelance;
+    travail.TypeEdition = edition;
+    // The engine loads the model of the set named in NumEdition.
     travail.NumEdition = parametrage;
     travail.Parametrage = parametrage;
     travail.Titre = QStringLiteral("Relance Clients");
     travail.ModeSortie = sortie;
     travail.Proprietaire = this;
     travail.Variables = { { QStringLiteral("Date Edition"), vb::Format(vb::Date(), QStringLiteral("dd/mm/yy")) },
-        { QStringLiteral("MYSQLRELANCE"), m_requeteLignes } };
+        { QStringLiteral("Date Fin"), DateFinRelance(criteres) } };
+    return travail;
+}
+
+bool RelancesClients::imprimeLettre(const ElementRelance& e, const QString& sortie, bool* vide)
+{
+    m_compte = e.compte;
+    m_niveau = e.niveau;
+    m_requeteLignes = CreeRequeteRel(e.compte);
+    m_niveaux.clear();
+    print::TravailImpression travail = travailRelance(EditionLettresRelance, sortie);
+    travail.Variables << qMakePair(QStringLiteral("MYSQLRELANCE"), m_requeteLignes);
     if (sortie == QLatin1String("T")) {
         dao::Recordset tiers = core::base().DbDossier.OpenRecordset(
             QStringLiteral("SELECT PlanTiers.Fax, PlanCp.Nom FROM PlanCp LEFT JOIN PlanTiers ON PlanCp.Compte = "
@@ -320,15 +328,8 @@ bool RelancesClients::imprimeLettre(const ElementRelance& e, const QString& sort
 bool RelancesClients::imprimeListe(const QString& sortie)
 {
     m_requeteLignes.clear();
-    print::TravailImpression travail;
-    travail.TypeEdition = EditionListeRelance;
-    travail.NumEdition = parametrage;
-    travail.Parametrage = parametrage;
-    travail.Titre = QStringLiteral("Relance Clients");
-    travail.ModeSortie = sortie;
-    travail.Proprietaire = this;
-    travail.Variables = { { QStringLiteral("Date Edition"), vb::Format(vb::Date(), QStringLiteral("dd/mm/yy")) },
-        { QStringLiteral("Date Fin"), DateFinRelance(criteres) }, { QStringLiteral("MYSQL"), CreeRequete() } };
+    print::TravailImpression travail = travailRelance(EditionListeRelance, sortie);
+    travail.Variables << qMakePair(QStringLiteral("MYSQL"), CreeRequete());
     return print::moteurImpression().ImprimeEdition(travail);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/vb/variant.h"
+#include "print/impression.h"
 #include "print/proprietaire.h"
 
 #include <QList>
@@ -127,6 +128,7 @@ public:
     int niveauCourant() const { return m_niveau; }
 
 private:
+    print::TravailImpression travailRelance(const QString& edition, const QString& sortie);
     bool imprimeLettre(const ElementRelance& e, const QString& sortie, bool* vide);
     bool imprimeListe(const QString& sortie);
     void ecritNiveaux();

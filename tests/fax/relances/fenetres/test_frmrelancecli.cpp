@@ -44,8 +44,16 @@ public:
             travail.Proprietaire->Proprietaire(QStringLiteral("RELANCE"), args);
         }
         rs.Close();
+        // The send's results as the fax manager writes them: the numbers listed busy fail.
+        if (travail.ModeSortie == QLatin1String("T"))
+            fax::etatFax().BaseFax.Execute(QStringLiteral("INSERT INTO ResultatMailing (Utilisateur, IdTiers, NomTiers, TitreFax, "
+                                                          "Resultat) VALUES ('POSTE-A', %1, %2, %3, %4)")
+                    .arg(jetsql::sqlTexte(travail.IdTiers), jetsql::sqlTexte(travail.NomTiers), jetsql::sqlTexte(travail.Titre),
+                        jetsql::sqlTexte(occupes.contains(travail.IdTiers) ? QStringLiteral("Le numéro de fax est occupé")
+                                                                           : QStringLiteral("Emission du document réalisée"))));
         return true;
     }
+    QStringList occupes;
     QString ModeSortieCourant() override { return QStringLiteral("I"); }
     QList<print::TravailImpression> travaux;
     QList<int> niveaux;
@@ -233,6 +241,40 @@ TEST_F(FenetresRelances, LaSyntheseCompteEtReeditLesRejetsSurPapierSansNiveau)
     EXPECT_EQ(f.reedit.Value(), 1);
     EXPECT_EQ(niveau(d), 3) << "a re-edition writes no level";
     EXPECT_EQ(f.ListeRel(), 0);
+}
+
+TEST_F(FenetresRelances, LesRelancesFaxeesPartentAuTopPuisLeRejetSeReeditSurPapier)
+{
+    note.occupes = QStringList { QStringLiteral("411D") };
+    fax::frmRelanceCli& f = ouvre();
+    image(f, QStringLiteral("relance-client.png"));
+    f.Saisie(fax::frmRelanceCli::ChampSortie).Text(QStringLiteral("T"));
+    fax::FrmListeRelance& s = selection(f);
+    pilote->touche(forms::vbKeyF9);
+    image(s, QStringLiteral("selection.png"));
+    pilote->touche(forms::vbKeyF2);
+    forms::DoEvents();
+    EXPECT_TRUE(note.travaux.isEmpty()) << "the fax waits for the timer";
+    f.Timer1_Timer();
+    forms::DoEvents();
+    ASSERT_EQ(note.travaux.size(), 3);
+    EXPECT_EQ(note.travaux.at(2).NumeroFax, QStringLiteral("0102030405"));
+    EXPECT_EQ(note.travaux.at(2).NomTiers, QStringLiteral("411D      Client 43"));
+    EXPECT_EQ(niveau(d), 3);
+    fax::frmSyntheseRelance& r = forms::Instance<fax::frmSyntheseRelance>();
+    ASSERT_TRUE(r.Visible());
+    image(r, QStringLiteral("resultat-relances-fax.png"));
+    EXPECT_EQ(r.TextEnvoi.Caption(), QStringLiteral("2 soit 66,66666 %"));
+    ASSERT_EQ(r.List.ListCount(), 1);
+    pilote->touche(forms::vbKeyF9);
+    pilote->touche(forms::vbKeyF2);
+    forms::DoEvents();
+    ASSERT_EQ(note.travaux.size(), 4);
+    EXPECT_EQ(note.travaux.at(3).ModeSortie, QStringLiteral("I"));
+    EXPECT_EQ(note.travaux.at(3).NumeroFax, QString());
+    EXPECT_EQ(note.niveaux.last(), 3);
+    f.Timer1_Timer();
+    EXPECT_EQ(note.travaux.size(), 4) << "nothing pending";
 }
 
 TEST_F(FenetresRelances, EchapDansLaSyntheseFermeAussiLaRelance)
