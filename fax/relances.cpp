@@ -247,7 +247,7 @@ void RelancesClients::MisRelance(long numero, int niveau)
     m_niveaux << qMakePair(numero, niveau);
 }
 
-void RelancesClients::ecritNiveaux()
+void RelancesClients::EcritNiveaux()
 {
     const QList<QPair<long, int>> niveaux = std::exchange(m_niveaux, {});
     if (reedition || niveaux.isEmpty()) return;
@@ -320,7 +320,7 @@ bool RelancesClients::imprimeLettre(const ElementRelance& e, const QString& sort
     }
     const bool imprime = print::moteurImpression().ImprimeEdition(travail);
     if (vide) *vide = print::etat().EditionVide;
-    if (imprime && !print::ImpressionArretee()) ecritNiveaux();
+    if (imprime && !print::ImpressionArretee()) EcritNiveaux();
     m_niveaux.clear();
     return imprime;
 }

@@ -121,6 +121,9 @@ public:
 
     // The level stored for the entry line when the letter's job ends well.
     void MisRelance(long numero, int niveau);
+    // Writes the levels kept (the end of a letter's job), in one transaction; none for a
+    // re-edition. The pairs are dropped either way.
+    void EcritNiveaux();
     vb::Variant Proprietaire(const QString& verbe, QList<vb::Variant>& args) override;
 
     // The letter being printed.
@@ -131,7 +134,6 @@ private:
     print::TravailImpression travailRelance(const QString& edition, const QString& sortie);
     bool imprimeLettre(const ElementRelance& e, const QString& sortie, bool* vide);
     bool imprimeListe(const QString& sortie);
-    void ecritNiveaux();
     QString m_compte;
     int m_niveau = 1;
     QString m_requeteLignes;
