@@ -118,4 +118,66 @@ TEST_F(ParcoursPdf, UnNouvelUtilisateurSansImprimanteSaisitSaFactureAuClavierEtE
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 
+// A newcomer reminds the customer of an unpaid invoice, by keys, on a computer whose only printer
+// is the program's PDF printer: Dupont's invoice typed and saved, then "Relances clients sur
+// écritures"; F2 lists the customers to remind with their balance and proposed level, F9 selects
+// them all and F2 prints the letter, which Enter writes under the proposed name. The PDF holds the
+// account, the first level's text and the amount due; the company file, read by another
+// connection, holds the level on the invoice's line.
+TEST_F(ParcoursPdf, UnNouvelUtilisateurImprimeLaRelanceDUnClientEnPdfEtSonNiveauEstGarde)
+{
+    vztest::ServeurImpression cups(dossierImpression());
+    ASSERT_TRUE(cups.demarre({}));
+    auto poste = demarreChezLUtilisateur();
+    ASSERT_NO_FATAL_FAILURE(dossierAvecJournalVentes(*poste));
+    ASSERT_NO_FATAL_FAILURE(saisitFactureAuClavier(*poste));
+    ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(*poste));
+
+    const QString f = QStringLiteral("frmRelanceCli");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Extra-comptable"), QStringLiteral("Financier"), QStringLiteral("Relances clients sur écritures") }));
+    ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(f), QStringLiteral("Relance Client"));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(7)")), QStringLiteral("Imprimante soignée"));
+    photographie(*poste, f, QStringLiteral("../relances/parcours-relance-client"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const QString s = QStringLiteral("FrmListeRelance");
+    ASSERT_TRUE(poste->attends(s)) << poste->etat().toStdString();
+    const QString liste = poste->texte(s, QStringLiteral("List"));
+    EXPECT_TRUE(liste.startsWith(QStringLiteral("411000000"))) << liste.toStdString();
+    EXPECT_TRUE(liste.contains(QStringLiteral("1 200,00"))) << liste.toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F9}")));
+    EXPECT_EQ(poste->legende(s), QStringLiteral("1 Sélection"));
+    photographie(*poste, s, QStringLiteral("../relances/parcours-selection"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+
+    // The file box proposes the edition's title and the day's date: Enter takes it.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    const QDir documents(maison + QStringLiteral("/Documents"));
+    QString pdf;
+    for (int i = 0; i < 300 && pdf.isEmpty(); ++i) {
+        const QStringList pdfs = documents.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+        if (!pdfs.isEmpty()) pdf = documents.filePath(pdfs.first());
+        if (!poste->attends(f)) break;
+    }
+    ASSERT_FALSE(pdf.isEmpty()) << poste->etat().toStdString();
+    QString texte;
+    for (int i = 0; i < 300 && !texte.contains(QLatin1String("Total restant")); ++i) {
+        if (QFileInfo::exists(pdf)) texte = texteDuPdf(pdf);
+        if (!poste->attends(f)) break;
+    }
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    EXPECT_TRUE(texte.contains(QLatin1String("411000000"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Sauf erreur de notre part"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QLatin1String("1 200,00"))) << texte.toStdString();
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"),
+                  QStringLiteral("SELECT NivRelance FROM Ecritures WHERE Compte = '411000000'")),
+        QStringList { QStringLiteral("1") });
+
+    ASSERT_TRUE(poste->attends(f));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
 } // namespace parcours
