@@ -294,6 +294,7 @@ void frmRelanceCli::valide()
 
 void frmRelanceCli::imprime(const QString& resultat)
 {
+    m_resultat = resultat;
     prepare();
     m_relances.Imprime(resultat, sortie());
 }
@@ -328,7 +329,10 @@ void frmRelanceCli::Form_Activate()
         const int attente = m_listeRel;
         m_listeRel = 0;
         if (attente == 0 || resultat.isEmpty()) return;
-        imprime(resultat);
+        m_resultat = resultat;
+        int code = CodeImprime;
+        QList<vb::Variant> args { vb::Variant(sortie()) };
+        FROMQORIMPR(code, args);
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (FA)"));
     }
@@ -336,10 +340,11 @@ void frmRelanceCli::Form_Activate()
 
 vb::Variant frmRelanceCli::FROMQORIMPR(int& code, QList<vb::Variant>& args)
 {
+    // Action 11: the print on the output given, of the result string being printed.
     if (code == CodeImprime) {
-        const QString resultat = !args.isEmpty() ? vb::CStr(args.at(0)) : QString();
-        imprime(resultat);
-        return vb::Variant(true);
+        prepare();
+        const QString sortieDonnee = !args.isEmpty() ? vb::CStr(args.at(0)).trimmed().toUpper() : sortie();
+        return vb::Variant(m_relances.Imprime(m_resultat, sortieDonnee));
     }
     return {};
 }

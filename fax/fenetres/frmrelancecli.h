@@ -70,6 +70,7 @@ private:
 
     RelancesClients m_relances;
     QString m_sortiesLettres, m_sortiesListe;
+    QString m_resultat; // the result string being printed
     int m_listeRel = 0;
     forms::Control* m_dernierChamp = nullptr;
     bool m_ferme = false;
