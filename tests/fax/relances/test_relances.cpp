@@ -12,6 +12,7 @@
 #include "print/impression.h"
 #include "tests/fax/relances/societe_relances.h"
 #include "tests/statements/modeles_installes.h"
+#include "tests/support/processus.h"
 
 #include <algorithm>
 
@@ -281,6 +282,15 @@ TEST_F(NiveauxEcrits, UnTravailArreteEchoueOuReediteNEcritAucunNiveau)
         EXPECT_EQ(niveaux(), QList<int>({ 1, 0, 2 })) << x.nom;
     }
     EXPECT_EQ(moteur.travaux.size(), 1 + 2 + 2) << "a stopped job ends the run";
+}
+
+TEST_F(NiveauxEcrits, UnProcessusTueEnPleineLettreNEcritAucunNiveau)
+{
+    vztest::ProcessusAide poste(QStringLiteral("vz_relances_aide"),
+        { tmp.filePath(QStringLiteral("machine")), base(), QStringLiteral("411A     2411D     3") });
+    ASSERT_TRUE(poste.attend(QStringLiteral("dedans"))) << poste.erreurs().toStdString();
+    poste.tue();
+    EXPECT_EQ(niveaux(), QList<int>({ 1, 0, 2 }));
 }
 
 TEST_F(NiveauxEcrits, LesVerbesDesModeles)
