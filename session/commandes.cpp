@@ -357,7 +357,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"),
         // print output, fax and mailing
-        QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),
+        QStringLiteral("frmMailing"),
         // common dialogs, saved criteria
     };
     return liste;
