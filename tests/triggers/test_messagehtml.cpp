@@ -66,16 +66,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        for (const char* d : { "prog", "donnees", "source" })
-            QDir(tmp.path()).mkpath(QString::fromLatin1(d));
-        core::programme().RepProgramme = win::cheminWindows(tmp.path() + u"/prog");
-        core::programme().RepDonnees = win::cheminWindows(tmp.path() + u"/donnees") + u'\\';
-        core::programme().FichierIni = core::programme().RepDonnees + u"VUREZO.ini";
-        core::OuvreJournalLocal(tmp.path() + u"/donnees/STE.JNL");
-        EcritFichierTest(tmp.path(), QStringLiteral("source/cles.txt"), "company_name=Brennac\n");
-        QStringList erreurs;
-        ASSERT_TRUE(qorres::construitPaquet(tmp.path() + u"/source", tmp.path() + u"/config.ars", erreurs));
-        ASSERT_TRUE(session::InitRessource(tmp.path() + u"/config.ars"));
+        ASSERT_NO_FATAL_FAILURE(PrepareDossiersEtPaquet(tmp.path(), "company_name=Brennac\n"));
         PrepareMoteurScript();
         HoteScript()->DefinitSysteme(std::make_shared<SystemeJeanne>());
         HoteScript()->LimitesHttp().delaiMs = 300;

@@ -265,9 +265,9 @@ void FrmDclMessage::creeChamp(const Element& element, Element copie, int numero)
         auto* b = new QPushButton(nom == QLatin1String("button") ? element.Text().trimmed() : ValeurElement(element), parent);
         if (b->text().isEmpty()) b->setText(QStringLiteral("Envoyer"));
         if (type == QLatin1String("submit") || nom == QLatin1String("button"))
-            QObject::connect(b, &QPushButton::clicked, b, [logique, e] {
+            QObject::connect(b, &QPushButton::clicked, b, [navigateur = m_navigateur, logique, e] {
                 // After the click has returned: posting draws the page again and deletes this button.
-                QTimer::singleShot(0, [logique, e] { logique->Soumet(formulaireDe(e)); });
+                QTimer::singleShot(0, navigateur, [logique, e] { logique->Soumet(formulaireDe(e)); });
             });
         widget = b;
     } else if (nom == QLatin1String("input") && (type == QLatin1String("checkbox") || type == QLatin1String("radio"))) {

@@ -13,6 +13,7 @@
 #include "platform/win/chemins.h"
 #include "session/ressource.h"
 #include "tests/support/serveurweb.h"
+#include "tests/triggers/fichiers_test.h"
 #include "triggers/declencheurs.h"
 #include "triggers/fenetres/frmdclconsole.h"
 #include "triggers/fenetres/frmdclmessage.h"
@@ -56,16 +57,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        for (const char* d : { "prog", "donnees", "source" })
-            QDir(tmp.path()).mkpath(QString::fromLatin1(d));
-        core::programme().RepProgramme = win::cheminWindows(tmp.path() + u"/prog");
-        core::programme().RepDonnees = win::cheminWindows(tmp.path() + u"/donnees") + u'\\';
-        core::programme().FichierIni = core::programme().RepDonnees + u"VUREZO.ini";
-        core::OuvreJournalLocal(tmp.path() + u"/donnees/STE.JNL");
-        ecrit(tmp.path() + u"/source/cles.txt", "company_name=Brennac\n");
-        QStringList erreurs;
-        ASSERT_TRUE(qorres::construitPaquet(tmp.path() + u"/source", tmp.path() + u"/config.ars", erreurs));
-        ASSERT_TRUE(session::InitRessource(tmp.path() + u"/config.ars"));
+        ASSERT_NO_FATAL_FAILURE(PrepareDossiersEtPaquet(tmp.path(), "company_name=Brennac\n"));
         enregistreFenetres();
         PrepareMoteurScript();
         HoteScript()->DefinitSysteme(std::make_shared<SystemeJeanne>());
@@ -74,7 +66,7 @@ protected:
         etatDeclencheurs().FichierCourant = dossier + u"/dcl_accueil.xml";
         QByteArray page = PageAccueil;
         page.replace("%ACTION%", serveur.adresse(QStringLiteral("/fiche")).toUtf8());
-        ecrit(dossier + u"/accueil.htm", page);
+        EcritFichierTest(dossier, QStringLiteral("accueil.htm"), page);
         ViderActions();
         DefinitDeclencheur(QStringLiteral("ACCUEIL"), QString(),
             QStringLiteral("ShowHTMLMessage \"Accueil\", FormatURL(\"LOCAL:accueil.htm\"), 480, 360, \"Remplir\""));
@@ -85,13 +77,6 @@ protected:
         LibereScript();
         session::FermeRessource();
         core::FermeJournal();
-    }
-    static void ecrit(const QString& chemin, const QByteArray& octets)
-    {
-        QDir().mkpath(QFileInfo(chemin).absolutePath());
-        QFile f(chemin);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(octets);
     }
     void image(forms::Form& f, const QString& nom)
     {
