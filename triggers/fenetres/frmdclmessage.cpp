@@ -254,6 +254,8 @@ void FrmDclMessage::creeChamp(const Element& element, Element copie, int numero)
     const QString nom = element.Name().toLower();
     const QString type = typeDe(element);
     if (nom == QLatin1String("input") && type == QLatin1String("hidden")) {
+        // No field, but its place in the list: the fields are found by their number.
+        m_champs.append({ element, nullptr });
         copie.Remove();
         return;
     }

@@ -43,6 +43,7 @@ public:
 const QByteArray PageAccueil = R"(<html><body>
 <h3>Bonjour <span id="salut" info="POSTE/USERNAME">?</span></h3>
 <form id="fiche" name="fiche" action="%ACTION%" method="post">
+<input type="hidden" name="jeton" value="7">
 <p>Utilisateur <input type="text" name="nom" info="POSTE/USERNAME"> Code <input type="text" name="code" value="A1"></p>
 <p><input type="checkbox" name="copie" checked> Copie <select name="genre"><option value="c">Client</option><option value="f">Fournisseur</option></select></p>
 <p><input type="submit" name="envoi" value="Envoyer"></p>
@@ -134,6 +135,12 @@ TEST_F(FenetreMessage, LaPageSaitLUtilisateurSonFormulaireSeSaisitEtSePoste)
         ASSERT_TRUE(nom && code);
         EXPECT_EQ(nom->text(), QStringLiteral("jeanne"));
         EXPECT_TRUE(nom->isVisible());
+        // Each field stands in its place of the page: the code beside the name, the check box below.
+        auto* copie = w.champ(QStringLiteral("copie"));
+        EXPECT_GT(nom->y(), 10);
+        EXPECT_GT(code->x(), nom->x() + nom->width());
+        EXPECT_LT(std::abs(code->y() - nom->y()), 4);
+        EXPECT_GT(copie->y(), nom->y() + nom->height() / 2);
         EXPECT_TRUE(qobject_cast<QCheckBox*>(w.champ(QStringLiteral("copie")))->isChecked());
         // The user types into a field and chooses in the list.
         code->setFocus();
@@ -157,7 +164,7 @@ TEST_F(FenetreMessage, LaPageSaitLUtilisateurSonFormulaireSeSaisitEtSePoste)
     EXPECT_EQ(pilote.modalesBloquees(), 0);
     EXPECT_EQ(forms::Pilote::fenetre(QStringLiteral("FrmDclMessage")), nullptr);
     ASSERT_EQ(serveur.requetes().size(), 1);
-    EXPECT_EQ(serveur.requetes().at(0).corps, "nom=jeanne&code=B+7&copie=on&genre=f&envoi=Envoyer");
+    EXPECT_EQ(serveur.requetes().at(0).corps, "jeton=7&nom=jeanne&code=B+7&copie=on&genre=f&envoi=Envoyer");
     // The on-load action ran on the page and again on the answer.
     EXPECT_EQ(prop(QStringLiteral("CHARGE")), QStringLiteral("++"));
 }
