@@ -239,7 +239,7 @@ void EditionBudget::remplit()
         b.Close();
     }
     if (vide(du) || vide(au)) return;
-    const double debut = vb::CDbl(premierJour(du));
+    const double debut = std::floor(vb::CDbl(du));
     const double fin = vb::CDbl(au);
     const GenreRealise genre = GenreDuType(typeBudget);
 
