@@ -75,7 +75,7 @@ frmBudget::frmBudget()
     Saisie.lie(&qorctl::StdSais::Change, [this](int Index) {
         if (Index != ChampCode || !m_charge) return;
         try {
-            core::ActiveSaisies(*this, Saisie(ChampCode), Saisie(ChampCode));
+            core::ActiveSaisies(*this, Saisie(ChampCode), Saisie(ChampLibelle));
         } catch (const vb::Erreur&) {
             erreur(QStringLiteral(" (SC)"));
         }
@@ -342,7 +342,7 @@ void frmBudget::AfficheDonnees(int mode)
                     : modification         ? QStringLiteral(" [Modifier]")
                                            : QStringLiteral(" [Créer]"));
         if (Caption() != legende) Caption(legende);
-        core::ActiveSaisies(*this, Saisie(ChampCode), Saisie(ChampCode));
+        core::ActiveSaisies(*this, Saisie(ChampCode), Saisie(ChampLibelle));
         if (EstActive()) {
             forms::Control& cible = modification ? static_cast<forms::Control&>(Saisie(ChampLibelle)) : Saisie(ChampCode);
             m_dernier = &cible;
@@ -511,6 +511,26 @@ int frmBudget::CelluleLostFocus(const QString&)
     } catch (const vb::Erreur&) {
         erreur(QStringLiteral(" (CLF)"));
         return 0;
+    }
+}
+
+void frmBudget::LigneGotFocus(const QString&) { }
+
+void frmBudget::ModificationColonnage()
+{
+    if (!m_grille || !Total.existe(7)) return;
+    const QString colonnes[8] = { kPrevu, kPourc, kMtPess, kPourcPess, kRealise, kEcart, kPourcMois, kPourcExe };
+    // The controls are placed in the form's scale, the grid's measures in pixels.
+    const double echelle = Picture1.Width() > 0 && Picture1.ScaleWidth() > 0 ? Picture1.Width() / Picture1.ScaleWidth() : 1.0;
+    for (int i = 0; i < 8; ++i) {
+        const int gauche = m_grille->DimColonne(0, colonnes[i]);
+        const int largeur = m_grille->DimColonne(1, colonnes[i]);
+        if (largeur <= 3) {
+            Total(i).Visible(false);
+            continue;
+        }
+        Total(i).Visible(true);
+        Total(i).Move(Picture1.Left() + gauche * echelle, Total(i).Top(), (largeur - 3) * echelle, Total(i).Height());
     }
 }
 

@@ -95,7 +95,10 @@ public:
     bool DescriptionColonne(const QString& nomScroll, grid::Colonne& colonne, const QString& identifiant) override;
     void CelluleGotFocus(const QString& nomScroll) override;
     int CelluleLostFocus(const QString& nomScroll) override;
+    void LigneGotFocus(const QString& nomScroll) override;
     bool LigneLostFocus(const QString& nomScroll) override;
+    // Places each total under its column.
+    void ModificationColonnage() override;
     void retourentete2(const QString& nomScroll) override;
 
 protected:
