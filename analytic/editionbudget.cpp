@@ -4,6 +4,7 @@
 #include "company/poste.h"
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/valeurs.h"
 #include "editions/criteres.h"
 #include "platform/vb/dates.h"
@@ -116,28 +117,77 @@ GenreRealise GenreDuType(const QString& typeBudget)
     return RealiseTout;
 }
 
-QList<double> RealiseMois(GenreRealise genre, const QString& comptes, const QString& poste,
-    const vb::Variant& premierMois, const vb::Variant& dernierMois)
+bool CompteDeLaRacine(const QString& compte, const QString& racine)
 {
-    QList<double> realise;
-    if (vide(premierMois) || vide(dernierMois)) return realise;
-    const int premier = NumeroMois(premierMois), dernier = NumeroMois(dernierMois);
-    if (dernier < premier) return realise;
-    const bool analytique = genre == RealiseAnalytique || !poste.trimmed().isEmpty();
+    if (compte.size() < racine.size()) return false;
+    for (qsizetype k = 0; k < racine.size(); ++k) {
+        const QChar r = racine.at(k);
+        const QChar c = compte.at(k);
+        if (r == u'?') continue;
+        if (r == u'#') {
+            if (!c.isDigit()) return false;
+            continue;
+        }
+        if (r.toUpper() != c.toUpper()) return false;
+    }
+    return true;
+}
+
+const QList<SommeCompte>& SommesRealise::groupes(bool analytiques, bool ventilees)
+{
+    const int i = analytiques ? 2 : ventilees ? 1 : 0;
+    if (m_lus[i]) return m_groupes[i];
+    m_lus[i] = true;
+    if (vide(premierMois) || vide(dernierMois)) return m_groupes[i];
     const vb::Variant debut = premierJour(premierMois);
     const vb::Variant fin(vb::DateSerial(vb::Year(dernierMois), vb::Month(dernierMois) + 1, 1));
-    const QString condition
-        = !analytique && genre == RealiseComptableVentile ? QStringLiteral("Nz(FlAna, 0) <> 0") : QString();
-    // A analytic budget without a post has no lines of its own.
-    const QHash<int, double> sommes = analytique && poste.trimmed().isEmpty()
-        ? QHash<int, double>()
-        : SommesMensuelles(analytique ? QStringLiteral("EcrAna") : QStringLiteral("Ecritures"), RacinesBudget(comptes),
-              analytique ? poste : QString(), condition, debut, fin);
-    const bool charges = BudgetDeCharges(comptes);
-    for (int m = premier; m <= dernier; ++m) {
-        const double s = sommes.value(m);
-        realise << arrondi(charges ? s : -s);
+    QString sql = QStringLiteral("PARAMETERS pDebut DateTime, pFin DateTime; SELECT ")
+        + (analytiques ? QStringLiteral("Code, ") : QString())
+        + QStringLiteral("Compte, Year([Date]) AS Annee, Month([Date]) AS NumMois, Sum(") + core::SqlMontantSigne()
+        + QStringLiteral(") AS Total FROM ") + (analytiques ? QStringLiteral("EcrAna") : QStringLiteral("Ecritures"))
+        + QStringLiteral(" WHERE [Date] >= pDebut AND [Date] < pFin")
+        + (!analytiques && ventilees ? QStringLiteral(" AND Nz(FlAna, 0) <> 0") : QString()) + QStringLiteral(" GROUP BY ")
+        + (analytiques ? QStringLiteral("Code, ") : QString()) + QStringLiteral("Compte, Year([Date]), Month([Date])");
+    dao::QueryDef q = db().CreateQueryDef(QString(), sql);
+    q.setParameter(QStringLiteral("pDebut"), debut);
+    q.setParameter(QStringLiteral("pFin"), fin);
+    dao::Recordset rs = q.OpenRecordset(dao::dbOpenSnapshot);
+    while (!rs.Eof()) {
+        SommeCompte g;
+        if (analytiques) g.poste = texte(rs(QStringLiteral("Code")).Value()).trimmed();
+        g.compte = texte(rs(QStringLiteral("Compte")).Value());
+        g.mois = vb::CInt(rs(QStringLiteral("Annee")).Value()) * 12 + vb::CInt(rs(QStringLiteral("NumMois")).Value()) - 1;
+        g.total = core::ValNum(rs(QStringLiteral("Total")).Value());
+        m_groupes[i] << g;
+        rs.MoveNext();
     }
+    rs.Close();
+    return m_groupes[i];
+}
+
+QList<double> RealiseMois(GenreRealise genre, const QString& comptes, const QString& poste, SommesRealise& sommes)
+{
+    QList<double> realise;
+    if (vide(sommes.premierMois) || vide(sommes.dernierMois)) return realise;
+    const int premier = NumeroMois(sommes.premierMois), dernier = NumeroMois(sommes.dernierMois);
+    if (dernier < premier) return realise;
+    QList<double> brut(dernier - premier + 1, 0.0);
+    const QStringList racines = RacinesBudget(comptes);
+    const QString lePoste = poste.trimmed();
+    const bool analytique = genre == RealiseAnalytique || !lePoste.isEmpty();
+    // An analytic budget without a post has no lines of its own.
+    if (!racines.isEmpty() && !(analytique && lePoste.isEmpty())) {
+        for (const SommeCompte& g : sommes.groupes(analytique, genre == RealiseComptableVentile)) {
+            if (g.mois < premier || g.mois > dernier) continue;
+            if (analytique && g.poste.compare(lePoste, Qt::CaseInsensitive) != 0) continue;
+            if (std::none_of(racines.cbegin(), racines.cend(), [&](const QString& r) { return CompteDeLaRacine(g.compte, r); }))
+                continue;
+            brut[g.mois - premier] += g.total;
+        }
+    }
+    const bool charges = BudgetDeCharges(comptes);
+    for (double s : std::as_const(brut))
+        realise << arrondi(charges ? s : -s);
     return realise;
 }
 
@@ -243,7 +293,11 @@ void EditionBudget::remplit()
     const double fin = vb::CDbl(au);
     const GenreRealise genre = GenreDuType(typeBudget);
 
-    // The realised amounts of the range's months, one query per budget met.
+    // The realised amounts of the range's months: the lines read once, grouped by account and
+    // month, each budget taking the groups of its roots.
+    SommesRealise sommes;
+    sommes.premierMois = du;
+    sommes.dernierMois = au;
     QString codeRealise;
     QList<double> realiseBudget;
     const int premierMois = NumeroMois(du);
@@ -251,7 +305,7 @@ void EditionBudget::remplit()
         if (code != codeRealise) {
             codeRealise = code;
             const Budget* b = budget(code);
-            realiseBudget = b ? RealiseMois(genre, b->comptes, b->poste, du, au) : QList<double>();
+            realiseBudget = b ? RealiseMois(genre, b->comptes, b->poste, sommes) : QList<double>();
         }
         const qsizetype i = NumeroMois(mois) - premierMois;
         return i >= 0 && i < realiseBudget.size() ? realiseBudget.at(i) : 0.0;

@@ -45,12 +45,35 @@ QString ConditionBudgets(const QString& budgets, const QString& typeBudget, cons
 enum GenreRealise { RealiseAnalytique = 1, RealiseComptableVentile = 2, RealiseTout = 3 };
 GenreRealise GenreDuType(const QString& typeBudget);
 
+// The signed sums of the lines of one source of the realised amounts over a range, by post (for
+// the analytic lines), account and month: what the comparison reads once per run, every budget
+// then taking the groups of its roots.
+struct SommeCompte
+{
+    QString poste, compte;
+    int mois = 0; // NumeroMois
+    double total = 0; // Sens x Signe x Montant
+};
+class SommesRealise
+{
+public:
+    // Entry lines of the range (only those that carry analytic lines when `ventilees`), or the
+    // analytic lines when `analytiques`; read once, on first use.
+    const QList<SommeCompte>& groupes(bool analytiques, bool ventilees);
+    vb::Variant premierMois, dernierMois;
+
+private:
+    QList<SommeCompte> m_groupes[3];
+    bool m_lus[3] = { false, false, false };
+};
+// Whether an account falls under a root as Like root* does ("?" one character, "#" a digit).
+bool CompteDeLaRacine(const QString& compte, const QString& racine);
+
 // The realised amount of each month of [premierMois, dernierMois] (any day of each) of one
 // budget, in order: with the genre 1, or a budget with a post, its post's analytic lines; else
 // the entry lines, only those that carry analytic lines for the genre 2. Carry-forward lines
 // count. Signed as the budget window does. An empty list of roots gives 0.
-QList<double> RealiseMois(GenreRealise genre, const QString& comptes, const QString& poste,
-    const vb::Variant& premierMois, const vb::Variant& dernierMois);
+QList<double> RealiseMois(GenreRealise genre, const QString& comptes, const QString& poste, SommesRealise& sommes);
 
 // ---- the run
 

@@ -69,6 +69,22 @@ TEST(EditionBudgetCriteres, CasesDuRealiseEtFiltre)
     }
 }
 
+TEST(EditionBudgetCriteres, ComptesDesRacines)
+{
+    const struct
+    {
+        const char* compte;
+        const char* racine;
+        bool dedans;
+    } cas[] = {
+        { "601000", "60", true }, { "611000", "6?1", true }, { "621000", "6?1", true }, { "602000", "6?1", false },
+        { "60", "601", false }, { "6A1000", "6#1", false }, { "631000", "6#1", true }, { "706000", "60", false },
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(CompteDeLaRacine(QString::fromLatin1(c.compte), QString::fromLatin1(c.racine)), c.dedans)
+            << c.compte << " " << c.racine;
+}
+
 TEST(EditionBudgetCriteres, SelectionDesBudgetsParType)
 {
     EXPECT_EQ(ConditionBudgets(QStringLiteral("Tout"), QStringLiteral("T"), QString(), QString()), QString());
@@ -200,6 +216,11 @@ TEST_F(EditionBudgets, PrevisionsLuesParLeModele)
 TEST_F(EditionBudgets, ComparatifRealiseSelonLeType)
 {
     budget(QStringLiteral("B1"), QStringLiteral("60"), QString(), 1200, 100);
+    budget(QStringLiteral("B2"), QStringLiteral("60"), QStringLiteral("P1"), 1200, 100);
+    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Compte, [Date], Montant, Sens, Signe) VALUES "
+                           "(1, 1, 'P1', '601000', #01/20/2007#, 12, 1, 1)"));
+    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Compte, [Date], Montant, Sens, Signe) VALUES "
+                           "(1, 2, 'P2', '601000', #01/20/2007#, 18, 1, 1)"));
     ecriture("601000", 2007, 1, 80, 1, 0); // no analytic lines
     ecriture("601000", 2007, 1, 30, 1, 1); // with analytic lines
     ecriture("601000", 2007, 2, 10, -1, 1); // a credit
@@ -214,7 +235,9 @@ TEST_F(EditionBudgets, ComparatifRealiseSelonLeType)
         e.au = date(2007, 3, 31);
         e.typeBudget = QString::fromLatin1(c.type);
         e.Prepare();
-        ASSERT_EQ(e.lignes().size(), 1) << c.type;
+        ASSERT_EQ(e.lignes().size(), 2) << c.type;
+        // The budget with a post: its post's analytic lines whatever the type.
+        EXPECT_DOUBLE_EQ(e.lignes().at(1).realise, 12) << c.type;
         const EditionBudget::Ligne& l = e.lignes().at(0);
         EXPECT_DOUBLE_EQ(l.realise, c.realise) << c.type;
         EXPECT_DOUBLE_EQ(l.ecart, 300 - c.realise) << c.type;
