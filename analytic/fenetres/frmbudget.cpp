@@ -63,7 +63,7 @@ namespace {
 } // namespace
 
 frmBudget::frmBudget()
-    : Form(QStringLiteral("frmBudget"))
+    : FicheFormulaire(QStringLiteral("frmBudget"))
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Precsuiv.lie(&forms::CommandButton::Click, [this](int Index) { PRECSUIV_CLICK(Index); });
@@ -863,26 +863,7 @@ void frmBudget::Form_KeyPress(int& KeyAscii)
     if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
-// ---------------------------------------------------------------- the sheet
-
-QString frmBudget::CodeAffiche() const
-{
-    return const_cast<frmBudget*>(this)->Saisie(ChampCode).Text();
-}
-
-void frmBudget::RestaureCode()
-{
-    qorctl::StdSais& code = Saisie(ChampCode);
-    if (!code.Enabled()) return;
-    code.Text(code.ValeurGotFocus());
-    code.SetFocus();
-}
-
-bool frmBudget::EstActive() const { return forms::Screen::ActiveForm() == this; }
-
-void frmBudget::Active() { SetFocus(); }
-
-void frmBudget::Decharge() { forms::Unload(*this); }
+// ---------------------------------------------------------------- the opener
 
 void enregistreFenetreBudget()
 {

@@ -8,6 +8,7 @@
 // month rows together). The code of a new budget is reserved (option 93) from the moment it is
 // typed until the sheet is left.
 
+#include "accounts/fenetres/ficheformulaire.h"
 #include "accounts/fiche.h"
 #include "analytic/budgets.h"
 #include "core/fenetres/outils.h"
@@ -31,8 +32,7 @@ class EcranForms;
 
 namespace analytic {
 
-class frmBudget : public forms::Form,
-                  public accounts::FicheFenetre,
+class frmBudget : public accounts::FicheFormulaire,
                   public core::FichePrecedentSuivant,
                   public grid::EvenementsScroll,
                   public lists::ProprietaireListe
@@ -81,11 +81,6 @@ public:
     // The sheet as its record class sees it.
     bool IsLoad() const override { return m_charge; }
     void AfficheDonnees(int mode) override;
-    QString CodeAffiche() const override;
-    void RestaureCode() override;
-    bool EstActive() const override;
-    void Active() override;
-    void Decharge() override;
 
     void Bouton_Click(int Index);
     void PRECSUIV_CLICK(int Index) override;
@@ -102,6 +97,7 @@ public:
     void retourentete2(const QString& nomScroll) override;
 
 protected:
+    qorctl::StdSais& champCode() override { return Saisie(ChampCode); }
     void Construit() override;
     void Form_Load() override;
     void Form_Activate() override;
