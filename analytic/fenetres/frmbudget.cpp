@@ -364,7 +364,6 @@ void frmBudget::affichePrevision()
 
 void frmBudget::afficheLignes(int premiere, int derniere)
 {
-    const bool maj = m_grille->MajEcran() != 0;
     m_grille->MajEcran(0);
     const vb::Variant debut = core::dossier().DateDebutN;
     for (int i = premiere; i <= derniere; ++i) {
@@ -381,7 +380,6 @@ void frmBudget::afficheLignes(int premiere, int derniere)
         m_grille->DonneeL(i, kPourcExe, vb::Variant(l.pourcExe));
     }
     m_grille->MajEcran(-1);
-    if (!maj) m_grille->MajEcran(0);
     m_grille->Refresh();
     afficheTotaux();
 }
