@@ -193,8 +193,9 @@ QList<double> RealiseMois(GenreRealise genre, const QString& comptes, const QStr
 
 // ---------------------------------------------------------------- the run
 
-EditionBudget::EditionBudget(Type type)
+EditionBudget::EditionBudget(Type type, const QString& poste)
     : m_type(type)
+    , m_poste(poste)
 {
 }
 
@@ -212,7 +213,10 @@ QString EditionBudget::codeEdition() const
     return m_type == Previsions ? QStringLiteral("BUDGPREV") : QStringLiteral("BUDGCOMP");
 }
 
-QString EditionBudget::NomTable() { return QStringLiteral("TempoBudgetaire") + company::LettrePoste(); }
+QString EditionBudget::NomTable(const QString& poste)
+{
+    return QStringLiteral("TempoBudgetaire") + (poste.isEmpty() ? company::LettrePoste() : poste);
+}
 
 bool EditionBudget::LignesPresentes()
 {
@@ -221,7 +225,7 @@ bool EditionBudget::LignesPresentes()
 
 void EditionBudget::creeTable()
 {
-    m_table = NomTable();
+    m_table = NomTable(m_poste);
     core::SupprimeTable(db(), m_table, true);
     QStringList champs { QStringLiteral("Code TEXT(8)"), QStringLiteral("Periode TEXT(30)") };
     if (m_type == Previsions) {

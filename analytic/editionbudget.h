@@ -81,7 +81,8 @@ class EditionBudget
 {
 public:
     enum Type { Previsions = 0, Comparatif = 1 };
-    explicit EditionBudget(Type type);
+    // `poste`: the workstation letter that names the work table (this workstation's by default).
+    explicit EditionBudget(Type type, const QString& poste = QString());
     ~EditionBudget();
     EditionBudget(const EditionBudget&) = delete;
     EditionBudget& operator=(const EditionBudget&) = delete;
@@ -95,8 +96,8 @@ public:
     QString typeBudget = QStringLiteral("T");
     int selection = 12; // IndexSelection of the boxes (comparison)
 
-    // "TempoBudgetaire" and this workstation's letter.
-    static QString NomTable();
+    // "TempoBudgetaire" and the workstation's letter (this workstation's when empty).
+    static QString NomTable(const QString& poste = QString());
     // Whether BudgLig holds any line (else every call says there is no data).
     static bool LignesPresentes();
 
@@ -135,6 +136,7 @@ private:
     const Budget* budget(const QString& code) const;
 
     Type m_type;
+    QString m_poste;
     QString m_table;
     dao::Recordset m_tempo;
     QHash<QString, Budget> m_budgets;

@@ -294,3 +294,28 @@ TEST_F(EditionBudgets, TableDuPosteSupprimeeEnFinDeTravail)
     // The run ended with its object.
     EXPECT_FALSE(core::TableExiste(EditionBudget::NomTable()));
 }
+
+TEST_F(EditionBudgets, DeuxPostesImprimentEnMemeTempsChacunSaTable)
+{
+    budget(QStringLiteral("B1"), QStringLiteral("60"), QString(), 1200, 100);
+    EditionBudget ici(EditionBudget::Previsions);
+    EditionBudget autre(EditionBudget::Comparatif, QStringLiteral("Z"));
+    for (EditionBudget* e : { &ici, &autre }) {
+        e->du = date(2007, 1, 1);
+        e->au = date(2007, 6, 30);
+        e->moisParLigne = 3;
+    }
+    ici.Prepare();
+    autre.Prepare();
+    ASSERT_NE(EditionBudget::NomTable(), EditionBudget::NomTable(QStringLiteral("Z")));
+    // The second run's start leaves the first one's table and rows alone.
+    EXPECT_EQ(nombre(EditionBudget::NomTable()), 2);
+    EXPECT_EQ(vb::CStr(ici.Verbe(QStringLiteral("EXISTELIG"), { vb::Variant(QStringLiteral("B1")) })), QStringLiteral("B1"));
+    ici.Verbe(QStringLiteral("LITTEMPO"), {});
+    EXPECT_DOUBLE_EQ(vb::CDbl(ici.Valeur(8)), 300);
+    autre.Termine();
+    EXPECT_TRUE(core::TableExiste(EditionBudget::NomTable()));
+    EXPECT_TRUE(vb::CBool(ici.Verbe(QStringLiteral("SUIVANT"), { vb::Variant(QStringLiteral("B1")) })));
+    ici.Termine();
+    EXPECT_FALSE(core::TableExiste(EditionBudget::NomTable()));
+}
