@@ -351,8 +351,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("FrmParamImport"),
         // analytic and budgets
         QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
-        QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"),
-        QStringLiteral("frmBudget"), QStringLiteral("FrmRepAnaPiece"),
+        QStringLiteral("frmBalAna"), QStringLiteral("FrmRepAnaPiece"),
         // consultation and statistics
         QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"),
