@@ -3,6 +3,7 @@
 #include "accounts/affichage.h"
 #include "accounts/pieces.h"
 #include "analytic/fenetres/frmficheana.h"
+#include "analytic/fenetres/frmrepanapiece.h"
 #include "analytic/postes.h"
 #include "core/divers.h"
 #include "core/etat.h"
@@ -636,6 +637,7 @@ void enregistreFenetres()
         auto& f = forms::Nouvelle<FrmRepAna>();
         f.Affiche(forms::Screen::ActiveForm(), a.value(1).toInt(), mode, cle);
     });
+    enregistreRepAnaPiece();
     // The post fiche, opened by the posts' controller with itself as host.
     session::EnregistreOuvreur(QStringLiteral("FrmFicheAna"), [](const QVariantList& a) {
         auto* controleur = dynamic_cast<accounts::ClsAffPosteAna*>(a.value(0).value<accounts::HoteFiche*>());
