@@ -350,9 +350,8 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmAssistantImportBal"),
         QStringLiteral("FrmParamImport"),
         // analytic and budgets
-        QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
-        QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"),
-        QStringLiteral("frmBudget"), QStringLiteral("FrmRepAnaPiece"),
+        QStringLiteral("frmEditAjg"), QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"),
+        QStringLiteral("frmBudget"),
         // consultation and statistics
         QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"),

@@ -4,6 +4,8 @@
 #include "accounts/pieces.h"
 #include "analytic/fenetres/frmficheana.h"
 #include "analytic/fenetres/frmrepanapiece.h"
+#include "analytic/fenetres/frmsaisieana.h"
+#include "analytic/fenetres/frmsupprana.h"
 #include "analytic/postes.h"
 #include "core/divers.h"
 #include "core/etat.h"
@@ -638,6 +640,8 @@ void enregistreFenetres()
         f.Affiche(forms::Screen::ActiveForm(), a.value(1).toInt(), mode, cle);
     });
     enregistreRepAnaPiece();
+    enregistreFrmSupprAna();
+    enregistreFrmSaisieAna();
     // The post fiche, opened by the posts' controller with itself as host.
     session::EnregistreOuvreur(QStringLiteral("FrmFicheAna"), [](const QVariantList& a) {
         auto* controleur = dynamic_cast<accounts::ClsAffPosteAna*>(a.value(0).value<accounts::HoteFiche*>());

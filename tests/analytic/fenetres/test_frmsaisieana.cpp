@@ -1,0 +1,209 @@
+// The analytic key window, the analytic entry and the deletion of analytic entries, driven as a
+// user drives them: keys and clicks, message boxes answered by script.
+
+#include "analytic/fenetres/frmrepana.h"
+#include "analytic/fenetres/frmrepanapiece.h"
+#include "analytic/fenetres/frmsaisieana.h"
+#include "analytic/fenetres/frmsupprana.h"
+#include "company/preferences.h"
+#include "core/valeurs.h"
+#include "grid/scroll.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "session/analytique.h"
+#include "session/commandes.h"
+#include "tests/accounts/fenetres/societe_fenetres.h"
+
+using namespace analytic;
+
+namespace {
+
+class FenetresAnalytiques : public SocieteFenetres
+{
+protected:
+    void SetUp() override
+    {
+        SocieteFenetres::SetUp();
+        enregistreFenetres();
+        execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('AC', 'Achats', 'A', 'M')"));
+        execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, FlCAna) VALUES ('601000', 'Achats', True)"));
+        execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, FlCAna) VALUES ('701000', 'Ventes', True)"));
+        for (const char* p : { "A1 Atelier", "A2 Bureau", "A3 Magasin" }) {
+            const QString t = QString::fromUtf8(p);
+            execute(QStringLiteral("INSERT INTO PosteAna (Code, Nom) VALUES ('%1', '%2')")
+                        .arg(t.section(u' ', 0, 0), t.section(u' ', 1)));
+        }
+    }
+    void TearDown() override
+    {
+        for (const char* n : { "FrmRepAna", "FrmFicheAna", "FrmRepAnaPiece", "FrmSaisieAna", "FrmSupprAna" })
+            session::RetireOuvreur(QString::fromLatin1(n));
+        SocieteFenetres::TearDown();
+    }
+    // Types `texte` in cell (ligne, colonne) of a grid and leaves it with Tab.
+    void tape(grid::Scroll& g, qorctl::StdSais& saisie, int ligne, const QString& colonne, const QString& texte)
+    {
+        pilote->focus(saisie);
+        for (int i = 0; i < 20 && g.CurLig() < ligne; ++i)
+            pilote->touche(forms::vbKeyDown);
+        for (int i = 0; i < 20 && g.CurLig() > ligne; ++i)
+            pilote->touche(forms::vbKeyUp);
+        g.Curcol(colonne);
+        pilote->saisit(saisie, texte);
+        pilote->touche(forms::vbKeyTab);
+    }
+    QStringList lignesAna()
+    {
+        QStringList r;
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT Code, Sens, Montant, NumEcr FROM EcrAna ORDER BY Numero"));
+        while (!rs.Eof()) {
+            r << QStringLiteral("%1:%2")
+                     .arg(vb::CStr(rs(QStringLiteral("Code")).Value()).trimmed())
+                     .arg(vb::CLng(rs(QStringLiteral("Sens")).Value()) * core::ValNum(rs(QStringLiteral("Montant")).Value()),
+                         0, 'f', 2);
+            rs.MoveNext();
+        }
+        rs.Close();
+        return r;
+    }
+};
+
+TEST_F(FenetresAnalytiques, UneCleLibreDe90DemandeConfirmationEtSolderLaComplete)
+{
+    session::CleRepartitionSaisie cle;
+    cle.libre = true;
+    bool vue = false;
+    pilote->quandAffichee(QStringLiteral("FrmRepAnaPiece"), [&](forms::Form& form) {
+        auto& f = static_cast<FrmRepAnaPiece&>(form);
+        vue = true;
+        EXPECT_EQ(f.Caption(), QStringLiteral("Répartition analytique"));
+        tape(f.grille(), f.Saisie1, 1, QStringLiteral("POSTE"), QStringLiteral("a1"));
+        EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, QStringLiteral("DESP"))), QStringLiteral("Atelier"));
+        tape(f.grille(), f.Saisie1, 1, QStringLiteral("%"), QStringLiteral("60"));
+        tape(f.grille(), f.Saisie1, 2, QStringLiteral("POSTE"), QStringLiteral("A2"));
+        tape(f.grille(), f.Saisie1, 2, QStringLiteral("%"), QStringLiteral("30"));
+        EXPECT_EQ(f.Texte(FrmRepAnaPiece::TexteTotal).Caption(), QStringLiteral("90,00"));
+        EXPECT_EQ(f.Texte(FrmRepAnaPiece::TexteReste).Caption(), QStringLiteral("10,00"));
+        // "&Non" keeps the window and saves nothing.
+        pilote->messages().reponds(2);
+        pilote->clique(f.Bouton(FrmRepAnaPiece::BoutonValider));
+        ASSERT_FALSE(pilote->messages().boites().isEmpty());
+        EXPECT_EQ(pilote->messages().boites().last().texte,
+            QStringLiteral("La répartition analytique est différente de 100%.\n(répartition de 90,00%).\nConfirmez-vous "
+                           "votre saisie ?"));
+        EXPECT_TRUE(f.Visible());
+        // A post typed twice is refused.
+        tape(f.grille(), f.Saisie1, 3, QStringLiteral("POSTE"), QStringLiteral("A1"));
+        EXPECT_EQ(pilote->messages().boites().last().texte, QStringLiteral(" Ce poste analytique est déjà utilisé."));
+        EXPECT_EQ(f.cle().nombre(), 2);
+        image(form, QStringLiteral("cle-reste.png"));
+        // The second line takes the remainder.
+        f.grille().CurLig(2);
+        pilote->clique(f.Bouton(FrmRepAnaPiece::BoutonSolder));
+        EXPECT_EQ(f.cle().ligne(1).Pourcent, 40);
+        const qsizetype avant = pilote->messages().boites().size();
+        pilote->clique(f.Bouton(FrmRepAnaPiece::BoutonValider));
+        EXPECT_EQ(pilote->messages().boites().size(), avant);
+    });
+    session::OuvreFenetreParNom(QStringLiteral("FrmRepAnaPiece"), { QString(), QVariant::fromValue<void*>(&cle) });
+    ASSERT_TRUE(vue);
+    EXPECT_TRUE(cle.validee);
+    ASSERT_GE(cle.postes.size(), 3);
+    EXPECT_EQ(cle.postes.at(0).poste, QStringLiteral("A1"));
+    EXPECT_EQ(cle.postes.at(0).pourcent, 60);
+    EXPECT_EQ(cle.postes.at(1).poste, QStringLiteral("A2"));
+    EXPECT_EQ(cle.postes.at(1).pourcent, 40);
+    EXPECT_TRUE(cle.postes.at(2).poste.isEmpty());
+}
+
+TEST_F(FenetresAnalytiques, UneCleDeCompteSansCompteNeMontreRien)
+{
+    session::CleRepartitionSaisie cle;
+    session::OuvreFenetreParNom(QStringLiteral("FrmRepAnaPiece"), { QString(), QVariant::fromValue<void*>(&cle) });
+    EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Veuillez saisir le compte comptable") });
+    EXPECT_FALSE(cle.validee);
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('401000', 'Fournisseurs')"));
+    cle.compte = QStringLiteral("401000");
+    session::OuvreFenetreParNom(QStringLiteral("FrmRepAnaPiece"), { QString(), QVariant::fromValue<void*>(&cle) });
+    EXPECT_EQ(textesBoites().last(), QStringLiteral("Le compte 401000 n'est pas défini comme un compte gérant l'analytique."));
+}
+
+TEST_F(FenetresAnalytiques, UneLigneLibreSaisieSurUnPosteEstEcriteParF2)
+{
+    session::OuvreFenetreParNom(QStringLiteral("FrmSaisieAna"));
+    auto* f = dynamic_cast<FrmSaisieAna*>(forms::Pilote::fenetre(QStringLiteral("FrmSaisieAna")));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Saisie des écritures analytiques"));
+    EXPECT_EQ(f->Saisie(FrmSaisieAna::ChampMois).Text(), QStringLiteral("03/08"));
+    pilote->focus(f->Saisie(FrmSaisieAna::ChampJournal));
+    pilote->saisit(f->Saisie(FrmSaisieAna::ChampJournal), QStringLiteral("ac"));
+    pilote->touche(forms::vbKeyTab);
+    EXPECT_EQ(f->Info(0).Caption(), QStringLiteral("Achats"));
+    tape(f->grille(), f->Saisie1, 1, QStringLiteral("POSTE"), QStringLiteral("A1"));
+    tape(f->grille(), f->Saisie1, 1, QStringLiteral("DATE"), QStringLiteral("12/03/08"));
+    tape(f->grille(), f->Saisie1, 1, QStringLiteral("COMPTE"), QStringLiteral("701000"));
+    // A product account: moving forward into the debit sends the cursor to the credit.
+    EXPECT_EQ(f->grille().Curcol(), QStringLiteral("CREDIT"));
+    tape(f->grille(), f->Saisie1, 1, QStringLiteral("DEBIT"), QStringLiteral("50"));
+    EXPECT_EQ(f->infoTotaux(0).Caption().trimmed(), QStringLiteral("50,00"));
+    tape(f->grille(), f->Saisie1, 1, QStringLiteral("CREDIT"), QStringLiteral("100"));
+    EXPECT_EQ(f->saisie().ligne(0).Debit, 0);
+    EXPECT_EQ(f->infoTotaux(0).Caption().trimmed(), QStringLiteral("0,00"));
+    EXPECT_EQ(f->infoTotaux(1).Caption().trimmed(), QStringLiteral("100,00"));
+    image(*f, QStringLiteral("saisie-ligne-libre.png"));
+    EXPECT_TRUE(lignesAna().isEmpty());
+    pilote->clique(f->Bouton(FrmSaisieAna::BoutonValider));
+    EXPECT_EQ(lignesAna(), QStringList { QStringLiteral("A1:-100.00") });
+    EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT NumEcr FROM EcrAna"))), 0);
+    // The window starts again from the journal.
+    EXPECT_TRUE(f->Saisie(FrmSaisieAna::ChampJournal).Text().isEmpty());
+    EXPECT_EQ(f->saisie().nombre(), 0);
+    pilote->clique(f->Bouton(FrmSaisieAna::BoutonQuitter));
+    EXPECT_FALSE(forms::Pilote::fenetre(QStringLiteral("FrmSaisieAna")));
+}
+
+TEST_F(FenetresAnalytiques, LaSuppressionDemandeEtNeSupprimeQueLesLignesChoisies)
+{
+    for (const char* l : { "A1 05/10/2007 0", "A2 06/10/2007 0", "A3 05/12/2007 7" })
+        execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe, [Date], Journal) "
+                               "VALUES (%3, %4, '%1', 10, 1, 1, #%2#, 'AC')")
+                    .arg(QString::fromLatin1(l).section(u' ', 0, 0), QString::fromLatin1(l).section(u' ', 1, 1),
+                        QString::fromLatin1(l).section(u' ', 2, 2))
+                    .arg(QString::fromLatin1(l).startsWith("A2") ? 2 : 1));
+    session::OuvreFenetreParNom(QStringLiteral("FrmSupprAna"));
+    auto* f = dynamic_cast<FrmSupprAna*>(forms::Pilote::fenetre(QStringLiteral("FrmSupprAna")));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Caption(), QStringLiteral("Suppression des écritures analytiques"));
+    EXPECT_TRUE(f->Saisie(FrmSupprAna::ChampProvenance).Visible());
+    f->Saisie(FrmSupprAna::ChampDu).Text(QStringLiteral("31/05/07"));
+    f->Saisie(FrmSupprAna::ChampAu).Text(QStringLiteral("01/05/07"));
+    f->Saisie(FrmSupprAna::ChampProvenance).Text(QStringLiteral("E"));
+    image(*f, QStringLiteral("suppression.png"));
+    // "&Non": nothing goes.
+    pilote->messages().reponds(2);
+    pilote->clique(f->Bouton(FrmSupprAna::BoutonValider));
+    EXPECT_EQ(textesBoites().last(), QStringLiteral("Voulez-vous vraiment annuler les écritures analytiques ?"));
+    EXPECT_EQ(lignesAna().size(), 3);
+    // The dates were put in order; "&Oui": the free line of May goes, the tied one and June stay.
+    EXPECT_EQ(f->Saisie(FrmSupprAna::ChampDu).Text(), QStringLiteral("01/05/07"));
+    pilote->messages().reponds(1);
+    pilote->clique(f->Bouton(FrmSupprAna::BoutonValider));
+    EXPECT_EQ(lignesAna(), (QStringList { QStringLiteral("A2:10.00"), QStringLiteral("A3:10.00") }));
+    EXPECT_EQ(f->bilan().supprimees, 1);
+    pilote->clique(f->Bouton(FrmSupprAna::BoutonQuitter));
+    EXPECT_FALSE(forms::Pilote::fenetre(QStringLiteral("FrmSupprAna")));
+}
+
+TEST_F(FenetresAnalytiques, AvecAna100LaProvenanceEstCachee)
+{
+    company::PutPref(QStringLiteral("ANA100"), QStringLiteral("O"));
+    session::OuvreFenetreParNom(QStringLiteral("FrmSupprAna"));
+    auto* f = dynamic_cast<FrmSupprAna*>(forms::Pilote::fenetre(QStringLiteral("FrmSupprAna")));
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->Saisie(FrmSupprAna::ChampProvenance).Visible());
+    EXPECT_TRUE(f->criteres().ana100);
+    forms::Unload(*f);
+}
+
+} // namespace
