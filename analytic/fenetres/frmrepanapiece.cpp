@@ -614,7 +614,15 @@ void FrmRepAnaPiece::erreur(const QString& suffixe)
 void enregistreRepAnaPiece()
 {
     session::EnregistreOuvreur(QStringLiteral("FrmRepAnaPiece"), [](const QVariantList& a) {
-        forms::Form* appelant = forms::InstanceParNom(a.value(0).toString());
+        // The caller by its name: the active window when it has that name (several model windows
+        // may be open), else the open window of that name.
+        const QString nom = a.value(0).toString();
+        forms::Form* appelant = forms::Screen::ActiveForm();
+        if (!appelant || appelant->Name().compare(nom, Qt::CaseInsensitive) != 0) {
+            appelant = nullptr;
+            for (forms::Form* f : forms::Forms())
+                if (f->Name().compare(nom, Qt::CaseInsensitive) == 0 && f->Loaded()) appelant = f;
+        }
         if (a.value(1).typeId() != QMetaType::VoidStar) {
             // The model window and its line: the model record takes the key.
             auto* pieces = dynamic_cast<accounts::frmPieces*>(appelant);

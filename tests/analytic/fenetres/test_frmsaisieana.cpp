@@ -1,6 +1,8 @@
 // The analytic key window, the analytic entry and the deletion of analytic entries, driven as a
 // user drives them: keys and clicks, message boxes answered by script.
 
+#include "accounts/fenetres/frmpieces.h"
+#include "accounts/pieces.h"
 #include "analytic/fenetres/frmrepana.h"
 #include "analytic/fenetres/frmrepanapiece.h"
 #include "analytic/fenetres/frmsaisieana.h"
@@ -115,6 +117,45 @@ TEST_F(FenetresAnalytiques, UneCleLibreDe90DemandeConfirmationEtSolderLaComplete
     EXPECT_EQ(cle.postes.at(1).poste, QStringLiteral("A2"));
     EXPECT_EQ(cle.postes.at(1).pourcent, 40);
     EXPECT_TRUE(cle.postes.at(2).poste.isEmpty());
+}
+
+TEST_F(FenetresAnalytiques, LaCleDUneLigneDeModeleVaDansLeModele)
+{
+    accounts::ClsPiece p;
+    ASSERT_TRUE(p.Init(QStringLiteral("LOYER"), accounts::ModeCreationCode));
+    p.setNom(QStringLiteral("Loyer"));
+    p.setType(QStringLiteral("A"));
+    p.setCmpt(1, QStringLiteral("601000"));
+    p.setSens(1, 1);
+    ASSERT_NE(p.Maj(), accounts::MajNonEcrite);
+    ASSERT_TRUE(p.Init(QStringLiteral("LOYER")));
+    bool cle = false;
+    pilote->quandAffichee(QStringLiteral("FrmRepAnaPiece"), [&](forms::Form& form) {
+        auto& f = static_cast<FrmRepAnaPiece&>(form);
+        cle = true;
+        tape(f.grille(), f.Saisie1, 1, QStringLiteral("POSTE"), QStringLiteral("A1"));
+        tape(f.grille(), f.Saisie1, 1, QStringLiteral("%"), QStringLiteral("70"));
+        tape(f.grille(), f.Saisie1, 2, QStringLiteral("POSTE"), QStringLiteral("A2"));
+        // Entering the percentage proposes the remainder.
+        EXPECT_EQ(core::ValNum(f.grille().DonneeL(2, QStringLiteral("%"))), 30);
+        pilote->touche(forms::vbKeyTab);
+        EXPECT_EQ(f.Texte(FrmRepAnaPiece::TexteReste).Caption(), QStringLiteral("0,00"));
+        if (f.Visible()) pilote->clique(f.Bouton(FrmRepAnaPiece::BoutonValider));
+    });
+    pilote->quandAffichee(QStringLiteral("frmPieces"), [&](forms::Form& fenetre) {
+        auto& f = static_cast<accounts::frmPieces&>(fenetre);
+        pilote->focus(f.Saisie1);
+        f.Grille()->CurLig(1);
+        EXPECT_TRUE(f.Bouton(4).Enabled());
+        pilote->touche(forms::vbKeyF1 + 4); // "&Ana.;F5"
+        EXPECT_EQ(vb::CStr(f.Grille()->DonneeL(1, QStringLiteral("REPARTANNAL"))), QStringLiteral("P"));
+        pilote->touche(forms::vbKeyF2);
+    });
+    p.Affiche();
+    ASSERT_TRUE(cle) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Poste FROM PieceA WHERE Code = 'LOYER' AND Lig = 1 AND LigA = 1"))).trimmed(),
+        QStringLiteral("A1"));
+    EXPECT_EQ(core::ValNum(valeur(QStringLiteral("SELECT Sum(Pourcent) FROM PieceA WHERE Code = 'LOYER' AND Lig = 1"))), 100);
 }
 
 TEST_F(FenetresAnalytiques, UneCleDeCompteSansCompteNeMontreRien)
