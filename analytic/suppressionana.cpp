@@ -10,6 +10,8 @@
 #include "entry/ecritures.h"
 #include "entry/ecrituresmaj.h"
 #include "platform/dao/dao.h"
+#include "platform/jetsql/quote.h"
+#include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
 
@@ -18,9 +20,6 @@
 namespace analytic {
 
 namespace {
-
-    // Entry lines per statement of the FlAna clean-up.
-    constexpr int kParPaquet = 500;
 
     QString conditionProvenance(const CriteresSuppressionAna& c)
     {
@@ -32,14 +31,31 @@ namespace {
         return {};
     }
 
-    // The rows no deletion may touch: a month closed in their journal, a validated voucher.
-    QString conditionProtegees()
+    // What keeps a row out of any deletion, as conditions a deletable row meets: not in a month
+    // closed in its journal (one condition per closed journal, its closing date read here), not tied
+    // to a line of a validated voucher (when the company has one). None when nothing is protected.
+    QStringList protections()
     {
-        return QStringLiteral("(EXISTS (SELECT * FROM Journaux WHERE Journaux.Code = EcrAna.Journal "
-                              "AND Journaux.DernMoisClot >= EcrAna.[Date]) OR (EcrAna.NumEcr <> 0 AND EXISTS "
-                              "(SELECT * FROM Ecritures INNER JOIN EcrEnt ON EcrEnt.Piece = Ecritures.Piece "
-                              "WHERE Ecritures.Numero = EcrAna.NumEcr AND EcrEnt.Etat = %1)))")
-            .arg(entry::EtatValide);
+        QStringList p;
+        dao::Database& db = core::base().DbDossier;
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT Code, DernMoisClot FROM Journaux WHERE DernMoisClot IS NOT NULL"), dao::dbOpenSnapshot);
+        while (!rs.Eof()) {
+            const vb::Variant d = rs(QStringLiteral("DernMoisClot")).Value();
+            const QString code = core::EstVide(rs(QStringLiteral("Code")).Value())
+                ? QString()
+                : vb::CStr(rs(QStringLiteral("Code")).Value());
+            p << QStringLiteral("(EcrAna.Journal <> %1 OR EcrAna.Journal IS NULL OR EcrAna.[Date] > %2 OR EcrAna.[Date] IS NULL)")
+                     .arg(jetsql::sqlTexte(code), jetsql::sqlDate(vb::DateSerial(vb::Year(d), vb::Month(d), vb::Day(d))));
+            rs.MoveNext();
+        }
+        rs.Close();
+        if (!core::EstVide(core::ValeurRequete(
+                QStringLiteral("SELECT TOP 1 Piece FROM EcrEnt WHERE Etat = %1").arg(entry::EtatValide))))
+            p << QStringLiteral("EcrAna.NumEcr NOT IN (SELECT Ecritures.Numero FROM Ecritures INNER JOIN EcrEnt ON "
+                                "EcrEnt.Piece = Ecritures.Piece WHERE EcrEnt.Etat = %1)")
+                     .arg(entry::EtatValide);
+        return p;
     }
 
     QString joint(const QStringList& conditions)
@@ -82,44 +98,36 @@ QString ConditionSuppressionAna(const CriteresSuppressionAna& c, bool avecProven
 
 QString RequeteSuppressionAna(const CriteresSuppressionAna& c)
 {
-    return QStringLiteral("DELETE FROM EcrAna")
-        + joint(conditions(c, true) << QStringLiteral("NOT ") + conditionProtegees());
+    return QStringLiteral("DELETE FROM EcrAna") + joint(conditions(c, true) + protections());
 }
 
 bool SupprimeEcrituresAna(const CriteresSuppressionAna& c, BilanSuppressionAna* bilan)
 {
     BilanSuppressionAna b;
-    const QStringList criteres = conditions(c, true);
     dao::Database& db = core::base().DbDossier;
     company::TransactionPoste transaction;
     if (!transaction.debutee()) return false;
     try {
-        b.conservees = compte(joint(QStringList(criteres) << conditionProtegees()));
-        // The entry lines that may lose their last analytic line, read before the deletion.
-        QList<long> lignes;
+        const QStringList criteres = conditions(c, true);
+        const QStringList proteges = protections();
+        const QString selection = joint(criteres + proteges);
+        if (!proteges.isEmpty())
+            b.conservees = compte(joint(criteres)) - compte(selection);
+        // The entry lines whose every analytic line goes lose FlAna: marked before the deletion,
+        // while the lines selected can still be told from the others.
         if (c.effective() != ProvenanceAna::ExtraComptable) {
-            dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT DISTINCT EcrAna.NumEcr FROM EcrAna")
-                    + joint(QStringList(criteres) << QStringLiteral("EcrAna.NumEcr <> 0")
-                                                  << QStringLiteral("NOT ") + conditionProtegees()),
-                dao::dbOpenSnapshot);
-            while (!rs.Eof()) {
-                lignes.append(vb::CLng(rs(0).Value()));
-                rs.MoveNext();
-            }
-            rs.Close();
-        }
-        db.Execute(RequeteSuppressionAna(c), dao::dbFailOnError);
-        b.supprimees = db.RecordsAffected();
-        for (qsizetype i = 0; i < lignes.size(); i += kParPaquet) {
-            QStringList numeros;
-            for (qsizetype j = i; j < std::min(lignes.size(), i + kParPaquet); ++j)
-                numeros << QString::number(lignes.at(j));
-            db.Execute(QStringLiteral("UPDATE Ecritures SET FlAna = False WHERE FlAna <> 0 AND Numero IN (")
-                    + numeros.join(u',')
-                    + QStringLiteral(") AND NOT EXISTS (SELECT * FROM EcrAna WHERE EcrAna.NumEcr = Ecritures.Numero)"),
+            const QString numeros = QStringLiteral("SELECT EcrAna.Numero FROM EcrAna") + selection;
+            db.Execute(QStringLiteral("UPDATE Ecritures SET FlAna = False WHERE FlAna <> 0 AND Numero IN "
+                                      "(SELECT EcrAna.NumEcr FROM EcrAna")
+                    + joint(QStringList(criteres + proteges) << QStringLiteral("EcrAna.NumEcr <> 0"))
+                    + QStringLiteral(") AND NOT EXISTS (SELECT * FROM EcrAna AS Reste WHERE Reste.NumEcr = "
+                                     "Ecritures.Numero AND Reste.Numero NOT IN (")
+                    + numeros + QStringLiteral("))"),
                 dao::dbFailOnError);
-            b.demarquees += db.RecordsAffected();
+            b.demarquees = db.RecordsAffected();
         }
+        db.Execute(QStringLiteral("DELETE FROM EcrAna") + selection, dao::dbFailOnError);
+        b.supprimees = db.RecordsAffected();
     } catch (const vb::Erreur& e) {
         transaction.annule();
         core::MsgBoite(

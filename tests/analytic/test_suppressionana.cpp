@@ -53,7 +53,8 @@ TEST_F(SuppressionAnalytique, LaConditionSuitLesCriteresRemplis)
         // Every statement runs, whatever criteria are empty.
         EXPECT_NO_THROW(db().OpenRecordset(QStringLiteral("SELECT Count(*) FROM EcrAna") + condition, dao::dbOpenSnapshot).Close())
             << qPrintable(condition);
-        EXPECT_TRUE(RequeteSuppressionAna(c.c).startsWith(QStringLiteral("DELETE FROM EcrAna WHERE ")));
+        // Nothing is protected in this company: the deletion is the criteria alone.
+        EXPECT_EQ(RequeteSuppressionAna(c.c), QStringLiteral("DELETE FROM EcrAna") + condition);
     }
 }
 
