@@ -111,7 +111,7 @@ void FrmSaisieAna::Construit()
 {
     Caption(kLegende);
     KeyPreview(true);
-    Move(0, 0, 8760, 6600);
+    Move(0, 0, 8760, 6840);
     const struct
     {
         int index;
@@ -144,9 +144,9 @@ void FrmSaisieAna::Construit()
         forms::Label& t = infoTotaux.cree(i);
         t.ToolTipText(QString::fromUtf8(bulles[i]));
         t.Alignment(forms::vbRightJustify);
-        t.Move(3600 + i * 1500, 4860, 1400, 300);
+        t.Move(3600 + i * 1500, i == 2 ? 5160 : 4860, 1400, 300);
     }
-    Panelbouton.Move(0, 5280, 8760, 600);
+    Panelbouton.Move(0, 5520, 8760, 600);
     const struct
     {
         int index;
@@ -220,6 +220,7 @@ void FrmSaisieAna::initGrille()
     m_grille->Style(kStyleGrille);
     m_grille->FinParam(true);
     grid::relieControles(*m_grille, *m_ecran);
+    ModificationColonnage();
     Saisie1.GotFocus = [this] {
         if (!m_ecran->fenetreActive()) return;
         entreeGrille();
@@ -378,7 +379,7 @@ void FrmSaisieAna::afficheLignes()
 void FrmSaisieAna::afficheLigne(int ligne)
 {
     const LigneSaisieAna l = m_saisie.ligne(ligne - 1);
-    const auto montant = [](double m) { return m == 0 ? vb::Variant() : vb::Variant(m); };
+    const auto montant = [](double m) { return m == 0 ? vb::Variant(QString()) : vb::Variant(m); };
     m_grille->DonneeL(ligne, kPoste, l.Poste);
     m_grille->DonneeL(ligne, kDesPoste, l.Poste.isEmpty() ? QString() : session::LibelleListe(kListePostes, l.Poste));
     m_grille->DonneeL(ligne, kRef, l.Reference);
@@ -463,16 +464,19 @@ void FrmSaisieAna::SortieScroll(const QString&)
 
 void FrmSaisieAna::ModificationColonnage()
 {
-    // The totals follow the debit and credit columns.
+    // The totals under the debit and credit columns (widths in pixels, 15 twips each), the
+    // balance at the grid's right edge.
     if (!m_grille) return;
+    // The grid puts the window in pixels.
+    const int echelle = ScaleMode() == forms::vbPixels ? 1 : 15;
+    const int haut = 4860 / 15 * echelle;
     const auto place = [&](int index, const QString& id) {
         int gauche = 0;
         for (int p = 1;; ++p) {
             const auto c = m_grille->colonne(p);
             if (!c) return;
             if (c->Identifiant == id) {
-                infoTotaux(index).Move(picture1.Left() + gauche * 15, infoTotaux(index).Top(), c->Largeur * 15 + 60,
-                    infoTotaux(index).Height());
+                infoTotaux(index).Move(picture1.Left() + gauche * echelle, haut, (c->Largeur + 4) * echelle, 20 * echelle);
                 return;
             }
             gauche += c->Largeur;
@@ -480,6 +484,7 @@ void FrmSaisieAna::ModificationColonnage()
     };
     place(0, kDebit);
     place(1, kCredit);
+    infoTotaux(2).Move(picture1.Left() + picture1.Width() - 94 * echelle, haut + 20 * echelle, 94 * echelle, 20 * echelle);
 }
 
 // ---------------------------------------------------------------- cells
@@ -588,7 +593,9 @@ int FrmSaisieAna::CelluleLostFocus(const QString&)
                 return refuse();
         }
         m_saisie.change(i, colonne, valeur);
-        // A line carries a debit or a credit, never both; the date as typed.
+        // A line carries a debit or a credit, never both.
+        if (colonne == SaisieAna::Colonne::Debit && m_saisie.ligne(i).Credit == 0) m_grille->Donnee(kCredit, QString());
+        if (colonne == SaisieAna::Colonne::Credit && m_saisie.ligne(i).Debit == 0) m_grille->Donnee(kDebit, QString());
         afficheLigne(ligne);
         afficheTotaux();
         return -1;

@@ -172,6 +172,17 @@ TEST_F(FenetresAnalytiques, UneCleDeCompteSansCompteNeMontreRien)
 
 TEST_F(FenetresAnalytiques, UneLigneLibreSaisieSurUnPosteEstEcriteParF2)
 {
+    // A voucher of March whose charge line is distributed on A2 and A3.
+    execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Etat, FlReport) VALUES (1, 'AC', #03/05/2008#, 1, False)"));
+    execute(QStringLiteral("INSERT INTO Ecritures (Numero, Piece, Journal, [Date], Reference, Compte, Montant, Sens, "
+                           "Signe, LibManu, FlReport, FlAna) VALUES (7, 1, 'AC', #03/05/2008#, 'F1', '601000', 200, 1, "
+                           "1, 'Fournitures', False, True)"));
+    for (int k : { 1, 2 })
+        execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant, Sens, Signe, [Date], Journal, Compte, "
+                               "Reference) VALUES (7, %1, 'A%2', %3, 1, 1, #03/05/2008#, 'AC', '601000', 'F1')")
+                    .arg(k)
+                    .arg(k + 1)
+                    .arg(k == 1 ? 120 : 80));
     session::OuvreFenetreParNom(QStringLiteral("FrmSaisieAna"));
     auto* f = dynamic_cast<FrmSaisieAna*>(forms::Pilote::fenetre(QStringLiteral("FrmSaisieAna")));
     ASSERT_TRUE(f);
@@ -181,22 +192,26 @@ TEST_F(FenetresAnalytiques, UneLigneLibreSaisieSurUnPosteEstEcriteParF2)
     pilote->saisit(f->Saisie(FrmSaisieAna::ChampJournal), QStringLiteral("ac"));
     pilote->touche(forms::vbKeyTab);
     EXPECT_EQ(f->Info(0).Caption(), QStringLiteral("Achats"));
-    tape(f->grille(), f->Saisie1, 1, QStringLiteral("POSTE"), QStringLiteral("A1"));
-    tape(f->grille(), f->Saisie1, 1, QStringLiteral("DATE"), QStringLiteral("12/03/08"));
-    tape(f->grille(), f->Saisie1, 1, QStringLiteral("COMPTE"), QStringLiteral("701000"));
+    pilote->clique(f->LienCoche);
+    // The tied lines first, then a free line typed below them.
+    tape(f->grille(), f->Saisie1, 3, QStringLiteral("POSTE"), QStringLiteral("A1"));
+    ASSERT_EQ(f->saisie().nombre(), 3);
+    EXPECT_TRUE(f->saisie().ligne(0).liee());
+    EXPECT_EQ(vb::CStr(f->grille().DonneeL(1, QStringLiteral("LIEN"))), QStringLiteral("Oui"));
+    tape(f->grille(), f->Saisie1, 3, QStringLiteral("DATE"), QStringLiteral("12/03/08"));
+    tape(f->grille(), f->Saisie1, 3, QStringLiteral("COMPTE"), QStringLiteral("701000"));
     // A product account: moving forward into the debit sends the cursor to the credit.
     EXPECT_EQ(f->grille().Curcol(), QStringLiteral("CREDIT"));
-    tape(f->grille(), f->Saisie1, 1, QStringLiteral("DEBIT"), QStringLiteral("50"));
-    EXPECT_EQ(f->infoTotaux(0).Caption().trimmed(), QStringLiteral("50,00"));
-    tape(f->grille(), f->Saisie1, 1, QStringLiteral("CREDIT"), QStringLiteral("100"));
-    EXPECT_EQ(f->saisie().ligne(0).Debit, 0);
-    EXPECT_EQ(f->infoTotaux(0).Caption().trimmed(), QStringLiteral("0,00"));
+    tape(f->grille(), f->Saisie1, 3, QStringLiteral("DEBIT"), QStringLiteral("50"));
+    EXPECT_EQ(f->infoTotaux(0).Caption().trimmed(), QStringLiteral("250,00"));
+    tape(f->grille(), f->Saisie1, 3, QStringLiteral("CREDIT"), QStringLiteral("100"));
+    EXPECT_EQ(f->saisie().ligne(2).Debit, 0);
+    EXPECT_EQ(f->infoTotaux(0).Caption().trimmed(), QStringLiteral("200,00"));
     EXPECT_EQ(f->infoTotaux(1).Caption().trimmed(), QStringLiteral("100,00"));
-    image(*f, QStringLiteral("saisie-ligne-libre.png"));
-    EXPECT_TRUE(lignesAna().isEmpty());
+    image(*f, QStringLiteral("saisie-liees-et-libre.png"));
     pilote->clique(f->Bouton(FrmSaisieAna::BoutonValider));
-    EXPECT_EQ(lignesAna(), QStringList { QStringLiteral("A1:-100.00") });
-    EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT NumEcr FROM EcrAna"))), 0);
+    EXPECT_EQ(lignesAna(), (QStringList { QStringLiteral("A2:120.00"), QStringLiteral("A3:80.00"), QStringLiteral("A1:-100.00") }));
+    EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT NumEcr FROM EcrAna WHERE Code = 'A1'"))), 0);
     // The window starts again from the journal.
     EXPECT_TRUE(f->Saisie(FrmSaisieAna::ChampJournal).Text().isEmpty());
     EXPECT_EQ(f->saisie().nombre(), 0);
