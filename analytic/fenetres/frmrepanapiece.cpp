@@ -2,6 +2,7 @@
 
 #include "accounts/fenetres/frmpieces.h"
 #include "accounts/pieces.h"
+#include "analytic/fenetres/grilleana.h"
 #include "analytic/postes.h"
 #include "core/divers.h"
 #include "core/etat.h"
@@ -34,11 +35,9 @@ namespace {
     const QString kPoste = QStringLiteral("POSTE");
     const QString kDesignation = QStringLiteral("DESP");
     const QString kPour = QStringLiteral("%");
-    const QString kListePostes = QStringLiteral("LPOSTANA");
     const QString kLegende = QStringLiteral("Répartition analytique");
     const QString kTitreAnalytique = QStringLiteral("Analytique");
     constexpr int kToucheF7 = forms::vbKeyF1 + 6;
-    constexpr int kToucheF11 = forms::vbKeyF1 + 10;
     constexpr long kStyleGrille = 73790;
     constexpr long kCouleurInverse = 65535;
 
@@ -162,16 +161,7 @@ void FrmRepAnaPiece::initGrille()
 
 bool FrmRepAnaPiece::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
 {
-    struct Def
-    {
-        QString id;
-        const char* titreLong;
-        const char* titreCourt;
-        int largeur, type;
-        QString format, param;
-        int style;
-    };
-    const Def defs[] = {
+    const DefColonne defs[] = {
         { kPoste, "Poste", "P.", 90, grid::types::Texte, QString(), QStringLiteral("A8@CODE Car=M RCH"),
             grid::stylecol::Saisissable },
         { kDesignation, "Désignation poste", "Dés.", 150, grid::types::Texte, QStringLiteral("30"), QString(),
@@ -180,22 +170,9 @@ bool FrmRepAnaPiece::DescriptionColonne(const QString&, grid::Colonne& c, const 
         { kPour, "Pourcentage", "%", 35, grid::types::Nombre, QStringLiteral("3.2;>0;<=100;B"), QString(),
             grid::stylecol::Saisissable },
     };
-    for (int i = 0; i < int(std::size(defs)); ++i) {
-        const Def& d = defs[i];
-        if (d.id != identifiant) continue;
-        c.Identifiant = identifiant;
-        c.Numero = i + 1;
-        c.TitreLong = QString::fromUtf8(d.titreLong);
-        c.TitreCourt = QString::fromUtf8(d.titreCourt);
-        c.Largeur = d.largeur;
-        c.TypeSaisie(d.type);
-        c.Format = d.format;
-        if (!d.param.isEmpty()) c.Param = d.param;
-        c.Style = d.style;
-        if (d.id == kDesignation) c.Champ = kDesignation;
-        return true;
-    }
-    return false;
+    if (!DecritColonne(defs, c, identifiant)) return false;
+    if (identifiant == kDesignation) c.Champ = kDesignation;
+    return true;
 }
 
 // ---------------------------------------------------------------- opening and the key
@@ -322,7 +299,7 @@ void FrmRepAnaPiece::afficheLigne(int ligne)
         return;
     }
     m_grille->DonneeL(ligne, kPoste, p.Poste);
-    m_grille->DonneeL(ligne, kDesignation, session::LibelleListe(kListePostes, p.Poste));
+    m_grille->DonneeL(ligne, kDesignation, session::LibelleListe(ListePostes, p.Poste));
     m_grille->DonneeL(ligne, kPour, p.Pourcent);
     m_grille->AffLigne(ligne);
 }
@@ -431,31 +408,20 @@ void FrmRepAnaPiece::ForcerSortie(const QString&)
 
 void FrmRepAnaPiece::ouvrePostes(bool positionne)
 {
-    session::DemandeListe d;
-    d.code = kListePostes;
-    d.proprietaire = Name();
-    d.selection = true;
-    if (session::OuvreListe(d) && positionne) lists::ChercherPremierListe(this, QStringLiteral("Code"), Saisie1.Text());
+    OuvrePostes(*this, this, Saisie1.Text(), positionne);
 }
 
 void FrmRepAnaPiece::prendPoste(const QString& code)
 {
     if (code.isEmpty() || !m_grille) return;
     m_grille->Donnee(kPoste, code);
-    m_grille->Donnee(kDesignation, session::LibelleListe(kListePostes, code));
+    m_grille->Donnee(kDesignation, session::LibelleListe(ListePostes, code));
 }
 
 void FrmRepAnaPiece::FromQorListe(lists::Liste& liste, const QString& typeListe, int& action)
 {
-    if (typeListe.compare(kListePostes, Qt::CaseInsensitive) != 0) return;
     try {
-        if (action == session::ActionChoixListe) {
-            const vb::Variant id = liste.GetID();
-            if (!core::EstVide(id)) prendPoste(vb::CStr(id));
-        } else if (action == 2) {
-            liste.Ferme();
-            prendPoste(session::OuvreFicheListe(kListePostes, QString()));
-        }
+        ChoixPoste(liste, typeListe, action, [this](const QString& code) { prendPoste(code); });
     } catch (const vb::Erreur&) {
         erreur(QStringLiteral(" (FQL)"));
     }
@@ -536,26 +502,8 @@ void FrmRepAnaPiece::Bouton_Click(int Index)
 
 void FrmRepAnaPiece::touchesEditeur(int& KeyCode, int Shift)
 {
-    if (Shift == 0 && KeyCode == forms::vbKeyF4) {
-        KeyCode = 0;
-        if (m_grille->Curcol() == kPoste) ouvrePostes(false);
-    } else if (Shift == 0 && KeyCode == kToucheF7) {
-        KeyCode = 0;
-        if (m_grille->Curcol() != kPoste) {
-            core::ecran().Bip();
-            return;
-        }
-        const QString code = session::OuvreFicheListe(kListePostes, texte(m_grille->Donnee(kPoste)));
-        if (!code.isEmpty()) {
-            m_grille->Donnee(kPoste, code);
-            m_copiee = true;
-        }
-    } else if (Shift == 0 && KeyCode == kToucheF11) {
-        KeyCode = 0;
-        core::ecran().Bip();
-    } else {
-        entry::TouchesGrilleRepartition(*this, *m_grille, KeyCode, Shift, m_copiee);
-    }
+    if (TouchesPoste(*m_grille, kPoste, KeyCode, Shift, m_copiee, [this] { ouvrePostes(false); })) return;
+    entry::TouchesGrilleRepartition(*this, *m_grille, KeyCode, Shift, m_copiee);
 }
 
 void FrmRepAnaPiece::Form_KeyDown(int& KeyCode, int Shift)

@@ -1,5 +1,6 @@
 #include "analytic/fenetres/frmsaisieana.h"
 
+#include "analytic/fenetres/grilleana.h"
 #include "analytic/postes.h"
 #include "company/preferences.h"
 #include "core/divers.h"
@@ -230,17 +231,8 @@ void FrmSaisieAna::initGrille()
 
 bool FrmSaisieAna::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
 {
-    struct Def
-    {
-        QString id;
-        const char* titreLong;
-        const char* titreCourt;
-        int largeur, type;
-        QString format, param;
-        int style, localisation;
-    };
     const QString montant = entry::FormatMontants() + QStringLiteral(";B");
-    const Def defs[] = {
+    const DefColonne defs[] = {
         { kPoste, "Poste Analytique", "Poste", 56, grid::types::Texte, QString(), QStringLiteral("A8@CODE Car=M RCH"),
             kStylePoste, 9 },
         { kRef, "Référence", "Réf.", 56, grid::types::Texte, QStringLiteral("8;M"), QString(), 2, 1 },
@@ -256,26 +248,12 @@ bool FrmSaisieAna::DescriptionColonne(const QString&, grid::Colonne& c, const QS
         { kNumEcr, "Numéro Ecriture", "NumEcr.", 60, grid::types::Texte, QStringLiteral("10;B"), QString(), 4, 2 },
         { kNumero, "Numéro", "Num.", 0, grid::types::Nombre, QString(), QString(), 4, 4 },
     };
-    for (int i = 0; i < int(std::size(defs)); ++i) {
-        const Def& d = defs[i];
-        if (d.id != identifiant) continue;
-        c.Identifiant = identifiant;
-        c.Numero = i + 1;
-        c.TitreLong = QString::fromUtf8(d.titreLong);
-        c.TitreCourt = QString::fromUtf8(d.titreCourt);
-        c.Largeur = d.largeur;
-        c.TypeSaisie(d.type);
-        c.Format = d.format;
-        if (!d.param.isEmpty()) c.Param = d.param;
-        c.Style = d.style;
-        c.Localisation = d.localisation;
-        if (d.id == kDebit || d.id == kCredit) {
-            c.FormatAff = entry::FormatAffMontants();
-            c.Monetaire = true;
-        }
-        return true;
+    if (!DecritColonne(defs, c, identifiant)) return false;
+    if (identifiant == kDebit || identifiant == kCredit) {
+        c.FormatAff = entry::FormatAffMontants();
+        c.Monetaire = true;
     }
-    return false;
+    return true;
 }
 
 // ---------------------------------------------------------------- the header
