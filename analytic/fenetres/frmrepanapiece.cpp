@@ -76,9 +76,9 @@ void FrmRepAnaPiece::Construit()
 {
     Caption(kLegende);
     KeyPreview(true);
-    Move(0, 0, 4200, 4200);
-    Picture1.Move(120, 120, 3720, 2400);
-    VScroll1.Move(3840, 120, 240, 2400);
+    Move(0, 0, 4920, 4200);
+    Picture1.Move(120, 120, 4440, 2400);
+    VScroll1.Move(4560, 120, 240, 2400);
     const struct
     {
         int index;
@@ -95,14 +95,14 @@ void FrmRepAnaPiece::Construit()
         l.Caption(QString::fromUtf8(t.legende));
         l.Move(t.gauche, t.haut, 1700, 300);
     }
-    Panelbouton.Move(0, 3300, 4200, 600);
+    Panelbouton.Move(0, 3300, 4920, 600);
     int rang = 0;
     for (const auto& b : kBoutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
         bouton.ToolTipText(QString::fromUtf8(b.bulle));
         bouton.Container(Panelbouton);
-        bouton.Move(40 + rang * 820, 60, 800, 420);
+        bouton.Move(60 + rang * 960, 60, 920, 420);
         ++rang;
     }
     Saisie1.KeyDown = [this](int& KeyCode, int Shift) { touchesEditeur(KeyCode, Shift); };
