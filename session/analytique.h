@@ -33,6 +33,19 @@ struct PosteRepartition
     double pourcent = 0;
 };
 
+// A distribution key the key window ("FrmRepAnaPiece") edits for a caller that keeps it between
+// two openings (arguments: the caller's name, a pointer to it): `compte` is the account whose key
+// the window loads (not with `libre`, a key started empty); the window hands back the account the
+// pairs came from and the pairs, and `validee` when it was left by "&Valider;F2".
+struct CleRepartitionSaisie
+{
+    QString compte;
+    bool libre = false;
+    QString compteCle;
+    QList<PosteRepartition> postes;
+    bool validee = false;
+};
+
 // What the split needs of the account objects and of the entry lines' writer.
 class ServicesAnalytique
 {

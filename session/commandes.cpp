@@ -350,8 +350,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmAssistantImportBal"),
         QStringLiteral("FrmParamImport"),
         // analytic and budgets
-        QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
-        QStringLiteral("frmBalAna"), QStringLiteral("FrmRepAnaPiece"),
+        QStringLiteral("frmEditAjg"), QStringLiteral("frmBalAna"),
         // consultation and statistics
         QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"),

@@ -14,6 +14,7 @@
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 #include "session/commandes.h"
+#include "session/analytique.h"
 #include "session/listes.h"
 #include "session/societe.h"
 
@@ -299,10 +300,20 @@ void FrmPcOptions::Bouton_Click(int Index)
             if (m_dernier) core::DonneFocus(*m_dernier);
             afficheFiltre();
             return;
-        case kAnalytique:
-            // The analytic distribution window: its subsystem says when it is there.
-            session::OuvreFenetreParNom(QStringLiteral("FrmRepAnaPiece"), { Name() });
+        case kAnalytique: {
+            // A free key, kept for the run; a key left empty is no key at all.
+            session::CleRepartitionSaisie cle;
+            cle.libre = true;
+            for (const auto& [poste, pourcent] : std::as_const(m_modification.repartition))
+                cle.postes.append({ poste, pourcent });
+            session::OuvreFenetreParNom(QStringLiteral("FrmRepAnaPiece"), { Name(), QVariant::fromValue<void*>(&cle) });
+            if (!cle.validee) return;
+            RepartitionAnalytique r;
+            for (const session::PosteRepartition& p : std::as_const(cle.postes))
+                r.append({ p.poste, p.pourcent });
+            m_modification.repartition = RepartitionVide(r) ? RepartitionAnalytique() : r;
             return;
+        }
         default:
             return;
         }

@@ -895,8 +895,11 @@ void frmPieces::Bouton_Click(int Index)
             return;
         case 4:
             if (m_dernier && m_dernier->Enabled()) m_dernier->SetFocus();
-            // The analytic distribution window of the model's line opens by name.
-            session::OuvreFenetreParNom(QStringLiteral("FrmRepAnaPiece"), { Name(), m_grille ? m_grille->CurLig() : 0 });
+            // The analytic key of the model's line, in the model record; its summary follows.
+            if (!m_objet || !m_grille) return;
+            RecupereLignes();
+            session::OuvreFenetreParNom(QStringLiteral("FrmRepAnaPiece"), { Name(), m_grille->CurLig() });
+            if (Loaded()) recalculeRepartition();
             return;
         case 5:
             if (m_dernier && m_dernier->Enabled()) m_dernier->SetFocus();

@@ -50,6 +50,7 @@ public:
 
     // SetCls: the model the sheet shows.
     void SetCls(ClsPiece* objet) { m_objet = objet; }
+    ClsPiece* Cls() const { return m_objet; }
     grid::Scroll* Grille() const { return m_grille.get(); }
 
     // The sheet as its record class sees it.

@@ -5,6 +5,10 @@
 #include "analytic/fenetres/frmbudget.h"
 #include "analytic/fenetres/frmeditbudg.h"
 #include "analytic/fenetres/frmficheana.h"
+#include "analytic/fenetres/frmrepanapiece.h"
+#include "analytic/fenetres/frmsaisieana.h"
+#include "analytic/fenetres/frmsupprana.h"
+#include "analytic/fenetres/grilleana.h"
 #include "analytic/postes.h"
 #include "core/divers.h"
 #include "core/etat.h"
@@ -41,12 +45,10 @@ namespace {
     const QString kPour = QStringLiteral("%");
     const QString kMontant = QStringLiteral("MT");
     const QString kLig = QStringLiteral("LIG");
-    const QString kListePostes = QStringLiteral("LPOSTANA");
     const QString kLegende = QStringLiteral("Répartition analytique");
     const QString kErreurSaisie = QStringLiteral("Erreur saisie");
     const QString kValidation = QStringLiteral("Validation");
     constexpr int kToucheF7 = forms::vbKeyF1 + 6;
-    constexpr int kToucheF11 = forms::vbKeyF1 + 10;
     constexpr long kStyleGrille = 197694;
     constexpr long kCouleurInverse = 65535;
     constexpr int kChampTotal = 7;
@@ -183,16 +185,7 @@ void FrmRepAna::initGrille()
 
 bool FrmRepAna::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
 {
-    struct Def
-    {
-        QString id;
-        const char* titreLong;
-        const char* titreCourt;
-        int largeur, type;
-        QString format, param;
-        int style;
-    };
-    const Def defs[] = {
+    const DefColonne defs[] = {
         { kPoste, "Poste", "P.", 90, grid::types::Texte, QString(), QStringLiteral("A8@CODE Car=M RCH"),
             grid::stylecol::Saisissable },
         { kDesignation, "Désignation poste", "Dés. P.", 150, grid::types::Texte, QStringLiteral("30"), QString(),
@@ -204,27 +197,14 @@ bool FrmRepAna::DescriptionColonne(const QString&, grid::Colonne& c, const QStri
             QString(), grid::stylecol::Saisissable },
         { kLig, "Ligne", "Lig", 0, grid::types::Nombre, QString(), QString(), grid::stylecol::Popup },
     };
-    for (int i = 0; i < int(std::size(defs)); ++i) {
-        const Def& d = defs[i];
-        if (d.id != identifiant) continue;
-        c.Identifiant = identifiant;
-        c.Numero = i + 1;
-        c.TitreLong = QString::fromUtf8(d.titreLong);
-        c.TitreCourt = QString::fromUtf8(d.titreCourt);
-        c.Largeur = d.largeur;
-        c.TypeSaisie(d.type);
-        c.Format = d.format;
-        if (!d.param.isEmpty()) c.Param = d.param;
-        c.Style = d.style;
-        if (d.id == kDesignation) c.Champ = kDesignation;
-        if (d.id == kLig) c.Localisation = 4;
-        if (d.id == kMontant) {
-            c.FormatAff = entry::FormatAffMontants();
-            c.Monetaire = true;
-        }
-        return true;
+    if (!DecritColonne(defs, c, identifiant)) return false;
+    if (identifiant == kDesignation) c.Champ = kDesignation;
+    if (identifiant == kLig) c.Localisation = 4;
+    if (identifiant == kMontant) {
+        c.FormatAff = entry::FormatAffMontants();
+        c.Monetaire = true;
     }
-    return false;
+    return true;
 }
 
 // ---------------------------------------------------------------- opening
@@ -290,7 +270,7 @@ void FrmRepAna::afficheLigne(int ligne)
     const LigneRepartition& l = m_rep->lignes().at(ligne - 1);
     m_grille->DonneeL(ligne, kPoste, l.Poste);
     m_grille->DonneeL(ligne, kDesignation,
-        l.Poste.isEmpty() ? QString() : session::LibelleListe(kListePostes, l.Poste));
+        l.Poste.isEmpty() ? QString() : session::LibelleListe(ListePostes, l.Poste));
     m_grille->DonneeL(ligne, kPour, l.Pourcent);
     m_grille->DonneeL(ligne, kMontant, l.Montant);
     m_grille->DonneeL(ligne, kLig, static_cast<double>(l.Lig));
@@ -422,32 +402,20 @@ void FrmRepAna::ForcerSortie(const QString&)
 
 void FrmRepAna::ouvrePostes(bool positionne)
 {
-    session::DemandeListe d;
-    d.code = kListePostes;
-    d.proprietaire = Name();
-    d.selection = true;
-    if (session::OuvreListe(d) && positionne)
-        lists::ChercherPremierListe(this, QStringLiteral("Code"), Saisie1.Text());
+    OuvrePostes(*this, this, Saisie1.Text(), positionne);
 }
 
 void FrmRepAna::prendPoste(const QString& code)
 {
     if (code.isEmpty() || !m_grille) return;
     m_grille->Donnee(kPoste, code);
-    m_grille->Donnee(kDesignation, session::LibelleListe(kListePostes, code));
+    m_grille->Donnee(kDesignation, session::LibelleListe(ListePostes, code));
 }
 
 void FrmRepAna::FromQorListe(lists::Liste& liste, const QString& typeListe, int& action)
 {
-    if (typeListe.compare(kListePostes, Qt::CaseInsensitive) != 0) return;
     try {
-        if (action == session::ActionChoixListe) {
-            const vb::Variant id = liste.GetID();
-            if (!core::EstVide(id)) prendPoste(vb::CStr(id));
-        } else if (action == 2) {
-            liste.Ferme();
-            prendPoste(session::OuvreFicheListe(kListePostes, QString()));
-        }
+        ChoixPoste(liste, typeListe, action, [this](const QString& code) { prendPoste(code); });
     } catch (const vb::Erreur&) {
         erreur(QStringLiteral(" (FQL)"));
     }
@@ -543,26 +511,13 @@ void FrmRepAna::convertisseur()
 
 void FrmRepAna::touchesEditeur(int& KeyCode, int Shift)
 {
-    if (Shift == 0 && KeyCode == forms::vbKeyF4) {
-        KeyCode = 0;
-        if (m_grille->Curcol() == kPoste) ouvrePostes(false);
-    } else if (Shift == 0 && KeyCode == kToucheF7) {
-        KeyCode = 0;
-        if (m_grille->Curcol() != kPoste) {
-            core::ecran().Bip();
-            return;
-        }
-        const QString code = session::OuvreFicheListe(kListePostes, texte(m_grille->Donnee(kPoste)));
-        if (!code.isEmpty()) {
-            m_grille->Donnee(kPoste, code);
-            m_copiee = true;
-        }
-    } else if ((Shift == 0 && KeyCode == kToucheF11) || (Shift == forms::vbCtrlMask && KeyCode == 'P')) {
+    if (Shift == forms::vbCtrlMask && KeyCode == 'P') {
         KeyCode = 0;
         core::ecran().Bip();
-    } else {
-        entry::TouchesGrilleRepartition(*this, *m_grille, KeyCode, Shift, m_copiee);
+        return;
     }
+    if (TouchesPoste(*m_grille, kPoste, KeyCode, Shift, m_copiee, [this] { ouvrePostes(false); })) return;
+    entry::TouchesGrilleRepartition(*this, *m_grille, KeyCode, Shift, m_copiee);
 }
 
 void FrmRepAna::Form_KeyDown(int& KeyCode, int Shift)
@@ -638,6 +593,9 @@ void enregistreFenetres()
         auto& f = forms::Nouvelle<FrmRepAna>();
         f.Affiche(forms::Screen::ActiveForm(), a.value(1).toInt(), mode, cle);
     });
+    enregistreRepAnaPiece();
+    enregistreFrmSupprAna();
+    enregistreFrmSaisieAna();
     // The post fiche, opened by the posts' controller with itself as host.
     session::EnregistreOuvreur(QStringLiteral("FrmFicheAna"), [](const QVariantList& a) {
         auto* controleur = dynamic_cast<accounts::ClsAffPosteAna*>(a.value(0).value<accounts::HoteFiche*>());

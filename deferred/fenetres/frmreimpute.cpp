@@ -280,18 +280,31 @@ void FrmReimpute::Bouton_Click(int Index)
         case 1: {
             QList<session::PosteRepartition> cle;
             if (TypeOpe == 3) {
-                // The account's own key, as the distribution window would load it.
-                cle = session::servicesAnalytique().RepartitionCompte(Saisie(ChampErrone).Text().trimmed()).value_or(cle);
+                // The key edited in the distribution window for this account, else the account's own.
+                const QString compte = Saisie(ChampErrone).Text().trimmed();
+                if (m_cle.validee && m_cle.compteCle == compte) {
+                    for (const session::PosteRepartition& p : std::as_const(m_cle.postes))
+                        if (!p.poste.trimmed().isEmpty() && p.pourcent != 0) cle.append(p);
+                } else {
+                    cle = session::servicesAnalytique().RepartitionCompte(compte).value_or(cle);
+                }
             }
             forms::Screen::MousePointer(forms::vbHourglass);
             LanceReimputation(face(), demande(), cle);
             forms::Screen::MousePointer(forms::vbDefault);
             return;
         }
-        case 2:
+        case 2: {
+            // The distribution key of the account typed, edited for this run.
+            session::CleRepartitionSaisie cle = m_cle;
+            cle.compte = Saisie(ChampErrone).Text().trimmed();
+            session::OuvreFenetreParNom(QStringLiteral("FrmRepAnaPiece"), { Name(), QVariant::fromValue<void*>(&cle) });
+            if (cle.validee || cle.compteCle != m_cle.compteCle) m_cle = cle;
+            return;
+        }
         case 4:
-            // The distribution window and the selection window belong to subsystems not built yet.
-            session::OuvreFenetreParNom(Index == 2 ? QStringLiteral("FrmRepAnaPiece") : QStringLiteral("FrmFiltre"));
+            // The selection window belongs to a subsystem not built yet.
+            session::OuvreFenetreParNom(QStringLiteral("FrmFiltre"));
             return;
         default:
             return;

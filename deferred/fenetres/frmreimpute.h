@@ -9,6 +9,7 @@
 #include "platform/forms/controles.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
+#include "session/analytique.h"
 
 namespace deferred {
 
@@ -58,6 +59,8 @@ private:
     QString nomCode(const QString& code) const;
     int m_derniereCoche = -1;
     int m_champCode = -1;
+    // The key edited in the distribution window ("Ana."), kept while the window is open.
+    session::CleRepartitionSaisie m_cle;
 };
 
 void enregistreFrmReimpute();

@@ -2,9 +2,13 @@
 // purchase account made analytic in its card, the invoice entered in "AC", then the line's
 // distribution opened by the entry window's "&Analytiq." (Alt+A) and split 60/40; the line's amount
 // changed, the distribution follows it and is reopened. On the real program installed and started
-// as ./run does, keys and clicks only.
+// as ./run does, keys and clicks only. Then a model voucher line given a 70/30 key, the analytic
+// entry and its deletion: a free line posted on a post for last month, and last month's free lines
+// deleted.
 
 #include "tests/parcours/gestes.h"
+
+#include <QDate>
 
 namespace parcours {
 
@@ -184,6 +188,136 @@ TEST_F(Parcours, UnAchatSeRepartitSoixanteQuaranteSurDeuxPostesDepuisLaSaisie)
         (QStringList { QStringLiteral("1\tATELIER\t360\t1"), QStringLiteral("2\tBOUTIQUE\t240\t1") }));
     EXPECT_EQ(lignes(base, QStringLiteral("SELECT Compte, FlAna FROM Ecritures WHERE Journal = 'AC' ORDER BY Numero")),
         (QStringList { QStringLiteral("601100000\tVrai"), QStringLiteral("401000000\tFaux") }));
+}
+
+TEST_F(Parcours, UneCleDeModelePuisUneLigneLibreSaisieEtSupprimeeAuClavier)
+{
+    const QString saisie = QStringLiteral("FrmSaisieAna");
+    const QString suppression = QStringLiteral("FrmSupprAna");
+    const QDate mois = QDate::currentDate().addMonths(-1);
+    const QString jour = QDate(mois.year(), mois.month(), 15).toString(QStringLiteral("dd/MM/yy"));
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    ASSERT_NO_FATAL_FAILURE(creePostes(*poste,
+        { { QStringLiteral("ATELIER"), QStringLiteral("Atelier de Lyon") }, { QStringLiteral("BOUTIQUE"), QStringLiteral("Boutique") } }));
+    ASSERT_NO_FATAL_FAILURE(creeCompteAnalytique(*poste, QStringLiteral("601100000"), QStringLiteral("Achats de farine")));
+
+    // A model voucher whose flour line takes a 70/30 key ("&Ana.;F5"), saved with the model.
+    const QString modele = QStringLiteral("frmPieces");
+    const QString cle = QStringLiteral("FrmRepAnaPiece");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Pièces automatiques") }))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(kListe)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->clique(kListe, QStringLiteral("Bouton(2)"))); // "Créer"
+    ASSERT_TRUE(poste->attendsLegende(modele, QStringLiteral("Pièce automatique [Créer]"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->tape(QStringLiteral("FARINE")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("Farine du mois")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("A")));
+    ASSERT_TRUE(poste->clique(modele, QStringLiteral("Picture1")));
+    const auto curseurModele = [&] { return curseurGrille(*poste, modele, QStringLiteral("Picture1")); };
+    // Shift+Tab back from where the click put the cursor to the first line's account.
+    const QStringList premierCompte { QStringLiteral("COMPTE"), QStringLiteral("1") };
+    for (int i = 0; i < 80 && curseurModele() != premierCompte; ++i)
+        ASSERT_TRUE(poste->touches(QStringLiteral("+{TAB}")));
+    ASSERT_EQ(curseurModele(), (QStringList { QStringLiteral("COMPTE"), QStringLiteral("1") })) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->tape(QStringLiteral("601100000")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F5}")));
+    ASSERT_TRUE(poste->attends(cle)) << poste->etat().toStdString();
+    const auto curseurCle = [&] { return curseurGrille(*poste, cle, QStringLiteral("Picture1")); };
+    ASSERT_EQ(curseurCle(), (QStringList { QStringLiteral("POSTE"), QStringLiteral("1") })) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->tape(QStringLiteral("ATELIER")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    for (int i = 0; i < 4 && curseurCle().value(0) != QLatin1String("%"); ++i)
+        ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("70")));
+    for (int i = 0; i < 4 && curseurCle().value(1) == QLatin1String("1"); ++i)
+        ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("BOUTIQUE")));
+    for (int i = 0; i < 4 && curseurCle().value(0) != QLatin1String("%"); ++i)
+        ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    // The remainder is proposed: 30; going on past the last line validates the key.
+    EXPECT_EQ(poste->texte(cle, QStringLiteral("Texte(4)")), QStringLiteral("30,00")) << poste->etat().toStdString();
+    photographie(*poste, cle, QStringLiteral("../analytique/parcours-cle"));
+    for (int i = 0; i < 6 && poste->fenetresVisibles().contains(cle); ++i)
+        ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attendsFermeture(cle)) << poste->etat().toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    ASSERT_TRUE(poste->attends(modele)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    // Saved with its key (the sheet then goes on with the next model).
+    const QString cleModele
+        = QStringLiteral("SELECT Lig, LigA, Poste, Pourcent FROM PieceA WHERE Code = 'FARINE' AND Poste <> '' ORDER BY LigA");
+    QStringList paires;
+    for (int i = 0; i < 50 && paires.isEmpty(); ++i) {
+        paires = lignes(QStringLiteral("SOC01/Vurezo.mdb"), cleModele);
+        if (paires.isEmpty()) poste->attends(modele);
+    }
+    EXPECT_EQ(paires, (QStringList { QStringLiteral("1\t1\tATELIER\t70"), QStringLiteral("1\t2\tBOUTIQUE\t30") }));
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    ASSERT_NO_FATAL_FAILURE(fermeFicheEtListe(*poste, modele));
+
+    // The analytic entry of "AC" for last month: one free line of 100 on the workshop.
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Extra-comptable"), QStringLiteral("Analytique"), QStringLiteral("Saisie ") }))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attendsLegende(saisie, QStringLiteral("Saisie des écritures analytiques"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->clique(saisie, QStringLiteral("Saisie(0)")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("AC")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste->tape(mois.toString(QStringLiteral("MM/yy"))));
+    ASSERT_TRUE(poste->clique(saisie, QStringLiteral("picture1")));
+    const auto curseurSaisie = [&] { return curseurGrille(*poste, saisie, QStringLiteral("picture1")); };
+    for (int i = 0; i < 20 && curseurSaisie().value(0) != QLatin1String("POSTE"); ++i)
+        ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    for (int i = 0; i < 5 && curseurSaisie().value(1) != QLatin1String("1"); ++i)
+        ASSERT_TRUE(poste->touches(QStringLiteral("{UP}")));
+    ASSERT_EQ(curseurSaisie(), (QStringList { QStringLiteral("POSTE"), QStringLiteral("1") })) << poste->etat().toStdString();
+    const auto cellule = [&](const QString& colonne, const QString& valeur) {
+        for (int i = 0; i < 12 && curseurSaisie().value(0) != colonne; ++i)
+            ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+        ASSERT_EQ(curseurSaisie().value(0), colonne) << poste->etat().toStdString();
+        ASSERT_TRUE(poste->tape(valeur));
+    };
+    ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("POSTE"), QStringLiteral("ATELIER")));
+    ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("DATE"), jour));
+    ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("COMPTE"), QStringLiteral("601100000")));
+    ASSERT_NO_FATAL_FAILURE(cellule(QStringLiteral("DEBIT"), QStringLiteral("100")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    photographie(*poste, saisie, QStringLiteral("../analytique/parcours-saisie"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    ASSERT_TRUE(poste->clique(saisie, QStringLiteral("Bouton(0)")));
+    ASSERT_TRUE(poste->attendsFermeture(saisie)) << poste->etat().toStdString();
+    const QString base = QStringLiteral("SOC01/Vurezo.mdb");
+    EXPECT_EQ(lignes(base, QStringLiteral("SELECT NumEcr, Code, Montant, Sens, Journal, Compte FROM EcrAna")),
+        QStringList { QStringLiteral("0\tATELIER\t100\t1\tAC\t601100000") });
+
+    // Last month's free lines deleted: the dates typed, the question answered "Oui".
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Extra-comptable"), QStringLiteral("Analytique"), QStringLiteral("Suppression") }))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attendsLegende(suppression, QStringLiteral("Suppression des écritures analytiques")))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->clique(suppression, QStringLiteral("Saisie(0)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste->tape(QDate(mois.year(), mois.month(), 1).toString(QStringLiteral("dd/MM/yy"))));
+    ASSERT_TRUE(poste->clique(suppression, QStringLiteral("Saisie(1)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste->tape(QDate(mois.year(), mois.month(), mois.daysInMonth()).toString(QStringLiteral("dd/MM/yy"))));
+    photographie(*poste, suppression, QStringLiteral("../analytique/parcours-suppression"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const Boite question = repond(*poste, QStringLiteral("Annulation saisie"), QStringLiteral("Oui"));
+    EXPECT_TRUE(question.texte.contains(QStringLiteral("Voulez-vous vraiment annuler"))) << question.texte.toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(suppression)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+    EXPECT_EQ(lignes(base, QStringLiteral("SELECT Count(*) FROM EcrAna")), QStringList { QStringLiteral("0") });
 }
 
 } // namespace parcours

@@ -254,8 +254,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // reorganisation wizard with maintenance::enregistreFenetresReorganisation, the control of the
         // books with consult::enregistreFenetresControle, the consultation with consult::enregistreFenetres,
         // the regularisation import wizard with exchange::enregistreFenetresImport, the ECR and ECX
-        // export window and the export wizard with exchange::enregistreFenetres, the budget editions
-        // with analytic::enregistreFenetres.
+        // export window and the export wizard with exchange::enregistreFenetres, the budget editions,
+        // the analytic entry and the deletion of analytic entries with analytic::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -275,7 +275,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("frmChoixFax"), QStringLiteral("frmRelanceCli"), QStringLiteral("ConsoleDeclencheurs"), QStringLiteral("FrmUtiReorg"),
                 QStringLiteral("FrmUtiReorgTous"), QStringLiteral("FrmControle"), QStringLiteral("FrmPurge"),
                 QStringLiteral("frmConso"), QStringLiteral("frmConsult"), QStringLiteral("FrmAssistantImport"),
-                QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport"), QStringLiteral("frmEditBudg") }
+                QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport"), QStringLiteral("frmEditBudg"),
+                QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

@@ -135,10 +135,9 @@ TEST_F(OptionsSurComptes, LesCriteresSauvesEtLaRepartitionDisentQuIlsNeSontPasDi
         pilote->clique(f->Bouton(i));
         EXPECT_EQ(textesBoites(), QStringList({ "Cette option n'est pas encore disponible." })) << "button " << i;
     }
-    // The saved-criteria dialogs are built (they open by name once the program registers them);
-    // the analytic split is not.
-    EXPECT_TRUE(session::FenetresNonBranchees().contains(QStringLiteral("FrmRepAnaPiece")));
-    for (const char* nom : { "FrmSauvDonnees", "frmParaMasque" })
+    // The saved-criteria dialogs and the analytic key are built (they open by name once the
+    // program registers them).
+    for (const char* nom : { "FrmSauvDonnees", "frmParaMasque", "FrmRepAnaPiece" })
         EXPECT_FALSE(session::FenetresNonBranchees().contains(QString::fromLatin1(nom))) << nom;
 }
 
