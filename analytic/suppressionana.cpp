@@ -6,6 +6,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/periodes.h"
+#include "core/valeurs.h"
 #include "editions/criteres.h"
 #include "entry/ecritures.h"
 #include "entry/ecrituresmaj.h"
