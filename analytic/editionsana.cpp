@@ -71,8 +71,9 @@ namespace {
             const QString e = entry::FiltreEtat(QStringLiteral("EcrEnt"), c.validees, c.brouillard, c.simulation);
             if (!e.isEmpty()) {
                 etats = true;
-                // A line of an earlier year carries its history entry's number negated.
-                et(w, QStringLiteral("(") + e
+                // A free line has no voucher: the link boxes choose it, never the states. A line
+                // of an earlier year carries its history entry's number negated.
+                et(w, QStringLiteral("(EcrAna.NumEcr = 0 OR ") + e
                         + QStringLiteral(" OR -EcrAna.NumEcr IN (SELECT HEcritures.Numero FROM HEcritures INNER JOIN "
                                          "HEcrEnt ON HEcrEnt.Piece = HEcritures.Piece WHERE ")
                         + entry::FiltreEtat(QStringLiteral("HEcrEnt"), c.validees, c.brouillard, c.simulation)

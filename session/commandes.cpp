@@ -350,8 +350,7 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmAssistantImportBal"),
         QStringLiteral("FrmParamImport"),
         // analytic and budgets
-        QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
-        QStringLiteral("frmBalAna"), QStringLiteral("frmEditBudg"),
+        QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditBudg"),
         QStringLiteral("frmBudget"), QStringLiteral("FrmRepAnaPiece"),
         // consultation and statistics
         QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),

@@ -97,7 +97,7 @@ TEST_F(EditionsAnalytiques, LesCriteresDonnentLeTexteAttenduEtSelectionnentLesLi
             5 },
         { "validées seules", [](CriteresEditionAna& c) { c.brouillard = false, c.simulation = false, c.nonLiees = false; },
             DateMai
-                + QStringLiteral(" AND (( EcrEnt.Etat <> 0  AND EcrEnt.Etat <> 1 ) OR -EcrAna.NumEcr IN (SELECT "
+                + QStringLiteral(" AND (EcrAna.NumEcr = 0 OR ( EcrEnt.Etat <> 0  AND EcrEnt.Etat <> 1 ) OR -EcrAna.NumEcr IN (SELECT "
                                  "HEcritures.Numero FROM HEcritures INNER JOIN HEcrEnt ON HEcrEnt.Piece = HEcritures.Piece "
                                  "WHERE ( HEcrEnt.Etat <> 0  AND HEcrEnt.Etat <> 1 ))) AND   NumEcr <> 0 "),
             true, 1 },
@@ -230,11 +230,11 @@ TEST_F(EditionsAnalytiques, EstOkSuitLEtatDeLaPieceSaufPourUneLigneLibre)
     EXPECT_TRUE(vb::CBool(run.Verbe(QStringLiteral("ESTOK"), libre)));
     EXPECT_TRUE(vb::CBool(run.Verbe(QStringLiteral("EstOk"), v)));
     EXPECT_FALSE(vb::CBool(run.Verbe(QStringLiteral("ESTOK"), b)));
-    // STATCUMUL leaves the draft voucher's line out of level 0.
+    // STATCUMUL leaves the draft voucher's line out of level 0, and keeps the free line.
     QList<vb::Variant> rien;
     run.Verbe(QStringLiteral("MYSQL"), rien);
     run.Verbe(QStringLiteral("STATCUMUL"), rien);
-    EXPECT_DOUBLE_EQ(vb::CDbl(run.Valeur(50)), 200);
+    EXPECT_DOUBLE_EQ(vb::CDbl(run.Valeur(50)), 300);
 }
 
 // ---------------------------------------------------------------- balance

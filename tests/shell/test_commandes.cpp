@@ -254,7 +254,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // reorganisation wizard with maintenance::enregistreFenetresReorganisation, the control of the
         // books with consult::enregistreFenetresControle, the consultation with consult::enregistreFenetres,
         // the regularisation import wizard with exchange::enregistreFenetresImport, the ECR and ECX
-        // export window and the export wizard with exchange::enregistreFenetres.
+        // export window and the export wizard with exchange::enregistreFenetres, the analytic
+        // editions' criteria windows with analytic::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -274,7 +275,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("frmChoixFax"), QStringLiteral("ConsoleDeclencheurs"), QStringLiteral("FrmUtiReorg"),
                 QStringLiteral("FrmUtiReorgTous"), QStringLiteral("FrmControle"), QStringLiteral("FrmPurge"),
                 QStringLiteral("frmConso"), QStringLiteral("frmConsult"), QStringLiteral("FrmAssistantImport"),
-                QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport") }
+                QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport"), QStringLiteral("frmEditAjg"),
+                QStringLiteral("frmBalAna") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
