@@ -191,7 +191,7 @@ void frmEditAjg::Construit()
 {
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
-    Move(0, 0, 7400, 8400);
+    Move(0, 0, 8600, 8400);
     double y = statements::placement::periode(*this, 0, 1, QStringLiteral("D JMA RCH "), 420);
     Saisie(2).Text(QStringLiteral("Exercices N et N+1 "));
     selection(*this, 3, QStringLiteral("Postes:"), y);
@@ -231,9 +231,7 @@ void frmEditAjg::Form_Load()
         Coche(2).Visible(false);
         Coche(2).Enabled(false);
         Texte1(2).Visible(false);
-        Saisie(9).Visible(false);
-        Saisie(9).Enabled(false);
-        Texte1(10).Visible(false);
+        masqueLigne(*this, Texte1(10), Saisie(9));
         masqueLigne(*this, Texte(7), Saisie(7));
         masqueLigne(*this, Texte(4), Saisie(4));
         ChargeSortie();
@@ -347,7 +345,7 @@ void frmBalAna::Construit()
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Caption(CaptionBalanceAna);
-    Move(0, 0, 7400, 8000);
+    Move(0, 0, 8600, 8000);
     double y = statements::placement::periode(*this, 0, 1, QStringLiteral("D JMA RCH "), 420);
     Saisie(2).Text(QStringLiteral("Exercices N et N+1"));
     selection(*this, 3, QStringLiteral("Postes analytiques:"), y);
@@ -389,9 +387,7 @@ void frmBalAna::Form_Load()
         DeclareSelection(4, QStringLiteral("LFAMANA"), QString());
         DeclareSelection(5, QStringLiteral("LPC"), QStringLiteral("F4 : Sélection filtre comptes"), QStringLiteral("FlCAna = -1"));
         ChargeCadre(QStringLiteral("EcrAna"));
-        Saisie(9).Visible(false);
-        Saisie(9).Enabled(false);
-        Texte1(10).Visible(false);
+        masqueLigne(*this, Texte1(10), Saisie(9));
         masqueLigne(*this, Texte(7), Saisie(7));
         masqueLigne(*this, Texte(4), Saisie(4));
         ChargeSortie();
