@@ -155,10 +155,16 @@ namespace {
         return e;
     }
 
-    const Element& element(const QString& nom)
+    const Element* trouveElement(const QString& nom)
     {
         for (const Element& e : elements())
-            if (nom == e.nom) return e;
+            if (nom == e.nom) return &e;
+        return nullptr;
+    }
+
+    const Element& element(const QString& nom)
+    {
+        if (const Element* e = trouveElement(nom)) return *e;
         vb::leveErreur(5, QStringLiteral("Élément ECX inconnu : %1").arg(nom));
     }
 
@@ -246,8 +252,12 @@ namespace {
 
         void information();
         void dossier();
-        void comptes();
-        void ecritures(const QString& filtre, long piece = 0);
+        // False when there was no account, or no line, to write.
+        bool comptes();
+        bool ecritures(const QString& filtre, long piece = 0);
+        // One element's rows for a key value (or the caller's condition): every row as an element
+        // of its own, or the attributes of the only row into the start tag the caller wrote.
+        void elementSeul(const QString& nom, const QString& cle, bool parLigne, const QString& condition);
 
     private:
         MoteurEchange& moteur() { return m_moteur; }
@@ -443,33 +453,85 @@ namespace {
         return n;
     }
 
-    void Export::information()
+    // The bank details of the accounts: with several per account, the principal one first.
+    Element elementRib()
     {
-        const Element& e = element(QStringLiteral("INFORMATION"));
-        const QString& nom = e.nom;
-        debut(nom);
+        Element rib = element(QStringLiteral("COMPTERIB"));
+        if (company::GetPref(QStringLiteral("P20")) == QLatin1String("O")) {
+            rib.source = "PLANRIB AS COMPTERIB";
+            rib.ordre = "COMPTERIB.PRINCIPAL";
+        }
+        return rib;
+    }
+
+    void Export::elementSeul(const QString& nom, const QString& cle, bool parLigne, const QString& condition)
+    {
+        const Element* trouve = trouveElement(nom);
+        if (!trouve || etat().ecrivain == 0) return;
+        const Element e = nom == QLatin1String("COMPTERIB") ? elementRib() : *trouve;
+        const bool information = nom == QLatin1String("INFORMATION");
         const Colonnes c = colonnes(e);
-        dao::Recordset rs = m_db.OpenRecordset(
-            QStringLiteral("SELECT %1 FROM %2").arg(listeSelect(c, 0), QString::fromLatin1(e.source)),
-            dao::dbOpenSnapshot);
-        // The header's values only from the one row of the company record.
-        bool seule = false;
-        if (!rs.Eof()) {
+        QString sql
+            = QStringLiteral("SELECT %1 FROM %2").arg(listeSelect(c, 0), QString::fromLatin1(e.source));
+        vb::Variant valeurCle;
+        if (!condition.isEmpty()) {
+            // A condition the program wrote, never made of outside values.
+            sql += QStringLiteral(" WHERE ") + condition;
+        } else if (qstrlen(e.cle) > 0) {
+            if (e.cleNumerique) {
+                bool nombre = false;
+                const double n = cle.trimmed().toDouble(&nombre);
+                if (!nombre) vb::leveErreur(13, QStringLiteral("Clé numérique attendue : %1").arg(cle));
+                valeurCle = vb::Variant(n);
+            } else {
+                valeurCle = vb::Variant(cle);
+            }
+            sql = QStringLiteral("PARAMETERS [CleECX] %1; ")
+                      .arg(e.cleNumerique ? QStringLiteral("Double") : QStringLiteral("Text(255)"))
+                + sql + QStringLiteral(" WHERE %1 = [CleECX]").arg(QString::fromLatin1(e.cle));
+        }
+        if (qstrlen(e.ordre) > 0) sql += QStringLiteral(" ORDER BY ") + QString::fromLatin1(e.ordre);
+        dao::QueryDef q = m_db.CreateQueryDef(QString(), sql);
+        if (!valeurCle.isEmpty()) q.setParameter(QStringLiteral("CleECX"), valeurCle);
+        dao::Recordset rs = q.OpenRecordset(dao::dbOpenSnapshot);
+        q.Close();
+        // Without an element per row, only a single row is written.
+        bool ecrire = !rs.Eof();
+        if (ecrire && !parLigne) {
             rs.MoveNext();
-            seule = rs.Eof();
+            ecrire = rs.Eof();
             rs.MoveFirst();
         }
-        if (seule) {
+        if (ecrire && m_progression) {
+            if (nom == QLatin1String("ECHEANCE"))
+                m_progression->vTxtEch(QString::number(vb::CLng(vb::Val(m_progression->vTxtEch())) + 1));
+            else if (nom == QLatin1String("REGLEMENT"))
+                m_progression->vTxtReg(QString::number(vb::CLng(vb::Val(m_progression->vTxtReg())) + 1));
+        }
+        while (ecrire && !rs.Eof()) {
+            if (parLigne) debut(nom);
             attributs(e, rs, 0);
-            attribut(nom, QStringLiteral("EMETTEUR"), ProduitEmetteurECX());
-            attribut(nom, QStringLiteral("VERSIONEMETTEUR"), VersionEmetteurECX());
-            attribut(nom, QStringLiteral("VERSIONECX"), QStringLiteral("V3.00"));
-            attribut(nom, QStringLiteral("DATECREATION"), DateECX(vb::Variant(vb::Date())));
-            attribut(nom, QStringLiteral("UTILISATEURCREATION"), session::session().UtilisateurCourant);
-            attribut(nom, QStringLiteral("CODEDOSSIER"), core::dossier().CodeDossier);
+            if (information) {
+                // The header's own values, as values.
+                attribut(nom, QStringLiteral("EMETTEUR"), ProduitEmetteurECX());
+                attribut(nom, QStringLiteral("VERSIONEMETTEUR"), VersionEmetteurECX());
+                attribut(nom, QStringLiteral("VERSIONECX"), QStringLiteral("V3.00"));
+                attribut(nom, QStringLiteral("DATECREATION"), DateECX(vb::Variant(vb::Date())));
+                attribut(nom, QStringLiteral("UTILISATEURCREATION"), session::session().UtilisateurCourant);
+                attribut(nom, QStringLiteral("CODEDOSSIER"), core::dossier().CodeDossier);
+            }
+            if (parLigne) fin(nom);
+            rs.MoveNext();
         }
         rs.Close();
-        fin(nom);
+    }
+
+    void Export::information()
+    {
+        // The header's values only from the one row of the company record.
+        debut(QStringLiteral("INFORMATION"));
+        elementSeul(QStringLiteral("INFORMATION"), QString(), false, QString());
+        fin(QStringLiteral("INFORMATION"));
     }
 
     void Export::dossier()
@@ -522,19 +584,13 @@ namespace {
         fin(QStringLiteral("DOSSIER"));
     }
 
-    void Export::comptes()
+    bool Export::comptes()
     {
         core::SablierEcran sablier;
         const Element& compte = element(QStringLiteral("COMPTE"));
         const Element& adresse = element(QStringLiteral("COMPTEADRESSE"));
         const Element& tva = element(QStringLiteral("COMPTETVA"));
-        // Several bank details per account: the principal one first.
-        const bool plusieursRib = company::GetPref(QStringLiteral("P20")) == QLatin1String("O");
-        Element rib = element(QStringLiteral("COMPTERIB"));
-        if (plusieursRib) {
-            rib.source = "PLANRIB AS COMPTERIB";
-            rib.ordre = "COMPTERIB.PRINCIPAL";
-        }
+        const Element rib = elementRib();
         SuiviListe suivi(m_progression, SuiviListe::Genre::Comptes);
         suivi.estime();
         const long total = vb::CLng(core::ValeurChamp(
@@ -542,7 +598,7 @@ namespace {
             0));
         if (total <= 0) {
             suivi.commence(0);
-            return;
+            return false;
         }
         if (!suivi.commence(total)) interrompu();
         debut(QStringLiteral("PC"));
@@ -576,6 +632,7 @@ namespace {
         rs.Close();
         fin(QStringLiteral("PC"));
         suivi.termine();
+        return true;
     }
 
     // The lines of the entries: the condition that every exported line meets.
@@ -586,7 +643,7 @@ namespace {
     const QString kOrdreLignes
         = QStringLiteral(" ORDER BY PIECE.JOURNAL, PIECE.PIECE, LIGNE.LIGNE, LIGNE.NUMERO");
 
-    void Export::ecritures(const QString& filtre, long piece)
+    bool Export::ecritures(const QString& filtre, long piece)
     {
         core::SablierEcran sablier;
         const Element& journal = element(QStringLiteral("JOURNAL"));
@@ -618,7 +675,7 @@ namespace {
         }
         if (total <= 0) {
             suivi.commence(0);
-            return;
+            return false;
         }
         if (!suivi.commence(total)) interrompu();
         evenements();
@@ -730,6 +787,7 @@ namespace {
         if (!qEcheance.isNothing()) qEcheance.Close();
         suivi.termine();
         FermeJournalPiece();
+        return true;
     }
 
     // The run's end when it cannot complete its file: the document given up, no file left.
@@ -786,6 +844,117 @@ void FermeJournalPiece()
     if (h == 0) return;
     moteur().XmlWriter_AddEndTag(h, QStringLiteral("PIECE"));
     moteur().XmlWriter_AddEndTag(h, QStringLiteral("JOURNAL"));
+}
+
+namespace {
+
+    // A step on the module's open writer: a failure shows its error and answers false; the
+    // entries step then closes its open voucher and journal.
+    template <class Etape> bool etape(Etape&& e, bool fermeJournal = false)
+    {
+        if (etat().ecrivain == 0) return false;
+        try {
+            return e();
+        } catch (const Arret&) {
+        } catch (const vb::Erreur& err) {
+            core::MsgBoite(QStringLiteral("Erreur %1@@%2").arg(err.numero()).arg(err.description()));
+        }
+        if (fermeJournal) FermeJournalPiece();
+        return false;
+    }
+
+    bool sansBase(const dao::Database* db)
+    {
+        return !db || db->isNothing();
+    }
+
+} // namespace
+
+void EcritElementECX(dao::Database& db, const QString& element, const QString& cle, bool elementParLigne,
+    ProgressionEchange* progression, const QString& condition)
+{
+    if (etat().ecrivain == 0 || db.isNothing()) return;
+    try {
+        Export(db, nullptr, OptionsExportECX {}, progression)
+            .elementSeul(element, cle, elementParLigne, condition);
+    } catch (const Arret&) {
+        // The writer went meanwhile: nothing more is written.
+    }
+}
+
+bool EcritInformationECX(dao::Database* societe)
+{
+    if (sansBase(societe)) return false;
+    return etape([&] {
+        Export(*societe, nullptr, OptionsExportECX {}, nullptr).information();
+        return true;
+    });
+}
+
+bool EcritDossierECX(dao::Database* societe)
+{
+    if (sansBase(societe)) return false;
+    return etape([&] {
+        Export(*societe, nullptr, OptionsExportECX {}, nullptr).dossier();
+        return true;
+    });
+}
+
+bool EcritComptesECX(dao::Database* societe, const OptionsExportECX& options, ProgressionEchange* progression)
+{
+    if (sansBase(societe)) return false;
+    return etape([&] { return Export(*societe, nullptr, options, progression).comptes(); });
+}
+
+bool EcritEcrituresECX(dao::Database* societe, dao::Database* finance, const OptionsExportECX& options,
+    ProgressionEchange* progression, const QString& filtre)
+{
+    if (sansBase(societe)) return false;
+    return etape([&] { return Export(*societe, finance, options, progression).ecritures(filtre); }, true);
+}
+
+int OptionsCompte(const QString& compte)
+{
+    if (compte.isEmpty()) return 0;
+    QStringList champs;
+    for (const BitOption& b : kBitsOptions)
+        champs << QString::fromLatin1(b.champ);
+    dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(),
+        QStringLiteral("PARAMETERS [CompteECX] Text(255); SELECT %1 FROM PLANCP WHERE COMPTE = [CompteECX]")
+            .arg(champs.join(QStringLiteral(", "))));
+    q.setParameter(QStringLiteral("CompteECX"), vb::Variant(compte));
+    dao::Recordset rs = q.OpenRecordset(dao::dbOpenSnapshot);
+    q.Close();
+    int options = 0;
+    if (!rs.Eof())
+        options = OptionsECX([&](const QString& champ) {
+            const vb::Variant f = rs(champ).Value();
+            return !manque(f) && vb::CDbl(f) != 0;
+        });
+    rs.Close();
+    return options;
+}
+
+QString CritereCle(dao::Database& db, const QString& valeur, const QString& champ, const QString& table)
+{
+    // The field must be one of the table's (3265 otherwise); its type decides the form of the value,
+    // which stays a value whatever it holds.
+    const int type = db.tableDefs()(table).fields()(champ).Type();
+    if (type == dao::dbText || type == dao::dbMemo) {
+        QString texte = valeur;
+        texte.replace(u'\'', QStringLiteral("''"));
+        return QStringLiteral(" WHERE %1 = '%2' ").arg(champ, texte);
+    }
+    bool nombre = false;
+    const double n = valeur.trimmed().toDouble(&nombre);
+    if (!nombre)
+        vb::leveErreur(13, QStringLiteral("Valeur numérique attendue pour %1 : %2").arg(champ, valeur));
+    return QStringLiteral(" WHERE %1 = %2").arg(champ, QString::number(n, 'g', 17));
+}
+
+QString FichierTemporaire(const QString& prefixe)
+{
+    return core::FichierTemp(prefixe.left(3));
 }
 
 bool ExportECX(dao::Database* societe, dao::Database* finance, const QString& fichier,

@@ -51,6 +51,44 @@ bool ExportECX(dao::Database* societe, dao::Database* finance, const QString& fi
     const OptionsExportECX& options, ProgressionEchange* progression, const QString& filtre = QString(),
     QString* raison = nullptr);
 
+// The steps of an export, each writing into the module's open writer (nothing without one, or
+// without a database): the header `INFORMATION`; `DOSSIER` with the currencies and the analytic
+// posts; the chart of accounts `PC` (false when there is no account); the entries (false when no
+// line is selected). A step whose statement fails shows "Erreur <n>" and its description and
+// answers false, as it does when the run is stopped through the progress object or the writer is
+// released meanwhile; the entries step then closes its open PIECE and JOURNAL. `ExportECX` runs
+// them in this order, and gives up its file when one of them cannot complete.
+bool EcritInformationECX(dao::Database* societe);
+bool EcritDossierECX(dao::Database* societe);
+bool EcritComptesECX(
+    dao::Database* societe, const OptionsExportECX& options, ProgressionEchange* progression);
+bool EcritEcrituresECX(dao::Database* societe, dao::Database* finance, const OptionsExportECX& options,
+    ProgressionEchange* progression, const QString& filtre = QString());
+
+// One element of the ECX tree (JOURNAL, PIECE, DEVISE, LIGNEDEVISE, LIGNE, COMPTE, COMPTETVA,
+// COMPTEADRESSE, COMPTERIB, VENTILANA, POSTEANA, ECHEANCE, REGLEMENT, INFORMATION) from the rows
+// of `db` whose key column equals `cle` (a parameter of the statement; a numeric key that is no
+// number raises 13), or that meet `condition` when one is given: a condition the program writes
+// itself, never made of outside values. With `elementParLigne`, every row is an element of its
+// own; without it, the attributes of the only row (none when there are several) go into the start
+// tag the caller has written. ECHEANCE and REGLEMENT count in the progress's `vTxtEch`/`vTxtReg`.
+// Nothing is written without an open writer or for another element name.
+void EcritElementECX(dao::Database& db, const QString& element, const QString& cle,
+    bool elementParLigne = false, ProgressionEchange* progression = nullptr,
+    const QString& condition = QString());
+
+// `OPTIONS` of an account of the open company: the sum of the bits of its option flags; 0 for an
+// empty number or an account that does not exist.
+int OptionsCompte(const QString& compte);
+
+// A condition on one key of a table: " WHERE <champ> = '<valeur>' " for a text field (an
+// apostrophe doubled, so the value stays a value), " WHERE <champ> = <number>" otherwise (13 when
+// the value is no number); 3265 when the table has no such field.
+QString CritereCle(dao::Database& db, const QString& valeur, const QString& champ, const QString& table);
+
+// A new empty temporary file whose name begins with the first three characters of `prefixe`.
+QString FichierTemporaire(const QString& prefixe);
+
 // The one writer of the module (0: none). Creating one while one is open does nothing; the
 // release completes the document, errors ignored. The window that hosts an export releases it
 // when it unloads, which ends the export under way.

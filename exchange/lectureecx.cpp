@@ -1,6 +1,10 @@
 #include "exchange/lectureecx.h"
 
+#include "entry/piecetexte.h"
 #include "exchange/ecrivainecx.h"
+#include "platform/codepage/codepage.h"
+#include "platform/vb/nombres.h"
+#include "platform/win/chemins.h"
 
 #include <QFile>
 #include <libxml/xmlreader.h>
@@ -110,6 +114,68 @@ bool VerifieSchemaECX(const QString& chemin, const QString& schema, QString& mes
     xmlSchemaFreeValidCtxt(validation);
     xmlSchemaFree(s);
     return valide;
+}
+
+QString LitEnteteECX(const QString& fichier)
+{
+    if (fichier.isEmpty()) return {};
+    QFile f(win::cheminLinux(fichier));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    constexpr qint64 kBloc = 1000;
+    QByteArray lu;
+    while (lu.size() < kTeteECXMax && !lu.contains("<DOSSIER")) {
+        const QByteArray bloc = f.read(std::min(kBloc, kTeteECXMax - lu.size()));
+        if (bloc.isEmpty()) break; // the end, or a read error
+        lu += bloc;
+    }
+    return codepage::fromCp1252(lu);
+}
+
+void LitNomBalise(const QString& texte, QString& nom, qsizetype& position)
+{
+    nom.clear();
+    position = texte.size();
+    const qsizetype debut = texte.indexOf(u'<');
+    if (debut < 0) return;
+    const qsizetype fin = texte.indexOf(u'>', debut + 1);
+    if (fin < 0) return;
+    QString n = texte.mid(debut + 1, fin - debut - 1);
+    const qsizetype blanc = n.indexOf(u' ');
+    if (blanc >= 0) n.truncate(blanc);
+    n = n.trimmed();
+    if (n.size() > 1 && n.endsWith(u'/')) n.chop(1);
+    nom = n.trimmed();
+    position = fin + 1;
+}
+
+QString ECXEnTableau(const QString& texte)
+{
+    const QChar tab = u'\t';
+    const QString fin = QStringLiteral("\r\n");
+    QString table;
+    for (const char* titre : { "REFERENCE", "COMPTE", "DATE", "DEVISE", "LIBELLE", "DEBIT", "CREDIT" })
+        table += QLatin1String(titre) + tab;
+    table += fin;
+    QString devise;
+    QString balise;
+    entry::AttributsXML attributs;
+    qsizetype position = 0;
+    // The reader gives names in upper case: attribute names are compared without regard to case.
+    while (entry::LitBaliseXML(texte, balise, attributs, position)) {
+        auto valeur = [&](const char* nom) { return entry::AttributXML(attributs, QLatin1String(nom)); };
+        if (balise == QLatin1String("PIECE")) {
+            devise = valeur("DEVISE");
+        } else if (balise == QLatin1String("LIGNE")) {
+            const QString montant = vb::texteNombre(vb::Val(valeur("MONTANTREF")));
+            const bool debit = vb::Val(valeur("SENS")) == 1;
+            // The reader has already decoded the entities of the values.
+            for (const QString& cellule : { valeur("REFERENCE"), valeur("COMPTE"), valeur("DATEECR"), devise,
+                     valeur("LIBMANU"), debit ? montant : QStringLiteral("0"), debit ? QStringLiteral("0") : montant })
+                table += cellule + tab;
+            table += fin;
+        }
+    }
+    return table;
 }
 
 } // namespace exchange

@@ -21,4 +21,23 @@ bool VerifieSchemaECX(const QString& chemin, const QString& schema, QString& mes
 using AttributECX = std::function<QString(const QString& nom)>;
 bool ParcourtElementsECX(const QString& chemin, const std::function<void(const QString& element, const AttributECX& attribut)>& element);
 
+// The head of an ECX file up to its `DOSSIER` start tag: the file is read in blocks of 1000
+// characters until the text read holds "<DOSSIER" or the file ends, and that text is the result
+// (Windows-1252). At most kTeteECXMax bytes are read, however the file goes on; "" for an empty
+// name, and read errors leave what was read.
+inline constexpr qint64 kTeteECXMax = 64 * 1024;
+QString LitEnteteECX(const QString& fichier);
+
+// The name of the first element of the text: what follows its "<" up to the first blank or its
+// ">" (a trailing "/" left out; a closing tag gives "/NAME"), trimmed; `position` is then just
+// after that ">". Without a "<" followed by a ">", the name is "" and `position` the text's end.
+void LitNomBalise(const QString& texte, QString& nom, qsizetype& position);
+
+// The entry lines of an ECX text as a table separated by tabs: the header "REFERENCE", "COMPTE",
+// "DATE", "DEVISE", "LIBELLE", "DEBIT", "CREDIT", then one row per `LIGNE` (its reference,
+// account, date, the currency of its `PIECE`, its label, the amount `MONTANTREF` in the
+// workstation's form under DEBIT when `SENS` is 1, else under CREDIT, "0" in the other column);
+// every cell followed by a tab, every row by CR LF.
+QString ECXEnTableau(const QString& texte);
+
 } // namespace exchange

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QHash>
 #include <climits>
+#include <cstring>
 #include <optional>
+#include <string>
 
 namespace exchange {
 
@@ -25,12 +27,79 @@ namespace {
         return b;
     }
 
-    bool dansFiltre(const QByteArray& filtre, const QByteArray& balise)
+    // The tags a filter names ("#MECG;#MPLG;"); none for every tag.
+    QList<QByteArray> balisesDuFiltre(const QByteArray& filtre)
     {
-        if (filtre.isEmpty()) return true;
-        for (const QByteArray& b : filtre.split(';'))
-            if (b == balise) return true;
-        return false;
+        QList<QByteArray> balises = filtre.split(';');
+        balises.removeAll(QByteArray());
+        return balises;
+    }
+
+    bool dansFiltre(const QByteArray& filtre, const QList<QByteArray>& balises, const QByteArray& balise)
+    {
+        return filtre.isEmpty() || balises.contains(balise);
+    }
+
+    // The lines of a file as `LitLignesGreffon` gives them, each seen in place: `ligne` gets the
+    // line's bytes, ended by a NUL, valid until it returns.
+    bool parcourtLignes(
+        const QString& fichier, const std::function<bool(const char* ligne, qsizetype taille)>& ligne, QString& erreur)
+    {
+        erreur.clear();
+        QFile f(fichier);
+        if (!f.open(QIODevice::ReadOnly)) {
+            erreur = QStringLiteral("Impossible de lire le fichier %1.").arg(fichier);
+            return false;
+        }
+        long numero = 0;
+        // The file is read by blocks into one buffer, which always has room for the longest line
+        // taken, its CR LF and one byte more that tells it was longer; lines are found in place.
+        constexpr qsizetype kBloc = 256 * 1024;
+        QByteArray tampon(kBloc + kLigneGreffonMax + 5, Qt::Uninitialized);
+        char* const t = tampon.data();
+        qsizetype debut = 0, fin = 0;
+        bool finFichier = false;
+        for (;;) {
+            const char* nl = static_cast<const char*>(std::memchr(t + debut, '\n', size_t(fin - debut)));
+            if (!nl && !finFichier && fin - debut <= kLigneGreffonMax + 2) {
+                // Not a whole line yet: what is left goes to the start and a block is read after it.
+                std::memmove(t, t + debut, size_t(fin - debut));
+                fin -= debut;
+                debut = 0;
+                const qint64 lus = f.read(t + fin, qMin<qint64>(kBloc, tampon.size() - 1 - fin));
+                if (lus < 0) break;
+                if (lus == 0) finFichier = true;
+                fin += qsizetype(lus);
+                continue;
+            }
+            if (!nl && debut == fin) break; // the end of the file, after a whole line
+            const qsizetype finLigne = nl ? qsizetype(nl - t) : fin;
+            qsizetype n = finLigne - debut;
+            ++numero;
+            if (n > 0 && t[debut + n - 1] == '\r') --n;
+            if (n > kLigneGreffonMax) {
+                erreur = QStringLiteral("Ligne %1 du fichier %2 : plus de %3 caractères.")
+                             .arg(numero)
+                             .arg(fichier)
+                             .arg(kLigneGreffonMax);
+                return false;
+            }
+            const char ecrase = t[debut + n];
+            t[debut + n] = '\0';
+            const bool suite = ligne(t + debut, n);
+            t[debut + n] = ecrase;
+            if (!suite) {
+                erreur
+                    = QStringLiteral("Conversion du fichier %1 arrêtée à la ligne %2.").arg(fichier).arg(numero);
+                return false;
+            }
+            debut = nl ? finLigne + 1 : fin;
+        }
+        if (f.error() != QFileDevice::NoError) {
+            erreur = QStringLiteral("Impossible de lire le fichier %1.").arg(fichier);
+            return false;
+        }
+        return true;
     }
 
     // A callback that answered false stops the reading of an ECX source.
@@ -56,41 +125,8 @@ void EffaceErreurGreffon() { derniereErreurGreffon().clear(); }
 bool LitLignesGreffon(
     const QString& fichier, const std::function<bool(const QByteArray& ligne)>& ligne, QString& erreur)
 {
-    erreur.clear();
-    QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly)) {
-        erreur = QStringLiteral("Impossible de lire le fichier %1.").arg(fichier);
-        return false;
-    }
-    long numero = 0;
-    // Room for the longest line taken, its CR LF, and one byte more that tells it was longer; one
-    // buffer for the whole file (a buffer of that size per line costs a mapping of memory each).
-    QByteArray tampon(kLigneGreffonMax + 5, Qt::Uninitialized);
-    while (!f.atEnd()) {
-        const qint64 lus = f.readLine(tampon.data(), tampon.size());
-        ++numero;
-        if (lus < 0) break;
-        QByteArray l(tampon.constData(), qsizetype(lus));
-        if (l.endsWith('\n')) l.chop(1);
-        if (l.endsWith('\r')) l.chop(1);
-        if (l.size() > kLigneGreffonMax) {
-            erreur = QStringLiteral("Ligne %1 du fichier %2 : plus de %3 caractères.")
-                         .arg(numero)
-                         .arg(fichier)
-                         .arg(kLigneGreffonMax);
-            return false;
-        }
-        if (!ligne(l)) {
-            erreur
-                = QStringLiteral("Conversion du fichier %1 arrêtée à la ligne %2.").arg(fichier).arg(numero);
-            return false;
-        }
-    }
-    if (f.error() != QFileDevice::NoError) {
-        erreur = QStringLiteral("Impossible de lire le fichier %1.").arg(fichier);
-        return false;
-    }
-    return true;
+    return parcourtLignes(
+        fichier, [&ligne](const char* l, qsizetype n) { return ligne(QByteArray(l, n)); }, erreur);
 }
 
 bool LitEnregistrementsSage(const QString& fichier, const QByteArray& filtre,
@@ -98,28 +134,45 @@ bool LitEnregistrementsSage(const QString& fichier, const QByteArray& filtre,
     QString& erreur)
 {
     QByteArray balise;
+    // The values of the record being read, each ended by a NUL, in one buffer kept from record to
+    // record; they are handed over as views of it.
+    std::string donnees;
+    QList<qsizetype> fins;
     QList<QByteArray> valeurs;
     qsizetype taille = 0;
     bool garde = false;
     bool tropLong = false;
     long numero = 0;
-    const auto livre = [&] { return !garde || enregistrement(balise, valeurs); };
-    bool lu = LitLignesGreffon(
+    const QList<QByteArray> balises = balisesDuFiltre(filtre);
+    const auto livre = [&] {
+        if (!garde) return true;
+        valeurs.clear();
+        qsizetype debut = 0;
+        for (const qsizetype fin : fins) {
+            valeurs.append(QByteArray::fromRawData(donnees.data() + debut, fin - debut));
+            debut = fin + 1;
+        }
+        return enregistrement(balise, valeurs);
+    };
+    bool lu = parcourtLignes(
         fichier,
-        [&](const QByteArray& l) {
+        [&](const char* l, qsizetype n) {
             ++numero;
-            if (l.startsWith('#')) {
+            if (n > 0 && l[0] == '#') {
                 if (!livre()) return false;
-                balise = baliseSage(l);
-                valeurs.clear();
+                balise = baliseSage(QByteArray(l, qMin(n, qsizetype(5))));
+                donnees.clear();
+                fins.clear();
                 taille = 0;
-                garde = dansFiltre(filtre, balise);
+                garde = dansFiltre(filtre, balises, balise);
                 return true;
             }
             if (!garde) return true;
-            taille += l.size() + kCoutValeur;
+            taille += n + kCoutValeur;
             if (taille > kEnregistrementSageMax) return !(tropLong = true);
-            valeurs.append(l);
+            donnees.append(l, size_t(n));
+            fins.append(qsizetype(donnees.size()));
+            donnees.push_back('\0');
             return true;
         },
         erreur);

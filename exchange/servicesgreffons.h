@@ -39,6 +39,8 @@ bool LitLignesGreffon(
 // lines after it up to the next tag line, its values. Only the tags of the filter ("#MECG;#MPLG;",
 // each followed by ";") are given, or every tag when the filter is empty. Lines before the first
 // tag line belong to no record.
+// The values handed over are views of the reader's buffer, valid until `enregistrement` returns:
+// what is kept must be copied.
 bool LitEnregistrementsSage(const QString& fichier, const QByteArray& filtre,
     const std::function<bool(const QByteArray& balise, const QList<QByteArray>& valeurs)>& enregistrement,
     QString& erreur);
@@ -73,6 +75,7 @@ public:
 
     void filtre(const QByteArray& balises) { m_filtre = balises; }
 
+    // A Sage record's values are views, valid while the call lasts (see LitEnregistrementsSage).
     using SurEnregistrement = std::function<bool(const QByteArray& balise, const QList<QByteArray>& valeurs)>;
     using SurLigne = std::function<bool(const QByteArray& ligne)>;
     using SurFin = std::function<bool()>;

@@ -1,4 +1,4 @@
-// Trigger scripts: any bytes, read as Windows-1252, are compiled and run as a script, then
+// Trigger scripts: any bytes, read as Windows-1252, are compiled and run as a script twice, then
 // evaluated as an expression, under small limits, with an XML document `Doc`; a refused or failing text answers with its
 // error, never a crash nor a hang.
 
@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     regles.elementsMax = 10000;
     regles.caracteresMax = 1 << 20;
     moteur.AddObject(QStringLiteral("Doc"), std::make_shared<vbscript::DocumentXmlScript>(regles));
+    moteur.ExecuteStatement(texte);
+    // run again, as the engine keeps it compiled, over what the first run left
     moteur.ExecuteStatement(texte);
     vbscript::Valeur v;
     moteur.Eval(texte, v);

@@ -1,6 +1,7 @@
 // The exchange engine's readers of ECX files: any bytes recognised as ECX or not, checked against
-// the ECX schema shipped with the program, and read element by element as the voucher entry reads
-// its ECX text, and converted into ECR files; at worst a refusal, never a crash or a hang.
+// the ECX schema shipped with the program, read element by element as the voucher entry reads its
+// ECX text, their head read up to DOSSIER, their first element's name read, their lines made a
+// table, and converted into ECR files; at worst a refusal, never a crash or a hang.
 
 #include "commun.h"
 
@@ -11,6 +12,7 @@
 #include "platform/vb/erreur.h"
 
 #include <QFileInfo>
+#include <cstdlib>
 
 namespace {
 
@@ -24,6 +26,9 @@ void litBalises(const QString& texte)
         entry::AttributXML(attributs, QStringLiteral("COMPTE"));
         if (position > texte.size()) break;
     }
+    QString nom;
+    exchange::LitNomBalise(texte, nom, position);
+    exchange::ECXEnTableau(texte);
 }
 
 } // namespace
@@ -36,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     exchange::ParcourtElementsECX(fichier, [](const QString&, const exchange::AttributECX& attribut) {
         attribut(QStringLiteral("COMPTE"));
     });
+    if (exchange::LitEnteteECX(fichier).size() > exchange::kTeteECXMax) std::abort();
     QString message;
     exchange::VerifieSchemaECX(fichier, QStringLiteral(VZ_SCHEMA_ECX), message);
     // The ECR files go into the sub-folder "ecr" beside the input, and nowhere else.

@@ -2,6 +2,7 @@
 
 #include "core/ecran.h"
 #include "core/msgboite.h"
+#include "print/defauts.h"
 #include "print/etat.h"
 #include "core/etat.h"
 #include "core/ini.h"
@@ -259,6 +260,8 @@ bool DebutFax()
     p.titre = t.Titre;
     p.idTiers = t.IdTiers;
     p.concepteur = e.services().IdentifiantOrdinateur();
+    // Only mailings and reminders fax in batches: their sends leave a results row.
+    p.mailing = LotFaxEnCours();
     e.Fax = std::make_unique<FileFax>(p);
     return true;
 }

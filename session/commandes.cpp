@@ -350,13 +350,12 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmAssistantImportBal"),
         QStringLiteral("FrmParamImport"),
         // analytic and budgets
-        QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditBudg"),
-        QStringLiteral("frmBudget"), QStringLiteral("FrmRepAnaPiece"),
+        QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("FrmRepAnaPiece"),
         // consultation and statistics
         QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"),
         // print output, fax and mailing
-        QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"),
+        QStringLiteral("frmMailing"),
         // common dialogs, saved criteria
     };
     return liste;

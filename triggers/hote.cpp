@@ -11,6 +11,7 @@
 #include "core/registre.h"
 #include "core/servicesecran.h"
 #include "dialogs/saisie.h"
+#include "platform/codepage/codepage.h"
 #include "platform/script/documentxml.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
@@ -23,11 +24,13 @@
 #include "session/ressource.h"
 #include "session/versions.h"
 #include "triggers/declencheurs.h"
+#include "triggers/messagehtml.h"
 #include "triggers/variables.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace declencheurs {
 
@@ -155,6 +158,34 @@ namespace {
 
     // The file of FileIniGet/FileIniSet, when one is given.
     QString fichierIni(const QList<Valeur>& args, int i) { return present(args, i) ? CheminScript(texteArgument(args, i)) : QString(); }
+
+    const QString NomFenetreMessage = QStringLiteral("_htmlwin");
+
+    // Names and values taken two by two from an array's lowest index; nothing for another value.
+    std::optional<ChampsWeb> champsTableau(const Valeur& v)
+    {
+        if (!v.tableau) return std::nullopt;
+        ChampsWeb champs;
+        const auto& e = v.tableau->elements;
+        const auto texte = [](const Valeur& x) { return x.estObjet || x.tableau || vb::IsNull(x.v) ? QString() : vb::CStr(x.v); };
+        for (std::size_t i = 0; i + 1 < e.size(); i += 2)
+            champs.append({ texte(e.at(i)), texte(e.at(i + 1)) });
+        return champs;
+    }
+
+    // FormToVars' array: names at even indexes from 0, values at odd ones.
+    Valeur tableauChamps(const ChampsWeb& champs)
+    {
+        auto t = std::make_shared<vbscript::Tableau>();
+        t->bornes = { static_cast<int>(champs.size() * 2 - 1) };
+        for (const auto& [nom, valeur] : champs) {
+            t->elements.emplace_back(vb::Variant(nom));
+            t->elements.emplace_back(vb::Variant(valeur));
+        }
+        Valeur r;
+        r.tableau = std::move(t);
+        return r;
+    }
 
 } // namespace
 
@@ -398,24 +429,66 @@ Valeur DclClsScriptHost::Appelle(const QString& membre, QList<Valeur>& args)
         }
     }
     // ---------------------------------------------------------------- the web members
-    // No message window is open: no document, nothing shown, no request made.
     if (m == QLatin1String("HTTPSTATUS")) {
         nombre(args, 0, 0);
         return vb::Variant(m_statut);
     }
     if (m == QLatin1String("SENDHTTPREQUEST")) {
-        m_statut = 0;
-        return {};
+        nombre(args, 1, 2);
+        const std::optional<QString> reponse = SendHttpRequest(texteArgument(args, 0), present(args, 1) ? champsTableau(args.at(1)) : std::nullopt);
+        return reponse ? Valeur(vb::Variant(*reponse)) : Valeur();
     }
-    if (m == QLatin1String("GETHTMLDOCUMENT") || m == QLatin1String("GETHTMLWINDOW")) return Valeur::depuisObjet(nullptr);
     if (m == QLatin1String("FORMATURL")) {
         nombre(args, 1, 2);
-        return vb::Variant(texteArgument(args, 0));
+        return vb::Variant(FormatURL(texteArgument(args, 0), present(args, 1) ? champsTableau(args.at(1)).value_or(ChampsWeb {}) : ChampsWeb {}));
     }
-    if (m == QLatin1String("FORMTOVARS") || m == QLatin1String("FILLHTMLTAG") || m == QLatin1String("FILLHTMLFORM")
-        || m == QLatin1String("FILLHTMLFORMS") || m == QLatin1String("CLOSEHTMLMESSAGE")
-        || m == QLatin1String("SHOWHTMLMESSAGE"))
+    if (m == QLatin1String("SHOWHTMLMESSAGE")) {
+        nombre(args, 4, 5);
+        showHtmlMessage(args);
         return {};
+    }
+    // The members over the message window: none open, they do nothing; errors are ignored.
+    const std::shared_ptr<MessageHtml> fenetre = FenetreMessage();
+    if (m == QLatin1String("GETHTMLDOCUMENT") || m == QLatin1String("GETHTMLWINDOW")) {
+        nombre(args, 0, 0);
+        if (!fenetre) return m == QLatin1String("GETHTMLDOCUMENT") ? Valeur::depuisObjet(nullptr) : Valeur();
+        return Valeur::depuisObjet(m == QLatin1String("GETHTMLDOCUMENT") ? fenetre->ObjetDocument() : fenetre->ObjetFenetre());
+    }
+    if (m == QLatin1String("CLOSEHTMLMESSAGE")) {
+        nombre(args, 0, 0);
+        if (fenetre) fenetre->Ferme();
+        m_contexte->RemoveVar(NomFenetreMessage);
+        return {};
+    }
+    if (m == QLatin1String("FORMTOVARS")) {
+        nombre(args, 1, 1);
+        const std::optional<ChampsWeb> champs = fenetre ? fenetre->FormToVars(fenetre->ElementDe(args.at(0))) : std::nullopt;
+        return champs ? tableauChamps(*champs) : Valeur();
+    }
+    if (m == QLatin1String("FILLHTMLTAG")) {
+        nombre(args, 1, 3);
+        try {
+            if (fenetre) fenetre->FillHTMLTag(fenetre->ElementDe(args.at(0)), texteArgument(args, 1), texteArgument(args, 2));
+        } catch (const vb::Erreur&) {
+        }
+        return {};
+    }
+    if (m == QLatin1String("FILLHTMLFORM")) {
+        nombre(args, 1, 1);
+        try {
+            if (fenetre) fenetre->FillHTMLForm(fenetre->ElementDe(args.at(0)));
+        } catch (const vb::Erreur&) {
+        }
+        return {};
+    }
+    if (m == QLatin1String("FILLHTMLFORMS")) {
+        nombre(args, 0, 0);
+        try {
+            if (fenetre) fenetre->FillHTMLForms();
+        } catch (const vb::Erreur&) {
+        }
+        return {};
+    }
     // ---------------------------------------------------------------- the engine's dialogs
     if (m == QLatin1String("MSGBOX")) {
         nombre(args, 1, 3);
@@ -427,6 +500,44 @@ Valeur DclClsScriptHost::Appelle(const QString& membre, QList<Valeur>& args)
         return vb::Variant(InputBoxScript(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
     }
     vb::leveErreur(vb::ErrMethodeNonGeree);
+}
+
+// ---------------------------------------------------------------- the message window and HTTP
+
+std::shared_ptr<MessageHtml> DclClsScriptHost::FenetreMessage() const
+{
+    const Valeur v = m_contexte->GetVar(NomFenetreMessage);
+    return v.estObjet ? std::dynamic_pointer_cast<MessageHtml>(v.objet) : nullptr;
+}
+
+void DclClsScriptHost::showHtmlMessage(const QList<Valeur>& args)
+{
+    try {
+        auto fenetre = std::make_shared<MessageHtml>();
+        fenetre->Titre = texteArgument(args, 0);
+        fenetre->AdresseInitiale = texteArgument(args, 1);
+        fenetre->LargeurPixels = vb::CInt(valeurArgument(args, 2));
+        fenetre->HauteurPixels = vb::CInt(valeurArgument(args, 3));
+        fenetre->ActionChargement = texteArgument(args, 4);
+        fenetre->limites = m_limitesHttp;
+        // Without a scope (a condition script) the window is not recorded.
+        m_contexte->SetVar(NomFenetreMessage, Valeur::depuisObjet(fenetre));
+        core::ecran().OuvreFenetre(*fenetre, core::OuvertureModale);
+        fenetre->Fermee = true;
+    } catch (const vb::Erreur&) {
+    }
+    m_contexte->RemoveVar(NomFenetreMessage);
+}
+
+std::optional<QString> DclClsScriptHost::SendHttpRequest(const QString& adresse, const std::optional<ChampsWeb>& champs)
+{
+    m_statut = 0;
+    // Characters beyond ASCII go as Windows-1252 bytes: the encodings leave them as they are.
+    const QByteArray corps = champs ? codepage::toCp1252(CorpsFormulaire(*champs)) : QByteArray();
+    const web::ReponseHttp r = web::Poste(QUrl(adresse), corps, m_limitesHttp);
+    m_statut = static_cast<qint16>(r.statut);
+    if (!r.recue) return std::nullopt;
+    return web::DecodeTexte(r.corps, r.charset);
 }
 
 // ---------------------------------------------------------------- paths

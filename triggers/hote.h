@@ -9,8 +9,10 @@
 // (`VerifieSelect`, else error 5); a program is started without a shell.
 
 #include "platform/script/moteurscript.h"
+#include "platform/web/http.h"
 #include "platform/win/systeme.h"
 #include "triggers/contexte.h"
+#include "triggers/web.h"
 
 #include <QStringList>
 #include <cstdint>
@@ -35,6 +37,8 @@ public:
     virtual win::VersionSysteme Version();
 };
 
+class MessageHtml;
+
 class DclClsScriptHost : public vbscript::ObjetScript
 {
 public:
@@ -50,18 +54,27 @@ public:
 
     // The information key's value as text ("" for an unknown key).
     QString GetInfo(const QString& info);
-    // The HTTP status of the last request; 0 until the web members come.
+    // The HTTP status of the last request; 0 when none answered.
     qint16 HTTPStatus() const { return m_statut; }
+    // A POST of the fields (none when absent) to the address: the answer's text, nothing when no
+    // answer came.
+    std::optional<QString> SendHttpRequest(const QString& adresse, const std::optional<ChampsWeb>& champs);
+    // The bounds of every request and page read (tests shorten the delay).
+    web::LimitesHttp& LimitesHttp() { return m_limitesHttp; }
+    // The message window recorded under "_htmlwin" in the context, none when no window is open.
+    std::shared_ptr<MessageHtml> FenetreMessage() const;
 
     void DefinitSysteme(std::shared_ptr<SystemePoste> systeme) { m_systeme = std::move(systeme); }
     SystemePoste& Systeme() { return *m_systeme; }
 
 private:
     QString infoLogiciel(const QString& cle);
+    void showHtmlMessage(const QList<vbscript::Valeur>& args);
 
     std::shared_ptr<DclClsContext> m_contexte;
     std::shared_ptr<SystemePoste> m_systeme;
     qint16 m_statut = 0;
+    web::LimitesHttp m_limitesHttp;
     // Worked out the first time a LOGICIEL key needs them.
     std::optional<QString> m_dateExe;
     std::optional<QString> m_identOrdi;

@@ -4,6 +4,8 @@
 
 #include "accounts/affichage.h"
 #include "accounts/pieces.h"
+#include "analytic/fenetres/frmbudget.h"
+#include "analytic/fenetres/frmeditbudg.h"
 #include "analytic/fenetres/frmficheana.h"
 #include "analytic/postes.h"
 #include "core/divers.h"
@@ -648,6 +650,8 @@ void enregistreFenetres()
         controleur->AttacheFiche(&f);
         if (!core::OuvreFenetre(forms::InstanceParNom(a.value(1).toString()), f)) controleur->AttacheFiche(nullptr);
     });
+    enregistreFenetreEditionBudget();
+    enregistreFenetreBudget();
 }
 
 } // namespace analytic

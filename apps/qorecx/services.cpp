@@ -104,11 +104,17 @@ void lie(TParser* p)
                 c = table[static_cast<unsigned char>(c)];
             return b;
         };
-        QList<QByteArray> converties;
-        converties.reserve(valeurs.size());
+        // Every value converted into one buffer, each ended by a NUL.
+        qsizetype taille = 0;
+        for (const QByteArray& b : valeurs)
+            taille += b.size() + 1;
+        QByteArray converties(taille, Qt::Uninitialized);
+        char* c = converties.data();
         for (const QByteArray& b : valeurs) {
-            converties.append(ansi(b));
-            v.push_back(converties.constLast().constData());
+            v.push_back(c);
+            for (const char o : b)
+                *c++ = table[static_cast<unsigned char>(o)];
+            *c++ = '\0';
         }
         const QByteArray b = ansi(balise);
         return p->surEnregistrement(p, &p->ecrivain, b.constData(), v.data(), int(v.size())) != 0;

@@ -14,6 +14,7 @@
 #include "core/servicesecran.h"
 #include "core/statut.h"
 #include "editions/criteres.h"
+#include "exchange/basefinanciere.h"
 #include "exchange/envoi.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace exchange {
@@ -543,6 +545,16 @@ bool FrmAssistantExport::LanceExport(bool apercu, bool testSchema)
     } else {
         d.sortie = Saisie1(kPageDestination).Text().trimmed();
         d.options.Comptes = d.options.Adresses = d.options.RIB = d.options.Analytique = true;
+    }
+    // The financial module's database while the company is linked to it: a run that is not a
+    // preview also writes the due dates and payments. Closed when the run ends.
+    dao::Database finance = OuvreBaseFinanciere();
+    const auto fermeture = qScopeGuard([&finance] {
+        if (!finance.isNothing()) finance.Close();
+    });
+    if (!finance.isNothing()) {
+        d.finance = &finance;
+        d.options.Echeances = d.options.Reglements = !apercu;
     }
     m_derniereSortie = d.sortie;
     if (!apercu && !testSchema && format->cle == CleFormatEcr) {

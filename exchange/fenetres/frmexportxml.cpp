@@ -12,6 +12,7 @@
 #include "core/msgboite.h"
 #include "core/statut.h"
 #include "editions/criteres.h"
+#include "exchange/basefinanciere.h"
 #include "exchange/exportecx.h"
 #include "exchange/fenetres/progrecx.h"
 #include "exchange/lanceexport.h"
@@ -124,6 +125,7 @@ void frmExportXML::Form_Load()
             forms::Unload(*this);
             return;
         }
+        m_baseFinanciere = OuvreBaseFinanciere();
         core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampDu), &Saisie(ChampAu));
         Saisie(ChampPeriode).Enabled(false);
         saiType.Text(QStringLiteral("X"));
@@ -234,10 +236,10 @@ OptionsExportECX frmExportXML::Options() const
     o.Adresses = chAdresses.Value() != 0;
     o.RIB = chRIB.Value() != 0;
     o.Analytique = chAna.Value() != 0;
-    // The due dates and payments come from the financial module's database, which this
-    // workstation does not reach: never asked.
-    o.Echeances = false;
-    o.Reglements = false;
+    // The due dates and payments come from the financial module's database.
+    const bool finance = !m_baseFinanciere.isNothing();
+    o.Echeances = finance && chEch.Value() != 0;
+    o.Reglements = finance && chReglement.Value() != 0;
     return o;
 }
 
@@ -269,10 +271,12 @@ bool frmExportXML::VerifieCibleExport()
 void frmExportXML::LanceExport()
 {
     if (!VerifieCibleExport()) return;
-    chEch.Value(0);
-    chEch.Enabled(false);
-    chReglement.Value(0);
-    chReglement.Enabled(false);
+    if (m_baseFinanciere.isNothing()) {
+        chEch.Value(0);
+        chEch.Enabled(false);
+        chReglement.Value(0);
+        chReglement.Enabled(false);
+    }
     progrEcx& progres = forms::Nouvelle<progrEcx>();
     forms::Load(progres);
     core::OuvreFenetre(this, progres);
@@ -282,6 +286,7 @@ void frmExportXML::LanceExport()
     d.sortie = saiCheminFichier.Text().trimmed();
     d.filtre = FiltreExport();
     d.options = Options();
+    d.finance = m_baseFinanciere.isNothing() ? nullptr : &m_baseFinanciere;
     d.progression = suivi.get();
     const ResultatExport r = ExporteVers(d);
     if (!r.reussi) {
@@ -324,6 +329,8 @@ void frmExportXML::Form_Unload(int&)
     if (m_optionPrise) session::LibereOption(kOption);
     m_optionPrise = false;
     LibereEcrivainXML();
+    if (!m_baseFinanciere.isNothing()) m_baseFinanciere.Close();
+    m_baseFinanciere = dao::Database();
     core::LiberePeriodes(*this);
     core::FermeFenetre(*this);
 }

@@ -2,10 +2,13 @@
 // frmExportXML, "Export Ecr / Ecx": the company's entries of a period and of chosen journals
 // exported at once, as one ECX file or as ECR files in a folder (exchange/lanceexport.h), with the
 // progress window progrEcx. The type of export decides the target's label, its default and the
-// optional contents; F4 on the target opens the folder chooser (ECR) or the save dialog (ECX).
-// Opened from "Export Ecr/Ec&x" under option 122, which it holds while it is open.
+// optional contents (the due dates and payments only while the company is linked to the
+// financial module, whose database the window opens at its loading); F4 on the target opens the
+// folder chooser (ECR) or the save dialog (ECX). Opened from "Export Ecr/Ec&x" under option 122,
+// which it holds while it is open.
 
 #include "lists/liste.h"
+#include "platform/dao/dao.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
@@ -67,6 +70,9 @@ private:
     void LanceExport();
 
     bool m_optionPrise = false;
+    // The financial module's database, open while the company is linked to it: the due dates
+    // and payments are offered only then.
+    dao::Database m_baseFinanciere;
 };
 
 // Registers "frmExportXML" with the shell's openers (through enregistreFenetres, enregistrement.h).

@@ -1,4 +1,5 @@
 #include "fax/fenetres/frmrechnumfax.h"
+#include "fax/fenetres/frmrelancecli.h"
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/saisies.h"
@@ -217,6 +218,7 @@ void enregistreFenetres()
 {
     print::crochetsFax().saisie = saisieTelecopie;
     enregistreFenetresGestion();
+    enregistreFenetresRelances();
 }
 
 } // namespace fax

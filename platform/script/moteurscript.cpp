@@ -13,6 +13,7 @@
 #include "platform/vb/operations.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 namespace vbscript {
 
@@ -1079,11 +1080,37 @@ bool MoteurScript::Eval(const QString& texte, Valeur& resultat)
     return lance(texte, true, &resultat);
 }
 
+namespace {
+
+    // How many compiled texts an engine keeps, and the longest text kept.
+    constexpr size_t kCompilationsMax = 16;
+    constexpr qsizetype kTexteCompilationMax = 64 * 1024;
+
+} // namespace
+
+std::shared_ptr<Programme> MoteurScript::programme(const QString& texte, bool expression)
+{
+    for (Compilation& c : m_compilations)
+        if (c.expression == expression && c.texteMax == m_limites.texteMax && c.lignesMax == m_limites.lignesMax
+            && c.texte == texte) {
+            c.usage = ++m_usages;
+            return c.programme;
+        }
+    std::shared_ptr<Programme> p = compile(texte, expression, m_limites);
+    if (texte.size() <= kTexteCompilationMax) {
+        if (m_compilations.size() >= kCompilationsMax)
+            m_compilations.erase(std::min_element(m_compilations.begin(), m_compilations.end(),
+                [](const Compilation& a, const Compilation& b) { return a.usage < b.usage; }));
+        m_compilations.push_back({ texte, expression, m_limites.texteMax, m_limites.lignesMax, p, ++m_usages });
+    }
+    return p;
+}
+
 bool MoteurScript::lance(const QString& texte, bool expression, Valeur* resultat)
 {
     std::shared_ptr<Programme> p;
     try {
-        p = compile(texte, expression, m_limites);
+        p = programme(texte, expression);
     } catch (const vb::Erreur& e) {
         m_erreur.Number = e.numero();
         m_erreur.Description = e.description();
@@ -1094,7 +1121,7 @@ bool MoteurScript::lance(const QString& texte, bool expression, Valeur* resultat
     }
     for (const auto& proc : p->procedures)
         m_procedures.insert(proc->nom, proc);
-    if (!p->procedures.empty())
+    if (!p->procedures.empty() && std::find(m_programmes.begin(), m_programmes.end(), p) == m_programmes.end())
         m_programmes.push_back(p);
     char base = 0;
     if (m_runs == 0) {

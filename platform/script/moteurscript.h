@@ -147,6 +147,9 @@ private:
         bool constante = false;
     };
     bool lance(const QString& texte, bool expression, Valeur* resultat);
+    // The text compiled, or taken from the texts compiled lately under the same limits: a trigger's
+    // action runs again and again. The tree is shared by its runs as it is by a recursion's calls.
+    std::shared_ptr<Programme> programme(const QString& texte, bool expression);
 
     LimitesScript m_limites;
     ErreurScript m_erreur;
@@ -155,6 +158,18 @@ private:
     QHash<QString, std::shared_ptr<ObjetScript>> m_objets;
     QList<std::shared_ptr<ObjetScript>> m_objetsGlobaux;
     std::vector<std::shared_ptr<const Programme>> m_programmes; // kept while their procedures live
+    struct Compilation
+    {
+        QString texte;
+        bool expression = false;
+        qsizetype texteMax = 0;
+        int lignesMax = 0;
+        std::shared_ptr<Programme> programme;
+        quint64 usage = 0; // the last one, for dropping the least used
+    };
+    // Texts that compiled, kept across Reset (what they hold is their text's, not the run's).
+    std::vector<Compilation> m_compilations;
+    quint64 m_usages = 0;
     std::atomic<qint64> m_elementsTableaux { 0 };
     std::atomic<bool> m_arret { false };
     // The top-level run's budget, shared by the nested runs it waits on.

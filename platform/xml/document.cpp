@@ -4,6 +4,8 @@
 #include "platform/vb/numeroserreur.h"
 #include "platform/xml/interne.h"
 
+#include <libxml/HTMLparser.h>
+#include <libxml/HTMLtree.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
@@ -209,6 +211,125 @@ void Document::LoadXml(const QString& xml)
     d->declarationGeneree = d->enveloppe.declaration.isEmpty();
     d->indenter = false;
     m_porteur->donnees = d;
+}
+
+namespace {
+
+    constexpr int kOptionsHtml = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
+
+    // The deepest element nesting of a tree, walked without recursion; stops past the bound.
+    int profondeur(xmlNodePtr racine)
+    {
+        int plus = 0, p = 0;
+        for (xmlNodePtr n = racine; n;) {
+            if (estElement(n)) plus = std::max(plus, p + 1);
+            if (plus > ProfondeurMaxHtml) return plus;
+            if (n->children && estElement(n)) {
+                n = n->children;
+                ++p;
+                continue;
+            }
+            while (n && !n->next && n != racine) {
+                n = n->parent;
+                --p;
+            }
+            if (!n || n == racine) break;
+            n = n->next;
+        }
+        return plus;
+    }
+
+    // An HTML page or fragment parsed, or refused (the tree freed) with ErreurXML.
+    xmlDocPtr analyseHtml(const QByteArray& octets, const QByteArray& encodage)
+    {
+        if (octets.size() > TailleMaxHtml)
+            leveErreurXML(QStringLiteral("La page HTML dépasse %1 octets").arg(TailleMaxHtml), kSource);
+        initialise();
+        CaptureErreurs capture;
+        const QByteArray texte = octets.isEmpty() ? QByteArray("<html><body></body></html>") : octets;
+        htmlDocPtr doc = htmlReadMemory(texte.constData(), static_cast<int>(texte.size()), nullptr,
+            encodage.isEmpty() ? nullptr : encodage.constData(), kOptionsHtml);
+        if (!doc || !xmlDocGetRootElement(doc)) {
+            if (doc) xmlFreeDoc(doc);
+            // What the parser keeps nothing of (blanks, a lone comment) is an empty page.
+            doc = htmlReadMemory("<html><body></body></html>", 26, nullptr, "UTF-8", kOptionsHtml);
+        }
+        if (profondeur(xmlDocGetRootElement(doc)) > ProfondeurMaxHtml) {
+            xmlFreeDoc(doc);
+            leveErreurXML(QStringLiteral("La page HTML imbrique plus de %1 éléments").arg(ProfondeurMaxHtml), kSource);
+        }
+        return doc;
+    }
+
+    QByteArray encodageHtml(const QByteArray& octets, const QString& encodage)
+    {
+        if (!encodage.isEmpty()) return encodage.toLatin1();
+        // What the page declares (a meta charset, a byte-order mark) is left to the parser.
+        const QByteArray debut = octets.left(1024).toLower();
+        if (debut.contains("charset") || debut.startsWith("\xef\xbb\xbf") || debut.startsWith("\xff\xfe")
+            || debut.startsWith("\xfe\xff"))
+            return {};
+        return "windows-1252";
+    }
+
+    QString ecritHtml(xmlDocPtr doc, xmlNodePtr noeud)
+    {
+        xmlBufferPtr tampon = xmlBufferCreate();
+        xmlOutputBufferPtr sortie = xmlOutputBufferCreateBuffer(tampon, nullptr);
+        htmlNodeDumpFormatOutput(sortie, doc, noeud, "UTF-8", 0);
+        xmlOutputBufferClose(sortie);
+        QString texte = QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(tampon)), xmlBufferLength(tampon));
+        xmlBufferFree(tampon);
+        return texte;
+    }
+
+} // namespace
+
+void Document::LoadHtml(const QByteArray& octets, const QString& encodage)
+{
+    xmlDocPtr doc = analyseHtml(octets, encodageHtml(octets, encodage));
+    auto d = std::make_shared<DonneesDocument>(doc);
+    d->declarationGeneree = false;
+    d->indenter = false;
+    d->encodageLu = "UTF-8";
+    m_porteur->donnees = d;
+}
+
+QString Document::Html() const
+{
+    const auto& d = m_porteur->donnees;
+    xmlNodePtr racine = xmlDocGetRootElement(d->doc);
+    return racine ? ecritHtml(d->doc, racine) : QString();
+}
+
+QString Element::Html() const
+{
+    xmlNodePtr n = noeud("Html");
+    return ecritHtml(n->doc, n);
+}
+
+QString Element::InnerHtml() const
+{
+    xmlNodePtr n = noeud("InnerHtml");
+    QString texte;
+    for (xmlNodePtr c = n->children; c; c = c->next)
+        texte += ecritHtml(n->doc, c);
+    return texte;
+}
+
+void Element::SetInnerHtml(const QString& html)
+{
+    xmlNodePtr n = noeud("SetInnerHtml");
+    const QByteArray utf8 = "<html><body>" + html.toUtf8() + "</body></html>";
+    xmlDocPtr fragment = analyseHtml(utf8, "UTF-8");
+    xmlNodePtr corps = nullptr;
+    for (xmlNodePtr c = xmlDocGetRootElement(fragment)->children; c && !corps; c = c->next)
+        if (estElement(c) && xmlStrEqual(c->name, BAD_CAST "body")) corps = c;
+    while (n->children)
+        m_document->detache(n->children);
+    for (xmlNodePtr c = corps ? corps->children : nullptr; c; c = c->next)
+        xmlAddChild(n, xmlDocCopyNode(c, n->doc, 1));
+    xmlFreeDoc(fragment);
 }
 
 void Document::Save(const QString& path) const

@@ -119,6 +119,13 @@ public:
     QString Xml() const;
     void SetXml(const QString& xml);
 
+    // Of an element of an HTML document: the element written as HTML, what it holds written so,
+    // and what it holds replaced by an HTML fragment read as Document::LoadHtml reads a page
+    // (refused the same way, the element then unchanged).
+    QString Html() const;
+    QString InnerHtml() const;
+    void SetInnerHtml(const QString& html);
+
 private:
     friend class Document;
     Element(std::shared_ptr<detail::DonneesDocument> document, _xmlNode* noeud);
@@ -139,6 +146,14 @@ public:
     void Load(const QString& path);
     // Loads XML text; its declared encoding, if any, is the one the document is saved in.
     void LoadXml(const QString& xml);
+    // Reads an HTML page with libxml2's HTML parser, which mends what browsers mend (names in
+    // small letters, missing html, head or body added), fetching nothing and expanding no entity
+    // beyond HTML's own. `encodage` overrides what the page declares (an HTTP answer's charset);
+    // without either, Windows-1252. Refused with ErreurXML: more than TailleMaxHtml bytes, or
+    // elements nested deeper than ProfondeurMaxHtml. An empty page gives an empty body.
+    void LoadHtml(const QByteArray& octets, const QString& encodage = {});
+    // The document written as HTML (the root element and all it holds), for a view.
+    QString Html() const;
     // Saves to a file, replacing it only once the whole document is written (75 on failure).
     void Save(const QString& path) const;
     // The document as text, without its declaration.
@@ -162,6 +177,10 @@ private:
     struct Porteur;
     std::shared_ptr<Porteur> m_porteur;
 };
+
+// A page of a browser window is read whole in memory, and its tree walked: both bounded.
+inline constexpr qsizetype TailleMaxHtml = 1024 * 1024;
+inline constexpr int ProfondeurMaxHtml = 256;
 
 // A text as an attribute or an element keeps it: the characters XML 1.0 cannot hold become "?".
 QString TexteXmlPermis(const QString& texte);

@@ -1,8 +1,10 @@
-// Recognising an ECX file and checking it against the schema shipped with the program, and the
-// plug-in folder rule.
+// Recognising an ECX file and checking it against the schema shipped with the program, the
+// plug-in folder rule, the head of a file, an element's name, and the entry lines of an ECX text
+// as a table.
 
 #include "exchange/greffons.h"
 #include "exchange/lectureecx.h"
+#include "platform/vb/convention.h"
 #include "tests/support/fichiers.h"
 
 #include <QDir>
@@ -91,6 +93,83 @@ TEST_F(LectureECX, GreffonAccepteSeulementDansSonDossier)
     const exchange::Greffon g(dossier + QStringLiteral("/QorSage.so"), dossier);
     EXPECT_FALSE(g.charge());
     EXPECT_EQ(g.symbole("IsImportQOR"), nullptr);
+}
+
+TEST_F(LectureECX, LEnteteSArreteAuBlocQuiOuvreLeDossier)
+{
+    const QByteArray debut = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><INFORMATION DOSSIER=\"Caf\xE9\"/>";
+    // "<DOSSIER" astride the first two blocks of 1000 characters.
+    QByteArray acheval = debut;
+    acheval += QByteArray(997 - acheval.size(), ' ') + "<DOSSIER>" + QByteArray(3000, ' ');
+    const struct {
+        const char* nom;
+        QByteArray contenu;
+        qsizetype taille; // of the head read
+    } cas[] = {
+        { "premier bloc", debut + "<DOSSIER>" + QByteArray(5000, ' '), 1000 },
+        { "a cheval", acheval, 2000 },
+        { "tronque avant le dossier", debut, debut.size() },
+        { "sans dossier, sans fin", QByteArray(3 * exchange::kTeteECXMax, 'A'), exchange::kTeteECXMax },
+        { "minuscules", debut + "<dossier>" + QByteArray(1500, ' '), debut.size() + 9 + 1500 },
+        { "vide", QByteArray(), 0 },
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString t = exchange::LitEnteteECX(fichier("tete.ecx", c.contenu));
+        EXPECT_EQ(t.size(), c.taille);
+        if (c.contenu.startsWith("<?xml")) EXPECT_TRUE(t.contains(QStringLiteral("DOSSIER=\"Café\"")));
+    }
+    EXPECT_EQ(exchange::LitEnteteECX(QString()), QString());
+    EXPECT_EQ(exchange::LitEnteteECX(tmp.filePath(QStringLiteral("absent.ecx"))), QString());
+    EXPECT_EQ(exchange::LitEnteteECX(tmp.path()), QString());
+}
+
+TEST_F(LectureECX, LeNomDUneBaliseEtLaPositionQuiSuit)
+{
+    const struct {
+        const char* texte;
+        const char* nom;
+        qsizetype position;
+    } cas[] = {
+        { "<LIGNE COMPTE=\"411\" SENS=\"1\" />\r\n<X/>", "LIGNE", 31 },
+        { "<ECX>", "ECX", 5 },
+        { "<LIGNE/>", "LIGNE", 8 },
+        { "</PIECE>", "/PIECE", 8 },
+        { "\r\n  <PIECE DEVISE=\"E\">", "PIECE", 22 },
+        { "a > b <C D=\"1\">", "C", 15 },
+        { "<  JOURNAL >", "", 12 },
+        { "texte sans balise", "", 17 },
+        { "<LIGNE COMPTE=\"411\"", "", 19 },
+        { "", "", 0 },
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        QString nom = QStringLiteral("avant");
+        qsizetype position = -1;
+        exchange::LitNomBalise(QString::fromLatin1(c.texte), nom, position);
+        EXPECT_EQ(nom, QString::fromLatin1(c.nom));
+        EXPECT_EQ(position, c.position);
+    }
+}
+
+TEST_F(LectureECX, LesLignesDUnTexteECXEnTableau)
+{
+    vb::reinitialiseConvention();
+    const QString texte = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<ECX>\r\n<JOURNAL CODE=\"VE\" NOM=\"Ventes\">"
+        "<PIECE DATEECR=\"2008-01-02\" DEVISE=\"E\">\r\n"
+        "<LIGNE DATEECR=\"2008-01-02\" REFERENCE=\"F12\" COMPTE=\"411000\" MONTANT=\" 120.5\" SENS=\"1\" "
+        "LIBMANU=\"Vente &lt;A&gt; &amp; &#233;t&#233;\" MONTANTREF=\" 120.5\"><VENTILANA POSTE=\"P1\" MONTANT=\" 3\"/></LIGNE>\r\n"
+        "<ligne dateecr=\"2008-01-02\" compte=\"706000\" sens=\"-1\" libmanu=\"\" montantref=\" .5\"/>"
+        "</PIECE><PIECE DEVISE=\"USD\"><LIGNE COMPTE=\"512000\" SENS=\"1\"/></PIECE></JOURNAL></ECX>");
+    EXPECT_EQ(exchange::ECXEnTableau(texte),
+        QStringLiteral("REFERENCE\tCOMPTE\tDATE\tDEVISE\tLIBELLE\tDEBIT\tCREDIT\t\r\n"
+                       "F12\t411000\t2008-01-02\tE\tVente <A> & été\t120,5\t0\t\r\n"
+                       "\t706000\t2008-01-02\tE\t\t0\t0,5\t\r\n"
+                       "\t512000\t\tUSD\t\t0\t0\t\r\n"));
+    // No line: the header alone.
+    EXPECT_EQ(exchange::ECXEnTableau(QStringLiteral("<ECX><PIECE DEVISE=\"E\"/>")),
+        QStringLiteral("REFERENCE\tCOMPTE\tDATE\tDEVISE\tLIBELLE\tDEBIT\tCREDIT\t\r\n"));
 }
 
 } // namespace

@@ -105,6 +105,32 @@ TEST_F(LecteursGreffons, LignesEtEnregistrementsBornes)
         QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<BAX/>\n"));
 }
 
+// A file of several megabytes, lines of every length up to the bound, LF or CR LF, the last one
+// without its end: every line arrives whole, in order, whatever the reading's blocks.
+TEST_F(LecteursGreffons, LesLignesDUnGrandFichierArriventEntieresEtDansLOrdre)
+{
+    QList<QByteArray> attendues;
+    QByteArray contenu;
+    for (int i = 0; contenu.size() < 3 * 1024 * 1024; ++i) {
+        const qsizetype longueur = i % 97 == 0 ? exchange::kLigneGreffonMax - i % 5 : (i * 7919) % 300;
+        QByteArray l = QByteArray::number(i) + ':' + QByteArray(longueur, char('a' + i % 26));
+        l.truncate(exchange::kLigneGreffonMax);
+        attendues.append(l);
+        contenu += l + (i % 3 ? "\r\n" : "\n");
+    }
+    attendues.append("derniere");
+    contenu += "derniere";
+    QString erreur;
+    auto l = LecteurGreffon::cree(LecteurGreffon::Genre::Fichier, fichier("grand.txt", contenu), "BAX", chemin("grand.bax"), erreur);
+    ASSERT_TRUE(l) << erreur.toStdString();
+    QList<QByteArray> lues;
+    l->surLigne([&](const QByteArray& ligne) { return lues.append(ligne), true; });
+    ASSERT_TRUE(l->execute()) << l->erreur().toStdString();
+    EXPECT_EQ(lues.size(), attendues.size());
+    EXPECT_TRUE(lues == attendues);
+    EXPECT_TRUE(l->termine());
+}
+
 TEST_F(LecteursGreffons, UneFinRefuseeOuUnElementRefuseAbandonneLaCible)
 {
     QString erreur;

@@ -479,4 +479,15 @@ double montantAffiche(const QString& texte)
     return t.toDouble();
 }
 
+bool montre(Poste& poste, const QString& fenetre, const QString& controle)
+{
+    QStringList lignes;
+    if (!poste.commande(QStringLiteral("controles ") + fenetre, &lignes)) return false;
+    for (const QString& l : lignes) {
+        const QStringList champs = l.split(u'\t');
+        if (champs.value(0) == controle) return champs.value(2) == QLatin1String("1");
+    }
+    return false;
+}
+
 } // namespace parcours

@@ -145,6 +145,9 @@ double montantAffiche(const QString& texte);
 // A field's whole text replaced by the keys typed after a click on it, then Tab leaves it.
 void remplaceChamp(Poste& poste, const QString& fenetre, const QString& controle, const QString& texte);
 
+// Whether that control of the window is shown.
+bool montre(Poste& poste, const QString& fenetre, const QString& controle);
+
 // An item of a control's pop-up menu: a right click on the control, then a click on the item by
 // its path of captions without "&" ("Edition Dynamique").
 void choisitMenuContextuel(Poste& poste, const QString& fenetre, const QString& controle, const QStringList& chemin);

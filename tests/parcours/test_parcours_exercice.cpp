@@ -26,18 +26,6 @@ namespace {
         return b;
     }
 
-    // Whether that control of the window is shown.
-    bool montre(Poste& poste, const QString& fenetre, const QString& controle)
-    {
-        QStringList lignes;
-        if (!poste.commande(QStringLiteral("controles ") + fenetre, &lignes)) return false;
-        for (const QString& l : lignes) {
-            const QStringList champs = l.split(u'\t');
-            if (champs.value(0) == controle) return champs.value(2) == QLatin1String("1");
-        }
-        return false;
-    }
-
 } // namespace
 
 // The newcomer's company keeps the books of last year, which is over: its fiscal year is moved

@@ -31,6 +31,36 @@ namespace {
         QString maison;
     };
 
+    // The company made and Dupont's invoice typed and saved, by keys.
+    void factureDupont(Poste& poste)
+    {
+        ASSERT_NO_FATAL_FAILURE(dossierAvecJournalVentes(poste));
+        ASSERT_NO_FATAL_FAILURE(saisitFactureAuClavier(poste));
+        ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(poste));
+    }
+
+    // The first PDF file that comes into the folder while the window stays; "" when none.
+    QString attendsPdf(Poste& poste, const QString& fenetre, const QDir& dossier)
+    {
+        for (int i = 0; i < 300; ++i) {
+            const QStringList pdfs = dossier.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+            if (!pdfs.isEmpty()) return dossier.filePath(pdfs.first());
+            if (!poste.attends(fenetre)) break;
+        }
+        return QString();
+    }
+
+    // The text of the PDF once it holds `attendu` (or when the window is gone).
+    QString attendsTexte(Poste& poste, const QString& fenetre, const QString& pdf, const QString& attendu)
+    {
+        QString texte;
+        for (int i = 0; i < 300 && !texte.contains(attendu); ++i) {
+            if (QFileInfo::exists(pdf)) texte = texteDuPdf(pdf);
+            if (!poste.attends(fenetre)) break;
+        }
+        return texte;
+    }
+
     // The control that has the focus, "<window>\t<control>".
     QString focus(Poste& poste)
     {
@@ -61,9 +91,7 @@ TEST_F(ParcoursPdf, UnNouvelUtilisateurSansImprimanteSaisitSaFactureAuClavierEtE
     vztest::ServeurImpression cups(dossierImpression());
     ASSERT_TRUE(cups.demarre({}));
     auto poste = demarreChezLUtilisateur();
-    ASSERT_NO_FATAL_FAILURE(dossierAvecJournalVentes(*poste));
-    ASSERT_NO_FATAL_FAILURE(saisitFactureAuClavier(*poste));
-    ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(*poste));
+    ASSERT_NO_FATAL_FAILURE(factureDupont(*poste));
 
     // The printers: "PDF" alone, and chosen.
     const QString imp = QStringLiteral("frmImprimante");
@@ -91,26 +119,66 @@ TEST_F(ParcoursPdf, UnNouvelUtilisateurSansImprimanteSaisitSaFactureAuClavierEtE
     // Enter takes it.
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
     const QString jour = QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"));
-    const QDir documents(maison + QStringLiteral("/Documents"));
-    QString pdf;
-    for (int i = 0; i < 300 && pdf.isEmpty(); ++i) {
-        const QStringList pdfs = documents.entryList({ QStringLiteral("*.pdf") }, QDir::Files);
-        if (!pdfs.isEmpty()) pdf = documents.filePath(pdfs.first());
-        if (!poste->attends(f)) break;
-    }
+    const QString pdf = attendsPdf(*poste, f, QDir(maison + QStringLiteral("/Documents")));
     ASSERT_FALSE(pdf.isEmpty()) << poste->etat().toStdString();
     EXPECT_EQ(QFileInfo(pdf).fileName().toStdString(), QStringLiteral("Journal %1.pdf").arg(jour).toStdString());
 
-    QString texte;
-    for (int i = 0; i < 300 && !texte.contains(QLatin1String("1 200,00")); ++i) {
-        if (QFileInfo::exists(pdf)) texte = texteDuPdf(pdf);
-        if (!poste->attends(f)) break;
-    }
+    const QString texte = attendsTexte(*poste, f, pdf, QStringLiteral("1 200,00"));
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
     EXPECT_TRUE(texte.contains(QLatin1String("411000000"))) << texte.toStdString() << poste->etat().toStdString();
     EXPECT_TRUE(texte.contains(QStringLiteral("Facture Dupont"))) << texte.toStdString();
     EXPECT_TRUE(texte.contains(QLatin1String("1 200,00"))) << texte.toStdString();
     EXPECT_TRUE(cups.attendsTravaux(0).isEmpty()) << "nothing reached a print queue";
+
+    ASSERT_TRUE(poste->attends(f));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
+// A newcomer reminds the customer of an unpaid invoice, by keys, on a computer whose only printer
+// is the program's PDF printer: Dupont's invoice typed and saved, then "Relances clients sur
+// écritures"; F2 lists the customers to remind with their balance and proposed level, F9 selects
+// them all and F2 prints the letter, which Enter writes under the proposed name. The PDF holds the
+// account, the first level's text and the amount due; the company file, read by another
+// connection, holds the level on the invoice's line.
+TEST_F(ParcoursPdf, UnNouvelUtilisateurImprimeLaRelanceDUnClientEnPdfEtSonNiveauEstGarde)
+{
+    vztest::ServeurImpression cups(dossierImpression());
+    ASSERT_TRUE(cups.demarre({}));
+    auto poste = demarreChezLUtilisateur();
+    ASSERT_NO_FATAL_FAILURE(factureDupont(*poste));
+
+    const QString f = QStringLiteral("frmRelanceCli");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Extra-comptable"), QStringLiteral("Financier"), QStringLiteral("Relances clients sur écritures") }));
+    ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(f), QStringLiteral("Relance Client"));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(7)")), QStringLiteral("Imprimante soignée"));
+    photographie(*poste, f, QStringLiteral("../relances/parcours-relance-client"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const QString s = QStringLiteral("FrmListeRelance");
+    ASSERT_TRUE(poste->attends(s)) << poste->etat().toStdString();
+    const QString liste = poste->texte(s, QStringLiteral("List"));
+    EXPECT_TRUE(liste.startsWith(QStringLiteral("411000000"))) << liste.toStdString();
+    EXPECT_TRUE(liste.contains(QStringLiteral("1 200,00"))) << liste.toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F9}")));
+    EXPECT_EQ(poste->legende(s), QStringLiteral("1 Sélection"));
+    photographie(*poste, s, QStringLiteral("../relances/parcours-selection"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+
+    // The file box proposes the edition's title and the day's date: Enter takes it.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    const QString pdf = attendsPdf(*poste, f, QDir(maison + QStringLiteral("/Documents")));
+    ASSERT_FALSE(pdf.isEmpty()) << poste->etat().toStdString();
+    const QString texte = attendsTexte(*poste, f, pdf, QStringLiteral("Total restant"));
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    EXPECT_TRUE(texte.contains(QLatin1String("411000000"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Sauf erreur de notre part"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QLatin1String("1 200,00"))) << texte.toStdString();
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"),
+                  QStringLiteral("SELECT NivRelance FROM Ecritures WHERE Compte = '411000000'")),
+        QStringList { QStringLiteral("1") });
 
     ASSERT_TRUE(poste->attends(f));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));

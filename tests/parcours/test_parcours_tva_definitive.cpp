@@ -1,14 +1,21 @@
-// Journey of a final VAT return: a newcomer whose books are those of 2008 (the years the 2008
-// return library is approved for) declares the second quarter, prints the return as final on the
-// office printer, shows it again from the wizard's list and prints it again. On the real program
-// installed and started as ./run does, with the 2008 return library beside it, keys and clicks
-// only; the printer is the journey's print server, whose queue keeps what it gets.
+// Journeys of the VAT return printed on the office printer. A newcomer whose books are those of
+// 2008 (the years the 2008 return library is approved for) declares the second quarter, prints the
+// return to read it over, then as final, shows it again from the wizard's list and prints it
+// again. Another keeps the books of 2007, declared monthly: the program hands a 2007 period to the
+// 2007 return library, which prints the return with its notice. On the real program installed and
+// started as ./run does, with the return libraries beside it, keys and clicks only; the printer is
+// the journey's print server, whose queue keeps what it gets.
 
 #include "tests/parcours/gestes.h"
 #include "tests/support/serveurimpression.h"
 
 #include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSize>
+#include <QTemporaryDir>
 #include <utility>
 
 namespace parcours {
@@ -37,10 +44,72 @@ namespace {
         EXPECT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
     }
 
-    // The company's books moved to 2008 and its identity completed, from the general information;
-    // its tax office and quarterly regime from the VAT settings (F6).
-    void societeDe2008(Poste& poste)
+    // Poppler's drawing of a page of a PDF in SVG.
+    QString pageEnSvg(const QString& pdf, int page)
     {
+        QTemporaryDir dossier;
+        const QString svg = dossier.filePath(QStringLiteral("page.svg"));
+        QProcess p;
+        p.start(QStringLiteral("pdftocairo"),
+            { QStringLiteral("-svg"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, svg });
+        if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+        QFile f(svg);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // The strokes of the mark "EDITION NON AGRÉÉE" on a page of a PDF: its letters' outlines, in
+    // the mark's grey (180, 180, 180) and never filled. The mark is drawn, not written: pdftotext
+    // does not see it, Poppler's SVG shows each outline.
+    qsizetype traitsDeLaMarque(const QString& pdf, int page)
+    {
+        static const QRegularExpression trait(
+            QStringLiteral(R"(fill:none;stroke-width:[0-9.]+;[^"]*stroke:rgb\(70\.58[0-9]*%,70\.58[0-9]*%,70\.58[0-9]*%\))"));
+        return pageEnSvg(pdf, page).count(trait);
+    }
+
+    // The pictures of each page of a PDF, as pdfimages lists them: their sizes in pixels, by page.
+    QMap<int, QList<QSize>> imagesParPage(const QString& pdf)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdfimages"), { QStringLiteral("-list"), pdf });
+        QMap<int, QList<QSize>> images;
+        if (!p.waitForFinished(30000) || p.exitCode() != 0) return images;
+        // Two heading lines, then "page num type width height ...".
+        const QStringList lignes = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        for (qsizetype i = 2; i < lignes.size(); ++i) {
+            const QStringList champs = lignes.at(i).simplified().split(u' ');
+            images[champs.value(0).toInt()] << QSize(champs.value(3).toInt(), champs.value(4).toInt());
+        }
+        return images;
+    }
+
+    // The size in pixels of a JPEG file, from its frame header; invalid when it has none.
+    QSize tailleJpeg(const QString& fichier)
+    {
+        QFile f(fichier);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QByteArray o = f.read(1 << 20);
+        const auto octet = [&](qsizetype i) { return i < o.size() ? static_cast<unsigned char>(o.at(i)) : 0U; };
+        // After the start marker, segments: FF, their marker, their length (big-endian, with itself).
+        for (qsizetype i = 2; i + 9 < o.size() && octet(i) == 0xFF;) {
+            const unsigned marqueur = octet(i + 1);
+            if (marqueur >= 0xC0 && marqueur <= 0xC3)
+                return QSize(int(octet(i + 7) << 8 | octet(i + 8)), int(octet(i + 5) << 8 | octet(i + 6)));
+            i += 2 + (octet(i + 2) << 8 | octet(i + 3));
+        }
+        return {};
+    }
+
+    // The text of each page of a PDF as pdftotext lays it out.
+    QStringList pagesDeTexte(const QString& pdf) { return texteDuPdf(pdf).split(u'\f'); }
+
+    // The journey's company (dossierStandard), its books moved to the year of `annee` ("08": 2008)
+    // and its identity completed, from the general information; its tax office and its regime (the
+    // list's letter: "T" quarterly, "E" monthly) from the VAT settings (F6). The office printer
+    // (imprimanteBureau) chosen as the computer's.
+    void societeDeLAnnee(Poste& poste, const QString& annee, const QString& regime)
+    {
+        ASSERT_NO_FATAL_FAILURE(dossierStandard(poste));
         ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Renseignements généraux") }));
         ASSERT_TRUE(poste.attends(kRensGen)) << poste.etat().toStdString();
         for (const auto& [champ, texte] : { std::pair { "saisie(2)", "12 rue de Siam" }, { "saisie(10)", "FR23123456789" } }) {
@@ -54,30 +123,33 @@ namespace {
         ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
         if (poste.boite().existe()) repond(poste, poste.boite().titre, QStringLiteral("Non"));
 
-        // The fiscal year: 2008.
+        // The fiscal year.
         ASSERT_TRUE(poste.touches(QStringLiteral("%e")));
-        for (const auto& [champ, texte] : { std::pair { "saisie(20)", "01/08" }, { "saisie(21)", "12/08" } }) {
+        for (const auto& [champ, mois] : { std::pair { "saisie(20)", "01/" }, { "saisie(21)", "12/" } }) {
             ASSERT_TRUE(poste.clique(kRensGen, QString::fromLatin1(champ))) << poste.etat().toStdString();
             ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
-            ASSERT_TRUE(poste.tape(QString::fromLatin1(texte)));
+            ASSERT_TRUE(poste.tape(QString::fromLatin1(mois) + annee));
             ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
             ASSERT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
         }
-        EXPECT_EQ(poste.texte(kRensGen, QStringLiteral("saisie(22)")), QStringLiteral("01/09"));
-        EXPECT_EQ(poste.texte(kRensGen, QStringLiteral("saisie(23)")), QStringLiteral("12/09"));
+        const QString suivante = QStringLiteral("%1").arg(annee.toInt() + 1, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(poste.texte(kRensGen, QStringLiteral("saisie(22)")), QStringLiteral("01/") + suivante);
+        EXPECT_EQ(poste.texte(kRensGen, QStringLiteral("saisie(23)")), QStringLiteral("12/") + suivante);
 
         // The tax office, as the VAT settings ask for it.
         ASSERT_TRUE(poste.touches(QStringLiteral("{F6}")));
         ASSERT_TRUE(poste.attends(kParametres)) << poste.etat().toStdString();
-        const QList<QPair<int, const char*>> champs { { 0, "SIE de Brest" }, { 1, "4 rue de Siam" }, { 3, "29200" },
-            { 4, "BREST" }, { 5, "2900100" }, { 6, "123456" }, { 7, "T" }, { 8, "12" }, { 9, "029" }, { 10, "001" } };
+        const QList<QPair<int, QString>> champs { { 0, QStringLiteral("SIE de Brest") }, { 1, QStringLiteral("4 rue de Siam") },
+            { 3, QStringLiteral("29200") }, { 4, QStringLiteral("BREST") }, { 5, QStringLiteral("2900100") },
+            { 6, QStringLiteral("123456") }, { 7, regime }, { 8, QStringLiteral("12") }, { 9, QStringLiteral("029") },
+            { 10, QStringLiteral("001") } };
         for (const auto& [champ, texte] : champs) {
             ASSERT_TRUE(poste.clique(kParametres, QStringLiteral("saisie(%1)").arg(champ))) << poste.etat().toStdString();
             if (champ == 5) {
                 repond(poste, QStringLiteral("Saisie d'un code postal"), QStringLiteral("Non"));
                 ASSERT_TRUE(poste.clique(kParametres, QStringLiteral("saisie(5)"))) << poste.etat().toStdString();
             }
-            ASSERT_TRUE(poste.tape(QString::fromUtf8(texte)));
+            ASSERT_TRUE(poste.tape(texte));
         }
         ASSERT_TRUE(poste.clique(kParametres, QStringLiteral("saisie(0)")));
         ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
@@ -90,19 +162,21 @@ namespace {
         }
         ASSERT_NO_FATAL_FAILURE(fermeReorganisationDesCumuls(poste));
         ASSERT_TRUE(poste.attendsFermeture(kRensGen)) << poste.etat().toStdString();
+        ASSERT_NO_FATAL_FAILURE(ouvreImprimantesSurLaPremiere(poste));
+        ASSERT_NO_FATAL_FAILURE(choisitImprimante(poste));
     }
 
-    // A sale of April 2008 in VT: 1,000 excluding VAT, 196 of VAT at 19.6 %.
-    void venteDAvril2008(Poste& poste)
+    // A sale of that month ("04/08") in VT: 1,000 excluding VAT, 196 of VAT at 19.6 %.
+    void venteDuMois(Poste& poste, const QString& mois)
     {
         ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Saisies comptables") }));
         ASSERT_TRUE(poste.attends(QStringLiteral("frmEcri")));
         ASSERT_TRUE(poste.tape(QStringLiteral("VT")));
         ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
         ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
-        ASSERT_TRUE(poste.tape(QStringLiteral("04/08")));
+        ASSERT_TRUE(poste.tape(mois));
         ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("Saisie(1)")), QStringLiteral("04/08")) << poste.etat().toStdString();
+        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("Saisie(1)")), mois) << poste.etat().toStdString();
         ASSERT_TRUE(poste.touches(QStringLiteral("{INSERT}")));
         ASSERT_NO_FATAL_FAILURE(tapeLignesFacture(poste, QStringLiteral("1196"), QStringLiteral("1000"), QStringLiteral("196")));
         EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
@@ -128,6 +202,67 @@ namespace {
             << poste.etat().toStdString();
     }
 
+    // The advice of a first declaration, then the wizard on the company's regime (its caption):
+    // the period typed from its first month ("04/08") makes the reference; the control edition
+    // passed, F2 opens the return's window of the library of the period's year.
+    void premiereDeclaration(Poste& poste, const QString& regime, const QString& mois, const QString& reference)
+    {
+        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), kMenuTVA));
+        repond(poste, QStringLiteral("Première déclaration de TVA"), QStringLiteral("Lancer la déclaration"));
+        ASSERT_TRUE(poste.attends(kAssistant)) << poste.etat().toStdString();
+        EXPECT_EQ(poste.texte(kAssistant, QStringLiteral("Saisie(8)")), regime);
+        ASSERT_TRUE(poste.clique(kAssistant, QStringLiteral("Bouton(2)")));
+        ASSERT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
+        ASSERT_TRUE(poste.clique(kAssistant, QStringLiteral("Saisie(15)")));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
+        ASSERT_TRUE(poste.tape(mois));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+        EXPECT_EQ(poste.texte(kAssistant, QStringLiteral("Saisie(16)")), reference);
+        ASSERT_TRUE(poste.clique(kAssistant, QStringLiteral("Bouton(2)")));
+        ASSERT_NO_FATAL_FAILURE(pageDeuxVersPageTrois(poste));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+        ASSERT_TRUE(poste.attends(kRetour)) << poste.etat().toStdString() << poste.erreurs().toStdString();
+    }
+
+    // In the return's window: the deposit on the 19th of that month ("JUIL"), and the VAT number
+    // completed with the SIRET's last five digits.
+    void depotEtNumeroTVA(Poste& poste, const QString& moisDepot)
+    {
+        for (const auto& [liste, choix] : { std::pair { QStringLiteral("SaiCA3AADEPOTJOUR"), QStringLiteral("19") },
+                 { QStringLiteral("SaiCA3AADEPOTMOIS"), moisDepot } }) {
+            // The list drops down on the click; its line typed, Enter takes it.
+            ASSERT_TRUE(poste.clique(kRetour, liste)) << poste.etat().toStdString();
+            ASSERT_TRUE(poste.tape(choix));
+            ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+            EXPECT_EQ(poste.texte(kRetour, liste), choix) << poste.etat().toStdString();
+        }
+        // The empty boxes hold a blank, typed over; each figure moves to the next box.
+        ASSERT_TRUE(poste.clique(kRetour, QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE14"))) << poste.etat().toStdString();
+        ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
+        ASSERT_TRUE(poste.tape(QStringLiteral("00012")));
+        EXPECT_EQ(poste.texte(kRetour, QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE18")), QStringLiteral("2"));
+    }
+
+    // Page 2: the library brings the VAT collected (GL) but not the sales' base, which the user
+    // types (line 01 and line 08 at 19.6 %); the bakery sells in France, so its exports (DA) and
+    // intra-community deliveries (DC) stay empty.
+    void baseDesVentes(Poste& poste)
+    {
+        ASSERT_TRUE(poste.clique(kRetour, QStringLiteral("BtSuivant")));
+        EXPECT_EQ(poste.texte(kRetour, QStringLiteral("SaiCA3GL")).trimmed(), QStringLiteral("196"));
+        for (const char* cellule : { "SaiCA3DA", "SaiCA3DC" }) {
+            const QString montant = poste.texte(kRetour, QString::fromLatin1(cellule)).trimmed();
+            EXPECT_TRUE(montant.isEmpty() || montant == QLatin1String("0")) << cellule << " " << montant.toStdString();
+        }
+        for (const auto& [cellule, montant] : { std::pair { "SaiCA3CA", "1000" }, { "SaiCA3FL", "1000" } }) {
+            ASSERT_TRUE(poste.clique(kRetour, QString::fromLatin1(cellule))) << poste.etat().toStdString();
+            ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
+            ASSERT_TRUE(poste.tape(QString::fromLatin1(montant)));
+            ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+        }
+        EXPECT_EQ(poste.texte(kRetour, QStringLiteral("SaiCA3FL")).trimmed(), QStringLiteral("1000"));
+    }
+
     // "Imprimer document" in the return's window: a return passing every check opens the print
     // dialog at once.
     void ouvreDialogueImpression(Poste& poste)
@@ -136,12 +271,27 @@ namespace {
         ASSERT_TRUE(poste.attends(kDialogue)) << poste.boite().texte.toStdString() << poste.etat().toStdString();
     }
 
-    // The print dialog on the default printer (the office's), final when asked, with the stop
-    // letter; the success box answered.
-    void imprimeSurLImprimanteParDefaut(Poste& poste, bool definitive)
+    // "Quitter" in the return's window: back to the wizard's last page.
+    void quitteLaDeclaration(Poste& poste)
     {
-        if (definitive) ASSERT_TRUE(poste.clique(kDialogue, QStringLiteral("ChkDefinitive")));
-        ASSERT_TRUE(poste.clique(kDialogue, QStringLiteral("ChkLettreArret")));
+        ASSERT_TRUE(poste.clique(kRetour, QStringLiteral("BtQuitter")));
+        ASSERT_TRUE(poste.attendsFermeture(kRetour)) << poste.etat().toStdString();
+        ASSERT_TRUE(poste.attendsTexte(kAssistant, QStringLiteral("Titre(4)"), QStringLiteral("Déclaration terminée")));
+    }
+
+    // The wizard's last page closed by its first button.
+    void fermeLAssistant(Poste& poste)
+    {
+        ASSERT_TRUE(poste.clique(kAssistant, QStringLiteral("Bouton(0)")));
+        ASSERT_TRUE(poste.attendsFermeture(kAssistant)) << poste.etat().toStdString();
+    }
+
+    // The print dialog on the default printer (the office's), those options ticked
+    // ("ChkDefinitive", "ChkLettreArret", "ChkNotice"); the success box answered.
+    void imprimeSurLImprimanteParDefaut(Poste& poste, const QStringList& options)
+    {
+        for (const QString& option : options)
+            ASSERT_TRUE(poste.clique(kDialogue, option)) << poste.etat().toStdString();
         ASSERT_TRUE(poste.clique(kDialogue, QStringLiteral("btValider")));
         const Boite fin = poste.attendsBoite();
         EXPECT_EQ(fin.texte, QStringLiteral("L'impression s'est terminée avec succès")) << poste.etat().toStdString();
@@ -156,93 +306,68 @@ namespace {
 // quarterly regime. April's sale is entered; the wizard, from the first-declaration advice,
 // declares the second quarter; in the return's window the deposit day and month are chosen, the
 // VAT number completed with the SIRET's last five digits, the sales' base typed on page 2 (the
-// library brings only the VAT collected), and "Imprimer document" prints the
-// return and the stop letter as final on the office printer. The return is final, the sale
-// marked; the wizard lists it as final, shows it again (page 2 skipped), locked, and prints it
-// again.
+// library brings only the VAT collected). "Imprimer document" prints the return and the stop
+// letter to read them over: the pages carry the mark "EDITION NON AGRÉÉE", the letter the
+// company's address, and the return stays modifiable. Printed again as final, it is locked, its
+// sale marked; the wizard lists it as final, shows it again (page 2 skipped), locked, and prints
+// it again.
 TEST_F(Parcours, UnNouvelUtilisateurDeclareSaTVADe2008DefinitivementPuisLaReafficheEtLaReimprime)
 {
     vztest::ServeurImpression cups(dossierImpression());
     ASSERT_TRUE(cups.demarre(imprimanteBureau()));
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-    ASSERT_NO_FATAL_FAILURE(societeDe2008(*poste));
-    ASSERT_NO_FATAL_FAILURE(ouvreImprimantesSurLaPremiere(*poste));
-    ASSERT_NO_FATAL_FAILURE(choisitImprimante(*poste));
+    ASSERT_NO_FATAL_FAILURE(societeDeLAnnee(*poste, QStringLiteral("08"), QStringLiteral("T")));
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Format(DatDebN, 'dd/mm/yyyy'), Format(DatFinN, 'dd/mm/yyyy'), Regime FROM DefSte")),
         QStringList { QStringLiteral("01/01/2008\t31/12/2008\tET") });
-    ASSERT_NO_FATAL_FAILURE(venteDAvril2008(*poste));
+    ASSERT_NO_FATAL_FAILURE(venteDuMois(*poste, QStringLiteral("04/08")));
 
-    // The advice of a first declaration, then the wizard.
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), kMenuTVA));
-    repond(*poste, QStringLiteral("Première déclaration de TVA"), QStringLiteral("Lancer la déclaration"));
-    ASSERT_TRUE(poste->attends(kAssistant)) << poste->etat().toStdString();
-    EXPECT_EQ(poste->texte(kAssistant, QStringLiteral("Saisie(8)")), QStringLiteral("ET : Régime Réel Trimestriel"));
-    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Bouton(2)")));
-    ASSERT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
-    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Saisie(15)")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
-    ASSERT_TRUE(poste->tape(QStringLiteral("04/08")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
-    EXPECT_EQ(poste->texte(kAssistant, QStringLiteral("Saisie(16)")), QStringLiteral("ET2008/04"));
-    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Bouton(2)")));
-    ASSERT_NO_FATAL_FAILURE(pageDeuxVersPageTrois(*poste));
-
-    // The library's window: the deposit's day and month, the SIRET's last five digits.
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    ASSERT_TRUE(poste->attends(kRetour)) << poste->etat().toStdString() << poste->erreurs().toStdString();
-    for (const auto& [liste, choix] : { std::pair { "SaiCA3AADEPOTJOUR", "19" }, { "SaiCA3AADEPOTMOIS", "JUIL" } }) {
-        // The list drops down on the click; its line typed, Enter takes it.
-        ASSERT_TRUE(poste->clique(kRetour, QString::fromLatin1(liste))) << poste->etat().toStdString();
-        ASSERT_TRUE(poste->tape(QString::fromLatin1(choix)));
-        ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
-        EXPECT_EQ(poste->texte(kRetour, QString::fromLatin1(liste)), QString::fromLatin1(choix)) << poste->etat().toStdString();
-    }
-    // The empty boxes hold a blank, typed over; each figure moves to the next box.
-    ASSERT_TRUE(poste->clique(kRetour, QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE14"))) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
-    ASSERT_TRUE(poste->tape(QStringLiteral("00012")));
-    EXPECT_EQ(poste->texte(kRetour, QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE18")), QStringLiteral("2"));
+    ASSERT_NO_FATAL_FAILURE(premiereDeclaration(*poste, QStringLiteral("ET : Régime Réel Trimestriel"),
+        QStringLiteral("04/08"), QStringLiteral("ET2008/04")));
+    ASSERT_NO_FATAL_FAILURE(depotEtNumeroTVA(*poste, QStringLiteral("JUIL")));
     photographie(*poste, kRetour, QStringLiteral("../tva/declaration-2008-avant-impression"));
-    // Page 2: the library brings the VAT collected (GL) but not the sales' base, which the user
-    // types (line 01 and line 08 at 19.6 %); the bakery sells in France, so its exports (DA) and
-    // intra-community deliveries (DC) stay empty.
-    ASSERT_TRUE(poste->clique(kRetour, QStringLiteral("BtSuivant")));
-    EXPECT_EQ(poste->texte(kRetour, QStringLiteral("SaiCA3GL")).trimmed(), QStringLiteral("196"));
-    for (const char* cellule : { "SaiCA3DA", "SaiCA3DC" }) {
-        const QString montant = poste->texte(kRetour, QString::fromLatin1(cellule)).trimmed();
-        EXPECT_TRUE(montant.isEmpty() || montant == QLatin1String("0")) << cellule << " " << montant.toStdString();
-    }
-    for (const auto& [cellule, montant] : { std::pair { "SaiCA3CA", "1000" }, { "SaiCA3FL", "1000" } }) {
-        ASSERT_TRUE(poste->clique(kRetour, QString::fromLatin1(cellule))) << poste->etat().toStdString();
-        ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
-        ASSERT_TRUE(poste->tape(QString::fromLatin1(montant)));
-        ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
-    }
-    EXPECT_EQ(poste->texte(kRetour, QStringLiteral("SaiCA3FL")).trimmed(), QStringLiteral("1000"));
+    ASSERT_NO_FATAL_FAILURE(baseDesVentes(*poste));
     photographie(*poste, kRetour, QStringLiteral("../tva/declaration-2008-page2"));
+    // First a print to read over: not final, with the stop letter.
     ASSERT_NO_FATAL_FAILURE(ouvreDialogueImpression(*poste));
     // The computer's printers, the office's chosen as its default, and the program's PDF.
     EXPECT_EQ(poste->texte(kDialogue, QStringLiteral("LstPrinters")).split(u'\n'), (QStringList { QStringLiteral("Bureau"), QStringLiteral("PDF") }));
-    photographie(*poste, kDialogue, QStringLiteral("../tva/parcours-dialogue-impression-definitive"));
-    ASSERT_NO_FATAL_FAILURE(imprimeSurLImprimanteParDefaut(*poste, true));
+    EXPECT_FALSE(montre(*poste, kDialogue, QStringLiteral("ChkNotice"))) << "the 2008 notice is a PDF of its own";
+    ASSERT_NO_FATAL_FAILURE(imprimeSurLImprimanteParDefaut(*poste, { QStringLiteral("ChkLettreArret") }));
     QStringList travaux = cups.attendsTravaux(1);
     ASSERT_EQ(travaux.size(), 1);
     EXPECT_EQ(pagesDuPdf(travaux.at(0)), 3) << "the return's two pages and the stop letter";
-    const QString imprime = texteDuPdf(travaux.at(0));
+    const QStringList essai = pagesDeTexte(travaux.at(0));
+    EXPECT_TRUE(essai.value(0).contains(QStringLiteral("TRIMESTRE AVRIL-JUIN 2008"))) << essai.value(0).toStdString();
+    EXPECT_TRUE(essai.value(1).contains(QStringLiteral("196"))) << essai.value(1).toStdString();
+    for (int page : { 1, 2 }) EXPECT_GT(traitsDeLaMarque(travaux.at(0), page), 0) << "page " << page;
+    // The letter: its picture, the company's name and address at the top left, no mark.
+    EXPECT_EQ(essai.value(2).split(u'\n', Qt::SkipEmptyParts),
+        (QStringList { QStringLiteral("Boulangerie Martin"), QStringLiteral("12 rue de Siam"), QStringLiteral("29200 BREST") }));
+    EXPECT_EQ(imagesParPage(travaux.at(0)).value(3).size(), 1);
+    EXPECT_EQ(traitsDeLaMarque(travaux.at(0), 3), 0);
+    // Still modifiable: neither locked nor saved final.
+    EXPECT_FALSE(montre(*poste, kRetour, QStringLiteral("LabDefinitive")));
+
+    // Then the final print.
+    ASSERT_NO_FATAL_FAILURE(ouvreDialogueImpression(*poste));
+    photographie(*poste, kDialogue, QStringLiteral("../tva/parcours-dialogue-impression-definitive"));
+    ASSERT_NO_FATAL_FAILURE(imprimeSurLImprimanteParDefaut(*poste, { QStringLiteral("ChkDefinitive"), QStringLiteral("ChkLettreArret") }));
+    travaux = cups.attendsTravaux(2);
+    ASSERT_EQ(travaux.size(), 2);
+    EXPECT_EQ(pagesDuPdf(travaux.at(1)), 3) << "the return's two pages and the stop letter";
+    const QString imprime = texteDuPdf(travaux.at(1));
     for (const QString& attendu : { QStringLiteral("SIE de Brest"), QStringLiteral("Boulangerie Martin"), QStringLiteral("196") })
         EXPECT_TRUE(imprime.contains(attendu)) << attendu.toStdString() << "\n" << imprime.toStdString();
-    photographiePage(travaux.at(0), 1, QStringLiteral("declaration-2008-imprimee-page1"));
-    photographiePage(travaux.at(0), 3, QStringLiteral("declaration-2008-lettre-arret"));
+    EXPECT_GT(traitsDeLaMarque(travaux.at(1), 1), 0) << "without approval numbers a final page keeps the mark";
+    photographiePage(travaux.at(1), 1, QStringLiteral("declaration-2008-imprimee-page1"));
+    photographiePage(travaux.at(1), 3, QStringLiteral("declaration-2008-lettre-arret"));
+    EXPECT_TRUE(montre(*poste, kRetour, QStringLiteral("LabDefinitive")));
     photographie(*poste, kRetour, QStringLiteral("../tva/declaration-2008-definitive"));
-    ASSERT_TRUE(poste->clique(kRetour, QStringLiteral("BtQuitter")));
-    ASSERT_TRUE(poste->attendsFermeture(kRetour)) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->attendsTexte(kAssistant, QStringLiteral("Titre(4)"), QStringLiteral("Déclaration terminée")));
+    ASSERT_NO_FATAL_FAILURE(quitteLaDeclaration(*poste));
     EXPECT_TRUE(poste->texte(kAssistant, QStringLiteral("TexteHaut(4)"))
                     .contains(QStringLiteral("Cette déclaration est définitive. Vous ne pourrez donc plus la modifier ultérieurement.")))
         << poste->texte(kAssistant, QStringLiteral("TexteHaut(4)")).toStdString();
-    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Bouton(0)")));
-    ASSERT_TRUE(poste->attendsFermeture(kAssistant)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(fermeLAssistant(*poste));
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Reference, IIF(Edition, 'definitive', 'non') FROM EnteteTVA")),
         QStringList { QStringLiteral("ET2008/04\tdefinitive") });
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT DeclarationTVA FROM EcrEnt")), QStringList { QStringLiteral("ET2008/04") });
@@ -264,22 +389,72 @@ TEST_F(Parcours, UnNouvelUtilisateurDeclareSaTVADe2008DefinitivementPuisLaReaffi
     EXPECT_EQ(poste->texte(kRetour, QStringLiteral("LabDefinitive")), QStringLiteral("TVA définitive non modifiable"));
     photographie(*poste, kRetour, QStringLiteral("../tva/declaration-2008-reaffichee"));
     ASSERT_NO_FATAL_FAILURE(ouvreDialogueImpression(*poste));
-    ASSERT_NO_FATAL_FAILURE(imprimeSurLImprimanteParDefaut(*poste, false));
-    travaux = cups.attendsTravaux(2);
-    ASSERT_EQ(travaux.size(), 2);
-    const QString reimprime = texteDuPdf(travaux.at(1));
+    ASSERT_NO_FATAL_FAILURE(imprimeSurLImprimanteParDefaut(*poste, { QStringLiteral("ChkLettreArret") }));
+    travaux = cups.attendsTravaux(3);
+    ASSERT_EQ(travaux.size(), 3);
+    const QString reimprime = texteDuPdf(travaux.at(2));
     EXPECT_TRUE(reimprime.contains(QStringLiteral("SIE de Brest"))) << reimprime.toStdString();
-    ASSERT_TRUE(poste->clique(kRetour, QStringLiteral("BtQuitter")));
-    ASSERT_TRUE(poste->attendsFermeture(kRetour)) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->attendsTexte(kAssistant, QStringLiteral("Titre(4)"), QStringLiteral("Déclaration terminée")));
-    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Bouton(0)")));
-    ASSERT_TRUE(poste->attendsFermeture(kAssistant)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitteLaDeclaration(*poste));
+    ASSERT_NO_FATAL_FAILURE(fermeLAssistant(*poste));
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 
     // Still one final return, its sale marked.
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Reference, IIF(Edition, 'definitive', 'non') FROM EnteteTVA")),
         QStringList { QStringLiteral("ET2008/04\tdefinitive") });
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT DeclarationTVA FROM EcrEnt")), QStringList { QStringLiteral("ET2008/04") });
+}
+
+// The newcomer's books are those of 2007, declared month by month: the general information moves
+// the fiscal year there, the VAT settings take the monthly regime. May's sale is entered; the
+// wizard declares May 2007, which the program hands to the 2007 return library; its window
+// prints the return with the 2007 notice on the office printer, not final.
+TEST_F(Parcours, UnNouvelUtilisateurDeclareUnMoisDe2007EtLImprimeAvecLaNotice)
+{
+    vztest::ServeurImpression cups(dossierImpression());
+    ASSERT_TRUE(cups.demarre(imprimanteBureau()));
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(societeDeLAnnee(*poste, QStringLiteral("07"), QStringLiteral("E")));
+    // May's sale: the entry window takes the month, within the fiscal year.
+    ASSERT_NO_FATAL_FAILURE(venteDuMois(*poste, QStringLiteral("05/07")));
+
+    ASSERT_NO_FATAL_FAILURE(premiereDeclaration(*poste, QStringLiteral("EM : Régime Réel Mensuel"),
+        QStringLiteral("05/07"), QStringLiteral("EM2007/05")));
+    photographie(*poste, kRetour, QStringLiteral("../tva/declaration-2007-page1"));
+    ASSERT_NO_FATAL_FAILURE(depotEtNumeroTVA(*poste, QStringLiteral("JUIN")));
+    ASSERT_NO_FATAL_FAILURE(baseDesVentes(*poste));
+    ASSERT_NO_FATAL_FAILURE(ouvreDialogueImpression(*poste));
+    EXPECT_TRUE(montre(*poste, kDialogue, QStringLiteral("ChkNotice")));
+    ASSERT_NO_FATAL_FAILURE(imprimeSurLImprimanteParDefaut(*poste, { QStringLiteral("ChkNotice") }));
+    const QStringList travaux = cups.attendsTravaux(1);
+    ASSERT_EQ(travaux.size(), 1);
+    EXPECT_EQ(pagesDuPdf(travaux.at(0)), 10) << "the return's two pages and the notice's eight";
+    const QStringList imprime = pagesDeTexte(travaux.at(0));
+    for (const QString& attendu : { QStringLiteral("MAI 2007"), QStringLiteral("SIE de Brest"), QStringLiteral("Boulangerie Martin"),
+             QStringLiteral("1234561210507") })
+        EXPECT_TRUE(imprime.value(0).contains(attendu)) << attendu.toStdString() << "\n" << imprime.value(0).toStdString();
+    EXPECT_TRUE(imprime.value(1).contains(QStringLiteral("196"))) << imprime.value(1).toStdString();
+    const QMap<int, QList<QSize>> images = imagesParPage(travaux.at(0));
+    // The 2007 form's own pages (page 1 is 1,085 pixels high, 2008's 1,094), each marked.
+    EXPECT_EQ(images.value(1).value(0).height(), 2 * 1085);
+    EXPECT_EQ(images.value(2).value(0).height(), 2 * 1090);
+    for (int page : { 1, 2 }) EXPECT_GT(traitsDeLaMarque(travaux.at(0), page), 0) << "page " << page;
+    // The notice: its eight pictures as the program folder holds them, one a page, in order; no
+    // text (pdftotext finds nothing there) and no mark, which would say a picture was missing.
+    for (int i = 1; i <= 8; ++i) {
+        const QString fichier = m_programme + QStringLiteral("/TVA/NOT/07/NOTCA3_%1.jpg").arg(i);
+        const QSize taille = tailleJpeg(fichier);
+        EXPECT_TRUE(taille.isValid()) << fichier.toStdString();
+        EXPECT_EQ(images.value(2 + i), QList<QSize> { taille }) << "page " << 2 + i;
+        EXPECT_TRUE(imprime.value(1 + i).trimmed().isEmpty()) << imprime.value(1 + i).toStdString();
+        EXPECT_EQ(traitsDeLaMarque(travaux.at(0), 2 + i), 0) << "page " << 2 + i;
+    }
+    photographiePage(travaux.at(0), 1, QStringLiteral("declaration-2007-imprimee-page1"));
+
+    ASSERT_NO_FATAL_FAILURE(quitteLaDeclaration(*poste));
+    ASSERT_NO_FATAL_FAILURE(fermeLAssistant(*poste));
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+    EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Reference, IIF(Edition, 'definitive', 'non') FROM EnteteTVA")),
+        QStringList { QStringLiteral("EM2007/05\tnon") });
 }
 
 } // namespace parcours

@@ -7,6 +7,7 @@
 #include "platform/vb/horloge.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
+#include "print/defauts.h"
 #include "print/fax.h"
 #include "print/imprimante.h"
 #include "tests/print/impression_support.h"
@@ -224,6 +225,31 @@ INSTANTIATE_TEST_SUITE_P(Pcx, PcxAbime,
         CasPcx { "LigneTropCourte", pcxModifie(66, QByteArray("\x02\x00", 2)) },
         CasPcx { "Incomplete", pcxModifie(0, QByteArray(), 3) }),
     [](const ::testing::TestParamInfo<CasPcx>& i) { return std::string(i.param.nom); });
+
+// A fax job of a batch (mailings and reminders) is queued as a mailing's, whose send records its
+// result for the results window; a fax job on its own is not.
+TEST_F(FaxTest, SeulUnFaxDUnLotEstUnFaxDeMailing)
+{
+    modeFax("1");
+    const auto mailing = [this](bool lot) {
+        if (lot) DebutLotFax();
+        moteur.Travail = travail(QStringLiteral("T"));
+        moteur.Travail.NumeroFax = QStringLiteral("0102030405");
+        moteur.Travail.NomTiers = QStringLiteral("411D      Client 43");
+        EXPECT_TRUE(DebutFax());
+        AjoutePageFax(pageNumero(1));
+        EXPECT_TRUE(FinFax(false));
+        if (lot) FinLotFax();
+        dao::Database db = core::OuvreBase(core::programme().RepDonnees + BaseFaxNom);
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Mailing FROM ListeFax ORDER BY IdFax DESC"));
+        const bool oui = !rs.Eof() && vb::CBool(rs(QStringLiteral("Mailing")).Value());
+        rs.Close();
+        db.Close();
+        return oui;
+    };
+    EXPECT_TRUE(mailing(true));
+    EXPECT_FALSE(mailing(false));
+}
 
 } // namespace
 } // namespace print::test

@@ -250,12 +250,12 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // are registered by the program with the print engine, the VAT editions window with
         // vat::enregistreFenetreEditionTva, the data export window with exports::enregistreFenetres, the
         // database statistics with maintenance::enregistreFenetresStatistiques, the fax mode window
-        // with fax::enregistreFenetres, the trigger console with declencheurs::enregistreFenetres, the
+        // and the customer reminders with fax::enregistreFenetres, the trigger console with declencheurs::enregistreFenetres, the
         // reorganisation wizard with maintenance::enregistreFenetresReorganisation, the control of the
         // books with consult::enregistreFenetresControle, the consultation with consult::enregistreFenetres,
         // the regularisation import wizard with exchange::enregistreFenetresImport, the ECR and ECX
-        // export window and the export wizard with exchange::enregistreFenetres, the analytic
-        // editions' criteria windows with analytic::enregistreFenetres.
+        // export window and the export wizard with exchange::enregistreFenetres, the budget editions
+        // and the analytic editions' criteria windows with analytic::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -272,11 +272,11 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("FrmEditAgee"), QStringLiteral("FrmLettre"), QStringLiteral("LanceArchivage"),
                 QStringLiteral("HistoriqueArchives"),
                 QStringLiteral("FrmEditTva"), QStringLiteral("FrmExport"), QStringLiteral("FrmStatTable"),
-                QStringLiteral("frmChoixFax"), QStringLiteral("ConsoleDeclencheurs"), QStringLiteral("FrmUtiReorg"),
+                QStringLiteral("frmChoixFax"), QStringLiteral("frmRelanceCli"), QStringLiteral("ConsoleDeclencheurs"), QStringLiteral("FrmUtiReorg"),
                 QStringLiteral("FrmUtiReorgTous"), QStringLiteral("FrmControle"), QStringLiteral("FrmPurge"),
                 QStringLiteral("frmConso"), QStringLiteral("frmConsult"), QStringLiteral("FrmAssistantImport"),
-                QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport"), QStringLiteral("frmEditAjg"),
-                QStringLiteral("frmBalAna") }
+                QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport"), QStringLiteral("frmEditBudg"),
+                QStringLiteral("frmEditAjg"), QStringLiteral("frmBalAna") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

@@ -12,6 +12,7 @@
 #include "session/commandes.h"
 #include "session/ressource.h"
 #include "triggers/declencheurs.h"
+#include "triggers/fenetres/frmdclmessage.h"
 #include "triggers/variables.h"
 
 namespace declencheurs {
@@ -391,6 +392,7 @@ void enregistreFenetres()
         return true;
     });
     session::EnregistreOuvreur(QStringLiteral("ConsoleDeclencheurs"), [](const QVariantList&) { OuvreConsoleDeclencheurs(); });
+    enregistreFenetreMessage();
 }
 
 } // namespace declencheurs

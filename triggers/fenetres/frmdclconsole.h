@@ -88,8 +88,8 @@ private:
     QString m_fichier; // the local path last chosen
 };
 
-// The console's registrations: the window behind the trigger engine's request, and the command
-// "ConsoleDeclencheurs" of the utilities menu.
+// The triggers' registrations: the console behind the trigger engine's request, the command
+// "ConsoleDeclencheurs" of the utilities menu, and the HTML message window.
 void enregistreFenetres();
 
 } // namespace declencheurs

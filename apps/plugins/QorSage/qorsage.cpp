@@ -17,6 +17,9 @@ constexpr std::size_t kComptesMax = 1000000;
 constexpr std::size_t kJournauxMax = 200; // one reading of the file per journal
 constexpr std::size_t kDevisesMax = 1000;
 constexpr std::size_t kPaysMax = 10000;
+// The entry lines kept in memory from the accounts' reading, so that each journal's entries are
+// written without reading the file again; past this, each journal reads the file once more.
+constexpr std::size_t kEcrituresGardeesMax = std::size_t(64) << 20;
 
 struct ItemCompte
 {
@@ -29,6 +32,7 @@ struct ItemCompte
 struct ItemJournal
 {
     std::string code, nom, compteAssocie, type;
+    bool declare = false; // by a "#MCJR" record
     bool utilise = false;
 };
 
@@ -45,6 +49,15 @@ struct Import
     std::vector<ItemDevise> devises;
     std::vector<std::string> pays;
     std::map<std::string, ItemCompte> comptes; // by number, in text order
+    // The entry lines of each journal (by code in capitals), in file order, as `garde` keeps them;
+    // dropped, and read from the file again, when one would not convert or past the budget.
+    std::map<std::string, std::string> ecrituresGardees;
+    std::size_t tailleGardee = 0;
+    bool ecrituresEnMemoire = true;
+    // The reading of the settings and the accounts together: an account record met, and a country
+    // or a journal declared after one (the accounts are then read again once the settings are known).
+    bool compteVu = false;
+    bool ordreRompu = false;
     bool informationEcrite = false;
     bool compteGeneralVu = false;
     int compteur = 1;
@@ -117,6 +130,7 @@ bool parametres(TParser* l, TXmlWriter* w, const char* balise, const char* const
         j.compteAssocie = compte(val[2].empty() ? std::string_view("471") : val[2]);
         const std::string_view t = val[3];
         j.type = t == "0" ? "A" : t == "1" ? "V" : t == "2" ? "T" : "D";
+        j.declare = true;
         im.journaux.push_back(std::move(j));
     }
     return true;
@@ -138,6 +152,49 @@ std::string codePays(const Import& im, std::string_view nom)
 {
     const auto it = std::find(im.pays.begin(), im.pays.end(), nom);
     return it == im.pays.end() ? std::string(nom) : std::to_string(it - im.pays.begin());
+}
+
+std::string compteLigne(const Valeurs& val);
+
+// The values of an entry line its writing reads (`ligneEcriture`), in this order.
+constexpr int kValeursGardees[] = { 0, 1, 3, 6, 7, 10, 15, 16, 17, 18, 24 };
+constexpr int kValeursLigne = 25;
+
+// Keeps an entry line for its journal's writing. A line one of whose values would not convert is
+// not kept, nor any other: the journals then read the file, which reports the line where it fails.
+void garde(Import& im, const Valeurs& val)
+{
+    if (!im.ecrituresEnMemoire) return;
+    const auto abandonne = [&im] {
+        im.ecrituresEnMemoire = false;
+        std::map<std::string, std::string>().swap(im.ecrituresGardees);
+        im.tailleGardee = 0;
+    };
+    try {
+        (void)val[kValeursLigne - 1];
+        (void)dateJJMMAA(val[1]);
+        if (!val[17].empty()) (void)nombre(val[17], "le montant");
+        if (val[15] != "0") (void)entier(val[15], "le num\xE9ro de devise");
+        (void)montantEcxSage(val[24]);
+        (void)montantEcxSage(val[17]);
+        (void)compteLigne(val);
+    } catch (const ErreurConversion&) {
+        abandonne();
+        return;
+    }
+    std::size_t taille = 0;
+    for (const int i : kValeursGardees)
+        taille += val[i].size() + 1;
+    if (im.tailleGardee + taille > kEcrituresGardeesMax) {
+        abandonne();
+        return;
+    }
+    std::string& t = im.ecrituresGardees[majuscules(val[0])];
+    for (const int i : kValeursGardees) {
+        t.append(val[i]);
+        t.push_back('\0');
+    }
+    im.tailleGardee += taille;
 }
 
 bool comptes(TParser* l, TXmlWriter*, const char* balise, const char* const* v, int n)
@@ -182,6 +239,7 @@ bool comptes(TParser* l, TXmlWriter*, const char* balise, const char* const* v, 
         c.rib4 = debut(val[5], 2);
         c.gestionIban = iban;
     } else if (tag == "#MECG") {
+        garde(im, val);
         const std::string code = majuscules(val[0]);
         for (ItemJournal& j : im.journaux)
             if (j.code == code) {
@@ -209,6 +267,35 @@ bool comptesDesLignes(TParser* l, TXmlWriter*, const char* balise, const char* c
     const std::string numero = compteLigne(Valeurs { balise, v, n });
     if (!im.comptes.count(numero)) ajouteCompte(im, numero, "Libell\xE9 \xE0 d\xE9" "finir");
     return true;
+}
+
+// The settings and the accounts in one reading, as long as the settings come first (as Sage writes
+// them): what the accounts' records need of them (countries, declared journals) is then known.
+bool parametresEtComptes(TParser* l, TXmlWriter* w, const char* balise, const char* const* v, int n)
+{
+    Import& im = import(l);
+    const std::string_view tag = balise;
+    if (tag == "#MDOS" || tag == "#MDEV" || tag == "#MPAY" || tag == "#MCJR") {
+        if (im.compteVu && (tag == "#MPAY" || tag == "#MCJR")) im.ordreRompu = true;
+        return parametres(l, w, balise, v, n);
+    }
+    if (im.ordreRompu) return true;
+    im.compteVu = true;
+    return comptes(l, w, balise, v, n);
+}
+
+// What the accounts' records had gathered, forgotten before they are read again alone.
+void oublieComptes(Import& im)
+{
+    im.comptes.clear();
+    im.compteGeneralVu = false;
+    std::map<std::string, std::string>().swap(im.ecrituresGardees);
+    im.tailleGardee = 0;
+    im.ecrituresEnMemoire = true;
+    std::erase_if(im.journaux, [](const ItemJournal& j) { return !j.declare; });
+    for (ItemJournal& j : im.journaux)
+        j.utilise = false;
+    im.compteur = 1;
 }
 
 // ---------------------------------------------------------------- what comes between the passes
@@ -304,6 +391,22 @@ bool ligneEcriture(TParser* l, TXmlWriter* w, const char* balise, const char* co
     return true;
 }
 
+// A journal's entry lines written from memory, as its reading of the file would write them.
+bool rejoue(TParser* l, TXmlWriter* w, const std::string& lignes)
+{
+    const char* v[kValeursLigne];
+    for (const char*& x : v)
+        x = "";
+    for (std::size_t p = 0; p < lignes.size();) {
+        for (const int i : kValeursGardees) {
+            v[i] = lignes.data() + p;
+            p += std::char_traits<char>::length(v[i]) + 1;
+        }
+        if (!ligneEcriture(l, w, "#MECG", v, kValeursLigne)) return false;
+    }
+    return true;
+}
+
 void importe(const char* source, const char* cible, int longueur)
 {
     fixeLongueurCompte(longueur);
@@ -319,12 +422,13 @@ void importe(const char* source, const char* cible, int longueur)
         TParser_SetOnRecord(l, rappel);
         return TParser_Execute(l) != 0;
     };
-    bool ok = passe("#MDOS;#MDEV;#MPAY;#MCJR;", rappelEnregistrement<parametres>);
-    if (ok) {
-        ecritDossier(*im, w);
-        im->compteur = 1;
+    im->compteur = 1;
+    bool ok = passe("#MDOS;#MDEV;#MPAY;#MCJR;#MPLG;#MPCT;#MBQT;#MECG;", rappelEnregistrement<parametresEtComptes>);
+    if (ok && im->ordreRompu) {
+        oublieComptes(*im);
         ok = passe("#MPLG;#MPCT;#MBQT;#MECG;", rappelEnregistrement<comptes>);
     }
+    if (ok) ecritDossier(*im, w);
     if (ok && !im->compteGeneralVu) {
         im->compteur = 1;
         ok = passe("#MECG;", rappelEnregistrement<comptesDesLignes>);
@@ -344,7 +448,15 @@ void importe(const char* source, const char* cible, int longueur)
         im->solde.remetAZero();
         im->datePiece.clear();
         im->compteur = 1;
-        ok = passe("#MECG;", rappelEnregistrement<ligneEcriture>);
+        if (im->ecrituresEnMemoire) {
+            const auto lignes = im->ecrituresGardees.find(j.code);
+            ok = lignes == im->ecrituresGardees.end()
+                || protege(l, [&] { return rejoue(l, w, lignes->second); }) != 0;
+            // What stopped the writing (a lack of memory) ends the conversion as a reading would.
+            if (!ok) passe("#MECG;", [](TParser*, TXmlWriter*, const char*, const char* const*, int) { return 0; });
+        } else {
+            ok = passe("#MECG;", rappelEnregistrement<ligneEcriture>);
+        }
         if (im->pieceOuverte) TXmlWriter_AddEndTag(w, "PIECE");
         TXmlWriter_AddEndTag(w, "JOURNAL");
     }

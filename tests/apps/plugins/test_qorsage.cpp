@@ -132,6 +132,59 @@ TEST_F(QorSage, LesPiecesSeCoupentALEquilibreEtAuChangementDeMois)
     EXPECT_TRUE(elements(ecx, QStringLiteral("COMPTE")).first().contains(QStringLiteral("NOM=Libell\u00E9 \u00E0 d\u00E9finir")));
 }
 
+// Journals whose lines are mixed in the file come out one after the other, each with its lines in
+// the file's order; the same whether the lines were kept in memory or each journal read the file
+// again (a currency number past a voucher's first line is never read, so it does not stop the
+// conversion, but it keeps the lines from being held in memory).
+TEST_F(QorSage, LesJournauxMelesDansLeFichierSortentChacunAvecSesLignesDansLOrdre)
+{
+    for (const char* devise : { "0", "x" }) {
+        const QByteArray sage = kEntete + ecriture("VT", "150308", "F1", "411", "V1", "0", "10")
+            + ecriture("HA", "150308", "A1", "401", "H1", "1", "7") + ecriture("VT", "150308", "F1", "706", "V2", "1", "10", devise)
+            + ecriture("BQ", "160308", "B1", "512", "B1", "0", "3") + ecriture("HA", "150308", "A1", "601", "H2", "0", "7")
+            + ecriture("BQ", "160308", "B1", "411", "B2", "1", "3") + "#FIN\r\n";
+        ASSERT_TRUE(importe(sage)) << devise << " " << programme().moteur.ErreurConversion().toStdString();
+        EXPECT_EQ(elements(chemin("sage.ecx"), QStringLiteral("JOURNAL")),
+            QStringList({ QStringLiteral("JOURNAL CODE=VT"), QStringLiteral("JOURNAL CODE=HA"), QStringLiteral("JOURNAL CODE=BQ") }))
+            << devise;
+        QStringList libelles;
+        for (const QString& ligne : elements(chemin("sage.ecx"), QStringLiteral("LIGNE")))
+            libelles << ligne.section(QStringLiteral("LIBMANU="), 1).section(u' ', 0, 0);
+        EXPECT_EQ(libelles, QStringList({ "V1", "V2", "H1", "H2", "B1", "B2" })) << devise;
+        EXPECT_EQ(elements(chemin("sage.ecx"), QStringLiteral("PIECE")).size(), 3) << devise;
+    }
+}
+
+// Sage writes the settings before the accounts, and they are then read together; a country or a
+// journal declared after the accounts or the entries gives the same document all the same.
+TEST_F(QorSage, LesParametresDeclaresApresLesComptesDonnentLeMemeDocument)
+{
+    const QByteArray pays = enregistrement("#MPAY", 1, { { 0, "France" } }) + enregistrement("#MPAY", 1, { { 0, "Belgique" } });
+    const QByteArray journal = enregistrement("#MCJR", 4, { { 0, "vt" }, { 1, "Ventes" }, { 2, "" }, { 3, "1" } });
+    const QByteArray comptes = enregistrement("#MPLG", 13, { { 0, "411DUP" }, { 2, "Dupont" } })
+        + enregistrement("#MPCT", 21, { { 1, "Dupont SA" }, { 3, "411DUP" }, { 12, "Belgique" } })
+        + enregistrement("#MPLG", 13, { { 0, "706" }, { 2, "Ventes" } });
+    const QByteArray lignes = ecriture("HA", "150308", "A1", "411DUP", "H", "0", "5") + ecriture("VT", "150308", "F1", "411DUP", "V1", "0", "120")
+        + ecriture("VT", "150308", "F1", "706", "V2", "1", "120") + ecriture("HA", "150308", "A1", "706", "H", "1", "5");
+    const auto document = [this] {
+        QStringList d;
+        for (const char* e : { "JOURNAL", "COMPTE", "COMPTEADRESSE", "PIECE", "LIGNE" })
+            d += elements(chemin("sage.ecx"), QString::fromLatin1(e));
+        return d;
+    };
+    ASSERT_TRUE(importe(kEntete + pays + journal + comptes + lignes + "#FIN\r\n"));
+    const QStringList ordonne = document();
+    EXPECT_TRUE(ordonne.contains(QStringLiteral("JOURNAL CODE=VT NOM=Ventes CMPTASSOCIE=471000000 TYPEJOURNAL=V")));
+    EXPECT_TRUE(ordonne.contains(QStringLiteral("COMPTEADRESSE CIVILITE= NOM=Dupont SA ADR=\r\n CP= VILLE= PAYS=1")))
+        << ordonne.join(u'\n').toStdString();
+    const QByteArray desordres[] = { kEntete + comptes + lignes + pays + journal + "#FIN\r\n",
+        kEntete + pays + comptes + lignes + journal + "#FIN\r\n", kEntete + journal + comptes + pays + lignes + "#FIN\r\n" };
+    for (const QByteArray& desordre : desordres) {
+        ASSERT_TRUE(importe(desordre)) << programme().moteur.ErreurConversion().toStdString();
+        EXPECT_EQ(document(), ordonne);
+    }
+}
+
 TEST_F(QorSage, UneDeviseEtrangereDonneSonNumeroEtLeMontantEnDevise)
 {
     const QByteArray sage = kEntete

@@ -9,9 +9,12 @@
 #include "exchange/ecr.h"
 #include "exchange/exportecx.h"
 #include "exchange/formesecx.h"
+#include "exchange/lectureecx.h"
 #include "exchange/moteurlocal.h"
 #include "exchange/progression.h"
 #include "platform/codepage/codepage.h"
+#include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
 #include "session/societe.h"
 #include "tests/entry/societe_ecritures.h"
 
@@ -612,6 +615,219 @@ TEST_F(ExportECXTest, FichiersECRDuFichierECX)
     EXPECT_TRUE(raison.contains(QStringLiteral("VENTE"))) << raison.toStdString();
     EXPECT_TRUE(QDir(dossier).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(exchange::NomFichierECR(QStringLiteral("../x")), QString());
+}
+
+// The steps of the writer called one by one, as the windows' run calls them, make the same file.
+TEST_F(ExportECXTest, LesEtapesUneAUneFontLeMemeFichier)
+{
+    compte(QStringLiteral("411000"), QStringLiteral("FlCEch"), QStringLiteral("True"));
+    compte(QStringLiteral("706000"));
+    execute(QStringLiteral("INSERT INTO PosteAna (Code, Nom) VALUES ('P1', 'Atelier')"));
+    const long p = piece(QStringLiteral("VE"), 2);
+    ligneDe(p, QStringLiteral("VE"), QStringLiteral("411000"), 120, 1);
+    const long l = ligneDe(p, QStringLiteral("VE"), QStringLiteral("706000"), 120, -1);
+    execute(
+        QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant) VALUES (%1, 1, 'P1', 120)").arg(l));
+    ligneDe(piece(QStringLiteral("AC"), 3), QStringLiteral("AC"), QStringLiteral("411000"), 7, -1);
+    OptionsExportECX o;
+    o.Comptes = o.Analytique = true;
+    const QStringList entier = exporte(o);
+
+    // Without a writer, no step writes.
+    EXPECT_FALSE(exchange::EcritInformationECX(&db()));
+    EXPECT_FALSE(exchange::EcritEcrituresECX(&db(), nullptr, o, &progression));
+    exchange::CreeEcrivainXML(fichier());
+    EXPECT_FALSE(exchange::EcritDossierECX(nullptr));
+    EXPECT_TRUE(exchange::EcritInformationECX(&db()));
+    EXPECT_TRUE(exchange::EcritDossierECX(&db()));
+    EXPECT_TRUE(exchange::EcritComptesECX(&db(), o, &progression));
+    EXPECT_TRUE(exchange::EcritEcrituresECX(&db(), nullptr, o, &progression));
+    exchange::LibereEcrivainXML();
+    QString message;
+    EXPECT_TRUE(local->VerifyEcxByXSD(fichier(), message)) << message.toStdString();
+    EXPECT_EQ(arbre(fichier()), entier);
+    EXPECT_EQ(progression.txtEnrEcritures(), QStringLiteral("3 / 3"));
+}
+
+TEST_F(ExportECXTest, UneEtapeSansObjetOuEnEchecRepondFaux)
+{
+    OptionsExportECX o;
+    exchange::CreeEcrivainXML(fichier());
+    EXPECT_TRUE(exchange::EcritInformationECX(&db()));
+    // No account, no line: false, and said.
+    EXPECT_FALSE(exchange::EcritComptesECX(&db(), o, &progression));
+    EXPECT_EQ(progression.txtTempsComptes(), QStringLiteral("Aucun compte à exporter."));
+    EXPECT_FALSE(exchange::EcritEcrituresECX(&db(), nullptr, o, &progression));
+    EXPECT_EQ(progression.txtTempsEcritures(), QStringLiteral("Aucune ecriture à exporter."));
+    // A statement that fails: its error shown, false, and the document still whole.
+    compte(QStringLiteral("411000"));
+    ligneDe(piece(QStringLiteral("VE"), 2), QStringLiteral("VE"), QStringLiteral("411000"), 10, 1);
+    EXPECT_FALSE(exchange::EcritEcrituresECX(
+        &db(), nullptr, o, &progression, QStringLiteral(" AND COLONNEABSENTE = 1 ")));
+    EXPECT_TRUE(textesBoites().value(0).startsWith(QStringLiteral("Erreur ")))
+        << textesBoites().join(u'|').toStdString();
+    // The progress stops the run: false, the voucher and journal closed.
+    ProgressionArretee arretee(1);
+    EXPECT_FALSE(exchange::EcritEcrituresECX(&db(), nullptr, o, &arretee));
+    exchange::LibereEcrivainXML();
+    QString message;
+    EXPECT_TRUE(local->VerifyEcxByXSD(fichier(), message)) << message.toStdString();
+}
+
+TEST_F(ExportECXTest, UnElementParSaCleOuSaCondition)
+{
+    financier();
+    compte(QStringLiteral("411000"), QStringLiteral("FlCEch, FlCLet"), QStringLiteral("True, True"));
+    execute(QStringLiteral("INSERT INTO PosteAna (Code, Nom) VALUES ('P1', 'Atelier')"));
+    const long l
+        = ligneDe(piece(QStringLiteral("VE"), 2), QStringLiteral("VE"), QStringLiteral("411000"), 10, 1);
+    for (int lig : { 1, 2 })
+        execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant) VALUES (%1, %2, 'P1', 5)")
+                    .arg(l)
+                    .arg(lig));
+    finance.Execute(
+        QStringLiteral("INSERT INTO ECHEANCE (COMPTE, NUMECR, TYPETIERS, MONTANTDEV, MODEP, LIBELLE, "
+                       "DATEE) VALUES ('411000', %1, 'C', 10, 'CHQ', 'Ech', #2/15/2008#)")
+            .arg(l));
+    const QString ligne = QString::number(l);
+    struct Cas
+    {
+        const char* nom;
+        const char* enveloppe; // the start tag the caller writes, or none
+        const char* element;
+        QString cle;
+        bool parLigne;
+        const char* condition;
+        QStringList attendu;
+    };
+    const Cas cas[] = {
+        { "compte dans la balise de l'appelant", "COMPTE", "COMPTE", QStringLiteral("411000"), false, "",
+            { "COMPTE COMPTE=\"411000\" NOM=\"Compte 411000\" TAUXTVA=\" 0\" UNITE=\"\" CATEGORIEAV=\"\" "
+              "SOLDE=\" 0\" "
+              "OPTIONS=\"5\"" } },
+        { "journal par ligne", "", "JOURNAL", QStringLiteral("VE"), true, "",
+            { "JOURNAL CODE=\"VE\" NOM=\"Journal VE\" TYPEJOURNAL=\"V\" CMPTASSOCIE=\"\"" } },
+        { "deux ventilations sans element par ligne", "VENTILANA", "VENTILANA", ligne, false, "",
+            { "VENTILANA" } },
+        { "deux ventilations par ligne", "", "VENTILANA", ligne, true, "",
+            { "VENTILANA POSTE=\"P1\" MONTANT=\" 5\" LIBELLEAXE=\"STANDARD\"",
+                "VENTILANA POSTE=\"P1\" MONTANT=\" 5\" LIBELLEAXE=\"STANDARD\"" } },
+        { "une cle qui changerait la requete", "", "COMPTE", QStringLiteral("411000' OR '1'='1"), true, "",
+            {} },
+        { "condition de l'appelant", "", "JOURNAL", QString(), true, "CODE IN ('AC', 'BQ')",
+            { "JOURNAL CODE=\"AC\" NOM=\"Journal AC\" TYPEJOURNAL=\"A\" CMPTASSOCIE=\"471000\"",
+                "JOURNAL CODE=\"BQ\" NOM=\"Journal BQ\" TYPEJOURNAL=\"T\" CMPTASSOCIE=\"512000\"" } },
+        { "element inconnu", "", "INCONNU", QStringLiteral("1"), true, "", {} },
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        exchange::CreeEcrivainXML(fichier());
+        const int h = exchange::EcrivainExportECX();
+        const QString enveloppe = QString::fromLatin1(c.enveloppe);
+        if (!enveloppe.isEmpty()) local->XmlWriter_AddStartTag(h, enveloppe);
+        exchange::EcritElementECX(db(), QString::fromLatin1(c.element), c.cle, c.parLigne, nullptr,
+            QString::fromLatin1(c.condition));
+        if (!enveloppe.isEmpty()) local->XmlWriter_AddEndTag(h, enveloppe);
+        exchange::LibereEcrivainXML();
+        QStringList lu;
+        for (const QString& x : arbre(fichier()))
+            lu << x.trimmed();
+        EXPECT_EQ(lu, c.attendu);
+    }
+    // A due date counts in the progress; a numeric key that is no number is refused.
+    exchange::CreeEcrivainXML(fichier());
+    exchange::EcritElementECX(finance, QStringLiteral("ECHEANCE"), QString(), true, &progression,
+        QStringLiteral("NUMECR = %1").arg(l));
+    EXPECT_EQ(progression.vTxtEch(), QStringLiteral("1"));
+    try {
+        exchange::EcritElementECX(db(), QStringLiteral("LIGNE"), QStringLiteral("1 OR 1=1"), true);
+        ADD_FAILURE() << "une clé numérique qui n'est pas un nombre";
+    } catch (const vb::Erreur& e) {
+        EXPECT_EQ(e.numero(), 13);
+    }
+    exchange::LibereEcrivainXML();
+    EXPECT_EQ(elements(arbre(fichier()), QStringLiteral("ECHEANCE")).size(), 1);
+    // Without a writer nothing happens.
+    exchange::EcritElementECX(db(), QStringLiteral("JOURNAL"), QStringLiteral("VE"), true);
+    EXPECT_EQ(exchange::EcrivainExportECX(), 0);
+}
+
+TEST_F(ExportECXTest, OptionsDUnCompte)
+{
+    compte(QStringLiteral("411000"), QStringLiteral("FlCEch, FlCLet, FlSQte"),
+        QStringLiteral("True, True, True"));
+    compte(QStringLiteral("706000"));
+    const struct
+    {
+        const char* compte;
+        int options;
+    } cas[] = { { "411000", 4101 }, { "706000", 0 }, { "999999", 0 }, { "", 0 }, { "411000' OR '1'='1", 0 } };
+    for (const auto& c : cas)
+        EXPECT_EQ(exchange::OptionsCompte(QString::fromLatin1(c.compte)), c.options) << c.compte;
+}
+
+TEST_F(ExportECXTest, CritereDUneCleSelonLeTypeDuChamp)
+{
+    compte(QStringLiteral("411000"));
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('411001', 'L''Oréal')"));
+    ligneDe(piece(QStringLiteral("VE"), 2), QStringLiteral("VE"), QStringLiteral("411000"), 12.5, 1);
+    const struct
+    {
+        const char* valeur;
+        const char* champ;
+        const char* table;
+        QString critere;
+        long lignes; // the rows it selects
+    } cas[] = {
+        { "411000", "COMPTE", "PLANCP", QStringLiteral(" WHERE COMPTE = '411000' "), 1 },
+        { "L'Oréal", "NOM", "PlanCp", QStringLiteral(" WHERE NOM = 'L''Oréal' "), 1 },
+        { "x' OR '1'='1", "COMPTE", "PLANCP", QStringLiteral(" WHERE COMPTE = 'x'' OR ''1''=''1' "), 0 },
+        { " 12.5 ", "MONTANT", "ECRITURES", QStringLiteral(" WHERE MONTANT = 12.5"), 1 },
+        { "", "NUMERO", "ECRITURES", QString(), -13 },
+        { "1 OR 1=1", "NUMERO", "ECRITURES", QString(), -13 },
+        { "1", "ABSENT", "PLANCP", QString(), -3265 },
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.valeur);
+        try {
+            const QString critere = exchange::CritereCle(db(), QString::fromUtf8(c.valeur),
+                QString::fromLatin1(c.champ), QString::fromLatin1(c.table));
+            EXPECT_EQ(critere, c.critere);
+            EXPECT_EQ(nombre(QString::fromLatin1(c.table) + critere), c.lignes);
+        } catch (const vb::Erreur& e) {
+            EXPECT_EQ(-e.numero(), c.lignes);
+        }
+    }
+}
+
+TEST_F(ExportECXTest, FichierTemporaireNeufEtVide)
+{
+    const QString a = exchange::FichierTemporaire(QStringLiteral("ecxport"));
+    const QString b = exchange::FichierTemporaire(QStringLiteral("ecx"));
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_NE(a, b);
+    for (const QString& f : { a, b }) {
+        const QFileInfo i(win::cheminLinux(f));
+        EXPECT_TRUE(i.isFile()) << f.toStdString();
+        EXPECT_EQ(i.size(), 0);
+        EXPECT_TRUE(i.fileName().startsWith(QLatin1String("ecx"), Qt::CaseInsensitive)) << f.toStdString();
+        QFile::remove(i.filePath());
+    }
+}
+
+TEST_F(ExportECXTest, UnePieceEnTableau)
+{
+    compte(QStringLiteral("411000"));
+    compte(QStringLiteral("706000"));
+    const long p = piece(QStringLiteral("VE"), 2);
+    ligneDe(p, QStringLiteral("VE"), QStringLiteral("411000"), 120.5, 1, QStringLiteral("Reference"),
+        QStringLiteral("'F1'"));
+    const long l = ligneDe(p, QStringLiteral("VE"), QStringLiteral("706000"), 120.5, -1);
+    execute(QStringLiteral("UPDATE Ecritures SET LibManu = 'Vente <A> & été' WHERE Numero = %1").arg(l));
+    EXPECT_EQ(exchange::ECXEnTableau(exchange::PieceEnECX(p)),
+        QStringLiteral("REFERENCE\tCOMPTE\tDATE\tDEVISE\tLIBELLE\tDEBIT\tCREDIT\t\r\n"
+                       "F1\t411000\t2008-01-02\tE\tLigne 1\t120,5\t0\t\r\n"
+                       "\t706000\t2008-01-02\tE\tVente <A> & été\t0\t120,5\t\r\n"));
 }
 
 // The element reader of the voucher entry on the format's own example: an empty element followed

@@ -18,11 +18,13 @@
 #include "print/courriel.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
+#include "tests/exchange/financier/module_financier.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace {
@@ -266,6 +268,63 @@ TEST_F(ExportEcxFenetres, LaFenetreExporteSaCibleEtSesJournauxAvecLaProgression)
     pilote->clique(w.Bouton(frmExportXML::BoutonExporter));
     EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Nom de fichier incorrect") });
     EXPECT_EQ(pilote->fenetre(QStringLiteral("progrEcx")), nullptr);
+}
+
+// A company linked to the financial module: the window offers its due dates and payments and
+// writes them, and the wizard's export writes them too; once the link is gone, neither does.
+TEST_F(ExportEcxFenetres, UneSocieteLieeAuModuleFinancierExporteEcheancesEtReglements)
+{
+    vztest::ModuleFinancier module = vztest::installeModuleFinancier(donnees());
+    const auto fin = qScopeGuard([&module] { module.ferme(); });
+    ASSERT_FALSE(company::etatFinancier().LienFinancier.IsNothing());
+    // The customer line of the sales voucher (line 10) is due on 10 February and was paid.
+    module.base.Execute(QStringLiteral(
+        "INSERT INTO ECHEANCE (COMPTE, NUMGEST, NUMECR, TYPETIERS, MONTANTDEV, MODEP, LIBELLE, DATEE) VALUES "
+        "('411000', '', 10, 'C', 120, 'CHQ', 'Echéance', #2/10/2008#)"));
+    module.base.Execute(QStringLiteral("INSERT INTO REGLEMENT (NUMECR, LIBELLE, MODEP, DATEE, REFDOC) VALUES "
+                                       "(10, 'Chèque reçu', 'CHQ', #2/12/2008#, 'R1')"));
+    const QByteArray echeance = "<ECHEANCE MONTANT=\" 120\" MODEPAIEMENT=\"CHQ\" LIBELLE=\"Ech\xE9" "ance\" "
+                                "DATEECH=\"2008-02-10\"/>";
+    const QByteArray reglement = "<REGLEMENT LIBELLE=\"Ch\xE8" "que re\xE7u\" MODEPAIEMENT=\"CHQ\" "
+                                 "DATEENCAISSEMENT=\"2008-02-12\" REFERENCE=\"R1\"/>";
+
+    frmExportXML& w = ouvre<frmExportXML>(QStringLiteral("frmExportXML"));
+    EXPECT_TRUE(w.chEch.Enabled());
+    EXPECT_TRUE(w.chReglement.Enabled());
+    pilote->clique(w.chEch);
+    pilote->clique(w.chReglement);
+    pilote->saisit(w.saiCheminFichier, donneesWin() + QStringLiteral("lie.ecx"));
+    pilote->clique(w.Bouton(frmExportXML::BoutonExporter));
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    const QByteArray fenetre = vztest::contenu(donnees() + QStringLiteral("/lie.ecx"));
+    EXPECT_TRUE(fenetre.contains(echeance)) << fenetre.toStdString();
+    EXPECT_TRUE(fenetre.contains(reglement)) << fenetre.toStdString();
+    QString message;
+    EXPECT_TRUE(moteur->VerifyEcxByXSD(donnees() + QStringLiteral("/lie.ecx"), message)) << message.toStdString();
+    EXPECT_TRUE(w.chEch.Enabled());
+    fermeProgression();
+    pilote->clique(w.Bouton(frmExportXML::BoutonQuitter));
+
+    // The wizard's export to the accountant.
+    FrmAssistantExport& a = assistantPage4(0);
+    pilote->saisit(a.Saisie1(4), donneesWin() + QStringLiteral("expert.ecx"));
+    pilote->clique(a.Bouton(FrmAssistantExport::BoutonTerminer));
+    EXPECT_EQ(a.PageCourante(), 5);
+    QByteArray assistant = vztest::contenu(donnees() + QStringLiteral("/expert.ecx"));
+    EXPECT_TRUE(assistant.contains(echeance)) << assistant.toStdString();
+    EXPECT_TRUE(assistant.contains(reglement));
+
+    // The link gone: no due date, no payment.
+    company::etatFinancier().LienFinancierDefini = false;
+    pilote->clique(a.btNouveau);
+    pilote->clique(a.Bouton(FrmAssistantExport::BoutonSuivant));
+    pilote->clique(a.Bouton(FrmAssistantExport::BoutonSuivant));
+    pilote->saisit(a.Saisie1(4), donneesWin() + QStringLiteral("expert.ecx"));
+    pilote->clique(a.Bouton(FrmAssistantExport::BoutonTerminer));
+    assistant = vztest::contenu(donnees() + QStringLiteral("/expert.ecx"));
+    EXPECT_TRUE(assistant.contains("<LIGNE ")) << assistant.toStdString();
+    EXPECT_FALSE(assistant.contains("<ECHEANCE"));
+    EXPECT_FALSE(assistant.contains("<REGLEMENT"));
 }
 
 TEST_F(ExportEcxFenetres, LExportEcrLaisseLesFichiersDesJournauxEtRienDAutre)

@@ -358,6 +358,75 @@ TEST(Declencheur, UnRunImbriqueDepuisLHotePartageLesGlobales)
     EXPECT_EQ(m.Erreur().Number, 0);
 }
 
+// A host whose call runs a text again in the engine, from inside the run of that same text.
+class HoteRejoue : public ObjetScript
+{
+public:
+    MoteurScript* moteur = nullptr;
+    QString texte;
+    bool imbrique = false;
+    bool APourMembre(const QString& m) const override { return m == QLatin1String("REJOUE"); }
+    Valeur Appelle(const QString& m, QList<Valeur>& args) override
+    {
+        (void)args;
+        if (m != QLatin1String("REJOUE"))
+            vb::leveErreur(vb::ErrMethodeNonGeree);
+        imbrique = moteur->ExecuteStatement(texte);
+        return {};
+    }
+};
+
+TEST(Declencheur, UnTexteRejoueSeComporteCommeLaPremiereFois)
+{
+    MoteurScript m;
+    const QString compte = QStringLiteral("n = n + 1");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(m.ExecuteStatement(compte));
+    EXPECT_EQ(apres(m, compte, QStringLiteral("n")), QStringLiteral("4"));
+    // its procedures are defined again and reach the globals as before
+    const QString sub = QStringLiteral("Sub Ajoute(x)\n x = x + 10\nEnd Sub\nAjoute n");
+    ASSERT_TRUE(m.ExecuteStatement(sub));
+    EXPECT_EQ(apres(m, sub, QStringLiteral("n")), QStringLiteral("24"));
+    // Reset forgets what the runs made, not how the text runs
+    m.Reset();
+    EXPECT_EQ(apres(m, compte, QStringLiteral("n")), QStringLiteral("1"));
+    // a refused text is refused each time, with its line
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(m.ExecuteStatement(QStringLiteral("x = 1\nx = (1 +")));
+        EXPECT_EQ(m.Erreur().Line, 2);
+    }
+    // more texts than the engine keeps compiled, then the first ones again
+    for (int tour = 0; tour < 2; ++tour)
+        for (int i = 1; i <= 40; ++i)
+            ASSERT_TRUE(m.ExecuteStatement(QStringLiteral("s = s + %1").arg(i)));
+    EXPECT_EQ(apres(m, QStringLiteral("s = s + 0"), QStringLiteral("s")), QStringLiteral("1640"));
+}
+
+TEST(Declencheur, UnTexteRejoueSuitLesLimitesDuMoment)
+{
+    MoteurScript m;
+    const QString onze = QStringLiteral("x = x + 1\n").repeated(11);
+    ASSERT_TRUE(m.ExecuteStatement(onze));
+    m.Limites().lignesMax = 10;
+    EXPECT_FALSE(m.ExecuteStatement(onze));
+    EXPECT_EQ(m.Erreur().Number, vb::ErrMemoireInsuffisante);
+    m.Limites().lignesMax = 100;
+    EXPECT_EQ(apres(m, onze, QStringLiteral("x")), QStringLiteral("22"));
+}
+
+TEST(Declencheur, UnTexteRejoueDansSonPropreRunGardeSesLocales)
+{
+    MoteurScript m;
+    auto hote = std::make_shared<HoteRejoue>();
+    hote->moteur = &m;
+    hote->texte = QStringLiteral("Sub P(k)\n Dim loc\n loc = k * 10\n If k = 1 Then Rejoue\n r = r & loc & \";\"\nEnd Sub\n"
+                                 "r = r & \"\"\nn = n + 1\nP n");
+    m.AddObject(QStringLiteral("Host"), hote, true);
+    // the nested run of the same text calls P on its own, between the outer P's lines
+    EXPECT_EQ(apres(m, hote->texte, QStringLiteral("r & n")), QStringLiteral("20;10;2"));
+    EXPECT_TRUE(hote->imbrique);
+}
+
 } // namespace
 
 namespace {

@@ -396,6 +396,50 @@ TEST_F(ImpressionTVATest, ImpressionDefinitiveRendLaDeclarationDefinitiveApresUn
     EXPECT_TRUE(f->Cellule(QStringLiteral("EdtCartoucheAgrement1"))->Text().isEmpty());
 }
 
+// An edition holding approval numbers (none we ship does): its definitive pages drop the mark
+// and carry the approval and the SIRET in the cartouche; a print that is not definitive keeps
+// the mark and an empty cartouche.
+TEST_F(ImpressionTVATest, UneEditionAgreeeImprimeSesPagesDefinitivesSansMarqueAvecLeCartouche)
+{
+    Edition agreee = Edition2008();
+    agreee.agrementFormulaire = QStringLiteral("ESSAI-0001");
+    agreee.agrementAnnexe = QStringLiteral("ESSAI-0002");
+    ChoisitEdition(agreee);
+    struct Retour
+    {
+        ~Retour() { ChoisitEdition(Edition2008()); }
+    } retour;
+    struct Cas
+    {
+        bool definitive;
+        QList<int> marques;
+        QString agrement, siret;
+    };
+    for (const Cas& cas : { Cas { false, { 1, 2 }, QString(), QString() },
+             Cas { true, {}, QStringLiteral("ESSAI-0001"), QStringLiteral("12345678900012") } }) {
+        SCOPED_TRACE(cas.definitive ? "définitive" : "non définitive");
+        ouvre(RetourTVA {});
+        rubrique("CA3AAINTRACOMMUNAUTAIRE").SetValeur(TValeur::Texte(QStringLiteral("FR2312345678900012")));
+        fabrique.journal = Journal {};
+        dansLeDialogue([&](TfrmImpression& d) {
+            d.ChkDefinitive.Value(cas.definitive ? 1 : 0);
+            forms::Pilote::clique(d.btValider);
+        });
+        pilote->messages().reponds(QStringLiteral("OK"));
+        OuvreDialogueImpression(*f, true, true);
+        EXPECT_EQ(pagesDuPdf(), 2);
+        EXPECT_EQ(fabrique.journal.marques, cas.marques);
+        EXPECT_EQ(f->Cellule(QStringLiteral("EdtCartoucheAgrement1"))->Text(), cas.agrement);
+        EXPECT_EQ(f->Cellule(QStringLiteral("EdtCartoucheSIRET1"))->Text(), cas.siret);
+        if (cas.definitive) {
+            EXPECT_TRUE(fabrique.journal.textesDePage(1).contains(QStringLiteral("ESSAI-0001")));
+            EXPECT_TRUE(texteDuPdf(fabrique.fichier).contains(QStringLiteral("12345678900012")));
+            photographiePage(1, QStringLiteral("page1-imprimee-sans-filigrane"));
+        }
+        forms::Unload(*f);
+    }
+}
+
 TEST_F(ImpressionTVATest, UnTravailQuiEchoueLaisseLaDeclarationModifiableEtSansMessageDeSucces)
 {
     ouvre(RetourTVA {});
