@@ -321,8 +321,20 @@ namespace {
         anaBil.groupes = { QStringLiteral("Code"), QStringLiteral("Compte") };
         anaBil.masquees = { QStringLiteral("NumEcr"), QStringLiteral("Lig"), QStringLiteral("Montant"), QStringLiteral("Sens"),
             QStringLiteral("Signe") };
-        t.lignes = { { vb::Variant(QStringLiteral("ANABIL")), vb::Variant(std::int32_t(1)), vb::Variant(QStringLiteral("Standard")),
-            vb::Variant(true), vb::Variant(anaBil.serialise()) } };
+        // The analytic journal, ledger and statistics ("ANAJOUR") by post then account, the
+        // analytic balance ("ANABAL") by post.
+        ContexteEdEcran anaJour;
+        anaJour.groupes = { QStringLiteral("Code"), QStringLiteral("Compte") };
+        anaJour.masquees = { QStringLiteral("Numero"), QStringLiteral("NumEcr"), QStringLiteral("Lig"), QStringLiteral("Montant"),
+            QStringLiteral("Sens"), QStringLiteral("Signe"), QStringLiteral("DateDerModif") };
+        ContexteEdEcran anaBal;
+        anaBal.groupes = { QStringLiteral("Code") };
+        const auto ligne = [](const QString& type, const ContexteEdEcran& c) {
+            return QList<vb::Variant> { vb::Variant(type), vb::Variant(std::int32_t(1)), vb::Variant(QStringLiteral("Standard")),
+                vb::Variant(true), vb::Variant(c.serialise()) };
+        };
+        t.lignes = { ligne(QStringLiteral("ANABIL"), anaBil), ligne(QStringLiteral("ANAJOUR"), anaJour),
+            ligne(QStringLiteral("ANABAL"), anaBal) };
         return t;
     }
 

@@ -170,6 +170,17 @@ namespace {
         };
         postes.index = { indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true) };
         r.declare(BaseDossier, postes);
+
+        // The analytic families a post belongs to (PosteAna.CodeFam); codes made of segments
+        // separated by "." ("A.B.C"), `Niveau` their depth.
+        Table familles(QStringLiteral("FamAna"), kServeur);
+        familles.champs = {
+            texte(QStringLiteral("Code"), 20).obligatoire(),
+            texteVide(QStringLiteral("Nom"), 30),
+            champ(QStringLiteral("Niveau"), dao::dbInteger),
+        };
+        familles.index = { indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true) };
+        r.declare(BaseDossier, familles);
     }
 
 } // namespace

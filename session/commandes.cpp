@@ -349,8 +349,6 @@ const QStringList& FenetresNonBranchees()
         // exchange and exports
         QStringLiteral("FrmAssistExportBal"), QStringLiteral("FrmAssistantImportBal"),
         QStringLiteral("FrmParamImport"),
-        // analytic and budgets
-        QStringLiteral("frmEditAjg"), QStringLiteral("frmBalAna"),
         // consultation and statistics
         QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"),

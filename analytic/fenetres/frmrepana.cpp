@@ -1,5 +1,7 @@
 #include "analytic/fenetres/frmrepana.h"
 
+#include "analytic/fenetres/frmeditana.h"
+
 #include "accounts/affichage.h"
 #include "accounts/pieces.h"
 #include "analytic/fenetres/frmbudget.h"
@@ -573,6 +575,7 @@ void FrmRepAna::erreur(const QString& suffixe)
 
 void enregistreFenetres()
 {
+    enregistreFenetresEditions();
     session::EnregistreOuvreur(QStringLiteral("FrmRepAna"), [](const QVariantList& a) {
         std::optional<QList<session::PosteRepartition>> cle;
         int mode = a.value(3).toInt();

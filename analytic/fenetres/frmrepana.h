@@ -109,8 +109,8 @@ private:
 };
 
 // Registers "FrmRepAna" (arguments: parent, line number, line, then the mode, or the model, its
-// line and the mode) and the post fiche "FrmFicheAna" (arguments: its controller, the parent's
-// name).
+// line and the mode), the post fiche "FrmFicheAna" (arguments: its controller, the parent's
+// name) and the criteria windows of the analytic editions (analytic/fenetres/frmeditana.h).
 void enregistreFenetres();
 
 } // namespace analytic

@@ -441,6 +441,7 @@ void FenetreCriteresEdition::Bouton_Click(int Index)
             editions::AfficheFiltre(m_param);
             return;
         default:
+            BoutonFenetre(Index);
             return;
         }
     } catch (const vb::Erreur&) {

@@ -151,6 +151,8 @@ protected:
     virtual void ValideFenetre() { Valide(); }
     // A box was clicked.
     virtual void CocheCliquee(int Index) { (void)Index; }
+    // A button of the window's own (beyond Bouton(4)) was clicked.
+    virtual void BoutonFenetre(int Index) { (void)Index; }
     // Where Up from the first entry of lstParam and Down from its last go.
     virtual forms::Control* AvantListeParametrages();
     virtual forms::Control* ApresListeParametrages();

@@ -255,7 +255,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // books with consult::enregistreFenetresControle, the consultation with consult::enregistreFenetres,
         // the regularisation import wizard with exchange::enregistreFenetresImport, the ECR and ECX
         // export window and the export wizard with exchange::enregistreFenetres, the budget editions,
-        // the analytic entry and the deletion of analytic entries with analytic::enregistreFenetres.
+        // the analytic entry, the deletion of analytic entries and the analytic editions' criteria
+        // windows with analytic::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -276,7 +277,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("FrmUtiReorgTous"), QStringLiteral("FrmControle"), QStringLiteral("FrmPurge"),
                 QStringLiteral("frmConso"), QStringLiteral("frmConsult"), QStringLiteral("FrmAssistantImport"),
                 QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport"), QStringLiteral("frmEditBudg"),
-                QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna") }
+                QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
+                QStringLiteral("frmBalAna") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

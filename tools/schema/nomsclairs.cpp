@@ -45,6 +45,7 @@ namespace {
         { "EcrSimple", "Écritures différées" },
         { "PlanAna", "Plan analytique" },
         { "PosteAna", "Postes analytiques" },
+        { "FamAna", "Familles analytiques" },
         { "EcrAna", "Écritures analytiques" },
         { "Budget", "Budgets" },
         { "BudgLig", "Lignes des budgets" },
@@ -249,6 +250,12 @@ namespace {
         { "CodeFam", "Famille" },
     };
 
+    const NomChamp Familles[] = {
+        { "Code", "Code" },
+        { "Nom", "Intitulé" },
+        { "Niveau", "Niveau" },
+    };
+
     const NomChamp LignesAnalytiques[] = {
         { "Numero", "Numéro" },
         { "NumEcr", "Numéro d'écriture" },
@@ -295,6 +302,7 @@ namespace {
         { "Journaux", Journaux },
         { "PlanAna", RepartitionsComptes },
         { "PosteAna", Postes },
+        { "FamAna", Familles },
         { "EcrAna", LignesAnalytiques },
         { "Budget", Budgets },
         { "BudgLig", LignesBudget },
