@@ -5,6 +5,7 @@
 // Run on demand: bench_balance_analytique [lines] (default 1,000,000 lines over 50 posts and 400 accounts).
 
 #include "analytic/editionsana.h"
+#include "bench/analytic/lignes_ana.h"
 #include "bench/echec.h"
 #include "bench/mesure.h"
 #include "bench/societe_bench.h"
@@ -20,28 +21,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-// The lines of 2007 (day serials from 39083), every third one free, with SQLite itself.
-bool remplit(const QString& chemin, long lignes)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open(chemin.toUtf8().constData(), &db) != SQLITE_OK) return false;
-    jetsql::registerFunctions(db);
-    const QString sql = QStringLiteral(R"(
-        BEGIN;
-        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
-          INSERT INTO "EcrAna" ("NumEcr", "Lig", "Code", "Compte", "Journal", "Date", "Sens", "Signe", "Montant")
-          SELECT CASE WHEN i % 3 = 0 THEN 0 ELSE i END, CASE WHEN i % 3 = 0 THEN i ELSE 1 END, 'P' || (i % 50), (600000 + (i * 7919) % 400 * 37),
-            'OD', 39083 + i % 365, 1 - 2 * (i % 2), 1, (i % 500) + 0.25 FROM n;
-        COMMIT;)")
-                            .arg(lignes);
-    char* erreur = nullptr;
-    const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &erreur) == SQLITE_OK;
-    if (!ok) std::fprintf(stderr, "%s\n", erreur);
-    sqlite3_free(erreur);
-    sqlite3_close(db);
-    return ok;
-}
 
 // The raw grouped sums read to the last row; their debit minus credit.
 bool brute(const QString& chemin, long& nombre, double& solde)
@@ -80,7 +59,7 @@ int main(int argc, char** argv)
     if (!vzbench::OuvreSocieteBench(temp)) return vzbench::echec(QString::fromLatin1(nom), QStringLiteral("société non ouverte"));
     const QString chemin = temp.filePath(QStringLiteral("donnees/SOC1/Vurezo.mdb"));
     core::base().DbDossier.Close();
-    if (!remplit(chemin, lignes)) return vzbench::echec(QString::fromLatin1(nom), QStringLiteral("remplissage refusé"));
+    if (!vzbench::analytique::RemplitEcrAna(chemin, lignes)) return vzbench::echec(QString::fromLatin1(nom), QStringLiteral("remplissage refusé"));
     core::base().DbDossier = dao::DBEngine().OpenDatabase(chemin);
     dao::Database& db = core::base().DbDossier;
 

@@ -490,4 +490,67 @@ bool montre(Poste& poste, const QString& fenetre, const QString& controle)
     return false;
 }
 
+namespace {
+
+    // The field `controle` of `fenetre` once it is empty (the fiche goes on creating, blank).
+    QString videApresEnregistrement(Poste& poste, const QString& fenetre, const QString& controle)
+    {
+        QString reste = poste.texte(fenetre, controle);
+        for (int i = 0; i < 50 && !reste.isEmpty() && poste.attends(fenetre); ++i)
+            reste = poste.texte(fenetre, controle);
+        return reste;
+    }
+
+} // namespace
+
+void fermeFicheEtListe(Poste& poste, const QString& fiche)
+{
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste.attendsFermeture(fiche)) << poste.etat().toStdString();
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmQORListe"))) << poste.etat().toStdString();
+}
+
+void creePostesAnalytiques(Poste& poste, const QList<QPair<QString, QString>>& postes)
+{
+    const QString liste = QStringLiteral("frmQORListe");
+    const QString fiche = QStringLiteral("FrmFicheAna");
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Extra-comptable"), QStringLiteral("Analytique"), QStringLiteral("Postes") }))
+        << poste.etat().toStdString();
+    ASSERT_TRUE(poste.attends(liste)) << poste.etat().toStdString();
+    ASSERT_TRUE(poste.clique(liste, QStringLiteral("Bouton(2)"))); // "Créer"
+    for (const auto& [code, nom] : postes) {
+        ASSERT_TRUE(poste.attendsLegende(fiche, QStringLiteral("Poste analytique [Créer]"))) << poste.etat().toStdString();
+        ASSERT_TRUE(poste.tape(code));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+        ASSERT_TRUE(poste.tape(nom));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+        EXPECT_EQ(videApresEnregistrement(poste, fiche, QStringLiteral("Saisie(0)")), QString()) << poste.etat().toStdString();
+        EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(fermeFicheEtListe(poste, fiche));
+}
+
+void creeCompteAnalytique(Poste& poste, const QString& compte, const QString& nom)
+{
+    const QString liste = QStringLiteral("frmQORListe");
+    const QString carte = QStringLiteral("FrmPlanCp");
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Init."), QStringLiteral("Plan Comptable"), QStringLiteral("Plan Comptable Dossier") }));
+    ASSERT_TRUE(poste.attends(liste));
+    ASSERT_TRUE(poste.clique(liste, QStringLiteral("Bouton(2)"))); // "Créer"
+    ASSERT_TRUE(poste.attendsLegende(carte, QStringLiteral("Plan comptable [Créer]")));
+    ASSERT_TRUE(poste.tape(compte));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste.tape(nom));
+    ASSERT_TRUE(poste.touches(QStringLiteral("%c"))); // "&Complément"
+    ASSERT_TRUE(poste.clique(carte, QStringLiteral("Coche(32)"))); // "Analytique:"
+    ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+    EXPECT_EQ(videApresEnregistrement(poste, carte, QStringLiteral("Saisie(0)")), QString()) << poste.etat().toStdString();
+    EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
+    ASSERT_NO_FATAL_FAILURE(fermeFicheEtListe(poste, carte));
+}
+
 } // namespace parcours

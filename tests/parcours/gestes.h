@@ -6,6 +6,8 @@
 #include "tests/parcours/parcours.h"
 #include "tests/support/serveurimpression.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -159,5 +161,15 @@ QString installeMessagerie(const QString& dossier);
 // The arguments the stand-in mail program was handed (one a line), waited for while `fenetre` is on
 // the screen; empty when no message came.
 QStringList messageRecu(Poste& poste, const QString& messagerie, const QString& fenetre);
+
+// Escape closes the fiche, then the list ("frmQORListe") it came from.
+void fermeFicheEtListe(Poste& poste, const QString& fiche);
+
+// Analytic posts (code, name) typed in their fiche in creation from "Extra-comptable" >
+// "Analytique" > "Postes", F2 after each; the fiche and the list closed.
+void creePostesAnalytiques(Poste& poste, const QList<QPair<QString, QString>>& postes);
+
+// An account created from the chart's list, "Analytique:" ticked on its "Complément" page.
+void creeCompteAnalytique(Poste& poste, const QString& compte, const QString& nom);
 
 } // namespace parcours

@@ -15,68 +15,8 @@ namespace parcours {
 namespace {
 
     const QString kListe = QStringLiteral("frmQORListe");
-    const QString kFichePoste = QStringLiteral("FrmFicheAna");
-    const QString kCarte = QStringLiteral("FrmPlanCp");
-    const QString kEcri = QStringLiteral("frmEcri");
+        const QString kEcri = QStringLiteral("frmEcri");
     const QString kRep = QStringLiteral("FrmRepAna");
-
-    // The field `controle` of `fenetre` once it is empty (the fiche goes on creating, blank).
-    QString videApresEnregistrement(Poste& poste, const QString& fenetre, const QString& controle)
-    {
-        QString reste = poste.texte(fenetre, controle);
-        for (int i = 0; i < 50 && !reste.isEmpty() && poste.attends(fenetre); ++i)
-            reste = poste.texte(fenetre, controle);
-        return reste;
-    }
-
-    // Escape closes the fiche, then the list it came from.
-    void fermeFicheEtListe(Poste& poste, const QString& fiche)
-    {
-        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
-        ASSERT_TRUE(poste.attendsFermeture(fiche)) << poste.etat().toStdString();
-        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
-        ASSERT_TRUE(poste.attendsFermeture(kListe)) << poste.etat().toStdString();
-    }
-
-    // Two posts typed in their fiche in creation, F2 after each.
-    void creePostes(Poste& poste, const QList<QPair<QString, QString>>& postes)
-    {
-        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"),
-            { QStringLiteral("Extra-comptable"), QStringLiteral("Analytique"), QStringLiteral("Postes") }))
-            << poste.etat().toStdString();
-        ASSERT_TRUE(poste.attends(kListe)) << poste.etat().toStdString();
-        ASSERT_TRUE(poste.clique(kListe, QStringLiteral("Bouton(2)"))); // "Créer"
-        for (const auto& [code, nom] : postes) {
-            ASSERT_TRUE(poste.attendsLegende(kFichePoste, QStringLiteral("Poste analytique [Créer]"))) << poste.etat().toStdString();
-            ASSERT_TRUE(poste.tape(code));
-            ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-            ASSERT_TRUE(poste.tape(nom));
-            ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
-            EXPECT_EQ(videApresEnregistrement(poste, kFichePoste, QStringLiteral("Saisie(0)")), QString()) << poste.etat().toStdString();
-            EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
-        }
-        ASSERT_NO_FATAL_FAILURE(fermeFicheEtListe(poste, kFichePoste));
-    }
-
-    // A purchase account created from the chart's list, "Analytique:" ticked on its "Complément" page.
-    void creeCompteAnalytique(Poste& poste, const QString& compte, const QString& nom)
-    {
-        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"),
-            { QStringLiteral("Init."), QStringLiteral("Plan Comptable"), QStringLiteral("Plan Comptable Dossier") }));
-        ASSERT_TRUE(poste.attends(kListe));
-        ASSERT_TRUE(poste.clique(kListe, QStringLiteral("Bouton(2)"))); // "Créer"
-        ASSERT_TRUE(poste.attendsLegende(kCarte, QStringLiteral("Plan comptable [Créer]")));
-        ASSERT_TRUE(poste.tape(compte));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
-        ASSERT_TRUE(poste.tape(nom));
-        ASSERT_TRUE(poste.touches(QStringLiteral("%c"))); // "&Complément"
-        ASSERT_TRUE(poste.clique(kCarte, QStringLiteral("Coche(32)"))); // "Analytique:"
-        ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
-        EXPECT_EQ(videApresEnregistrement(poste, kCarte, QStringLiteral("Saisie(0)")), QString()) << poste.etat().toStdString();
-        EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
-        ASSERT_NO_FATAL_FAILURE(fermeFicheEtListe(poste, kCarte));
-    }
 
     // The distribution grid's cursor: its column, then its line.
     QStringList curseurRep(Poste& poste) { return curseurGrille(poste, kRep, QStringLiteral("Picture1")); }
@@ -131,7 +71,7 @@ TEST_F(Parcours, UnAchatSeRepartitSoixanteQuaranteSurDeuxPostesDepuisLaSaisie)
 {
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-    ASSERT_NO_FATAL_FAILURE(creePostes(*poste,
+    ASSERT_NO_FATAL_FAILURE(creePostesAnalytiques(*poste,
         { { QStringLiteral("ATELIER"), QStringLiteral("Atelier de Lyon") }, { QStringLiteral("BOUTIQUE"), QStringLiteral("Boutique") } }));
     ASSERT_NO_FATAL_FAILURE(creeCompteAnalytique(*poste, QStringLiteral("601100000"), QStringLiteral("Achats de farine")));
 
@@ -198,7 +138,7 @@ TEST_F(Parcours, UneCleDeModelePuisUneLigneLibreSaisieEtSupprimeeAuClavier)
     const QString jour = QDate(mois.year(), mois.month(), 15).toString(QStringLiteral("dd/MM/yy"));
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-    ASSERT_NO_FATAL_FAILURE(creePostes(*poste,
+    ASSERT_NO_FATAL_FAILURE(creePostesAnalytiques(*poste,
         { { QStringLiteral("ATELIER"), QStringLiteral("Atelier de Lyon") }, { QStringLiteral("BOUTIQUE"), QStringLiteral("Boutique") } }));
     ASSERT_NO_FATAL_FAILURE(creeCompteAnalytique(*poste, QStringLiteral("601100000"), QStringLiteral("Achats de farine")));
 
