@@ -178,6 +178,13 @@ TEST_F(Parcours, LeJournalEtLaBalanceAnalytiquesDuTrimestreSImprimentPuisSAffich
     }();
     for (const QString& attendu : { QStringLiteral("ATELIER"), QStringLiteral("BOUTIQUE"), QStringLiteral("601100000") })
         EXPECT_TRUE(cellules.contains(attendu)) << attendu.toStdString() << "\n" << cellules.toStdString();
+    // Grouped by post as its context says, closed by the whole's total.
+    const QStringList total = [&] {
+        for (const QStringList& l : grille)
+            if (l.value(0).trimmed() == QStringLiteral("Total général")) return l;
+        return QStringList();
+    }();
+    EXPECT_TRUE(total.contains(QStringLiteral("140,00")) && total.contains(QStringLiteral("15,00"))) << cellules.toStdString();
     photographie(*poste, kEcran, QStringLiteral("../analytique/edition-ecran-balance-analytique"));
     ASSERT_TRUE(poste->clique(kEcran, QStringLiteral("Bouton(0)"))); // "Quitter"
     ASSERT_TRUE(poste->attendsFermeture(kEcran)) << poste->etat().toStdString();
