@@ -491,6 +491,21 @@ namespace {
         return true;
     }
 
+    // The long name of the chart line closest to a root: the longest number the root starts with.
+    // A root keeps its trailing zeros ("60" is the purchases, not the charges of "6"), unlike
+    // an account number; "" when no line fits or the line is marked.
+    QString LibelleRacine(const QString& racine)
+    {
+        const QList<accounts::LignePcg> lignes = accounts::LitPcg();
+        const accounts::LignePcg* retenue = nullptr;
+        for (const accounts::LignePcg& l : lignes)
+            if (!l.numero.isEmpty() && racine.startsWith(l.numero) && (!retenue || l.numero.size() > retenue->numero.size()))
+                retenue = &l;
+        if (!retenue || retenue->marquee) return {};
+        const QString libelle = retenue->long_.isEmpty() ? retenue->court : retenue->long_;
+        return libelle.left(accounts::LongueurLibelleLong).trimmed();
+    }
+
     QString sommes(const QString& egal)
     {
         return QStringLiteral("Sum(iif(EcrAna.Sens ") + egal + QStringLiteral("1, ")
@@ -600,7 +615,7 @@ vb::Variant ExecutionBalanceAna::Verbe(const QString& verbe, QList<vb::Variant>&
     if (v == QLatin1String("SETLIBELRACINE")) {
         const QString racine = argument(args, 0).trimmed();
         if (racine.isEmpty()) return vb::Variant(QString());
-        const QString libelle = accounts::GetLibPCG(racine).long_.trimmed();
+        const QString libelle = LibelleRacine(racine);
         return vb::Variant(libelle.isEmpty() ? QStringLiteral("Racine ") + racine : libelle);
     }
     if (v == QLatin1String("CALCUL")) {

@@ -161,6 +161,9 @@ TEST_F(Parcours, LeJournalEtLaBalanceAnalytiquesDuTrimestreSImprimentPuisSAffich
     EXPECT_EQ(lignesFinissantPar(QStringLiteral(" 100,00 15,00 85,00")).size(), 3) << balance.toStdString();
     EXPECT_EQ(lignesFinissantPar(QStringLiteral(" 40,00 0,00 40,00")).size(), 2) << balance.toStdString();
     EXPECT_EQ(ligneDe(balance, QStringLiteral("601100000")), QStringLiteral("601100000 100,00 15,00 85,00"));
+    // Each root named after the chart: 60 as the purchases, 6 as the charges.
+    EXPECT_EQ(ligneDe(balance, QStringLiteral("Achats (sauf 603)")), QStringLiteral("Achats (sauf 603) 100,00 15,00 85,00"));
+    EXPECT_EQ(ligneDe(balance, QStringLiteral("Comptes de charges"), 1), QStringLiteral("Comptes de charges 40,00 0,00 40,00"));
     EXPECT_EQ(ligneDe(balance, QStringLiteral("Total du poste"), 0), QStringLiteral("Total du poste 100,00 15,00"));
     EXPECT_EQ(ligneDe(balance, QStringLiteral("Total du poste"), 1), QStringLiteral("Total du poste 40,00 0,00"));
     EXPECT_EQ(ligneDe(balance, QStringLiteral("Total général")), QStringLiteral("Total général 140,00 15,00"));
