@@ -6,7 +6,6 @@
 
 #include "company/poste.h"
 #include "core/etat.h"
-#include "platform/codepage/codepage.h"
 #include "platform/win/chemins.h"
 #include "tests/entry/societe_ecritures.h"
 #include "tests/support/fichiers.h"
@@ -344,7 +343,7 @@ TEST_F(EditionsAnalytiques, LesTotauxDeNiveauxSeCalculentEtRepartentDeZero)
     EXPECT_EQ(vb::CStr(verbe(QStringLiteral("SETLIBELRACINE"), { vb::Variant(QString()) })), QString());
     // A root keeps its trailing zeros: 60 is named as the purchases, not as the charges of 6.
     vztest::ecrit(win::cheminLinux(core::programme().RepDonnees + QStringLiteral("PCG.TXT")),
-        codepage::toCp1252(QStringLiteral("601!Achats stockés\r\n60!Achats\\Achats (sauf 603)\r\n6!Comptes de charges\r\n")));
+        QByteArray("601!Achats stockes\r\n60!Achats\\Achats (sauf 603)\r\n6!Comptes de charges\r\n"));
     EXPECT_EQ(vb::CStr(verbe(QStringLiteral("SETLIBELRACINE"), { vb::Variant(QStringLiteral("6")) })), QStringLiteral("Comptes de charges"));
     EXPECT_EQ(vb::CStr(verbe(QStringLiteral("SETLIBELRACINE"), { vb::Variant(QStringLiteral("60")) })), QStringLiteral("Achats (sauf 603)"));
     EXPECT_EQ(vb::CStr(verbe(QStringLiteral("SETLIBELRACINE"), { vb::Variant(QStringLiteral("609")) })), QStringLiteral("Achats (sauf 603)"));
