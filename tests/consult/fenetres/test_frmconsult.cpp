@@ -450,3 +450,59 @@ TEST_F(EditionConsultation, EditerEnEditionDynamiqueOuvreLEditionEcran)
 }
 
 } // namespace
+
+namespace {
+
+// The record sheets as the shell opens them: records what is asked and shows another code.
+class FichesRetenues : public session::ServicesListes
+{
+public:
+    bool FicheBranchee(const QString&) override { return true; }
+    std::optional<QString> AfficheFiche(const QString& code, const QString& valeur, int) override
+    {
+        demandes << code + u'=' + valeur;
+        return code == u"LPC" ? QStringLiteral("706000000") : QStringLiteral("VT");
+    }
+    QStringList demandes;
+};
+
+TEST_F(FenetreConsultation, F7OuvreLaFicheDuCompteOuDuJournalEtPrendSonCode)
+{
+    FichesRetenues fiches;
+    session::ServicesListes* avant = &session::servicesListes();
+    session::installeServicesListes(&fiches);
+    frmConsult& f = ouvreConsultation();
+    pilote->focus(f.Saisie(frmConsult::ChampCompte));
+    pilote->saisit(f.Saisie(frmConsult::ChampCompte), QStringLiteral("411000000"));
+    pilote->touche(forms::vbKeyF7);
+    EXPECT_EQ(f.Saisie(frmConsult::ChampCompte).Text(), QStringLiteral("706000000"));
+    // An empty journal: the sheet of a new journal, whose code the field takes.
+    pilote->focus(f.Saisie(frmConsult::ChampJournal));
+    pilote->touche(forms::vbKeyF7);
+    EXPECT_EQ(f.Saisie(frmConsult::ChampJournal).Text(), QStringLiteral("VT"));
+    // Elsewhere F7 only beeps.
+    pilote->focus(f.Saisie(frmConsult::ChampReference));
+    pilote->touche(forms::vbKeyF7);
+    session::installeServicesListes(avant);
+    EXPECT_EQ(fiches.demandes, QStringList({ QStringLiteral("LPC=411000000"), QStringLiteral("LJOURN=") }));
+}
+
+TEST_F(FenetreConsultation, F11VaALaDerniereLigneEtCtrlAltORameneLesColonnes)
+{
+    archive();
+    frmConsult& f = ouvreConsultation();
+    pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/01/06"));
+    consulte(f, QStringLiteral("411000000"));
+    ASSERT_EQ(f.grille()->CurMaxLigne(), 3);
+    EXPECT_EQ(f.grille()->CurLig(), 1);
+    pilote->touche(122);
+    EXPECT_EQ(f.grille()->CurLig(), 3);
+
+    const QString origine = f.grille()->ListeGrille();
+    f.grille()->GetCol(QStringLiteral("LIBM"))->Largeur = 7;
+    ASSERT_NE(f.grille()->ListeGrille(), origine);
+    pilote->touche('O', forms::vbCtrlMask | forms::vbAltMask);
+    EXPECT_EQ(f.grille()->ListeGrille(), origine);
+}
+
+} // namespace
