@@ -316,7 +316,9 @@ void frmConsult::Form_Load()
     }
 }
 
-void frmConsult::InitPeriode()
+// The default period: the last CPER months to today, or the open fiscal years when CPER is 0.
+// After the preferences, a period that differs is only taken when the user agrees.
+void frmConsult::InitPeriode(bool apresPreferences)
 {
     const int mois = static_cast<int>(core::ValNum(vb::Variant(company::GetPref(QStringLiteral("CPER")))));
     vb::Variant du, au;
@@ -327,8 +329,19 @@ void frmConsult::InitPeriode()
         du = core::dossier().DateDebutExercices;
         au = core::dossier().DateFinExercices;
     }
+    if (apresPreferences) {
+        if (Saisie(ChampDebut).Text() == jjmmaa(du) && Saisie(ChampFin).Text() == jjmmaa(au)) return;
+        if (core::MsgBoite(QStringLiteral("?#Souhaitez-vous réactualiser la consultation en fonction des nouvelles préférences ?"),
+                QStringLiteral("Preferences"), QStringLiteral("&Oui;+-&Non"))
+            != 1)
+            return;
+    }
     Saisie(ChampDebut).Text(jjmmaa(du));
     Saisie(ChampFin).Text(jjmmaa(au));
+    if (apresPreferences) {
+        core::DonneFocus(Bouton(BoutonPreferences));
+        core::DonneFocus(Saisie1);
+    }
 }
 
 void frmConsult::InitScroll()
@@ -793,7 +806,9 @@ void frmConsult::Bouton_Click(int Index)
             return;
         }
         case BoutonPreferences:
-            session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("CONSULT") });
+            if (!session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("CONSULT") })) return;
+            core::AttendFermetureForm(QStringLiteral("FrmPreference"));
+            InitPeriode(true);
             return;
         case BoutonEditer:
             Editer();

@@ -135,7 +135,7 @@ protected:
 
 private:
     void InitScroll();
-    void InitPeriode();
+    void InitPeriode(bool apresPreferences = false);
     void AfficheTitre();
     void ActiveBoutons(bool actif);
     void calculeTotaux();

@@ -1,16 +1,25 @@
 // The consultation window through the forms test driver: a company with vouchers of 2007 and
 // 2008 (the open years) and an archived voucher of 2006.
 
+#include "company/preferences.h"
 #include "consult/fenetres/frmconsult.h"
 #include "consult/presentation.h"
 #include "core/divers.h"
+#include "core/environnement.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/valeurs.h"
 #include "entry/fenetres/frmcontrepasse.h"
 #include "lists/proprietaires.h"
-#include "session/editionecran.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/format.h"
+#include "platform/vb/horloge.h"
 #include "platform/vb/nombres.h"
+#include "print/fenetres/frmedtparam.h"
+#include "print/impression.h"
+#include "session/editionecran.h"
+#include "session/sortieedition.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
+#include "tests/print/impression_support.h"
 #include "tests/support/popup.h"
 
 #include <QSet>
@@ -340,12 +349,6 @@ TEST_F(FenetreConsultation, VdrVaDroitALEditionDynamique)
 
 } // namespace
 
-#include "core/environnement.h"
-#include "print/fenetres/frmedtparam.h"
-#include "print/impression.h"
-#include "session/sortieedition.h"
-#include "tests/print/impression_support.h"
-
 namespace {
 
 // Keeps the job the window asks for, then prints it to the recording device.
@@ -503,6 +506,40 @@ TEST_F(FenetreConsultation, F11VaALaDerniereLigneEtCtrlAltORameneLesColonnes)
     ASSERT_NE(f.grille()->ListeGrille(), origine);
     pilote->touche('O', forms::vbCtrlMask | forms::vbAltMask);
     EXPECT_EQ(f.grille()->ListeGrille(), origine);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FenetreConsultation, PreferencesModifieesProposentLaNouvellePeriode)
+{
+    // The preferences window, closed at once with a period of the last 3 months.
+    session::EnregistreOuvreur(QStringLiteral("FrmPreference"), [](const QVariantList& arguments) {
+        EXPECT_EQ(arguments.value(0).toString(), QStringLiteral("CONSULT"));
+        company::PutPref(QStringLiteral("CPER"), QStringLiteral("3"));
+    });
+    frmConsult& f = ouvreConsultation();
+    consulte(f, QStringLiteral("411000000"));
+    const QString du = f.Saisie(frmConsult::ChampDebut).Text();
+    const QString au = f.Saisie(frmConsult::ChampFin).Text();
+
+    pilote->messages().reponds(QStringLiteral("Non"));
+    f.Bouton_Click(frmConsult::BoutonPreferences);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).texte,
+        QStringLiteral("Souhaitez-vous réactualiser la consultation en fonction des nouvelles préférences ?"));
+    EXPECT_EQ(f.Saisie(frmConsult::ChampDebut).Text(), du);
+    EXPECT_EQ(f.Saisie(frmConsult::ChampFin).Text(), au);
+
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    f.Bouton_Click(frmConsult::BoutonPreferences);
+    forms::DoEvents();
+    const vb::Variant aujourdhui(vb::Date());
+    EXPECT_EQ(f.Saisie(frmConsult::ChampFin).Text(), vb::Format(aujourdhui, QStringLiteral("dd/mm/yy")));
+    EXPECT_EQ(f.Saisie(frmConsult::ChampDebut).Text(),
+        vb::Format(vb::Variant(vb::DateAdd(QStringLiteral("m"), -3, aujourdhui)), QStringLiteral("dd/mm/yy")));
+    session::RetireOuvreur(QStringLiteral("FrmPreference"));
 }
 
 } // namespace
