@@ -30,6 +30,8 @@
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
+#include "print/fenetres/frmedtparam.h"
+#include "print/impression.h"
 #include "session/commandes.h"
 #include "session/droits.h"
 #include "session/editionecran.h"
@@ -44,7 +46,9 @@ namespace consult {
 namespace {
 
     const QString kTitre = QStringLiteral("Consultation");
+    const QString EditionConsultation = QStringLiteral("CONSULT");
     constexpr int kOptionSaisie = 25;
+    constexpr int ToucheF11 = 122;
     constexpr long kStyleGrille = 528321;
     constexpr int HautCriteres = 60;
     constexpr int HautGrille = 840;
@@ -312,7 +316,9 @@ void frmConsult::Form_Load()
     }
 }
 
-void frmConsult::InitPeriode()
+// The default period: the last CPER months to today, or the open fiscal years when CPER is 0.
+// After the preferences, a period that differs is only taken when the user agrees.
+void frmConsult::InitPeriode(bool apresPreferences)
 {
     const int mois = static_cast<int>(core::ValNum(vb::Variant(company::GetPref(QStringLiteral("CPER")))));
     vb::Variant du, au;
@@ -323,8 +329,19 @@ void frmConsult::InitPeriode()
         du = core::dossier().DateDebutExercices;
         au = core::dossier().DateFinExercices;
     }
+    if (apresPreferences) {
+        if (Saisie(ChampDebut).Text() == jjmmaa(du) && Saisie(ChampFin).Text() == jjmmaa(au)) return;
+        if (core::MsgBoite(QStringLiteral("?#Souhaitez-vous réactualiser la consultation en fonction des nouvelles préférences ?"),
+                QStringLiteral("Preferences"), QStringLiteral("&Oui;+-&Non"))
+            != 1)
+            return;
+    }
     Saisie(ChampDebut).Text(jjmmaa(du));
     Saisie(ChampFin).Text(jjmmaa(au));
+    if (apresPreferences) {
+        core::DonneFocus(Bouton(BoutonPreferences));
+        core::DonneFocus(Saisie1);
+    }
 }
 
 void frmConsult::InitScroll()
@@ -789,7 +806,12 @@ void frmConsult::Bouton_Click(int Index)
             return;
         }
         case BoutonPreferences:
-            session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("CONSULT") });
+            if (!session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("CONSULT") })) return;
+            core::AttendFermetureForm(QStringLiteral("FrmPreference"));
+            InitPeriode(true);
+            return;
+        case BoutonEditer:
+            Editer();
             return;
         case BoutonVdr:
             editionDynamique();
@@ -868,6 +890,58 @@ void frmConsult::editionDynamique()
     session::PrepareEditionEcran(Name(), QStringLiteral("CONSULT"), demande);
 }
 
+// "Editer": the print dialog on the edition "CONSULT" (its outputs include the dynamic edition),
+// then the job through FROMQORIMPR 11 with the output chosen.
+void frmConsult::Editer()
+{
+    if (m_dernierControle) core::DonneFocus(*m_dernierControle);
+    const int ordre = m_dernierControle ? m_dernierControle->TabIndex() : -1;
+    print::frmEdtParam& dialogue = forms::Instance<print::frmEdtParam>();
+    const bool valide = dialogue.Saisie(this, EditionConsultation, std::nullopt, QStringLiteral("I"));
+    if (valide) {
+        m_numeroEdition = dialogue.Numero();
+        int code = print::ProduitAutreSortie;
+        QList<vb::Variant> args { vb::Variant(dialogue.Mode()) };
+        FROMQORIMPR(code, args);
+    }
+    if (m_dernierControle && ordre >= 0) m_dernierControle->TabIndex(ordre);
+}
+
+vb::Variant frmConsult::FROMQORIMPR(int& code, QList<vb::Variant>& args)
+{
+    switch (code) {
+    case print::ProduitAutreSortie: {
+        const QString mode = args.isEmpty() ? QString() : vb::CStr(args.at(0)).trimmed().toUpper();
+        if (mode == u"D") {
+            editionDynamique();
+            return {};
+        }
+        print::TravailImpression travail;
+        travail.TypeEdition = EditionConsultation;
+        travail.Titre = Caption();
+        travail.NumEdition = m_numeroEdition;
+        travail.ModeSortie = mode;
+        travail.Proprietaire = this;
+        // The model reads the lines of the grid, in the grid's order.
+        travail.Variables = { { QStringLiteral("INITSQL"), m_requeteCourante + u' ' + m_clauseTri } };
+        print::moteurImpression().ImprimeEdition(travail);
+        return {};
+    }
+    case 2:
+        return vb::Variant(m_requeteCourante + u' ' + m_clauseTri);
+    case print::ValeurRubrique: {
+        const int rubrique = args.isEmpty() ? 0 : vb::CInt(args.at(0));
+        if (rubrique == 2 || rubrique == 3) {
+            const vb::Variant d = core::DateSiecle(vb::Variant(Saisie(rubrique == 2 ? ChampDebut : ChampFin).Text().trimmed()));
+            return d.isEmpty() ? vb::Variant(QString()) : vb::Variant(vb::Format(d, QStringLiteral("dd/mm/yyyy")));
+        }
+        return vb::Variant(QString());
+    }
+    default:
+        return {};
+    }
+}
+
 // ---------------------------------------------------------------- keys, size, close
 
 void frmConsult::Form_KeyDown(int& KeyCode, int Shift)
@@ -882,6 +956,26 @@ void frmConsult::Form_KeyDown(int& KeyCode, int Shift)
             if (!dansGrille) {
                 KeyCode = 0;
                 core::DonneFocus(Saisie1);
+                return;
+            }
+            break;
+        case forms::vbKeyF7:
+            KeyCode = 0;
+            ouvreFiche();
+            return;
+        case ToucheF11:
+            KeyCode = 0;
+            if (m_grille) m_grille->Deplacement(grid::deplacement::Derniere);
+            core::ecran().Bip();
+            return;
+        case 'O':
+            if (Shift == (forms::vbCtrlMask | forms::vbAltMask)) {
+                KeyCode = 0;
+                if (m_grille) {
+                    m_grille->RestitutionEnvironnementOrigine();
+                    m_grille->MajEcran(-1);
+                    ModificationColonnage();
+                }
                 return;
             }
             break;
@@ -911,6 +1005,21 @@ void frmConsult::Form_KeyDown(int& KeyCode, int Shift)
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) forms::Unload(*this);
     }
+}
+
+// F7: the record sheet of the account or journal typed; the field takes the code it shows.
+void frmConsult::ouvreFiche()
+{
+    forms::Control* actif = forms::Screen::ActiveControl();
+    const bool compte = actif == &Saisie(ChampCompte);
+    if (!compte && actif != &Saisie(ChampJournal)) {
+        core::ecran().Bip();
+        return;
+    }
+    qorctl::StdSais& champ = Saisie(compte ? ChampCompte : ChampJournal);
+    const QString code = session::OuvreFicheListe(compte ? QStringLiteral("LPC") : QStringLiteral("LJOURN"), champ.Text().trimmed());
+    if (!code.isEmpty() && champ.Text() != code) champ.Text(code);
+    AfficheTitre();
 }
 
 void frmConsult::Form_KeyPress(int& KeyAscii)

@@ -118,6 +118,10 @@ public:
     void ModificationColonnage() override;
     // The account and journal lists chosen from (F4), and the list "LECR" of entry lines.
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
+    // The print engine's call-backs: 11 (with the output) prints the lines shown through the
+    // edition "CONSULT", or with "D" runs the dynamic edition; 2 the query of the lines shown; 3
+    // the rubrics (2 and 3 the first and last dates).
+    vb::Variant FROMQORIMPR(int& code, QList<vb::Variant>& args) override;
 
 protected:
     void Construit() override;
@@ -131,12 +135,14 @@ protected:
 
 private:
     void InitScroll();
-    void InitPeriode();
+    void InitPeriode(bool apresPreferences = false);
     void AfficheTitre();
     void ActiveBoutons(bool actif);
     void calculeTotaux();
     void calculeSoldes();
     void editionDynamique();
+    void Editer();
+    void ouvreFiche();
     void Saisie_GotFocus(int Index);
     void Saisie_Sortie(int Index);
     void Saisie_Change(int Index);
@@ -157,6 +163,7 @@ private:
     bool m_droitModif = false;
     bool m_redimActif = false;
     bool m_cocheEnCours = false;
+    int m_numeroEdition = 0; // the parameter set chosen in the print dialog
     forms::Control* m_dernierControle = nullptr;
     QString m_compteRecu, m_journalRecu;
     vb::Variant m_debutRecu, m_finRecu;

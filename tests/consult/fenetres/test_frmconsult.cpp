@@ -1,16 +1,25 @@
 // The consultation window through the forms test driver: a company with vouchers of 2007 and
 // 2008 (the open years) and an archived voucher of 2006.
 
+#include "company/preferences.h"
 #include "consult/fenetres/frmconsult.h"
 #include "consult/presentation.h"
 #include "core/divers.h"
+#include "core/environnement.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/valeurs.h"
 #include "entry/fenetres/frmcontrepasse.h"
 #include "lists/proprietaires.h"
-#include "session/editionecran.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/format.h"
+#include "platform/vb/horloge.h"
 #include "platform/vb/nombres.h"
+#include "print/fenetres/frmedtparam.h"
+#include "print/impression.h"
+#include "session/editionecran.h"
+#include "session/sortieedition.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
+#include "tests/print/impression_support.h"
 #include "tests/support/popup.h"
 
 #include <QSet>
@@ -336,6 +345,201 @@ TEST_F(FenetreConsultation, VdrVaDroitALEditionDynamique)
     session::installeServicesEditionEcran(nullptr);
     ASSERT_EQ(edition.demandes.size(), 1);
     EXPECT_EQ(nombre(consult::TableTemporaire()), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Keeps the job the window asks for, then prints it to the recording device.
+class MoteurRetenu : public print::MoteurImpression
+{
+public:
+    bool ImprimeEdition(print::TravailImpression& travail) override
+    {
+        travaux << travail;
+        return print::MoteurImpression::ImprimeEdition(travail);
+    }
+    QList<print::TravailImpression> travaux;
+};
+
+// The content's edition models in the company's edition database, the outputs as the program's
+// start sets them.
+class EditionConsultation : public FenetreConsultation
+{
+protected:
+    void SetUp() override
+    {
+        FenetreConsultation::SetUp();
+        ASSERT_TRUE(m_modeles.installe(donnees() + QStringLiteral("/PrmEdt.mdb"), QStringLiteral(VZ_CONTENU_EDITIONS)))
+            << m_modeles.erreurs.join(u'\n').toStdString();
+        print::installeMoteurImpression(&m_moteur);
+        m_sorties = core::environnement().ListeSorties;
+        core::environnement().ListeSorties = session::ListeSortiesDefaut;
+    }
+    void TearDown() override
+    {
+        core::environnement().ListeSorties = m_sorties;
+        print::installeMoteurImpression(nullptr);
+        m_modeles.desinstalle();
+        FenetreConsultation::TearDown();
+    }
+    // "Editer", the print dialog answered with that output (its letter) and validated or not.
+    void editer(frmConsult& f, const QString& sortie, bool valide = true)
+    {
+        pilote->pendantModal([sortie, valide](forms::Form& w) {
+            auto& d = dynamic_cast<print::frmEdtParam&>(w);
+            d.saisSortie.Valeur(vb::Variant(sortie));
+            forms::Pilote::clique(d.Bouton(valide ? 2 : 1));
+        });
+        f.Bouton_Click(frmConsult::BoutonEditer);
+    }
+
+    print::test::ModelesDuContenu m_modeles;
+    MoteurRetenu m_moteur;
+    QString m_sorties;
+};
+
+TEST_F(EditionConsultation, EditerImprimeLesLignesAfficheesDansLeurOrdreAvecLeSoldeProgressif)
+{
+    archive();
+    frmConsult& f = ouvreConsultation();
+    pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/01/06"));
+    pilote->saisit(f.Saisie(frmConsult::ChampFin), QStringLiteral("31/12/08"));
+    consulte(f, QStringLiteral("411000000"));
+    ASSERT_EQ(f.grille()->CurMaxLigne(), 3);
+
+    editer(f, QStringLiteral("I"), false);
+    EXPECT_TRUE(m_moteur.travaux.isEmpty()) << "cancelled in the print dialog";
+
+    editer(f, QStringLiteral("I"));
+    ASSERT_EQ(m_moteur.travaux.size(), 1);
+    const print::TravailImpression& t = m_moteur.travaux.first();
+    EXPECT_EQ(t.TypeEdition, QStringLiteral("CONSULT"));
+    EXPECT_EQ(t.NumEdition, 1);
+    EXPECT_EQ(t.ModeSortie, QStringLiteral("I"));
+    EXPECT_EQ(t.Titre, QStringLiteral("Consultation - 411000000 Clients"));
+    EXPECT_TRUE(t.Variables.contains({ QStringLiteral("INITSQL"), f.requeteCourante() + u' ' + f.clauseTri() }));
+
+    const QStringList textes = m_modeles.fabrique.journal.textes();
+    const std::string tout = textes.join(u'|').toStdString();
+    EXPECT_TRUE(textes.contains(QStringLiteral("Consultation - 411000000 Clients"))) << tout;
+    EXPECT_TRUE(textes.contains(QStringLiteral("01/01/2006"))) << tout;
+    EXPECT_TRUE(textes.contains(QStringLiteral("31/12/2008"))) << tout;
+    // The archived line first, then 2007 and 2008, each with its running balance.
+    const qsizetype ar1 = textes.indexOf(QStringLiteral("AR1"));
+    const qsizetype fa1 = textes.indexOf(QStringLiteral("FA1"));
+    const qsizetype fa2 = textes.indexOf(QStringLiteral("FA2"));
+    ASSERT_GE(ar1, 0) << tout;
+    EXPECT_LT(ar1, fa1) << tout;
+    EXPECT_LT(fa1, fa2) << tout;
+    EXPECT_TRUE(textes.mid(fa1).contains(QStringLiteral("130,00"))) << tout;
+    EXPECT_TRUE(textes.mid(fa2).contains(QStringLiteral("180,00"))) << tout;
+    for (const auto& b : pilote->messages().boites()) ADD_FAILURE() << b.texte.toStdString();
+}
+
+TEST_F(EditionConsultation, EditerEnEditionDynamiqueOuvreLEditionEcran)
+{
+    EditionEcranRetenue edition;
+    session::installeServicesEditionEcran(&edition);
+    frmConsult& f = ouvreConsultation();
+    pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/01/07"));
+    consulte(f, QStringLiteral("411000000"));
+    editer(f, QStringLiteral("D"));
+    session::installeServicesEditionEcran(nullptr);
+    EXPECT_TRUE(m_moteur.travaux.isEmpty()) << "the dynamic edition is not printed";
+    ASSERT_EQ(edition.demandes.size(), 1);
+    EXPECT_EQ(nombre(consult::TableTemporaire()), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The record sheets as the shell opens them: records what is asked and shows another code.
+class FichesRetenues : public session::ServicesListes
+{
+public:
+    bool FicheBranchee(const QString&) override { return true; }
+    std::optional<QString> AfficheFiche(const QString& code, const QString& valeur, int) override
+    {
+        demandes << code + u'=' + valeur;
+        return code == u"LPC" ? QStringLiteral("706000000") : QStringLiteral("VT");
+    }
+    QStringList demandes;
+};
+
+TEST_F(FenetreConsultation, F7OuvreLaFicheDuCompteOuDuJournalEtPrendSonCode)
+{
+    FichesRetenues fiches;
+    session::ServicesListes* avant = &session::servicesListes();
+    session::installeServicesListes(&fiches);
+    frmConsult& f = ouvreConsultation();
+    pilote->focus(f.Saisie(frmConsult::ChampCompte));
+    pilote->saisit(f.Saisie(frmConsult::ChampCompte), QStringLiteral("411000000"));
+    pilote->touche(forms::vbKeyF7);
+    EXPECT_EQ(f.Saisie(frmConsult::ChampCompte).Text(), QStringLiteral("706000000"));
+    // An empty journal: the sheet of a new journal, whose code the field takes.
+    pilote->focus(f.Saisie(frmConsult::ChampJournal));
+    pilote->touche(forms::vbKeyF7);
+    EXPECT_EQ(f.Saisie(frmConsult::ChampJournal).Text(), QStringLiteral("VT"));
+    // Elsewhere F7 only beeps.
+    pilote->focus(f.Saisie(frmConsult::ChampReference));
+    pilote->touche(forms::vbKeyF7);
+    session::installeServicesListes(avant);
+    EXPECT_EQ(fiches.demandes, QStringList({ QStringLiteral("LPC=411000000"), QStringLiteral("LJOURN=") }));
+}
+
+TEST_F(FenetreConsultation, F11VaALaDerniereLigneEtCtrlAltORameneLesColonnes)
+{
+    archive();
+    frmConsult& f = ouvreConsultation();
+    pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/01/06"));
+    consulte(f, QStringLiteral("411000000"));
+    ASSERT_EQ(f.grille()->CurMaxLigne(), 3);
+    EXPECT_EQ(f.grille()->CurLig(), 1);
+    pilote->touche(122);
+    EXPECT_EQ(f.grille()->CurLig(), 3);
+
+    const QString origine = f.grille()->ListeGrille();
+    f.grille()->GetCol(QStringLiteral("LIBM"))->Largeur = 7;
+    ASSERT_NE(f.grille()->ListeGrille(), origine);
+    pilote->touche('O', forms::vbCtrlMask | forms::vbAltMask);
+    EXPECT_EQ(f.grille()->ListeGrille(), origine);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FenetreConsultation, PreferencesModifieesProposentLaNouvellePeriode)
+{
+    // The preferences window, closed at once with a period of the last 3 months.
+    session::EnregistreOuvreur(QStringLiteral("FrmPreference"), [](const QVariantList& arguments) {
+        EXPECT_EQ(arguments.value(0).toString(), QStringLiteral("CONSULT"));
+        company::PutPref(QStringLiteral("CPER"), QStringLiteral("3"));
+    });
+    frmConsult& f = ouvreConsultation();
+    consulte(f, QStringLiteral("411000000"));
+    const QString du = f.Saisie(frmConsult::ChampDebut).Text();
+    const QString au = f.Saisie(frmConsult::ChampFin).Text();
+
+    pilote->messages().reponds(QStringLiteral("Non"));
+    f.Bouton_Click(frmConsult::BoutonPreferences);
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).texte,
+        QStringLiteral("Souhaitez-vous réactualiser la consultation en fonction des nouvelles préférences ?"));
+    EXPECT_EQ(f.Saisie(frmConsult::ChampDebut).Text(), du);
+    EXPECT_EQ(f.Saisie(frmConsult::ChampFin).Text(), au);
+
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    f.Bouton_Click(frmConsult::BoutonPreferences);
+    forms::DoEvents();
+    const vb::Variant aujourdhui(vb::Date());
+    EXPECT_EQ(f.Saisie(frmConsult::ChampFin).Text(), vb::Format(aujourdhui, QStringLiteral("dd/mm/yy")));
+    EXPECT_EQ(f.Saisie(frmConsult::ChampDebut).Text(),
+        vb::Format(vb::Variant(vb::DateAdd(QStringLiteral("m"), -3, aujourdhui)), QStringLiteral("dd/mm/yy")));
+    session::RetireOuvreur(QStringLiteral("FrmPreference"));
 }
 
 } // namespace
