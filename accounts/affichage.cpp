@@ -161,12 +161,8 @@ int ClsAffFiche::Maj()
     if (resultat == server::MajRefusee) {
         if (m_objet->vAffMessage() && !m_objet->VErreur().isEmpty())
             core::MsgBoite(QStringLiteral("!#") + m_objet->VErreur(), QStringLiteral("Mise à jour"));
-    } else if (m_liste) {
-        // The list shows what was written; its row changes while it reads again are not the
-        // user's, and must not take the sheet away from the record it shows (or creates).
-        m_relectureListe = true;
-        m_liste->RegenereRcs();
-        m_relectureListe = false;
+    } else {
+        relitListeApresEcriture();
     }
     return resultat;
 }

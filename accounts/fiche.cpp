@@ -20,6 +20,7 @@
 #include "session/societe.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QVariant>
 
 namespace accounts {
@@ -229,6 +230,14 @@ bool ProprietaireFiche::deplaceListe(bool suivant)
     else
         m_liste->MovePrevious();
     return true;
+}
+
+void ProprietaireFiche::relitListeApresEcriture()
+{
+    if (!m_liste) return;
+    m_relectureListe = true;
+    const auto fin = qScopeGuard([this] { m_relectureListe = false; });
+    m_liste->RegenereRcs();
 }
 
 void ProprietaireFiche::libereReservation()
@@ -650,7 +659,6 @@ int ClsFiche::Maj()
         if (core::MajEnregistrement(rs) != core::StatutOk) return MajNonEcrite;
         ecritLignes();
         m_modifie = false;
-        return 0;
     } catch (const vb::Erreur& e) {
         piege(m_def.contexteMaj, e);
         try {
@@ -659,6 +667,8 @@ int ClsFiche::Maj()
         }
         return MajNonEcrite;
     }
+    relitListeApresEcriture();
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------

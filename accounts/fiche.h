@@ -169,15 +169,20 @@ protected:
     // Previous or next from a list: the list moves its current row and calls back (-1), which
     // shows the new row in the sheet. False when no list is attached.
     bool deplaceListe(bool suivant);
+    // After a write: the attached list reads its rows again at once, so that it shows what was
+    // written (a new record among them). Its row changes while it reads are not the user's and
+    // leave the sheet on the record it shows (or on the blank one that follows a creation).
+    void relitListeApresEcriture();
 
     lists::Liste* m_liste = nullptr;
     QString m_reserve;
-    // Set while the list reads again after a write: its row changes are not the user's.
-    bool m_relectureListe = false;
 
 private:
     void modifie(lists::Liste& liste);
     void ligneChangee(lists::Liste& liste);
+
+    // Set while the list reads again after a write: its row changes are not the user's.
+    bool m_relectureListe = false;
 };
 
 // The texts and numbers that make a record class.
@@ -299,7 +304,12 @@ protected:
 
     // The sheet loop's hooks.
     int modeFiche() const override { return m_mode; }
-    void nouvelleFiche() override { Init(); }
+    // The record written is left: its code is free again, and the sheet goes on with a blank one.
+    void nouvelleFiche() override
+    {
+        libereReservation();
+        Init();
+    }
 
     // The list's owner.
     QString codeListe() const override { return m_def.codeListe; }

@@ -7,6 +7,7 @@
 #include "core/divers.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/convertisseur.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
@@ -797,6 +798,12 @@ void frmBudget::Bouton_Click(int Index)
             m_objet->setNote(m_note);
             return;
         case BoutonEuro:
+            // The grid shows its amounts in the other currency (not typed while converted).
+            m_etatConvertisseur = core::PanneauConvertisseurFenetre(*this, m_etatConvertisseur, QString(), [this](double taux, bool inverse) {
+                m_grille->TauxInverse(inverse ? -1 : 0);
+                m_grille->Cours(taux);
+                m_grille->Refresh();
+            });
             if (m_dernier && m_dernier->Enabled()) m_dernier->SetFocus();
             return;
         default:

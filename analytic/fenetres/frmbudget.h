@@ -131,6 +131,7 @@ private:
     bool m_moisModifies = false;
     QString m_comptesSauves;
     QString m_note;
+    int m_etatConvertisseur = 0; // the converter's state (F8): 0 the company's currency
     forms::Control* m_dernier = nullptr;
 };
 

@@ -296,6 +296,46 @@ TEST_F(Budgets, ModifierSurLeBudgetAfficheLeRameneSansNouvelleReservation)
     EXPECT_TRUE(b.codeReserve().isEmpty());
 }
 
+TEST_F(Budgets, UneCreationValideeDepuisLaListeYApparaitEtLaFicheResteVierge)
+{
+    FicheScript fiche;
+    ClsBudget b;
+    fiche.codeDeHote = [&] { return b.vCode(); };
+    ouvreComme(QStringLiteral("frmBudget"), fiche);
+    auto l = liste(QStringLiteral("LBUDGET"), QStringLiteral("Budget"), &b);
+    ecranFiches->etapes.push_back([&] {
+        b.setCode(QStringLiteral("B01"));
+        b.setNom(QStringLiteral("Premier"));
+        if (b.Maj() != MajNonEcrite) b.indexBouton(BoutonValide);
+    });
+    ecranFiches->etapes.push_back([&] {
+        // The list shows the new budget as soon as it is written, as its current row...
+        EXPECT_EQ(vb::CStr(l->GetID()), QStringLiteral("B01"));
+        // ...and its background reading finds nothing more to read: the sheet stays on the
+        // blank budget that follows the creation.
+        for (int i = 0; i < 20; ++i)
+            l->Tick();
+        EXPECT_TRUE(b.vCode().isEmpty());
+        EXPECT_EQ(b.mode(), ModeCreation);
+        // The budget written is no longer held.
+        EXPECT_TRUE(autre.ReserveTache(QStringLiteral("93=B01"), QStringLiteral("93=B01")).isEmpty());
+        autre.EnleveTache(QStringLiteral("93=B01"));
+        b.indexBouton(BoutonQuitte);
+    });
+    int creer = 2;
+    b.FromQorListe(*l, QStringLiteral("LBUDGET"), creer);
+    EXPECT_EQ(fiche.modes, QList<int>({ ModeCreation, ModeCreation }));
+    // "Modifier" then opens the budget written.
+    ecranFiches->etapes.push_back([&] {
+        EXPECT_EQ(b.vCode(), QStringLiteral("B01"));
+        b.indexBouton(BoutonQuitte);
+    });
+    int modifier = 3;
+    b.FromQorListe(*l, QStringLiteral("LBUDGET"), modifier);
+    EXPECT_EQ(fiche.modes, QList<int>({ ModeCreation, ModeCreation, ModeModification }));
+    EXPECT_TRUE(ecran->inattendues() == 0);
+}
+
 TEST_F(Budgets, UnAutreCodeDeListeEstIgnore)
 {
     budget(QStringLiteral("B01"), QStringLiteral("Un"));

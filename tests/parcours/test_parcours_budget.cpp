@@ -46,16 +46,15 @@ TEST_F(Parcours, UnBudgetDeChargesSeRepartitSeCompareAuRealiseEtSImprime)
     EXPECT_EQ(poste->texte(kFiche, QStringLiteral("Total(4)")), QStringLiteral("0,00")) << poste->etat().toStdString();
     photographie(*poste, kFiche, QStringLiteral("../budgets/budget-mois"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    // Saved: the sheet goes on with a new budget (or, once the list has read the new row again,
-    // shows that row).
-    const auto enregistre = [&] {
-        return poste->texte(kFiche, QStringLiteral("Saisie(0)")).isEmpty()
-            || poste->legende(kFiche) == QStringLiteral("Budgétaire [Modifier]");
-    };
-    for (int i = 0; i < 50 && !enregistre() && poste->attends(kFiche); ++i) { }
-    EXPECT_TRUE(enregistre()) << poste->etat().toStdString();
+    // Saved: the sheet goes on with a new, blank budget, whatever the list does meanwhile.
+    for (int i = 0; i < 50 && !poste->texte(kFiche, QStringLiteral("Saisie(0)")).isEmpty() && poste->attends(kFiche); ++i) { }
+    EXPECT_EQ(poste->texte(kFiche, QStringLiteral("Saisie(0)")), QString()) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(kFiche), QStringLiteral("Budgétaire [Créer]")) << poste->etat().toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(kFiche)) << poste->etat().toStdString();
+    // The list shows the budget written.
+    poste->attendsTexte(kListe, QStringLiteral("lblAffTotal"), QStringLiteral("1"));
+    EXPECT_EQ(poste->texte(kListe, QStringLiteral("lblAffTotal")).trimmed(), QStringLiteral("1")) << poste->etat().toStdString();
 
     // The budget again from the list, and its chart.
     ASSERT_TRUE(poste->clique(kListe, QStringLiteral("Bouton(3)"))); // "Modifier"

@@ -231,6 +231,27 @@ TEST_F(FicheBudget, ToucheDeLaGrilleEtDuCode)
         });
 }
 
+TEST_F(FicheBudget, LeBoutonEuroMontreLesMontantsEnFrancsSansLesChanger)
+{
+    budgetExistant();
+    fiche(QStringLiteral("B1"), ModeModification,
+        {
+            [&](frmBudget& f) {
+                const double prevu = cellule(f, 1, QStringLiteral("PREVU"));
+                const bool saisissable = f.Grille()->Saisie();
+                EXPECT_EQ(f.Grille()->Cours(), 0);
+                pilote->clique(f.Bouton(frmBudget::BoutonEuro));
+                EXPECT_DOUBLE_EQ(f.Grille()->Cours(), 6.55957);
+                EXPECT_EQ(f.Bouton(frmBudget::BoutonEuro).ToolTipText(), QStringLiteral("Convertir en Euro"));
+                EXPECT_FALSE(f.Grille()->Saisie()) << "converted amounts are not typed";
+                EXPECT_DOUBLE_EQ(cellule(f, 1, QStringLiteral("PREVU")), prevu) << "only the display is converted";
+                pilote->clique(f.Bouton(frmBudget::BoutonEuro));
+                EXPECT_EQ(f.Grille()->Cours(), 0);
+                EXPECT_EQ(f.Grille()->Saisie(), saisissable);
+            },
+        });
+}
+
 TEST_F(FicheBudget, QuitterApresUnNouveauCodeLeLibereAussitot)
 {
     fiche(QString(), ModeCreation,
