@@ -9,6 +9,7 @@
 #include "analytic/fenetres/frmsupprana.h"
 #include "company/preferences.h"
 #include "core/valeurs.h"
+#include "entry/colonnes.h"
 #include "grid/fenetres/frmscrollparam.h"
 #include "grid/scroll.h"
 #include "platform/forms/clavier.h"
@@ -260,6 +261,25 @@ TEST_F(FenetresAnalytiques, UnCodeSuiviDUnBlancDansLeLibelleDonneSonLibelleAutom
     pilote->touche(forms::vbKeyUp);
     EXPECT_EQ(forms::Screen::ActiveControl(), &f->Saisie(FrmSaisieAna::ChampMois));
     pilote->clique(f->Bouton(FrmSaisieAna::BoutonQuitter));
+}
+
+TEST_F(FenetresAnalytiques, E90ChoisitLeFormatDeSaisieDesMontants)
+{
+    // "O": the main format, amounts typed with their sign; otherwise the second, positive only.
+    for (const auto& [e90, signes] : { std::pair { "O", true }, std::pair { "N", false } }) {
+        company::PutPref(QStringLiteral("E90"), QString::fromLatin1(e90));
+        session::OuvreFenetreParNom(QStringLiteral("FrmSaisieAna"));
+        auto* f = dynamic_cast<FrmSaisieAna*>(forms::Pilote::fenetre(QStringLiteral("FrmSaisieAna")));
+        ASSERT_TRUE(f);
+        for (const QString& id : { QStringLiteral("DEBIT"), QStringLiteral("CREDIT") }) {
+            const auto c = f->grille().colonne(f->grille().GetNumCol(id, false));
+            ASSERT_TRUE(c) << qPrintable(id);
+            EXPECT_EQ(c->Format, (signes ? entry::FormatMontantsSignes() : entry::FormatMontants()) + QStringLiteral(";B"))
+                << e90 << qPrintable(id);
+        }
+        pilote->clique(f->Bouton(FrmSaisieAna::BoutonQuitter));
+        ASSERT_FALSE(forms::Pilote::fenetre(QStringLiteral("FrmSaisieAna")));
+    }
 }
 
 TEST_F(FenetresAnalytiques, LaSuppressionDemandeEtNeSupprimeQueLesLignesChoisies)
