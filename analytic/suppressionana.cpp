@@ -59,6 +59,18 @@ namespace {
         return p;
     }
 
+    // The lines tied to a voucher another workstation holds open (edited or deleted) stay: they are
+    // that workstation's to change. None when nothing is held elsewhere.
+    QStringList piecesTenues()
+    {
+        QStringList pieces;
+        for (long piece : entry::PiecesTenuesAilleurs())
+            pieces << QString::number(piece);
+        if (pieces.isEmpty()) return {};
+        return { QStringLiteral("EcrAna.NumEcr NOT IN (SELECT Ecritures.Numero FROM Ecritures WHERE Ecritures.Piece IN (%1))")
+                     .arg(pieces.join(QLatin1Char(','))) };
+    }
+
     QString joint(const QStringList& conditions)
     {
         QStringList c;
@@ -99,7 +111,7 @@ QString ConditionSuppressionAna(const CriteresSuppressionAna& c, bool avecProven
 
 QString RequeteSuppressionAna(const CriteresSuppressionAna& c)
 {
-    return QStringLiteral("DELETE FROM EcrAna") + joint(conditions(c, true) + protections());
+    return QStringLiteral("DELETE FROM EcrAna") + joint(conditions(c, true) + protections() + piecesTenues());
 }
 
 bool SupprimeEcrituresAna(const CriteresSuppressionAna& c, BilanSuppressionAna* bilan)
@@ -111,16 +123,17 @@ bool SupprimeEcrituresAna(const CriteresSuppressionAna& c, BilanSuppressionAna* 
     try {
         const QStringList criteres = conditions(c, true);
         const QStringList proteges = protections();
-        const QString selection = joint(criteres + proteges);
-        if (!proteges.isEmpty())
-            b.conservees = compte(joint(criteres)) - compte(selection);
+        const QStringList tenues = c.effective() == ProvenanceAna::ExtraComptable ? QStringList() : piecesTenues();
+        const QString selection = joint(criteres + proteges + tenues);
+        if (!proteges.isEmpty()) b.conservees = compte(joint(criteres)) - compte(joint(criteres + proteges));
+        if (!tenues.isEmpty()) b.tenues = compte(joint(criteres + proteges)) - compte(selection);
         // The entry lines whose every analytic line goes lose FlAna: marked before the deletion,
         // while the lines selected can still be told from the others.
         if (c.effective() != ProvenanceAna::ExtraComptable) {
             const QString numeros = QStringLiteral("SELECT EcrAna.Numero FROM EcrAna") + selection;
             db.Execute(QStringLiteral("UPDATE Ecritures SET FlAna = False WHERE FlAna <> 0 AND Numero IN "
                                       "(SELECT EcrAna.NumEcr FROM EcrAna")
-                    + joint(QStringList(criteres + proteges) << QStringLiteral("EcrAna.NumEcr <> 0"))
+                    + joint(QStringList(criteres + proteges + tenues) << QStringLiteral("EcrAna.NumEcr <> 0"))
                     + QStringLiteral(") AND NOT EXISTS (SELECT * FROM EcrAna AS Reste WHERE Reste.NumEcr = "
                                      "Ecritures.Numero AND Reste.Numero NOT IN (")
                     + numeros + QStringLiteral("))"),

@@ -1,7 +1,6 @@
 #include "closing/cloture.h"
 
 #include "company/reservations.h"
-#include "company/taches.h"
 #include "company/transaction.h"
 #include "core/divers.h"
 #include "core/gereerreur.h"
@@ -58,25 +57,8 @@ namespace {
     {
         QList<long> tenues;
         if (pieces.isEmpty()) return tenues;
-        company::RegistreTaches& r = company::registre();
-        const QString moi = r.LettrePoste();
-        const QString societe = r.partieSociete().trimmed();
-        const QString edite = QString::number(entry::OptionPieceEditee) + QLatin1Char('=');
-        const QString supprime = QString::number(entry::OptionPieceSupprimee) + QLatin1Char('=');
-        for (const QString& entree : r.entrees()) {
-            const company::TacheDecodee d = company::DecodeTache(entree);
-            if (d.Lettre == moi || d.Societe.trimmed().compare(societe, Qt::CaseInsensitive) != 0) continue;
-            QString valeur;
-            if (d.Tache.startsWith(edite))
-                valeur = d.Tache.mid(edite.size());
-            else if (d.Tache.startsWith(supprime))
-                valeur = d.Tache.mid(supprime.size());
-            else
-                continue;
-            bool ok = false;
-            const long piece = valeur.trimmed().toLong(&ok);
-            if (ok && pieces.contains(piece) && !tenues.contains(piece)) tenues << piece;
-        }
+        for (long piece : entry::PiecesTenuesAilleurs())
+            if (pieces.contains(piece)) tenues << piece;
         return tenues;
     }
 

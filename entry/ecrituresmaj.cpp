@@ -945,6 +945,31 @@ PassageCloture::~PassageCloture()
     --passages().nombre;
 }
 
+QList<long> PiecesTenuesAilleurs()
+{
+    QList<long> tenues;
+    company::RegistreTaches& r = company::registre();
+    const QString moi = r.LettrePoste();
+    const QString societe = r.partieSociete().trimmed();
+    const QString edite = QString::number(OptionPieceEditee) + QLatin1Char('=');
+    const QString supprime = QString::number(OptionPieceSupprimee) + QLatin1Char('=');
+    for (const QString& entree : r.entrees()) {
+        const company::TacheDecodee d = company::DecodeTache(entree);
+        if (d.Lettre == moi || d.Societe.trimmed().compare(societe, Qt::CaseInsensitive) != 0) continue;
+        QString valeur;
+        if (d.Tache.startsWith(edite))
+            valeur = d.Tache.mid(edite.size());
+        else if (d.Tache.startsWith(supprime))
+            valeur = d.Tache.mid(supprime.size());
+        else
+            continue;
+        bool ok = false;
+        const long piece = valeur.trimmed().toLong(&ok);
+        if (ok && !tenues.contains(piece)) tenues << piece;
+    }
+    return tenues;
+}
+
 QString RefusCloture(const QString& journal, const vb::Variant& date, long piece)
 {
     if (passages().nombre > 0) return {};

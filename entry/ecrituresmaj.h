@@ -30,6 +30,9 @@ inline constexpr int TacheLigne = 138;
 inline constexpr int OptionPieceEditee = 25;
 inline constexpr int OptionPieceSupprimee = 26;
 inline constexpr int OptionCompteLettre = 41;
+// The vouchers another workstation of the open company holds under those two options, in the
+// registry's order, each once.
+QList<long> PiecesTenuesAilleurs();
 
 // What is closed stays closed: inside their transaction the writers refuse a header or a line
 // dated on or before its journal's last closed month, and any change or deletion of a validated

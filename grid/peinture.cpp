@@ -139,14 +139,15 @@ QString Scroll::FormatAffichage(const Colonne& c) const
 }
 
 // The text of a cell: read straight from the data during a full redraw, through the data layer
-// otherwise.
+// otherwise. A cell of a grid in memory shows what it holds, whatever the cause: an empty number
+// stays blank (the data layer reads it as 0 for the host).
 QString Scroll::texteCellule(int ligne, const Colonne& c)
 {
     vb::Variant v;
-    if (m_cause == cause::Redessin) {
-        if (memoire()) {
-            v = cellule(ligne, c.Corres);
-        } else if (ligne <= m_curMaxLigne && m_donneesPresentes && aSignet(ligne) && !c.Champ.isEmpty()) {
+    if (memoire() && (m_cause == cause::Redessin || !champDuComplement(ligne, c.Identifiant))) {
+        v = cellule(ligne, c.Corres);
+    } else if (m_cause == cause::Redessin) {
+        if (ligne <= m_curMaxLigne && m_donneesPresentes && aSignet(ligne) && !c.Champ.isEmpty()) {
             v = m_enregistrementPerdu ? vb::Variant(ElementSupprime) : champ(c.Champ);
         } else if (ligne <= m_curMaxLigne && m_donneesPresentes && c.Corres >= 1 && c.Corres < m_tampon.size()) {
             v = m_tampon[c.Corres];
@@ -176,6 +177,12 @@ QString Scroll::texteCellule(int ligne, const Colonne& c)
     } catch (const vb::Erreur&) {
         return t;
     }
+}
+
+QString Scroll::TexteAffiche(int ligne, const QString& identifiant)
+{
+    const int n = GetNumCol(identifiant, false);
+    return n < 1 ? QString() : texteCellule(ligne, *m_colonnes[n - 1]);
 }
 
 void Scroll::AffCellule(int ligne, int colonne, bool sansCopie)

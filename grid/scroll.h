@@ -243,6 +243,8 @@ public:
     vb::Variant DonneeL(int ligne, const QString& identifiant);
     void DonneeL(int ligne, int index, const vb::Variant& valeur);
     void DonneeL(int ligne, const QString& identifiant, const vb::Variant& valeur);
+    // The text the cell shows, formatted as drawn ("" for an unknown column).
+    QString TexteAffiche(int ligne, const QString& identifiant);
     void JeuEnregistrement(const QString& source);
     // False when the record could not be written: the line stays modified and current.
     bool EcritLigne(const QString& identifiant = QString());

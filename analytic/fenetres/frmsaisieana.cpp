@@ -35,6 +35,9 @@
 #include "session/listes.h"
 #include "session/societe.h"
 
+#include <QPainter>
+#include <QPixmap>
+
 namespace analytic {
 
 namespace {
@@ -58,6 +61,9 @@ namespace {
     const QString kLegende = QStringLiteral("Saisie des écritures analytiques");
     const QString kErreurSaisie = QStringLiteral("Erreur saisie");
     constexpr int kToucheF7 = forms::vbKeyF1 + 6;
+    // The complement's events: a key down (key, shift), a character typed.
+    constexpr int kComplementToucheBas = 4;
+    constexpr int kComplementCaractere = 8;
     constexpr int kStylePoste = 66;
     constexpr int kStyleCompteAffiche = 68;
     constexpr long kStyleGrille = 544382;
@@ -78,6 +84,22 @@ namespace {
             }
         *connue = false;
         return C::Poste;
+    }
+
+    // The strip of the "LIEN" column: a chain link for a tied line, a short dash for a free one.
+    QPixmap imagesLien()
+    {
+        constexpr int cote = 16;
+        QPixmap bande(2 * cote, cote);
+        bande.fill(Qt::white);
+        QPainter p(&bande);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0, 96, 160), 2));
+        p.drawRoundedRect(QRectF(1.5, 5.5, 8, 5), 2.5, 2.5);
+        p.drawRoundedRect(QRectF(6.5, 5.5, 8, 5), 2.5, 2.5);
+        p.setPen(QPen(QColor(160, 160, 160), 1));
+        p.drawLine(cote + 5, cote / 2, cote + 11, cote / 2);
+        return bande;
     }
 
     bool ana100()
@@ -172,6 +194,11 @@ void FrmSaisieAna::Construit()
         ++rang;
     }
     Saisie1.KeyDown = [this](int& KeyCode, int Shift) { touchesEditeur(KeyCode, Shift); };
+    // A code of one or two characters followed by a space becomes its automatic label.
+    Saisie1.KeyPress = [this](int& KeyAscii) {
+        if (KeyAscii == ' ' && m_grille->Curcol() == kLibManu && libelleAutomatique(Saisie1, QStringLiteral(" ")))
+            KeyAscii = 0;
+    };
     Saisie1.Recherche = [this](int) {
         int touche = forms::vbKeyF4;
         touchesEditeur(touche, 0);
@@ -184,6 +211,8 @@ void FrmSaisieAna::Form_Load()
         m_saisie.setAna100(ana100());
         Saisie(ChampMois).Text(moisCourant());
         m_aRecharger = true;
+        Ressource.Picture(imagesLien());
+        m_formatSaisieE90 = company::GetPref(QStringLiteral("E90")).trimmed().toUpper() == QLatin1String("O");
         try {
             initGrille();
         } catch (const vb::Erreur& e) {
@@ -204,7 +233,7 @@ void FrmSaisieAna::Form_Load()
 void FrmSaisieAna::initGrille()
 {
     if (m_grille) m_grille->ecran(nullptr);
-    m_ecran = std::make_unique<grid::EcranForms>(*this, picture1, Saisie1, &VScroll1);
+    m_ecran = std::make_unique<grid::EcranForms>(*this, picture1, Saisie1, &VScroll1, nullptr, &Ressource);
     m_ecran->boutonComplement(&Bouton(BoutonComplement));
     m_grille = std::make_unique<grid::Scroll>();
     m_grille->ecran(m_ecran.get());
@@ -231,7 +260,8 @@ void FrmSaisieAna::initGrille()
 
 bool FrmSaisieAna::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
 {
-    const QString montant = entry::FormatMontants() + QStringLiteral(";B");
+    const QString montant
+        = (m_formatSaisieE90 ? entry::FormatMontantsSignes() : entry::FormatMontants()) + QStringLiteral(";B");
     const DefColonne defs[] = {
         { kPoste, "Poste Analytique", "Poste", 56, grid::types::Texte, QString(), QStringLiteral("A8@CODE Car=M RCH"),
             kStylePoste, 9 },
@@ -241,7 +271,8 @@ bool FrmSaisieAna::DescriptionColonne(const QString&, grid::Colonne& c, const QS
         { kDesCompte, "Désignation Compte", "Dés.", 120, grid::types::Texte, QStringLiteral("30"), QString(), 4, 1 },
         { kDebit, "Débit", "Déb.", 80, grid::types::Nombre, montant, QString(), 2, 9 },
         { kCredit, "Crédit", "Créd.", 80, grid::types::Nombre, montant, QString(), 2, 9 },
-        { kLien, "Lien Comptable", "Lien", 25, grid::types::Texte, QString(), QString(), 4, 9 },
+        { kLien, "Lien Comptable", "Lien", 25, grid::types::Texte, QString(), QString(),
+            grid::stylecol::LargeurFixe | grid::stylecol::Image, 9 },
         // The label as EcrAna.LibManu holds it (50 characters).
         { kLibManu, "Libellé écriture", "Libellé ", 120, grid::types::Texte, QStringLiteral("50;R"), QString(), 2, 2 },
         { kDesPoste, "Désignation Poste", "Dés. Ana.", 120, grid::types::Texte, QStringLiteral("30"), QString(), 4, 2 },
@@ -249,6 +280,10 @@ bool FrmSaisieAna::DescriptionColonne(const QString&, grid::Colonne& c, const QS
         { kNumero, "Numéro", "Num.", 0, grid::types::Nombre, QString(), QString(), 4, 4 },
     };
     if (!DecritColonne(defs, c, identifiant)) return false;
+    if (identifiant == kLien) {
+        c.AddRessource(0, 2);
+        c.AddRessource(1, 1);
+    }
     if (identifiant == kDebit || identifiant == kCredit) {
         c.FormatAff = entry::FormatAffMontants();
         c.Monetaire = true;
@@ -367,7 +402,7 @@ void FrmSaisieAna::afficheLigne(int ligne)
     m_grille->DonneeL(ligne, kDesCompte, l.Compte.isEmpty() ? QString() : session::LibelleListe(kListeComptes, l.Compte));
     m_grille->DonneeL(ligne, kDebit, montant(l.Debit));
     m_grille->DonneeL(ligne, kCredit, montant(l.Credit));
-    m_grille->DonneeL(ligne, kLien, l.liee() ? QStringLiteral("Oui") : QString());
+    m_grille->DonneeL(ligne, kLien, l.liee() ? 1 : 0);
     m_grille->DonneeL(ligne, kLibManu, l.LibManu);
     m_grille->DonneeL(ligne, kNumEcr, l.liee() ? QString::number(l.NumEcr) : QString());
     m_grille->DonneeL(ligne, kNumero, static_cast<double>(l.Numero));
@@ -427,6 +462,37 @@ bool FrmSaisieAna::LigneLostFocus(const QString&)
         erreur(QStringLiteral(" (LigneLf)"));
         return false;
     }
+}
+
+void FrmSaisieAna::retourentete2(const QString&)
+{
+    core::DonneFocus(Saisie(ChampMois));
+}
+
+void FrmSaisieAna::EvenementDansComplement(const QString&, int code, const vb::Variant& a, const vb::Variant& b)
+{
+    auto* zone = dynamic_cast<qorctl::StdSais*>(forms::Screen::ActiveControl());
+    if (!zone) return;
+    if (code == kComplementToucheBas && vb::CInt(a) != forms::vbKeyEscape) {
+        int touche = vb::CInt(a);
+        touchesEditeur(touche, vb::CInt(b));
+    } else if (code == kComplementCaractere && vb::CInt(a) == ' ' && m_grille->Curcol() == kLibManu) {
+        // The zone types the space itself after this call: it is the blank after the label.
+        libelleAutomatique(*zone, QString());
+    }
+}
+
+// The text of `champ`, a code of one or two characters, becomes its automatic label followed by
+// `fin`, the caret at the end; false (nothing changed) when the code has no label.
+bool FrmSaisieAna::libelleAutomatique(qorctl::StdSais& champ, const QString& fin)
+{
+    const QString code = champ.Text().trimmed();
+    if (code.isEmpty() || code.size() > 2) return false;
+    const QString libelle = session::LibelleListe(kListeLibelles, code);
+    if (libelle.isEmpty()) return false;
+    champ.Text(QString(libelle + fin).left(50));
+    champ.SelStart(static_cast<int>(champ.Text().size()));
+    return true;
 }
 
 void FrmSaisieAna::SortieScroll(const QString&)
@@ -766,7 +832,8 @@ void FrmSaisieAna::touchesEditeur(int& KeyCode, int Shift)
             return;
         }
         const QString compte = texte(m_grille->Donnee(kCompte));
-        const QString libelle = Saisie1.Text().trimmed() + u' '
+        auto* zone = dynamic_cast<qorctl::StdSais*>(forms::Screen::ActiveControl());
+        const QString libelle = (zone ? zone : &Saisie1)->Text().trimmed() + u' '
             + (compte.isEmpty() ? QString() : session::LibelleListe(kListeComptes, compte));
         m_grille->Donnee(kLibManu, libelle.left(50));
     } else if (Shift == forms::vbCtrlMask && KeyCode == forms::vbKeyInsert) {

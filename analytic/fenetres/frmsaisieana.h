@@ -45,6 +45,8 @@ public:
     forms::ControlArray<forms::Label> Info { this, QStringLiteral("Info") };
     qorctl::StdCoche LienCoche { this, QStringLiteral("LienCoche") };
     forms::PictureBox picture1 { this, QStringLiteral("picture1") };
+    // The pictures of the "LIEN" column side by side: 1 a tied line, 2 a free one.
+    forms::PictureBox Ressource { this, QStringLiteral("Ressource") };
     forms::VScrollBar VScroll1 { this, QStringLiteral("VScroll1") };
     qorctl::StdSais Saisie1 { this, QStringLiteral("Saisie1") };
     forms::Panel Panelbouton { this, QStringLiteral("Panelbouton") };
@@ -71,7 +73,9 @@ public:
     void LigneGotFocus(const QString& nomScroll) override;
     bool LigneLostFocus(const QString& nomScroll) override;
     void SortieScroll(const QString& nomScroll) override;
+    void retourentete2(const QString& nomScroll) override;
     void ModificationColonnage() override;
+    void EvenementDansComplement(const QString& nomScroll, int code, const vb::Variant& a, const vb::Variant& b) override;
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& action) override;
 
 protected:
@@ -97,6 +101,7 @@ private:
     void gestionColonne();
     void boutonsGrille(bool actifs);
     void touchesEditeur(int& KeyCode, int Shift);
+    bool libelleAutomatique(qorctl::StdSais& champ, const QString& fin);
     void ouvreListe(const QString& code, const QString& filtre = QString(), bool positionne = false);
     void erreur(const QString& suffixe);
 
@@ -112,6 +117,7 @@ private:
     bool m_dansGrille = false;
     bool m_aRecharger = true;
     bool m_copiee = false;
+    bool m_formatSaisieE90 = false; // "E90" "O": amounts are typed in the signed format
 };
 
 // Registers "FrmSaisieAna" (no arguments).

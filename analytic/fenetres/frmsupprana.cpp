@@ -159,6 +159,11 @@ void FrmSupprAna::Annulation()
                                       "n'ont pas été supprimées.")
                            .arg(m_bilan.conservees),
             QStringLiteral("Annulation saisie"));
+    if (fait && m_bilan.tenues > 0)
+        core::MsgBoite(QStringLiteral("i#%1 écriture(s) analytique(s) d'une pièce en cours de modification sur un "
+                                      "autre poste n'ont pas été supprimées.")
+                           .arg(m_bilan.tenues),
+            QStringLiteral("Annulation saisie"));
 }
 
 void FrmSupprAna::Bouton_Click(int Index)

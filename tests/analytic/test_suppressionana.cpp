@@ -3,6 +3,10 @@
 
 #include "analytic/suppressionana.h"
 
+#include "company/reservations.h"
+#include "company/taches.h"
+#include "entry/ecrituresmaj.h"
+#include "session/acces.h"
 #include "tests/analytic/fixture_analytique.h"
 
 using namespace analytic;
@@ -128,6 +132,39 @@ TEST_F(SuppressionAnalytique, LesMoisClosEtLesPiecesValideesSontGardes)
     ASSERT_TRUE(SupprimeEcrituresAna(criteres({}, {}, ProvenanceAna::Toutes), &bilan));
     EXPECT_EQ(lignesAna(), (QStringList { QStringLiteral("A1:120.00*"), QStringLiteral("A2:80.00*") }));
     EXPECT_TRUE(flAna(charge));
+}
+
+TEST_F(SuppressionAnalytique, UnePieceOuverteSurUnAutrePosteGardeSesLignes)
+{
+    long autreCharge = 0;
+    const long autrePiece = nouvellePiece(vb::DateSerial(2007, 5, 20), &autreCharge);
+    ASSERT_TRUE(LignesAna::EcritRepartition(autreCharge, { { QStringLiteral("B1"), 200 } }));
+    // Edited or being deleted on another workstation: its lines stay, the other voucher's go.
+    for (const int option : { entry::OptionPieceEditee, entry::OptionPieceSupprimee }) {
+        company::RegistreTaches autre;
+        ASSERT_TRUE(autre.InitTache());
+        const QString cle = QString::number(option) + QLatin1Char('=') + QString::number(piece);
+        ASSERT_TRUE(autre.ReserveTache(cle, cle).isEmpty());
+        // This workstation's own hold of the other voucher does not keep it.
+        ASSERT_TRUE(company::VerrouEnregistrement(entry::OptionPieceEditee, QString::number(autrePiece)).isEmpty());
+        BilanSuppressionAna bilan;
+        ASSERT_TRUE(SupprimeEcrituresAna(criteres({}, {}, ProvenanceAna::Comptable), &bilan)) << option;
+        EXPECT_EQ(bilan.tenues, 2) << option;
+        EXPECT_EQ(bilan.demarquees, 1) << option;
+        EXPECT_EQ(lignesAna(QStringLiteral("NumEcr <> 0")), (QStringList { QStringLiteral("A1:120.00*"), QStringLiteral("A2:80.00*") }))
+            << option;
+        EXPECT_TRUE(flAna(charge)) << option;
+        EXPECT_FALSE(flAna(autreCharge)) << option;
+        session::LibereOptionContexte(entry::OptionPieceEditee, QString::number(autrePiece));
+        ASSERT_TRUE(LignesAna::EcritRepartition(autreCharge, { { QStringLiteral("B1"), 200 } }));
+        autre.LiberePoste();
+    }
+    // Released there, the deletion takes them.
+    BilanSuppressionAna bilan;
+    ASSERT_TRUE(SupprimeEcrituresAna(criteres({}, {}, ProvenanceAna::Comptable), &bilan));
+    EXPECT_EQ(bilan.tenues, 0);
+    EXPECT_EQ(lignesAna(QStringLiteral("NumEcr <> 0")), QStringList());
+    EXPECT_FALSE(flAna(charge));
 }
 
 } // namespace

@@ -62,6 +62,31 @@ INSTANTIATE_TEST_SUITE_P(Montants, Cours,
         CasCours { "CoursDeux", 2, false, "21,00" }, CasCours { "CoursDeuxInverse", 2, true, "5,25" }),
     [](const auto& i) { return std::string(i.param.nom); });
 
+TEST_F(Peinture, UnMontantVideResteBlancQuandSaLigneEstRedessinee)
+{
+    grille.ecran(&ecran);
+    grille.Form(&hote);
+    grille.Style(style::Memoire);
+    auto m = nouvelleColonne(QStringLiteral("MT"), 80, types::Nombre);
+    m->Format = QStringLiteral("12.2");
+    m->FormatAff = QStringLiteral("#,##0.00");
+    grille.AddCol(m);
+    grille.FinParam();
+    grille.DonneeL(1, 1, 50.0);
+    grille.MajEcran(-1);
+    grille.Refresh();
+    EXPECT_EQ(ecran.texteA(grille.zoneTexte(1, 1)), QStringLiteral("50,00"));
+    // The host empties the cell and redraws that line alone: blank, as a full redraw shows it.
+    grille.DonneeL(1, QStringLiteral("MT"), QString());
+    grille.AffLigne(1);
+    EXPECT_EQ(ecran.texteA(grille.zoneTexte(1, 1)), QString());
+    EXPECT_EQ(grille.TexteAffiche(1, QStringLiteral("MT")), QString());
+    // The host still reads it as 0.
+    EXPECT_EQ(core::ValNum(grille.DonneeL(1, QStringLiteral("MT"))), 0);
+    grille.Refresh();
+    EXPECT_EQ(ecran.texteA(grille.zoneTexte(1, 1)), QString());
+}
+
 TEST_F(Peinture, UnMoisEtUneAnneeSontMontresParLaDateEntiere)
 {
     grille.ecran(&ecran);

@@ -9,6 +9,8 @@
 #include "analytic/fenetres/frmsupprana.h"
 #include "company/preferences.h"
 #include "core/valeurs.h"
+#include "entry/colonnes.h"
+#include "grid/fenetres/frmscrollparam.h"
 #include "grid/scroll.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -197,7 +199,9 @@ TEST_F(FenetresAnalytiques, UneLigneLibreSaisieSurUnPosteEstEcriteParF2)
     tape(f->grille(), f->Saisie1, 3, QStringLiteral("POSTE"), QStringLiteral("A1"));
     ASSERT_EQ(f->saisie().nombre(), 3);
     EXPECT_TRUE(f->saisie().ligne(0).liee());
-    EXPECT_EQ(vb::CStr(f->grille().DonneeL(1, QStringLiteral("LIEN"))), QStringLiteral("Oui"));
+    // Tied lines carry 1 in "LIEN", shown as the link picture; free lines 0.
+    EXPECT_EQ(vb::CLng(f->grille().DonneeL(1, QStringLiteral("LIEN"))), 1);
+    EXPECT_EQ(f->Ressource.Picture().size(), QSize(32, 16));
     tape(f->grille(), f->Saisie1, 3, QStringLiteral("DATE"), QStringLiteral("12/03/08"));
     tape(f->grille(), f->Saisie1, 3, QStringLiteral("COMPTE"), QStringLiteral("701000"));
     // A product account: moving forward into the debit sends the cursor to the credit.
@@ -206,6 +210,9 @@ TEST_F(FenetresAnalytiques, UneLigneLibreSaisieSurUnPosteEstEcriteParF2)
     EXPECT_EQ(f->infoTotaux(0).Caption().trimmed(), QStringLiteral("250,00"));
     tape(f->grille(), f->Saisie1, 3, QStringLiteral("CREDIT"), QStringLiteral("100"));
     EXPECT_EQ(f->saisie().ligne(2).Debit, 0);
+    // The debit the credit replaced shows blank, not 0.
+    EXPECT_EQ(f->grille().TexteAffiche(3, QStringLiteral("DEBIT")), QString());
+    EXPECT_EQ(f->grille().TexteAffiche(3, QStringLiteral("CREDIT")), QStringLiteral("100,00"));
     EXPECT_EQ(f->infoTotaux(0).Caption().trimmed(), QStringLiteral("200,00"));
     EXPECT_EQ(f->infoTotaux(1).Caption().trimmed(), QStringLiteral("100,00"));
     image(*f, QStringLiteral("saisie-liees-et-libre.png"));
@@ -217,6 +224,62 @@ TEST_F(FenetresAnalytiques, UneLigneLibreSaisieSurUnPosteEstEcriteParF2)
     EXPECT_EQ(f->saisie().nombre(), 0);
     pilote->clique(f->Bouton(FrmSaisieAna::BoutonQuitter));
     EXPECT_FALSE(forms::Pilote::fenetre(QStringLiteral("FrmSaisieAna")));
+}
+
+TEST_F(FenetresAnalytiques, UnCodeSuiviDUnBlancDansLeLibelleDonneSonLibelleAutomatique)
+{
+    execute(QStringLiteral("INSERT INTO Libauto (Code, Nom) VALUES ('FA', 'Facture')"));
+    grid::enregistreFenetres(); // the complement window
+    session::OuvreFenetreParNom(QStringLiteral("FrmSaisieAna"));
+    auto* f = dynamic_cast<FrmSaisieAna*>(forms::Pilote::fenetre(QStringLiteral("FrmSaisieAna")));
+    ASSERT_TRUE(f);
+    pilote->focus(f->Saisie(FrmSaisieAna::ChampJournal));
+    pilote->saisit(f->Saisie(FrmSaisieAna::ChampJournal), QStringLiteral("AC"));
+    pilote->touche(forms::vbKeyTab);
+    tape(f->grille(), f->Saisie1, 1, QStringLiteral("POSTE"), QStringLiteral("A1"));
+    // The label is typed in the complement: "FA" then a space, an unknown code keeps its space.
+    QStringList textes;
+    pilote->quandAffichee(QStringLiteral("FrmScrollParam"), [&](forms::Form& c) {
+        auto& zone = pilote->controle<qorctl::StdSais>(c, QStringLiteral("Saisie"), 0);
+        pilote->saisit(zone, QStringLiteral("ZZ"));
+        forms::Pilote::tape(QStringLiteral(" "));
+        textes << zone.Text();
+        pilote->saisit(zone, QStringLiteral("FA"));
+        forms::Pilote::tape(QStringLiteral(" "));
+        textes << zone.Text();
+        forms::Pilote::tape(QStringLiteral("Dupont"));
+        textes << zone.Text();
+        pilote->touche(forms::vbKeyF2);
+    });
+    pilote->clique(f->Bouton(FrmSaisieAna::BoutonComplement));
+    forms::DoEvents();
+    EXPECT_EQ(textes, (QStringList { QStringLiteral("ZZ "), QStringLiteral("Facture "), QStringLiteral("Facture Dupont") }));
+    EXPECT_EQ(f->saisie().ligne(0).LibManu, QStringLiteral("Facture Dupont"));
+    // Up from line 1 goes back to the month.
+    pilote->focus(f->Saisie1);
+    f->grille().Curcol(QStringLiteral("POSTE"));
+    pilote->touche(forms::vbKeyUp);
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f->Saisie(FrmSaisieAna::ChampMois));
+    pilote->clique(f->Bouton(FrmSaisieAna::BoutonQuitter));
+}
+
+TEST_F(FenetresAnalytiques, E90ChoisitLeFormatDeSaisieDesMontants)
+{
+    // "O": the main format, amounts typed with their sign; otherwise the second, positive only.
+    for (const auto& [e90, signes] : { std::pair { "O", true }, std::pair { "N", false } }) {
+        company::PutPref(QStringLiteral("E90"), QString::fromLatin1(e90));
+        session::OuvreFenetreParNom(QStringLiteral("FrmSaisieAna"));
+        auto* f = dynamic_cast<FrmSaisieAna*>(forms::Pilote::fenetre(QStringLiteral("FrmSaisieAna")));
+        ASSERT_TRUE(f);
+        for (const QString& id : { QStringLiteral("DEBIT"), QStringLiteral("CREDIT") }) {
+            const auto c = f->grille().colonne(f->grille().GetNumCol(id, false));
+            ASSERT_TRUE(c) << qPrintable(id);
+            EXPECT_EQ(c->Format, (signes ? entry::FormatMontantsSignes() : entry::FormatMontants()) + QStringLiteral(";B"))
+                << e90 << qPrintable(id);
+        }
+        pilote->clique(f->Bouton(FrmSaisieAna::BoutonQuitter));
+        ASSERT_FALSE(forms::Pilote::fenetre(QStringLiteral("FrmSaisieAna")));
+    }
 }
 
 TEST_F(FenetresAnalytiques, LaSuppressionDemandeEtNeSupprimeQueLesLignesChoisies)
