@@ -151,6 +151,11 @@ inline constexpr int PositionNiveauResultat = 18;
 // other workstations' faxes stay. The number deleted.
 int AnnuleFaxMailingPoste();
 
+// The faxes of a reminder run this computer has queued, sent one after the other through its
+// modem when it has one (the integrated fax, a modem named, efax installed); their results go
+// to ResultatMailing. The number sent; without a modem they stay for the fax manager.
+int EnvoieRelancesFaxees();
+
 // ---------------------------------------------------------------- results of a fax run
 
 inline const QString ResultatEmissionReussie = QStringLiteral("Emission du document réalisée");
