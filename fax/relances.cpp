@@ -221,6 +221,13 @@ bool SelectionRelance::FrappeNiveau(int ligne, QChar touche, bool automatique)
     return true;
 }
 
+bool SelectionRelance::AvanceNiveau(int ligne, bool automatique)
+{
+    if (automatique || ligne < 0 || ligne >= m_lignes.size()) return false;
+    const int niveau = m_lignes.at(ligne).back().digitValue();
+    return FrappeNiveau(ligne, QChar(u'0' + (niveau >= 1 && niveau < NiveauRelanceMax ? niveau + 1 : 1)), false);
+}
+
 QString SelectionRelance::resultat() const
 {
     QString r;
