@@ -10,6 +10,7 @@
 #include "editions/criteres.h"
 #include "fax/envoi.h"
 #include "fax/fax.h"
+#include "fax/pilote.h"
 #include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
@@ -19,6 +20,7 @@
 #include "platform/vb/operations.h"
 #include "print/defauts.h"
 #include "print/etat.h"
+#include "print/fax.h"
 #include "print/impression.h"
 
 #include <algorithm>
@@ -219,6 +221,13 @@ bool SelectionRelance::FrappeNiveau(int ligne, QChar touche, bool automatique)
     return true;
 }
 
+bool SelectionRelance::AvanceNiveau(int ligne, bool automatique)
+{
+    if (automatique || ligne < 0 || ligne >= m_lignes.size()) return false;
+    const int niveau = m_lignes.at(ligne).back().digitValue();
+    return FrappeNiveau(ligne, QChar(u'0' + (niveau >= 1 && niveau < NiveauRelanceMax ? niveau + 1 : 1)), false);
+}
+
 QString SelectionRelance::resultat() const
 {
     QString r;
@@ -383,6 +392,7 @@ bool RelancesClients::ExecuteFaxEnAttente()
         core::EcritIni(SectionMailing, QStringLiteral("NbFax"), vb::Variant(QString::number(faxes)));
         if (print::ImpressionArretee() || f.InterruptionMailingDemandee) break;
     }
+    EnvoieRelancesFaxees();
     return true;
 }
 
@@ -392,20 +402,44 @@ QString NomTiersRelance(const QString& compte, const QString& nom, int niveau)
         + nom.leftJustified(LargeurNomFax, u' ', true) + QString::number(niveau);
 }
 
+namespace {
+    // The mailing faxes this computer has queued, in the order they were queued.
+    QList<int> faxMailingPoste()
+    {
+        EtatFax& f = etatFax();
+        QList<int> ids;
+        if (f.BaseFax.isNothing()) return ids;
+        dao::Recordset rs = f.BaseFax.OpenRecordset(
+            QStringLiteral("SELECT IdFax FROM ListeFax WHERE Mailing = True AND Concepteur = ")
+                + jetsql::sqlTexte(company::IdentifiantOrdinateur()) + QStringLiteral(" ORDER BY IdFax"),
+            dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) ids << static_cast<int>(vb::CLng(rs(QStringLiteral("IdFax")).Value()));
+        rs.Close();
+        return ids;
+    }
+} // namespace
+
 int AnnuleFaxMailingPoste()
 {
-    EtatFax& f = etatFax();
-    if (f.BaseFax.isNothing()) return 0;
-    QList<int> ids;
-    dao::Recordset rs = f.BaseFax.OpenRecordset(QStringLiteral("SELECT IdFax FROM ListeFax WHERE Mailing = True AND Concepteur = ")
-            + jetsql::sqlTexte(company::IdentifiantOrdinateur()),
-        dao::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext()) ids << static_cast<int>(vb::CLng(rs(QStringLiteral("IdFax")).Value()));
-    rs.Close();
     int supprimes = 0;
-    for (int id : ids)
+    for (int id : faxMailingPoste())
         if (SupprimeFaxEnAttente(id)) ++supprimes;
     return supprimes;
+}
+
+int EnvoieRelancesFaxees()
+{
+    // The modem of this computer sends the run's letters now, so that the results are known
+    // when the run ends; without one they wait in the queue for the fax manager.
+    EtatFax& f = etatFax();
+    const bool modem = !f.PortFax.trimmed().isEmpty() || !LitParamFax(SectionFax, QStringLiteral("MODEM")).trimmed().isEmpty();
+    if (f.ModeFax != print::FaxImages || !modem || !piloteFax().disponible()) return 0;
+    int envoyes = 0;
+    for (int id : faxMailingPoste()) {
+        if (f.InterruptionMailingDemandee) break;
+        if (EnvoieFaxEnAttente(id).resultat == ResultatEmis) ++envoyes;
+    }
+    return envoyes;
 }
 
 // ---------------------------------------------------------------- results

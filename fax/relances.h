@@ -27,6 +27,10 @@ inline constexpr int NiveauRelanceMax = 3;
 inline constexpr int LargeurCompteRelance = 9;
 inline constexpr int LargeurElementRelance = 10;
 
+// The key code of the selection list that advances the current row's level (the "+" key
+// gives it).
+inline constexpr int ToucheNiveauSuivant = -200;
+
 struct CriteresRelance
 {
     QString comptes; // the account criterion ("Tout", "411A-411C", "41A*"...)
@@ -80,6 +84,9 @@ public:
     // A level typed on a row: "1" to "3" replace its level, unless the level is automatic.
     // True when the row changed.
     bool FrappeNiveau(int ligne, QChar touche, bool automatique);
+    // The level of a row advanced by one, from 3 back to 1, unless the level is automatic.
+    // True when the row changed.
+    bool AvanceNiveau(int ligne, bool automatique);
     // Empty when no row is selected.
     QString resultat() const;
 
@@ -150,6 +157,11 @@ inline constexpr int PositionNiveauResultat = 18;
 // A mailing of this computer given up: its waiting faxes deleted with their pictures; the
 // other workstations' faxes stay. The number deleted.
 int AnnuleFaxMailingPoste();
+
+// The faxes of a reminder run this computer has queued, sent one after the other through its
+// modem when it has one (the integrated fax, a modem named, efax installed); their results go
+// to ResultatMailing. The number sent; without a modem they stay for the fax manager.
+int EnvoieRelancesFaxees();
 
 // ---------------------------------------------------------------- results of a fax run
 

@@ -7,6 +7,7 @@
 //   bench_relances [accounts, 10000 by default] [lines per account, 10 by default]
 
 #include "bench/echec.h"
+#include "bench/fax/comptes_relances.h"
 #include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "core/ecranscript.h"
@@ -21,28 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-void remplit(dao::Database& db, long comptes, int lignes)
-{
-    {
-        dao::Transaction t(dao::DBEngine().Workspaces(0));
-        for (long i = 0; i < comptes; ++i) {
-            const QString compte = QStringLiteral("411%1").arg(i, 6, 10, QLatin1Char('0'));
-            db.Execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('%1', 'Client %1')").arg(compte));
-            db.Execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Reference, Compte, Montant, "
-                                      "Sens, LibManu, CarLett, NivRelance) VALUES (1, '001', #02/15/2008#, 'VE', 'FA', "
-                                      "'%1', 12.5, 1, 'Facture', '', %2)")
-                           .arg(compte)
-                           .arg(i % 4));
-        }
-        t.valide();
-    }
-    for (int k = 2; k <= lignes; ++k)
-        db.Execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Reference, Compte, Montant, Sens, "
-                                  "LibManu, CarLett, NivRelance) SELECT %1, Ligne, [Date], Journal, Reference, Compte, "
-                                  "Montant, Sens, LibManu, CarLett, NivRelance FROM Ecritures WHERE Piece = 1")
-                       .arg(k));
-}
 
 long soldesBruts(dao::Database& db, const QString& sql)
 {
@@ -87,7 +66,7 @@ int main(int argc, char** argv)
     vb::Horloge::fixe(vb::DateSerial(2008, 3, 20));
     if (!vzbench::OuvreSocieteBench(temp)) return vzbench::echec(mesureListe, QStringLiteral("société non ouverte"));
     dao::Database& db = core::base().DbDossier;
-    remplit(db, comptes, lignes);
+    vzbench::remplitComptesRelances(db, comptes, lignes, 4);
 
     fax::RelancesClients relances;
     relances.criteres.date = vb::Variant(QStringLiteral("31/03/08"));

@@ -104,7 +104,10 @@ void FrmListeRelance::List_KeyPress(int& KeyAscii)
 {
     try {
         const int i = List.ListIndex();
-        if (m_selection.FrappeNiveau(i, QChar(KeyAscii), m_automatique)) List.List(i, m_selection.lignes().at(i));
+        if (KeyAscii == '+') KeyAscii = ToucheNiveauSuivant;
+        const bool change = KeyAscii == ToucheNiveauSuivant ? m_selection.AvanceNiveau(i, m_automatique)
+                                                            : KeyAscii > 0 && m_selection.FrappeNiveau(i, QChar(KeyAscii), m_automatique);
+        if (change) List.List(i, m_selection.lignes().at(i));
         if (KeyAscii != ' ') KeyAscii = 0;
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Contexte + QStringLiteral(" (Liste KP)"))) Hide();

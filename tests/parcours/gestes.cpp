@@ -553,4 +553,26 @@ void creeCompteAnalytique(Poste& poste, const QString& compte, const QString& no
     ASSERT_NO_FATAL_FAILURE(fermeFicheEtListe(poste, carte));
 }
 
+bool installeEfax(const QString& dossier, const QString& arguments, const QByteArray& occupe)
+{
+    QDir().mkpath(dossier);
+    QFile f(dossier + QStringLiteral("/efax"));
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> '" + QFile::encodeName(arguments) + "'\n"
+            "for a in \"$@\"; do [ \"$a\" = '" + occupe + "' ] && exit 1; done\nexit 0\n");
+    f.close();
+    return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool nommeModem(const QString& racine, const QString& modem)
+{
+    QFile(modem).open(QIODevice::WriteOnly);
+    const QString systeme = racine + QStringLiteral("/C/WINDOWS/SYSTEM32");
+    QDir().mkpath(systeme);
+    QFile qor(systeme + QStringLiteral("/QOR.ini.TXT"));
+    if (!qor.open(QIODevice::WriteOnly)) return false;
+    qor.write("[QORFAX]\r\nFAXMODE=0\r\nMODEM=" + QFile::encodeName(modem) + "\r\n");
+    return true;
+}
+
 } // namespace parcours

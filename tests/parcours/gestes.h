@@ -172,4 +172,12 @@ void creePostesAnalytiques(Poste& poste, const QList<QPair<QString, QString>>& p
 // An account created from the chart's list, "Analytique:" ticked on its "Complément" page.
 void creeCompteAnalytique(Poste& poste, const QString& compte, const QString& nom);
 
+// An efax in `dossier` that adds its arguments, one a line, to `arguments` and answers success,
+// or "busy" (its status 1) when it is to call the number `occupe`.
+bool installeEfax(const QString& dossier, const QString& arguments, const QByteArray& occupe = "-");
+
+// The modem of the workstation whose own disks are `racine`: a device (here a plain file) its
+// administrator names in QOR.ini, which the program reads and has no window for.
+bool nommeModem(const QString& racine, const QString& modem);
+
 } // namespace parcours

@@ -11,34 +11,6 @@
 
 namespace parcours {
 
-namespace {
-    // An efax that adds its arguments, one a line, to `arguments` and answers success, or "busy"
-    // (its status 1) when it is to call the number `occupe`.
-    bool installeEfax(const QString& dossier, const QString& arguments, const QByteArray& occupe = "-")
-    {
-        QDir().mkpath(dossier);
-        QFile f(dossier + QStringLiteral("/efax"));
-        if (!f.open(QIODevice::WriteOnly)) return false;
-        f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done >> '" + QFile::encodeName(arguments) + "'\n"
-                "for a in \"$@\"; do [ \"$a\" = '" + occupe + "' ] && exit 1; done\nexit 0\n");
-        f.close();
-        return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    // The modem of the workstation whose own disks are `racine`: a device (here a plain file) its
-    // administrator names in QOR.ini, which the program reads and has no window for.
-    bool nommeModem(const QString& racine, const QString& modem)
-    {
-        QFile(modem).open(QIODevice::WriteOnly);
-        const QString systeme = racine + QStringLiteral("/C/WINDOWS/SYSTEM32");
-        QDir().mkpath(systeme);
-        QFile qor(systeme + QStringLiteral("/QOR.ini.TXT"));
-        if (!qor.open(QIODevice::WriteOnly)) return false;
-        qor.write("[QORFAX]\r\nFAXMODE=0\r\nMODEM=" + QFile::encodeName(modem) + "\r\n");
-        return true;
-    }
-} // namespace
-
 TEST_F(Parcours, UneTelecopieEnAttenteSEnvoieDepuisLeGestionnaire)
 {
     const QString programmes = m_temp->filePath(QStringLiteral("efax"));

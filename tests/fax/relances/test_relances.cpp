@@ -184,6 +184,13 @@ TEST_F(SelectionRempli, SansAutoLeNiveauEstLeParametrageEtSeTape)
     EXPECT_TRUE(s.lignes().at(1).endsWith(u'3'));
     s.Selectionne(1, true);
     EXPECT_EQ(s.resultat(), QStringLiteral("411C000003"));
+    // The next level, from 3 back to 1; nothing with Auto.
+    EXPECT_TRUE(s.AvanceNiveau(1, false));
+    EXPECT_EQ(s.resultat(), QStringLiteral("411C000001"));
+    EXPECT_TRUE(s.AvanceNiveau(1, false));
+    EXPECT_EQ(s.resultat(), QStringLiteral("411C000002"));
+    EXPECT_FALSE(s.AvanceNiveau(1, true));
+    EXPECT_FALSE(s.AvanceNiveau(7, false));
 }
 
 TEST(ElementsRelance, LaChaineSeLitParDixCaracteres)

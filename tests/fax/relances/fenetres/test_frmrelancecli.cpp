@@ -13,6 +13,7 @@
 #include "platform/forms/execution.h"
 #include "platform/jetsql/quote.h"
 #include "print/etat.h"
+#include "print/fenetres/peripheriques.h"
 #include "print/impression.h"
 #include "session/commandes.h"
 #include "session/sortieedition.h"
@@ -20,6 +21,10 @@
 #include "tests/accounts/fenetres/societe_fenetres.h"
 #include "tests/statements/modeles_installes.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -312,6 +317,36 @@ TEST_F(FenetresRelances, SansResultatDeCePosteLaSyntheseNeSAffichePas)
     fax::frmSyntheseRelance& r = forms::Instance<fax::frmSyntheseRelance>();
     r.ActiveForm();
     EXPECT_FALSE(r.Loaded());
+}
+
+// A letter of each level printed to PDF by the real engine, its first page as a picture for the
+// notes (docs/images/relances/lettre-niveau<level>.png): only when VZ_IMAGES asks.
+TEST_F(FenetresRelances, UneLettreDeChaqueNiveauSEnregistreEnImage)
+{
+    const QString images = qEnvironmentVariable("VZ_IMAGES");
+    if (images.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pictures only when VZ_IMAGES asks";
+    print::installeMoteurImpression(avant);
+    print::FabriquePeripheriquesQt fabriqueQt;
+    moteur.Fabrique = &fabriqueQt;
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    QDir().mkpath(QDir(images).filePath(QStringLiteral("relances")));
+    fax::RelancesClients relances;
+    relances.criteres.date = vb::Variant(QStringLiteral("31/03/08"));
+    for (int niveau = 1; niveau <= 3; ++niveau) {
+        const QString pdf = temp.filePath(QStringLiteral("lettre%1.pdf").arg(niveau));
+        moteur.DernierFichierPDF = pdf;
+        ASSERT_TRUE(relances.Imprime(QStringLiteral("411A     ") + QString::number(niveau), QStringLiteral("P")))
+            << textesBoites().join(u'|').toStdString();
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"),
+            { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"), QStringLiteral("1"),
+                QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                QDir(images).filePath(QStringLiteral("relances/lettre-niveau%1").arg(niveau)) });
+        EXPECT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    }
+    moteur.Fabrique = &fabrique;
 }
 
 } // namespace

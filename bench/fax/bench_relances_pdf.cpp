@@ -1,0 +1,166 @@
+// Reminder letters to PDF: one letter job per customer account (fax/relances.h, the shipped
+// "RELANCLI" model, second level), against a baseline in the same run printing the same letters
+// as one job: the same model's blocks, its script walking every account's lines and starting a
+// new page at each account. Both as a re-edition (no level written: that cost is bench_relances'),
+// on 10,000 accounts with 10 unlettered lines each by default. Prints the processor times and the
+// ratio (goal 1.5); a run whose jobs did not print every letter says so and prints no ratio.
+// Run on demand (offscreen): QT_QPA_PLATFORM=offscreen bench_relances_pdf [accounts] [lines]
+
+#include "bench/echec.h"
+#include "bench/fax/comptes_relances.h"
+#include "bench/mesure.h"
+#include "bench/print/grandlivre.h"
+#include "bench/societe_bench.h"
+#include "core/ecranscript.h"
+#include "core/processus.h"
+#include "fax/relances.h"
+#include "platform/codepage/codepage.h"
+#include "platform/dao/transaction.h"
+#include "platform/vb/horloge.h"
+#include "print/fenetres/peripheriques.h"
+#include "print/modelesource.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+// The model of every job, its script given to the job as the installed models give it; the
+// pages each job printed counted.
+class Services : public vzbench::grandlivre::Services
+{
+public:
+    bool PrepareEdition(print::TravailImpression& t, int& numero) override
+    {
+        if (t.Script.isEmpty()) t.Script = script;
+        ++travaux;
+        return vzbench::grandlivre::Services::PrepareEdition(t, numero);
+    }
+    QString script;
+    long travaux = 0;
+};
+
+// The baseline's owner: every account's lines in one query, the second level.
+class ProprietaireUnTravail : public print::ProprietaireImpression
+{
+public:
+    vb::Variant Proprietaire(const QString& verbe, QList<vb::Variant>&) override
+    {
+        if (verbe == QLatin1String("MYSQLRELANCE")) return vb::Variant(sql);
+        if (verbe == QLatin1String("NIVEAU")) return vb::Variant(2.0);
+        if (verbe == QLatin1String("DATEFIN")) return vb::Variant(QStringLiteral("31/03/08"));
+        if (verbe == QLatin1String("RELANCE")) ++lignes;
+        return {};
+    }
+    QString sql;
+    long lignes = 0;
+};
+
+// The letter model's script over every account at once: a new letter, on a new page, at each
+// account.
+const char* ScriptUnTravail = R"(Lig = Requete(Proprietaire("MYSQLRELANCE"))
+Si FinSource(Lig) Alors Sortir Script
+Niveau = Proprietaire("NIVEAU") : [Date Relance] = Proprietaire("DATEFIN")
+MODIFBLOC "TexteNiveau" & Niveau, "TEMP,-C"
+Cpt = ""
+Pour Chaque Lig
+ Si Lig.Compte <> Cpt Alors
+  Si Cpt <> "" Alors
+   Imprimer TotalRelance
+   Imprimer Signature
+   NouvellePage
+  Fin Si
+  Cpt = Lig.Compte
+  TotalDu = 0
+  Imprimer EnteteLettre
+  Imprimer "TexteNiveau1,TexteNiveau2,TexteNiveau3"
+ Fin Si
+ TotalDu = TotalDu + Lig.Sens * Lig.Montant
+ Imprimer LigneRelance
+ Proprietaire "RELANCE", Lig.Numero, Niveau
+Boucler
+Imprimer TotalRelance
+Imprimer Signature
+)";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const long comptes = argc > 1 ? std::atol(argv[1]) : 10000;
+    const int lignes = argc > 2 ? std::atoi(argv[2]) : 10;
+    const QString mesure = QStringLiteral("relances : lettres en PDF");
+    QTemporaryDir temp;
+    if (!temp.isValid()) return vzbench::echec(mesure, QStringLiteral("pas de dossier temporaire"));
+    core::Processus processus { core::Processus::Plateforme::Neuve };
+    core::EcranScript ecran;
+    vb::Horloge::fixe(vb::DateSerial(2008, 3, 20));
+    if (!vzbench::OuvreSocieteBench(temp)) return vzbench::echec(mesure, QStringLiteral("société non ouverte"));
+    dao::Database& db = core::base().DbDossier;
+    vzbench::remplitComptesRelances(db, comptes, lignes, 1);
+    print::SourceModele source;
+    QString erreur;
+    if (!print::LitFichierSourceModele(QStringLiteral(VZ_CONTENU_EDITIONS "/RELANCLI/1-Standard.xml"), source, erreur))
+        return vzbench::echec(mesure, QStringLiteral("modèle RELANCLI illisible : ") + erreur);
+
+    fax::RelancesClients relances;
+    relances.criteres.date = vb::Variant(QStringLiteral("31/03/08"));
+    relances.reedition = true;
+    QString resultat;
+    for (long i = 0; i < comptes; ++i) resultat += QStringLiteral("411%1").arg(i, 6, 10, QLatin1Char('0')) + u'2';
+
+    print::FabriquePeripheriquesQt fabrique;
+    auto prepare = [&](Services& services) {
+        print::Etat& etat = print::etatNeuf();
+        services.modele = source.modele;
+        etat.Fabrique = &fabrique;
+        etat.Services = &services;
+        return &etat;
+    };
+
+    // Baseline: the same letters in one job.
+    Services unique;
+    unique.script = QString::fromLatin1(ScriptUnTravail);
+    prepare(unique);
+    ProprietaireUnTravail proprietaire;
+    proprietaire.sql = relances.CreeRequeteRel();
+    print::TravailImpression t;
+    t.TypeEdition = fax::EditionLettresRelance;
+    t.ModeSortie = QStringLiteral("P");
+    t.Titre = QStringLiteral("Relance Clients");
+    t.Proprietaire = &proprietaire;
+    t.FichierPDF = temp.filePath(QStringLiteral("un-travail.pdf"));
+    double debut = vzbench::cpuMs();
+    print::ImprimeEdition(t);
+    const double base = vzbench::cpuMs() - debut;
+    const qint64 tailleBase = QFileInfo(t.FichierPDF).size();
+
+    // Ours: one job per account.
+    Services parCompte;
+    parCompte.script = codepage::fromCp1252(source.modele.script);
+    print::Etat* etat = prepare(parCompte);
+    etat->DernierFichierPDF = temp.filePath(QStringLiteral("lettre.pdf"));
+    debut = vzbench::cpuMs();
+    const bool imprime = relances.Imprime(resultat, QStringLiteral("P"));
+    const double run = vzbench::cpuMs() - debut;
+    print::etatNeuf();
+
+    if (!imprime || parCompte.travaux != comptes || proprietaire.lignes != comptes * lignes || tailleBase < 1000
+        || QFileInfo(temp.filePath(QStringLiteral("lettre.pdf"))).size() < 1000)
+        return vzbench::echec(mesure,
+            QStringLiteral("%1 travaux sur %2 comptes, %3 lignes en un travail sur %4, PDF de %5 octets ; %6")
+                .arg(parCompte.travaux)
+                .arg(comptes)
+                .arg(proprietaire.lignes)
+                .arg(comptes * lignes)
+                .arg(tailleBase)
+                .arg(ecran.boites().isEmpty() ? QString() : ecran.boites().constFirst().texte));
+    std::printf("%-50s %8.0f ms  (un seul travail %.0f ms)  rapport %.2f (objectif 1.5)\n", qPrintable(mesure), run, base,
+        run / base);
+    vzbench::mesure("relances_lettres_pdf", run / base, 1.5);
+    core::FermeBase(db);
+    win::definitRacineMachine(QString());
+    return 0;
+}
