@@ -9,58 +9,83 @@
 #include <QFile>
 #include <QSet>
 #include <QStringList>
-#include <optional>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace exchange {
 
 namespace {
 
     constexpr int kEntrees = 10; // due dates and analytic entries a line carries at most
+    constexpr qsizetype kTampon = 1 << 20; // bytes gathered before a file is written to
+
+    QString texte(QByteArrayView v) { return QString::fromUtf8(v); }
 
     // A number of the ECX file ("Str" form, or a rate with "," or "."); 0 when none.
-    double nombre(const QString& t)
+    double nombre(QByteArrayView t)
     {
-        QString s = t.trimmed();
-        s.replace(u',', u'.');
+        QByteArray s = t.trimmed().toByteArray();
+        s.replace(',', '.');
         return s.toDouble();
     }
 
     // Right-aligned on `longueur`, with the workstation's separator and the decimals it has.
-    QString texteNombre(double x, int longueur)
+    QByteArray texteNombre(double x, int longueur, char decimal)
     {
-        QString s = QString::number(x, 'f', 4);
-        while (s.endsWith(u'0'))
+        char tampon[400];
+        const int n = std::snprintf(tampon, sizeof tampon, "%.4f", x);
+        QByteArray s(tampon, n > 0 && n < int(sizeof tampon) ? n : 0);
+        while (s.endsWith('0') && s.contains('.'))
             s.chop(1);
-        if (s.endsWith(u'.')) s.chop(1);
-        if (s == QLatin1String("-0")) s = QStringLiteral("0");
-        s.replace(u'.', vb::convention().decimal);
-        return s.rightJustified(longueur, u' ', true);
+        if (s.endsWith('.')) s.chop(1);
+        if (s == "-0") s = "0";
+        s.replace('.', decimal);
+        return s.rightJustified(longueur, ' ', true);
     }
 
     // "YYYY-MM-DD" as "DDMMYY"; blanks otherwise.
-    QString dateECR(const QString& d)
+    QByteArray dateECR(QByteArrayView d)
     {
-        if (d.size() != 10 || d[4] != u'-' || d[7] != u'-') return QString(6, u' ');
-        return d.mid(8, 2) + d.mid(5, 2) + d.mid(2, 2);
+        if (d.size() != 10 || d[4] != '-' || d[7] != '-') return QByteArray(6, ' ');
+        const char j[6] = { d[8], d[9], d[5], d[6], d[2], d[3] };
+        return QByteArray(j, 6);
+    }
+
+    // A text of the file in Windows-1252, cut to `longueur` characters.
+    QByteArray octets(QByteArrayView t, int longueur)
+    {
+        bool ascii = true;
+        for (const char c : t)
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                ascii = false;
+                break;
+            }
+        if (ascii) return t.first(std::min<qsizetype>(t.size(), longueur)).toByteArray();
+        return codepage::toCp1252(QString::fromUtf8(t).left(longueur)).left(longueur);
     }
 
     class Ligne
     {
     public:
         Ligne()
-            : m_t(kLongueurLigneECR, u' ')
+            : m_t(kLongueurLigneECR, ' ')
         {
+            m_t += "\r\n";
         }
-        // From position `debut` (1-based), cut to its length.
-        void place(int debut, int longueur, const QString& t)
+        void efface() { std::memset(m_t.data(), ' ', kLongueurLigneECR); }
+        // From position `debut` (1-based), cut to its length; `t` in Windows-1252.
+        void place(int debut, int longueur, QByteArrayView t)
         {
-            const QString v = t.left(longueur);
-            m_t.replace(debut - 1, v.size(), v);
+            std::memcpy(m_t.data() + debut - 1, t.data(), std::min<qsizetype>(t.size(), longueur));
         }
-        const QString& texte() const { return m_t; }
+        // A text of the file.
+        void placeTexte(int debut, int longueur, QByteArrayView t) { place(debut, longueur, octets(t, longueur)); }
+        // The line and its CR LF.
+        const QByteArray& octetsLigne() const { return m_t; }
 
     private:
-        QString m_t;
+        QByteArray m_t;
     };
 
     class Conversion
@@ -68,46 +93,56 @@ namespace {
     public:
         explicit Conversion(const QString& dossier)
             : m_dossier(dossier)
+            , m_decimal(char(codepage::cp1252Code(vb::convention().decimal) > 0
+                      ? codepage::cp1252Code(vb::convention().decimal)
+                      : ','))
         {
+            m_tampon.reserve(kTampon + kLongueurLigneECR + 2);
         }
 
-        void element(const QString& nom, const AttributECX& a)
+        void element(const ElementECX& e)
         {
             if (!m_raison.isEmpty()) return;
-            if (nom == QLatin1String("JOURNAL")) {
+            const QByteArrayView nom = e.nom();
+            if (nom == "LIGNE") {
                 ecritLigne();
-                m_numPiece = 0;
-                m_journal = a(QStringLiteral("CODE")).trimmed().toUpper();
-            } else if (nom == QLatin1String("PIECE")) {
-                ecritLigne();
-                m_devise = a(QStringLiteral("DEVISE"));
-                m_cours = a(QStringLiteral("COURSDEVISE"));
-                m_libPiece = a(QStringLiteral("LIBPIECE"));
-                m_datePiece = a(QStringLiteral("DATEECR"));
-                m_nouvellePiece = true;
-                ++m_numPiece;
-            } else if (nom == QLatin1String("LIGNE")) {
-                ecritLigne();
-                commenceLigne(a);
-            } else if (nom == QLatin1String("ECHEANCE") && m_ligne) {
+                commenceLigne(e);
+            } else if (nom == "ECHEANCE" && m_enCours) {
                 if (m_echeances == kEntrees) return trop(QStringLiteral("échéances"));
                 const int debut = 124 + 26 * m_echeances;
-                m_ligne->place(debut, 6, dateECR(a(QStringLiteral("DATEECH"))));
-                m_ligne->place(debut + 6, 20, u' ' + texteNombre(nombre(a(QStringLiteral("MONTANT"))), 19));
+                m_ligne.place(debut, 6, dateECR(e.attribut("DATEECH")));
+                // A blank, then the amount on 19 characters.
+                m_ligne.place(debut + 7, 19, texteNombre(nombre(e.attribut("MONTANT")), 19, m_decimal));
                 ++m_echeances;
-                m_ligne->place(891, 1, QStringLiteral("1"));
-            } else if (nom == QLatin1String("VENTILANA") && m_ligne) {
+                m_ligne.place(891, 1, "1");
+            } else if (nom == "VENTILANA" && m_enCours) {
                 if (m_ventilations == kEntrees) return trop(QStringLiteral("lignes analytiques"));
                 const int debut = 384 + 40 * m_ventilations;
-                m_ligne->place(debut, 20, a(QStringLiteral("POSTE")));
-                m_ligne->place(debut + 20, 20, texteNombre(nombre(a(QStringLiteral("MONTANT"))), 20));
+                m_ligne.placeTexte(debut, 20, e.attribut("POSTE"));
+                m_ligne.place(debut + 20, 20, texteNombre(nombre(e.attribut("MONTANT")), 20, m_decimal));
                 ++m_ventilations;
+            } else if (nom == "PIECE") {
+                ecritLigne();
+                m_devise = octets(e.attribut("DEVISE"), 8);
+                const QByteArrayView cours = e.attribut("COURSDEVISE");
+                m_cours = cours.trimmed().isEmpty() ? QByteArray() : texteNombre(nombre(cours), 20, m_decimal);
+                m_libPiece = texte(e.attribut("LIBPIECE"));
+                m_libPieceOctets = octets(e.attribut("LIBPIECE"), 60);
+                m_datePiece = texte(e.attribut("DATEECR"));
+                m_nouvellePiece = true;
+                ++m_numPiece;
+            } else if (nom == "JOURNAL") {
+                ecritLigne();
+                m_numPiece = 0;
+                m_journal = texte(e.attribut("CODE")).trimmed().toUpper();
+                m_fichierJournal.clear();
             }
         }
 
         void termine()
         {
             if (m_raison.isEmpty()) ecritLigne();
+            vide();
             m_fichier.close();
         }
 
@@ -133,70 +168,85 @@ namespace {
                       .arg(quoi));
         }
 
-        void commenceLigne(const AttributECX& a)
+        void commenceLigne(const ElementECX& a)
         {
-            m_ligne.emplace();
+            m_enCours = true;
             m_numLigne = m_nouvellePiece ? 1 : m_numLigne + 1;
-            m_compte = a(QStringLiteral("COMPTE")).trimmed();
+            m_compte = texte(a.attribut("COMPTE")).trimmed();
             m_echeances = m_ventilations = 0;
-            Ligne& l = *m_ligne;
-            l.place(1, 8, a(QStringLiteral("REFERENCE")));
-            l.place(9, 9, a(QStringLiteral("COMPTE")));
-            l.place(18, 6, dateECR(a(QStringLiteral("DATEECR"))));
-            l.place(24, 60, a(QStringLiteral("LIBMANU")));
+            Ligne& l = m_ligne;
+            l.efface();
+            l.placeTexte(1, 8, a.attribut("REFERENCE"));
+            l.placeTexte(9, 9, a.attribut("COMPTE"));
+            l.place(18, 6, dateECR(a.attribut("DATEECR")));
+            l.placeTexte(24, 60, a.attribut("LIBMANU"));
             // The amount of the voucher's currency, on its side.
-            const QString montant = texteNombre(nombre(a(QStringLiteral("MONTANT"))), 20);
-            l.place(nombre(a(QStringLiteral("SENS"))) == 1 ? 84 : 104, 20, montant);
+            const QByteArray montant = texteNombre(nombre(a.attribut("MONTANT")), 20, m_decimal);
+            l.place(nombre(a.attribut("SENS")) == 1 ? 84 : 104, 20, montant);
             l.place(784, 8, m_devise);
-            if (!m_cours.trimmed().isEmpty()) l.place(792, 20, texteNombre(nombre(m_cours), 20));
-            l.place(812, 60, m_libPiece);
-            if (m_nouvellePiece) l.place(872, 1, QStringLiteral("1"));
+            if (!m_cours.isEmpty()) l.place(792, 20, m_cours);
+            l.place(812, 60, m_libPieceOctets);
+            if (m_nouvellePiece) l.place(872, 1, "1");
             m_nouvellePiece = false;
-            l.place(873, 15, texteNombre(nombre(a(QStringLiteral("QUANTITE"))), 15));
-            l.place(888, 3, a(QStringLiteral("UNITE")));
+            l.place(873, 15, texteNombre(nombre(a.attribut("QUANTITE")), 15, m_decimal));
+            l.placeTexte(888, 3, a.attribut("UNITE"));
         }
 
         void ecritLigne()
         {
-            if (!m_ligne) return;
-            const QString texte = m_ligne->texte();
-            m_ligne.reset();
-            QFile* f = fichier();
-            if (!f) return;
-            const QByteArray octets = codepage::toCp1252(texte) + "\r\n";
-            if (f->write(octets) != octets.size())
-                echec(QStringLiteral("Impossible d'écrire le fichier %1.").arg(f->fileName()));
+            if (!m_enCours) return;
+            m_enCours = false;
+            if (m_fichierJournal.isEmpty() && !changeFichier()) return;
+            m_tampon += m_ligne.octetsLigne();
+            if (m_tampon.size() >= kTampon) vide();
+        }
+
+        // The lines gathered, written to the current journal's file.
+        void vide()
+        {
+            if (m_tampon.isEmpty() || !m_fichier.isOpen()) return;
+            if (m_fichier.write(m_tampon) != m_tampon.size())
+                echec(QStringLiteral("Impossible d'écrire le fichier %1.").arg(m_fichier.fileName()));
+            m_tampon.resize(0);
         }
 
         // The journal's file, made at its first line in this run and continued afterwards.
-        QFile* fichier()
+        bool changeFichier()
         {
             const QString nom = NomFichierECR(m_journal);
             if (nom.isEmpty()) {
                 echec(
                     QStringLiteral("Le code journal '%1' ne peut pas nommer un fichier ECR.").arg(m_journal));
-                return nullptr;
+                return false;
             }
             const QString chemin = m_dossier + u'/' + nom;
-            if (m_fichier.isOpen() && m_fichier.fileName() == chemin) return &m_fichier;
+            m_fichierJournal = chemin;
+            if (m_fichier.isOpen() && m_fichier.fileName() == chemin) return true;
+            vide();
             m_fichier.close();
             m_fichier.setFileName(chemin);
             const bool nouveau = !m_ecrits.contains(chemin);
-            if (!m_fichier.open(nouveau ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append)) {
+            if (!m_fichier.open((nouveau ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append)
+                    | QIODevice::Unbuffered)) {
                 echec(QStringLiteral("Impossible de créer le fichier %1.").arg(chemin));
-                return nullptr;
+                return false;
             }
             if (nouveau) m_ecrits << chemin;
-            return &m_fichier;
+            return true;
         }
 
         QString m_dossier;
-        QString m_journal, m_devise, m_cours, m_libPiece, m_datePiece, m_compte;
+        char m_decimal;
+        QString m_journal, m_libPiece, m_datePiece, m_compte;
+        QByteArray m_devise, m_cours, m_libPieceOctets; // the voucher's fields as its lines carry them
+        QString m_fichierJournal; // the current journal's file, once its first line is written
         int m_numPiece = 0, m_numLigne = 0; // the voucher's rank in its journal, the line's in its voucher
         bool m_nouvellePiece = false;
-        std::optional<Ligne> m_ligne;
+        Ligne m_ligne;
+        bool m_enCours = false; // m_ligne holds a line not written yet
         int m_echeances = 0, m_ventilations = 0;
         QFile m_fichier;
+        QByteArray m_tampon;
         QStringList m_ecrits;
         QString m_raison;
     };
@@ -225,7 +275,7 @@ bool EcritFichiersECR(const QString& fichierEcx, const QString& dossier, QString
     if (!QDir().mkpath(cible)) return refuse(QStringLiteral("Impossible de créer le dossier %1.").arg(cible));
     Conversion c(cible);
     const bool lu
-        = ParcourtElementsECX(source, [&](const QString& nom, const AttributECX& a) { c.element(nom, a); });
+        = ParcourtElementsBrutsECX(source, [&c](const ElementECX& e) { c.element(e); });
     c.termine();
     if (!lu) c.echec(QStringLiteral("Le fichier %1 est incomplet ou mal formé.").arg(fichierEcx));
     if (c.raison().isEmpty()) return true;

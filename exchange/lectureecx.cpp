@@ -77,6 +77,56 @@ bool ParcourtElementsECX(const QString& chemin, const std::function<void(const Q
     return r == 0;
 }
 
+QByteArrayView ElementECX::attribut(QByteArrayView nom) const
+{
+    for (const Attribut& a : m_attributs)
+        if (QByteArrayView(m_octets).sliced(a.nom, a.longueurNom) == nom)
+            return QByteArrayView(m_octets).sliced(a.valeur, a.longueurValeur);
+    return {};
+}
+
+void ElementECX::commence(const char* nom)
+{
+    m_octets.resize(0);
+    m_attributs.clear();
+    m_octets.append(nom ? nom : "");
+    m_longueurNom = m_octets.size();
+}
+
+void ElementECX::ajoute(const char* nom, const char* valeur)
+{
+    Attribut a;
+    a.nom = m_octets.size();
+    m_octets.append(nom ? nom : "");
+    a.longueurNom = m_octets.size() - a.nom;
+    a.valeur = m_octets.size();
+    m_octets.append(valeur ? valeur : "");
+    a.longueurValeur = m_octets.size() - a.valeur;
+    m_attributs.append(a);
+}
+
+bool ParcourtElementsBrutsECX(const QString& chemin, const std::function<void(const ElementECX& element)>& element)
+{
+    Lecteur lecteur = ouvreLecteur(chemin);
+    if (!lecteur) return false;
+    QString ignore;
+    xmlTextReaderSetStructuredErrorHandler(lecteur.get(), retiensErreur, &ignore);
+    xmlTextReaderPtr l = lecteur.get();
+    ElementECX e;
+    int r = 1;
+    while ((r = xmlTextReaderRead(l)) == 1) {
+        if (xmlTextReaderNodeType(l) != XML_READER_TYPE_ELEMENT) continue;
+        e.commence(reinterpret_cast<const char*>(xmlTextReaderConstName(l)));
+        // The values are copied at once: the reader may give one from a buffer it reuses.
+        while (xmlTextReaderMoveToNextAttribute(l) == 1)
+            e.ajoute(reinterpret_cast<const char*>(xmlTextReaderConstName(l)),
+                reinterpret_cast<const char*>(xmlTextReaderConstValue(l)));
+        xmlTextReaderMoveToElement(l);
+        element(e);
+    }
+    return r == 0;
+}
+
 bool VerifieSchemaECX(const QString& chemin, const QString& schema, QString& message)
 {
     message.clear();

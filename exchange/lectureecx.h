@@ -3,7 +3,10 @@
 // schema. Both stream the file through libxml2's reader (no network, no external DTD, no entity
 // substitution), so memory stays bounded whatever the file holds.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QVarLengthArray>
 #include <functional>
 
 namespace exchange {
@@ -20,6 +23,32 @@ bool VerifieSchemaECX(const QString& chemin, const QString& schema, QString& mes
 // elements before the fault were given).
 using AttributECX = std::function<QString(const QString& nom)>;
 bool ParcourtElementsECX(const QString& chemin, const std::function<void(const QString& element, const AttributECX& attribut)>& element);
+
+// One element of the file as the bulk readers get it: its name and its attributes in UTF-8 as the
+// file gives them (entities replaced), valid during the call only.
+class ElementECX
+{
+public:
+    QByteArrayView nom() const { return QByteArrayView(m_octets).sliced(0, m_longueurNom); }
+    // The attribute's value; empty when absent.
+    QByteArrayView attribut(QByteArrayView nom) const;
+
+    void commence(const char* nom);
+    void ajoute(const char* nom, const char* valeur);
+
+private:
+    struct Attribut
+    {
+        qsizetype nom, longueurNom, valeur, longueurValeur;
+    };
+    QByteArray m_octets; // the names and values one after the other, kept from element to element
+    qsizetype m_longueurNom = 0;
+    QVarLengthArray<Attribut, 32> m_attributs;
+};
+
+// The walk of ParcourtElementsECX without a text made per attribute: for the readers of whole
+// exports, which look at a few attributes of every element.
+bool ParcourtElementsBrutsECX(const QString& chemin, const std::function<void(const ElementECX& element)>& element);
 
 // The head of an ECX file up to its `DOSSIER` start tag: the file is read in blocks of 1000
 // characters until the text read holds "<DOSSIER" or the file ends, and that text is the result

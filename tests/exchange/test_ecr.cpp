@@ -62,4 +62,87 @@ TEST(FichiersECR, DixEcheancesOuVentilationsPassentOnzeRefusent)
     }
 }
 
+// Every field of a line at its place: two due dates, an analytic split, the voucher's currency and
+// rate, a label longer than its field with accents, then the next line of the same voucher.
+TEST(FichiersECR, ChaqueChampALaPlaceQueLImportRelit)
+{
+    QTemporaryDir tmp;
+    const QString ecx = tmp.filePath(QStringLiteral("a.ecx"));
+    const QByteArray libelle = "R\xE8glement \xE9t\xE9 " + QByteArray(60, 'x');
+    vztest::ecrit(ecx,
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><JOURNAL CODE=\"ve\">"
+        "<PIECE DEVISE=\"USD\" COURSDEVISE=\"1,25\" LIBPIECE=\"Facture d'\xE9t\xE9\" DATEECR=\"2008-02-01\">"
+        "<LIGNE REFERENCE=\"F12\" COMPTE=\"411000\" DATEECR=\"2008-02-01\" LIBMANU=\""
+            + libelle
+            + "\" MONTANT=\" 1234.5\" SENS=\"1\" QUANTITE=\" 3\" UNITE=\"KG\">"
+              "<ECHEANCE DATEECH=\"2008-03-01\" MONTANT=\" 1000\"/>"
+              "<ECHEANCE DATEECH=\"2008-04-01\" MONTANT=\" 234.5\"/>"
+              "<VENTILANA POSTE=\"CENTRE1\" MONTANT=\" -12.25\"/></LIGNE>"
+              "<LIGNE COMPTE=\"706000\" MONTANT=\" 1234.5\" SENS=\"-1\"/>"
+              "</PIECE></JOURNAL></ECX>\n");
+    QString raison;
+    ASSERT_TRUE(exchange::EcritFichiersECR(ecx, tmp.path(), &raison)) << raison.toStdString();
+    const QByteArray fichier = vztest::contenu(tmp.filePath(QStringLiteral("ecr/ecrVE  .dat")));
+    ASSERT_EQ(fichier.size(), 2 * (exchange::kLongueurLigneECR + 2));
+    const QByteArray l1 = fichier.left(exchange::kLongueurLigneECR + 2);
+    const QByteArray l2 = fichier.mid(exchange::kLongueurLigneECR + 2);
+    EXPECT_TRUE(l1.endsWith("\r\n"));
+    const struct
+    {
+        const QByteArray* ligne;
+        int debut, longueur;
+        QByteArray attendu;
+    } cas[] = {
+        { &l1, 1, 8, "F12     " },
+        { &l1, 9, 9, "411000   " },
+        { &l1, 18, 6, "010208" },
+        { &l1, 24, 60, libelle.left(60) },
+        { &l1, 84, 20, QByteArray("1234,5").rightJustified(20) },
+        { &l1, 104, 20, QByteArray(20, ' ') },
+        { &l1, 124, 26, "010308 " + QByteArray("1000").rightJustified(19) },
+        { &l1, 150, 26, "010408 " + QByteArray("234,5").rightJustified(19) },
+        { &l1, 176, 26, QByteArray(26, ' ') },
+        { &l1, 384, 40, "CENTRE1" + QByteArray(13, ' ') + QByteArray("-12,25").rightJustified(20) },
+        { &l1, 784, 8, "USD     " },
+        { &l1, 792, 20, QByteArray("1,25").rightJustified(20) },
+        { &l1, 812, 60, QByteArray("Facture d'\xE9t\xE9").leftJustified(60) },
+        { &l1, 872, 1, "1" },
+        { &l1, 873, 15, QByteArray("3").rightJustified(15) },
+        { &l1, 888, 3, "KG " },
+        { &l1, 891, 1, "1" },
+        { &l2, 9, 9, "706000   " },
+        { &l2, 104, 20, QByteArray("1234,5").rightJustified(20) },
+        { &l2, 124, 26, QByteArray(26, ' ') },
+        { &l2, 872, 1, " " },
+        { &l2, 891, 1, " " },
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(c.ligne->mid(c.debut - 1, c.longueur), c.attendu) << (c.ligne == &l1 ? 1 : 2) << ':' << c.debut;
+}
+
+// A journal that comes back later in the file goes on in its own file, and a large file comes out
+// whole, line after line in order.
+TEST(FichiersECR, UnJournalQuiRevientContinueSonFichier)
+{
+    QTemporaryDir tmp;
+    const QString ecx = tmp.filePath(QStringLiteral("a.ecx"));
+    const auto journal = [](const char* code, int premiere, int n) -> QByteArray {
+        QByteArray j = QByteArray("<JOURNAL CODE=\"") + code + "\"><PIECE>";
+        for (int i = premiere; i < premiere + n; ++i)
+            j += "<LIGNE REFERENCE=\"" + QByteArray::number(i) + "\" COMPTE=\"411000\" MONTANT=\" 1\" SENS=\"1\"/>";
+        return j + "</PIECE></JOURNAL>";
+    };
+    vztest::ecrit(ecx,
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX>" + journal("VE", 0, 1500) + journal("AC", 0, 2)
+            + journal("VE", 1500, 1500) + "</ECX>\n");
+    QString raison;
+    ASSERT_TRUE(exchange::EcritFichiersECR(ecx, tmp.path(), &raison)) << raison.toStdString();
+    const QByteArray ve = vztest::contenu(tmp.filePath(QStringLiteral("ecr/ecrVE  .dat")));
+    constexpr int kLigne = exchange::kLongueurLigneECR + 2;
+    ASSERT_EQ(ve.size(), 3000 * kLigne);
+    for (int i : { 0, 1499, 1500, 2999 })
+        EXPECT_EQ(ve.mid(i * kLigne, 8).trimmed(), QByteArray::number(i));
+    EXPECT_EQ(vztest::contenu(tmp.filePath(QStringLiteral("ecr/ecrAC  .dat"))).size(), 2 * kLigne);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "tests/parcours/gestes.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
@@ -126,6 +127,95 @@ TEST_F(Parcours, UnNouvelUtilisateurEnvoieSesEcrituresEnEcxASonExpertComptable)
     EXPECT_TRUE(contenu.contains("CODE=\"VT\""));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(kFenetre)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
+// The same newcomer sends one month only, and looks before sending: on the period page the
+// wizard is given last month's first and last days, and the preview says no entry was found; given
+// this month's (the invoice is dated the day it is typed), "Aperçu" shows the export; then Enter
+// to the destination page, the e-mail compressed, F2: the archive holds "qor.ecx", whose entries
+// are this month's invoice alone.
+TEST_F(Parcours, UnNouvelUtilisateurApercoitLeMoisAExporterPuisLEnvoieCompresse)
+{
+    const QString messagerie = m_temp->filePath(QStringLiteral("messagerie"));
+    ASSERT_FALSE(installeMessagerie(messagerie).isEmpty());
+    auto poste = demarre(QStringLiteral("poste1"),
+        { QStringLiteral("PATH=") + messagerie + QLatin1Char(':') + qEnvironmentVariable("PATH") });
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    ASSERT_NO_FATAL_FAILURE(enregistreFacture(*poste));
+
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Clôture"), QStringLiteral("Expert comptable"),
+            QStringLiteral("Export d'écritures") }))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(kAssistant)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attends(kAssistant));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attends(kAssistant));
+
+    const QDate premier(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const QDate dernier = premier.addDays(premier.daysInMonth() - 1);
+    const QString apercu = QStringLiteral("FrmApercu_Expert");
+    const auto jma = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yy")); };
+    // Last month: nothing to export.
+    ASSERT_NO_FATAL_FAILURE(
+        remplaceChamp(*poste, kAssistant, QStringLiteral("SaisieDate(0)"), jma(premier.addMonths(-1))));
+    ASSERT_NO_FATAL_FAILURE(
+        remplaceChamp(*poste, kAssistant, QStringLiteral("SaisieDate(1)"), jma(premier.addDays(-1))));
+    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Bouton(4)")));
+    ASSERT_TRUE(poste->attends(apercu)) << poste->etat().toStdString();
+    EXPECT_TRUE(poste->attendsTexte(apercu, QStringLiteral("lblWait"), QStringLiteral("Aucune écriture à exporter n'a été trouvée.")))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(apercu)) << poste->etat().toStdString();
+
+    // This month: the invoice.
+    ASSERT_NO_FATAL_FAILURE(remplaceChamp(*poste, kAssistant, QStringLiteral("SaisieDate(0)"), jma(premier)));
+    ASSERT_NO_FATAL_FAILURE(remplaceChamp(*poste, kAssistant, QStringLiteral("SaisieDate(1)"), jma(dernier)));
+    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Bouton(4)")));
+    ASSERT_TRUE(poste->attendsLegende(apercu, QStringLiteral("Aperçu avant export"))) << poste->etat().toStdString();
+    EXPECT_NE(poste->texte(apercu, QStringLiteral("lblWait")), QStringLiteral("Aucune écriture à exporter n'a été trouvée."));
+    photographie(*poste, apercu, QStringLiteral("../echange/parcours-apercu-export-du-mois"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(apercu)) << poste->etat().toStdString();
+
+    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Bouton(2)")));
+    ASSERT_TRUE(poste->attends(kAssistant));
+    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Coche(4)")));
+    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Saisie2(4)")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("expert@cabinet-conseil.fr")));
+    ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("CocheZIP")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const QStringList arguments = messageRecu(*poste, messagerie, kAssistant);
+    ASSERT_FALSE(arguments.isEmpty()) << poste->etat().toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    EXPECT_EQ(arguments.value(arguments.indexOf(QStringLiteral("--to")) + 1),
+        QStringLiteral("expert@cabinet-conseil.fr"));
+    EXPECT_TRUE(arguments.value(arguments.indexOf(QStringLiteral("--attach")) + 1)
+                    .endsWith(QStringLiteral("/qor.zip")))
+        << arguments.join(u'|').toStdString();
+    const QString archive = messagerie + QStringLiteral("/piece.pdf");
+    ASSERT_EQ(entreesZip(archive), QStringList { QStringLiteral("qor.ecx") });
+    int erreur = 0;
+    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &erreur);
+    ASSERT_NE(z, nullptr);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    ASSERT_EQ(zip_stat_index(z, 0, 0, &st), 0);
+    QByteArray ecx(qsizetype(st.size), '\0');
+    zip_file_t* f = zip_fopen_index(z, 0, 0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(zip_fread(f, ecx.data(), st.size), zip_int64_t(st.size));
+    zip_fclose(f);
+    zip_close(z);
+    // The invoice's three lines, of this month.
+    EXPECT_EQ(ecx.count("<LIGNE "), 3) << ecx.left(2000).toStdString();
+    const QByteArray date = "DATEECR=\"" + QDate::currentDate().toString(Qt::ISODate).toLatin1() + '"';
+    EXPECT_TRUE(ecx.contains(date))
+        << ecx.left(2000).toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(kAssistant)) << poste->etat().toStdString();
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 
