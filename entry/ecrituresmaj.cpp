@@ -406,6 +406,9 @@ namespace {
         const QString mode = rs.Eof() ? QString() : texte(rs(QStringLiteral("NumAuto")).Value()).trimmed();
         QString candidate = rs.Eof() ? QString() : texte(rs(QStringLiteral("NumPiece")).Value());
         rs.Close();
+        // A run holding the totals has not written the journal's last reference yet.
+        if (const std::optional<QString> tenue = CumulsDifferes::referenceJournal(journal))
+            candidate = *tenue;
         if (mode.compare(QStringLiteral("A"), Qt::CaseInsensitive) != 0
             && mode.compare(QStringLiteral("S"), Qt::CaseInsensitive) != 0)
             return;
@@ -1247,7 +1250,9 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
                 referenceConfirmee = texte(l.Reference);
             }
         }
-        if (!cumuls.ecritJournauxComptes()) return annule();
+        // While a run holds the totals (an import), they are handed to it once the voucher is in.
+        const bool differes = CumulsDifferes::actifs();
+        if (!differes && !cumuls.ecritJournauxComptes()) return annule();
         if (nouvelle) {
             cumuls.videPieces();
         } else {
@@ -1264,6 +1269,7 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
             if (!ecritEntete(e, t, oe)) return annule();
         }
         if (!transaction.valide()) return annule();
+        if (differes) cumuls.verseAuxDifferes();
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Ecritures (Piece_maj)"));
         return annule();
