@@ -29,6 +29,7 @@ namespace {
         int vivants = 0;
         QMap<QString, server::EcartCumuls> journaux, comptes;
         QHash<QString, QString> references, referencesDepart;
+        QMap<QString, dao::Recordset> tables;
     };
     Differes& differes()
     {
@@ -162,10 +163,23 @@ CumulsDifferes::CumulsDifferes()
     ++differes().vivants;
 }
 
+namespace {
+
+    void fermeTables(Differes& d)
+    {
+        for (dao::Recordset& rs : d.tables)
+            core::FermeRecordset(rs);
+        d.tables.clear();
+    }
+
+} // namespace
+
 CumulsDifferes::~CumulsDifferes()
 {
     Differes& d = differes();
-    if (--d.vivants <= 0) d = Differes();
+    if (--d.vivants > 0) return;
+    fermeTables(d);
+    d = Differes();
 }
 
 bool CumulsDifferes::ecrit()
@@ -184,9 +198,21 @@ bool CumulsDifferes::ecrit()
     for (auto it = d.comptes.cbegin(); it != d.comptes.cend(); ++it)
         if (!ecritCompte(it.key(), it.value())) ok = false;
     const int vivants = d.vivants;
+    fermeTables(d);
     d = Differes();
     d.vivants = vivants;
     return ok;
+}
+
+dao::Recordset* CumulsDifferes::table(const QString& table)
+{
+    Differes& d = differes();
+    if (d.vivants <= 0) return nullptr;
+    auto it = d.tables.find(table);
+    if (it == d.tables.end())
+        it = d.tables.insert(
+            table, core::OuvreRecordsetTable(core::base().DbDossier, table, dao::dbOpenTable));
+    return &*it;
 }
 
 bool CumulsDifferes::actifs()

@@ -4,6 +4,7 @@
 // totals. The writers add each line's change here and write each journal and account once, so
 // that a voucher of ten lines on three accounts costs one update per journal and per account.
 
+#include "platform/dao/dao.h"
 #include "platform/vb/variant.h"
 #include "server/comptage.h"
 
@@ -81,6 +82,10 @@ public:
     // The last reference of `journal` as the held totals will write it, or nothing when the run
     // did not move it.
     static std::optional<QString> referenceJournal(const QString& journal);
+    // The voucher writer's own table-type recordset of `table` (EcrEnt, Ecritures), kept open
+    // from voucher to voucher while totals are held, and closed with them; nullptr when none
+    // are held.
+    static dao::Recordset* table(const QString& table);
 };
 
 // Whether reference `nouvelle` comes after `derniere` in a journal's numbering: the same text
