@@ -32,6 +32,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <charconv>
 #include <cstring>
 #include <libxml/xmlreader.h>
 #include <memory>
@@ -97,6 +98,21 @@ namespace {
     {
         t = t.trimmed();
         if (virgule) t.replace(u',', u'.');
+        // Plain decimals (most of a file) read directly; anything else as Qt reads it.
+        if (!t.isEmpty() && t.size() < 64) {
+            char chiffres[64];
+            bool simple = true;
+            for (qsizetype i = 0; i < t.size() && simple; ++i) {
+                const char16_t c = t.at(i).unicode();
+                simple = (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0);
+                chiffres[i] = char(c);
+            }
+            double x = 0;
+            if (simple) {
+                const auto [fin, erreur] = std::from_chars(chiffres, chiffres + t.size(), x);
+                if (erreur == std::errc() && fin == chiffres + t.size()) return x;
+            }
+        }
         bool ok = false;
         const double x = t.toDouble(&ok);
         return ok ? x : 0;
@@ -105,7 +121,22 @@ namespace {
     // "YYYY-MM-DD" (a time after it ignored) as a date; invalid otherwise.
     QDate dateFichier(const QString& t)
     {
-        return QDate::fromString(t.trimmed().left(10), Qt::ISODate);
+        const QString jour = t.trimmed().left(10);
+        if (jour.size() == 10 && jour.at(4) == u'-' && jour.at(7) == u'-') {
+            // The usual form read directly: digits only, else as Qt reads it.
+            const auto nombreDe = [&jour](int debut, int n) {
+                int v = 0;
+                for (int i = debut; i < debut + n; ++i) {
+                    const char16_t c = jour.at(i).unicode();
+                    if (c < u'0' || c > u'9') return -1;
+                    v = v * 10 + (c - u'0');
+                }
+                return v;
+            };
+            const int a = nombreDe(0, 4), m = nombreDe(5, 2), j = nombreDe(8, 2);
+            if (a >= 0 && m >= 0 && j >= 0) return QDate(a, m, j);
+        }
+        return QDate::fromString(jour, Qt::ISODate);
     }
 
     vb::Variant dateVB(const QDate& d)
