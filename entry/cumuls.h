@@ -4,12 +4,14 @@
 // totals. The writers add each line's change here and write each journal and account once, so
 // that a voucher of ten lines on three accounts costs one update per journal and per account.
 
+#include "platform/dao/dao.h"
 #include "platform/vb/variant.h"
 #include "server/comptage.h"
 
 #include <QMap>
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace entry {
 
@@ -44,11 +46,46 @@ public:
     };
     const QMap<long, MouvementPiece>& pieces() const { return m_pieces; }
     void videPieces() { m_pieces.clear(); }
+    // Hands the journal and account totals gathered here to the run's held totals (CumulsDifferes)
+    // and forgets them.
+    void verseAuxDifferes();
 
 private:
     QMap<QString, Mouvement> m_journaux;
     QMap<QString, Mouvement> m_comptes;
     QMap<long, MouvementPiece> m_pieces;
+};
+
+// Journal and account totals held for a whole run (an import) instead of written voucher by
+// voucher: while one lives, EcritPiece hands each written voucher's journal and account totals and
+// the journal's last reference to it; ecrit() writes them, one UPDATE per journal and per account.
+// The caller's workstation-wide transaction must enclose the whole run, ecrit() included, so that
+// other workstations never see vouchers without their totals and a run stopped half way leaves
+// nothing. Left without ecrit(), what it held is dropped (the caller rolls its transaction back).
+//
+//     company::TransactionPoste t;
+//     entry::CumulsDifferes cumuls;
+//     ... EcritPiece many times ...
+//     if (!cumuls.ecrit()) t.annule(); else t.valide();
+class CumulsDifferes
+{
+public:
+    CumulsDifferes();
+    ~CumulsDifferes();
+    CumulsDifferes(const CumulsDifferes&) = delete;
+    CumulsDifferes& operator=(const CumulsDifferes&) = delete;
+    // Writes and forgets what is held. False when a journal or account could not be written (a
+    // deleted account is told to the user).
+    bool ecrit();
+    // Whether totals are held now.
+    static bool actifs();
+    // The last reference of `journal` as the held totals will write it, or nothing when the run
+    // did not move it.
+    static std::optional<QString> referenceJournal(const QString& journal);
+    // The voucher writer's own table-type recordset of `table` (EcrEnt, Ecritures), kept open
+    // from voucher to voucher while totals are held, and closed with them; nullptr when none
+    // are held.
+    static dao::Recordset* table(const QString& table);
 };
 
 // Whether reference `nouvelle` comes after `derniere` in a journal's numbering: the same text

@@ -63,6 +63,15 @@ namespace {
             prends(m_ent, entetes, kEntetes, m_propreEnt, m_signetEnt, m_indexEnt);
             prends(m_lig, lignes, kLignes, m_propreLig, m_signetLig, m_indexLig);
         }
+        // The writer's own tables a run keeps open (CumulsDifferes::table), used as they stand.
+        struct Tenues
+        {
+        };
+        explicit Tables(Tenues)
+            : m_ent(CumulsDifferes::table(kEntetes))
+            , m_lig(CumulsDifferes::table(kLignes))
+        {
+        }
         ~Tables()
         {
             rends(m_ent, m_propreEnt, m_signetEnt, m_indexEnt);
@@ -406,6 +415,9 @@ namespace {
         const QString mode = rs.Eof() ? QString() : texte(rs(QStringLiteral("NumAuto")).Value()).trimmed();
         QString candidate = rs.Eof() ? QString() : texte(rs(QStringLiteral("NumPiece")).Value());
         rs.Close();
+        // A run holding the totals has not written the journal's last reference yet.
+        if (const std::optional<QString> tenue = CumulsDifferes::referenceJournal(journal))
+            candidate = *tenue;
         if (mode.compare(QStringLiteral("A"), Qt::CaseInsensitive) != 0
             && mode.compare(QStringLiteral("S"), Qt::CaseInsensitive) != 0)
             return;
@@ -1223,7 +1235,15 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
         if (!controleJournal(e.Journal, e.Date)) return false;
         TacheMaj tache(TacheLigne);
         if (!tache.libre()) return false;
-        Tables t(nullptr, nullptr);
+        // While a run holds the totals (an import), they are handed to it once the voucher is in,
+        // and the tables stay open from voucher to voucher.
+        const bool differes = CumulsDifferes::actifs();
+        std::optional<Tables> tables;
+        if (differes)
+            tables.emplace(Tables::Tenues {});
+        else
+            tables.emplace(nullptr, nullptr);
+        Tables& t = *tables;
         server::TransactionPoste transaction;
         if (!transaction.debutee()) return false;
         if (!accepte(RefusCloture(texte(e.Journal), e.Date, e.Piece))) return annule();
@@ -1272,7 +1292,7 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
                 referenceConfirmee = texte(l.Reference);
             }
         }
-        if (!cumuls.ecritJournauxComptes()) return annule();
+        if (!differes && !cumuls.ecritJournauxComptes()) return annule();
         if (nouvelle) {
             cumuls.videPieces();
         } else {
@@ -1289,6 +1309,7 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
             if (!ecritEntete(e, t, oe)) return annule();
         }
         if (!transaction.valide()) return annule();
+        if (differes) cumuls.verseAuxDifferes();
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Ecritures (Piece_maj)"));
         return annule();

@@ -7,8 +7,9 @@
 #include "core/divers.h"
 #include "core/etat.h"
 #include "core/modbase.h"
-#include "core/valeurs.h"
 #include "core/msgboite.h"
+#include "core/valeurs.h"
+#include "entry/cumuls.h"
 #include "entry/ecritures.h"
 #include "entry/ecrituresmaj.h"
 #include "entry/financier.h"
@@ -31,6 +32,8 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <charconv>
+#include <cstring>
 #include <libxml/xmlreader.h>
 #include <memory>
 #include <optional>
@@ -39,31 +42,41 @@ namespace exchange {
 
 namespace {
 
-    // The parent each element of the ECX tree must have.
-    const char* parentAttendu(const QString& nom)
+    // The elements of the ECX tree, each with the parent it must have.
+    struct ElementECX
     {
-        static const QHash<QString, const char*> parents {
-            { QStringLiteral("ECX"), "" },
-            { QStringLiteral("INFORMATION"), "ECX" },
-            { QStringLiteral("DOSSIER"), "ECX" },
-            { QStringLiteral("PC"), "ECX" },
-            { QStringLiteral("JOURNAL"), "ECX" },
-            { QStringLiteral("DEVISE"), "DOSSIER" },
-            { QStringLiteral("LIGNEDEVISE"), "DEVISE" },
-            { QStringLiteral("AXEANALYTIQUE"), "DOSSIER" },
-            { QStringLiteral("POSTEANA"), "AXEANALYTIQUE" },
-            { QStringLiteral("COMPTE"), "PC" },
-            { QStringLiteral("COMPTEADRESSE"), "COMPTE" },
-            { QStringLiteral("COMPTERIB"), "COMPTE" },
-            { QStringLiteral("COMPTETVA"), "COMPTE" },
-            { QStringLiteral("PIECE"), "JOURNAL" },
-            { QStringLiteral("LIGNE"), "PIECE" },
-            { QStringLiteral("ECHEANCE"), "LIGNE" },
-            { QStringLiteral("VENTILANA"), "LIGNE" },
-            { QStringLiteral("REGLEMENT"), "LIGNE" },
-            { QStringLiteral("ENCAISSEMENT"), "LIGNE" },
+        const char* nom;
+        const char* parent;
+        QString texte;
+    };
+    const ElementECX* elementECX(const char* nom)
+    {
+        static const ElementECX elements[] = {
+            { "ECX", "", QStringLiteral("ECX") },
+            { "INFORMATION", "ECX", QStringLiteral("INFORMATION") },
+            { "DOSSIER", "ECX", QStringLiteral("DOSSIER") },
+            { "PC", "ECX", QStringLiteral("PC") },
+            { "JOURNAL", "ECX", QStringLiteral("JOURNAL") },
+            { "DEVISE", "DOSSIER", QStringLiteral("DEVISE") },
+            { "LIGNEDEVISE", "DEVISE", QStringLiteral("LIGNEDEVISE") },
+            { "AXEANALYTIQUE", "DOSSIER", QStringLiteral("AXEANALYTIQUE") },
+            { "POSTEANA", "AXEANALYTIQUE", QStringLiteral("POSTEANA") },
+            { "COMPTE", "PC", QStringLiteral("COMPTE") },
+            { "COMPTEADRESSE", "COMPTE", QStringLiteral("COMPTEADRESSE") },
+            { "COMPTERIB", "COMPTE", QStringLiteral("COMPTERIB") },
+            { "COMPTETVA", "COMPTE", QStringLiteral("COMPTETVA") },
+            { "PIECE", "JOURNAL", QStringLiteral("PIECE") },
+            { "LIGNE", "PIECE", QStringLiteral("LIGNE") },
+            { "ECHEANCE", "LIGNE", QStringLiteral("ECHEANCE") },
+            { "VENTILANA", "LIGNE", QStringLiteral("VENTILANA") },
+            { "REGLEMENT", "LIGNE", QStringLiteral("REGLEMENT") },
+            { "ENCAISSEMENT", "LIGNE", QStringLiteral("ENCAISSEMENT") },
         };
-        return parents.value(nom, nullptr);
+        // The lines first: they are most of a file.
+        static const int ordre[] = { 14, 13, 16, 15, 17, 18, 4, 9, 10, 11, 12, 8, 7, 5, 6, 1, 2, 3, 0 };
+        for (const int i : ordre)
+            if (std::strcmp(elements[i].nom, nom) == 0) return &elements[i];
+        return nullptr;
     }
 
     struct LibereLecteur
@@ -85,6 +98,21 @@ namespace {
     {
         t = t.trimmed();
         if (virgule) t.replace(u',', u'.');
+        // Plain decimals (most of a file) read directly; anything else as Qt reads it.
+        if (!t.isEmpty() && t.size() < 64) {
+            char chiffres[64];
+            bool simple = true;
+            for (qsizetype i = 0; i < t.size() && simple; ++i) {
+                const char16_t c = t.at(i).unicode();
+                simple = (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0);
+                chiffres[i] = char(c);
+            }
+            double x = 0;
+            if (simple) {
+                const auto [fin, erreur] = std::from_chars(chiffres, chiffres + t.size(), x);
+                if (erreur == std::errc() && fin == chiffres + t.size()) return x;
+            }
+        }
         bool ok = false;
         const double x = t.toDouble(&ok);
         return ok ? x : 0;
@@ -93,7 +121,22 @@ namespace {
     // "YYYY-MM-DD" (a time after it ignored) as a date; invalid otherwise.
     QDate dateFichier(const QString& t)
     {
-        return QDate::fromString(t.trimmed().left(10), Qt::ISODate);
+        const QString jour = t.trimmed().left(10);
+        if (jour.size() == 10 && jour.at(4) == u'-' && jour.at(7) == u'-') {
+            // The usual form read directly: digits only, else as Qt reads it.
+            const auto nombreDe = [&jour](int debut, int n) {
+                int v = 0;
+                for (int i = debut; i < debut + n; ++i) {
+                    const char16_t c = jour.at(i).unicode();
+                    if (c < u'0' || c > u'9') return -1;
+                    v = v * 10 + (c - u'0');
+                }
+                return v;
+            };
+            const int a = nombreDe(0, 4), m = nombreDe(5, 2), j = nombreDe(8, 2);
+            if (a >= 0 && m >= 0 && j >= 0) return QDate(a, m, j);
+        }
+        return QDate::fromString(jour, Qt::ISODate);
     }
 
     vb::Variant dateVB(const QDate& d)
@@ -222,6 +265,8 @@ namespace {
             , m_appelant(appelant)
             , m_rejets(rejets)
             , m_q(core::base().DbDossier)
+            , m_debutExercices(qdate(core::dossier().DateDebutExercices))
+            , m_finExercices(qdate(core::dossier().DateFinExercices))
         {
             if (!m_import) return;
             // The preferences the run follows, read once: the run is one transaction.
@@ -577,9 +622,9 @@ namespace {
             QString texteDate = a("DATEECR").trimmed();
             if (texteDate.isEmpty()) texteDate = m_piece.date.trimmed();
             QDate date = texteDate.isEmpty() ? vb::versQDate(vb::Date()) : dateFichier(texteDate);
-            const QString dateAffichee
-                = date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : texteDate;
             auto rejet = [&](const QString& cause) {
+                const QString dateAffichee
+                    = date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : texteDate;
                 rejette(cause, carLett, reference, dateAffichee, libelle, debit, credit);
                 return true;
             };
@@ -594,8 +639,8 @@ namespace {
                     QStringLiteral("La date de l'écriture est antérieure à la date de clôture mensuelle du "
                                    "journal %1.")
                         .arg(m_journal));
-            const QDate debutEx = qdate(core::dossier().DateDebutExercices);
-            const QDate finEx = qdate(core::dossier().DateFinExercices);
+            const QDate& debutEx = m_debutExercices;
+            const QDate& finEx = m_finExercices;
             if (!date.isValid() || (debutEx.isValid() && date < debutEx) || (finEx.isValid() && date > finEx))
                 return rejet(QStringLiteral(
                     "La date de l'écriture n 'est pas comprise dans l'intervalle de l'exercice "
@@ -957,6 +1002,7 @@ namespace {
         ImportECX& m_appelant;
         QList<RejetECX>& m_rejets;
         Requetes m_q;
+        QDate m_debutExercices, m_finExercices; // the open fiscal years, read once
         int m_ligneFichier = 0;
         QString m_emetteur, m_codeDossier, m_journal, m_typeJournal, m_compteCourant;
         QHash<QString, quint32> m_optionsComptes; // account -> its options' bits, per run
@@ -1000,6 +1046,21 @@ bool LitElementsECX(const QString& chemin,
     xmlTextReaderSetStructuredErrorHandler(l, retiensErreur, &erreurXml);
     QString trop;
     const AttributImportECX attribut = [l, &trop](const char* nom) {
+        // The value read in place when the element holds it as one text (the usual case),
+        // otherwise as the reader gives it (entities, values a DTD defaults).
+        const xmlNodePtr courant = xmlTextReaderCurrentNode(l);
+        if (courant && courant->type == XML_ELEMENT_NODE) {
+            for (xmlAttrPtr a = courant->properties; a; a = a->next) {
+                if (a->ns || !xmlStrEqual(a->name, reinterpret_cast<const xmlChar*>(nom))) continue;
+                const xmlNode* c = a->children;
+                if (c && (c->type != XML_TEXT_NODE || c->next)) break;
+                const char* v = c && c->content ? reinterpret_cast<const char*>(c->content) : "";
+                const int taille = int(qstrlen(v));
+                if (taille <= kAttributMaxECX) return QString::fromUtf8(v, taille);
+                trop = QString::fromLatin1(nom);
+                return QString();
+            }
+        }
         xmlChar* v = xmlTextReaderGetAttribute(l, reinterpret_cast<const xmlChar*>(nom));
         if (!v) return QString();
         const int n = xmlStrlen(v);
@@ -1018,9 +1079,11 @@ bool LitElementsECX(const QString& chemin,
         const xmlNodePtr noeud = xmlTextReaderCurrentNode(l);
         const long ligneNoeud = noeud ? xmlGetLineNo(noeud) : -1;
         const int ligne = ligneNoeud > 0 ? int(ligneNoeud) : xmlTextReaderGetParserLineNumber(l);
-        const QString nom = QString::fromUtf8(reinterpret_cast<const char*>(xmlTextReaderConstName(l)));
+        const char* nomLu = reinterpret_cast<const char*>(xmlTextReaderConstName(l));
+        const ElementECX* connu = elementECX(nomLu);
+        const QString nom = connu ? connu->texte : QString::fromUtf8(nomLu);
         const int profondeur = xmlTextReaderDepth(l);
-        const char* parent = parentAttendu(nom);
+        const char* parent = connu ? connu->parent : nullptr;
         if (profondeur < 0 || profondeur > pile.size())
             return refuse(QStringLiteral("ligne %1 : élément %2 mal placé.").arg(ligne).arg(nom));
         pile.resize(profondeur);
@@ -1064,6 +1127,25 @@ bool ImportECX::Verifie(const QString& fichier, QString* raison)
     return passe(fichier, false, raison);
 }
 
+namespace {
+
+    bool ecritCumuls(entry::CumulsDifferes& cumuls, const QString& fichier, QString* raison)
+    {
+        bool ok = false;
+        try {
+            ok = cumuls.ecrit();
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        if (!ok && raison)
+            *raison = QStringLiteral("Fichier %1 : les totaux des comptes et des journaux n'ont pas pu être "
+                                     "écrits ; rien n'a été importé.")
+                          .arg(fichier);
+        return ok;
+    }
+
+} // namespace
+
 bool ImportECX::Importe(const QString& fichier, QString* raison)
 {
     company::TransactionPoste t;
@@ -1073,7 +1155,10 @@ bool ImportECX::Importe(const QString& fichier, QString* raison)
                 = QStringLiteral("L'import n'a pas pu commencer : la base est occupée par un autre poste.");
         return false;
     }
-    if (!passe(fichier, true, raison)) {
+    // The journal and account totals of the whole run, written once at its end inside the same
+    // transaction: other workstations see the vouchers and their totals together or not at all.
+    entry::CumulsDifferes cumuls;
+    if (!passe(fichier, true, raison) || !ecritCumuls(cumuls, fichier, raison)) {
         t.annule();
         m_importees = 0;
         m_comptesCrees = 0;

@@ -2,6 +2,7 @@
 // accounts, the journal's last reference, deletions, the reference lettering, the financial
 // module following a voucher.
 
+#include "entry/cumuls.h"
 #include "entry/ecrituresmaj.h"
 #include "entry/voisinsecritures.h"
 #include "session/acces.h"
@@ -43,6 +44,38 @@ TEST_F(Ecrivains, EcritUnePieceAvecSesTotaux)
     EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Max(Piece) FROM EcrEnt"))), 2);
     EXPECT_EQ(totalJournal(QStringLiteral("TotDebN1")), 120);
     EXPECT_EQ(totalCompte(QStringLiteral("Debitn1"), QStringLiteral("411000")), 120);
+    EXPECT_EQ(ecran->inattendues(), 0);
+}
+
+TEST_F(Ecrivains, TotauxTenusParUnPassageEcritsUneFoisOuAbandonnes)
+{
+    // While a run holds the totals, the vouchers go in without them; ecrit() writes them all, and
+    // a run ended without ecrit() leaves them as they were (its caller rolls back its vouchers).
+    plan();
+    {
+        entry::CumulsDifferes tenus;
+        facture(kMai2007);
+        facture(kJuin2008, nullptr, QStringLiteral("FA2"));
+        EXPECT_EQ(totalJournal(QStringLiteral("TotDebN")), 0);
+        EXPECT_EQ(totalCompte(QStringLiteral("DebitN"), QStringLiteral("411000")), 0);
+        ASSERT_TRUE(tenus.ecrit());
+    }
+    EXPECT_EQ(totalJournal(QStringLiteral("TotDebN")), 120);
+    EXPECT_EQ(totalJournal(QStringLiteral("TotCredN1")), 120);
+    EXPECT_EQ(totalCompte(QStringLiteral("DebitN"), QStringLiteral("411000")), 120);
+    EXPECT_EQ(totalCompte(QStringLiteral("Creditn1"), QStringLiteral("706000")), 100);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT NumPiece FROM Journaux WHERE Code = 'VE'"))),
+        QStringLiteral("FA2"));
+    {
+        entry::CumulsDifferes tenus;
+        facture(kMai2007, nullptr, QStringLiteral("FA3"));
+    }
+    EXPECT_EQ(totalJournal(QStringLiteral("TotDebN")), 120);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT NumPiece FROM Journaux WHERE Code = 'VE'"))),
+        QStringLiteral("FA2"));
+    // Without a run, a voucher writes its own totals again.
+    facture(kMai2007, nullptr, QStringLiteral("FA4"));
+    EXPECT_EQ(totalJournal(QStringLiteral("TotDebN")), 240);
     EXPECT_EQ(ecran->inattendues(), 0);
 }
 

@@ -2,6 +2,7 @@
 // vouchers of the import run and what it creates, a file failing half way that leaves nothing,
 // the rejects report, and a round trip through the ECX writer.
 
+#include "consult/controle.h"
 #include "exchange/exportecx.h"
 #include "exchange/importecx.h"
 #include "exchange/moteurlocal.h"
@@ -48,6 +49,16 @@ protected:
         return QByteArray("<LIGNE COMPTE=\"") + compte + "\" SENS=\"" + QByteArray::number(sens)
             + "\" MONTANTREF=\" " + montant + "\"" + devise + " LIBMANU=\"L " + compte + "\" " + autres
             + "/>";
+    }
+
+    // A sales invoice of 120 written by hand in VE, before the import.
+    void ecritFacture()
+    {
+        entry::EntetePiece e = entete(QStringLiteral("VE"), vb::DateSerial(2008, 2, 1));
+        QList<entry::LigneEcriture> l { ligne(QStringLiteral("411000000"), 120, QStringLiteral("FA1")),
+            ligne(QStringLiteral("706000000"), -100, QStringLiteral("FA1")),
+            ligne(QStringLiteral("445710000"), -20, QStringLiteral("FA1")) };
+        ASSERT_TRUE(entry::EcritPiece(e, l));
     }
 
     // Everything the import may write, to compare before and after.
@@ -565,6 +576,110 @@ TEST_F(ImportECXTest, LigneDuMoisClosRejeteeLaSuiteDeLaPieceEcrite)
         QStringLiteral("La date de l'écriture est antérieure à la date de clôture mensuelle du journal VE."));
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Journal = 'VE' AND [Date] = #2/10/2008#")), 2);
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE [Date] <= #1/31/2008#")), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The stored totals of every account and journal, and the journals' last reference.
+QStringList totauxStockes(dao::Database& db)
+{
+    QStringList t;
+    for (const char* sql :
+        { "SELECT Compte & ' ' & Nz(DebitN, 0) & ' ' & Nz(CreditN, 0) & ' ' & Nz(Debitn1, 0) & ' ' & "
+          "Nz(Creditn1, 0) FROM PlanCP ORDER BY Compte",
+            "SELECT Code & ' ' & Nz(TotDebN, 0) & ' ' & Nz(TotCredN, 0) & ' ' & Nz(TotDebN1, 0) & ' ' & "
+            "Nz(TotCredN1, 0) & ' ' & Nz(NumPiece, '') FROM Journaux ORDER BY Code" }) {
+        dao::Recordset rs = db.OpenRecordset(QString::fromLatin1(sql), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            t << vb::CStr(rs(0).Value());
+        rs.Close();
+    }
+    return t;
+}
+
+TEST_F(ImportECXTest, TotauxApresImportEgauxALaReconstruction)
+{
+    // Vouchers already there, then an import over both fiscal years, several journals, a created
+    // account and journal, a completed voucher: the totals the import leaves are those a rebuild
+    // from the lines gives.
+    company::preferences().PutPref(QStringLiteral("E20"), QStringLiteral("O"));
+    ecritFacture();
+    const QString f = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2007-06-15\">"
+        + ligneECX("411000", 1, "120.50") + ligneECX("706000", -1, "100.50") + ligneECX("445710", -1, "20")
+        + "</PIECE><PIECE DATEECR=\"2008-02-16\">" + ligneECX("411000", 1, "30")
+        + ligneECX("708000", -1, "30")
+        + "</PIECE></JOURNAL><JOURNAL CODE=\"BQ\" TYPEJOURNAL=\"T\"><PIECE DATEECR=\"2008-02-20\">"
+        + ligneECX("512000", 1, "100") + ligneECX("411000", -1, "90")
+        + "</PIECE></JOURNAL><JOURNAL CODE=\"OD\" TYPEJOURNAL=\"D\"><PIECE DATEECR=\"2007-12-31\">"
+        + ligneECX("471000", 1, "5") + ligneECX("401000", -1, "5") + "</PIECE></JOURNAL>");
+    exchange::ImportECX import;
+    QString raison;
+    ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+    ASSERT_EQ(import.NbLignesImportees(), 10);
+    const QStringList importes = totauxStockes(db());
+    EXPECT_TRUE(importes.contains(QStringLiteral("512000000 0 0 100 0")))
+        << importes.join(u'\n').toStdString();
+    ASSERT_EQ(consult::ReorganiseCumuls(nullptr, true).fin, consult::FinReorg::Terminee);
+    EXPECT_EQ(importes, totauxStockes(db()));
+}
+
+TEST_F(ImportECXTest, ImportEchoueLaisseLesTotauxCommeAvant)
+{
+    // Whole vouchers written, then the file fails or the user stops: not one total moved.
+    ecritFacture();
+    const QStringList avant = totauxStockes(db());
+    const QByteArray bonnes = "<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\" >"
+        + ligneECX("411000", 1, "10", "REFERENCE=\"FA7\"") + ligneECX("706000", -1, "10")
+        + ligneECX("411000", 1, "20") + ligneECX("799000", -1, "20") + "</PIECE>";
+    QByteArray beaucoup = "<PIECE DATEECR=\"2008-02-16\">";
+    for (int i = 0; i < 15; ++i)
+        beaucoup += ligneECX("411000", 1, "1") + ligneECX("706000", -1, "1");
+    const struct
+    {
+        const char* nom;
+        QByteArray fin;
+        bool arret;
+    } cas[] = {
+        { "fichier tronqué", "<PIECE><LIGNE", false },
+        { "arrêt demandé", beaucoup + "</PIECE></JOURNAL>", true },
+    };
+    for (const auto& c : cas) {
+        exchange::ImportECX import;
+        if (c.arret) import.Continuer = [](long traitees) { return traitees < 20;
+    };
+    QString raison;
+    EXPECT_FALSE(import.Importe(fichier(bonnes + c.fin), &raison)) << c.nom;
+    EXPECT_EQ(totauxStockes(db()), avant) << c.nom;
+}
+// The next import starts from the stored totals, nothing of the failed ones held over.
+exchange::ImportECX import;
+QString raison;
+ASSERT_TRUE(import.Importe(fichier(bonnes + "</JOURNAL>"), &raison)) << raison.toStdString();
+const QStringList importes = totauxStockes(db());
+ASSERT_EQ(consult::ReorganiseCumuls(nullptr, true).fin, consult::FinReorg::Terminee);
+EXPECT_EQ(importes, totauxStockes(db()));
+}
+
+TEST_F(ImportECXTest, ReferenceDuJournalSuitLesPiecesDeLImport)
+{
+    // BQ numbers its vouchers ("A"): a reference another voucher of the run already took goes on
+    // from the journal's last reference as the run's vouchers left it.
+    const QString f = fichier("<JOURNAL CODE=\"BQ\" TYPEJOURNAL=\"T\">"
+                              "<PIECE DATEECR=\"2008-02-20\">"
+        + ligneECX("512000", 1, "10", "REFERENCE=\"B1\"") + ligneECX("411000", -1, "10", "REFERENCE=\"B1\"")
+        + "</PIECE><PIECE DATEECR=\"2008-02-21\">" + ligneECX("512000", 1, "20", "REFERENCE=\"B5\"")
+        + ligneECX("411000", -1, "20", "REFERENCE=\"B5\"") + "</PIECE><PIECE DATEECR=\"2008-02-22\">"
+        + ligneECX("512000", 1, "30", "REFERENCE=\"B1\"") + ligneECX("411000", -1, "30", "REFERENCE=\"B1\"")
+        + "</PIECE></JOURNAL>");
+    exchange::ImportECX import;
+    QString raison;
+    ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+    EXPECT_EQ(
+        nombre(QStringLiteral("Ecritures WHERE Journal = 'BQ' AND Reference = 'B6' AND Montant = 30")), 2);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT NumPiece FROM Journaux WHERE Code = 'BQ'"))),
+        QStringLiteral("B6"));
 }
 
 } // namespace
