@@ -43,15 +43,15 @@ namespace exchange {
 namespace {
 
     // The elements of the ECX tree, each with the parent it must have.
-    struct ElementECX
+    struct ElementConnu
     {
         const char* nom;
         const char* parent;
         QString texte;
     };
-    const ElementECX* elementECX(const char* nom)
+    const ElementConnu* elementECX(const char* nom)
     {
-        static const ElementECX elements[] = {
+        static const ElementConnu elements[] = {
             { "ECX", "", QStringLiteral("ECX") },
             { "INFORMATION", "ECX", QStringLiteral("INFORMATION") },
             { "DOSSIER", "ECX", QStringLiteral("DOSSIER") },
@@ -1080,7 +1080,7 @@ bool LitElementsECX(const QString& chemin,
         const long ligneNoeud = noeud ? xmlGetLineNo(noeud) : -1;
         const int ligne = ligneNoeud > 0 ? int(ligneNoeud) : xmlTextReaderGetParserLineNumber(l);
         const char* nomLu = reinterpret_cast<const char*>(xmlTextReaderConstName(l));
-        const ElementECX* connu = elementECX(nomLu);
+        const ElementConnu* connu = elementECX(nomLu);
         const QString nom = connu ? connu->texte : QString::fromUtf8(nomLu);
         const int profondeur = xmlTextReaderDepth(l);
         const char* parent = connu ? connu->parent : nullptr;
