@@ -20,29 +20,6 @@ TEST_F(Parcours, UneFactureDeVenteSeSaisitAuClavierSeulDuJournalALEnregistrement
             QStringLiteral("445710000\t-1\t200\tFacture Dupont") }));
 }
 
-namespace {
-
-    // Enter along the line to that column; what the cell shows on arrival.
-    QString vaA(Poste& poste, const QString& colonne)
-    {
-        for (int i = 0; i < 12 && curseur(poste).value(0) != colonne; ++i) {
-            EXPECT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
-        }
-        EXPECT_EQ(curseur(poste).value(0), colonne) << poste.etat().toStdString();
-        return poste.texte(QStringLiteral("frmEcri"), QStringLiteral("Saisie1"));
-    }
-
-    // Enter to the next line's first cell.
-    void ligneSuivante(Poste& poste)
-    {
-        const QString ligne = curseur(poste).value(1);
-        for (int i = 0; i < 12 && curseur(poste).value(1) == ligne; ++i) {
-            ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
-        }
-    }
-
-} // namespace
-
 // The purchase: the supplier's credit on the first line, then the charge, whose line stops in the
 // debit where the balance is proposed. The VAT account is typed as the newcomer remembers it,
 // 445660000, which the standard chart does not hold (it has 445661000 at 19,6 %): the chart opens
@@ -55,16 +32,13 @@ TEST_F(Parcours, UneFactureDAchatSeSaisitAuClavierSeulEtUnCompteInconnuOuvreLePl
     ASSERT_NO_FATAL_FAILURE(ouvreJournalNomme(*poste, QStringLiteral("AC"), QStringLiteral("Achats")));
     ASSERT_EQ(curseur(*poste), (QStringList { QStringLiteral("COMPTE"), QStringLiteral("1") })) << poste->etat().toStdString();
     ASSERT_TRUE(poste->tape(QStringLiteral("401000000")));
-    vaA(*poste, QStringLiteral("LIBMANU"));
-    ASSERT_TRUE(poste->tape(QStringLiteral("Facture Moulin")));
-    vaA(*poste, QStringLiteral("CREDIT"));
-    ASSERT_TRUE(poste->tape(QStringLiteral("300")));
+    tapeDans(*poste, QStringLiteral("LIBMANU"), QStringLiteral("Facture Moulin"));
+    tapeDans(*poste, QStringLiteral("CREDIT"), QStringLiteral("300"));
     ASSERT_NO_FATAL_FAILURE(ligneSuivante(*poste));
 
     ASSERT_TRUE(poste->tape(QStringLiteral("607000000")));
-    EXPECT_EQ(vaA(*poste, QStringLiteral("DEBIT")), QStringLiteral("300,00"));
+    EXPECT_EQ(tapeDans(*poste, QStringLiteral("DEBIT"), QStringLiteral("250")), QStringLiteral("300,00"));
     ASSERT_EQ(curseur(*poste).value(1), QStringLiteral("2"));
-    ASSERT_TRUE(poste->tape(QStringLiteral("250")));
     ASSERT_NO_FATAL_FAILURE(ligneSuivante(*poste));
 
     ASSERT_TRUE(poste->tape(QStringLiteral("445660000")));
@@ -79,9 +53,8 @@ TEST_F(Parcours, UneFactureDAchatSeSaisitAuClavierSeulEtUnCompteInconnuOuvreLePl
     ASSERT_EQ(curseur(*poste), (QStringList { QStringLiteral("COMPTE"), QStringLiteral("3") })) << poste->etat().toStdString();
     EXPECT_EQ(poste->texte(QStringLiteral("frmEcri"), QStringLiteral("Saisie1")), QStringLiteral("445661000"));
     // The VAT of the charge above at the account's rate is proposed; 50 typed over it.
-    EXPECT_EQ(vaA(*poste, QStringLiteral("DEBIT")), QStringLiteral("49,00"));
+    EXPECT_EQ(tapeDans(*poste, QStringLiteral("DEBIT"), QStringLiteral("50")), QStringLiteral("49,00"));
     ASSERT_EQ(curseur(*poste).value(1), QStringLiteral("3"));
-    ASSERT_TRUE(poste->tape(QStringLiteral("50")));
     ASSERT_NO_FATAL_FAILURE(ligneSuivante(*poste));
     EXPECT_EQ(poste->texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
 
