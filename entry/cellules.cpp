@@ -139,7 +139,6 @@ void HoteCellules::AfficheContreValeur(int, const QString&) { }
 void HoteCellules::CacheContreValeur() { }
 void HoteCellules::AideFenetre(long) { }
 void HoteCellules::SelectionneSaisie() { }
-void HoteCellules::OuvreRechercheComptes() { }
 void HoteCellules::LibellePiece(const QString&) { }
 QString HoteCellules::InformationsLigne(int) { return {}; }
 std::optional<LigneModele> HoteCellules::ligneModele(int) { return std::nullopt; }
@@ -599,7 +598,9 @@ bool CellulesSaisie::controleComptePose(int ligne, const QString& nouveau, const
     const bool permis = m_compte->InitIdSaisi(code, sens, entete.journal, std::nullopt, false, montant);
     m_compte->SetMessage(false);
     if (!permis) {
-        m_hote.OuvreRechercheComptes();
+        // The account list opens on what was typed, as F4 opens it: the user picks the account
+        // there, or creates it.
+        recherche(ligne, Compte, nouveau);
         return false;
     }
     return m_hote.ControleReferenceLettrage(ligne)

@@ -108,8 +108,6 @@ public:
     virtual void CacheContreValeur();
     virtual void AideFenetre(long rubrique);
     virtual void SelectionneSaisie();
-    // The account search list (an account refused by its posting rules).
-    virtual void OuvreRechercheComptes();
     // The voucher's label changed from the first line: the header's label field and LibPiece.
     virtual void LibellePiece(const QString& libelle);
     // The line's information letters (its ANA cell): "E" a due-date split.

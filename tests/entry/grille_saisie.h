@@ -114,7 +114,6 @@ public:
     void MontantAutomatique(int ligne) override { appels << QStringLiteral("MontantAutomatique %1").arg(ligne); }
     void AfficheStatut(const QString& texte) override { statut = texte; }
     void AideFenetre(long rubrique) override { aides << rubrique; }
-    void OuvreRechercheComptes() override { appels << QStringLiteral("OuvreRechercheComptes"); }
     void LibellePiece(const QString& libelle) override { appels << QStringLiteral("LibellePiece ") + libelle; }
     QString InformationsLigne(int) override { return informations; }
     std::optional<entry::LigneModele> ligneModele(int ligne) override { return modeles.value(ligne); }

@@ -131,7 +131,8 @@ TEST_F(CellulesTest, UnCompteInconnuEstRefuseEtLaRechercheSOuvre)
     EXPECT_EQ(hote->grille.Curcol(), colonne::Compte);
     EXPECT_EQ(hote->cellule(1, colonne::Compte), QString());
     EXPECT_TRUE(textesBoites().isEmpty());
-    EXPECT_TRUE(hote->appels.contains(QStringLiteral("OuvreRechercheComptes")));
+    EXPECT_TRUE(hote->appels.contains(QStringLiteral("OuvreListe LPC  creation"))) << hote->appels.join(u'|').toStdString();
+    EXPECT_EQ(hote->cellules.champListe, QStringLiteral("Compte"));
 }
 
 TEST_F(CellulesTest, UnCompteEnSommeilEstAccepteAvecUnAvertissement)

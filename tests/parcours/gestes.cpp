@@ -311,31 +311,24 @@ QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& 
     return texte;
 }
 
-namespace {
-
-    // Enter carries the cursor along the line to the column, where the value is typed as the
-    // cell stands (a proposed amount is selected on arrival). The text the cell showed on arrival.
-    QString tapeDans(Poste& poste, const QString& colonne, const QString& valeur)
-    {
-        for (int i = 0; i < 12 && curseur(poste).value(0) != colonne; ++i) {
-            EXPECT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
-        }
-        EXPECT_EQ(curseur(poste).value(0), colonne) << poste.etat().toStdString();
-        const QString arrivee = poste.texte(QStringLiteral("frmEcri"), QStringLiteral("Saisie1"));
-        EXPECT_TRUE(poste.tape(valeur));
-        return arrivee;
+QString tapeDans(Poste& poste, const QString& colonne, const QString& valeur)
+{
+    for (int i = 0; i < 12 && curseur(poste).value(0) != colonne; ++i) {
+        EXPECT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
     }
+    EXPECT_EQ(curseur(poste).value(0), colonne) << poste.etat().toStdString();
+    const QString arrivee = poste.texte(QStringLiteral("frmEcri"), QStringLiteral("Saisie1"));
+    EXPECT_TRUE(poste.tape(valeur));
+    return arrivee;
+}
 
-    // Enter to the next line's first cell.
-    void ligneSuivante(Poste& poste)
-    {
-        const QString ligne = curseur(poste).value(1);
-        for (int i = 0; i < 12 && curseur(poste).value(1) == ligne; ++i) {
-            ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
-        }
+void ligneSuivante(Poste& poste)
+{
+    const QString ligne = curseur(poste).value(1);
+    for (int i = 0; i < 12 && curseur(poste).value(1) == ligne; ++i) {
+        ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
     }
-
-} // namespace
+}
 
 void saisitFactureAuClavier(Poste& poste)
 {

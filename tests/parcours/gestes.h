@@ -104,6 +104,12 @@ int pagesDuPdf(const QString& pdf);
 // `attendu` (the file is written while the program goes on), else what it last held.
 QString exporteApercuEnPdf(Poste& poste, const QString& fenetre, const QString& pdf, const QString& attendu);
 
+// Enter carries the entry grid's cursor along the line to the column, where the value is typed as
+// the cell stands (a proposed amount is selected on arrival). The text the cell showed on arrival.
+QString tapeDans(Poste& poste, const QString& colonne, const QString& valeur);
+// Enter to the entry grid's next line, its first cell.
+void ligneSuivante(Poste& poste);
+
 // Dupont's invoice typed by the keyboard alone in the sales journal "VT": the journal typed,
 // Tab keeps the proposed month and lands in the new voucher's first cell; the amounts the cells
 // propose (the voucher's balance "1 200,00", the VAT "196,00") are typed over as they stand, no

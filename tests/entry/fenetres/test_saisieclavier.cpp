@@ -7,7 +7,9 @@
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
 #include "grid/scroll.h"
+#include "lists/fenetres/ouverture.h"
 #include "platform/forms/pilote.h"
+#include "session/miseajour.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 #include <gtest/gtest.h>
@@ -133,5 +135,59 @@ const CasProposition kPropositions[] = {
 
 INSTANTIATE_TEST_SUITE_P(Clavier, Proposition, ::testing::ValuesIn(kPropositions),
     [](const ::testing::TestParamInfo<CasProposition>& i) { return std::string(i.param.nom); });
+
+// A purchase by the keyboard alone in a purchase journal: the supplier's credit, then the charge,
+// whose line stops in the debit cell where the voucher's balance is proposed. The VAT account is
+// typed as the user remembers it (445660), which the chart does not hold: the chart opens on what
+// was typed instead of the cell emptying without a word, the account sought and picked there comes
+// back into the cell, and Enter goes on to the debit, where the rest of the balance is proposed.
+TEST_F(SaisieClavier, AchatAuClavierUnCompteInconnuOuvreLePlanEtLaLigneVaAuDebit)
+{
+    lists::installeListes();
+    session::etatChargement().CbSeuil = 0;
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('401000', 'Fournisseurs')"));
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('607000', 'Achats')"));
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, TxTVA) VALUES ('445661', 'TVA déductible', 20)"));
+    execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto, NumPiece) VALUES ('AC', 'Achats', 'A', 'A', 'AC0001')"));
+    frmEcri& f = ouvreEtTapeJournal(QStringLiteral("AC"));
+    pilote->touche(forms::vbKeyTab);
+    ASSERT_EQ(forms::Screen::ActiveControl(), &f.Saisie1);
+    pilote->tape(QStringLiteral("401000"));
+    tape(f, colonne::LibManu, QStringLiteral("Facture Moulin"));
+    tape(f, colonne::Credit, QStringLiteral("300"));
+    ligneSuivante(f);
+    ASSERT_EQ(f.grille().CurLig(), 2);
+
+    // The charge: Enter through the date, the currency and the label stops in the debit.
+    pilote->tape(QStringLiteral("607000"));
+    for (int i = 0; i < 12 && !colonne::estMontant(f.grille().Curcol()) && f.grille().CurLig() == 2; ++i)
+        pilote->touche(forms::vbKeyReturn);
+    ASSERT_EQ(f.grille().Curcol(), colonne::Debit);
+    EXPECT_EQ(f.Saisie1.SelText(), QStringLiteral("300,00"));
+    pilote->tape(QStringLiteral("250"));
+    ligneSuivante(f);
+    ASSERT_EQ(f.grille().CurLig(), 3);
+
+    pilote->tape(QStringLiteral("445660"));
+    pilote->touche(forms::vbKeyReturn);
+    const bool ouverte = pilote->attendOuverture(QStringLiteral("frmQORListe"));
+    if (ouverte) {
+        // The account sought in the list's own search, then chosen.
+        pilote->tape(QStringLiteral("445661"));
+        pilote->touche(forms::vbKeyReturn);
+        pilote->touche(forms::vbKeyReturn);
+        pilote->attendFermeture(QStringLiteral("frmQORListe"));
+    }
+    session::etatChargement().CbSeuil = 20;
+    ASSERT_TRUE(ouverte);
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(3, colonne::Compte)), QStringLiteral("445661"));
+    EXPECT_EQ(f.grille().Curcol(), colonne::Compte);
+    for (int i = 0; i < 12 && !colonne::estMontant(f.grille().Curcol()) && f.grille().CurLig() == 3; ++i)
+        pilote->touche(forms::vbKeyReturn);
+    ASSERT_EQ(f.grille().Curcol(), colonne::Debit);
+    EXPECT_EQ(f.grille().CurLig(), 3);
+    EXPECT_EQ(f.Saisie1.SelText(), QStringLiteral("50,00"));
+}
 
 } // namespace
