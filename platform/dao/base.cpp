@@ -610,37 +610,47 @@ namespace {
 
 } // namespace
 
-void BaseImpl::chargeSchema()
+void BaseImpl::chargeSchema(const QString& seule)
 {
-    tables.clear();
-    tablesParNom.clear();
-    relationsMeta.clear();
-    requetes.clear();
+    // One table only when the cache is whole and the metadata tables are in it; else all of it.
+    const bool partiel = !seule.isEmpty() && schemaCharge
+        && tablesParNom.contains(QStringLiteral("msysvzrequetes"));
+    // The statements of a partial reload end with this condition on the table's name (?1).
+    const auto filtre = [&](const char* colonne) {
+        return partiel ? QStringLiteral(" WHERE %1 = ?1 COLLATE NOCASE").arg(QLatin1String(colonne)) : QString();
+    };
+    const auto prepareFiltre = [&](const QString& sql) {
+        sqlite3_stmt* s = prepare(sql);
+        if (partiel) lie(s, 1, vb::Variant(seule));
+        return s;
+    };
+    QList<TableMeta> lues;
     QHash<QString, int> parNom;
-    bool meta = false;
+    QList<RelationMeta> relationsLues;
+    QHash<QString, QString> requetesLues;
+    bool meta = partiel;
     {
-        Curseur s(prepare(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-            "ORDER BY name COLLATE NOCASE")));
+        Curseur s(prepareFiltre(QStringLiteral(
+            "SELECT name FROM (SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' "
+            "ESCAPE '\\')%1 ORDER BY name COLLATE NOCASE").arg(filtre("name"))));
         while (pas(s, QString(), false) == SQLITE_ROW) {
             TableMeta t;
             t.nom = texteColonne(s, 0);
             if (t.nom.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)) t.attributs = dbSystemObject;
             if (t.nom == QLatin1String("MSysVzRequetes")) meta = true;
-            parNom.insert(t.nom.toLower(), tables.size());
-            tables.append(t);
+            parNom.insert(t.nom.toLower(), lues.size());
+            lues.append(t);
         }
     }
-    tablesParNom = parNom;
     auto tableDe = [&](sqlite3_stmt* s) -> TableMeta* {
         const auto i = parNom.constFind(texteColonne(s, 0).toLower());
-        return i == parNom.constEnd() ? nullptr : &tables[*i];
+        return i == parNom.constEnd() ? nullptr : &lues[*i];
     };
     if (meta) {
         {
-            Curseur s(
-                prepare(QStringLiteral("SELECT Tbl, Nom, Type, Taille, Attributs, Requis, ZeroOk, Defaut "
-                                       "FROM MSysVzChamps ORDER BY Tbl, Ordre")));
+            Curseur s(prepareFiltre(QStringLiteral("SELECT Tbl, Nom, Type, Taille, Attributs, Requis, ZeroOk, Defaut "
+                                                   "FROM MSysVzChamps%1 ORDER BY Tbl, Ordre")
+                    .arg(filtre("Tbl"))));
             while (pas(s, QString(), false) == SQLITE_ROW) {
                 TableMeta* t = tableDe(s);
                 if (!t) continue;
@@ -656,8 +666,9 @@ void BaseImpl::chargeSchema()
             }
         }
         {
-            Curseur s(prepare(QStringLiteral("SELECT Tbl, Nom, Physique, Primaire, Uniq, IgnoreNuls, Requis, "
-                                             "Champs FROM MSysVzIndex ORDER BY Tbl, Ordre")));
+            Curseur s(prepareFiltre(QStringLiteral("SELECT Tbl, Nom, Physique, Primaire, Uniq, IgnoreNuls, Requis, "
+                                                   "Champs FROM MSysVzIndex%1 ORDER BY Tbl, Ordre")
+                    .arg(filtre("Tbl"))));
             while (pas(s, QString(), false) == SQLITE_ROW) {
                 TableMeta* t = tableDe(s);
                 if (!t) continue;
@@ -676,45 +687,48 @@ void BaseImpl::chargeSchema()
             }
         }
         {
-            Curseur s(prepare(QStringLiteral("SELECT Nom, Attributs FROM MSysVzTables")));
+            Curseur s(prepareFiltre(QStringLiteral("SELECT Nom, Attributs FROM MSysVzTables%1").arg(filtre("Nom"))));
             while (pas(s, QString(), false) == SQLITE_ROW) {
                 if (TableMeta* t = tableDe(s)) t->attributs = sqlite3_column_int(s, 1);
             }
         }
-        {
-            Curseur s(prepare(QStringLiteral(
-                "SELECT Nom, Tbl, TblEtr, Attributs, Champs FROM MSysVzRelations ORDER BY Ordre")));
-            while (pas(s, QString(), false) == SQLITE_ROW) {
-                RelationMeta r;
-                r.nom = texteColonne(s, 0);
-                r.table = texteColonne(s, 1);
-                r.etrangere = texteColonne(s, 2);
-                r.attributs = sqlite3_column_int(s, 3);
-                const QString champs = texteColonne(s, 4);
-                for (const QString& p : champs.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                    r.champs.append({ p.section(QLatin1Char('='), 0, 0), p.section(QLatin1Char('='), 1) });
-                relationsMeta.append(r);
+        if (!partiel) {
+            {
+                Curseur s(prepare(QStringLiteral(
+                    "SELECT Nom, Tbl, TblEtr, Attributs, Champs FROM MSysVzRelations ORDER BY Ordre")));
+                while (pas(s, QString(), false) == SQLITE_ROW) {
+                    RelationMeta r;
+                    r.nom = texteColonne(s, 0);
+                    r.table = texteColonne(s, 1);
+                    r.etrangere = texteColonne(s, 2);
+                    r.attributs = sqlite3_column_int(s, 3);
+                    const QString champs = texteColonne(s, 4);
+                    for (const QString& p : champs.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                        r.champs.append({ p.section(QLatin1Char('='), 0, 0), p.section(QLatin1Char('='), 1) });
+                    relationsLues.append(r);
+                }
             }
-        }
-        {
-            Curseur s(prepare(QStringLiteral("SELECT Nom, Texte FROM MSysVzRequetes")));
-            while (pas(s, QString(), false) == SQLITE_ROW) {
-                const QString nom = texteColonne(s, 0);
-                requetes.insert(nom.toLower(), nom + QLatin1Char('\n') + texteColonne(s, 1));
+            {
+                Curseur s(prepare(QStringLiteral("SELECT Nom, Texte FROM MSysVzRequetes")));
+                while (pas(s, QString(), false) == SQLITE_ROW) {
+                    const QString nom = texteColonne(s, 0);
+                    requetesLues.insert(nom.toLower(), nom + QLatin1Char('\n') + texteColonne(s, 1));
+                }
             }
         }
     }
     {
         // The AutoNumber declared INTEGER PRIMARY KEY is the row id: SQLite numbers it itself.
-        Curseur s(prepare(
-            QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
-                           "WHERE m.type = 'table' AND p.pk = 1 AND upper(p.type) = 'INTEGER'")));
+        Curseur s(prepareFiltre(partiel
+                ? QStringLiteral("SELECT ?1, name FROM pragma_table_info(?1) WHERE pk = 1 AND upper(type) = 'INTEGER'")
+                : QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                                 "WHERE m.type = 'table' AND p.pk = 1 AND upper(p.type) = 'INTEGER'")));
         while (pas(s, QString(), false) == SQLITE_ROW)
             if (TableMeta* t = tableDe(s)) t->champRowid = texteColonne(s, 1);
     }
     // Tables made by another program (or the metadata tables themselves): their columns
     // as SQLite declares them.
-    for (auto& t : tables) {
+    for (auto& t : lues) {
         if (!t.champs.isEmpty()) continue;
         Curseur s(prepare(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?1)")));
         lie(s, 1, vb::Variant(t.nom));
@@ -727,12 +741,42 @@ void BaseImpl::chargeSchema()
             t.champs.append(c);
         }
     }
+    if (partiel) {
+        // The table in its place of the name order, the others as they were.
+        tables.removeIf([&](const TableMeta& t) { return t.nom.compare(seule, Qt::CaseInsensitive) == 0; });
+        for (auto& t : lues) {
+            const auto place = std::lower_bound(tables.begin(), tables.end(), t,
+                [](const TableMeta& a, const TableMeta& b) { return a.nom.compare(b.nom, Qt::CaseInsensitive) < 0; });
+            tables.insert(place, std::move(t));
+        }
+        tablesParNom.clear();
+        for (int i = 0; i < tables.size(); ++i)
+            tablesParNom.insert(tables[i].nom.toLower(), i);
+    } else {
+        // Into the same storage, as a reload always did.
+        tables.clear();
+        for (auto& t : lues)
+            tables.append(std::move(t));
+        tablesParNom = std::move(parNom);
+        relationsMeta = std::move(relationsLues);
+        requetes = std::move(requetesLues);
+    }
     schemaCharge = true;
     versionSchema = jetsql::nouvelleVersion();
     const auto [schema, donnees] = versionsLues(*this);
     if (schema != versionFichier) oublieProprietes();
     versionFichier = schema;
+    if (!partiel) commitsAuChargement = donnees;
     noteCommits(donnees);
+}
+
+void BaseImpl::rafraichitSchema()
+{
+    // Neither the design nor anything else was committed since the whole design was read (the
+    // metadata tables included): the cache is the file's.
+    const auto [schema, donnees] = versionsLues(*this);
+    if (schemaCharge && schema == versionFichier && donnees == commitsAuChargement) return;
+    chargeSchema();
 }
 
 void BaseImpl::verifieSchema()
@@ -784,16 +828,37 @@ const QList<ProprieteLocale>& BaseImpl::proprietesDe(const QString& objet)
     return *proprietes.insert(cle, l);
 }
 
-void BaseImpl::schemaChange()
+void BaseImpl::schemaChange(const QString& seule)
 {
     oublieProprietes();
     // A statement kept from before would show its old columns until its next step.
     for (auto s : std::as_const(requetesLibres))
         sqlite3_finalize(s);
     requetesLibres.clear();
-    chargeSchema();
+    chargeSchema(seule);
     for (auto& w : recordsets)
         if (auto r = w.lock()) r->pageGeneration = 0;
+}
+
+int BaseImpl::versionDesign()
+{
+    return versionsLues(*this).first;
+}
+
+void BaseImpl::schemaChangeTable(const QString& table, int avant)
+{
+    // Only this connection's one statement changed the design since the cache was read: the
+    // table alone is read again. Anything else (another connection's change meanwhile) reads
+    // the whole design, as a company's hundreds of tables would otherwise each cost a full read.
+    const bool seul = avant == versionFichier && versionDesign() == avant + 1;
+    schemaChange(seul ? table : QString());
+}
+
+bool BaseImpl::tableExiste(const QString& nom)
+{
+    Curseur s(prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE")));
+    lie(s, 1, vb::Variant(nom));
+    return pas(s, QString(), false) == SQLITE_ROW;
 }
 
 const TableMeta* BaseImpl::tableMeta(const QString& nom)
@@ -895,9 +960,11 @@ void BaseImpl::enregistreChamp(const QString& table, const ChampMeta& c, int ord
 void BaseImpl::creeTable(const TableMeta& t, const QList<std::shared_ptr<FieldImpl>>& champs)
 {
     if (t.nom.isEmpty()) leveJet(3301, { QStringLiteral("Name") });
-    if (tableMeta(t.nom)) leveJet(3010, { t.nom });
+    if (tableExiste(t.nom)) leveJet(3010, { t.nom });
     if (t.champs.isEmpty()) leveJet(3264); // no field defined
     assureMetadonnees();
+    if (!schemaCharge || !tablesParNom.contains(QStringLiteral("msysvzrequetes"))) chargeSchema();
+    const int avant = versionDesign();
     QStringList cols;
     bool rowidPris = false;
     for (const auto& c : t.champs) {
@@ -916,14 +983,14 @@ void BaseImpl::creeTable(const TableMeta& t, const QList<std::shared_ptr<FieldIm
         lie(s, 2, vb::Variant(t.attributs));
         pas(s, t.nom, true);
     }
-    chargeSchema();
+    schemaChangeTable(t.nom, avant);
     for (const auto& i : t.index)
         creeIndex(t.nom, i);
     for (const auto& f : champs)
         if (f->props)
             f->props->attache(
                 shared_from_this(), QStringLiteral("F|") + t.nom + QLatin1Char('|') + f->meta.nom);
-    schemaChange();
+    oublieProprietes();
 }
 
 void BaseImpl::ajouteChamp(const QString& table, const ChampMeta& c)
@@ -971,6 +1038,7 @@ void BaseImpl::creeIndex(const QString& table, const IndexMeta& demande)
         if (pas(s, QString(), false) != SQLITE_ROW) break;
         x.physique = nomTable + QLatin1Char('_') + x.nom + QLatin1Char('_') + QString::number(n);
     }
+    const int avant = versionDesign();
     exec(QStringLiteral("CREATE ") + ((x.unique || x.primaire) ? QStringLiteral("UNIQUE ") : QString())
             + QStringLiteral("INDEX ") + quoteNom(x.physique) + QStringLiteral(" ON ") + quoteNom(nomTable)
             + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
@@ -987,7 +1055,7 @@ void BaseImpl::creeIndex(const QString& table, const IndexMeta& demande)
     lie(s, 8, vb::Variant(champsIndexTexte(x.champs)));
     lie(s, 9, vb::Variant(static_cast<int>(t.index.size())));
     pas(s, nomTable, true);
-    schemaChange();
+    schemaChangeTable(nomTable, avant);
 }
 
 void BaseImpl::supprimeIndex(const QString& table, const QString& nom)
@@ -1029,9 +1097,9 @@ void BaseImpl::supprimeTable(const QString& nom)
 
 void BaseImpl::renommeTable(const QString& ancien, const QString& nouveau)
 {
-    const TableMeta& t = tableMetaOuErreur(ancien, 3011);
+    // The name kept before the next look-up, which may read the design again.
+    const QString a = tableMetaOuErreur(ancien, 3011).nom;
     if (tableMeta(nouveau) && nouveau.compare(ancien, Qt::CaseInsensitive) != 0) leveJet(3012, { nouveau });
-    const QString a = t.nom;
     verifieTableLibre(a);
     auto renomme = [&](const QString& de, const QString& vers) {
         exec(QStringLiteral("ALTER TABLE ") + quoteNom(de) + QStringLiteral(" RENAME TO ") + quoteNom(vers),

@@ -341,12 +341,15 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     // Next AutoNumber of a table while this connection holds the write lock.
     QHash<QString, QPair<quint64, qint64>> compteurs;
 
-    void chargeSchema();
+    // The whole design, or when `seule` is given and the rest is known, that table's alone.
+    void chargeSchema(const QString& seule = QString());
     // Reloads the schema when another connection changed the file's design since it was read
     // (SQLite's schema_version): every statement and table look-up then sees the new design.
     // The same look notes whether anything was committed to the file since (SQLite's data version).
     void verifieSchema();
+    void rafraichitSchema(); // reads the design again unless nothing was committed since
     int versionFichier = -1;
+    qint64 commitsAuChargement = -1; // the file's data version when the whole design was read
     qint64 versionCommits = -1; // the file's data version at the last look
 
     // Custom properties as MSysVzProprietes holds them, by object (its name folded as the
@@ -358,7 +361,12 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     const QList<ProprieteLocale>& proprietesDe(const QString& objet); // read on a miss
     void oublieProprietes() { proprietes.clear(); }
     void noteCommits(qint64 versionDonnees);
-    void schemaChange(); // after DDL: reload and invalidate translations
+    void schemaChange(const QString& seule = QString()); // after DDL: reload and invalidate translations
+    // After this connection's statement that changed `table`'s design, `avant` the design
+    // version read just before it.
+    void schemaChangeTable(const QString& table, int avant);
+    int versionDesign();
+    bool tableExiste(const QString& nom); // in the file, whatever this cache holds
     const TableMeta* tableMeta(const QString& nom); // reloads once on a miss
     const TableMeta& tableMetaOuErreur(const QString& nom, int erreur = 3265);
     void assureMetadonnees();

@@ -998,7 +998,7 @@ void TableDefs::Delete(const QString& nom)
 void TableDefs::Refresh() const
 {
     m_b->verifieOuverte();
-    m_b->chargeSchema();
+    m_b->rafraichitSchema();
 }
 
 // ================================================================== relations

@@ -707,6 +707,40 @@ TEST_F(DaoTest, UneDefinitionChangeeParUnAutrePosteEstVue)
     EXPECT_EQ(vb::CStr(t2(QStringLiteral("Note2")).Value()), QStringLiteral("m"));
 }
 
+TEST_F(DaoTest, UneTableCreeeApresUnChangementDUnAutrePosteLaisseVoirLesDeux)
+{
+    creeBaseRemplie().Close();
+    Database a = DBEngine().OpenDatabase(chemin());
+    Database b = DBEngine().CreateWorkspace(QStringLiteral("Autre")).OpenDatabase(chemin());
+    EXPECT_EQ(a.tableDefs()(QStringLiteral("Ecritures")).fields().Count(), 9);
+    b.Execute(QStringLiteral("ALTER TABLE Ecritures ADD COLUMN Note TEXT(10)"), dbFailOnError);
+    b.Execute(QStringLiteral("CREATE TABLE DeLAutre (Code TEXT(5))"), dbFailOnError);
+
+    // Then this connection creates a table with indexes: its design and the other's are both seen.
+    TableDef td = a.CreateTableDef(QStringLiteral("Neuve"));
+    td.fields().Append(td.CreateField(QStringLiteral("Code"), dbText, 5));
+    td.fields().Append(td.CreateField(QStringLiteral("Nom"), dbText, 30));
+    for (const char* n : { "Code", "Nom" }) {
+        Index i = td.CreateIndex(QString::fromUtf8(n));
+        i.setFields(QString::fromUtf8(n));
+        td.indexes().Append(i);
+    }
+    a.tableDefs().Append(td);
+
+    EXPECT_EQ(a.tableDefs()(QStringLiteral("Neuve")).indexes().Count(), 2);
+    EXPECT_TRUE(a.tableDefs().contains(QStringLiteral("DeLAutre")));
+    EXPECT_EQ(a.tableDefs()(QStringLiteral("Ecritures")).fields().Count(), 10);
+    EXPECT_TRUE(b.tableDefs().contains(QStringLiteral("Neuve")));
+    Recordset t = a.OpenRecordset(QStringLiteral("Neuve"));
+    t.setIndex(QStringLiteral("Nom"));
+    t.AddNew();
+    t(QStringLiteral("Code")) = QStringLiteral("C1");
+    t(QStringLiteral("Nom")) = QStringLiteral("Premier");
+    t.Update();
+    t.Seek(QStringLiteral("="), QStringLiteral("Premier"));
+    EXPECT_FALSE(t.NoMatch());
+}
+
 TEST_F(DaoTest, SeekSurUnIndexDeSeptChamps)
 {
     Database db = DBEngine().CreateDatabase(chemin());
