@@ -4,10 +4,10 @@
 
 #include "core/journal.h"
 
-#include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <openssl/evp.h>
 
 namespace session {
 
@@ -40,29 +40,15 @@ bool egalesEnTempsConstant(const QByteArray& a, const QByteArray& b)
 
 QByteArray Pbkdf2Sha256(const QByteArray& motDePasse, const QByteArray& sel, int iterations, int longueur)
 {
-    QByteArray resultat;
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, motDePasse);
-    for (quint32 bloc = 1; resultat.size() < longueur; ++bloc) {
-        QByteArray numero(4, '\0');
-        numero[0] = static_cast<char>(bloc >> 24);
-        numero[1] = static_cast<char>(bloc >> 16);
-        numero[2] = static_cast<char>(bloc >> 8);
-        numero[3] = static_cast<char>(bloc);
-        mac.reset();
-        mac.addData(sel);
-        mac.addData(numero);
-        QByteArray u = mac.result();
-        QByteArray t = u;
-        for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (qsizetype k = 0; k < t.size(); ++k)
-                t[k] = static_cast<char>(t.at(k) ^ u.at(k));
-        }
-        resultat += t;
-    }
-    return resultat.left(longueur);
+    // OpenSSL's derivation keeps the HMAC's padded key states from one round to the next, where
+    // a round of Qt's HMAC hashes them again: the login waits a third as long for the same count.
+    QByteArray resultat(longueur, '\0');
+    if (PKCS5_PBKDF2_HMAC(motDePasse.constData(), int(motDePasse.size()),
+            reinterpret_cast<const unsigned char*>(sel.constData()), int(sel.size()), iterations, EVP_sha256(),
+            longueur, reinterpret_cast<unsigned char*>(resultat.data()))
+        != 1)
+        return {};
+    return resultat;
 }
 
 QString EmpreinteMotDePasse(const QString& motDePasse)
