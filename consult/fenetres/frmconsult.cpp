@@ -652,6 +652,7 @@ void frmConsult::Saisie_GotFocus(int Index)
 
 void frmConsult::Saisie_Change(int Index)
 {
+    if (Index == ChampCompte) m_texteRecherche = Saisie(ChampCompte).Text().trimmed();
     if (Index == ChampMontant) {
         Saisie(ChampTolerance).Enabled(core::ValDecimale(vb::Variant(Saisie(ChampMontant).Text())) != 0);
     } else if (Index == ChampLettrage && !Saisie(ChampLettrage).Text().trimmed().isEmpty()) {
@@ -672,10 +673,19 @@ void frmConsult::Coche_Click(int Index)
     }
 }
 
+void frmConsult::ouvreChoix(const QString& code)
+{
+    lists::ChoixDansVue(*this, code, true);
+    lists::ChercherPremierListe(this, m_colonneRecherche, m_texteRecherche);
+}
+
 void frmConsult::Saisie_Recherche(int Index)
 {
-    if (Index == ChampCompte) lists::ChoixDansVue(*this, QStringLiteral("LPC"), true);
-    else if (Index == ChampJournal) lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true);
+    if (Index == ChampCompte) {
+        m_colonneRecherche = QStringLiteral("Compte");
+        ouvreChoix(QStringLiteral("LPC"));
+    } else if (Index == ChampJournal)
+        ouvreChoix(QStringLiteral("LJOURN"));
     else if (Index == ChampDebut || Index == ChampFin) session::PopupCalendrier(Name(), Saisie(Index).Name(), Index);
     else core::ecran().Bip();
 }
@@ -700,11 +710,13 @@ void frmConsult::Saisie_Sortie(int Index)
                 QStringLiteral("SELECT ") + cle + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + cle + QStringLiteral(" = ")
                 + jetsql::sqlTexte(code)));
             if (!existe) {
-                // An unknown code: the former one back, and the list to choose from.
+                // An unknown code: the former one back, and the list to choose from, on what was typed.
                 champ.Text(champ.ValeurGotFocus());
                 champ.GardeFocus();
                 core::DonneFocus(champ);
-                lists::ChoixDansVue(*this, Index == ChampCompte ? QStringLiteral("LPC") : QStringLiteral("LJOURN"), true);
+                m_colonneRecherche = Index == ChampCompte ? QStringLiteral("Compte") : QStringLiteral("Code");
+                m_texteRecherche = code;
+                ouvreChoix(Index == ChampCompte ? QStringLiteral("LPC") : QStringLiteral("LJOURN"));
                 return;
             }
         }
@@ -1128,6 +1140,7 @@ void frmConsult::Form_Unload(int&)
     if (!m_lignesImpression.isNothing()) m_lignesImpression.Close();
     m_lignesImpression = dao::Recordset();
     m_etatConvertisseur = 0;
+    m_texteRecherche.clear();
     if (!m_entetes.isNothing()) m_entetes.Close();
     if (m_grille) m_grille->ecran(nullptr);
     m_grille.reset();

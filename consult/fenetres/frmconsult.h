@@ -157,6 +157,8 @@ private:
     void Saisie_Sortie(int Index);
     void Saisie_Change(int Index);
     void Saisie_Recherche(int Index);
+    // The account or journal list to choose from, its cursor on the search kept.
+    void ouvreChoix(const QString& code);
     void Coche_Click(int Index);
     void grilleActivee();
     void disposeBas();
@@ -176,6 +178,9 @@ private:
     int m_numeroEdition = 0; // the parameter set chosen in the print dialog
     int m_vue = 0; // the saved view of the dynamic edition, from 1
     int m_etatConvertisseur = 0;
+    // What the account and journal lists seek when they open: F4 on the account sets the column
+    // "Compte", the account field's text is the text; an unknown code sets both.
+    QString m_colonneRecherche, m_texteRecherche;
     // The totals as computed, in the company's currency: the converter starts from them.
     vb::Currency m_totaux[6];
     // The entry lines the amount rubrics read while a job prints.

@@ -10,6 +10,8 @@
 #include "core/valeurs.h"
 #include "editions/requeteecran.h"
 #include "entry/fenetres/frmcontrepasse.h"
+#include "lists/fenetres/frmqorliste.h"
+#include "lists/fenetres/ouverture.h"
 #include "lists/proprietaires.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
@@ -19,12 +21,14 @@
 #include "print/impression.h"
 #include "print/proprietaire.h"
 #include "session/editionecran.h"
+#include "session/miseajour.h"
 #include "session/sortieedition.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 #include "tests/print/impression_support.h"
 #include "tests/support/popup.h"
 
 #include <QSet>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,6 +183,39 @@ TEST_F(FenetreConsultation, CompteInconnuRemetLAncien)
     pilote->touche(forms::vbKeyTab);
     forms::DoEvents();
     EXPECT_EQ(f.Saisie(frmConsult::ChampCompte).Text().trimmed(), QStringLiteral("411000000"));
+}
+
+// F4 on the account opens the chart on the account typed; an unknown journal opens the journals
+// on the code typed (lists as long as a real chart: the list window, not a drop-down).
+TEST_F(FenetreConsultation, LesListesSOuvrentSurCeQuiEstTape)
+{
+    struct SansDeroulante
+    {
+        int seuil = std::exchange(session::etatChargement().CbSeuil, 0);
+        ~SansDeroulante() { session::etatChargement().CbSeuil = seuil; }
+    } sansDeroulante;
+    frmConsult& f = ouvreConsultation();
+    auto liste = []() -> lists::frmQORListe* {
+        const QList<lists::frmQORListe*> l = lists::ListesOuvertes();
+        return l.isEmpty() ? nullptr : l.last();
+    };
+    pilote->focus(f.Saisie(frmConsult::ChampCompte));
+    pilote->saisit(f.Saisie(frmConsult::ChampCompte), QStringLiteral("706"));
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    ASSERT_NE(liste(), nullptr);
+    EXPECT_EQ(liste()->liste().GetType(), QStringLiteral("LPC"));
+    EXPECT_EQ(vb::CStr(liste()->liste().GetID()), QStringLiteral("706000000"));
+    forms::Unload(*liste());
+
+    pilote->focus(f.Saisie(frmConsult::ChampJournal));
+    pilote->saisit(f.Saisie(frmConsult::ChampJournal), QStringLiteral("V"));
+    pilote->touche(forms::vbKeyTab);
+    forms::DoEvents();
+    ASSERT_NE(liste(), nullptr);
+    EXPECT_EQ(liste()->liste().GetType(), QStringLiteral("LJOURN"));
+    EXPECT_EQ(vb::CStr(liste()->liste().GetID()), QStringLiteral("VT"));
+    forms::Unload(*liste());
 }
 
 TEST_F(FenetreConsultation, EntreeSurUneLigneArchiveeNOuvreRien)
