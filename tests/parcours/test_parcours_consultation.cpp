@@ -8,6 +8,20 @@
 
 namespace parcours {
 
+namespace {
+
+    // Enter on the current line opens its voucher in the entry window; Escape twice leaves it.
+    void ouvrePieceEtRevient(Poste& poste)
+    {
+        ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+        ASSERT_TRUE(poste.attends(QStringLiteral("frmEcri"))) << poste.etat().toStdString();
+        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+        ASSERT_TRUE(poste.attendsFermeture(QStringLiteral("frmEcri"))) << poste.etat().toStdString();
+    }
+
+} // namespace
+
 // Two invoices of Dupont (1,200 and 500) saved in the sales journal; "Quotidien" > "Consultations"
 // > "Comptable" opens the consultation, the account typed and PgDn shows its two lines, the
 // running balance of the current line and the totals 1,700; Enter opens the line's voucher in
@@ -62,11 +76,7 @@ TEST_F(Parcours, UnNouvelUtilisateurConsulteLeCompteDUnClientEtOuvreUnePiece)
     const QList<QStringList> g2 = poste->grille(c, QStringLiteral("Picture1"));
     ASSERT_GE(g2.size(), 3);
     EXPECT_EQ(montantAffiche(g2[2].value(ids.indexOf(QStringLiteral("SOLDECUM")))), 1700);
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(ouvrePieceEtRevient(*poste));
     // Back on the consultation: "&Quitter" (Escape) goes to the criteria, then closes it.
     ASSERT_TRUE(poste->attends(c)) << poste->etat().toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
@@ -80,13 +90,7 @@ namespace {
     // A purchase of the supplier Moulin in AC, in the month typed ("mm/yy"), saved and left.
     void achatMoulin(Poste& poste, const QString& mois, const QString& montant)
     {
-        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Saisies comptables") }));
-        ASSERT_TRUE(poste.attends(QStringLiteral("frmEcri")));
-        ASSERT_TRUE(poste.tape(QStringLiteral("AC")));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
-        ASSERT_TRUE(poste.tape(mois));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+        ASSERT_NO_FATAL_FAILURE(ouvreJournalAuMois(poste, QStringLiteral("AC"), mois));
         ASSERT_EQ(curseur(poste), (QStringList { QStringLiteral("COMPTE"), QStringLiteral("1") })) << poste.etat().toStdString();
         ASSERT_TRUE(poste.tape(QStringLiteral("401000000")));
         tapeDans(poste, QStringLiteral("LIBMANU"), QStringLiteral("Facture Moulin"));
@@ -159,11 +163,7 @@ TEST_F(Parcours, UnNouvelUtilisateurConsulteUnFournisseurSurDeuxAnsEtContrepasse
     EXPECT_EQ(colonne(*poste, QStringLiteral("CREDIT")), QList<double> { 500 });
 
     // Its voucher, then back.
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(ouvrePieceEtRevient(*poste));
     ASSERT_TRUE(poste->attends(c)) << poste->etat().toStdString();
 
     // Back in the grid, the reversal at the voucher's own journal and date.
