@@ -27,6 +27,7 @@
 #include "entry/fenetres/marqueurs.h"
 #include "grid/fenetres/ecranforms.h"
 #include "lists/fenetres/ouverture.h"
+#include "lists/impression.h"
 #include "lists/proprietaires.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -1155,12 +1156,24 @@ void frmConsult::Form_Unload(int&)
 
 namespace {
 
-    // The owner of the list of entry lines: "&Modifier" opens the line's voucher.
+    // The owner of the list of entry lines: "&Modifier" opens the line's voucher, "&Imprimer"
+    // prints the view, its converted amounts at the euro's rate when the company keeps one currency.
     class ProprietaireEcritures : public lists::ProprietaireListe
     {
     public:
-        void FromQorListe(lists::Liste& liste, const QString&, int& indexBouton) override
+        void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override
         {
+            if (indexBouton == 6) {
+                print::TravailImpression travail;
+                travail.TypeEdition = typeListe;
+                const core::DossierOuvert& d = core::dossier();
+                if (!d.MultiDevise) {
+                    travail.Cours = core::TauxEuro();
+                    travail.CoursDiviseur = d.MonnaieDossier == core::CodeFranc;
+                }
+                lists::ImprimeListe(liste, travail);
+                return;
+            }
             if (indexBouton == 3) {
                 if (!session::OptionAutorisee(kOptionSaisie)) {
                     core::MsgBoite(QStringLiteral("!#Vous n'avez pas l'autorisation@ de modifier les écritures"),

@@ -4,6 +4,7 @@
 #include "company/preferences.h"
 #include "consult/fenetres/frmconsult.h"
 #include "consult/presentation.h"
+#include "core/devises.h"
 #include "core/divers.h"
 #include "core/environnement.h"
 #include "core/fenetres/chainefenetre.h"
@@ -21,6 +22,7 @@
 #include "print/impression.h"
 #include "print/proprietaire.h"
 #include "session/editionecran.h"
+#include "session/listes.h"
 #include "session/miseajour.h"
 #include "session/sortieedition.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
@@ -583,6 +585,27 @@ TEST_F(EditionConsultation, RappelsDeLImpressionMontantsDesLignes)
     EXPECT_NEAR(core::ValNum(demande(print::ValeurDeControle,
                     { vb::Variant(), vb::Variant(QStringLiteral("Debit")), vb::Variant(10.0) })),
         65.60, 0.005);
+}
+
+// "&Imprimer" of the list of entry lines, which the consultation owns, prints the list's view with
+// the euro's rate for its converted amounts.
+TEST_F(EditionConsultation, LaListeDesEcrituresSImprimeAvecLeCoursDeLEuro)
+{
+    lists::installeListes();
+    session::DemandeListe d;
+    d.code = QStringLiteral("LECR");
+    ASSERT_TRUE(session::OuvreListe(d));
+    const QList<lists::frmQORListe*> ouvertes = lists::ListesOuvertes();
+    ASSERT_EQ(ouvertes.size(), 1);
+    lists::Liste& liste = ouvertes.first()->liste();
+    ASSERT_NE(liste.GetFeuille(), nullptr) << "the consultation's owner of the list";
+    liste.EnvoieAction(6);
+    forms::Unload(*ouvertes.first());
+    ASSERT_EQ(m_moteur.travaux.size(), 1);
+    EXPECT_EQ(m_moteur.travaux.first().TypeEdition, QStringLiteral("LECR"));
+    EXPECT_DOUBLE_EQ(m_moteur.travaux.first().Cours, core::TauxEuro());
+    EXPECT_FALSE(m_moteur.travaux.first().CoursDiviseur);
+    EXPECT_TRUE(m_moteur.travaux.first().DepuisListe);
 }
 
 TEST_F(EditionConsultation, EditerEnEditionDynamiqueOuvreLEditionEcran)
