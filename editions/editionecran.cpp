@@ -333,6 +333,16 @@ bool EditionEcran::restaureContexteDefaut(dao::Database& db)
     return false;
 }
 
+QStringList NomsContextes(dao::Database& db, const QString& type)
+{
+    session::ParamEdEcran p;
+    p.TypeEdition = type;
+    QStringList noms;
+    for (const EditionEcran::ContexteSauve& c : EditionEcran(p).contextesSauves(db))
+        noms << c.nom;
+    return noms;
+}
+
 void EditionEcran::supprimeContexte(dao::Database& db, const QString& nom)
 {
     db.Execute(QStringLiteral("DELETE FROM SysContextes WHERE Type = ") + jetsql::sqlTexte(m_param.TypeEdition.toUpper())

@@ -115,6 +115,10 @@ public:
 // Installs it (and installs nothing more when called again).
 void installeEditionEcran();
 
+// The names of the contexts saved under a type code, in the order of their names (the order the
+// pop-ups list them in).
+QStringList NomsContextes(dao::Database& db, const QString& type);
+
 // The windows of every open criteria window refresh their list of contexts when the screen
 // edition closes (InitListeParamContext).
 class RafraichitContextes

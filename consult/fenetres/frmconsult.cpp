@@ -1,11 +1,14 @@
 #include "consult/fenetres/frmconsult.h"
 
+#include "closing/rapportcloture.h"
 #include "company/preferences.h"
 #include "consult/edition.h"
 #include "consult/presentation.h"
 #include "consult/totaux.h"
+#include "core/devises.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/convertisseur.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/formulaires.h"
@@ -17,10 +20,14 @@
 #include "core/supplements.h"
 #include "core/valeurs.h"
 #include "dialogs/fenetres/frmprogression.h"
+#include "editions/editionecran.h"
+#include "editions/fenetres/frmedecran.h"
+#include "entry/ecritures.h"
 #include "entry/fenetres/grilleecritures.h"
 #include "entry/fenetres/marqueurs.h"
 #include "grid/fenetres/ecranforms.h"
 #include "lists/fenetres/ouverture.h"
+#include "lists/impression.h"
 #include "lists/proprietaires.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -479,14 +486,29 @@ void frmConsult::calculeTotaux()
     }
     const TotauxExercice e = TotauxStockes(core::base().DbDossier, Saisie(ChampCompte).Text(), Saisie(ChampJournal).Text(),
         Saisie(ChampDebut).Text(), Saisie(ChampFin).Text(), DatesOuvertes());
-    SaisiePan(0).Caption(montant(t.debit));
-    SaisiePan(1).Caption(montant(t.credit));
-    SaisiePan(2).Caption(montant(t.solde()));
-    SaisiePan(3).Caption(montant(e.debit));
-    SaisiePan(4).Caption(montant(e.credit));
-    SaisiePan(5).Caption(montant(e.solde()));
+    const vb::Currency totaux[6] { t.debit, t.credit, t.solde(), e.debit, e.credit, e.solde() };
+    for (int i = 0; i < 6; ++i) {
+        m_totaux[i] = totaux[i];
+        SaisiePan(i).Caption(montant(totaux[i]));
+    }
     PanelLigne(1).Caption(PanelLigne(1).Caption().left(19) + e.libelle);
     Totaux.Caption(QStringLiteral("Nbre Lignes: ") + QString::number(t.lignes));
+    Convertisseur_Panel();
+}
+
+// The totals follow the grid's currency. They are converted from the amounts computed, not from
+// the text shown, so that going back to the company's currency shows them exactly as before.
+void frmConsult::Convertisseur_Panel(bool bouton)
+{
+    if (!bouton && (!m_grille || m_grille->Cours() == 0)) return;
+    const QString tenue = core::dossier().MonnaieDossier == core::CodeFranc ? core::CodeFranc : core::CodeEuro;
+    const QString autre = tenue == core::CodeFranc ? core::CodeEuro : core::CodeFranc;
+    const vb::Variant aujourdhui(vb::Date());
+    for (int i = 0; i < 6; ++i) {
+        const vb::Currency c = m_etatConvertisseur == 0 ? m_totaux[i]
+                                                        : core::ConvertitMontant(m_totaux[i].toDouble(), aujourdhui, tenue, autre);
+        SaisiePan(i).Caption(montant(c));
+    }
 }
 
 // ---------------------------------------------------------------- the grid's call-backs
@@ -631,6 +653,7 @@ void frmConsult::Saisie_GotFocus(int Index)
 
 void frmConsult::Saisie_Change(int Index)
 {
+    if (Index == ChampCompte) m_texteRecherche = Saisie(ChampCompte).Text().trimmed();
     if (Index == ChampMontant) {
         Saisie(ChampTolerance).Enabled(core::ValDecimale(vb::Variant(Saisie(ChampMontant).Text())) != 0);
     } else if (Index == ChampLettrage && !Saisie(ChampLettrage).Text().trimmed().isEmpty()) {
@@ -651,10 +674,19 @@ void frmConsult::Coche_Click(int Index)
     }
 }
 
+void frmConsult::ouvreChoix(const QString& code)
+{
+    lists::ChoixDansVue(*this, code, true);
+    lists::ChercherPremierListe(this, m_colonneRecherche, m_texteRecherche);
+}
+
 void frmConsult::Saisie_Recherche(int Index)
 {
-    if (Index == ChampCompte) lists::ChoixDansVue(*this, QStringLiteral("LPC"), true);
-    else if (Index == ChampJournal) lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true);
+    if (Index == ChampCompte) {
+        m_colonneRecherche = QStringLiteral("Compte");
+        ouvreChoix(QStringLiteral("LPC"));
+    } else if (Index == ChampJournal)
+        ouvreChoix(QStringLiteral("LJOURN"));
     else if (Index == ChampDebut || Index == ChampFin) session::PopupCalendrier(Name(), Saisie(Index).Name(), Index);
     else core::ecran().Bip();
 }
@@ -679,11 +711,13 @@ void frmConsult::Saisie_Sortie(int Index)
                 QStringLiteral("SELECT ") + cle + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + cle + QStringLiteral(" = ")
                 + jetsql::sqlTexte(code)));
             if (!existe) {
-                // An unknown code: the former one back, and the list to choose from.
+                // An unknown code: the former one back, and the list to choose from, on what was typed.
                 champ.Text(champ.ValeurGotFocus());
                 champ.GardeFocus();
                 core::DonneFocus(champ);
-                lists::ChoixDansVue(*this, Index == ChampCompte ? QStringLiteral("LPC") : QStringLiteral("LJOURN"), true);
+                m_colonneRecherche = Index == ChampCompte ? QStringLiteral("Compte") : QStringLiteral("Code");
+                m_texteRecherche = code;
+                ouvreChoix(Index == ChampCompte ? QStringLiteral("LPC") : QStringLiteral("LJOURN"));
                 return;
             }
         }
@@ -814,7 +848,18 @@ void frmConsult::Bouton_Click(int Index)
             Editer();
             return;
         case BoutonVdr:
-            editionDynamique();
+            AffPopupMenuVDR();
+            return;
+        case BoutonEuro:
+            m_etatConvertisseur = core::PanneauConvertisseurFenetre(
+                *this, m_etatConvertisseur, QString(), [this](double taux, bool inverse) {
+                    if (!m_grille) return;
+                    m_grille->TauxInverse(inverse ? -1 : 0);
+                    m_grille->Cours(taux);
+                    m_grille->Refresh();
+                });
+            Convertisseur_Panel(true);
+            if (m_dernierControle && m_dernierControle->Enabled()) core::DonneFocus(*m_dernierControle);
             return;
         case BoutonMois:
             session::OuvreFenetreParNom(QStringLiteral("frmConsMois"),
@@ -884,10 +929,27 @@ void frmConsult::editionDynamique()
     const Requete r = GetNewRequete(QString(), std::nullopt, true);
     RemplitTableConsultation(core::base().DbDossier, r.texte);
     session::DemandeEditionEcran demande;
+    demande.mode = m_vue + 1;
     demande.titre = Caption();
     demande.sql = QStringLiteral("SELECT * FROM ") + TableTemporaire();
     demande.tableDonnees = TableTemporaire();
     session::PrepareEditionEcran(Name(), QStringLiteral("CONSULT"), demande);
+}
+
+void frmConsult::AffPopupMenuVDR()
+{
+    const QStringList vues = editions::NomsContextes(core::base().DbDossier, EditionConsultation).mid(0, 9);
+    if (!vues.isEmpty()) {
+        editions::FrmPopupEdEcran popup;
+        popup.PrepareVues(vues);
+        popup.Affiche(widget());
+        if (popup.MnuTitre.isEmpty()) return;
+        m_vue = popup.Mnuindex + 1;
+    }
+    core::SablierEcran sablier;
+    int code = print::ProduitAutreSortie;
+    QList<vb::Variant> args { vb::Variant(QStringLiteral("D")) };
+    FROMQORIMPR(code, args);
 }
 
 // "Editer": the print dialog on the edition "CONSULT" (its outputs include the dynamic edition),
@@ -922,11 +984,22 @@ vb::Variant frmConsult::FROMQORIMPR(int& code, QList<vb::Variant>& args)
         travail.NumEdition = m_numeroEdition;
         travail.ModeSortie = mode;
         travail.Proprietaire = this;
+        const core::DossierOuvert& d = core::dossier();
+        if (!d.MultiDevise) {
+            travail.Cours = core::TauxEuro();
+            travail.CoursDiviseur = d.MonnaieDossier == core::CodeFranc;
+        }
         // The model reads the lines of the grid, in the grid's order.
         travail.Variables = { { QStringLiteral("INITSQL"), m_requeteCourante + u' ' + m_clauseTri } };
         print::moteurImpression().ImprimeEdition(travail);
         return {};
     }
+    case print::ExemplaireDebute:
+        // The amount rubrics seek their lines in the entry lines' table.
+        if (!m_lignesImpression.isNothing()) m_lignesImpression.Close();
+        m_lignesImpression = core::base().DbDossier.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
+        entry::MontantLigne(m_lignesImpression, 0, 0);
+        return {};
     case 2:
         return vb::Variant(m_requeteCourante + u' ' + m_clauseTri);
     case print::ValeurRubrique: {
@@ -935,8 +1008,21 @@ vb::Variant frmConsult::FROMQORIMPR(int& code, QList<vb::Variant>& args)
             const vb::Variant d = core::DateSiecle(vb::Variant(Saisie(rubrique == 2 ? ChampDebut : ChampFin).Text().trimmed()));
             return d.isEmpty() ? vb::Variant(QString()) : vb::Variant(vb::Format(d, QStringLiteral("dd/mm/yyyy")));
         }
+        if (rubrique >= entry::MontantDebit && rubrique <= entry::MontantSigneDevise && !m_lignesImpression.isNothing()) {
+            const long numero = args.size() > 1 ? static_cast<long>(core::ValNum(args.at(1))) : 0;
+            return vb::Variant(entry::MontantLigne(m_lignesImpression, numero, rubrique));
+        }
         return vb::Variant(QString());
     }
+    case print::ExemplaireTermine:
+        if (!m_lignesImpression.isNothing()) m_lignesImpression.Close();
+        m_lignesImpression = dao::Recordset();
+        dialogs::Progression().FinProgress_Hide();
+        return {};
+    case print::ValeurDeControle:
+    case print::ValeurCalculee:
+        // An amount the model converts: in the other currency of the euro and the franc.
+        return closing::MontantConverti(args.isEmpty() ? vb::Variant() : args.last());
     default:
         return {};
     }
@@ -1052,6 +1138,10 @@ void frmConsult::Form_QueryUnload(int& Cancel, int UnloadMode)
 void frmConsult::Form_Unload(int&)
 {
     m_soldes.ferme();
+    if (!m_lignesImpression.isNothing()) m_lignesImpression.Close();
+    m_lignesImpression = dao::Recordset();
+    m_etatConvertisseur = 0;
+    m_texteRecherche.clear();
     if (!m_entetes.isNothing()) m_entetes.Close();
     if (m_grille) m_grille->ecran(nullptr);
     m_grille.reset();
@@ -1066,12 +1156,24 @@ void frmConsult::Form_Unload(int&)
 
 namespace {
 
-    // The owner of the list of entry lines: "&Modifier" opens the line's voucher.
+    // The owner of the list of entry lines: "&Modifier" opens the line's voucher, "&Imprimer"
+    // prints the view, its converted amounts at the euro's rate when the company keeps one currency.
     class ProprietaireEcritures : public lists::ProprietaireListe
     {
     public:
-        void FromQorListe(lists::Liste& liste, const QString&, int& indexBouton) override
+        void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override
         {
+            if (indexBouton == 6) {
+                print::TravailImpression travail;
+                travail.TypeEdition = typeListe;
+                const core::DossierOuvert& d = core::dossier();
+                if (!d.MultiDevise) {
+                    travail.Cours = core::TauxEuro();
+                    travail.CoursDiviseur = d.MonnaieDossier == core::CodeFranc;
+                }
+                lists::ImprimeListe(liste, travail);
+                return;
+            }
             if (indexBouton == 3) {
                 if (!session::OptionAutorisee(kOptionSaisie)) {
                     core::MsgBoite(QStringLiteral("!#Vous n'avez pas l'autorisation@ de modifier les écritures"),

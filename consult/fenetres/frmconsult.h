@@ -119,9 +119,19 @@ public:
     // The account and journal lists chosen from (F4), and the list "LECR" of entry lines.
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
     // The print engine's call-backs: 11 (with the output) prints the lines shown through the
-    // edition "CONSULT", or with "D" runs the dynamic edition; 2 the query of the lines shown; 3
-    // the rubrics (2 and 3 the first and last dates).
+    // edition "CONSULT", or with "D" runs the dynamic edition; 1 and 4 open and close the entry
+    // lines the amount rubrics read; 2 the query of the lines shown; 3 the rubrics (2 and 3 the
+    // first and last dates, 20 to 25 a line's amounts); 12 and 13 a converted amount.
     vb::Variant FROMQORIMPR(int& code, QList<vb::Variant>& args) override;
+    // "&VDR": the saved views of the screen edition "CONSULT" in a pop-up, then the dynamic
+    // edition with the one chosen (straight to it when there is none; nothing when the pop-up is
+    // left without a choice).
+    void AffPopupMenuVDR();
+    // The six totals shown in the other currency of the euro and the franc, or back ("Euro;F8"
+    // passes `bouton`); without it only while the grid shows converted amounts.
+    void Convertisseur_Panel(bool bouton = false);
+    // The saved view chosen for the dynamic edition, from 1; 0 for none.
+    int vueChoisie() const { return m_vue; }
 
 protected:
     void Construit() override;
@@ -147,6 +157,8 @@ private:
     void Saisie_Sortie(int Index);
     void Saisie_Change(int Index);
     void Saisie_Recherche(int Index);
+    // The account or journal list to choose from, its cursor on the search kept.
+    void ouvreChoix(const QString& code);
     void Coche_Click(int Index);
     void grilleActivee();
     void disposeBas();
@@ -164,6 +176,15 @@ private:
     bool m_redimActif = false;
     bool m_cocheEnCours = false;
     int m_numeroEdition = 0; // the parameter set chosen in the print dialog
+    int m_vue = 0; // the saved view of the dynamic edition, from 1
+    int m_etatConvertisseur = 0;
+    // What the account and journal lists seek when they open: F4 on the account sets the column
+    // "Compte", the account field's text is the text; an unknown code sets both.
+    QString m_colonneRecherche, m_texteRecherche;
+    // The totals as computed, in the company's currency: the converter starts from them.
+    vb::Currency m_totaux[6];
+    // The entry lines the amount rubrics read while a job prints.
+    dao::Recordset m_lignesImpression;
     forms::Control* m_dernierControle = nullptr;
     QString m_compteRecu, m_journalRecu;
     vb::Variant m_debutRecu, m_finRecu;

@@ -73,6 +73,14 @@ void FrmPopupEdEcran::Prepare(const QList<EditionEcran::ContexteSauve>& contexte
     }
 }
 
+void FrmPopupEdEcran::PrepareVues(const QStringList& noms)
+{
+    for (int i = 0; i < NombreItems; ++i) {
+        Visible[i] = i < noms.size();
+        Cont[i] = Visible[i] ? u'&' + QString::number(i + 1) + QStringLiteral(" - ") + noms.at(i) : QString();
+    }
+}
+
 void FrmPopupEdEcran::Affiche(QWidget* proprietaire)
 {
     qorcmn::QorPopupMenu menu;
@@ -147,7 +155,11 @@ void FrmEdEcran::InitEdEcran(const EditionEcran& edition)
     m_edition->Init(db);
     Caption(m_edition->titre());
     try {
-        m_edition->restaureContexteDefaut(db);
+        // A mode from 2 names the saved view the caller chose (1 the first of the type's, by name).
+        const int vue = m_edition->param().Mode - 1;
+        const QStringList noms = vue >= 1 ? NomsContextes(db, m_edition->param().TypeEdition) : QStringList();
+        if (vue < 1 || vue > noms.size() || !m_edition->restaureContexte(db, noms.at(vue - 1)))
+            m_edition->restaureContexteDefaut(db);
     } catch (const vb::Erreur&) {
         // Without a table of contexts the edition opens as it is.
     }

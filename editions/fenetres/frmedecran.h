@@ -42,6 +42,9 @@ public:
     int Mnuindex = -1;
     // Fills the items for the saved contexts of an edition.
     void Prepare(const QList<EditionEcran::ContexteSauve>& contextes);
+    // Only the views a window opens the edition with: "&1 - " + name... in Cont(0) onwards, the
+    // other items hidden; Mnuindex is then the view's index from 0.
+    void PrepareVues(const QStringList& noms);
     void Affiche(QWidget* proprietaire);
 };
 

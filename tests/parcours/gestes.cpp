@@ -206,6 +206,18 @@ void ouvreJournalNomme(Poste& poste, const QString& journal, const QString& nom)
     ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
 }
 
+void ouvreJournalAuMois(Poste& poste, const QString& journal, const QString& mois)
+{
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Saisies comptables") }));
+    ASSERT_TRUE(poste.attends(QStringLiteral("frmEcri")));
+    ASSERT_TRUE(poste.tape(journal));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste.tape(mois));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("Saisie(1)")), mois) << poste.etat().toStdString();
+}
+
 void ouvreCarteJournal(Poste& poste, const QString& code, const QString& nom, const QString& type, const QString& libelleType)
 {
     ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Journaux") }));

@@ -63,6 +63,9 @@ void enregistreFactureEtFerme(Poste& poste);
 // The entry window from the menu on a journal of that name (its label shown once the code is
 // typed), Tab past the month it proposes: the cursor in the first cell of a new voucher.
 void ouvreJournalNomme(Poste& poste, const QString& journal, const QString& nom);
+// The entry window on that journal and month ("mm/yy" typed over the month proposed), the
+// cursor in the grid; the month field shows it.
+void ouvreJournalAuMois(Poste& poste, const QString& journal, const QString& mois);
 
 // A journal's card from the journals' list: code, name and the type's first letter typed, the
 // card left open for the other fields.

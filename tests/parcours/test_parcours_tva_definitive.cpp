@@ -169,14 +169,7 @@ namespace {
     // A sale of that month ("04/08") in VT: 1,000 excluding VAT, 196 of VAT at 19.6 %.
     void venteDuMois(Poste& poste, const QString& mois)
     {
-        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Saisies comptables") }));
-        ASSERT_TRUE(poste.attends(QStringLiteral("frmEcri")));
-        ASSERT_TRUE(poste.tape(QStringLiteral("VT")));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
-        ASSERT_TRUE(poste.tape(mois));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("Saisie(1)")), mois) << poste.etat().toStdString();
+        ASSERT_NO_FATAL_FAILURE(ouvreJournalAuMois(poste, QStringLiteral("VT"), mois));
         ASSERT_TRUE(poste.touches(QStringLiteral("{INSERT}")));
         ASSERT_NO_FATAL_FAILURE(tapeLignesFacture(poste, QStringLiteral("1196"), QStringLiteral("1000"), QStringLiteral("196")));
         EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));

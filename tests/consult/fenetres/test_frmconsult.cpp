@@ -4,11 +4,15 @@
 #include "company/preferences.h"
 #include "consult/fenetres/frmconsult.h"
 #include "consult/presentation.h"
+#include "core/devises.h"
 #include "core/divers.h"
 #include "core/environnement.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/valeurs.h"
+#include "editions/requeteecran.h"
 #include "entry/fenetres/frmcontrepasse.h"
+#include "lists/fenetres/frmqorliste.h"
+#include "lists/fenetres/ouverture.h"
 #include "lists/proprietaires.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
@@ -16,13 +20,17 @@
 #include "platform/vb/nombres.h"
 #include "print/fenetres/frmedtparam.h"
 #include "print/impression.h"
+#include "print/proprietaire.h"
 #include "session/editionecran.h"
+#include "session/listes.h"
+#include "session/miseajour.h"
 #include "session/sortieedition.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 #include "tests/print/impression_support.h"
 #include "tests/support/popup.h"
 
 #include <QSet>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -177,6 +185,39 @@ TEST_F(FenetreConsultation, CompteInconnuRemetLAncien)
     pilote->touche(forms::vbKeyTab);
     forms::DoEvents();
     EXPECT_EQ(f.Saisie(frmConsult::ChampCompte).Text().trimmed(), QStringLiteral("411000000"));
+}
+
+// F4 on the account opens the chart on the account typed; an unknown journal opens the journals
+// on the code typed (lists as long as a real chart: the list window, not a drop-down).
+TEST_F(FenetreConsultation, LesListesSOuvrentSurCeQuiEstTape)
+{
+    struct SansDeroulante
+    {
+        int seuil = std::exchange(session::etatChargement().CbSeuil, 0);
+        ~SansDeroulante() { session::etatChargement().CbSeuil = seuil; }
+    } sansDeroulante;
+    frmConsult& f = ouvreConsultation();
+    auto liste = []() -> lists::frmQORListe* {
+        const QList<lists::frmQORListe*> l = lists::ListesOuvertes();
+        return l.isEmpty() ? nullptr : l.last();
+    };
+    pilote->focus(f.Saisie(frmConsult::ChampCompte));
+    pilote->saisit(f.Saisie(frmConsult::ChampCompte), QStringLiteral("706"));
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    ASSERT_NE(liste(), nullptr);
+    EXPECT_EQ(liste()->liste().GetType(), QStringLiteral("LPC"));
+    EXPECT_EQ(vb::CStr(liste()->liste().GetID()), QStringLiteral("706000000"));
+    forms::Unload(*liste());
+
+    pilote->focus(f.Saisie(frmConsult::ChampJournal));
+    pilote->saisit(f.Saisie(frmConsult::ChampJournal), QStringLiteral("V"));
+    pilote->touche(forms::vbKeyTab);
+    forms::DoEvents();
+    ASSERT_NE(liste(), nullptr);
+    EXPECT_EQ(liste()->liste().GetType(), QStringLiteral("LJOURN"));
+    EXPECT_EQ(vb::CStr(liste()->liste().GetID()), QStringLiteral("VT"));
+    forms::Unload(*liste());
 }
 
 TEST_F(FenetreConsultation, EntreeSurUneLigneArchiveeNOuvreRien)
@@ -347,6 +388,68 @@ TEST_F(FenetreConsultation, VdrVaDroitALEditionDynamique)
     EXPECT_EQ(nombre(consult::TableTemporaire()), 2);
 }
 
+// "&VDR" with views saved under "CONSULT": the pop-up lists them by name, the one chosen opens
+// the dynamic edition (its rank plus 1 as the mode); leaving the pop-up opens nothing.
+TEST_F(FenetreConsultation, VdrProposeLesVuesSauveesEtOuvreCelleChoisie)
+{
+    editions::OuvreSysContextes(core::base().DbDossier).Close();
+    for (const char* v : { "('CONSULT', 1, 'Par mois', False, '')",
+             "('CONSULT', 2, 'Par journal', False, '')", "('ANABIL', 3, 'Autre edition', False, '')" })
+        execute(QStringLiteral("INSERT INTO SysContextes (Type, Id, Nom, Defaut, Contexte) VALUES ")
+            + QString::fromLatin1(v));
+    EditionEcranRetenue edition;
+    session::installeServicesEditionEcran(&edition);
+    frmConsult& f = ouvreConsultation();
+    pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/01/07"));
+    consulte(f, QStringLiteral("411000000"));
+
+    vztest::touchesDansPopup({ Qt::Key_Escape });
+    f.Bouton_Click(frmConsult::BoutonVdr);
+    EXPECT_TRUE(edition.demandes.isEmpty()) << "left without a choice";
+    EXPECT_FALSE(core::TableExiste(consult::TableTemporaire()));
+
+    // "Par journal" then "Par mois", in the order of their names.
+    vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Return });
+    f.Bouton_Click(frmConsult::BoutonVdr);
+    session::installeServicesEditionEcran(nullptr);
+    ASSERT_EQ(edition.demandes.size(), 1);
+    EXPECT_EQ(f.vueChoisie(), 2);
+    EXPECT_EQ(edition.demandes.at(0).Mode, 3);
+    EXPECT_EQ(edition.demandes.at(0).TypeEdition, QStringLiteral("CONSULT"));
+    EXPECT_EQ(nombre(consult::TableTemporaire()), 2);
+    for (const auto& b : pilote->messages().boites())
+        ADD_FAILURE() << b.texte.toStdString();
+}
+
+// "Euro;F8" shows the six totals in francs, a second press shows them again as computed; a new
+// query while the grid is converted gives converted totals.
+TEST_F(FenetreConsultation, EuroConvertitLesTotauxPuisLesRend)
+{
+    frmConsult& f = ouvreConsultation();
+    consulte(f, QStringLiteral("411000000"));
+    auto totaux = [&f] {
+        QStringList l;
+        for (int i = 0; i < 6; ++i)
+            l << f.SaisiePan(i).Caption().trimmed();
+        return l;
+    };
+    const QStringList euros { QStringLiteral("150,00"), QStringLiteral("0,00"), QStringLiteral("150,00"),
+        QStringLiteral("150,00"), QStringLiteral("0,00"), QStringLiteral("150,00") };
+    ASSERT_EQ(totaux(), euros);
+    f.Bouton_Click(frmConsult::BoutonEuro);
+    const QStringList francs { QStringLiteral("983,94"), QStringLiteral("0,00"), QStringLiteral("983,94"),
+        QStringLiteral("983,94"), QStringLiteral("0,00"), QStringLiteral("983,94") };
+    EXPECT_EQ(totaux(), francs);
+    EXPECT_NE(f.grille()->Cours(), 0) << "the grid's amounts are converted too";
+    f.LanceConsultation();
+    EXPECT_EQ(totaux(), francs) << "computed again, still in francs";
+    f.Bouton_Click(frmConsult::BoutonEuro);
+    EXPECT_EQ(totaux(), euros);
+    EXPECT_EQ(f.grille()->Cours(), 0);
+    for (const auto& b : pilote->messages().boites())
+        ADD_FAILURE() << b.texte.toStdString();
+}
+
 } // namespace
 
 namespace {
@@ -436,6 +539,73 @@ TEST_F(EditionConsultation, EditerImprimeLesLignesAfficheesDansLeurOrdreAvecLeSo
     EXPECT_TRUE(textes.mid(fa1).contains(QStringLiteral("130,00"))) << tout;
     EXPECT_TRUE(textes.mid(fa2).contains(QStringLiteral("180,00"))) << tout;
     for (const auto& b : pilote->messages().boites()) ADD_FAILURE() << b.texte.toStdString();
+}
+
+// While a job prints: 1 opens the entry lines, the rubrics 20 to 25 give a line's amounts by its
+// number (a credit line stored negative with Signe -1 reads as a credit of 40), 4 closes them; 12
+// and 13 give an amount in francs.
+TEST_F(EditionConsultation, RappelsDeLImpressionMontantsDesLignes)
+{
+    frmConsult& f = ouvreConsultation();
+    consulte(f, QStringLiteral("411000000"));
+    execute(QStringLiteral("UPDATE Ecritures SET Signe = -1, Montant = -40, DevMontant = -40 WHERE Piece = ")
+        + QString::number(m_fa2) + QStringLiteral(" AND Sens = -1"));
+    auto numero = [this](const char* compte, long piece) {
+        return static_cast<long>(
+            core::ValNum(valeur(QStringLiteral("SELECT Numero FROM Ecritures WHERE Compte = '")
+                + QString::fromLatin1(compte) + QStringLiteral("' AND Piece = ") + QString::number(piece))));
+    };
+    const long client = numero("411000000", m_fa1);
+    const long vente = numero("706000000", m_fa2);
+    auto demande = [&f](int code, QList<vb::Variant> args) { return f.FROMQORIMPR(code, args); };
+    auto rubrique = [&](int numero, long ligne) {
+        return core::ValNum(demande(
+            print::ValeurRubrique, { vb::Variant(numero), vb::Variant(static_cast<std::int32_t>(ligne)) }));
+    };
+    EXPECT_EQ(vb::CStr(demande(print::ValeurRubrique,
+                  { vb::Variant(20), vb::Variant(static_cast<std::int32_t>(client)) })),
+        QString())
+        << "no amount before the job starts";
+    demande(print::ExemplaireDebute, {});
+    const struct
+    {
+        int rubrique;
+        long ligne;
+        double montant;
+    } cas[] = { { 20, client, 100 }, { 21, client, 0 }, { 22, client, 100 }, { 20, vente, 0 },
+        { 21, vente, 40 }, { 22, vente, -40 }, { 24, vente, 40 }, { 25, vente, -40 }, { 20, 999999, 0 } };
+    for (const auto& c : cas)
+        EXPECT_DOUBLE_EQ(rubrique(c.rubrique, c.ligne), c.montant) << c.rubrique << ' ' << c.ligne;
+    demande(print::ExemplaireTermine, {});
+    EXPECT_EQ(vb::CStr(demande(print::ValeurRubrique,
+                  { vb::Variant(20), vb::Variant(static_cast<std::int32_t>(client)) })),
+        QString());
+    EXPECT_NEAR(
+        core::ValNum(demande(print::ValeurCalculee, { vb::Variant(20), vb::Variant(100.0) })), 655.96, 0.005);
+    EXPECT_NEAR(core::ValNum(demande(print::ValeurDeControle,
+                    { vb::Variant(), vb::Variant(QStringLiteral("Debit")), vb::Variant(10.0) })),
+        65.60, 0.005);
+}
+
+// "&Imprimer" of the list of entry lines, which the consultation owns, prints the list's view with
+// the euro's rate for its converted amounts.
+TEST_F(EditionConsultation, LaListeDesEcrituresSImprimeAvecLeCoursDeLEuro)
+{
+    lists::installeListes();
+    session::DemandeListe d;
+    d.code = QStringLiteral("LECR");
+    ASSERT_TRUE(session::OuvreListe(d));
+    const QList<lists::frmQORListe*> ouvertes = lists::ListesOuvertes();
+    ASSERT_EQ(ouvertes.size(), 1);
+    lists::Liste& liste = ouvertes.first()->liste();
+    ASSERT_NE(liste.GetFeuille(), nullptr) << "the consultation's owner of the list";
+    liste.EnvoieAction(6);
+    forms::Unload(*ouvertes.first());
+    ASSERT_EQ(m_moteur.travaux.size(), 1);
+    EXPECT_EQ(m_moteur.travaux.first().TypeEdition, QStringLiteral("LECR"));
+    EXPECT_DOUBLE_EQ(m_moteur.travaux.first().Cours, core::TauxEuro());
+    EXPECT_FALSE(m_moteur.travaux.first().CoursDiviseur);
+    EXPECT_TRUE(m_moteur.travaux.first().DepuisListe);
 }
 
 TEST_F(EditionConsultation, EditerEnEditionDynamiqueOuvreLEditionEcran)

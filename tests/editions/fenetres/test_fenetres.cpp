@@ -222,9 +222,10 @@ FrmEdEcran* editionOuverte()
 }
 
 // The screen edition of the chart of accounts over that request, as the lists open it.
-FrmEdEcran* ouvrePlanComptable(const QString& sql)
+FrmEdEcran* ouvrePlanComptable(const QString& sql, int mode = 0)
 {
     session::ParamEdEcran p;
+    p.Mode = mode;
     p.TypeEdition = QStringLiteral("lpc");
     p.Titre = QStringLiteral("Plan comptable");
     p.Sql = sql;
@@ -306,6 +307,33 @@ TEST_F(FenetresEditions, EditionEcranTitresGroupesContexteEtImpression)
     EXPECT_EQ(e->Grille()->CurMaxLigne(), 12);
 }
 
+// A window that opens the edition with a saved view (the mode: the view's rank by name, plus 1)
+// gets that view; mode 0 or a rank beyond the views gives the default one, here none.
+TEST_F(FenetresEditions, LaVueChoisieParLAppelantEstRestauree)
+{
+    FrmEdEcran* e = ouvrePlanComptable(QStringLiteral("SELECT * FROM PlanCp"));
+    ASSERT_NE(e, nullptr);
+    e->cboGroupe.ListIndex(3); // "Classe"
+    e->SauveContexte(QStringLiteral("B par classe"), false);
+    e->cboGroupe.ListIndex(0);
+    e->SauveContexte(QStringLiteral("A sans groupe"), false);
+    forms::Unload(*e);
+    EXPECT_EQ(editions::NomsContextes(core::base().DbDossier, QStringLiteral("LPC")),
+        (QStringList { QStringLiteral("A sans groupe"), QStringLiteral("B par classe") }));
+
+    const struct
+    {
+        int mode;
+        int groupe;
+    } cas[] = { { 3, 3 }, { 2, 0 }, { 0, 0 }, { 4, 0 } };
+    for (const auto& c : cas) {
+        e = ouvrePlanComptable(QStringLiteral("SELECT * FROM PlanCp"), c.mode);
+        ASSERT_NE(e, nullptr) << c.mode;
+        EXPECT_EQ(e->cboGroupe.ListIndex(), c.groupe) << c.mode;
+        forms::Unload(*e);
+    }
+}
+
 TEST_F(FenetresEditions, LeFiltreDeLEditionEcranEstUneFenetreASonNom)
 {
     session::ParamEdEcran p;
@@ -334,6 +362,12 @@ TEST_F(FenetresEditions, PopupDesContextes)
     EXPECT_EQ(popup.Cont[5], QStringLiteral("Annuel"));
     EXPECT_TRUE(popup.Visible[2]);
     EXPECT_FALSE(popup.Visible[6]);
+
+    popup.PrepareVues({ QStringLiteral("Mensuel"), QStringLiteral("Annuel") });
+    EXPECT_EQ(popup.Cont[0], QStringLiteral("&1 - Mensuel"));
+    EXPECT_EQ(popup.Cont[1], QStringLiteral("&2 - Annuel"));
+    EXPECT_FALSE(popup.Visible[2]);
+    EXPECT_FALSE(popup.Visible[4]);
 }
 
 class FenetresGraphique : public FenetresEditions
