@@ -141,9 +141,11 @@ set(VZ_PCH_WIDGETS ${VZ_PCH_CORE} <QWidget> <QApplication>)
 
 # Tests are compiled without optimisation: their translation units are mostly assertion macros,
 # on which the optimiser spends two thirds of their compile time for no gain (the code they test is
-# in the libraries, optimised). Every target that reuses a test precompiled header is compiled at
-# the level the header was made with (a mismatch can crash GCC).
-set(VZ_OPTIM_TESTS $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
+# in the libraries, optimised). Nor with line tables, a fifth of what is left: a failing test names
+# its file and line itself, and a crash's backtrace keeps the libraries' lines. Every target that
+# reuses a test precompiled header is compiled at the level the header was made with (a mismatch
+# can crash GCC).
+set(VZ_OPTIM_TESTS $<$<CONFIG:RelWithDebInfo,Release>:-O0 -g0>)
 
 # vz_precompile(<target> CORE|WIDGETS|TEST_CORE|TEST_WIDGETS): the target reuses the shared
 # precompiled header of its kind, made on first use by a library that holds nothing else.
