@@ -114,6 +114,7 @@ private:
 
     QString m_typeFichier, m_raison;
     bool m_passeImport = false;
+    QString m_posteDivers; // the default post the last import run created
     long m_pieces = 0, m_lignes = 0, m_traitees = 0, m_importees = 0, m_comptesCrees = 0;
     QList<RejetECX> m_rejets;
 };
