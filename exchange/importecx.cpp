@@ -1205,7 +1205,7 @@ bool ImportECX::Importe(const QString& fichier, QString* raison)
         m_comptesCrees = 0;
         return false;
     }
-    // The preferences are no part of the transaction: the default post is named once the posts
+    // The preferences lie outside the transaction: the default post is named once the posts
     // are in.
     if (!m_posteDivers.isEmpty()) company::PutPref(QStringLiteral("ANAP"), m_posteDivers);
     return true;

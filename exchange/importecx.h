@@ -83,7 +83,8 @@ public:
     // the run was stopped.
     bool Verifie(const QString& fichier, QString* raison = nullptr);
     // The import run, in one transaction: true only when everything was written and committed;
-    // otherwise nothing stays and the reason says why.
+    // otherwise nothing stays and the reason says why. Once committed, a post the file marks
+    // DIVERS and the run created becomes the company's default post (ANAP) when it has none.
     bool Importe(const QString& fichier, QString* raison = nullptr);
 
     // The information report of a file (recognised, converted like Importer, counted) written to

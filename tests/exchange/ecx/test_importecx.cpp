@@ -822,7 +822,7 @@ TEST_F(ImportECXTest, DeuxPostesImportentDansLeMemeJournal)
     }
     ouvreSociete();
     EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE Journal = 'VE'")), 1 + 2 * kPieces);
-    // Every voucher holds the three lines of one piece of one file, and its header sums them.
+    // Every voucher holds the three lines of one PIECE of one file, and its header sums them.
     EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE Piece NOT IN (SELECT Piece FROM Ecritures GROUP BY Piece "
                                     "HAVING Count(*) = 3 AND Min(Reference) = Max(Reference))")),
         0);
