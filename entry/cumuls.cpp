@@ -30,6 +30,8 @@ namespace {
         QMap<QString, server::EcartCumuls> journaux, comptes;
         QHash<QString, QString> references, referencesDepart;
         QMap<QString, dao::Recordset> tables;
+        QHash<QString, CumulsDifferes::Journal> journauxLus; // by code in capitals
+        std::optional<long> dernierePiece;
     };
     Differes& differes()
     {
@@ -213,6 +215,40 @@ dao::Recordset* CumulsDifferes::table(const QString& table)
         it = d.tables.insert(
             table, core::OuvreRecordsetTable(core::base().DbDossier, table, dao::dbOpenTable));
     return &*it;
+}
+
+const CumulsDifferes::Journal* CumulsDifferes::journal(const QString& code)
+{
+    Differes& d = differes();
+    if (d.vivants <= 0 || code.isEmpty()) return nullptr;
+    const QString cle = code.toUpper();
+    auto it = d.journauxLus.constFind(cle);
+    if (it != d.journauxLus.cend()) return &*it;
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+        QStringLiteral("SELECT DernMoisClot, NumAuto FROM Journaux WHERE Code = ") + jetsql::sqlTexte(code),
+        dao::dbOpenSnapshot);
+    if (rs.Eof()) {
+        rs.Close();
+        return nullptr; // not kept: the run may still create it
+    }
+    Journal j;
+    j.moisClos = rs(QStringLiteral("DernMoisClot")).Value();
+    const vb::Variant mode = rs(QStringLiteral("NumAuto")).Value();
+    j.numerotation = mode.isNull() || mode.isEmpty() ? QString() : vb::CStr(mode).trimmed();
+    rs.Close();
+    return &*d.journauxLus.insert(cle, j);
+}
+
+std::optional<long> CumulsDifferes::dernierePiece()
+{
+    const Differes& d = differes();
+    return d.vivants > 0 ? d.dernierePiece : std::nullopt;
+}
+
+void CumulsDifferes::notePiece(long piece)
+{
+    Differes& d = differes();
+    if (d.vivants > 0 && (!d.dernierePiece || piece > *d.dernierePiece)) d.dernierePiece = piece;
 }
 
 bool CumulsDifferes::actifs()

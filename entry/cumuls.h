@@ -86,6 +86,20 @@ public:
     // from voucher to voucher while totals are held, and closed with them; nullptr when none
     // are held.
     static dao::Recordset* table(const QString& table);
+    // A journal as the run first read it: its last closed month and its numbering mode, read
+    // once while totals are held (the run's transaction keeps other workstations from changing
+    // them). nullptr when none are held or the journal does not exist.
+    struct Journal
+    {
+        vb::Variant moisClos; // DernMoisClot
+        QString numerotation; // NumAuto, trimmed
+    };
+    static const Journal* journal(const QString& code);
+    // The number of the last new voucher the run wrote, or nothing: while the run holds the
+    // database's write lock nobody else adds vouchers, so the next one takes the number after it
+    // without seeking the last header.
+    static std::optional<long> dernierePiece();
+    static void notePiece(long piece);
 };
 
 // Whether reference `nouvelle` comes after `derniere` in a journal's numbering: the same text

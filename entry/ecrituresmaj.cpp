@@ -19,6 +19,7 @@
 #include "entry/financier.h"
 #include "entry/reference.h"
 #include "entry/voisinsecritures.h"
+#include "platform/dao/compteur.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
@@ -243,12 +244,18 @@ namespace {
                 QStringLiteral("!#Le journal de l'écriture n'est pas renseigné."), kTitreEcritures);
             return false;
         }
-        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
-            QStringLiteral("SELECT DernMoisClot FROM Journaux WHERE Code = ") + jetsql::sqlTexte(code),
-            dao::dbOpenSnapshot);
-        const bool existe = !rs.Eof();
-        const vb::Variant cloture = existe ? rs(QStringLiteral("DernMoisClot")).Value() : vb::Variant();
-        rs.Close();
+        bool existe = true;
+        vb::Variant cloture;
+        if (const CumulsDifferes::Journal* tenu = CumulsDifferes::journal(code)) {
+            cloture = tenu->moisClos;
+        } else {
+            dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+                QStringLiteral("SELECT DernMoisClot FROM Journaux WHERE Code = ") + jetsql::sqlTexte(code),
+                dao::dbOpenSnapshot);
+            existe = !rs.Eof();
+            if (existe) cloture = rs(QStringLiteral("DernMoisClot")).Value();
+            rs.Close();
+        }
         if (!existe) {
             core::MsgBoite(QStringLiteral("!#Le journal '") + code + QStringLiteral("' n'existe pas."),
                 QStringLiteral("Journaux"));
@@ -333,11 +340,15 @@ namespace {
     // number is left.
     bool inserePiece(EntetePiece& e, dao::Recordset& ent, const QString& message, bool reservation = false)
     {
-        ent.setIndex(kIndexPiece);
         long piece = 1;
-        if (!(ent.Bof() && ent.Eof())) {
-            ent.MoveLast();
-            if (!ent.Eof()) piece = entier(ent(QStringLiteral("Piece")).Value()) + 1;
+        if (const std::optional<long> derniere = CumulsDifferes::dernierePiece(); derniere && !reservation) {
+            piece = *derniere + 1;
+        } else {
+            ent.setIndex(kIndexPiece);
+            if (!(ent.Bof() && ent.Eof())) {
+                ent.MoveLast();
+                if (!ent.Eof()) piece = entier(ent(QStringLiteral("Piece")).Value()) + 1;
+            }
         }
         for (int essai = 0; essai < kEssaisNumero && piece > 0; ++essai, ++piece) {
             if (reservation && numeroReserveAilleurs(piece)) continue;
@@ -399,6 +410,13 @@ namespace {
         return false;
     }
 
+    // Whether a journal's NumAuto numbers its vouchers ("A" or "S").
+    bool estNumerotationAuto(const QString& mode)
+    {
+        return mode.compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0
+            || mode.compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
+    }
+
     // The first line of a voucher of a journal numbered "A" or "S" confirms the reference the
     // window proposed: taken meanwhile by another voucher, the next one after the journal's last
     // reference is given instead.
@@ -406,8 +424,12 @@ namespace {
     {
         const QString reference = texte(l.Reference);
         const QString journal = texte(l.Journal);
-        if (reference.isEmpty() || journal.isEmpty() || !referencePrise(lig, journal, reference, l.Piece))
+        if (reference.isEmpty() || journal.isEmpty()) return;
+        // A run that knows the journal numbers nothing: no need to seek the reference.
+        if (const CumulsDifferes::Journal* tenu = CumulsDifferes::journal(journal);
+            tenu && !estNumerotationAuto(tenu->numerotation))
             return;
+        if (!referencePrise(lig, journal, reference, l.Piece)) return;
         dao::Recordset rs = core::base().DbDossier.OpenRecordset(
             QStringLiteral("SELECT NumAuto, NumPiece FROM Journaux WHERE Code = ")
                 + jetsql::sqlTexte(journal),
@@ -418,9 +440,7 @@ namespace {
         // A run holding the totals has not written the journal's last reference yet.
         if (const std::optional<QString> tenue = CumulsDifferes::referenceJournal(journal))
             candidate = *tenue;
-        if (mode.compare(QStringLiteral("A"), Qt::CaseInsensitive) != 0
-            && mode.compare(QStringLiteral("S"), Qt::CaseInsensitive) != 0)
-            return;
+        if (!estNumerotationAuto(mode)) return;
         if (ReferenceApres(reference, candidate)) candidate = reference;
         for (int essai = 0; essai < kEssaisNumero; ++essai) {
             candidate = ReferenceSuivante(candidate);
@@ -733,7 +753,10 @@ namespace {
             ctx.ligneEcrite = true;
         } else if (core::ValideEnregistrement(lig) != core::StatutOk)
             return false;
-        if (!a.existe) {
+        if (!a.existe && ctx.nouvellePiece) {
+            // Nothing below needs the added line as the current row: its number is enough.
+            l.Numero = static_cast<long>(dao::CompteurAjoute(lig));
+        } else if (!a.existe) {
             lig.setBookmark(lig.LastModified());
             l.Numero = vb::CLng(lig(QStringLiteral("Numero")).Value());
         }
@@ -990,11 +1013,16 @@ QString RefusCloture(const QString& journal, const vb::Variant& date, long piece
         if (code.isEmpty() || core::EstVide(jour)) return {};
         const vb::Variant d = core::DateSiecle(jour);
         if (core::EstVide(d)) return {};
-        dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT DernMoisClot FROM Journaux WHERE Code = ") + jetsql::sqlTexte(code),
-            dao::dbOpenSnapshot);
-        const vb::Variant cloture = rs.Eof() ? vb::Variant() : rs(QStringLiteral("DernMoisClot")).Value();
-        rs.Close();
+        vb::Variant cloture;
+        if (const CumulsDifferes::Journal* tenu = CumulsDifferes::journal(code)) {
+            cloture = tenu->moisClos;
+        } else {
+            dao::Recordset rs = db.OpenRecordset(
+                QStringLiteral("SELECT DernMoisClot FROM Journaux WHERE Code = ") + jetsql::sqlTexte(code),
+                dao::dbOpenSnapshot);
+            if (!rs.Eof()) cloture = rs(QStringLiteral("DernMoisClot")).Value();
+            rs.Close();
+        }
         if (core::EstVide(cloture) || std::floor(vb::CDate(d).serie) > std::floor(vb::CDate(cloture).serie))
             return {};
         return QStringLiteral("!#Le journal ") + code + QStringLiteral(" est clôturé jusqu'au ")
@@ -1309,7 +1337,10 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
             if (!ecritEntete(e, t, oe)) return annule();
         }
         if (!transaction.valide()) return annule();
-        if (differes) cumuls.verseAuxDifferes();
+        if (differes) {
+            cumuls.verseAuxDifferes();
+            if (nouvelle) CumulsDifferes::notePiece(e.Piece);
+        }
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Ecritures (Piece_maj)"));
         return annule();

@@ -23,6 +23,7 @@
 #include "print/documentxml.h"
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
+#include "session/rensgen.h"
 
 #include <QDate>
 #include <QDir>
@@ -205,6 +206,12 @@ namespace {
         QHash<QString, dao::QueryDef> m_q;
     };
 
+    struct CompteConnu
+    {
+        quint32 options = 0; // bit n: server::ClsCompte::Option n
+        double tva = 0; // its VAT rate, to 4 decimals
+    };
+
     struct JournalConnu
     {
         bool existe = false; // in the company, or (check run) to be created from the file
@@ -278,21 +285,25 @@ namespace {
             if (m_ana100) m_posteReste = company::GetPref(QStringLiteral("ANAP")).trimmed().toUpper().left(8);
             // The chart's accounts and their options known at once (up to the cache's size), not
             // sought one by one.
-            QString champs = QStringLiteral("Compte");
+            QString champs = QStringLiteral("Compte, TxTVA");
             for (int o = 0; o < server::ClsCompte::NombreOptions; ++o)
                 champs += QStringLiteral(", ") + server::ClsCompte::champOption(server::ClsCompte::Option(o));
             dao::Recordset rs = m_q.requete(QStringLiteral("SELECT %1 FROM PlanCP").arg(champs), {});
             for (; !rs.Eof() && m_comptes.size() < kComptesConnusMax; rs.MoveNext()) {
                 const QString compte = vb::CStr(rs(0).Value());
-                quint32 bits = 0;
+                CompteConnu connu;
+                connu.tva = core::Arrondi(core::ValNum(rs(1).Value()), 4);
                 for (int o = 0; o < server::ClsCompte::NombreOptions; ++o) {
-                    const vb::Variant v = rs(o + 1).Value();
-                    if (!v.isNull() && !v.isEmpty() && vb::CBool(v)) bits |= 1u << o;
+                    const vb::Variant v = rs(o + 2).Value();
+                    if (!v.isNull() && !v.isEmpty() && vb::CBool(v)) connu.options |= 1u << o;
                 }
                 m_comptes.insert(compte);
-                m_optionsComptes.insert(compte, bits);
+                m_comptesConnus.insert(compte, connu);
             }
             rs.Close();
+            // A line takes its account's VAT on encashment when the company's VAT is due on
+            // encashment.
+            m_tvaEncaissement = session::etatSociete().FlEnc;
         }
 
         // Answers false to stop the walk; m_erreur then says why when it is a failure.
@@ -303,7 +314,7 @@ namespace {
                 m_emetteur = a("EMETTEUR");
                 m_codeDossier = a("CODEDOSSIER");
             } else if (nom == QLatin1String("POSTEANA")) {
-                return poste(a("CODE"), a("LIBELLE"));
+                return poste(a("CODE"), a("LIBELLE"), a("DIVERS").trimmed() == QLatin1String("1"));
             } else if (nom == QLatin1String("COMPTE")) {
                 return compteDuPlan(a);
             } else if (nom == QLatin1String("COMPTEADRESSE")) {
@@ -376,6 +387,8 @@ namespace {
         long traitees() const { return m_traitees; }
         long importees() const { return m_importees; }
         long comptesCrees() const { return m_comptesCrees; }
+        // The default post the file named and the run created, for a company without one.
+        const QString& posteDivers() const { return m_posteDivers; }
 
     private:
         struct Piece
@@ -451,27 +464,38 @@ namespace {
             return true;
         }
 
-        bool poste(QString code, const QString& libelle)
+        // `divers`: the source company's default post (the rest of a distribution under 100 %).
+        bool poste(QString code, const QString& libelle, bool divers)
         {
             code = code.trimmed().toUpper();
             if (!codeValide(code, 8))
                 return echec(QStringLiteral("poste analytique '%1' non valide").arg(code));
             if (!m_import) return true; // noted, created by the import run
-            return creePoste(code, libelle);
+            const bool cree = creePoste(code, libelle);
+            // A default post created here becomes the company's when it has none; within the
+            // run it already takes the rest of the distributions.
+            if (cree && divers && m_posteDivers.isEmpty()
+                && company::GetPref(QStringLiteral("ANAP")).trimmed().isEmpty()) {
+                m_posteDivers = code;
+                if (m_posteReste.isEmpty()) m_posteReste = code;
+            }
+            return true;
         }
 
+        // True when the post was created here.
         bool creePoste(const QString& code, const QString& libelle)
         {
-            if (m_postes.contains(code)) return true;
+            if (m_postes.contains(code)) return false;
             const vb::Variant n = m_q.valeur(
                 QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM PosteAna WHERE Code = [p0]"),
                 { code });
-            if (vb::CLng(n) == 0)
+            const bool cree = vb::CLng(n) == 0;
+            if (cree)
                 m_q.execute(QStringLiteral("PARAMETERS [p0] Text(255), [p1] Text(255); "
                                            "INSERT INTO PosteAna (Code, Nom) VALUES ([p0], [p1])"),
                     { code, libelle.left(30) });
             if (m_postes.size() < 100000) m_postes.insert(code);
-            return true;
+            return cree;
         }
 
         bool compteDuPlan(const AttributImportECX& a)
@@ -693,6 +717,9 @@ namespace {
             l.FlEch = a("ECHEANCEGEST").trimmed() == QLatin1String("1");
             l.Qte = nombre(a("QUANTITE"));
             l.Unite = a("UNITE").left(3);
+            const CompteConnu& c = compteConnu(compte);
+            l.TxTVA = c.tva;
+            l.FlEnc = m_tvaEncaissement && (c.options & (1u << server::ClsCompte::CEnc)) != 0;
             if (!carLett.isEmpty() && lettrable(compte)) {
                 const QString code = codeLettrage(compte, carLett);
                 if (code.isEmpty())
@@ -711,22 +738,28 @@ namespace {
         // Whether the account letters (its lettering option), asked once per run.
         bool lettrable(const QString& compte) { return optionCompte(compte, server::ClsCompte::CLet); }
 
-        // An option of the account, its options read once per run.
-        bool optionCompte(const QString& compte, server::ClsCompte::Option option)
+        // The account's options and VAT rate, read once per run.
+        const CompteConnu& compteConnu(const QString& compte)
         {
-            auto it = m_optionsComptes.find(compte);
-            if (it == m_optionsComptes.end()) {
-                if (m_optionsComptes.size() >= 100000) m_optionsComptes.clear();
+            auto it = m_comptesConnus.find(compte);
+            if (it == m_comptesConnus.end()) {
+                if (m_comptesConnus.size() >= kComptesConnusMax) m_comptesConnus.clear();
                 // One reader for the run: its tables are opened once.
                 if (!m_lecteurCompte) m_lecteurCompte = std::make_unique<server::ClsCompte>();
                 server::ClsCompte& c = *m_lecteurCompte;
-                quint32 bits = 0;
-                if (c.Existe(compte))
+                CompteConnu connu;
+                if (c.Existe(compte)) {
+                    connu.tva = c.vTva();
                     for (int o = 0; o < server::ClsCompte::NombreOptions; ++o)
-                        if (c.option(server::ClsCompte::Option(o))) bits |= 1u << o;
-                it = m_optionsComptes.insert(compte, bits);
+                        if (c.option(server::ClsCompte::Option(o))) connu.options |= 1u << o;
+                }
+                it = m_comptesConnus.insert(compte, connu);
             }
-            return (*it & (1u << option)) != 0;
+            return *it;
+        }
+        bool optionCompte(const QString& compte, server::ClsCompte::Option option)
+        {
+            return (compteConnu(compte).options & (1u << option)) != 0;
         }
 
         // The analytic lines of a written line: those of the file, else, for an account with the
@@ -954,7 +987,7 @@ namespace {
                         : lues;
                     for (const Ventilation& va : ventilations) {
                         if (qRound64(va.montant * 100) == 0) continue;
-                        if (!creePoste(va.poste, QStringLiteral("Nom à définir"))) return false;
+                        creePoste(va.poste, QStringLiteral("Nom à définir"));
                         m_lig = m_lig >= 999 ? 0 : m_lig + 1;
                         m_q.execute(
                             QStringLiteral(
@@ -1005,7 +1038,8 @@ namespace {
         QDate m_debutExercices, m_finExercices; // the open fiscal years, read once
         int m_ligneFichier = 0;
         QString m_emetteur, m_codeDossier, m_journal, m_typeJournal, m_compteCourant;
-        QHash<QString, quint32> m_optionsComptes; // account -> its options' bits, per run
+        QHash<QString, CompteConnu> m_comptesConnus; // per run
+        bool m_tvaEncaissement = false; // the company's VAT is due on encashment
         std::unique_ptr<server::ClsCompte> m_lecteurCompte, m_createurCompte;
         Piece m_piece;
         bool m_premiere = false, m_derniereEcrite = false;
@@ -1018,6 +1052,7 @@ namespace {
         QString m_attenteDefaut; // J10
         bool m_ana100 = false; // ANA100
         QString m_posteReste; // ANAP
+        QString m_posteDivers; // the file's default post, created by the run
         long m_traitees = 0, m_importees = 0, m_comptesCrees = 0;
         int m_lig = 0;
         bool m_lienSignale = false;
@@ -1170,6 +1205,9 @@ bool ImportECX::Importe(const QString& fichier, QString* raison)
         m_comptesCrees = 0;
         return false;
     }
+    // The preferences lie outside the transaction: the default post is named once the posts
+    // are in.
+    if (!m_posteDivers.isEmpty()) company::PutPref(QStringLiteral("ANAP"), m_posteDivers);
     return true;
 }
 
@@ -1209,6 +1247,7 @@ bool ImportECX::passe(const QString& fichier, bool import, QString* raison)
     m_traitees = p.traitees();
     m_importees = p.importees();
     m_comptesCrees = p.comptesCrees();
+    m_posteDivers = p.posteDivers();
     if (raison) *raison = r;
     return ok;
 }

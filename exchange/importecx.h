@@ -83,7 +83,8 @@ public:
     // the run was stopped.
     bool Verifie(const QString& fichier, QString* raison = nullptr);
     // The import run, in one transaction: true only when everything was written and committed;
-    // otherwise nothing stays and the reason says why.
+    // otherwise nothing stays and the reason says why. Once committed, a post the file marks
+    // DIVERS and the run created becomes the company's default post (ANAP) when it has none.
     bool Importe(const QString& fichier, QString* raison = nullptr);
 
     // The information report of a file (recognised, converted like Importer, counted) written to
@@ -114,6 +115,7 @@ private:
 
     QString m_typeFichier, m_raison;
     bool m_passeImport = false;
+    QString m_posteDivers; // the default post the last import run created
     long m_pieces = 0, m_lignes = 0, m_traitees = 0, m_importees = 0, m_comptesCrees = 0;
     QList<RejetECX> m_rejets;
 };

@@ -234,8 +234,9 @@ long litSeul(const QString& fichier)
     return etat == 0 && octets > 0 ? lignes : -1;
 }
 
-// The import run's baseline inserts: the same number of vouchers and lines inserted raw, in one
-// transaction, with prepared statements, numbered after `premier`.
+// The import run's baseline inserts: the same vouchers and lines as the file's (their accounts,
+// references, labels, amounts, dates and journals, so that the indexes take the same keys)
+// inserted raw, in one transaction, with prepared statements, numbered after `premier`.
 bool insereBrut(const QString& chemin, long pieces, long premier)
 {
     sqlite3* db = nullptr;
@@ -263,22 +264,29 @@ bool insereBrut(const QString& chemin, long pieces, long premier)
         sqlite3_bind_int64(entete, 1, piece);
         sqlite3_bind_text(entete, 2, journal.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_double(entete, 3, 39448 + p % 300);
-        sqlite3_bind_text(entete, 4, "Pièce", -1, SQLITE_STATIC);
+        const QByteArray libellePiece = "Pièce " + QByteArray::number(p);
+        sqlite3_bind_text(entete, 4, libellePiece.constData(), -1, SQLITE_TRANSIENT);
         ok = sqlite3_step(entete) == SQLITE_DONE;
         sqlite3_reset(entete);
         for (int i = 0; ok && i < 10; ++i) {
             const long numero = premier * 10 + (p - 1) * 10 + i + 1;
+            // The values of the file's line: those of source line k (remplit above).
+            const long k = (p - 1) * 10 + i + 1;
             const QByteArray code = QByteArray::number(i).rightJustified(3, '0');
+            const QByteArray compte
+                = "4" + QByteArray::number(1 + k % kComptes).rightJustified(5, '0') + "000";
+            const QByteArray reference = "R" + QByteArray::number(k);
+            const QByteArray libelle = "Écriture " + QByteArray::number(k) + " & <co>";
             sqlite3_bind_int64(ligne, 1, numero);
             sqlite3_bind_int64(ligne, 2, piece);
             sqlite3_bind_text(ligne, 3, code.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(ligne, 4, journal.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(ligne, 5, "411000000", -1, SQLITE_STATIC);
+            sqlite3_bind_text(ligne, 5, compte.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_double(ligne, 6, 39448 + p % 300);
-            sqlite3_bind_text(ligne, 7, "R", -1, SQLITE_STATIC);
-            sqlite3_bind_double(ligne, 8, 10.25 + numero % 1000);
-            sqlite3_bind_int(ligne, 9, i % 2 ? -1 : 1);
-            sqlite3_bind_text(ligne, 10, "Écriture", -1, SQLITE_STATIC);
+            sqlite3_bind_text(ligne, 7, reference.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(ligne, 8, 10.25 + k % 1000);
+            sqlite3_bind_int(ligne, 9, k % 2 ? 1 : -1);
+            sqlite3_bind_text(ligne, 10, libelle.constData(), -1, SQLITE_TRANSIENT);
             ok = sqlite3_step(ligne) == SQLITE_DONE;
             sqlite3_reset(ligne);
         }

@@ -697,6 +697,8 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     bool aDernierModifie = false;
     std::int64_t rowidDernierModifie = 0;
     long posDernierModifie = 0;
+    // The AutoNumber of the row the last AddNew and Update added; nothing after an Edit.
+    std::optional<qint64> compteurAjoute;
     QElapsedTimer lecture; // age of the current row of a dynaset
 
     void ouvre();

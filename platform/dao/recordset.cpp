@@ -5,6 +5,7 @@
 // as the caller moves; a dynaset re-reads a row from its table when the file has changed.
 
 #include "platform/codepage/codepage.h"
+#include "platform/dao/compteur.h"
 #include "platform/dao/erreurs.h"
 #include "platform/dao/fichier.h"
 #include "platform/dao/interne.h"
@@ -1760,10 +1761,12 @@ namespace detail {
             const std::int64_t id = sqlite3_last_insert_rowid(base->db);
             remplissage.termine(id);
             base->apresEcriture(tableBase);
+            compteurAjoute.reset();
             for (size_t i = 0; i < colonnes.size(); ++i) {
                 if (colonnes[i].champTable < 0 || !t->champs[colonnes[i].champTable].compteur()) continue;
                 if (!modifie[i]) tampon[i] = vb::Variant(static_cast<long long>(id));
                 base->compteurs.insert(cleTable(), { base->generation, vb::CLng(tampon[i]) });
+                compteurAjoute = vb::CLng(tampon[i]);
             }
             Ligne l;
             l.rowid = id;
@@ -1844,6 +1847,7 @@ namespace detail {
         rendLigne(*l, true);
         if (estTable()) page.clear();
         aDernierModifie = true;
+        compteurAjoute.reset();
         rowidDernierModifie = l->rowid;
         posDernierModifie = pos;
         libereVerrou();
@@ -2117,6 +2121,13 @@ QByteArray Recordset::LastModified() const
     RecordsetImpl& r = impl();
     if (!r.aDernierModifie) leveJet(3021);
     return r.signetDe(r.rowidDernierModifie, r.posDernierModifie);
+}
+
+qint64 CompteurAjoute(const Recordset& rs)
+{
+    const RecordsetImpl& r = *rs.pimpl();
+    if (!r.aDernierModifie || !r.compteurAjoute) leveJet(3021);
+    return *r.compteurAjoute;
 }
 
 QString Recordset::Index() const

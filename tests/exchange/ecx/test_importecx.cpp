@@ -9,12 +9,15 @@
 #include "exchange/progression.h"
 #include "platform/codepage/codepage.h"
 #include "server/clscompte.h"
+#include "session/rensgen.h"
 #include "session/societe.h"
 #include "tests/entry/financier_memoire.h"
 #include "tests/entry/societe_ecritures.h"
 #include "tests/support/fichiers.h"
+#include "tests/support/processus.h"
 
 #include <QFileInfo>
+#include <csignal>
 
 namespace {
 
@@ -226,6 +229,84 @@ TEST_F(ImportECXTest, VentilationsCoupeesAuMontantDeLaLigneEtResteSurLePosteANAP
         rs.Close();
         EXPECT_EQ(l.join(u'|'), QString::fromLatin1(c.attendu)) << c.ana100;
     }
+}
+
+TEST_F(ImportECXTest, LePosteDiversCreeDevientLePosteParDefautDUneSocieteSansPoste)
+{
+    // The file's default post DIV (DIVERS "1"), created by the import, becomes the company's
+    // (ANAP) when it has none, and takes the rest of the run's distributions under ANA100; a
+    // default post already named stays, and a check run or a failed import names none.
+    const QByteArray postes
+        = "<DOSSIER><AXEANALYTIQUE><POSTEANA CODE=\"P1\" LIBELLE=\"Atelier\" DIVERS=\"0\"/>"
+          "<POSTEANA CODE=\"DIV\" LIBELLE=\"Divers\" DIVERS=\"1\"/></AXEANALYTIQUE></DOSSIER>";
+    const QByteArray piece = "<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">"
+        + ligneECX("606000", 1, "100").replace("/>", "><VENTILANA POSTE=\"P1\" MONTANT=\"60\"/></LIGNE>")
+        + ligneECX("401000", -1, "100") + "</PIECE></JOURNAL>";
+    const struct
+    {
+        const char* nom;
+        const char* anap;
+        bool import;
+        QByteArray journaux;
+        const char* attendu; // ANAP afterwards
+        const char* reste; // the post of the 40 left over, "" for none
+    } cas[] = {
+        { "société sans poste par défaut", "", true, piece, "DIV", "DIV" },
+        { "poste par défaut déjà nommé", "Z1", true, piece, "Z1", "Z1" },
+        { "vérification seule", "", false, piece, "", "" },
+        { "import qui échoue", "", true, piece + "<JOURNAL CODE=\"VE\"><PIECE><LIGNE", "", "" },
+    };
+    company::preferences().PutPref(QStringLiteral("ANA100"), QStringLiteral("O"));
+    for (const auto& c : cas) {
+        execute(QStringLiteral("DELETE FROM EcrAna"));
+        execute(QStringLiteral("DELETE FROM PosteAna"));
+        company::preferences().PutPref(QStringLiteral("ANAP"), QString::fromLatin1(c.anap));
+        exchange::ImportECX import;
+        QString raison;
+        const QString f = fichier(c.journaux, postes);
+        EXPECT_EQ(c.import ? import.Importe(f, &raison) : import.Verifie(f, &raison),
+            QByteArray(c.nom) != "import qui échoue")
+            << c.nom << ": " << raison.toStdString();
+        EXPECT_EQ(company::GetPref(QStringLiteral("ANAP")), QString::fromLatin1(c.attendu)) << c.nom;
+        const vb::Variant reste = valeur(QStringLiteral("SELECT First(Code) FROM EcrAna WHERE Montant = 40"));
+        EXPECT_EQ(reste.isNull() ? QString() : vb::CStr(reste), QString::fromLatin1(c.reste)) << c.nom;
+    }
+}
+
+TEST_F(ImportECXTest, LaLignePrendLeTauxEtLaTVASurLesEncaissementsDeSonCompte)
+{
+    // The VAT account's rate goes to its line; its VAT on encashment only when the company's VAT
+    // is due on encashment. The ENCAISSEMENT of a written line is its row of the encashment
+    // register; that of a rejected line is dropped with it.
+    execute(QStringLiteral("UPDATE PlanCP SET TxTVA = 19.6, FlCenc = True WHERE Compte = '445710000'"));
+    const QByteArray encaissement
+        = "><ENCAISSEMENT REFERENCE=\"FA7\" COMPTE=\"411000\" DATETVA=\"2008-03-10\" DATEDOC=\"2008-02-15\" "
+          "LIBELLE=\"Facture 7\" MONTANTTVA=\"19.60\" TYPEDOC=\"F\"/></LIGNE>";
+    const QString f
+        = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">" + ligneECX("411000", 1, "119.6")
+            + ligneECX("706000", -1, "100") + ligneECX("445710", -1, "19.6").replace("/>", encaissement)
+            + ligneECX("445710", -1, "0").replace("/>", encaissement) + "</PIECE></JOURNAL>");
+    for (const bool societeEncaissement : { true, false }) {
+        session::etatSociete().FlEnc = societeEncaissement;
+        exchange::ImportECX import;
+        QString raison;
+        ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+        EXPECT_EQ(import.NbRejets(), 1);
+        const vb::Variant numero
+            = valeur(QStringLiteral("SELECT Max(Numero) FROM Ecritures WHERE Compte = '445710000'"));
+        const QString ligne = QStringLiteral(" FROM Ecritures WHERE Numero = %1").arg(vb::CLng(numero));
+        EXPECT_EQ(vb::CBool(valeur(QStringLiteral("SELECT FlEnc") + ligne)), societeEncaissement);
+        EXPECT_DOUBLE_EQ(vb::CDbl(valeur(QStringLiteral("SELECT TxTVA") + ligne)), 19.6);
+        EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE FlEnc = True AND Compte <> '445710000'")), 0);
+        EXPECT_EQ(
+            vb::CStr(valeur(QStringLiteral("SELECT Reference & '|' & Compte & '|' & Format(DateTVA, "
+                                           "'dd/mm/yyyy') & '|' & Libelle & '|' & Montant & '|' & TypeDoc "
+                                           "FROM TVAEncaissement WHERE NumeroEcriture = %1")
+                                .arg(vb::CLng(numero)))),
+            QStringLiteral("FA7|411000|10/03/2008|Facture 7|19,6|F"));
+    }
+    session::etatSociete().FlEnc = false;
+    EXPECT_EQ(nombre(QStringLiteral("TVAEncaissement")), 2);
 }
 
 TEST_F(ImportECXTest, SansVentilationLaRepartitionDuCompteAnalytiqueSApplique)
@@ -660,6 +741,102 @@ ASSERT_TRUE(import.Importe(fichier(bonnes + "</JOURNAL>"), &raison)) << raison.t
 const QStringList importes = totauxStockes(db());
 ASSERT_EQ(consult::ReorganiseCumuls(nullptr, true).fin, consult::FinReorg::Terminee);
 EXPECT_EQ(importes, totauxStockes(db()));
+}
+
+TEST_F(ImportECXTest, UnPosteTueEnPleinImportLaisseLesLivresCommeAvant)
+{
+    // The process ends in the middle of the import run, vouchers, a journal, an account, a post
+    // and a currency already written in its transaction: after it, the books are as before, and
+    // the same file then goes in whole.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    ecritFacture();
+    QByteArray pieces;
+    for (int i = 0; i < 60; ++i)
+        pieces += "<PIECE DATEECR=\"2008-02-16\" DEVISE=\"USD\" COURSDEVISE=\"0,8\">"
+            + ligneECX("411000", 1, "8")
+            + ligneECX("708000", -1, "8").replace("/>", "><VENTILANA POSTE=\"P9\" MONTANT=\"8\"/></LIGNE>")
+            + "</PIECE>";
+    const QString f
+        = fichier("<JOURNAL CODE=\"NV\" NOM=\"Nouveau\" TYPEJOURNAL=\"D\">" + pieces + "</JOURNAL>",
+            "<DOSSIER><AXEANALYTIQUE><POSTEANA CODE=\"DIV\" LIBELLE=\"Divers\" "
+            "DIVERS=\"1\"/></AXEANALYTIQUE></DOSSIER>");
+    const QStringList avant = livres() + totauxStockes(db());
+    EXPECT_EXIT(
+        {
+        exchange::ImportECX import;
+        import.Continuer = [](long traitees) { if (traitees >= 60)::raise(SIGKILL);
+        return true;
+            };
+            import.Importe(f);
+            std::_Exit(0);
+},
+        testing::KilledBySignal(SIGKILL), "");
+EXPECT_EQ(livres() + totauxStockes(db()), avant);
+EXPECT_EQ(company::GetPref(QStringLiteral("ANAP")), QString());
+exchange::ImportECX import;
+QString raison;
+ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+EXPECT_EQ(import.NbLignesImportees(), 120);
+EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE Journal = 'NV'")), 60);
+}
+
+TEST_F(ImportECXTest, DeuxPostesImportentDansLeMemeJournal)
+{
+    // Two workstations import a file each into VE at the same time: each import goes in whole,
+    // one after the other, every voucher with its own lines, and the totals equal the lines.
+    constexpr int kPieces = 40;
+    ecritFacture();
+    QStringList fichiers;
+    for (const char* poste : { "A", "B" }) {
+        QByteArray pieces;
+        for (int i = 1; i <= kPieces; ++i) {
+            const QByteArray ref = "REFERENCE=\"" + QByteArray(poste) + QByteArray::number(i) + "\"";
+            pieces += "<PIECE DATEECR=\"2008-02-" + QByteArray::number(10 + i % 19) + "\" LIBPIECE=\"" + poste
+                + "\">" + ligneECX("411000", 1, "12", ref.constData())
+                + ligneECX("706000", -1, "10", ref.constData()) + ligneECX("445710", -1, "2", ref.constData())
+                + "</PIECE>";
+        }
+        const QString f = donnees() + QStringLiteral("/poste%1.ecx").arg(QString::fromLatin1(poste));
+        vztest::ecrit(f,
+            "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><INFORMATION VERSIONECX=\"V3.00\"/>"
+            "<JOURNAL CODE=\"VE\">"
+                + pieces + "</JOURNAL></ECX>\n");
+        fichiers << f;
+    }
+    // The workstations open the company themselves.
+    core::base().DbDossier.Close();
+    core::base().DbDossier = dao::Database();
+    std::vector<std::unique_ptr<vztest::ProcessusAide>> postes;
+    for (const QString& f : fichiers) {
+        postes.push_back(std::make_unique<vztest::ProcessusAide>(
+            QStringLiteral("vz_import_aide"), QStringList { racine(), donneesWin(), f }));
+        ASSERT_TRUE(postes.back()->attend(QStringLiteral("pret")));
+    }
+    for (auto& p : postes)
+        p->ecrit(QStringLiteral("go"));
+    for (auto& p : postes)
+        EXPECT_EQ(p->lit(120000), QStringLiteral("fini 1 %1").arg(3 * kPieces)) << p->erreurs().toStdString();
+    for (auto& p : postes) {
+        p->fermeEntree();
+        EXPECT_EQ(p->attendFin(), 0);
+    }
+    ouvreSociete();
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE Journal = 'VE'")), 1 + 2 * kPieces);
+    // Every voucher holds the three lines of one PIECE of one file, and its header sums them.
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE Piece NOT IN (SELECT Piece FROM Ecritures GROUP BY Piece "
+                                    "HAVING Count(*) = 3 AND Min(Reference) = Max(Reference))")),
+        0);
+    EXPECT_EQ(
+        nombre(QStringLiteral("EcrEnt WHERE LibPiece <> Left((SELECT Min(Reference) FROM Ecritures WHERE "
+                              "Ecritures.Piece = EcrEnt.Piece), 1) AND LibPiece <> ''")),
+        0);
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE Debit <> (SELECT Sum(Montant) FROM Ecritures WHERE "
+                                    "Ecritures.Piece = EcrEnt.Piece AND Sens = 1) OR Credit <> Debit")),
+        0);
+    // The stored totals are those the lines give.
+    const QStringList importes = totauxStockes(db());
+    ASSERT_EQ(consult::ReorganiseCumuls(nullptr, true).fin, consult::FinReorg::Terminee);
+    EXPECT_EQ(importes, totauxStockes(db()));
 }
 
 TEST_F(ImportECXTest, ReferenceDuJournalSuitLesPiecesDeLImport)

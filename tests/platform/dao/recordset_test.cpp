@@ -1,6 +1,7 @@
 // Recordsets of the four kinds: order, positions, seeks, finds and changes.
 
 #include "fixture.h"
+#include "platform/dao/compteur.h"
 #include "platform/dao/fichier.h"
 #include "tests/support/noms.h"
 
@@ -297,6 +298,8 @@ TEST_F(DaoTest, AjoutModificationSuppression)
     rs(QStringLiteral("Ligne")) = 1;
     rs.Update();
     EXPECT_EQ(vb::CLng(rs(QStringLiteral("Numero")).Value()), 1); // the current record stays
+    EXPECT_EQ(CompteurAjoute(rs), 7); // the added row's AutoNumber, the position kept
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Numero")).Value()), 1);
     rs.setBookmark(rs.LastModified());
     EXPECT_EQ(vb::CLng(rs(QStringLiteral("Piece")).Value()), 4);
 
@@ -305,6 +308,7 @@ TEST_F(DaoTest, AjoutModificationSuppression)
     EXPECT_JET(3164, rs(QStringLiteral("Numero")) = 99);
     rs.Update();
     EXPECT_EQ(rs.EditMode(), dbEditNone);
+    EXPECT_JET(3021, CompteurAjoute(rs)); // an Edit adds no row
     EXPECT_JET(3020, rs.Update());
 
     rs.AddNew();
