@@ -335,8 +335,12 @@ void element(TXmlWriter* w, const char* nom, std::initializer_list<std::pair<con
     bool ferme)
 {
     TXmlWriter_AddStartTag(w, nom);
-    for (const auto& [a, v] : attributs)
-        TXmlWriter_AddAttributeToStartTag(w, nom, a, std::string(v).c_str());
+    // Each value made zero-ended in one buffer kept from call to call.
+    thread_local std::string valeur;
+    for (const auto& [a, v] : attributs) {
+        valeur.assign(v);
+        TXmlWriter_AddAttributeToStartTag(w, nom, a, valeur.c_str());
+    }
     if (ferme) TXmlWriter_AddEndTag(w, nom);
 }
 
