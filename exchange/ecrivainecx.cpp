@@ -4,8 +4,9 @@
 
 #include <QFile>
 #include <QHash>
+#include <array>
+#include <cstdint>
 #include <cstring>
-#include <vector>
 #include <libxml/tree.h>
 #include <libxml/xmlwriter.h>
 
@@ -30,8 +31,8 @@ namespace {
         return &*valides.insert(nom, b);
     }
 
-    // The same for a Windows-1252 name. The few names of a document are kept with their bytes;
-    // the last one found is tried first.
+    // The same for a Windows-1252 name. The few names of a document are kept with their bytes in
+    // a small table by a hash of the name (a name that meets another's place takes it).
     const QByteArray* nomXml(const char* nom)
     {
         struct Connu
@@ -39,27 +40,20 @@ namespace {
             QByteArray octets;
             QByteArray utf8;
         };
-        static thread_local std::vector<Connu> connus;
-        static thread_local std::size_t dernier = 0;
-        const std::size_t n = std::strlen(nom);
-        const auto pareil = [&](const Connu& c) {
-            return std::size_t(c.octets.size()) == n && std::memcmp(c.octets.constData(), nom, n) == 0;
-        };
-        if (dernier < connus.size() && pareil(connus[dernier])) return &connus[dernier].utf8;
-        for (std::size_t i = 0; i < connus.size(); ++i)
-            if (pareil(connus[i])) {
-                dernier = i;
-                return &connus[i].utf8;
-            }
+        static thread_local std::array<Connu, 256> connus;
+        std::uint32_t h = 2166136261u;
+        std::size_t n = 0;
+        for (; nom[n]; ++n)
+            h = (h ^ static_cast<unsigned char>(nom[n])) * 16777619u;
+        Connu& c = connus[h & 0xFF];
+        if (std::size_t(c.octets.size()) == n && n > 0 && std::memcmp(c.octets.constData(), nom, n) == 0)
+            return &c.utf8;
         const QByteArray octets(nom, qsizetype(n));
         const QByteArray* utf8 = nomXml(codepage::fromCp1252(octets));
         if (!utf8) return nullptr;
-        if (connus.size() >= 256) connus.clear();
-        // A copy of the name (the first table's entries move as it grows); the pointer returned
-        // is good until the next name is added.
-        connus.push_back({ octets, *utf8 });
-        dernier = connus.size() - 1;
-        return &connus.back().utf8;
+        // A copy (the first table's entries move as it grows): good until this place is taken again.
+        c = { octets, *utf8 };
+        return &c.utf8;
     }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <climits>
 #include <exception>
 #include <memory>
 #include <string>
@@ -317,6 +318,11 @@ int TXmlWriter_AddEndTag(TXmlWriter* ecrivain, const char* element)
 
 void InsertMemo(int progression, const char* prefixe, int* compteur, const char* suffixe)
 {
+    // No progress display (a plain conversion): only the counter moves, as it would.
+    if (progression == 0) {
+        if (compteur && *compteur < INT_MAX) ++*compteur;
+        return;
+    }
     protege(0, [&] {
         exchange::InsertMemo(
             progression, QByteArray(prefixe ? prefixe : ""), compteur, QByteArray(suffixe ? suffixe : ""));
