@@ -310,6 +310,7 @@ void frmExportXML::OuvrePanneau()
     // The folder of the target when it is one, else the program's.
     QString depart = dossierNet(saiCheminFichier.Text());
     if (depart.isEmpty() || !core::DossierExiste(depart)) depart = dossierNet(core::programme().RepProgramme);
+    if (depart.isEmpty()) return;
     ActiveControles(false);
     PanelSeekFile.Visible(true);
     PanelSeekFile.Enabled(true);
