@@ -4,8 +4,10 @@
 // and the document element `ECX` that encloses everything; an element without children is
 // written `<X .../>`; values are escaped by the writer. Memory stays flat whatever the size.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
+#include <string>
 
 namespace exchange {
 
@@ -34,6 +36,12 @@ public:
     // element not open is tolerated (nothing done, true).
     bool termine(const QString& element);
 
+    // The same from Windows-1252 texts, zero-ended, as the converter plug-ins hand them: nothing
+    // goes through QString, and a value in plain ASCII is written as it is.
+    bool commence(const char* element);
+    bool attribut(const char* nom, const char* valeur);
+    bool termine(const char* element);
+
     // Closes every open element and the document element, and the file; false with the reason
     // when the file could not be completed (the file is then deleted).
     bool ferme();
@@ -48,7 +56,11 @@ private:
 
     void* m_ecrivain = nullptr; // xmlTextWriterPtr
     QString m_chemin;
-    QStringList m_ouverts; // the open elements below the document element
+    bool commenceNom(const QByteArray& nom);
+    bool termineNom(const QByteArray& nom);
+
+    QList<QByteArray> m_ouverts; // the open elements below the document element, in UTF-8
+    std::string m_valeur; // a Windows-1252 value made UTF-8, kept from value to value
     bool m_baliseOuverte = false; // the last start tag still takes attributes
     QString m_erreur;
 };

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <cstring>
 #include <dlfcn.h>
 
 namespace exchange {
@@ -42,6 +43,7 @@ struct MoteurBibliotheque::Points
     decltype(&::GetNomLongImp) nomLongImp = nullptr;
     decltype(&::GetNomLongExp) nomLongExp = nullptr;
     decltype(&::GetNomFichier) nomFichier = nullptr;
+    decltype(&::GetObjBalance) objBalance = nullptr; // an engine without it asks nothing
     decltype(&::GetNomFiltre) nomFiltre = nullptr;
     decltype(&::ConvertFile2Ecx) versEcx = nullptr;
     decltype(&::ConvertEcx2File) depuisEcx = nullptr;
@@ -95,6 +97,7 @@ bool MoteurBibliotheque::charge(const QString& chemin, QString& erreur)
         && p.trouve(p.depuisEcx, "ConvertEcx2File", manque) && p.trouve(p.versEcr, "ConvertEcx2Ecr", manque)
         && p.trouve(p.verifie, "VerifyEcxByXSD", manque);
     p.erreurConversion = reinterpret_cast<decltype(p.erreurConversion)>(::dlsym(p.bibliotheque, "GetErreurConversion"));
+    p.objBalance = reinterpret_cast<decltype(p.objBalance)>(::dlsym(p.bibliotheque, "GetObjBalance"));
     if (!complet) {
         erreur = QStringLiteral("Point d'entrée %1 introuvable dans '%2'").arg(manque, chemin);
         ::dlclose(m->bibliotheque);
@@ -171,6 +174,21 @@ QString MoteurBibliotheque::ErreurConversion()
     if (!m->erreurConversion) return {};
     char tampon[QORECX_TAMPON + 1] = {};
     return m->erreurConversion(tampon) ? texte(tampon) : QString();
+}
+
+bool MoteurBibliotheque::GetObjBalance(
+    const QString& greffon, const QString& item, QString& libelle, QString& valeur, QString& format)
+{
+    if (!m->objBalance) return false;
+    char l[QORECX_TAMPON] = {}, v[QORECX_TAMPON] = {}, f[QORECX_TAMPON] = {};
+    const QByteArray typee = c(valeur).left(QORECX_TAMPON - 1);
+    std::memcpy(v, typee.constData(), size_t(typee.size()));
+    const bool connu = m->objBalance(c(greffon).constData(), c(item).constData(), l, v, f) != 0;
+    const auto lu = [](const char* t) { return codepage::fromCp1252(QByteArray(t, qsizetype(strnlen(t, QORECX_TAMPON - 1)))); };
+    libelle = lu(l);
+    valeur = lu(v);
+    format = lu(f);
+    return connu;
 }
 
 } // namespace exchange

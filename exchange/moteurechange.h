@@ -37,6 +37,15 @@ public:
     virtual bool VerifyEcxByXSD(const QString& fichier, QString& message) = 0;
     // Why the last conversion by a plug-in left no target; "" when it succeeded or nothing is known.
     virtual QString ErreurConversion() { return {}; }
+    // An item of the balance information a plug-in asks before a balance export: its label, the
+    // value (in: typed; out: kept or its default) and the input format; false for an item it does
+    // not know, and for every item of a plug-in that asks nothing.
+    virtual bool GetObjBalance(const QString& greffon, const QString& item, QString& libelle, QString& valeur,
+        QString& format)
+    {
+        (void)greffon, (void)item, (void)libelle, (void)valeur, (void)format;
+        return false;
+    }
 };
 
 // The engine registered on the current owner; a VB error 48 ("Erreur de chargement de la DLL")
@@ -71,6 +80,8 @@ public:
     bool ConvertEcx2Ecr(const QString& fichier, const QString& dossier) override;
     bool VerifyEcxByXSD(const QString& fichier, QString& message) override;
     QString ErreurConversion() override;
+    bool GetObjBalance(const QString& greffon, const QString& item, QString& libelle, QString& valeur,
+        QString& format) override;
 
 private:
     struct Points;

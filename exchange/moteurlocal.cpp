@@ -91,6 +91,25 @@ QString MoteurLocal::texte(const QString& greffon, const char* nom) const
     return codepage::fromCp1252(QByteArray(t, qsizetype(strnlen(t, QORECX_TAMPON - 1))));
 }
 
+bool MoteurLocal::GetObjBalance(
+    const QString& greffon, const QString& item, QString& libelle, QString& valeur, QString& format)
+{
+    const Greffon g(greffon, m_dossier);
+    using Objet = int(const char*, char*, char*, char*);
+    const auto f = reinterpret_cast<Objet*>(g.symbole("GetObjBalance"));
+    if (!f) return false;
+    // The plug-in writes into buffers of 256 bytes (its longest text, the memo, is 110 bytes).
+    char l[256] = {}, v[256] = {}, fo[256] = {};
+    const QByteArray typee = codepage::toCp1252(valeur).left(QORECX_TAMPON - 1);
+    std::memcpy(v, typee.constData(), size_t(typee.size()));
+    const bool connu = f(codepage::toCp1252(item).constData(), l, v, fo) != 0;
+    const auto lu = [](const char* t) { return codepage::fromCp1252(QByteArray(t, qsizetype(strnlen(t, QORECX_TAMPON - 1)))); };
+    libelle = lu(l);
+    valeur = lu(v);
+    format = lu(fo);
+    return connu;
+}
+
 bool MoteurLocal::convertit(const QString& greffon, const char* nom, const QString& source, const QString& cible) const
 {
     m_erreurConversion.clear();

@@ -36,6 +36,8 @@ public:
     bool ConvertEcx2Ecr(const QString& fichier, const QString& dossier) override;
     bool VerifyEcxByXSD(const QString& fichier, QString& message) override;
     QString ErreurConversion() override { return m_erreurConversion; }
+    bool GetObjBalance(const QString& greffon, const QString& item, QString& libelle, QString& valeur,
+        QString& format) override;
 
     // The reason of the writer's last failure.
     QString erreurEcrivain() const;

@@ -35,6 +35,11 @@ QORECX_API int GetNomLongImp(const char* greffon, char* tampon);
 QORECX_API int GetNomLongExp(const char* greffon, char* tampon);
 QORECX_API int GetNomFichier(const char* greffon, char* tampon);
 QORECX_API int GetNomFiltre(const char* greffon, char* tampon);
+/* A plug-in's item of balance information (qorEbpV3: "TITRE", "MEMO", "SAISIE1", "SAISIE2"): its
+ * label, the value given (in: the one typed; out: the value kept or its default) and its input
+ * format, each a buffer of QORECX_TAMPON bytes; 1 for an item the plug-in knows, 0 otherwise (and
+ * for a plug-in that asks nothing). */
+QORECX_API int GetObjBalance(const char* greffon, const char* item, char* libelle, char* valeur, char* format);
 QORECX_API int ConvertFile2Ecx(const char* greffon, const char* source, const char* cible);
 QORECX_API int ConvertEcx2File(const char* greffon, const char* source, const char* cible);
 /* Why the last conversion left no target (French, naming the file and its line), "" after one that

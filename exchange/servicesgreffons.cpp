@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace exchange {
 
@@ -42,8 +43,7 @@ namespace {
 
     // The lines of a file as `LitLignesGreffon` gives them, each seen in place: `ligne` gets the
     // line's bytes, ended by a NUL, valid until it returns.
-    bool parcourtLignes(
-        const QString& fichier, const std::function<bool(const char* ligne, qsizetype taille)>& ligne, QString& erreur)
+    template <class F> bool parcourtLignes(const QString& fichier, F&& ligne, QString& erreur)
     {
         erreur.clear();
         QFile f(fichier);
@@ -137,7 +137,7 @@ bool LitEnregistrementsSage(const QString& fichier, const QByteArray& filtre,
     // The values of the record being read, each ended by a NUL, in one buffer kept from record to
     // record; they are handed over as views of it.
     std::string donnees;
-    QList<qsizetype> fins;
+    std::vector<qsizetype> fins;
     QList<QByteArray> valeurs;
     qsizetype taille = 0;
     bool garde = false;
@@ -147,6 +147,7 @@ bool LitEnregistrementsSage(const QString& fichier, const QByteArray& filtre,
     const auto livre = [&] {
         if (!garde) return true;
         valeurs.clear();
+        valeurs.reserve(qsizetype(fins.size()));
         qsizetype debut = 0;
         for (const qsizetype fin : fins) {
             valeurs.append(QByteArray::fromRawData(donnees.data() + debut, fin - debut));
@@ -171,7 +172,7 @@ bool LitEnregistrementsSage(const QString& fichier, const QByteArray& filtre,
             taille += n + kCoutValeur;
             if (taille > kEnregistrementSageMax) return !(tropLong = true);
             donnees.append(l, size_t(n));
-            fins.append(qsizetype(donnees.size()));
+            fins.push_back(qsizetype(donnees.size()));
             donnees.push_back('\0');
             return true;
         },

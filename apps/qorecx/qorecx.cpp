@@ -173,6 +173,19 @@ int GetNomFiltre(const char* greffon, char* tampon)
     return texteGreffon(&exchange::MoteurLocal::GetNomFiltre, greffon, tampon);
 }
 
+int GetObjBalance(const char* greffon, const char* item, char* libelle, char* valeur, char* format)
+{
+    return protege([&] {
+        if (!greffon || !item || !libelle || !valeur || !format) return false;
+        QString l, v = texte(valeur), f;
+        const bool connu = moteur().GetObjBalance(texte(greffon), texte(item), l, v, f);
+        copie(l, libelle);
+        copie(v, valeur);
+        copie(f, format);
+        return connu;
+    });
+}
+
 int ConvertFile2Ecx(const char* greffon, const char* source, const char* cible)
 {
     return protege([&] {

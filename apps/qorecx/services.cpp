@@ -14,8 +14,10 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <climits>
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct TXmlWriter
@@ -81,10 +83,11 @@ template <class R, class F> R protege(R echec, F&& f)
 void lie(TParser* p)
 {
     exchange::LecteurGreffon& l = *p->lecteur;
-    l.surEnregistrement([p](const QByteArray& balise, const QList<QByteArray>& valeurs) {
+    // The values' pointers and their OEM conversion are kept from record to record.
+    l.surEnregistrement([p, v = std::vector<const char*>(), converties = std::string()](
+                            const QByteArray& balise, const QList<QByteArray>& valeurs) mutable {
         if (!p->surEnregistrement) return true;
-        std::vector<const char*> v;
-        v.reserve(size_t(valeurs.size()));
+        v.clear();
         if (p->lecteur->entier(TPARSER_LECTURE_OEM) == 0) {
             for (const QByteArray& b : valeurs)
                 v.push_back(b.constData());
@@ -99,25 +102,23 @@ void lie(TParser* p)
             }
             return t;
         }();
-        const auto ansi = [](QByteArray b) {
-            for (char& c : b)
-                c = table[static_cast<unsigned char>(c)];
-            return b;
-        };
-        // Every value converted into one buffer, each ended by a NUL.
-        qsizetype taille = 0;
+        // The tag, then every value, converted into one buffer, each ended by a NUL.
+        std::size_t taille = std::size_t(balise.size()) + 1;
         for (const QByteArray& b : valeurs)
-            taille += b.size() + 1;
-        QByteArray converties(taille, Qt::Uninitialized);
+            taille += std::size_t(b.size()) + 1;
+        converties.resize(taille);
         char* c = converties.data();
+        const char* const tag = c;
+        for (const char o : balise)
+            *c++ = table[static_cast<unsigned char>(o)];
+        *c++ = '\0';
         for (const QByteArray& b : valeurs) {
             v.push_back(c);
             for (const char o : b)
                 *c++ = table[static_cast<unsigned char>(o)];
             *c++ = '\0';
         }
-        const QByteArray b = ansi(balise);
-        return p->surEnregistrement(p, &p->ecrivain, b.constData(), v.data(), int(v.size())) != 0;
+        return p->surEnregistrement(p, &p->ecrivain, tag, v.data(), int(v.size())) != 0;
     });
     l.surLigne([p](const QByteArray& ligne) {
         return !p->surLigne || p->surLigne(p, &p->ecrivain, ligne.constData()) != 0;
@@ -157,8 +158,7 @@ TParser* cree(
 
 bool ecritAttribut(exchange::EcrivainECX* e, const char* attribut, const char* valeur)
 {
-    return e && attribut
-        && e->attribut(chemin(attribut), valeur ? codepage::fromCp1252(QByteArray(valeur)) : QString());
+    return e && attribut && e->attribut(attribut, valeur ? valeur : "");
 }
 
 } // namespace
@@ -300,7 +300,7 @@ int TSortie_WriteOem(TSortie* sortie, const char* texte, int longueur)
 int TXmlWriter_AddStartTag(TXmlWriter* ecrivain, const char* element)
 {
     if (!ecrivain || !ecrivain->ecrivain || !element) return 0;
-    return protege(0, [&] { return ecrivain->ecrivain->commence(chemin(element)) ? 1 : 0; });
+    return protege(0, [&] { return ecrivain->ecrivain->commence(element) ? 1 : 0; });
 }
 
 int TXmlWriter_AddAttributeToStartTag(
@@ -313,11 +313,16 @@ int TXmlWriter_AddAttributeToStartTag(
 int TXmlWriter_AddEndTag(TXmlWriter* ecrivain, const char* element)
 {
     if (!ecrivain || !ecrivain->ecrivain || !element) return 0;
-    return protege(0, [&] { return ecrivain->ecrivain->termine(chemin(element)) ? 1 : 0; });
+    return protege(0, [&] { return ecrivain->ecrivain->termine(element) ? 1 : 0; });
 }
 
 void InsertMemo(int progression, const char* prefixe, int* compteur, const char* suffixe)
 {
+    // No progress display (a plain conversion): only the counter moves, as it would.
+    if (progression == 0) {
+        if (compteur && *compteur < INT_MAX) ++*compteur;
+        return;
+    }
     protege(0, [&] {
         exchange::InsertMemo(
             progression, QByteArray(prefixe ? prefixe : ""), compteur, QByteArray(suffixe ? suffixe : ""));

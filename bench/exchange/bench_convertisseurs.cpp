@@ -2,8 +2,10 @@
 // ECX (Sage: entry records of 26 values plus the chart; EBP: one entry line a line; EDI: the header,
 // the chart, then entry lines; vouchers of 10 lines over ten journals), against a baseline in the
 // same run doing the same output with nothing in between: the same document (checked by its size)
-// written from its elements already in memory by the engine's ECX writer alone. Prints the
-// processor time of each and the ratio (plug-in / baseline; target 2). Run on demand:
+// written from its elements already in memory by the engine's ECX writer alone. Each side runs
+// three times, in turn, and keeps its shortest time (a loaded machine makes single runs of a few
+// tenths of a second vary by a third). Prints the processor time of each and the ratio (plug-in /
+// baseline; target 2). Run on demand:
 //   bench_convertisseurs [lines, 1000000 by default]
 
 #include "bench/echec.h"
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QVector>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <dlfcn.h>
@@ -147,17 +150,25 @@ int mesure(const QTemporaryDir& dir, const char* greffon, bool (*source)(const Q
     const QString sortie = dir.filePath(QStringLiteral("module.ecx"));
     const QString base = dir.filePath(QStringLiteral("base.ecx"));
     if (!source(entree, lignes)) return vzbench::echec(nom, QStringLiteral("fichier source non écrit"));
-    double debut = cpuMs();
-    f(QFile::encodeName(entree).constData(), QFile::encodeName(sortie).constData(), 0);
-    const double tModule = cpuMs() - debut;
+    constexpr int kTours = 3;
+    double tModule = 0, tBase = 0;
     QVector<Element> elements;
-    if (!QFileInfo::exists(sortie) || !charge(sortie, elements))
-        return vzbench::echec(nom, QStringLiteral("conversion échouée"));
-    debut = cpuMs();
-    const bool fait = ecrit(elements, base);
-    const double tBase = cpuMs() - debut;
-    if (!fait || QFileInfo(sortie).size() != QFileInfo(base).size())
-        return vzbench::echec(nom, QStringLiteral("document de référence différent"));
+    for (int tour = 0; tour < kTours; ++tour) {
+        QFile::remove(sortie);
+        double debut = cpuMs();
+        f(QFile::encodeName(entree).constData(), QFile::encodeName(sortie).constData(), 0);
+        const double module = cpuMs() - debut;
+        tModule = tour == 0 ? module : std::min(tModule, module);
+        if (tour == 0 && (!QFileInfo::exists(sortie) || !charge(sortie, elements)))
+            return vzbench::echec(nom, QStringLiteral("conversion échouée"));
+        QFile::remove(base);
+        debut = cpuMs();
+        const bool fait = ecrit(elements, base);
+        const double ecriture = cpuMs() - debut;
+        tBase = tour == 0 ? ecriture : std::min(tBase, ecriture);
+        if (!fait || QFileInfo(sortie).size() != QFileInfo(base).size())
+            return vzbench::echec(nom, QStringLiteral("document de référence différent"));
+    }
     const double ratio = tModule / tBase;
     std::printf("%-50s module %9.1f ms   écrivain seul %9.1f ms   rapport %5.2f  (cible 2.0) %s   %lld éléments\n",
         qPrintable(nom), tModule, tBase, ratio, ratio <= 2.0 ? "ok" : "AU-DESSUS", static_cast<long long>(elements.size()));

@@ -19,12 +19,15 @@
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
+#include "platform/win/machine.h"
 #include "session/acces.h"
 #include "session/commandes.h"
 #include "session/listes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,6 +37,27 @@ namespace {
 
     const QString kTitre = QStringLiteral("Export Ecr / Ecx");
     constexpr int kOption = 122;
+
+    // The drive list's text of a drive: its letter in lower case and ":".
+    QString nomLecteur(const win::Lecteur& l) { return QString(l.lettre).toLower() + u':'; }
+
+    // The folder made of a Windows path: "C:\A\B\" gives "C:\A\B", a drive "C:" gives "C:\".
+    QString dossierNet(QString d)
+    {
+        d = d.trimmed();
+        while (d.size() > 3 && d.endsWith(u'\\'))
+            d.chop(1);
+        if (d.size() == 2 && d.at(1) == u':') d += u'\\';
+        return d;
+    }
+
+    // A folder's parent in Windows form; "" for a drive's root.
+    QString parent(const QString& d)
+    {
+        if (d.size() <= 3) return {};
+        const qsizetype i = d.lastIndexOf(u'\\');
+        return i <= 2 ? d.left(3) : d.left(i);
+    }
 
 } // namespace
 
@@ -47,6 +71,22 @@ frmExportXML::frmExportXML()
     Saisie.lie(&qorctl::StdSais::Change, [this](int Index) {
         if (Index == ChampDu || Index == ChampAu) core::EffacePeriode(Saisie(Index));
     });
+    // The folder panel's lists: white while they have the focus, the buttons' colour lightened
+    // otherwise.
+    const long clair = qorctl::Eclaircir(forms::couleurs::vbButtonFace);
+    Drives.GotFocus = [this] {
+        m_lecteurRetenu = Drives.ListIndex();
+        Drives.BackColor(forms::couleurs::vbWhite);
+    };
+    Drives.LostFocus = [this, clair] { Drives.BackColor(clair); };
+    Drives.Click = [this] { Drives_Change(); };
+    Chemin.GotFocus = [this] { Chemin.BackColor(forms::couleurs::vbWhite); };
+    Chemin.LostFocus = [this, clair] { Chemin.BackColor(clair); };
+    Chemin.KeyDown = [this](int& KeyCode, int Shift) { Chemin_KeyDown(KeyCode, Shift); };
+    Chemin.DblClick = [this] {
+        const int i = Chemin.ListIndex();
+        if (i >= 0 && i < m_dossiersListes.size()) MontreDossier(m_dossiersListes.at(i));
+    };
 }
 
 void frmExportXML::Construit()
@@ -104,6 +144,28 @@ void frmExportXML::Construit()
     qorctl::StdBout& quitter = Bouton.cree(BoutonQuitter);
     quitter.Caption(QStringLiteral("&Quitter;Ech"));
     quitter.Move(5400, 4000, 1500, 420);
+    // The folder panel, hidden until F4 on a folder target.
+    PanelSeekFile.Move(120, 120, 6960, 3750);
+    PanelSeekFile.BorderStyle(1);
+    PanelSeekFile.Visible(false);
+    PanelSeekFile.Enabled(false);
+    qorctl::StdLabel& lecteur = Texte.cree(7);
+    lecteur.Container(PanelSeekFile);
+    lecteur.Caption(QStringLiteral("Lecteur :"));
+    lecteur.Move(120, 150, 1000, 300);
+    Drives.Container(PanelSeekFile);
+    Drives.Style(2);
+    Drives.Move(1200, 120, 2400, 330);
+    Chemin.Container(PanelSeekFile);
+    Chemin.Move(120, 560, 6640, 2500);
+    qorctl::StdBout& valider = Bouton.cree(BoutonValiderDossier);
+    valider.Container(PanelSeekFile);
+    valider.Caption(QStringLiteral("&Valider;F2"));
+    valider.Move(3560, 3180, 1500, 420);
+    qorctl::StdBout& quitterDossier = Bouton.cree(BoutonQuitterDossier);
+    quitterDossier.Container(PanelSeekFile);
+    quitterDossier.Caption(QStringLiteral("&Quitter;Ech"));
+    quitterDossier.Move(5260, 3180, 1500, 420);
     saiType.Change = [this] { AppliqueType(); };
     saiCheminFichier.Recherche = [this](int) { ChercheCible(); };
     chPlanCp.Click = [this] {
@@ -144,6 +206,11 @@ void frmExportXML::AppliqueType()
 {
     const bool ecx = TypeExport() == u'X';
     const QString programme = core::programme().RepProgramme;
+    if (ecx && PanelSeekFile.Visible()) {
+        PanelSeekFile.Visible(false);
+        PanelSeekFile.Enabled(false);
+        ActiveControles(true);
+    }
     Texte(5).Caption(ecx ? QStringLiteral("Fichier") : QStringLiteral("Répertoire"));
     saiCheminFichier.Text(ecx ? core::AvecAntislash(programme) + QStringLiteral("export.ecr") : programme);
     chPlanCp.Enabled(ecx);
@@ -209,10 +276,7 @@ void frmExportXML::ChercheCible()
 {
     if (forms::Screen::ActiveForm() != this) return;
     if (TypeExport() == u'R') {
-        // The folder chooser: a folder taken becomes the target.
-        const QString dossier = core::ChoixDossierWindows(this, QStringLiteral("Choisissez un dossier ..."));
-        if (!dossier.isEmpty()) saiCheminFichier.Text(dossier);
-        core::DonneFocus(saiCheminFichier);
+        OuvrePanneau();
         return;
     }
     QString fichier = QStringLiteral("*.ecx");
@@ -220,6 +284,114 @@ void frmExportXML::ChercheCible()
             QStringLiteral("*.ecx|*.ecx|*.xml|*.xml|Tous les fichiers|*.*"), 4)
         && !fichier.trimmed().isEmpty())
         saiCheminFichier.Text(fichier);
+}
+
+void frmExportXML::ActiveControles(bool actifs)
+{
+    for (int i : { BoutonQuitter, BoutonExporter })
+        Bouton(i).Enabled(actifs);
+    for (int i = 0; i <= 6; ++i)
+        if (Texte.existe(i)) Texte(i).Enabled(actifs);
+    for (int i = ChampDu; i <= ChampJournaux; ++i)
+        Saisie(i).Enabled(actifs && i != ChampPeriode);
+    saiType.Enabled(actifs);
+    saiCheminFichier.Enabled(actifs);
+    // The contents: while the panel shows, none; after it, the chart, addresses, bank details
+    // and due dates for an ECX file only.
+    const bool ecx = TypeExport() == u'X';
+    for (qorctl::StdCoche* c : { &chPlanCp, &chAdresses, &chRIB, &chEch })
+        c->Enabled(actifs && ecx);
+    for (qorctl::StdCoche* c : { &chAna, &chReglement })
+        c->Enabled(actifs);
+}
+
+void frmExportXML::OuvrePanneau()
+{
+    // The folder of the target when it is one, else the program's.
+    QString depart = dossierNet(saiCheminFichier.Text());
+    if (depart.isEmpty() || !core::DossierExiste(depart)) depart = dossierNet(core::programme().RepProgramme);
+    if (depart.isEmpty()) return;
+    ActiveControles(false);
+    PanelSeekFile.Visible(true);
+    PanelSeekFile.Enabled(true);
+    PanelSeekFile.ZOrder(0);
+    m_changeLecteur = true;
+    Drives.Clear();
+    for (const win::Lecteur& l : win::lecteurs()) {
+        Drives.AddItem(nomLecteur(l));
+        if (l.lettre == depart.at(0).toUpper()) Drives.ListIndex(Drives.NewIndex());
+    }
+    m_changeLecteur = false;
+    MontreDossier(depart);
+    core::DonneFocus(Chemin);
+}
+
+void frmExportXML::FermePanneau(bool prendDossier)
+{
+    ActiveControles(true);
+    if (prendDossier) saiCheminFichier.Text(m_dossierPanneau);
+    PanelSeekFile.Visible(false);
+    PanelSeekFile.Enabled(false);
+    if (prendDossier)
+        core::DonneFocus(saiCheminFichier);
+    else
+        saiCheminFichier.Text(QString());
+}
+
+void frmExportXML::MontreDossier(const QString& dossier)
+{
+    const QString d = dossierNet(dossier);
+    const QString linux = win::cheminLinux(d);
+    if (!QFileInfo(linux).isDir()) return;
+    m_dossierPanneau = d;
+    // The folder's ancestors from the drive's root, the folder, then its sub-folders, each a
+    // step further in.
+    QStringList chaine;
+    for (QString p = d; !p.isEmpty(); p = parent(p))
+        chaine.prepend(p);
+    m_dossiersListes.clear();
+    Chemin.Clear();
+    int niveau = 0;
+    for (const QString& p : std::as_const(chaine)) {
+        Chemin.AddItem(QString(2 * niveau++, u' ') + (p.size() <= 3 ? p : p.section(u'\\', -1)));
+        m_dossiersListes << p;
+    }
+    const int courant = Chemin.ListCount() - 1;
+    QStringList sous = QDir(linux).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable);
+    sous.sort(Qt::CaseInsensitive);
+    for (const QString& s : std::as_const(sous)) {
+        Chemin.AddItem(QString(2 * niveau, u' ') + s);
+        m_dossiersListes << core::AvecAntislash(d) + s;
+    }
+    Chemin.ListIndex(courant);
+    // Every folder reached is the target.
+    saiCheminFichier.Text(d);
+}
+
+void frmExportXML::Drives_Change()
+{
+    if (m_changeLecteur) return;
+    const int i = Drives.ListIndex();
+    if (i < 0) return;
+    const QString racine = Drives.List(i).toUpper() + u'\\';
+    if (!core::DossierExiste(racine)) {
+        // A drive without its medium: said, and the drive shown before comes back.
+        core::MsgBoite(QStringLiteral("!#Le chemin d'accès est invalide ."), QStringLiteral("Chemin d'accès"));
+        m_changeLecteur = true;
+        Drives.ListIndex(m_lecteurRetenu);
+        m_changeLecteur = false;
+        return;
+    }
+    MontreDossier(racine);
+}
+
+void frmExportXML::Chemin_KeyDown(int& KeyCode, int Shift)
+{
+    if (KeyCode != forms::vbKeyReturn || Shift != 0) return;
+    KeyCode = 0;
+    const int i = Chemin.ListIndex();
+    if (i >= 0 && i < m_dossiersListes.size() && m_dossiersListes.at(i) != m_dossierPanneau)
+        MontreDossier(m_dossiersListes.at(i));
 }
 
 QString frmExportXML::FiltreExport()
@@ -308,6 +480,8 @@ void frmExportXML::Bouton_Click(int Index)
             forms::Unload(*this);
         else if (Index == BoutonExporter)
             LanceExport();
+        else if (Index == BoutonQuitterDossier || Index == BoutonValiderDossier)
+            FermePanneau(Index == BoutonValiderDossier);
     } catch (const vb::Erreur&) {
         forms::Screen::MousePointer(forms::vbDefault);
         if (core::GereErreur(Bouton(Index).Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
@@ -317,6 +491,12 @@ void frmExportXML::Bouton_Click(int Index)
 void frmExportXML::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
+        if (PanelSeekFile.Visible() && (KeyCode == forms::vbKeyEscape || KeyCode == forms::vbKeyF2)) {
+            const int bouton = KeyCode == forms::vbKeyEscape ? BoutonQuitterDossier : BoutonValiderDossier;
+            KeyCode = 0;
+            core::SimuleClic(Bouton(bouton));
+            return;
+        }
         core::GereTouches(*this, KeyCode, Shift);
     } catch (const vb::Erreur&) {
         core::GereErreur(kTitre + QStringLiteral(" (FKD)"));

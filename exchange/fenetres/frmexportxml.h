@@ -4,11 +4,13 @@
 // progress window progrEcx. The type of export decides the target's label, its default and the
 // optional contents (the due dates and payments only while the company is linked to the
 // financial module, whose database the window opens at its loading); F4 on the target opens the
-// folder chooser (ECR) or the save dialog (ECX). Opened from "Export Ecr/Ec&x" under option 122,
-// which it holds while it is open.
+// folder panel over the window (ECR: the computer's drives and a folder list, every folder
+// reached copied into the target) or the save dialog (ECX). Opened from "Export Ecr/Ec&x" under
+// option 122, which it holds while it is open.
 
 #include "lists/liste.h"
 #include "platform/dao/dao.h"
+#include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
@@ -27,6 +29,9 @@ public:
     static constexpr int ChampJournaux = 3;
     static constexpr int BoutonQuitter = 0;
     static constexpr int BoutonExporter = 1;
+    // The folder panel's buttons.
+    static constexpr int BoutonQuitterDossier = 4;
+    static constexpr int BoutonValiderDossier = 5;
 
     frmExportXML();
 
@@ -41,8 +46,12 @@ public:
     qorctl::StdCoche chEch { this, QStringLiteral("chEch") };
     qorctl::StdCoche chReglement { this, QStringLiteral("chReglement") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
+    // The folder panel, shown over the criteria: the drives, the folders of the one shown.
+    forms::PictureBox PanelSeekFile { this, QStringLiteral("PanelSeekFile") };
+    forms::ComboBox Drives { this, QStringLiteral("Drives") };
+    forms::ListBox Chemin { this, QStringLiteral("Chemin") };
 
-    // 0 closes the window, 1 runs the export.
+    // 0 closes the window, 1 runs the export; 4 and 5 close the folder panel, 5 taking its folder.
     void Bouton_Click(int Index);
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
 
@@ -52,6 +61,9 @@ public:
     QString FiltreExport();
     // The options the boxes give.
     OptionsExportECX Options() const;
+    // The folder the folder list shows (Windows form), and the folder of each of its lines.
+    QString DossierPanneau() const { return m_dossierPanneau; }
+    QStringList DossiersListes() const { return m_dossiersListes; }
 
 protected:
     void Construit() override;
@@ -68,8 +80,19 @@ private:
     // The target checked (and for ECX completed with ".ecx"); false after its message.
     bool VerifieCibleExport();
     void LanceExport();
+    // The folder panel.
+    void OuvrePanneau();
+    void FermePanneau(bool prendDossier);
+    void ActiveControles(bool actifs);
+    void MontreDossier(const QString& dossier);
+    void Drives_Change();
+    void Chemin_KeyDown(int& KeyCode, int Shift);
 
     bool m_optionPrise = false;
+    QString m_dossierPanneau;
+    QStringList m_dossiersListes;
+    int m_lecteurRetenu = -1; // the drive shown when the drive list got the focus
+    bool m_changeLecteur = false;
     // The financial module's database, open while the company is linked to it: the due dates
     // and payments are offered only then.
     dao::Database m_baseFinanciere;

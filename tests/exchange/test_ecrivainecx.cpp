@@ -46,6 +46,31 @@ TEST_F(EcrivainECX, DocumentDeclareEnWindows1252SousECX)
     EXPECT_EQ(vztest::contenu(fichier()), attendu);
 }
 
+// The plug-ins' Windows-1252 texts give the same document as the program's own texts; a name
+// that is not an XML name is refused the same way.
+TEST_F(EcrivainECX, TextesWindows1252DesModulesCommeLesTextesDuProgramme)
+{
+    ASSERT_TRUE(e.ouvre(fichier())) << e.erreur().toStdString();
+    ASSERT_TRUE(e.commence("JOURNAL"));
+    ASSERT_TRUE(e.attribut("CODE", "AC"));
+    ASSERT_TRUE(e.commence("PIECE"));
+    ASSERT_TRUE(e.attribut("LIBPIECE", "Caf\xE9 <5 \x80> & \"fils\""));
+    ASSERT_TRUE(e.attribut("VIDE", ""));
+    EXPECT_FALSE(e.attribut("2X", "a"));
+    EXPECT_FALSE(e.commence("a:b"));
+    ASSERT_TRUE(e.termine("PIECE"));
+    ASSERT_TRUE(e.termine("INCONNU"));
+    EXPECT_FALSE(e.attribut("TARD", "x")) << "after an end tag";
+    ASSERT_TRUE(e.ferme()) << e.erreur().toStdString();
+    const QByteArray attendu = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                               "<ECX>\n"
+                               "\t<JOURNAL CODE=\"AC\">\n"
+                               "\t\t<PIECE LIBPIECE=\"Caf\xE9 &lt;5 \x80&gt; &amp; &quot;fils&quot;\" VIDE=\"\"/>\n"
+                               "\t</JOURNAL>\n"
+                               "</ECX>\n";
+    EXPECT_EQ(vztest::contenu(fichier()), attendu);
+}
+
 TEST_F(EcrivainECX, FinDeBaliseNonOuverteToleree)
 {
     ASSERT_TRUE(e.ouvre(fichier()));

@@ -95,6 +95,17 @@ bool Poste::commande(const QString& ligne, QStringList* lignes)
     }
 }
 
+bool Poste::attendsTexteLongtemps(const QString& fenetre, const QString& controle, const QString& texte, int fois)
+{
+    for (int i = 1; i < fois && enMarche(); ++i) {
+        m_dansEtat = true;
+        const bool vu = attendsTexte(fenetre, controle, texte);
+        m_dansEtat = false;
+        if (vu) return true;
+    }
+    return attendsTexte(fenetre, controle, texte);
+}
+
 int Poste::menuQuiTermine(const QString& fenetre, const QStringList& chemin)
 {
     if (!processus().demarre() || processus().processus().state() != QProcess::Running) return -1;

@@ -69,6 +69,8 @@ public:
     {
         return commande(QStringLiteral("attendstexte %1 %2 %3").arg(fenetre, controle, texte));
     }
+    // The same for a long run: up to `fois` waits, only the last one's failure recorded.
+    bool attendsTexteLongtemps(const QString& fenetre, const QString& controle, const QString& texte, int fois);
     // Until that window runs the innermost modal display.
     bool attendsModale(const QString& fenetre) { return commande(QStringLiteral("attendsmodale ") + fenetre); }
     // Waits for a box of that window name (frmMessage by default) and reads it.

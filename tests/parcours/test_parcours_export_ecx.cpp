@@ -6,6 +6,7 @@
 #include "tests/parcours/gestes.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -216,6 +217,86 @@ TEST_F(Parcours, UnNouvelUtilisateurApercoitLeMoisAExporterPuisLEnvoieCompresse)
         << ecx.left(2000).toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(kAssistant)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
+// A company with a long history: the accountant's file of 150,000 vouchers (300,000 lines, OD,
+// dated today) brought in by the regularisation wizard. "Export Ecr/Ecx" to "C:\LONG.ecx", F2:
+// the progress window counts the entries; "&Quitter" there, "Oui" to the question, and the run
+// stops: the window says the export failed because it was interrupted, and neither "LONG.ecx" nor
+// any piece of it is left in the folder.
+TEST_F(Parcours, UnLongExportInterrompuNeLaisseAucunFichier)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+
+    constexpr int kPieces = 150000;
+    const QString fichier = m_temp->filePath(QStringLiteral("historique.ecx"));
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray jour = QDate::currentDate().toString(Qt::ISODate).toLatin1();
+        QByteArray t = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><INFORMATION VERSIONECX=\"V3.00\" "
+                       "EMETTEUR=\"Cabinet Leroy\"/><JOURNAL CODE=\"OD\">";
+        for (int i = 0; i < kPieces; ++i) {
+            const QByteArray montant = QByteArray::number(10 + i % 900);
+            t += "<PIECE DATEECR=\"" + jour + "\" LIBPIECE=\"Stock " + QByteArray::number(i)
+                + "\"><LIGNE COMPTE=\"603700\" SENS=\"1\" MONTANTREF=\"" + montant + "\" MONTANT=\"" + montant
+                + "\" LIBMANU=\"Variation\"/><LIGNE COMPTE=\"310000\" SENS=\"-1\" MONTANTREF=\"" + montant
+                + "\" MONTANT=\"" + montant + "\" LIBMANU=\"Stock\"/></PIECE>";
+            if (t.size() > (1 << 20)) {
+                ASSERT_EQ(f.write(t), t.size());
+                t.clear();
+            }
+        }
+        t += "</JOURNAL></ECX>\n";
+        ASSERT_EQ(f.write(t), t.size());
+    }
+    const QString assistant = QStringLiteral("FrmAssistantImport");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Clôture"), QStringLiteral("Expert comptable"),
+            QStringLiteral("Intégration de régularisations") }));
+    ASSERT_TRUE(poste->attends(assistant)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attendsTexte(
+        assistant, QStringLiteral("Titre(1)"), QStringLiteral("Sélection du fichier à importer")));
+    ASSERT_TRUE(poste->tape(fichier));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    // The import writes every voucher (a few minutes at most).
+    const QString fin = QStringLiteral("Import terminé : %1 écritures traitées, 0 rejets.").arg(2 * kPieces);
+    ASSERT_TRUE(poste->attendsTexteLongtemps(assistant, QStringLiteral("Texte0(2)"), fin, 40))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(assistant)) << poste->etat().toStdString();
+
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Utilitaires"), QStringLiteral("Export"), QStringLiteral("Export Ecr/Ecx") }))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(kFenetre)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(
+        remplaceChamp(*poste, kFenetre, QStringLiteral("saiCheminFichier"), QStringLiteral("C:\\LONG.ecx")));
+    const QDir dossier(racineOrdinateur(QStringLiteral("poste1")) + QStringLiteral("/C"));
+    const QStringList avant = dossier.entryList(QDir::Files | QDir::Hidden);
+    // F2 is answered while the run goes on; the progress window's Quit asks, "Oui" stops it.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attends(kProgression)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->clique(kProgression, QStringLiteral("btQuitter"))) << poste->etat().toStdString();
+    const Boite question = repond(*poste, QStringLiteral("Export Ecr / Ecx"), QStringLiteral("Oui"));
+    EXPECT_TRUE(question.texte.contains(QStringLiteral("Voulez-vous vraiment interrompre l'export ?")))
+        << question.texte.toStdString();
+    const Boite echec = poste->attendsBoite();
+    EXPECT_TRUE(echec.texte.contains(QStringLiteral("Erreur lors de l'export !"))) << echec.texte.toStdString();
+    EXPECT_TRUE(echec.texte.contains(QStringLiteral("Export interrompu"))) << echec.texte.toStdString();
+    photographie(*poste, QStringLiteral("frmMessage"), QStringLiteral("../echange/parcours-export-interrompu"));
+    repond(*poste, QStringLiteral("Export Ecr / Ecx"), QStringLiteral("Ok"));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmMessage"))) << poste->etat().toStdString();
+    EXPECT_EQ(dossier.entryList(QDir::Files | QDir::Hidden), avant) << "nothing half-written";
+    EXPECT_FALSE(QFileInfo::exists(dossier.filePath(QStringLiteral("LONG.ecx"))));
+    // The stopped run's progress window is gone with it.
+    ASSERT_TRUE(poste->attendsFermeture(kProgression)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(kFenetre)) << poste->etat().toStdString();
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 

@@ -63,6 +63,7 @@ struct Import
     int compteur = 1;
     // The voucher being written.
     const ItemJournal* journal = nullptr;
+    std::string prefixeJournal; // the progress line's start for that journal
     bool pieceOuverte = false;
     std::string datePiece;
     std::string reference;
@@ -381,8 +382,7 @@ bool ligneEcriture(TParser* l, TXmlWriter* w, const char* balise, const char* co
     im.datePiece = date;
     im.reference = val[3];
     im.solde.ajoute(signe * valeur);
-    rapporte("Conversion des \xE9" "critures du journal " + im.journal->code + " - ", im.compteur,
-        " \xE9" "criture(s)");
+    rapporte(im.prefixeJournal.c_str(), im.compteur, " \xE9" "criture(s)");
     element(w, "LIGNE",
         { { "COMPTE", compteLigne(val) }, { "DATEECR", date },
             { "MONTANT", im.devise ? montantEcxSage(enDevise) : std::string("0.00") },
@@ -444,6 +444,7 @@ void importe(const char* source, const char* cible, int longueur)
                 { { "CODE", j.code }, { "NOM", j.nom }, { "CMPTASSOCIE", j.compteAssocie }, { "TYPEJOURNAL", j.type } },
                 false);
         im->journal = &j;
+        im->prefixeJournal = "Conversion des \xE9" "critures du journal " + j.code + " - ";
         im->pieceOuverte = false;
         im->solde.remetAZero();
         im->datePiece.clear();

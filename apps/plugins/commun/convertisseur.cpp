@@ -178,11 +178,13 @@ namespace {
         return m == 2 && bissextile(a) ? 29 : jours[m - 1];
     }
 
+    // "YYYY-MM-DD" (a year of four digits, a month and a day of the calendar).
     std::string iso(int a, int m, int j)
     {
-        char t[16];
-        std::snprintf(t, sizeof t, "%04d-%02d-%02d", a, m, j);
-        return t;
+        const char t[10] = { char('0' + a / 1000 % 10), char('0' + a / 100 % 10), char('0' + a / 10 % 10),
+            char('0' + a % 10), '-', char('0' + m / 10), char('0' + m % 10), '-', char('0' + j / 10),
+            char('0' + j % 10) };
+        return std::string(t, sizeof t);
     }
 
     std::string dateValide(std::string_view t, int a, int m, int j)
@@ -335,8 +337,12 @@ void element(TXmlWriter* w, const char* nom, std::initializer_list<std::pair<con
     bool ferme)
 {
     TXmlWriter_AddStartTag(w, nom);
-    for (const auto& [a, v] : attributs)
-        TXmlWriter_AddAttributeToStartTag(w, nom, a, std::string(v).c_str());
+    // Each value made zero-ended in one buffer kept from call to call.
+    thread_local std::string valeur;
+    for (const auto& [a, v] : attributs) {
+        valeur.assign(v);
+        TXmlWriter_AddAttributeToStartTag(w, nom, a, valeur.c_str());
+    }
     if (ferme) TXmlWriter_AddEndTag(w, nom);
 }
 

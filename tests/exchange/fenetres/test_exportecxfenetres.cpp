@@ -15,6 +15,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/machine.h"
 #include "print/courriel.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
@@ -336,10 +337,15 @@ TEST_F(ExportEcxFenetres, LExportEcrLaisseLesFichiersDesJournauxEtRienDAutre)
     EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Nom de répertoire incorrect") });
     pilote->messages().vide();
     QDir(donnees()).mkpath(QStringLiteral("ECR"));
-    // The folder chooser (F4 on the target) gives the folder.
-    pilote->dialogues().repondsFichier(donneesWin() + QStringLiteral("ECR"));
+    // The folder panel (F4 on the target): the data folder's "ECR" opened by Enter, F2 takes it.
+    pilote->saisit(w.saiCheminFichier, donneesWin());
     pilote->focus(w.saiCheminFichier);
     pilote->touche(forms::vbKeyF4);
+    ASSERT_TRUE(w.PanelSeekFile.Visible());
+    w.Chemin.ListIndex(int(w.DossiersListes().indexOf(donneesWin() + QStringLiteral("ECR"))));
+    pilote->touche(forms::vbKeyReturn);
+    pilote->touche(forms::vbKeyF2);
+    EXPECT_FALSE(w.PanelSeekFile.Visible());
     EXPECT_EQ(w.saiCheminFichier.Text(), donneesWin() + QStringLiteral("ECR"));
     pilote->clique(w.Bouton(frmExportXML::BoutonExporter));
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
@@ -349,6 +355,78 @@ TEST_F(ExportEcxFenetres, LExportEcrLaisseLesFichiersDesJournauxEtRienDAutre)
     EXPECT_EQ(QDir(donnees() + QStringLiteral("/ECR")).entryList(QDir::Files), QStringList {})
         << "no ecx.xml left";
     fermeProgression();
+}
+
+// F4 on a folder target shows the folder panel over the window, the rest disabled: the folder's
+// ancestors and sub-folders, each folder reached copied into the target; Enter opens the line
+// chosen; a drive without its medium is refused and the drive shown comes back; Escape closes the
+// panel and empties the target, F2 takes the folder; the contents follow the type again.
+TEST_F(ExportEcxFenetres, LePanneauDesDossiersDonneLeRepertoireDeLExportEcr)
+{
+    frmExportXML& w = ouvre<frmExportXML>(QStringLiteral("frmExportXML"));
+    QDir(donnees()).mkpath(QStringLiteral("ECR/Mars"));
+    QDir(donnees()).mkpath(QStringLiteral("Autre"));
+    pilote->saisit(w.saiType, QStringLiteral("R"));
+    pilote->saisit(w.saiCheminFichier, donneesWin() + QStringLiteral("ECR\\"));
+    pilote->focus(w.saiCheminFichier);
+    pilote->touche(forms::vbKeyF4);
+    ASSERT_TRUE(w.PanelSeekFile.Visible());
+    EXPECT_EQ(w.DossierPanneau(), donneesWin() + QStringLiteral("ECR"));
+    EXPECT_EQ(w.DossiersListes().last(), donneesWin() + QStringLiteral("ECR\\Mars"));
+    EXPECT_EQ(w.DossiersListes().first(), donneesWin().left(3));
+    EXPECT_EQ(w.Chemin.ListIndex(), w.DossiersListes().size() - 2) << "the folder shown is chosen";
+    EXPECT_EQ(w.Drives.Text(), donneesWin().left(2).toLower());
+    for (forms::Control* c : std::initializer_list<forms::Control*> { &w.Bouton(frmExportXML::BoutonExporter),
+             &w.Bouton(frmExportXML::BoutonQuitter), &w.saiType, &w.saiCheminFichier, &w.Saisie(0), &w.chAna,
+             &w.chReglement, &w.Texte(0) })
+        EXPECT_FALSE(c->Enabled()) << c->Name().toStdString();
+    image(w, QStringLiteral("fenetre-export-panneau-dossiers.png"));
+
+    // Enter on a sub-folder opens it, and it is the target at once; on the folder shown, nothing.
+    w.Chemin.ListIndex(int(w.DossiersListes().size()) - 1);
+    pilote->touche(forms::vbKeyReturn);
+    EXPECT_EQ(w.DossierPanneau(), donneesWin() + QStringLiteral("ECR\\Mars"));
+    EXPECT_EQ(w.saiCheminFichier.Text(), donneesWin() + QStringLiteral("ECR\\Mars"));
+    pilote->touche(forms::vbKeyReturn);
+    EXPECT_EQ(w.DossierPanneau(), donneesWin() + QStringLiteral("ECR\\Mars"));
+    // Back up to the data folder by its line.
+    w.Chemin.ListIndex(int(w.DossiersListes().indexOf(donneesWin().chopped(1))));
+    pilote->touche(forms::vbKeyReturn);
+    EXPECT_EQ(w.DossierPanneau(), donneesWin().chopped(1));
+    EXPECT_TRUE(w.DossiersListes().contains(donneesWin() + QStringLiteral("Autre")));
+
+    // Drive A: without its medium (its folder taken away): refused, the drive shown comes back.
+    ASSERT_TRUE(win::lecteur(u'A').has_value());
+    QDir(win::lecteur(u'A')->dossier).removeRecursively();
+    pilote->focus(w.Drives);
+    const int avant = w.Drives.ListIndex();
+    w.Drives.ListIndex(0);
+    EXPECT_EQ(textesBoites(), QStringList { QStringLiteral("Le chemin d'accès est invalide .") });
+    pilote->messages().vide();
+    EXPECT_EQ(w.Drives.ListIndex(), avant);
+    EXPECT_EQ(w.DossierPanneau(), donneesWin().chopped(1));
+
+    // Escape: the panel closes and the target is emptied.
+    pilote->touche(forms::vbKeyEscape);
+    EXPECT_FALSE(w.PanelSeekFile.Visible());
+    EXPECT_EQ(w.saiCheminFichier.Text(), QString());
+    EXPECT_TRUE(w.Bouton(frmExportXML::BoutonExporter).Enabled());
+    EXPECT_TRUE(w.chAna.Enabled());
+    EXPECT_FALSE(w.chAdresses.Enabled()) << "an ECR export has no addresses box after the panel";
+    EXPECT_NE(pilote->fenetre(QStringLiteral("frmExportXML")), nullptr) << "Escape closed the panel only";
+
+    // F2: the folder shown is taken.
+    pilote->saisit(w.saiCheminFichier, donneesWin());
+    pilote->focus(w.saiCheminFichier);
+    pilote->touche(forms::vbKeyF4);
+    ASSERT_TRUE(w.PanelSeekFile.Visible());
+    w.Chemin.ListIndex(int(w.DossiersListes().indexOf(donneesWin() + QStringLiteral("Autre"))));
+    pilote->touche(forms::vbKeyReturn);
+    pilote->touche(forms::vbKeyF2);
+    EXPECT_FALSE(w.PanelSeekFile.Visible());
+    EXPECT_EQ(w.saiCheminFichier.Text(), donneesWin() + QStringLiteral("Autre"));
+    EXPECT_EQ(forms::Screen::ActiveControl(), &w.saiCheminFichier);
+    pilote->clique(w.Bouton(frmExportXML::BoutonQuitter));
 }
 
 TEST_F(ExportEcxFenetres, LesPagesDeLAssistantSeSuiventAuxBoutonsEtAuxTouches)

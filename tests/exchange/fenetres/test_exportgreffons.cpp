@@ -5,10 +5,13 @@
 #include "core/devises.h"
 #include "core/etat.h"
 #include "exchange/lanceexport.h"
+#include "exchange/fenetres/frminfobalance.h"
 #include "exchange/moteurechange.h"
+#include "platform/forms/clavier.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 #include "tests/apps/plugins/convertisseurs.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -122,6 +125,48 @@ TEST_F(ExportGreffons, UneConversionEchoueeNeLaissePasDeFichierEtDitPourquoi)
     EXPECT_FALSE(QFileInfo::exists(sortie));
     EXPECT_TRUE(r.fichiers.isEmpty());
     EXPECT_TRUE(QDir(sorties.path()).isEmpty());
+}
+
+// The EBP balance's information, asked through the engine from qorEbpV3 as it is installed: the
+// window shows its title, its text and its two fields, the date proposed today; an empty journal
+// is refused by its field, and the values validated are kept by the plug-in (asked again, the
+// date comes back as typed). A plug-in that asks nothing opens nothing.
+TEST_F(ExportGreffons, LaBalanceEbpDemandeSonJournalEtSaDate)
+{
+    exchange::frmInfoBalance* vue = nullptr;
+    pilote->pendantModal([&](forms::Form& f) {
+        auto& w = dynamic_cast<exchange::frmInfoBalance&>(f);
+        vue = &w;
+        EXPECT_EQ(w.Caption(), QStringLiteral("Info EBP"));
+        EXPECT_EQ(w.lblMemo.Caption(),
+            QStringLiteral("Veuillez renseigner les informations supplémentaires, requises pour le bon "
+                           "fonctionnement de la balance EBP."));
+        EXPECT_EQ(w.Items(), (QStringList { QStringLiteral("SAISIE1"), QStringLiteral("SAISIE2") }));
+        EXPECT_EQ(w.Texte(1).Caption(), QStringLiteral("Journal AN :"));
+        EXPECT_EQ(w.Texte(2).Caption(), QStringLiteral("Date :"));
+        EXPECT_EQ(w.Saisie(1).Param(), QStringLiteral("A8 Car=M Obl"));
+        EXPECT_EQ(w.Saisie(2).Param(), QStringLiteral("D JMA Auj"));
+        EXPECT_EQ(w.Saisie(2).Text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        // The journal is required.
+        pilote->touche(forms::vbKeyF2);
+        EXPECT_FALSE(w.Valide());
+        pilote->messages().vide();
+        pilote->saisit(w.Saisie(1), QStringLiteral("AN"));
+        pilote->saisit(w.Saisie(2), QStringLiteral("31/12/2008"));
+        image(w, QStringLiteral("balance-ebp-informations.png"));
+        pilote->touche(forms::vbKeyF2);
+    });
+    EXPECT_TRUE(exchange::DemandeInfoBalance(programme().greffon("qorEbpV3.so")));
+    ASSERT_NE(vue, nullptr);
+    QString libelle, valeur = QStringLiteral("31/12/2008"), format;
+    EXPECT_TRUE(programme().moteur.GetObjBalance(
+        programme().greffon("qorEbpV3.so"), QStringLiteral("SAISIE2"), libelle, valeur, format));
+    EXPECT_EQ(valeur, QStringLiteral("31/12/2008"));
+    EXPECT_FALSE(programme().moteur.GetObjBalance(
+        programme().greffon("qorEbpV3.so"), QStringLiteral("SAISIE3"), libelle, valeur, format));
+    // QorSage asks nothing: no window.
+    EXPECT_TRUE(exchange::DemandeInfoBalance(programme().greffon("QorSage.so")));
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmInfoBalance")), nullptr);
 }
 
 } // namespace
