@@ -364,6 +364,7 @@ bool RelancesClients::Imprime(const QString& resultat, const QString& sortie)
     }
     bool imprime = false;
     bool donnees = false;
+    const print::SerieEditions serie;
     for (const ElementRelance& e : elements) {
         bool vide = true;
         imprime = imprimeLettre(e, sortie, &vide) || imprime;
@@ -387,6 +388,7 @@ bool RelancesClients::ExecuteFaxEnAttente()
         f.BaseFax.Execute(QStringLiteral("DELETE FROM ResultatMailing WHERE Utilisateur = ")
             + jetsql::sqlTexte(company::IdentifiantOrdinateur()));
     int faxes = 0;
+    const print::SerieEditions serie;
     for (const ElementRelance& e : elements) {
         if (imprimeLettre(e, QStringLiteral("T"), nullptr)) ++faxes;
         core::EcritIni(SectionMailing, QStringLiteral("NbFax"), vb::Variant(QString::number(faxes)));
