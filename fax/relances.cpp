@@ -364,11 +364,16 @@ bool RelancesClients::Imprime(const QString& resultat, const QString& sortie)
     }
     bool imprime = false;
     bool donnees = false;
-    for (const ElementRelance& e : elements) {
-        bool vide = true;
-        imprime = imprimeLettre(e, sortie, &vide) || imprime;
-        donnees = donnees || !vide;
-        if (print::ImpressionArretee()) break;
+    {
+        // The letters as one run: the status stays up from one letter to the next, closed before
+        // any message.
+        const print::SerieEditions serie;
+        for (const ElementRelance& e : elements) {
+            bool vide = true;
+            imprime = imprimeLettre(e, sortie, &vide) || imprime;
+            donnees = donnees || !vide;
+            if (print::ImpressionArretee()) break;
+        }
     }
     core::AfficheStatut(QString());
     if (!elements.isEmpty() && !donnees && !print::ImpressionArretee()) core::MsgBoite(MessageAucuneDonneeRelance);
@@ -387,10 +392,13 @@ bool RelancesClients::ExecuteFaxEnAttente()
         f.BaseFax.Execute(QStringLiteral("DELETE FROM ResultatMailing WHERE Utilisateur = ")
             + jetsql::sqlTexte(company::IdentifiantOrdinateur()));
     int faxes = 0;
-    for (const ElementRelance& e : elements) {
-        if (imprimeLettre(e, QStringLiteral("T"), nullptr)) ++faxes;
-        core::EcritIni(SectionMailing, QStringLiteral("NbFax"), vb::Variant(QString::number(faxes)));
-        if (print::ImpressionArretee() || f.InterruptionMailingDemandee) break;
+    {
+        const print::SerieEditions serie;
+        for (const ElementRelance& e : elements) {
+            if (imprimeLettre(e, QStringLiteral("T"), nullptr)) ++faxes;
+            core::EcritIni(SectionMailing, QStringLiteral("NbFax"), vb::Variant(QString::number(faxes)));
+            if (print::ImpressionArretee() || f.InterruptionMailingDemandee) break;
+        }
     }
     EnvoieRelancesFaxees();
     return true;

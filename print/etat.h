@@ -132,6 +132,13 @@ struct Etat
     bool EditionRejouable = false;
     bool FaxParAppelant = false; // the fax parameters came with the job (a fax batch)
     bool LotFaxPret = true; // the batch's fax printer was made ready
+    // A run of jobs (print/impression.h, SerieEditions): how many runs are open, and whether a job
+    // of the run left the status window up for the next one.
+    int SeriesOuvertes = 0;
+    bool StatutGarde = false;
+    // The orientation of the run's edition, read for its first job (empty code: not read yet).
+    QString OrientationSerieEdition;
+    int OrientationSerie = 0;
     // The print dialog's progress panel and the fax service of a batch (print/defauts.h).
     PanneauProgression* Progression = nullptr;
     bool ProgressionOuverte = false;

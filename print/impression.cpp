@@ -87,6 +87,19 @@ namespace {
         return true;
     }
 
+    // The edition's orientation from its settings, read once for the jobs of a run of one edition.
+    int orientationEdition(Etat& e)
+    {
+        const QString& edition = e.Travail.TypeEdition;
+        if (e.SeriesOuvertes > 0 && !edition.isEmpty() && e.OrientationSerieEdition == edition) return e.OrientationSerie;
+        const int orientation = e.services().OrientationEdition(edition);
+        if (e.SeriesOuvertes > 0) {
+            e.OrientationSerieEdition = edition;
+            e.OrientationSerie = orientation;
+        }
+        return orientation;
+    }
+
     int debutImpression(Etat& e, TravailImpression& travail)
     {
         e.Marqueurs = marqueurs();
@@ -121,11 +134,15 @@ namespace {
         e.Page = 0;
         e.PageOuverte = false;
         e.SortieAvantPageDebut.clear();
-        script::OublieScriptCompile();
+        // A job of an open run keeps the script compiled for the one before: the same model's.
+        if (e.SeriesOuvertes > 0)
+            script::OublieSignalements();
+        else
+            script::OublieScriptCompile();
         if (e.Travail.Source) e.Travail.Source->FixeEditionEnCours(true);
         coursParDefaut(e.Travail);
         if (!e.ModeAnalyse) {
-            e.Orientation = e.services().OrientationEdition(e.Travail.TypeEdition);
+            e.Orientation = orientationEdition(e);
             if (!prepareSortiePdf(e)) return -1;
             if (!InitImprimante()) return -1;
             if (est(e.Travail.ModeSortie, sortie::Archive))
@@ -369,6 +386,36 @@ void ArreteImpression()
 bool ImpressionArretee()
 {
     return etat().ArretUtilisateur;
+}
+
+SerieEditions::SerieEditions()
+{
+    ++etat().SeriesOuvertes;
+}
+
+SerieEditions::~SerieEditions()
+{
+    Etat& e = etat();
+    if (--e.SeriesOuvertes > 0) return;
+    e.SeriesOuvertes = 0;
+    e.OrientationSerieEdition.clear();
+    script::OublieScriptCompile();
+    if (std::exchange(e.StatutGarde, false) && !e.ImpressionEnCours) e.services().FermeStatut();
+}
+
+bool SerieEditionsEnCours()
+{
+    return etat().SeriesOuvertes > 0;
+}
+
+void FermeStatutTravail()
+{
+    Etat& e = etat();
+    if (e.SeriesOuvertes > 0) {
+        e.StatutGarde = true;
+        return;
+    }
+    e.services().FermeStatut();
 }
 
 void ArchiveEdition(const QString& edition, const QString& script)

@@ -99,6 +99,22 @@ void OuvreEditionsArchivees();
 // FROMQORIMPR of the current job's owner; Empty when it has none.
 vb::Variant SignaleProprietaire(int code, QList<vb::Variant> args = {});
 
+// A run of jobs that a caller prints one after the other (a letter per account): while a run is
+// open the status window stays up from one job to the next, closed at the run's end, and the
+// script compiled for one job serves the next ones of the same text. Runs nest; the outermost
+// one's end closes the window.
+class SerieEditions
+{
+public:
+    SerieEditions();
+    ~SerieEditions();
+    SerieEditions(const SerieEditions&) = delete;
+    SerieEditions& operator=(const SerieEditions&) = delete;
+};
+bool SerieEditionsEnCours();
+// The end of a job's status: the window closes, or stays up for the next job of an open run.
+void FermeStatutTravail();
+
 // The printer mode of the current printer ("[Modes Imprimantes]" of VUREZO.ini; a missing one is
 // written "Auto"): "I..." or "R..." makes a careful or raw printing job of one.
 void AppliqueModeImprimante(TravailImpression& travail);

@@ -3,6 +3,7 @@
 #include "print/defauts.h"
 #include "print/fax.h"
 #include "print/fichierpages.h"
+#include "print/impression.h"
 #include "print/page.h"
 #include "print/textebrut.h"
 
@@ -401,7 +402,7 @@ int FermeDocument()
         FinFax(e.InterruptionImpression);
         if (!e.FaxParAppelant) FinImprimanteFax();
     }
-    e.services().FermeStatut();
+    FermeStatutTravail();
     const bool abandonne = e.InterruptionImpression;
     e.InterruptionImpression = false;
     if (e.SortieMail && !e.FichierSortiePDF.isEmpty()) {

@@ -1705,8 +1705,11 @@ void InitScript(bool garder)
         const qint64 millions = core::LitIni(QStringLiteral("Editions"), cle).trimmed().toLongLong();
         return millions > 0 && millions <= 4096 ? millions * 1024 * 1024 : defaut;
     };
-    e.TexteMaxValeur = limite(QStringLiteral("TexteMaxValeurScript"), TexteMaxValeurDefaut);
-    e.TexteMaxTotal = limite(QStringLiteral("TexteMaxScript"), TexteMaxTotalDefaut);
+    if (!e.LimitesLues) {
+        e.TexteMaxValeur = limite(QStringLiteral("TexteMaxValeurScript"), TexteMaxValeurDefaut);
+        e.TexteMaxTotal = limite(QStringLiteral("TexteMaxScript"), TexteMaxTotalDefaut);
+        e.LimitesLues = SerieEditionsEnCours();
+    }
     e.ErreurNumero = 0;
     e.ErreurLigne = 0;
     e.ErreurTexte.clear();
@@ -1749,7 +1752,13 @@ void OublieScriptCompile()
     EtatScript& e = etatScript();
     e.ScriptCompile.reset();
     e.TexteCompile.clear();
-    for (FormuleCompilee& f : e.Formules)
+    e.LimitesLues = false;
+    OublieSignalements();
+}
+
+void OublieSignalements()
+{
+    for (FormuleCompilee& f : etatScript().Formules)
         f.signalee = false;
 }
 

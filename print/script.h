@@ -196,9 +196,11 @@ struct EtatScript
     // The last error of a run, for the message the engine shows.
     int ErreurNumero = 0;
     int ErreurLigne = 0;
-    // The limits on the text of the values (InitScript reads them from the program's INI).
+    // The limits on the text of the values (InitScript reads them from the program's INI, once
+    // per job or, in a run of jobs, once per run).
     qint64 TexteMaxValeur = TexteMaxValeurDefaut;
     qint64 TexteMaxTotal = TexteMaxTotalDefaut;
+    bool LimitesLues = false;
     QString ErreurTexte;
     QString ErreurLigneTexte;
 
@@ -277,12 +279,14 @@ void DefinitVariableEdition(const QString& nom, const vb::Variant& valeur);
 // The same for the windows of the other pieces that give a script its values.
 void DefinitVariableScript(const QString& nom, const vb::Variant& valeur);
 
-// The script of a copy as the engine runs it: compiled once per job (kept while the text does not
-// change), run against the engine; 0, or the number of the error, whose message
+// The script of a copy as the engine runs it: compiled once per job, or once per run of jobs
+// (print::SerieEditions), and kept while the text does not change; run against the engine; 0, or the number of the error, whose message
 // (MessageErreur) is then shown once under "Script d'édition".
 int LanceScriptEdition(const QString& texte, const QString& edition);
 // Forgets the compiled script and formulas (a new job, another model).
 void OublieScriptCompile();
+// A new job that keeps the compiled script: each failing formula is said again once.
+void OublieSignalements();
 void OublieFormules();
 // A FORMULE of the loaded model: compiled on its first use, then evaluated. A failing formula
 // shows, once per job, its error naming the control, and gives Empty.

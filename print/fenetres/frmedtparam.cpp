@@ -396,8 +396,11 @@ void frmEdtParam::Form_Unload(int& Cancel)
 void ServicesImpressionFenetres::MontreStatut(const QString& legende)
 {
     frmEdtParam& f = forms::Instance<frmEdtParam>();
+    // Up already for the job before it in a run (SerieEditions): shown again, it would be made
+    // active again; its caption alone changes.
+    const bool montree = f.Loaded() && f.Visible() && f.panEditEnCours.Visible();
     f.Progression(legende);
-    core::OuvreFenetre(nullptr, f, nullptr, 0);
+    if (!montree) core::OuvreFenetre(nullptr, f, nullptr, 0);
     forms::DoEvents();
 }
 

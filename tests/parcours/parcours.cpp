@@ -260,6 +260,16 @@ QStringList Parcours::lignes(const QString& base, const QString& sql) const
     return l;
 }
 
+QPair<QDate, QDate> Parcours::exerciceCourant(const QString& base) const
+{
+    const QStringList l
+        = lignes(base, QStringLiteral("SELECT Format(DatDebN, 'yyyy-mm-dd'), Format(DatFinN, 'yyyy-mm-dd') FROM DefSte"));
+    const QStringList dates = l.value(0).split(u'\t');
+    const QPair<QDate, QDate> exercice { QDate::fromString(dates.value(0), Qt::ISODate), QDate::fromString(dates.value(1), Qt::ISODate) };
+    EXPECT_TRUE(exercice.first.isValid() && exercice.second > exercice.first) << l.join(u'\n').toStdString();
+    return exercice;
+}
+
 void Parcours::photographie(Poste& poste, const QString& fenetre, const QString& nom)
 {
     // Only when asked: a run of the tests leaves the pictures kept with the notes as they are.

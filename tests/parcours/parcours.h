@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QDate>
+#include <QPair>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -42,6 +44,9 @@ protected:
     // Rows of a statement on a database of the data folder ("SOC01/Vurezo.mdb"), each row's cells
     // tab-separated, the column names left out.
     QStringList lignes(const QString& base, const QString& sql) const;
+    // The company's current fiscal year as its record holds it (first and last day): journeys take
+    // their periods inside it, so that they run the same whatever today's date.
+    QPair<QDate, QDate> exerciceCourant(const QString& base = QStringLiteral("SOC01/Vurezo.mdb")) const;
 
     // The picture of a window, for the notes, in docs/images/parcours/ (a name may lead to a sibling
     // folder of it: "../declencheurs/console"), when VZ_IMAGES is set.

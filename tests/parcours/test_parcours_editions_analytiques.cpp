@@ -1,8 +1,9 @@
 // A newcomer's analytic editions: two posts and an analytic purchase account created from their
-// lists, three free lines typed in the analytic entry for a month of last quarter, then the
-// analytic journal printed to the preview and read there through its PDF export, last quarter's
-// analytic balance by post with two root levels the same way, and that balance shown as a screen
-// edition. On the real program installed and started as ./run does, keys and clicks only.
+// lists, three free lines typed in the analytic entry for a month of a quarter, then the analytic
+// journal printed to the preview and read there through its PDF export, the quarter's analytic
+// balance by post with two root levels the same way, and that balance shown as a screen edition.
+// The quarter is the first of the company's current year, whatever today's date. On the real
+// program installed and started as ./run does, keys and clicks only.
 
 #include "tests/parcours/gestes.h"
 
@@ -18,13 +19,6 @@ namespace {
     const QString kBalance = QStringLiteral("frmBalAna");
     const QString kVisu = QStringLiteral("frmVisu");
     const QString kEcran = QStringLiteral("FrmEdEcran");
-
-    // The first day of the quarter before today's.
-    QDate debutTrimestrePrecedent()
-    {
-        const QDate aujourdhui = QDate::currentDate();
-        return QDate(aujourdhui.year(), (aujourdhui.month() - 1) / 3 * 3 + 1, 1).addMonths(-3);
-    }
 
     QString jma(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yy")); }
 
@@ -103,10 +97,12 @@ namespace {
 
 TEST_F(Parcours, LeJournalEtLaBalanceAnalytiquesDuTrimestreSImprimentPuisSAffichentALEcran)
 {
-    const QDate debut = debutTrimestrePrecedent();
-    const QDate fin = debut.addMonths(3).addDays(-1);
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    // The first quarter of the company's current year.
+    const QDate debut = exerciceCourant().first;
+    ASSERT_TRUE(debut.isValid());
+    const QDate fin = debut.addMonths(3).addDays(-1);
     ASSERT_NO_FATAL_FAILURE(creePostesAnalytiques(*poste,
         { { QStringLiteral("ATELIER"), QStringLiteral("Atelier de Lyon") }, { QStringLiteral("BOUTIQUE"), QStringLiteral("Boutique") } }));
     ASSERT_NO_FATAL_FAILURE(creeCompteAnalytique(*poste, QStringLiteral("601100000"), QStringLiteral("Achats de farine")));
@@ -138,7 +134,7 @@ TEST_F(Parcours, LeJournalEtLaBalanceAnalytiquesDuTrimestreSImprimentPuisSAffich
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(kJournal)) << poste->etat().toStdString();
 
-    // Last quarter's balance by post, with the roots of one and two characters, in the preview.
+    // The quarter's balance by post, with the roots of one and two characters, in the preview.
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
         { QStringLiteral("Extra-comptable"), QStringLiteral("Analytique"), QStringLiteral("Balance") }))
         << poste->etat().toStdString();

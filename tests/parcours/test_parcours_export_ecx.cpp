@@ -159,11 +159,12 @@ TEST_F(Parcours, UnNouvelUtilisateurApercoitLeMoisAExporterPuisLEnvoieCompresse)
     const QDate dernier = premier.addDays(premier.daysInMonth() - 1);
     const QString apercu = QStringLiteral("FrmApercu_Expert");
     const auto jma = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yy")); };
-    // Last month: nothing to export.
+    // Another month of the company's year, without the invoice: the month before this one, or the
+    // next in the year's first month: nothing to export.
+    const QDate autre = premier.addMonths(premier > exerciceCourant().first ? -1 : 1);
+    ASSERT_NO_FATAL_FAILURE(remplaceChamp(*poste, kAssistant, QStringLiteral("SaisieDate(0)"), jma(autre)));
     ASSERT_NO_FATAL_FAILURE(
-        remplaceChamp(*poste, kAssistant, QStringLiteral("SaisieDate(0)"), jma(premier.addMonths(-1))));
-    ASSERT_NO_FATAL_FAILURE(
-        remplaceChamp(*poste, kAssistant, QStringLiteral("SaisieDate(1)"), jma(premier.addDays(-1))));
+        remplaceChamp(*poste, kAssistant, QStringLiteral("SaisieDate(1)"), jma(autre.addDays(autre.daysInMonth() - 1))));
     ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Bouton(4)")));
     ASSERT_TRUE(poste->attends(apercu)) << poste->etat().toStdString();
     EXPECT_TRUE(poste->attendsTexte(apercu, QStringLiteral("lblWait"), QStringLiteral("Aucune écriture à exporter n'a été trouvée.")))

@@ -3,8 +3,8 @@
 // distribution opened by the entry window's "&Analytiq." (Alt+A) and split 60/40; the line's amount
 // changed, the distribution follows it and is reopened. On the real program installed and started
 // as ./run does, keys and clicks only. Then a model voucher line given a 70/30 key, the analytic
-// entry and its deletion: a free line posted on a post for last month, and last month's free lines
-// deleted.
+// entry and its deletion: a free line posted on a post for the first month of the company's
+// current year, and that month's free lines deleted.
 
 #include "tests/parcours/gestes.h"
 
@@ -134,10 +134,12 @@ TEST_F(Parcours, UneCleDeModelePuisUneLigneLibreSaisieEtSupprimeeAuClavier)
 {
     const QString saisie = QStringLiteral("FrmSaisieAna");
     const QString suppression = QStringLiteral("FrmSupprAna");
-    const QDate mois = QDate::currentDate().addMonths(-1);
-    const QString jour = QDate(mois.year(), mois.month(), 15).toString(QStringLiteral("dd/MM/yy"));
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    // The first month of the company's current year, whatever today's date.
+    const QDate mois = exerciceCourant().first;
+    ASSERT_TRUE(mois.isValid());
+    const QString jour = QDate(mois.year(), mois.month(), 15).toString(QStringLiteral("dd/MM/yy"));
     ASSERT_NO_FATAL_FAILURE(creePostesAnalytiques(*poste,
         { { QStringLiteral("ATELIER"), QStringLiteral("Atelier de Lyon") }, { QStringLiteral("BOUTIQUE"), QStringLiteral("Boutique") } }));
     ASSERT_NO_FATAL_FAILURE(creeCompteAnalytique(*poste, QStringLiteral("601100000"), QStringLiteral("Achats de farine")));
@@ -200,7 +202,7 @@ TEST_F(Parcours, UneCleDeModelePuisUneLigneLibreSaisieEtSupprimeeAuClavier)
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
     ASSERT_NO_FATAL_FAILURE(fermeFicheEtListe(*poste, modele));
 
-    // The analytic entry of "AC" for last month: one free line of 100 on the workshop.
+    // The analytic entry of "AC" for that month: one free line of 100 on the workshop.
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
         { QStringLiteral("Extra-comptable"), QStringLiteral("Analytique"), QStringLiteral("Saisie ") }))
         << poste->etat().toStdString();
@@ -238,7 +240,7 @@ TEST_F(Parcours, UneCleDeModelePuisUneLigneLibreSaisieEtSupprimeeAuClavier)
     EXPECT_EQ(lignes(base, QStringLiteral("SELECT NumEcr, Code, Montant, Sens, Journal, Compte FROM EcrAna")),
         QStringList { QStringLiteral("0\tATELIER\t100\t1\tAC\t601100000") });
 
-    // Last month's free lines deleted: the dates typed, the question answered "Oui".
+    // That month's free lines deleted: the dates typed, the question answered "Oui".
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
         { QStringLiteral("Extra-comptable"), QStringLiteral("Analytique"), QStringLiteral("Suppression") }))
         << poste->etat().toStdString();

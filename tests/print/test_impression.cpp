@@ -113,6 +113,48 @@ TEST_F(ImpressionTest, UnApercuDontLeScriptBoucleAvantSaPremierePageSInterrompt)
     EXPECT_FALSE(script::ChercheVariable(QStringLiteral("fini"), v)) << "the script stops where it was";
 }
 
+// The status window and the edition's settings as the jobs see them.
+class ServicesStatut : public ServicesScript
+{
+public:
+    void MontreStatut(const QString&) override { ++ouvertures; }
+    void FermeStatut() override { ++fermetures; }
+    int OrientationEdition(const QString&) override
+    {
+        ++orientations;
+        return 0;
+    }
+    int ouvertures = 0;
+    int fermetures = 0;
+    int orientations = 0;
+};
+
+// Letters printed one job each as one run: the status stays up from one job to the next and
+// closes once, at the run's end; the edition's settings are read for the first job only. Outside
+// a run each job closes its own.
+TEST_F(ImpressionTest, UneSerieDeTravauxGardeLeStatutJusquASaFin)
+{
+    ServicesStatut s;
+    moteur.Services = &s;
+    {
+        const SerieEditions serie;
+        for (int i = 0; i < 3; ++i) {
+            TravailImpression t = travail(QStringLiteral("I"));
+            EXPECT_TRUE(moteurImpression().ImprimeEdition(t));
+        }
+        EXPECT_EQ(s.ouvertures, 3);
+        EXPECT_EQ(s.fermetures, 0) << "the status stays up between the run's jobs";
+        EXPECT_EQ(s.orientations, 1);
+    }
+    EXPECT_EQ(s.fermetures, 1) << "the run's end closes it";
+    TravailImpression t = travail(QStringLiteral("I"));
+    EXPECT_TRUE(moteurImpression().ImprimeEdition(t));
+    moteur.Services = &services;
+    EXPECT_EQ(s.fermetures, 2);
+    EXPECT_EQ(s.orientations, 2);
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("fin document")), 4) << "each job is its own document";
+}
+
 TEST_F(ImpressionTest, ZeroExemplaireImprimeUneCopieEtLaPremierePageEstUne)
 {
     TravailImpression t = travail(QStringLiteral("I"), 0);
