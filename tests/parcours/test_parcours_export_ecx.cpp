@@ -221,7 +221,7 @@ TEST_F(Parcours, UnNouvelUtilisateurApercoitLeMoisAExporterPuisLEnvoieCompresse)
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 
-// A company with a long history: the accountant's file of 150,000 vouchers (300,000 lines, OD,
+// A company with a long history: the accountant's file of 50,000 vouchers (100,000 lines, OD,
 // dated today) brought in by the regularisation wizard. "Export Ecr/Ecx" to "C:\LONG.ecx", F2:
 // the progress window counts the entries; "&Quitter" there, "Oui" to the question, and the run
 // stops: the window says the export failed because it was interrupted, and neither "LONG.ecx" nor
@@ -231,7 +231,7 @@ TEST_F(Parcours, UnLongExportInterrompuNeLaisseAucunFichier)
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
-    constexpr int kPieces = 150000;
+    constexpr int kPieces = 50000; // the export pumps events every 64 lines: a stop lands well inside
     const QString fichier = m_temp->filePath(QStringLiteral("historique.ecx"));
     {
         QFile f(fichier);
