@@ -20,6 +20,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
+#include "platform/win/chemins.h"
 #include "server/clscompte.h"
 
 #include <QDate>
@@ -107,8 +108,8 @@ namespace {
         Passe(ImportFixe& appelant, DispositionFixe disposition, const QString& chemin)
             : m_appelant(appelant)
             , m_disposition(disposition)
-            , m_chemin(chemin)
-            , m_nom(QFileInfo(chemin).fileName())
+            , m_chemin(win::cheminLinux(chemin))
+            , m_nom(QFileInfo(m_chemin).fileName())
             , m_q(core::base().DbDossier)
             , m_debutExercices(qdate(core::dossier().DateDebutExercices))
             , m_finExercices(qdate(core::dossier().DateFinExercices))
@@ -694,7 +695,7 @@ ImportFixe::Issue ImportFixe::Traitement(const QString& chemin)
 {
     Comptes = Ecritures = Rejets = 0;
     m_raison.clear();
-    const DispositionFixe d = DispositionDuNom(QFileInfo(chemin).fileName());
+    const DispositionFixe d = DispositionDuNom(QFileInfo(win::cheminLinux(chemin)).fileName());
     if (d == DispositionFixe::Aucune || d == DispositionFixe::Plan) {
         m_raison = QStringLiteral("Fichier %1 : ce n'est pas un fichier d'écritures.").arg(chemin);
         return Issue::Echec;
@@ -761,7 +762,7 @@ ImportFixe::Issue ImportFixe::TraitementPlan(const QString& chemin)
     if (reponse != 2 && reponse != 3) return Issue::Abandon;
     const bool miseAJour = reponse == 2;
     LecteurFixe lecteur;
-    if (!lecteur.ouvre(chemin, LongueurMaxFixe(DispositionFixe::Plan), m_raison)) return Issue::Echec;
+    if (!lecteur.ouvre(win::cheminLinux(chemin), LongueurMaxFixe(DispositionFixe::Plan), m_raison)) return Issue::Echec;
     const int longueur = LongueurFixe(DispositionFixe::Plan);
     const qint64 total = std::max<qint64>(1, lecteur.taille() / (longueur + 2));
     const double tauxDefaut = core::ValNum(vb::Variant(company::GetPref(QStringLiteral("P1"))));
