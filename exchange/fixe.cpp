@@ -178,8 +178,9 @@ CompteFixe LitCompteFixe(const QString& ligne)
     return c;
 }
 
-bool LecteurFixe::ouvre(const QString& chemin, int longueurMax, QString& raison)
+bool LecteurFixe::ouvre(const QString& chemin, int longueurMax, QString& raison, bool dos)
 {
+    m_dos = dos;
     m_chemin = chemin;
     m_max = longueurMax;
     m_numero = 0;
@@ -219,7 +220,8 @@ bool LecteurFixe::suivante(QString& ligne)
                        .arg(m_max);
         return false;
     }
-    ligne = codepage::fromCp1252(QByteArray::fromRawData(m_tampon.constData(), fin));
+    ligne = codepage::decode(QByteArray::fromRawData(m_tampon.constData(), fin),
+        m_dos ? codepage::Page::Oem850 : codepage::Page::Windows1252);
     return true;
 }
 

@@ -80,20 +80,24 @@ double NombreFixe(const QString& texte);
 class LecteurFixe
 {
 public:
-    // False with the reason when the file cannot be opened or is over 2 GB.
-    bool ouvre(const QString& chemin, int longueurMax, QString& raison);
+    // False with the reason when the file cannot be opened or is over 2 GB. `dos`: the file holds
+    // DOS characters (OEM 850), else Windows-1252.
+    bool ouvre(const QString& chemin, int longueurMax, QString& raison, bool dos = false);
     // The next line in `ligne`; false at the end of the file, or on a line over the bound (then
     // erreur() says so, naming the file and the line).
     bool suivante(QString& ligne);
     const QString& erreur() const { return m_erreur; }
     int numero() const { return m_numero; }
     qint64 taille() const { return m_taille; }
+    // The bytes read so far, line ends included.
+    qint64 lus() const { return m_fichier.pos(); }
 
 private:
     QFile m_fichier;
     QString m_chemin, m_erreur;
     QByteArray m_tampon;
     int m_max = 0, m_numero = 0;
+    bool m_dos = false;
     qint64 m_taille = 0;
 };
 

@@ -687,9 +687,94 @@ namespace {
         }
     }
 
-    const QString kTitrePlan = QStringLiteral("Import des Comptes Comptables");
-
 } // namespace
+
+int DemandeModePlan()
+{
+    return core::MsgBoite(QStringLiteral("?#Pendant la procédure d'import, vous pouvez :")
+            + QStringLiteral("@@- Créer les comptes inexistants et mettre à jour les")
+            + QStringLiteral("@comptes déjà créés par remplacement des zones (libellé, Tva,")
+            + QStringLiteral("@options (analytique, échéancier...), adresse, règlement),")
+            + QStringLiteral("@- Uniquement créer les comptes inexistants.")
+            + QStringLiteral("@@Quelle procédure souhaitez-vous réaliser ?"),
+        QStringLiteral("Import des Comptes Comptables"), QStringLiteral("-&Quitter;Créer/&M.A.J.;+&Créer"));
+}
+
+struct EcrivainComptes::Impl
+{
+    Impl()
+        : q(core::base().DbDossier)
+    {
+        c.SetMessage(false);
+    }
+    Requetes q;
+    server::ClsCompte c;
+};
+
+EcrivainComptes::EcrivainComptes(bool miseAJour)
+    : d(std::make_unique<Impl>())
+    , m_miseAJour(miseAJour)
+    , m_tauxDefaut(core::ValNum(vb::Variant(company::GetPref(QStringLiteral("P1")))))
+{
+}
+
+EcrivainComptes::~EcrivainComptes() = default;
+
+bool EcrivainComptes::ecrit(const CompteFixe& f, const QString& numero, bool& ecrit, QString& raison)
+{
+    ecrit = false;
+    server::ClsCompte& c = d->c;
+    Requetes& q = d->q;
+    const bool miseAJour = m_miseAJour;
+    const double tauxDefaut = m_tauxDefaut;
+    const bool existe = c.Existe(numero);
+    if (!existe || miseAJour) {
+        if (!existe && !c.Init(numero, server::ModeCreation)) {
+            raison = QStringLiteral("compte %1 impossible à créer.").arg(numero);
+            return false;
+        }
+        QString nom = f.nom;
+        if (nom.isEmpty())
+            nom = QStringLiteral("Compte à définir");
+        else
+            nom[0] = nom.at(0).toUpper();
+        c.setNom(nom);
+        const QString racine = numero.left(4);
+        if ((racine == QLatin1String("4456") || racine == QLatin1String("4457"))
+            && !numero.startsWith(QLatin1String("44567")))
+            c.setTva(f.tva == 0 ? tauxDefaut : f.tva);
+        const std::pair<server::ClsCompte::Tiers, const QString*> tiers[] = {
+            { server::ClsCompte::Adresse, &f.adresse }, { server::ClsCompte::Suite, &f.suite },
+            { server::ClsCompte::CodeP, &f.codePostal }, { server::ClsCompte::Ville, &f.ville },
+            { server::ClsCompte::Identifiant, &f.identifiant },
+            { server::ClsCompte::Civilite, &f.civilite },
+            { server::ClsCompte::Interlocuteur, &f.interlocuteur },
+            { server::ClsCompte::Tel, &f.telephone }, { server::ClsCompte::Fax, &f.fax },
+            { server::ClsCompte::Pays, &f.pays }
+        };
+        for (const auto& [champ, valeur] : tiers)
+            c.setTiers(champ, *valeur);
+        if (!c.Ecrit()) {
+            raison = QStringLiteral("compte %1 non écrit (%2).").arg(numero, c.VErreur());
+            return false;
+        }
+        // The file's options, switched on as it asks: analytic only on a class 6
+        // or 7 account, lettering never on a 51 one; an option on stays on.
+        const bool permises[5] = { numero.startsWith(u'6') || numero.startsWith(u'7'), true, true,
+            !numero.startsWith(QLatin1String("51")), true };
+        const server::ClsCompte::Option options[5] = { server::ClsCompte::CAna,
+            server::ClsCompte::CEch, server::ClsCompte::CEnc, server::ClsCompte::CLet,
+            server::ClsCompte::CCum };
+        for (int i = 0; i < 5; ++i)
+            if (f.options[i] && permises[i])
+                q.execute(QStringLiteral("PARAMETERS [p0] Text(255); UPDATE PlanCP SET %1 = True WHERE "
+                                         "Compte = [p0]")
+                              .arg(server::ClsCompte::champOption(options[i])),
+                    { numero });
+        ecrit = true;
+    }
+    return true;
+}
 
 ImportFixe::Issue ImportFixe::Traitement(const QString& chemin)
 {
@@ -752,20 +837,13 @@ ImportFixe::Issue ImportFixe::TraitementPlan(const QString& chemin)
 {
     Comptes = Ecritures = Rejets = 0;
     m_raison.clear();
-    const int reponse = core::MsgBoite(QStringLiteral("?#Pendant la procédure d'import, vous pouvez :")
-            + QStringLiteral("@@- Créer les comptes inexistants et mettre à jour les")
-            + QStringLiteral("@comptes déjà créés par remplacement des zones (libellé, Tva,")
-            + QStringLiteral("@options (analytique, échéancier...), adresse, règlement),")
-            + QStringLiteral("@- Uniquement créer les comptes inexistants.")
-            + QStringLiteral("@@Quelle procédure souhaitez-vous réaliser ?"),
-        kTitrePlan, QStringLiteral("-&Quitter;Créer/&M.A.J.;+&Créer"));
+    const int reponse = DemandeModePlan();
     if (reponse != 2 && reponse != 3) return Issue::Abandon;
     const bool miseAJour = reponse == 2;
     LecteurFixe lecteur;
     if (!lecteur.ouvre(win::cheminLinux(chemin), LongueurMaxFixe(DispositionFixe::Plan), m_raison)) return Issue::Echec;
     const int longueur = LongueurFixe(DispositionFixe::Plan);
     const qint64 total = std::max<qint64>(1, lecteur.taille() / (longueur + 2));
-    const double tauxDefaut = core::ValNum(vb::Variant(company::GetPref(QStringLiteral("P1"))));
 
     company::TransactionPoste t;
     if (!t.debutee()) {
@@ -774,9 +852,7 @@ ImportFixe::Issue ImportFixe::TraitementPlan(const QString& chemin)
     }
     Issue issue = Issue::Integre;
     try {
-        Requetes q(core::base().DbDossier);
-        server::ClsCompte c;
-        c.SetMessage(false);
+        EcrivainComptes comptes(miseAJour);
         QString texte;
         while (issue == Issue::Integre && lecteur.suivante(texte)) {
             if (texte.size() < longueur) {
@@ -795,60 +871,13 @@ ImportFixe::Issue ImportFixe::TraitementPlan(const QString& chemin)
                         QStringLiteral("Erreur Compte"));
                     ++Rejets;
                 } else {
-                    const bool existe = c.Existe(numero);
-                    if (!existe || miseAJour) {
-                        if (!existe && !c.Init(numero, server::ModeCreation)) {
-                            m_raison = QStringLiteral("Fichier %1, ligne %2 : compte %3 impossible à créer.")
-                                           .arg(chemin)
-                                           .arg(lecteur.numero())
-                                           .arg(numero);
-                            issue = Issue::Echec;
-                            break;
-                        }
-                        QString nom = f.nom;
-                        if (nom.isEmpty())
-                            nom = QStringLiteral("Compte à définir");
-                        else
-                            nom[0] = nom.at(0).toUpper();
-                        c.setNom(nom);
-                        const QString racine = numero.left(4);
-                        if ((racine == QLatin1String("4456") || racine == QLatin1String("4457"))
-                            && !numero.startsWith(QLatin1String("44567")))
-                            c.setTva(f.tva == 0 ? tauxDefaut : f.tva);
-                        const std::pair<server::ClsCompte::Tiers, const QString*> tiers[] = {
-                            { server::ClsCompte::Adresse, &f.adresse }, { server::ClsCompte::Suite, &f.suite },
-                            { server::ClsCompte::CodeP, &f.codePostal }, { server::ClsCompte::Ville, &f.ville },
-                            { server::ClsCompte::Identifiant, &f.identifiant },
-                            { server::ClsCompte::Civilite, &f.civilite },
-                            { server::ClsCompte::Interlocuteur, &f.interlocuteur },
-                            { server::ClsCompte::Tel, &f.telephone }, { server::ClsCompte::Fax, &f.fax },
-                            { server::ClsCompte::Pays, &f.pays }
-                        };
-                        for (const auto& [champ, valeur] : tiers)
-                            c.setTiers(champ, *valeur);
-                        if (!c.Ecrit()) {
-                            m_raison = QStringLiteral("Fichier %1, ligne %2 : compte %3 non écrit (%4).")
-                                           .arg(chemin)
-                                           .arg(lecteur.numero())
-                                           .arg(numero, c.VErreur());
-                            issue = Issue::Echec;
-                            break;
-                        }
-                        // The file's options, switched on as it asks: analytic only on a class 6
-                        // or 7 account, lettering never on a 51 one; an option on stays on.
-                        const bool permises[5] = { numero.startsWith(u'6') || numero.startsWith(u'7'), true, true,
-                            !numero.startsWith(QLatin1String("51")), true };
-                        const server::ClsCompte::Option options[5] = { server::ClsCompte::CAna,
-                            server::ClsCompte::CEch, server::ClsCompte::CEnc, server::ClsCompte::CLet,
-                            server::ClsCompte::CCum };
-                        for (int i = 0; i < 5; ++i)
-                            if (f.options[i] && permises[i])
-                                q.execute(QStringLiteral("PARAMETERS [p0] Text(255); UPDATE PlanCP SET %1 = True WHERE "
-                                                         "Compte = [p0]")
-                                              .arg(server::ClsCompte::champOption(options[i])),
-                                    { numero });
-                        ++Comptes;
+                    bool ecrit = false;
+                    if (!comptes.ecrit(f, numero, ecrit, m_raison)) {
+                        m_raison = QStringLiteral("Fichier %1, ligne %2 : %3").arg(chemin).arg(lecteur.numero()).arg(m_raison);
+                        issue = Issue::Echec;
+                        break;
                     }
+                    if (ecrit) ++Comptes;
                 }
             }
             if (Progression) Progression(lecteur.numero(), total);

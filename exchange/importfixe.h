@@ -13,8 +13,36 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace exchange {
+
+struct CompteFixe;
+
+// The question before an accounts file: 1 "-&Quitter", 2 "Créer/&M.A.J." (existing accounts
+// rewritten), 3 "+&Créer" (only missing accounts created).
+int DemandeModePlan();
+
+// Writes the accounts of an imported accounts file, inside the caller's transaction: a missing
+// account created, an existing one rewritten only under `miseAJour`; the name with an upper-case
+// first letter ("Compte à définir" when empty); a VAT account (4456, 4457, not 44567) its line's
+// rate or the preference P1; the options the line switches on (analytic only on class 6 and 7,
+// lettering never on 51) switched on, an option on staying on.
+class EcrivainComptes
+{
+public:
+    explicit EcrivainComptes(bool miseAJour);
+    ~EcrivainComptes();
+    // `numero` the checked account; `ecrit` whether it was created or rewritten. False with the
+    // reason when it could not be written.
+    bool ecrit(const CompteFixe& compte, const QString& numero, bool& ecrit, QString& raison);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    bool m_miseAJour;
+    double m_tauxDefaut;
+};
 
 class ImportFixe
 {
