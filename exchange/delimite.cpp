@@ -2,14 +2,12 @@
 
 #include "company/conversioneuro.h"
 #include "company/preferences.h"
-#include "company/transaction.h"
 #include "core/devises.h"
 #include "core/divers.h"
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
-#include "entry/cumuls.h"
 #include "entry/ecritures.h"
 #include "entry/ecrituresmaj.h"
 #include "exchange/fixe.h"
@@ -527,33 +525,12 @@ ImportDelimite::Issue ImportDelimite::Traitement(const QString& chemin, const Pa
         m_raison = QStringLiteral("Le paramétrage %1 n'a pas de séparateur de champ.").arg(p.nom);
         return Issue::Echec;
     }
-    Issue issue = Issue::Echec;
     PasseDelimitee passe(*this, p, chemin);
-    {
-        company::TransactionPoste t;
-        if (!t.debutee()) {
-            m_raison = QStringLiteral("L'import n'a pas pu commencer : la base est occupée par un autre poste.");
-            return Issue::Echec;
-        }
-        entry::CumulsDifferes cumuls;
-        try {
-            issue = passe.lignes();
-            if (issue == Issue::Echec) m_raison = passe.raison();
-            if (issue == Issue::Integre && !cumuls.ecrit()) {
-                m_raison = QStringLiteral("Fichier %1 : les totaux des comptes et des journaux n'ont pas pu être écrits.").arg(chemin);
-                issue = Issue::Echec;
-            }
-        } catch (const std::exception& e) {
-            m_raison = QStringLiteral("Fichier %1 : %2").arg(chemin, QString::fromUtf8(e.what()));
-            issue = Issue::Echec;
-        }
-        if (issue != Issue::Integre)
-            t.annule();
-        else if (!t.valide(true)) {
-            m_raison = QStringLiteral("Fichier %1 : l'import n'a pas pu être enregistré, rien n'a été écrit.").arg(chemin);
-            issue = Issue::Echec;
-        }
-    }
+    const Issue issue = ImportEnTransaction(chemin, m_raison, [&passe, this] {
+        const Issue i = passe.lignes();
+        if (i == Issue::Echec) m_raison = passe.raison();
+        return i;
+    });
     if (issue != Issue::Integre) Comptes = Ecritures = 0;
     // The rejects are reported whatever became of the file.
     if (!passe.rejets().isEmpty() && !ecritRejets(passe.rejets(), m_rejets)) m_rejets.clear();
@@ -572,13 +549,8 @@ ImportDelimite::Issue ImportDelimite::TraitementPlan(const QString& chemin, cons
     if (reponse != 2 && reponse != 3) return Issue::Abandon;
     LecteurFixe lecteur;
     if (!lecteur.ouvre(win::cheminLinux(chemin), kLigneMaxDelimitee, m_raison, p.extDos)) return Issue::Echec;
-    company::TransactionPoste t;
-    if (!t.debutee()) {
-        m_raison = QStringLiteral("L'import n'a pas pu commencer : la base est occupée par un autre poste.");
-        return Issue::Echec;
-    }
-    Issue issue = Issue::Integre;
-    try {
+    const Issue fin = ImportEnTransaction(chemin, m_raison, [&] {
+        Issue issue = Issue::Integre;
         EcrivainComptes comptes(reponse == 2);
         bool continuer = false;
         QString texte;
@@ -634,21 +606,10 @@ ImportDelimite::Issue ImportDelimite::TraitementPlan(const QString& chemin, cons
             m_raison = lecteur.erreur();
             issue = Issue::Echec;
         }
-    } catch (const std::exception& e) {
-        m_raison = QStringLiteral("Fichier %1 : %2").arg(chemin, QString::fromUtf8(e.what()));
-        issue = Issue::Echec;
-    }
-    if (issue != Issue::Integre) {
-        t.annule();
-        Comptes = 0;
         return issue;
-    }
-    if (!t.valide(true)) {
-        m_raison = QStringLiteral("Fichier %1 : l'import n'a pas pu être enregistré, rien n'a été écrit.").arg(chemin);
-        Comptes = 0;
-        return Issue::Echec;
-    }
-    return issue;
+    });
+    if (fin != Issue::Integre) Comptes = 0;
+    return fin;
 }
 
 } // namespace exchange

@@ -678,16 +678,39 @@ namespace {
         QString m_raison;
     };
 
-    bool ecritCumuls(entry::CumulsDifferes& cumuls)
-    {
-        try {
-            return cumuls.ecrit();
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-
 } // namespace
+
+IssueImport ImportEnTransaction(const QString& chemin, QString& raison, const std::function<IssueImport()>& corps)
+{
+    company::TransactionPoste t;
+    if (!t.debutee()) {
+        raison = QStringLiteral("L'import n'a pas pu commencer : la base est occupée par un autre poste.");
+        return IssueImport::Echec;
+    }
+    IssueImport issue = IssueImport::Echec;
+    entry::CumulsDifferes cumuls;
+    try {
+        issue = corps();
+        if (issue == IssueImport::Integre && !cumuls.ecrit()) {
+            raison = QStringLiteral("Fichier %1 : les totaux des comptes et des journaux n'ont pas pu être écrits ; "
+                                    "rien n'a été importé.")
+                         .arg(chemin);
+            issue = IssueImport::Echec;
+        }
+    } catch (const std::exception& e) {
+        raison = QStringLiteral("Fichier %1 : %2").arg(chemin, QString::fromUtf8(e.what()));
+        issue = IssueImport::Echec;
+    }
+    if (issue != IssueImport::Integre) {
+        t.annule();
+        return issue;
+    }
+    if (!t.valide(true)) {
+        raison = QStringLiteral("Fichier %1 : l'import n'a pas pu être enregistré, rien n'a été écrit.").arg(chemin);
+        return IssueImport::Echec;
+    }
+    return issue;
+}
 
 int DemandeModePlan()
 {
@@ -794,33 +817,11 @@ ImportFixe::Issue ImportFixe::Traitement(const QString& chemin)
         m_raison = QStringLiteral("Fichier %1 : %2").arg(chemin, e.description());
         return Issue::Echec;
     }
-    {
-        company::TransactionPoste t;
-        if (!t.debutee()) {
-            m_raison = QStringLiteral("L'import n'a pas pu commencer : la base est occupée par un autre poste.");
-            return Issue::Echec;
-        }
-        entry::CumulsDifferes cumuls;
-        try {
-            issue = p->lignes();
-            if (issue == Issue::Echec) m_raison = p->raison();
-        } catch (const std::exception& e) {
-            m_raison = QStringLiteral("Fichier %1 : %2").arg(chemin, QString::fromUtf8(e.what()));
-            issue = Issue::Echec;
-        }
-        if (issue == Issue::Integre && !ecritCumuls(cumuls)) {
-            m_raison = QStringLiteral("Fichier %1 : les totaux des comptes et des journaux n'ont pas pu être écrits ; "
-                                      "rien n'a été importé.")
-                           .arg(chemin);
-            issue = Issue::Echec;
-        }
-        if (issue != Issue::Integre) {
-            t.annule();
-        } else if (!t.valide(true)) {
-            m_raison = QStringLiteral("Fichier %1 : l'import n'a pas pu être enregistré, rien n'a été écrit.").arg(chemin);
-            issue = Issue::Echec;
-        }
-    }
+    issue = ImportEnTransaction(chemin, m_raison, [&p, this] {
+        const Issue i = p->lignes();
+        if (i == Issue::Echec) m_raison = p->raison();
+        return i;
+    });
     if (issue != Issue::Integre) {
         Comptes = Ecritures = 0;
         return issue;
@@ -845,13 +846,8 @@ ImportFixe::Issue ImportFixe::TraitementPlan(const QString& chemin)
     const int longueur = LongueurFixe(DispositionFixe::Plan);
     const qint64 total = std::max<qint64>(1, lecteur.taille() / (longueur + 2));
 
-    company::TransactionPoste t;
-    if (!t.debutee()) {
-        m_raison = QStringLiteral("L'import n'a pas pu commencer : la base est occupée par un autre poste.");
-        return Issue::Echec;
-    }
-    Issue issue = Issue::Integre;
-    try {
+    const Issue fin = ImportEnTransaction(chemin, m_raison, [&] {
+        Issue issue = Issue::Integre;
         EcrivainComptes comptes(miseAJour);
         QString texte;
         while (issue == Issue::Integre && lecteur.suivante(texte)) {
@@ -886,21 +882,10 @@ ImportFixe::Issue ImportFixe::TraitementPlan(const QString& chemin)
             m_raison = lecteur.erreur();
             issue = Issue::Echec;
         }
-    } catch (const std::exception& e) {
-        m_raison = QStringLiteral("Fichier %1 : %2").arg(chemin, QString::fromUtf8(e.what()));
-        issue = Issue::Echec;
-    }
-    if (issue != Issue::Integre) {
-        t.annule();
-        Comptes = 0;
         return issue;
-    }
-    if (!t.valide(true)) {
-        m_raison = QStringLiteral("Fichier %1 : l'import n'a pas pu être enregistré, rien n'a été écrit.").arg(chemin);
-        Comptes = 0;
-        return Issue::Echec;
-    }
-    return issue;
+    });
+    if (fin != Issue::Integre) Comptes = 0;
+    return fin;
 }
 
 } // namespace exchange

@@ -19,6 +19,17 @@ namespace exchange {
 
 struct CompteFixe;
 
+enum class IssueImport {
+    Integre, // written and committed: the file may be put aside
+    Abandon, // the user stopped, or the journal is missing: nothing written, the run ends
+    Echec, // an error: nothing written, the run ends
+};
+
+// Runs `corps` (the writes of one file) in one workstation-wide transaction with the journal and
+// account totals held until its end: committed when it answers Integre, rolled back otherwise or
+// on an error. `raison` receives why an Echec came (corps may set it itself).
+IssueImport ImportEnTransaction(const QString& chemin, QString& raison, const std::function<IssueImport()>& corps);
+
 // The question before an accounts file: 1 "-&Quitter", 2 "Créer/&M.A.J." (existing accounts
 // rewritten), 3 "+&Créer" (only missing accounts created).
 int DemandeModePlan();
@@ -47,11 +58,7 @@ private:
 class ImportFixe
 {
 public:
-    enum class Issue {
-        Integre, // written and committed: the file may be put aside
-        Abandon, // the user stopped, or the journal is missing: nothing written, the run ends
-        Echec, // an error (Raison()): nothing written, the run ends
-    };
+    using Issue = IssueImport;
 
     // The run's stamp (the vouchers' SessionCreation).
     QString Session;
