@@ -117,6 +117,12 @@ void FrmRecupEcr::remplitListe()
                                                        ? QStringLiteral(" (Transfert)")
                                                        : QString()));
     Liste.TabStops({ 120 });
+    if (Liste.ListCount() > 0) {
+        Liste.ListIndex(0);
+        Liste.Selected(0, false);
+        m_selectionTous = false;
+    }
+    if (Liste.Visible() && Liste.Enabled()) Liste.SetFocus();
 }
 
 void FrmRecupEcr::listeClic()
@@ -257,6 +263,12 @@ bool FrmRecupEcr::importe(const FichierRecuperable& f, const QString& session)
 void FrmRecupEcr::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
+        // The space bar ticks the list's current line (the first one: every file).
+        if (KeyCode == vbKeySpace && Shift == 0 && Screen::ActiveControl() == &Liste && Liste.Enabled()) {
+            Coche(Liste.ListIndex());
+            KeyCode = 0;
+            return;
+        }
         core::GereTouches(*this, KeyCode, Shift);
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) Unload(*this);

@@ -8,6 +8,7 @@
 #include "exchange/fenetres/frmassistantimport.h"
 #include "exchange/fenetres/frmrecupecr.h"
 #include "exchange/moteurlocal.h"
+#include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "session/chargement.h"
@@ -97,7 +98,7 @@ TEST_F(FenetreRecuperation, ProposeeALOuvertureElleImporteEtMetDeCote)
         EXPECT_EQ(w.Caption(), QStringLiteral("Importation Brouillard"));
         for (int i = 0; i < w.Liste.ListCount(); ++i)
             lignes << w.Liste.List(i);
-        image(w, QStringLiteral("fichiers.png"));
+        image(w, QStringLiteral("recuperation-liste.png"));
         w.Coche(0); // every file
         EXPECT_TRUE(w.Cochee(3));
         pilote->clique(w.Bouton(1));
@@ -138,8 +139,11 @@ TEST_F(FenetreRecuperation, UnFichierArreteResteEnPlaceEtLaSuiteNEstPasImportee)
     // Nothing ticked: said, nothing done.
     pilote->clique(w->Bouton(1));
     EXPECT_EQ(textes().last(), QStringLiteral("Vous devez sélectionner au moins un fichier à importer"));
-    w->Coche(1);
-    w->Coche(2);
+    // The space bar on the first line ticks every file.
+    forms::Pilote::focus(w->Liste);
+    forms::Pilote::touche(forms::vbKeySpace);
+    EXPECT_TRUE(w->Cochee(1));
+    EXPECT_TRUE(w->Cochee(2));
     pilote->clique(w->Bouton(1));
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
     EXPECT_TRUE(QFile::exists(soc(QStringLiteral("ECR  VE.DAT"))));
