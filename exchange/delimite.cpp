@@ -53,7 +53,8 @@ QString Get_Longueur(const QString& ligne, int position, const QString& separate
     }
     if (valeur.startsWith(u'"')) valeur.remove(0, 1);
     if (valeur.endsWith(u'"')) valeur.chop(1);
-    if (valeur.size() >= 2 && valeur.startsWith(u'\'') && valeur.endsWith(u'\'')) valeur = valeur.mid(1, valeur.size() - 2);
+    if (valeur.size() >= 2 && valeur.startsWith(u'\'') && valeur.endsWith(u'\''))
+        valeur = valeur.mid(1, valeur.size() - 2);
     return valeur;
 }
 
@@ -62,18 +63,41 @@ QDate DateDelimitee(const QString& texte, int format)
     const QString t = texte.trimmed();
     QString j, m, a;
     switch (format) {
-    case 1: j = t.mid(0, 2), m = t.mid(2, 2), a = t.mid(4, 2); break;
-    case 2: m = t.mid(0, 2), j = t.mid(2, 2), a = t.mid(4, 2); break;
-    case 3: a = t.mid(0, 2), m = t.mid(2, 2), j = t.mid(4, 2); break;
-    case 4: j = t.mid(0, 2), m = t.mid(3, 2), a = t.mid(6, 2); break;
-    case 5: m = t.mid(0, 2), j = t.mid(3, 2), a = t.mid(6, 2); break;
-    case 6: a = t.mid(0, 2), m = t.mid(3, 2), j = t.mid(6, 2); break;
-    case 7: j = t.mid(0, 2), m = t.mid(2, 2), a = t.mid(4); break;
-    case 8: m = t.mid(0, 2), j = t.mid(2, 2), a = t.mid(4); break;
-    case 9: a = t.mid(0, 4), m = t.mid(4, 2), j = t.mid(6, 2); break;
-    case 10: j = t.mid(0, 2), m = t.mid(3, 2), a = t.mid(6); break;
-    case 11: m = t.mid(0, 2), j = t.mid(3, 2), a = t.mid(6); break;
-    default: return {};
+    case 1:
+        j = t.mid(0, 2), m = t.mid(2, 2), a = t.mid(4, 2);
+        break;
+    case 2:
+        m = t.mid(0, 2), j = t.mid(2, 2), a = t.mid(4, 2);
+        break;
+    case 3:
+        a = t.mid(0, 2), m = t.mid(2, 2), j = t.mid(4, 2);
+        break;
+    case 4:
+        j = t.mid(0, 2), m = t.mid(3, 2), a = t.mid(6, 2);
+        break;
+    case 5:
+        m = t.mid(0, 2), j = t.mid(3, 2), a = t.mid(6, 2);
+        break;
+    case 6:
+        a = t.mid(0, 2), m = t.mid(3, 2), j = t.mid(6, 2);
+        break;
+    case 7:
+        j = t.mid(0, 2), m = t.mid(2, 2), a = t.mid(4);
+        break;
+    case 8:
+        m = t.mid(0, 2), j = t.mid(2, 2), a = t.mid(4);
+        break;
+    case 9:
+        a = t.mid(0, 4), m = t.mid(4, 2), j = t.mid(6, 2);
+        break;
+    case 10:
+        j = t.mid(0, 2), m = t.mid(3, 2), a = t.mid(6);
+        break;
+    case 11:
+        m = t.mid(0, 2), j = t.mid(3, 2), a = t.mid(6);
+        break;
+    default:
+        return {};
     }
     bool okJ = false, okM = false, okA = false;
     const int jour = j.toInt(&okJ), mois = m.toInt(&okM), annee = a.toInt(&okA);
@@ -95,8 +119,8 @@ bool NomFichierImportValide(const QString& nom)
 
 bool LitParametrageImport(const QString& nom, ParametrageImport& p)
 {
-    dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("SysImport"), dao::dbOpenTable,
-        QStringLiteral("Nom"));
+    dao::Recordset rs = core::OuvreRecordsetTable(
+        core::base().DbDossier, QStringLiteral("SysImport"), dao::dbOpenTable, QStringLiteral("Nom"));
     const bool trouve = core::ChercheCle(rs, QStringLiteral("="), { nom.trimmed() });
     if (trouve) {
         const auto texte = [&rs](const QString& champ) {
@@ -205,7 +229,10 @@ namespace {
         QList<QString>& rejets() { return m_rejets; }
 
     private:
-        QString champ(const QString& texte, int i) const { return Get_Longueur(texte, m_p.ecr[i], m_p.separateur); }
+        QString champ(const QString& texte, int i) const
+        {
+            return Get_Longueur(texte, m_p.ecr[i], m_p.separateur);
+        }
 
         ImportDelimite::Issue rejette(const QString& texte)
         {
@@ -225,9 +252,10 @@ namespace {
             auto it = m_journaux.find(code);
             if (it != m_journaux.end()) return *it;
             Journal j;
-            dao::Recordset rs = m_q.requete(
-                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Type, CmptSold, CmptAtt FROM Journaux WHERE Code = [p0]"),
-                { code });
+            dao::Recordset rs
+                = m_q.requete(QStringLiteral("PARAMETERS [p0] Text(255); SELECT Type, CmptSold, CmptAtt FROM "
+                                             "Journaux WHERE Code = [p0]"),
+                    { code });
             j.existe = !code.isEmpty() && !rs.Eof();
             if (j.existe) {
                 const auto texte = [&rs](int i) {
@@ -238,7 +266,8 @@ namespace {
                 j.solde = texte(1);
                 j.attente = texte(2);
                 if (j.attente.isEmpty()) j.attente = m_attenteDefaut;
-                j.completion = company::GetPref(QStringLiteral("E20"), code).trimmed().toUpper() == QLatin1String("O");
+                j.completion
+                    = company::GetPref(QStringLiteral("E20"), code).trimmed().toUpper() == QLatin1String("O");
             }
             rs.Close();
             if (m_journaux.size() > 10000) m_journaux.clear();
@@ -258,14 +287,17 @@ namespace {
                 if (!c.Existe(numero)) {
                     server::ClsCompte cree;
                     cree.SetMessage(false);
-                    if (!cree.Init(numero, server::ModeCreation)) return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
+                    if (!cree.Init(numero, server::ModeCreation))
+                        return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
                     cree.setNom(QStringLiteral("Compte à définir"));
-                    if (!cree.Ecrit()) return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
+                    if (!cree.Ecrit())
+                        return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
                     ++m_appelant.Comptes;
                     c.Existe(numero);
                 }
                 if (m_comptes.size() > 100000) m_comptes.clear();
-                it = m_comptes.insert(numero, { core::Arrondi(c.vTva(), 4), c.option(server::ClsCompte::CEnc) });
+                it = m_comptes.insert(
+                    numero, { core::Arrondi(c.vTva(), 4), c.option(server::ClsCompte::CEnc) });
             }
             l.TxTVA = it->first;
             l.FlEnc = it->second;
@@ -275,19 +307,24 @@ namespace {
         void devise(const QString& code, const QDate& date, double valeur)
         {
             if (m_devises.contains(code)) return;
-            const bool existe = vb::CLng(m_q.valeur(
-                                    QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM DeviseE WHERE Code = [p0]"),
-                                    { code }))
+            const bool existe
+                = vb::CLng(m_q.valeur(
+                      QStringLiteral(
+                          "PARAMETERS [p0] Text(255); SELECT Count(*) FROM DeviseE WHERE Code = [p0]"),
+                      { code }))
                 > 0;
             if (!existe) {
-                m_q.execute(QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime; INSERT INTO DeviseE (Code, Nom, "
-                                           "Symbole, Note, DeviseIn, DateIn, DateDerModif) VALUES ([p0], 'Nom à définir', "
-                                           "'?', '', False, [p1], [p1])"),
+                m_q.execute(
+                    QStringLiteral(
+                        "PARAMETERS [p0] Text(255), [p1] DateTime; INSERT INTO DeviseE (Code, Nom, "
+                        "Symbole, Note, DeviseIn, DateIn, DateDerModif) VALUES ([p0], 'Nom à définir', "
+                        "'?', '', False, [p1], [p1])"),
                     { code, vb::Variant(vb::Now()) });
                 const bool euro = date > vb::versQDate(core::DateButoirDevise());
-                m_q.execute(QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime, [p2] Double, [p3] Double; "
-                                           "INSERT INTO DeviseL (Code, [Date], valeuro, Valeur) VALUES ([p0], [p1], "
-                                           "[p2], [p3])"),
+                m_q.execute(
+                    QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime, [p2] Double, [p3] Double; "
+                                   "INSERT INTO DeviseL (Code, [Date], valeuro, Valeur) VALUES ([p0], [p1], "
+                                   "[p2], [p3])"),
                     { code, dateVB(date), euro ? valeur : 0.0, euro ? 0.0 : valeur });
             }
             if (m_devises.size() < 10000) m_devises.insert(code);
@@ -295,30 +332,36 @@ namespace {
 
         ImportDelimite::Issue ligne(const QString& texte)
         {
-            if (texte.count(m_p.separateur.isEmpty() ? QChar(u'\x1f') : m_p.separateur.at(0)) >= kChampsMaxDelimites)
+            if (texte.count(m_p.separateur.isEmpty() ? QChar(u'\x1f') : m_p.separateur.at(0))
+                >= kChampsMaxDelimites)
                 return rejette(texte);
             // Journal: a missing one stops the file.
             const QString code = champ(texte, ParametrageImport::Journal).toUpper();
             const Journal& j = journal(code);
             if (!j.existe) {
                 core::MsgBoite(QStringLiteral("!#Le journal ") + code + QStringLiteral(" n'existe pas, ")
-                        + QStringLiteral("@Veuillez auparavant créer tous les journaux,") + QStringLiteral("@ le fichier ")
-                        + QFileInfo(win::cheminLinux(m_chemin)).fileName() + QStringLiteral(" ne sera pas")
+                        + QStringLiteral("@Veuillez auparavant créer tous les journaux,")
+                        + QStringLiteral("@ le fichier ") + QFileInfo(win::cheminLinux(m_chemin)).fileName()
+                        + QStringLiteral(" ne sera pas")
                         + QStringLiteral("@intégré avant la création des journaux."),
                     QStringLiteral("Avertissement"));
                 return ImportDelimite::Issue::Abandon;
             }
             // Date: an empty one is today's.
             const QString texteDate = champ(texte, ParametrageImport::Date);
-            const QDate date = texteDate.isEmpty() ? vb::versQDate(vb::Date()) : DateDelimitee(texteDate, m_p.formatDate);
+            const QDate date
+                = texteDate.isEmpty() ? vb::versQDate(vb::Date()) : DateDelimitee(texteDate, m_p.formatDate);
             if (!date.isValid()) return rejette(texte);
-            if ((m_debutExercices.isValid() && date < m_debutExercices) || (m_finExercices.isValid() && date > m_finExercices)) {
+            if ((m_debutExercices.isValid() && date < m_debutExercices)
+                || (m_finExercices.isValid() && date > m_finExercices)) {
                 if (!m_continuer) {
                     const int r = core::MsgBoite(QStringLiteral("!#La date de l'écriture (référence ")
                             + champ(texte, ParametrageImport::Piece)
-                            + QStringLiteral(" ) n'est pas comprise@ dans l'intervalle de l'exercice en cours.@ L'écriture "
-                                             "n'est pas enregistrée.@@ Voulez-vous quitter l'import, ou continuer sans "
-                                             "autres interruptions ? "),
+                            + QStringLiteral(
+                                " ) n'est pas comprise@ dans l'intervalle de l'exercice en cours.@ "
+                                "L'écriture "
+                                "n'est pas enregistrée.@@ Voulez-vous quitter l'import, ou continuer sans "
+                                "autres interruptions ? "),
                         kNatureRejet, QStringLiteral("&Quitter;&Continuer"));
                     if (r != 2) return ImportDelimite::Issue::Abandon;
                     m_continuer = true;
@@ -335,7 +378,9 @@ namespace {
             } else if (m_p.typeMontant == 2) {
                 (montant < 0 ? credit : debit) = std::abs(montant);
             } else {
-                (champ(texte, ParametrageImport::Credit).trimmed().toUpper() == m_p.sensCredit ? credit : debit) = montant;
+                (champ(texte, ParametrageImport::Credit).trimmed().toUpper() == m_p.sensCredit ? credit
+                                                                                               : debit)
+                    = montant;
             }
             debit = core::Arrondi(debit, 2);
             credit = core::Arrondi(credit, 2);
@@ -350,13 +395,15 @@ namespace {
             if (codeDevise.isEmpty()) codeDevise = m_monnaie;
             if (codeDevise != m_monnaie) {
                 if (codeDevise.size() > 3) return rejette(texte);
-                devise(codeDevise, date, core::Arrondi(NombreFixe(champ(texte, ParametrageImport::DeviseVal)), 6));
+                devise(codeDevise, date,
+                    core::Arrondi(NombreFixe(champ(texte, ParametrageImport::DeviseVal)), 6));
             }
             // Voucher.
             const bool tresorerie = j.type == QLatin1String("T");
-            const bool autre = date != m_voucher.date || code != m_voucher.journal || piece != m_voucher.piece;
-            const bool nouveau = m_voucher.lignes.isEmpty() || autre
-                || (!tresorerie && m_voucher.debit == m_voucher.credit);
+            const bool autre
+                = date != m_voucher.date || code != m_voucher.journal || piece != m_voucher.piece;
+            const bool nouveau
+                = m_voucher.lignes.isEmpty() || autre || (!tresorerie && m_voucher.debit == m_voucher.credit);
             if (nouveau) {
                 if (!ecritVoucher()) return ImportDelimite::Issue::Echec;
                 m_voucher.journal = code;
@@ -392,7 +439,8 @@ namespace {
                 converti = core::ConvertitMontant(m, l.Date, codeDevise, m_monnaie);
             }
             l.Montant = converti;
-            (sens == 1 ? m_voucher.debitConverti : m_voucher.creditConverti) += centimes(vb::CDbl(vb::Variant(converti)));
+            (sens == 1 ? m_voucher.debitConverti : m_voucher.creditConverti)
+                += centimes(vb::CDbl(vb::Variant(converti)));
             m_voucher.compte51 = m_voucher.compte51 || numero.startsWith(QLatin1String("51"));
             m_voucher.lignes.append(l);
             ++m_appelant.Ecritures;
@@ -433,7 +481,8 @@ namespace {
                     const qint64 ecartConverti = m_voucher.debitConverti - m_voucher.creditConverti;
                     if (ecartConverti != 0 && m_voucher.devise != m_monnaie) {
                         const vb::Variant deviseIn = m_q.valeur(
-                            QStringLiteral("PARAMETERS [p0] Text(255); SELECT DeviseIn FROM DeviseE WHERE Code = [p0]"),
+                            QStringLiteral(
+                                "PARAMETERS [p0] Text(255); SELECT DeviseIn FROM DeviseE WHERE Code = [p0]"),
                             { m_voucher.devise });
                         if (!deviseIn.isNull() && !deviseIn.isEmpty() && vb::CBool(deviseIn)) {
                             QString arrondi = company::CompteArrondiEuro();
@@ -451,10 +500,12 @@ namespace {
                         }
                     }
                 } else {
-                    QString contrepartie = j.type == QLatin1String("T") && !m_voucher.compte51 ? j.solde : j.attente;
+                    QString contrepartie
+                        = j.type == QLatin1String("T") && !m_voucher.compte51 ? j.solde : j.attente;
                     if (!contrepartie.isEmpty()) {
                         if (!core::ControleNumeroCompte(contrepartie))
-                            return echec(QStringLiteral("compte de contrepartie %1 non valide").arg(contrepartie));
+                            return echec(
+                                QStringLiteral("compte de contrepartie %1 non valide").arg(contrepartie));
                         entry::LigneEcriture verif;
                         if (!compte(contrepartie, verif)) return false;
                         m_voucher.lignes.append(ligneAjoutee(contrepartie, ecart, false));
@@ -474,7 +525,8 @@ namespace {
             const QDate date = m_voucher.date;
             m_voucher = Voucher();
             if (!entry::EcritPiece(e, lignes))
-                return echec(QStringLiteral("la pièce du %1 n'a pas pu être écrite").arg(date.toString(QStringLiteral("dd/MM/yyyy"))));
+                return echec(QStringLiteral("la pièce du %1 n'a pas pu être écrite")
+                                 .arg(date.toString(QStringLiteral("dd/MM/yyyy"))));
             return true;
         }
 
@@ -507,8 +559,9 @@ namespace {
             const QDate q = qdate(core::DateSiecle(d));
             return q.isValid() ? q.toString(QStringLiteral("dd/MM/yyyy")) : QString();
         };
-        QByteArray t = codepage::toCp1252(QStringLiteral("Date Début Exercice : ") + dateTexte(core::dossier().DateDebutExercices)
-            + QStringLiteral("\r\nDate Fin Exercice : ") + dateTexte(core::dossier().DateFinExercices) + QStringLiteral("\r\n"));
+        QByteArray t = codepage::toCp1252(QStringLiteral("Date Début Exercice : ")
+            + dateTexte(core::dossier().DateDebutExercices) + QStringLiteral("\r\nDate Fin Exercice : ")
+            + dateTexte(core::dossier().DateFinExercices) + QStringLiteral("\r\n"));
         for (const QString& l : lignes)
             t += codepage::toCp1252(l) + "\r\n";
         return f.write(t) == t.size();
@@ -559,12 +612,14 @@ ImportDelimite::Issue ImportDelimite::TraitementPlan(const QString& chemin, cons
             CompteFixe f;
             f.compte = champ(ParametrageImport::PlanCompte);
             QString numero = f.compte;
-            if (texte.count(p.separateur.at(0)) >= kChampsMaxDelimites || !core::ControleNumeroCompte(numero)) {
+            if (texte.count(p.separateur.at(0)) >= kChampsMaxDelimites
+                || !core::ControleNumeroCompte(numero)) {
                 if (lecteur.numero() == 1) continue; // a title line
                 if (!continuer) {
                     const int r = core::MsgBoite(QStringLiteral("!#Ce Compte : ") + f.compte
-                            + QStringLiteral("n'est pas valide.@ Voulez-vous quitter l'import, ou continuer sans autres "
-                                             "interruptions ?"),
+                            + QStringLiteral(
+                                "n'est pas valide.@ Voulez-vous quitter l'import, ou continuer sans autres "
+                                "interruptions ?"),
                         QStringLiteral("Erreur Compte"), QStringLiteral("&Quitter;&Continuer"));
                     if (r != 2) {
                         issue = Issue::Abandon;
@@ -595,7 +650,10 @@ ImportDelimite::Issue ImportDelimite::TraitementPlan(const QString& chemin, cons
             f.pays = champ(ParametrageImport::PlanPays).left(20);
             bool ecrit = false;
             if (!comptes.ecrit(f, numero, ecrit, m_raison)) {
-                m_raison = QStringLiteral("Fichier %1, ligne %2 : %3").arg(chemin).arg(lecteur.numero()).arg(m_raison);
+                m_raison = QStringLiteral("Fichier %1, ligne %2 : %3")
+                               .arg(chemin)
+                               .arg(lecteur.numero())
+                               .arg(m_raison);
                 issue = Issue::Echec;
                 break;
             }

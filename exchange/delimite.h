@@ -46,7 +46,21 @@ struct ParametrageImport
     QString ficEcr, ficPlan;
     // Entries file: Piece, Compte, Date, Journal, LibManu, Debit, Credit, Devise, DeviseVal, Qte,
     // Unite, Comment.
-    enum { Piece, Compte, Date, Journal, LibManu, Debit, Credit, Devise, DeviseVal, Qte, Unite, Comment, NbEcr };
+    enum {
+        Piece,
+        Compte,
+        Date,
+        Journal,
+        LibManu,
+        Debit,
+        Credit,
+        Devise,
+        DeviseVal,
+        Qte,
+        Unite,
+        Comment,
+        NbEcr
+    };
     int ecr[NbEcr] = {};
     // Accounts file: the thirteen "Plan" positions.
     enum {

@@ -134,16 +134,19 @@ namespace {
             }
             rs.Close();
             if (!existe) {
-                core::MsgBoite(QStringLiteral("!# Le journal '") + m_journal + QStringLiteral("' n'existe pas, ")
-                        + QStringLiteral("@ le fichier ") + m_nom + QStringLiteral(" ne sera pas")
+                core::MsgBoite(QStringLiteral("!# Le journal '") + m_journal
+                        + QStringLiteral("' n'existe pas, ") + QStringLiteral("@ le fichier ") + m_nom
+                        + QStringLiteral(" ne sera pas")
                         + QStringLiteral("@intégré avant la création de ce journal."),
                     QStringLiteral("Avertissement"));
                 return false;
             }
             if (m_attente.isEmpty()) m_attente = company::GetPref(QStringLiteral("J10")).trimmed();
-            m_completion = company::GetPref(QStringLiteral("E20"), m_journal).trimmed().toUpper() == QLatin1String("O");
+            m_completion = company::GetPref(QStringLiteral("E20"), m_journal).trimmed().toUpper()
+                == QLatin1String("O");
             m_parMois = m_type == QLatin1String("T")
-                && company::GetPref(QStringLiteral("E35"), m_journal).trimmed().toUpper() == QLatin1String("O");
+                && company::GetPref(QStringLiteral("E35"), m_journal).trimmed().toUpper()
+                    == QLatin1String("O");
             if (company::GetPref(QStringLiteral("IMPLET01")).trimmed().toUpper() == QLatin1String("O"))
                 m_modeLettrage = company::GetPref(QStringLiteral("IMPLET02")).trimmed().toUpper();
             m_ana100 = company::GetPref(QStringLiteral("ANA100")).trimmed().toUpper() == QLatin1String("O");
@@ -156,7 +159,8 @@ namespace {
         {
             LecteurFixe lecteur;
             const int longueur = LongueurFixe(m_disposition);
-            if (!lecteur.ouvre(m_chemin, LongueurMaxFixe(m_disposition), m_raison)) return ImportFixe::Issue::Echec;
+            if (!lecteur.ouvre(m_chemin, LongueurMaxFixe(m_disposition), m_raison))
+                return ImportFixe::Issue::Echec;
             const qint64 total = std::max<qint64>(1, lecteur.taille() / (longueur + 2));
             QString texte;
             while (lecteur.suivante(texte)) {
@@ -271,13 +275,15 @@ namespace {
             if (!avantCloture && !horsExercices) return ImportFixe::Issue::Integre;
             if (m_reponseDate == 0) {
                 const QString raison = avantCloture
-                    ? QStringLiteral(" est antérieure@ à la date de clôture mensuelle du journal ") + m_journal
+                    ? QStringLiteral(" est antérieure@ à la date de clôture mensuelle du journal ")
+                        + m_journal
                     : QStringLiteral(" n 'est pas comprise@ dans l'intervalle de l'exercice en cours");
-                m_reponseDate = core::MsgBoite(QStringLiteral("!#La date de l'écriture (Référence ") + reference.trimmed()
-                        + QStringLiteral(") ") + raison + QStringLiteral(".@@ Voulez-vous : @")
-                        + QStringLiteral("@ - Quitter l'import")
+                m_reponseDate = core::MsgBoite(QStringLiteral("!#La date de l'écriture (Référence ")
+                        + reference.trimmed() + QStringLiteral(") ") + raison
+                        + QStringLiteral(".@@ Voulez-vous : @") + QStringLiteral("@ - Quitter l'import")
                         + QStringLiteral("@ - Rejeter toutes les écritures dans ce cas")
-                        + QStringLiteral("@ - Intégrer toutes les écritures dans ce cas au premier jour possible"),
+                        + QStringLiteral(
+                            "@ - Intégrer toutes les écritures dans ce cas au premier jour possible"),
                     kNatureRejet, QStringLiteral("&Quitter;&Rejeter;&Intégrer"));
                 if (m_reponseDate < 1 || m_reponseDate > 3) m_reponseDate = 1;
             }
@@ -324,7 +330,8 @@ namespace {
                 m_createur->SetMessage(false);
             }
             server::ClsCompte& c = *m_createur;
-            if (!c.Init(numero, server::ModeCreation)) return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
+            if (!c.Init(numero, server::ModeCreation))
+                return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
             c.setNom(QStringLiteral("Compte à définir"));
             if (!c.Ecrit()) return echec(QStringLiteral("compte %1 impossible à créer").arg(numero));
             ++m_appelant.Comptes;
@@ -337,28 +344,35 @@ namespace {
             const QString cle = code + u'\x1f' + date.toString(Qt::ISODate);
             if (m_devises.contains(cle)) return;
             const vb::Variant deviseIn = m_q.valeur(
-                QStringLiteral("PARAMETERS [p0] Text(255); SELECT DeviseIn FROM DeviseE WHERE Code = [p0]"), { code });
-            const bool existe = vb::CLng(m_q.valeur(
-                                    QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM DeviseE WHERE Code = [p0]"),
-                                    { code }))
+                QStringLiteral("PARAMETERS [p0] Text(255); SELECT DeviseIn FROM DeviseE WHERE Code = [p0]"),
+                { code });
+            const bool existe
+                = vb::CLng(m_q.valeur(
+                      QStringLiteral(
+                          "PARAMETERS [p0] Text(255); SELECT Count(*) FROM DeviseE WHERE Code = [p0]"),
+                      { code }))
                 > 0;
             const bool zoneEuro = existe && !deviseIn.isNull() && !deviseIn.isEmpty() && vb::CBool(deviseIn);
             if (!existe)
-                m_q.execute(QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime; INSERT INTO DeviseE (Code, Nom, "
-                                           "Symbole, Note, DeviseIn, DateIn, DateDerModif) VALUES ([p0], 'Nom à définir', "
-                                           "'?', '', False, [p1], [p1])"),
+                m_q.execute(
+                    QStringLiteral(
+                        "PARAMETERS [p0] Text(255), [p1] DateTime; INSERT INTO DeviseE (Code, Nom, "
+                        "Symbole, Note, DeviseIn, DateIn, DateDerModif) VALUES ([p0], 'Nom à définir', "
+                        "'?', '', False, [p1], [p1])"),
                     { code, vb::Variant(vb::Now()) });
             const bool ligneDeCours = !existe
                 || (!zoneEuro
-                    && vb::CLng(m_q.valeur(QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime; SELECT Count(*) "
-                                                          "FROM DeviseL WHERE Code = [p0] AND [Date] = [p1]"),
+                    && vb::CLng(m_q.valeur(
+                           QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime; SELECT Count(*) "
+                                          "FROM DeviseL WHERE Code = [p0] AND [Date] = [p1]"),
                            { code, dateVB(date) }))
                         == 0);
             if (ligneDeCours) {
                 const bool euro = date >= QDate(1999, 1, 1);
-                m_q.execute(QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime, [p2] Double, [p3] Double; "
-                                           "INSERT INTO DeviseL (Code, [Date], valeuro, Valeur) VALUES ([p0], [p1], "
-                                           "[p2], [p3])"),
+                m_q.execute(
+                    QStringLiteral("PARAMETERS [p0] Text(255), [p1] DateTime, [p2] Double, [p3] Double; "
+                                   "INSERT INTO DeviseL (Code, [Date], valeuro, Valeur) VALUES ([p0], [p1], "
+                                   "[p2], [p3])"),
                     { code, dateVB(date), euro ? valeur : 0.0, euro ? 0.0 : valeur });
             }
             if (m_devises.size() >= 100000) m_devises.clear();
@@ -382,7 +396,8 @@ namespace {
             QString numero = l.compte;
             if (!core::ControleNumeroCompte(numero)) {
                 core::MsgBoite(QStringLiteral("!#Compte ") + l.compte
-                        + QStringLiteral(" non valide@, l'écriture n'est pas enregistrée. @L'erreur s'est produite à la ligne")
+                        + QStringLiteral(" non valide@, l'écriture n'est pas enregistrée. @L'erreur s'est "
+                                         "produite à la ligne")
                         + QString::number(m_numeroLigne) + QStringLiteral(" du fichier en cours "),
                     kNatureRejet);
                 return rejette();
@@ -402,8 +417,9 @@ namespace {
             bool nouveau = m_voucher.lignes.isEmpty() || equilibre
                 || (m_disposition == DispositionFixe::ECR && l.nouvellePiece);
             if (!nouveau)
-                nouveau = m_parMois ? (date.year() != m_dateLigne.year() || date.month() != m_dateLigne.month())
-                                    : date != m_dateLigne;
+                nouveau = m_parMois
+                    ? (date.year() != m_dateLigne.year() || date.month() != m_dateLigne.month())
+                    : date != m_dateLigne;
             if (nouveau) {
                 if (!ecritVoucher()) return ImportFixe::Issue::Echec;
                 m_voucher.date = date;
@@ -522,7 +538,8 @@ namespace {
             for (const LigneLue& l : lues)
                 lignes.append(l.l);
             if (!entry::EcritPiece(e, lignes))
-                return echec(QStringLiteral("la pièce du %1 n'a pas pu être écrite").arg(v.date.toString(QStringLiteral("dd/MM/yyyy"))));
+                return echec(QStringLiteral("la pièce du %1 n'a pas pu être écrite")
+                                 .arg(v.date.toString(QStringLiteral("dd/MM/yyyy"))));
             for (int i = 0; i < lues.size() && i < lignes.size(); ++i) {
                 const entry::LigneEcriture& ecrite = lignes[i];
                 if (ecrite.Numero == 0) continue;
@@ -531,7 +548,8 @@ namespace {
                 const LigneFixe& f = lues[i].lue;
                 if (!f.echeancesVides && !f.reference.isEmpty() && m_echeances.size() < 10000000)
                     m_echeances.append({ ecrite.Numero, vb::CStr(ecrite.Compte), vb::CStr(ecrite.LibManu),
-                        vb::CStr(ecrite.Reference), v.devise, int(vb::CLng(ecrite.Sens)), ecrite.Date, f.echeances });
+                        vb::CStr(ecrite.Reference), v.devise, int(vb::CLng(ecrite.Sens)), ecrite.Date,
+                        f.echeances });
             }
             return true;
         }
@@ -575,7 +593,8 @@ namespace {
             QList<Ventilation> v;
             if (lue.lue.ventilationVide) {
                 dao::Recordset rs = m_q.requete(
-                    QStringLiteral("PARAMETERS [p0] Text(255); SELECT Code, Pourcent FROM PlanAna WHERE Compte = [p0]"),
+                    QStringLiteral(
+                        "PARAMETERS [p0] Text(255); SELECT Code, Pourcent FROM PlanAna WHERE Compte = [p0]"),
                     { ecrite.Compte });
                 for (; !rs.Eof() && v.size() < 100; rs.MoveNext())
                     v.append({ vb::CStr(rs(0).Value()).trimmed().toUpper(),
@@ -602,17 +621,21 @@ namespace {
                 const vb::Currency montant = devise == m_monnaie
                     ? vb::Currency::fromDouble(x.montant)
                     : core::ConvertitMontant(x.montant, ecrite.Date, devise, m_monnaie);
-                m_q.execute(QStringLiteral("PARAMETERS [p0] Long, [p1] Long, [p2] Currency, [p3] DateTime, [p4] Long, "
-                                           "[p5] Text(255), [p6] Text(255), [p7] Text(255), [p8] Text(255), [p9] Text(255); "
-                                           "INSERT INTO EcrAna (NumEcr, Lig, Montant, [Date], Sens, Signe, Journal, Code, "
-                                           "LibManu, Reference, Compte) VALUES ([p0], [p1], [p2], [p3], [p4], 1, [p5], "
-                                           "[p6], [p7], [p8], [p9])"),
-                    { ecrite.Numero, m_lig, vb::Variant(montant), ecrite.Date, ecrite.Sens, m_journal, x.poste,
-                        ecrite.LibManu, ecrite.Reference, ecrite.Compte });
+                m_q.execute(
+                    QStringLiteral(
+                        "PARAMETERS [p0] Long, [p1] Long, [p2] Currency, [p3] DateTime, [p4] Long, "
+                        "[p5] Text(255), [p6] Text(255), [p7] Text(255), [p8] Text(255), [p9] Text(255); "
+                        "INSERT INTO EcrAna (NumEcr, Lig, Montant, [Date], Sens, Signe, Journal, Code, "
+                        "LibManu, Reference, Compte) VALUES ([p0], [p1], [p2], [p3], [p4], 1, [p5], "
+                        "[p6], [p7], [p8], [p9])"),
+                    { ecrite.Numero, m_lig, vb::Variant(montant), ecrite.Date, ecrite.Sens, m_journal,
+                        x.poste, ecrite.LibManu, ecrite.Reference, ecrite.Compte });
                 ecrite1 = true;
             }
             if (ecrite1)
-                m_q.execute(QStringLiteral("PARAMETERS [p0] Long; UPDATE Ecritures SET FlAna = True WHERE Numero = [p0]"),
+                m_q.execute(
+                    QStringLiteral(
+                        "PARAMETERS [p0] Long; UPDATE Ecritures SET FlAna = True WHERE Numero = [p0]"),
                     { ecrite.Numero });
             return true;
         }
@@ -624,10 +647,13 @@ namespace {
                 if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_' && c != u'-')
                     return echec(QStringLiteral("poste analytique '%1' non valide").arg(code));
             if (vb::CLng(m_q.valeur(
-                    QStringLiteral("PARAMETERS [p0] Text(255); SELECT Count(*) FROM PosteAna WHERE Code = [p0]"), { code }))
+                    QStringLiteral(
+                        "PARAMETERS [p0] Text(255); SELECT Count(*) FROM PosteAna WHERE Code = [p0]"),
+                    { code }))
                 == 0)
-                m_q.execute(QStringLiteral("PARAMETERS [p0] Text(255); INSERT INTO PosteAna (Code, Nom) VALUES ([p0], "
-                                           "'Nom à définir')"),
+                m_q.execute(QStringLiteral(
+                                "PARAMETERS [p0] Text(255); INSERT INTO PosteAna (Code, Nom) VALUES ([p0], "
+                                "'Nom à définir')"),
                     { code });
             if (m_postes.size() < 100000) m_postes.insert(code);
             return true;
@@ -646,9 +672,11 @@ namespace {
             else if (mode == u'S')
                 entry::LettrageReference(0, compte, reference);
             else if (mode == u'F') {
-                if (!entry::LettrageReference(1, compte, reference)) entry::LettrageReference(0, compte, reference);
+                if (!entry::LettrageReference(1, compte, reference))
+                    entry::LettrageReference(0, compte, reference);
             } else if (mode == u'D') {
-                if (!entry::LettrageReference(0, compte, reference)) entry::LettrageReference(1, compte, reference);
+                if (!entry::LettrageReference(0, compte, reference))
+                    entry::LettrageReference(1, compte, reference);
             }
         }
 
@@ -680,7 +708,8 @@ namespace {
 
 } // namespace
 
-IssueImport ImportEnTransaction(const QString& chemin, QString& raison, const std::function<IssueImport()>& corps)
+IssueImport ImportEnTransaction(
+    const QString& chemin, QString& raison, const std::function<IssueImport()>& corps)
 {
     company::TransactionPoste t;
     if (!t.debutee()) {
@@ -692,8 +721,9 @@ IssueImport ImportEnTransaction(const QString& chemin, QString& raison, const st
     try {
         issue = corps();
         if (issue == IssueImport::Integre && !cumuls.ecrit()) {
-            raison = QStringLiteral("Fichier %1 : les totaux des comptes et des journaux n'ont pas pu être écrits ; "
-                                    "rien n'a été importé.")
+            raison = QStringLiteral(
+                "Fichier %1 : les totaux des comptes et des journaux n'ont pas pu être écrits ; "
+                "rien n'a été importé.")
                          .arg(chemin);
             issue = IssueImport::Echec;
         }
@@ -706,7 +736,8 @@ IssueImport ImportEnTransaction(const QString& chemin, QString& raison, const st
         return issue;
     }
     if (!t.valide(true)) {
-        raison = QStringLiteral("Fichier %1 : l'import n'a pas pu être enregistré, rien n'a été écrit.").arg(chemin);
+        raison = QStringLiteral("Fichier %1 : l'import n'a pas pu être enregistré, rien n'a été écrit.")
+                     .arg(chemin);
         return IssueImport::Echec;
     }
     return issue;
@@ -769,11 +800,9 @@ bool EcrivainComptes::ecrit(const CompteFixe& f, const QString& numero, bool& ec
         const std::pair<server::ClsCompte::Tiers, const QString*> tiers[] = {
             { server::ClsCompte::Adresse, &f.adresse }, { server::ClsCompte::Suite, &f.suite },
             { server::ClsCompte::CodeP, &f.codePostal }, { server::ClsCompte::Ville, &f.ville },
-            { server::ClsCompte::Identifiant, &f.identifiant },
-            { server::ClsCompte::Civilite, &f.civilite },
-            { server::ClsCompte::Interlocuteur, &f.interlocuteur },
-            { server::ClsCompte::Tel, &f.telephone }, { server::ClsCompte::Fax, &f.fax },
-            { server::ClsCompte::Pays, &f.pays }
+            { server::ClsCompte::Identifiant, &f.identifiant }, { server::ClsCompte::Civilite, &f.civilite },
+            { server::ClsCompte::Interlocuteur, &f.interlocuteur }, { server::ClsCompte::Tel, &f.telephone },
+            { server::ClsCompte::Fax, &f.fax }, { server::ClsCompte::Pays, &f.pays }
         };
         for (const auto& [champ, valeur] : tiers)
             c.setTiers(champ, *valeur);
@@ -785,9 +814,8 @@ bool EcrivainComptes::ecrit(const CompteFixe& f, const QString& numero, bool& ec
         // or 7 account, lettering never on a 51 one; an option on stays on.
         const bool permises[5] = { numero.startsWith(u'6') || numero.startsWith(u'7'), true, true,
             !numero.startsWith(QLatin1String("51")), true };
-        const server::ClsCompte::Option options[5] = { server::ClsCompte::CAna,
-            server::ClsCompte::CEch, server::ClsCompte::CEnc, server::ClsCompte::CLet,
-            server::ClsCompte::CCum };
+        const server::ClsCompte::Option options[5] = { server::ClsCompte::CAna, server::ClsCompte::CEch,
+            server::ClsCompte::CEnc, server::ClsCompte::CLet, server::ClsCompte::CCum };
         for (int i = 0; i < 5; ++i)
             if (f.options[i] && permises[i])
                 q.execute(QStringLiteral("PARAMETERS [p0] Text(255); UPDATE PlanCP SET %1 = True WHERE "
@@ -842,7 +870,8 @@ ImportFixe::Issue ImportFixe::TraitementPlan(const QString& chemin)
     if (reponse != 2 && reponse != 3) return Issue::Abandon;
     const bool miseAJour = reponse == 2;
     LecteurFixe lecteur;
-    if (!lecteur.ouvre(win::cheminLinux(chemin), LongueurMaxFixe(DispositionFixe::Plan), m_raison)) return Issue::Echec;
+    if (!lecteur.ouvre(win::cheminLinux(chemin), LongueurMaxFixe(DispositionFixe::Plan), m_raison))
+        return Issue::Echec;
     const int longueur = LongueurFixe(DispositionFixe::Plan);
     const qint64 total = std::max<qint64>(1, lecteur.taille() / (longueur + 2));
 
@@ -863,13 +892,17 @@ ImportFixe::Issue ImportFixe::TraitementPlan(const QString& chemin)
                 const CompteFixe f = LitCompteFixe(texte);
                 QString numero = f.compte;
                 if (!core::ControleNumeroCompte(numero)) {
-                    core::MsgBoite(QStringLiteral("!#Ce Compte : ") + f.compte + QStringLiteral("n'est pas valide"),
+                    core::MsgBoite(
+                        QStringLiteral("!#Ce Compte : ") + f.compte + QStringLiteral("n'est pas valide"),
                         QStringLiteral("Erreur Compte"));
                     ++Rejets;
                 } else {
                     bool ecrit = false;
                     if (!comptes.ecrit(f, numero, ecrit, m_raison)) {
-                        m_raison = QStringLiteral("Fichier %1, ligne %2 : %3").arg(chemin).arg(lecteur.numero()).arg(m_raison);
+                        m_raison = QStringLiteral("Fichier %1, ligne %2 : %3")
+                                       .arg(chemin)
+                                       .arg(lecteur.numero())
+                                       .arg(m_raison);
                         issue = Issue::Echec;
                         break;
                     }

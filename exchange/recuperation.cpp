@@ -17,8 +17,8 @@ namespace {
     // A name the listing may use: no separator, no "..".
     bool nomSur(const QString& nom)
     {
-        return !nom.isEmpty() && !nom.contains(u'\\') && !nom.contains(u'/') && !nom.contains(QLatin1String(".."))
-            && !nom.contains(u':');
+        return !nom.isEmpty() && !nom.contains(u'\\') && !nom.contains(u'/')
+            && !nom.contains(QLatin1String("..")) && !nom.contains(u':');
     }
 
     // Copies then deletes; the target replaced.

@@ -63,10 +63,13 @@ bool prepareSociete(const QString& base)
     if (sqlite3_open(base.toUtf8().constData(), &db) != SQLITE_OK) return false;
     jetsql::registerFunctions(db);
     const bool ok = execute(db, "BEGIN")
-        && execute(db, "INSERT INTO \"Journaux\" (\"Code\", \"Nom\", \"Type\", \"NumAuto\") VALUES ('BR', 'Brouillard', 'D', 'A')")
+        && execute(db,
+            "INSERT INTO \"Journaux\" (\"Code\", \"Nom\", \"Type\", \"NumAuto\") VALUES ('BR', 'Brouillard', "
+            "'D', 'A')")
         && execute(db,
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-            "INSERT INTO \"PlanCP\" (\"Compte\", \"Nom\") SELECT printf('4%05d000', i), 'Compte ' || i FROM n")
+            "INSERT INTO \"PlanCP\" (\"Compte\", \"Nom\") SELECT printf('4%05d000', i), 'Compte ' || i FROM "
+            "n")
         && execute(db, "COMMIT");
     sqlite3_close(db);
     return ok;
@@ -89,7 +92,8 @@ bool insereBrut(const QString& base, long lignes)
                -1, &entete, nullptr)
             == SQLITE_OK
         && sqlite3_prepare_v2(db,
-               "INSERT INTO \"Ecritures\" (\"Numero\", \"Piece\", \"Ligne\", \"Journal\", \"Compte\", \"Date\", "
+               "INSERT INTO \"Ecritures\" (\"Numero\", \"Piece\", \"Ligne\", \"Journal\", \"Compte\", "
+               "\"Date\", "
                "\"Reference\", \"Montant\", \"Sens\", \"LibManu\") VALUES (?, ?, ?, 'BR', ?, ?, ?, ?, ?, ?)",
                -1, &ligne, nullptr)
             == SQLITE_OK;
@@ -139,7 +143,8 @@ int main(int argc, char** argv)
     try {
         core::Processus processus { core::Processus::Plateforme::Neuve };
         core::EcranScript ecran;
-        if (!vzbench::OuvreSocieteBench(dir)) return vzbench::echec(mesure, QStringLiteral("poste non connecté"));
+        if (!vzbench::OuvreSocieteBench(dir))
+            return vzbench::echec(mesure, QStringLiteral("poste non connecté"));
         const QString base = dir.filePath(QStringLiteral("donnees/SOC1/Vurezo.mdb"));
         if (!prepareSociete(base)) return vzbench::echec(mesure, QStringLiteral("société non remplie"));
         const QString fichier = dir.filePath(QStringLiteral("donnees/SOC1/ECR  BR.DAT"));

@@ -46,8 +46,9 @@ void FrmRecupEcr::Construit()
     KeyPreview(true);
     Move(0, 0, 6600, 6300);
     Entete.WordWrap(true);
-    Entete.Caption(QStringLiteral("Les fichiers ci-dessous sont prêts à être importés dans votre comptabilité. "
-                                  "Cochez les fichiers que vous souhaitez importer."));
+    Entete.Caption(
+        QStringLiteral("Les fichiers ci-dessous sont prêts à être importés dans votre comptabilité. "
+                       "Cochez les fichiers que vous souhaitez importer."));
     Entete.Move(120, 120, 6240, 480);
     Liste.MultiSelect(1);
     Liste.Move(120, 660, 6240, 2880);
@@ -56,8 +57,9 @@ void FrmRecupEcr::Construit()
         int champ;
         const char* legende;
         double x, y;
-    } compteurs[] = { { ChampFichiers, "Fichiers Traités:", 120, 3660 }, { ChampComptes, "Comptes:", 3300, 3660 },
-        { ChampEcritures, "Ecritures:", 120, 4020 }, { ChampRejets, "Rejets:", 3300, 4020 } };
+    } compteurs[]
+        = { { ChampFichiers, "Fichiers Traités:", 120, 3660 }, { ChampComptes, "Comptes:", 3300, 3660 },
+              { ChampEcritures, "Ecritures:", 120, 4020 }, { ChampRejets, "Rejets:", 3300, 4020 } };
     for (const auto& c : compteurs) {
         qorctl::StdLabel& l = Texte.cree(c.champ);
         l.Caption(QString::fromUtf8(c.legende));
@@ -113,9 +115,9 @@ void FrmRecupEcr::remplitListe()
     Liste.Clear();
     Liste.AddItem(kToutSelectionner);
     for (const FichierRecuperable& f : m_fichiers)
-        Liste.AddItem(f.nom + u'\t' + f.type + (f.type == TypeECX && f.dossier != core::dossier().RepDossier
-                                                       ? QStringLiteral(" (Transfert)")
-                                                       : QString()));
+        Liste.AddItem(f.nom + u'\t' + f.type
+            + (f.type == TypeECX && f.dossier != core::dossier().RepDossier ? QStringLiteral(" (Transfert)")
+                                                                            : QString()));
     Liste.TabStops({ 120 });
     if (Liste.ListCount() > 0) {
         Liste.ListIndex(0);
@@ -157,7 +159,8 @@ void FrmRecupEcr::Bouton_Click(int Index)
         for (int i = 1; i < Liste.ListCount(); ++i)
             un = un || Liste.Selected(i);
         if (!un) {
-            core::MsgBoite(QStringLiteral("!#Vous devez sélectionner au moins un fichier à importer"), Caption());
+            core::MsgBoite(
+                QStringLiteral("!#Vous devez sélectionner au moins un fichier à importer"), Caption());
             return;
         }
         lance();
@@ -178,9 +181,10 @@ void FrmRecupEcr::lance()
     m_enCours = true;
     m_arret = false;
     // The accounts files first, as listed.
-    std::stable_sort(choisis.begin(), choisis.end(), [](const FichierRecuperable& a, const FichierRecuperable& b) {
-        return (a.type == TypePlanComptable) > (b.type == TypePlanComptable);
-    });
+    std::stable_sort(
+        choisis.begin(), choisis.end(), [](const FichierRecuperable& a, const FichierRecuperable& b) {
+            return (a.type == TypePlanComptable) > (b.type == TypePlanComptable);
+        });
     for (const FichierRecuperable& f : choisis)
         if (!importe(f, session)) break;
     m_enCours = false;
@@ -238,26 +242,27 @@ bool FrmRecupEcr::importe(const FichierRecuperable& f, const QString& session)
     ImportFixe import;
     import.Session = session;
     import.DemandeArret = &m_arret;
-    import.Progression = [this, &import](qint64 lues, qint64 total) {
+    import.Progression = [ this, &import ](qint64 lues, qint64 total) {
         Progress.Value(std::min<double>(100, 100.0 * double(lues) / double(std::max<qint64>(1, total))));
-        montreCompteurs(import.Comptes, import.Ecritures, import.Rejets);
-        DoEvents();
-    };
-    const ImportFixe::Issue issue
-        = f.type == TypePlanComptable ? import.TraitementPlan(f.chemin()) : import.Traitement(f.chemin());
-    if (issue == ImportFixe::Issue::Integre) {
-        ++m_compteurs[ChampFichiers];
-        m_compteurs[ChampComptes] += import.Comptes;
-        m_compteurs[ChampEcritures] += import.Ecritures;
-        m_compteurs[ChampRejets] += import.Rejets;
-    }
-    montreCompteurs(0, 0, 0);
-    if (issue == ImportFixe::Issue::Echec)
-        core::MsgBoite(QStringLiteral("!#") + import.Raison() + QStringLiteral("@@Le fichier n'a pas été importé."),
-            Caption());
-    if (issue != ImportFixe::Issue::Integre) return false;
-    metDeCote(f, f.type == TypeECR || f.type == TypeECR2);
-    return true;
+    montreCompteurs(import.Comptes, import.Ecritures, import.Rejets);
+    DoEvents();
+};
+const ImportFixe::Issue issue
+    = f.type == TypePlanComptable ? import.TraitementPlan(f.chemin()) : import.Traitement(f.chemin());
+if (issue == ImportFixe::Issue::Integre) {
+    ++m_compteurs[ChampFichiers];
+    m_compteurs[ChampComptes] += import.Comptes;
+    m_compteurs[ChampEcritures] += import.Ecritures;
+    m_compteurs[ChampRejets] += import.Rejets;
+}
+montreCompteurs(0, 0, 0);
+if (issue == ImportFixe::Issue::Echec)
+    core::MsgBoite(
+        QStringLiteral("!#") + import.Raison() + QStringLiteral("@@Le fichier n'a pas été importé."),
+        Caption());
+if (issue != ImportFixe::Issue::Integre) return false;
+metDeCote(f, f.type == TypeECR || f.type == TypeECR2);
+return true;
 }
 
 void FrmRecupEcr::Form_KeyDown(int& KeyCode, int Shift)
@@ -299,17 +304,17 @@ void FrmRecupEcr::Form_Unload(int&)
 
 namespace {
 
-    // Opens the window over the caller, option 121 reserved first (refused: the box says who
-    // holds it, and nothing opens).
-    void ouvre(int mode)
-    {
-        if (!session::VerifAccesPoste(FrmRecupEcr::Option)) return;
-        Form* appelant = Screen::ActiveForm();
-        FrmRecupEcr& f = forms::Nouvelle<FrmRecupEcr>();
-        f.TientOption();
-        Load(f);
-        if (f.Loaded()) core::OuvreFenetre(appelant, f, nullptr, mode);
-    }
+// Opens the window over the caller, option 121 reserved first (refused: the box says who
+// holds it, and nothing opens).
+void ouvre(int mode)
+{
+    if (!session::VerifAccesPoste(FrmRecupEcr::Option)) return;
+    Form* appelant = Screen::ActiveForm();
+    FrmRecupEcr& f = forms::Nouvelle<FrmRecupEcr>();
+    f.TientOption();
+    Load(f);
+    if (f.Loaded()) core::OuvreFenetre(appelant, f, nullptr, mode);
+}
 
 } // namespace
 
@@ -317,11 +322,12 @@ void enregistreFrmRecupEcr()
 {
     forms::enregistreFenetre<FrmRecupEcr>(QStringLiteral("FrmRecupEcr"));
     // At the company's opening, the loading waits until the window is closed.
-    core::enregistreFenetre(QStringLiteral("FrmRecupEcr"), [](core::LogiqueFenetre& logique, core::ModeOuverture) {
-        if (!dynamic_cast<session::RecuperationEcritures*>(&logique)) return false;
-        ouvre(core::ModeModal);
-        return true;
-    });
+    core::enregistreFenetre(
+        QStringLiteral("FrmRecupEcr"), [](core::LogiqueFenetre& logique, core::ModeOuverture) {
+            if (!dynamic_cast<session::RecuperationEcritures*>(&logique)) return false;
+            ouvre(core::ModeModal);
+            return true;
+        });
     session::EnregistreOuvreur(QStringLiteral("FrmRecupEcr"), [](const QVariantList&) { ouvre(0); });
 }
 

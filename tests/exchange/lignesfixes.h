@@ -24,7 +24,8 @@ inline QByteArray ligneECR(const QByteArray& reference, const QByteArray& compte
     const QByteArray& debit, const QByteArray& credit, QList<std::pair<int, QByteArray>> autres = {})
 {
     QList<std::pair<int, QByteArray>> c { { 1, reference }, { 9, compte }, { 18, date },
-        { 24, "Libellé " + reference }, { 84, debit.rightJustified(20) }, { 104, credit.rightJustified(20) } };
+        { 24, "Libellé " + reference }, { 84, debit.rightJustified(20) },
+        { 104, credit.rightJustified(20) } };
     c += autres;
     return ligneFixe(920, c);
 }
@@ -33,8 +34,8 @@ inline QByteArray ligneECR(const QByteArray& reference, const QByteArray& compte
 inline QByteArray ligneASIW(const QByteArray& reference, const QByteArray& compte, const QByteArray& date,
     const QByteArray& debit, const QByteArray& credit, QList<std::pair<int, QByteArray>> autres = {})
 {
-    QList<std::pair<int, QByteArray>> c { { 1, reference }, { 9, compte }, { 18, date }, { 26, "Lib " + reference },
-        { 52, debit.rightJustified(10) }, { 62, credit.rightJustified(10) } };
+    QList<std::pair<int, QByteArray>> c { { 1, reference }, { 9, compte }, { 18, date },
+        { 26, "Lib " + reference }, { 52, debit.rightJustified(10) }, { 62, credit.rightJustified(10) } };
     c += autres;
     return ligneFixe(351, c);
 }

@@ -61,7 +61,8 @@ TEST(LecturesDelimitees, DatesDesOnzeDispositions)
         { "xx/02/08", 4, QDate() },
     };
     for (const auto& c : cas)
-        EXPECT_EQ(exchange::DateDelimitee(QString::fromLatin1(c.texte), c.format), c.attendue) << c.texte << " " << c.format;
+        EXPECT_EQ(exchange::DateDelimitee(QString::fromLatin1(c.texte), c.format), c.attendue)
+            << c.texte << " " << c.format;
 }
 
 TEST(LecturesDelimitees, NomsDeFichierDUnParametrage)

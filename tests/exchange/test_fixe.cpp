@@ -40,7 +40,16 @@ TEST(LecturesFixes, LeJournalVientDuNomDuFichier)
 TEST(LecturesFixes, ChampsDesTroisDispositions)
 {
     const QByteArray asiw = vztest::ligneASIW("F001", "411000", "150208", "120,50", "",
-        { { 72, "280208" "     60.25" "310308" "     60.25" }, { 232, "P1" "     100.5" "P2" "      20.0" } });
+        { { 72,
+              "280208"
+              "     60.25"
+              "310308"
+              "     60.25" },
+            { 232,
+                "P1"
+                "     100.5"
+                "P2"
+                "      20.0" } });
     const exchange::LigneFixe a = exchange::LitLigneFixe(DispositionFixe::ASIW, QString::fromLatin1(asiw));
     EXPECT_EQ(a.reference, QStringLiteral("F001"));
     EXPECT_EQ(a.compte, QStringLiteral("411000"));
@@ -60,9 +69,11 @@ TEST(LecturesFixes, ChampsDesTroisDispositions)
     for (int i = 0; i < 13; ++i)
         ech += "010408" + QByteArray::number(i + 1).rightJustified(10);
     for (int i = 0; i < 9; ++i)
-        ana += QByteArray("POSTE" + QByteArray::number(i)).leftJustified(20) + QByteArray::number(i + 1).rightJustified(20);
-    const QByteArray br = vztest::ligneFixe(688, { { 1, "R1" }, { 9, "401000" }, { 18, "010308" },
-        { 56, "0" }, { 71, "15" }, { 86, ech }, { 296, ana.left(350) }, { 646, "1" } });
+        ana += QByteArray("POSTE" + QByteArray::number(i)).leftJustified(20)
+            + QByteArray::number(i + 1).rightJustified(20);
+    const QByteArray br = vztest::ligneFixe(688,
+        { { 1, "R1" }, { 9, "401000" }, { 18, "010308" }, { 56, "0" }, { 71, "15" }, { 86, ech },
+            { 296, ana.left(350) }, { 646, "1" } });
     const exchange::LigneFixe b = exchange::LitLigneFixe(DispositionFixe::BR, QString::fromLatin1(br));
     EXPECT_DOUBLE_EQ(b.credit, 15);
     ASSERT_EQ(b.echeances.size(), 13);
@@ -73,7 +84,12 @@ TEST(LecturesFixes, ChampsDesTroisDispositions)
 
     // ECR: the currency, the voucher fields, a negative due amount keeps its sign.
     const QByteArray ecr = vztest::ligneECR("P9", "401000", "010308", "", "50",
-        { { 124, "300408" "-" + QByteArray("50.00").rightJustified(19) + "310508" "0" + QByteArray("10").rightJustified(19) },
+        { { 124,
+              "300408"
+              "-" + QByteArray("50.00").rightJustified(19)
+                  + "310508"
+                    "0"
+                  + QByteArray("10").rightJustified(19) },
             { 784, "USD" }, { 792, "0,75" }, { 812, "Facture 9" }, { 872, "1" }, { 873, "3" }, { 888, "KG" },
             { 923, "Gestion" }, { 1103, "12345" } });
     const exchange::LigneFixe e = exchange::LitLigneFixe(DispositionFixe::ECR, QString::fromLatin1(ecr));
@@ -105,8 +121,9 @@ TEST(LecturesFixes, UneLigneECRDe920CaracteresALesOriginesVides)
 
 TEST(LecturesFixes, LigneDuPlanEtSesOptions)
 {
-    const QByteArray l = vztest::ligneFixe(308, { { 1, "512000" }, { 10, "banque centrale" }, { 40, "19,6" },
-        { 45, "1 rue Haute" }, { 105, "75001" }, { 115, "Paris" }, { 205, "0102030405" }, { 303, "OONOO" } });
+    const QByteArray l = vztest::ligneFixe(308,
+        { { 1, "512000" }, { 10, "banque centrale" }, { 40, "19,6" }, { 45, "1 rue Haute" }, { 105, "75001" },
+            { 115, "Paris" }, { 205, "0102030405" }, { 303, "OONOO" } });
     const exchange::CompteFixe c = exchange::LitCompteFixe(QString::fromLatin1(l));
     EXPECT_EQ(c.compte, QStringLiteral("512000"));
     EXPECT_EQ(c.nom, QStringLiteral("banque centrale"));
@@ -122,8 +139,9 @@ TEST(LecturesFixes, UneLigneTropLongueEstUneErreurNommantLaLigne)
 {
     QTemporaryDir dir;
     const QString chemin = dir.filePath(QStringLiteral("ASIWVE01.DAT"));
-    vztest::ecrit(chemin, vztest::fichierFixe({ vztest::ligneASIW("A", "411", "010308", "1", ""),
-                              vztest::ligneASIW("B", "411", "010308", "1", "") + "X" }));
+    vztest::ecrit(chemin,
+        vztest::fichierFixe({ vztest::ligneASIW("A", "411", "010308", "1", ""),
+            vztest::ligneASIW("B", "411", "010308", "1", "") + "X" }));
     exchange::LecteurFixe lecteur;
     QString raison;
     ASSERT_TRUE(lecteur.ouvre(chemin, 351, raison));
@@ -131,7 +149,8 @@ TEST(LecturesFixes, UneLigneTropLongueEstUneErreurNommantLaLigne)
     EXPECT_TRUE(lecteur.suivante(ligne));
     EXPECT_EQ(ligne.size(), 351);
     EXPECT_FALSE(lecteur.suivante(ligne));
-    EXPECT_EQ(lecteur.erreur(), QStringLiteral("Fichier %1, ligne 2 : la ligne dépasse 351 caractères.").arg(chemin));
+    EXPECT_EQ(lecteur.erreur(),
+        QStringLiteral("Fichier %1, ligne 2 : la ligne dépasse 351 caractères.").arg(chemin));
 }
 
 } // namespace

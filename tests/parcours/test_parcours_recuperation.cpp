@@ -47,7 +47,8 @@ TEST_F(Parcours, UnFichierDUnAutreLogicielEstProposeALOuvertureEtImporte)
 
     auto poste = demarre();
     const Boite proposition = repond(*poste, QStringLiteral("Récupération ASCII"), QStringLiteral("Oui"));
-    EXPECT_TRUE(proposition.texte.contains(QStringLiteral("Des fichiers d'exports d'autres logiciels sont présents.")))
+    EXPECT_TRUE(proposition.texte.contains(
+        QStringLiteral("Des fichiers d'exports d'autres logiciels sont présents.")))
         << proposition.texte.toStdString();
     const QString w = QStringLiteral("FrmRecupEcr");
     ASSERT_TRUE(poste->attends(w)) << poste->etat().toStdString();

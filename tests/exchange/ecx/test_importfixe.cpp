@@ -42,10 +42,10 @@ protected:
     QStringList lignesEcrites(const QString& condition = QStringLiteral("True"))
     {
         QStringList r;
-        dao::Recordset rs = db().OpenRecordset(
-            QStringLiteral("SELECT Journal, Format([Date], 'dd/mm/yy') AS D, Compte, Sens, Montant FROM Ecritures "
-                           "WHERE %1 ORDER BY Numero")
-                .arg(condition));
+        dao::Recordset rs = db().OpenRecordset(QStringLiteral(
+            "SELECT Journal, Format([Date], 'dd/mm/yy') AS D, Compte, Sens, Montant FROM Ecritures "
+            "WHERE %1 ORDER BY Numero")
+                                                   .arg(condition));
         for (; !rs.Eof(); rs.MoveNext())
             r << QStringLiteral("%1 %2 %3 %4 %5")
                      .arg(vb::CStr(rs(0).Value()), vb::CStr(rs(1).Value()), vb::CStr(rs(2).Value()))
@@ -73,9 +73,11 @@ TEST_F(ImportFixeTest, UnFichierASIWVaDansLeJournalDeSonNom)
     import.Session = QStringLiteral("S1");
     ASSERT_EQ(import.Traitement(f), exchange::ImportFixe::Issue::Integre) << import.Raison().toStdString();
     EXPECT_EQ(lignesEcrites(),
-        QStringList({ "VE 15/02/08 411000000 1 120", "VE 15/02/08 706000000 -1 120", "VE 16/02/08 411000000 1 30",
-            "VE 16/02/08 708000000 -1 30" }));
-    EXPECT_EQ(nombre(QStringLiteral("EcrEnt WHERE OrigineCreation = 'Transfert comptable' AND SessionCreation = 'S1'")), 2);
+        QStringList({ "VE 15/02/08 411000000 1 120", "VE 15/02/08 706000000 -1 120",
+            "VE 16/02/08 411000000 1 30", "VE 16/02/08 708000000 -1 30" }));
+    EXPECT_EQ(nombre(QStringLiteral(
+                  "EcrEnt WHERE OrigineCreation = 'Transfert comptable' AND SessionCreation = 'S1'")),
+        2);
     EXPECT_EQ(import.Ecritures, 4);
     EXPECT_EQ(import.Rejets, 1); // the short line
     EXPECT_EQ(import.Comptes, 1); // 708000 created
@@ -88,14 +90,16 @@ TEST_F(ImportFixeTest, UnFichierBRDontLeJournalEstSuiviDeBlancs)
     QByteArray l1 = vztest::ligneFixe(688, { { 1, "B1" }, { 9, "411000" }, { 18, "150208" }, { 56, "50" } });
     QByteArray l2 = vztest::ligneFixe(688, { { 1, "B1" }, { 9, "706000" }, { 18, "150208" }, { 71, "50" } });
     exchange::ImportFixe import;
-    ASSERT_EQ(import.Traitement(fichier(QStringLiteral("BR_VE  .DAT"), { l1, l2 })), exchange::ImportFixe::Issue::Integre)
+    ASSERT_EQ(import.Traitement(fichier(QStringLiteral("BR_VE  .DAT"), { l1, l2 })),
+        exchange::ImportFixe::Issue::Integre)
         << import.Raison().toStdString();
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Journal = 'VE'")), 2);
 }
 
 TEST_F(ImportFixeTest, UnJournalManquantNEcritRienEtLeDit)
 {
-    const QString f = fichier(QStringLiteral("ASIWXX01.DAT"), { ligneASIW("F1", "411000", "150208", "10", "") });
+    const QString f
+        = fichier(QStringLiteral("ASIWXX01.DAT"), { ligneASIW("F1", "411000", "150208", "10", "") });
     const QStringList avant = livres();
     exchange::ImportFixe import;
     EXPECT_EQ(import.Traitement(f), exchange::ImportFixe::Issue::Abandon);
@@ -114,20 +118,24 @@ TEST_F(ImportFixeTest, CompletionDesPiecesDesequilibrees)
         const char* j10;
         QStringList attendues;
     } cas[] = {
-        { "O", "471000", "", { "OD 15/02/08 411000000 1 100", "OD 15/02/08 706000000 -1 80", "OD 15/02/08 471000000 -1 20" } },
-        { "O", "", "401000", { "OD 15/02/08 411000000 1 100", "OD 15/02/08 706000000 -1 80", "OD 15/02/08 401000000 -1 20" } },
+        { "O", "471000", "",
+            { "OD 15/02/08 411000000 1 100", "OD 15/02/08 706000000 -1 80", "OD 15/02/08 471000000 -1 20" } },
+        { "O", "", "401000",
+            { "OD 15/02/08 411000000 1 100", "OD 15/02/08 706000000 -1 80", "OD 15/02/08 401000000 -1 20" } },
         { "N", "471000", "", { "OD 15/02/08 411000000 1 100", "OD 15/02/08 706000000 -1 80" } },
     };
     for (const auto& c : cas) {
         execute(QStringLiteral("DELETE FROM Ecritures"));
         execute(QStringLiteral("DELETE FROM EcrEnt"));
-        execute(QStringLiteral("UPDATE Journaux SET CmptAtt = '%1' WHERE Code = 'OD'").arg(QString::fromLatin1(c.attente)));
+        execute(QStringLiteral("UPDATE Journaux SET CmptAtt = '%1' WHERE Code = 'OD'")
+                    .arg(QString::fromLatin1(c.attente)));
         company::PutPref(QStringLiteral("J10"), QString::fromLatin1(c.j10));
         prefJournal(QStringLiteral("OD"), QStringLiteral("E20"), QString::fromLatin1(c.e20));
         const QString f = fichier(QStringLiteral("ECR  OD.DAT"),
             { ligneECR("P1", "411000", "150208", "100", ""), ligneECR("P1", "706000", "150208", "", "80") });
         exchange::ImportFixe import;
-        ASSERT_EQ(import.Traitement(f), exchange::ImportFixe::Issue::Integre) << import.Raison().toStdString();
+        ASSERT_EQ(import.Traitement(f), exchange::ImportFixe::Issue::Integre)
+            << import.Raison().toStdString();
         EXPECT_EQ(lignesEcrites(), c.attendues) << c.e20 << c.attente;
     }
 }
@@ -152,8 +160,9 @@ TEST_F(ImportFixeTest, RejeterPuisIntegrerSurUnMoisClos)
     execute(QStringLiteral("DELETE FROM Ecritures"));
     ecran->reponds(QStringLiteral("&Intégrer"));
     exchange::ImportFixe import2;
-    ASSERT_EQ(import2.Traitement(fichier(QStringLiteral("ECR  VE.DAT"),
-                  { ligneECR("A", "411000", "150208", "10", ""), ligneECR("A", "706000", "150208", "", "10") })),
+    ASSERT_EQ(
+        import2.Traitement(fichier(QStringLiteral("ECR  VE.DAT"),
+            { ligneECR("A", "411000", "150208", "10", ""), ligneECR("A", "706000", "150208", "", "10") })),
         exchange::ImportFixe::Issue::Integre);
     EXPECT_EQ(lignesEcrites(), QStringList({ "VE 01/04/08 411000000 1 10", "VE 01/04/08 706000000 -1 10" }));
 }
@@ -164,15 +173,19 @@ TEST_F(ImportFixeTest, UnArretNeLaisseRienDuFichier)
     // vouchers already read are not kept.
     clotureJournal(QStringLiteral("VE"), 2008, 1);
     const QList<QByteArray> lignes { ligneECR("A", "411000", "150208", "10", "", { { 872, "1" } }),
-        ligneECR("A", "706000", "150208", "", "10"), ligneECR("B", "411000", "150108", "10", "", { { 872, "1" } }),
+        ligneECR("A", "706000", "150208", "", "10"),
+        ligneECR("B", "411000", "150108", "10", "", { { 872, "1" } }),
         ligneECR("B", "706000", "150108", "", "10") };
     const QStringList avant = livres();
-    const double numPiece = core::ValNum(valeur(QStringLiteral("SELECT NumPiece FROM Journaux WHERE Code = 'VE'")));
+    const double numPiece
+        = core::ValNum(valeur(QStringLiteral("SELECT NumPiece FROM Journaux WHERE Code = 'VE'")));
     ecran->reponds(QStringLiteral("&Quitter"));
     exchange::ImportFixe import;
-    EXPECT_EQ(import.Traitement(fichier(QStringLiteral("ECR  VE.DAT"), lignes)), exchange::ImportFixe::Issue::Abandon);
+    EXPECT_EQ(import.Traitement(fichier(QStringLiteral("ECR  VE.DAT"), lignes)),
+        exchange::ImportFixe::Issue::Abandon);
     EXPECT_EQ(livres(), avant);
-    EXPECT_EQ(core::ValNum(valeur(QStringLiteral("SELECT NumPiece FROM Journaux WHERE Code = 'VE'"))), numPiece);
+    EXPECT_EQ(
+        core::ValNum(valeur(QStringLiteral("SELECT NumPiece FROM Journaux WHERE Code = 'VE'"))), numPiece);
     EXPECT_EQ(import.Ecritures, 0);
 
     bool arret = false;
@@ -180,7 +193,8 @@ TEST_F(ImportFixeTest, UnArretNeLaisseRienDuFichier)
     import2.DemandeArret = &arret;
     import2.Progression = [&arret](qint64 lues, qint64) { arret = arret || lues == 1; };
     ecran->reponds(QStringLiteral("&Oui"));
-    EXPECT_EQ(import2.Traitement(fichier(QStringLiteral("ECR  VE.DAT"), lignes)), exchange::ImportFixe::Issue::Abandon);
+    EXPECT_EQ(import2.Traitement(fichier(QStringLiteral("ECR  VE.DAT"), lignes)),
+        exchange::ImportFixe::Issue::Abandon);
     EXPECT_EQ(livres(), avant);
     EXPECT_EQ(ecran->boites().last().titre, QStringLiteral("Arrêt importation"));
 }
@@ -217,10 +231,12 @@ TEST_F(ImportFixeTest, LettrageALImportSelonLeJournalEtIMPLET01)
         company::PutPref(QStringLiteral("IMPLET01"), QString::fromLatin1(c.implet01));
         exchange::ImportFixe import;
         ASSERT_EQ(import.Traitement(fichier(QString::fromLatin1(c.nom),
-                      { ligneECR("FA1", "512000", "100208", "120", ""), ligneECR("FA1", "411000", "100208", "", "120") })),
+                      { ligneECR("FA1", "512000", "100208", "120", ""),
+                          ligneECR("FA1", "411000", "100208", "", "120") })),
             exchange::ImportFixe::Issue::Integre)
             << import.Raison().toStdString();
-        EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '411000000' AND CarLett <> ''")), c.lettrees)
+        EXPECT_EQ(
+            nombre(QStringLiteral("Ecritures WHERE Compte = '411000000' AND CarLett <> ''")), c.lettrees)
             << c.implet01 << c.nom;
     }
 }
@@ -235,12 +251,15 @@ TEST_F(ImportFixeTest, VentilationEtEcheancesApresLeCommit)
     const QString f = fichier(QStringLiteral("ECR  VE.DAT"),
         { ligneECR("F7", "411000", "150208", "120", "", { { 124, ech } }),
             ligneECR("F7", "706000", "150208", "", "120",
-                { { 384, QByteArray("ATELIER").leftJustified(20) + QByteArray("100").rightJustified(20)
-                          + QByteArray("BUREAU").leftJustified(20) + QByteArray("20").rightJustified(20) } }) });
+                { { 384,
+                    QByteArray("ATELIER").leftJustified(20) + QByteArray("100").rightJustified(20)
+                        + QByteArray("BUREAU").leftJustified(20)
+                        + QByteArray("20").rightJustified(20) } }) });
     exchange::ImportFixe import;
     ASSERT_EQ(import.Traitement(f), exchange::ImportFixe::Issue::Integre) << import.Raison().toStdString();
     EXPECT_EQ(nombre(QStringLiteral("EcrAna WHERE Compte = '706000000'")), 2);
-    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM PosteAna WHERE Code = 'BUREAU'"))), QStringLiteral("Nom à définir"));
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM PosteAna WHERE Code = 'BUREAU'"))),
+        QStringLiteral("Nom à définir"));
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE FlAna = True")), 1);
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE FlEch = True")), 1);
     ASSERT_EQ(module.echeances.size(), 1);
@@ -261,10 +280,12 @@ TEST_F(ImportFixeTest, PlanComptableCreeEtMetAJour)
     const QString f = fichier(QStringLiteral("PLANCW01.DAT"), lignes);
     ecran->reponds(QStringLiteral("Créer/&M.A.J."));
     exchange::ImportFixe import;
-    ASSERT_EQ(import.TraitementPlan(f), exchange::ImportFixe::Issue::Integre) << import.Raison().toStdString();
+    ASSERT_EQ(import.TraitementPlan(f), exchange::ImportFixe::Issue::Integre)
+        << import.Raison().toStdString();
     EXPECT_EQ(import.Comptes, 3);
     EXPECT_EQ(import.Rejets, 2);
-    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = '512000000'"))), QStringLiteral("Banque"));
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = '512000000'"))),
+        QStringLiteral("Banque"));
     const char* options[] = { "FlCEch", "FlCEnc", "FlCCum", "FlCAna", "FlCLet" };
     const bool attendues[] = { true, true, true, false, false };
     for (int i = 0; i < 5; ++i)

@@ -33,7 +33,8 @@ protected:
         SocieteEcritures::SetUp();
         ecran.reset(); // the boxes go to the windows' script
         pilote = std::make_unique<forms::Pilote>();
-        moteur = std::make_unique<exchange::MoteurLocal>(QFileInfo(QStringLiteral(VZ_SCHEMA_ECX)).absolutePath());
+        moteur = std::make_unique<exchange::MoteurLocal>(
+            QFileInfo(QStringLiteral(VZ_SCHEMA_ECX)).absolutePath());
         processus->enregistre<exchange::MoteurEchange>(moteur.get());
         session::session().UtilisateurCourant = QStringLiteral("JEAN");
         core::programme().RepDonnees = donneesWin();
@@ -45,7 +46,8 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(pilote->erreurs().isEmpty()) << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(pilote->erreurs().isEmpty())
+            << pilote->descriptionsErreurs().join(QLatin1Char('\n')).toStdString();
         pilote.reset();
         SocieteEcritures::TearDown();
     }
@@ -57,9 +59,11 @@ protected:
         vztest::ecrit(chemin, vztest::fichierFixe(lignes));
         return chemin;
     }
-    static QList<QByteArray> facture(const QByteArray& reference, const QByteArray& date, const QByteArray& montant)
+    static QList<QByteArray> facture(
+        const QByteArray& reference, const QByteArray& date, const QByteArray& montant)
     {
-        return { ligneECR(reference, "411000", date, montant, ""), ligneECR(reference, "706000", date, "", montant) };
+        return { ligneECR(reference, "411000", date, montant, ""),
+            ligneECR(reference, "706000", date, "", montant) };
     }
     void image(forms::Form& f, const QString& nom)
     {
@@ -88,8 +92,8 @@ TEST_F(FenetreRecuperation, ProposeeALOuvertureElleImporteEtMetDeCote)
     fichier(QStringLiteral("ECR  VE.DAT"), facture("F1", "150208", "100"));
     fichier(QStringLiteral("Transfert/ATraiter/ECR  VE.DAT"), facture("F2", "160208", "50"));
     fichier(QStringLiteral("Transfert/Traites/ECR  VE_2008320_00.DAT"), { "déjà là" });
-    fichier(QStringLiteral("ASIWVE01.DAT"), { ligneASIW("A1", "411000", "170208", "30", ""),
-                                                ligneASIW("A1", "706000", "170208", "", "30") });
+    fichier(QStringLiteral("ASIWVE01.DAT"),
+        { ligneASIW("A1", "411000", "170208", "30", ""), ligneASIW("A1", "706000", "170208", "", "30") });
     QStringList lignes;
     long fichiers = -1, ecritures = -1;
     pilote->messages().reponds(QStringLiteral("&Oui"));
@@ -129,8 +133,8 @@ TEST_F(FenetreRecuperation, UnFichierArreteResteEnPlaceEtLaSuiteNEstPasImportee)
 {
     clotureJournal(QStringLiteral("VE"), 2008, 2);
     fichier(QStringLiteral("ECR  VE.DAT"), facture("F1", "150208", "100"));
-    fichier(QStringLiteral("ASIWVE01.DAT"), { ligneASIW("A1", "411000", "170308", "30", ""),
-                                                ligneASIW("A1", "706000", "170308", "", "30") });
+    fichier(QStringLiteral("ASIWVE01.DAT"),
+        { ligneASIW("A1", "411000", "170308", "30", ""), ligneASIW("A1", "706000", "170308", "", "30") });
     pilote->messages().reponds(QStringLiteral("&Quitter")); // to the closed month's question
     ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmRecupEcr")));
     auto* w = dynamic_cast<FrmRecupEcr*>(forms::Pilote::fenetre(QStringLiteral("FrmRecupEcr")));
