@@ -157,4 +157,31 @@ TEST_F(FenetreRecuperation, UnFichierArreteResteEnPlaceEtLaSuiteNEstPasImportee)
     EXPECT_FALSE(forms::Pilote::fenetre(QStringLiteral("FrmRecupEcr")));
 }
 
+TEST_F(FenetreRecuperation, UnFichierECXPasseParLImportECXEtVaDansLesTraites)
+{
+    core::EcritIniAux(QStringLiteral("INTEGRATION"), QStringLiteral("HISTORIQUE"), QStringLiteral("OUI"));
+    const QString chemin = soc(QStringLiteral("Transfert/ATraiter/cabinet.ecx"));
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    vztest::ecrit(chemin,
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><INFORMATION VERSIONECX=\"V3.00\" "
+        "EMETTEUR=\"Cabinet\"/><JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-29\" LIBPIECE=\"Regul\">"
+        "<LIGNE COMPTE=\"411000\" SENS=\"1\" MONTANTREF=\" 50\" MONTANT=\" 50\" LIBMANU=\"Client\"/>"
+        "<LIGNE COMPTE=\"706000\" SENS=\"-1\" MONTANTREF=\" 50\" MONTANT=\" 50\" LIBMANU=\"Produit\"/>"
+        "</PIECE></JOURNAL></ECX>\n");
+    ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmRecupEcr")));
+    auto* w = dynamic_cast<FrmRecupEcr*>(forms::Pilote::fenetre(QStringLiteral("FrmRecupEcr")));
+    ASSERT_NE(w, nullptr);
+    forms::DoEvents();
+    ASSERT_EQ(w->Fichiers().size(), 1);
+    EXPECT_EQ(w->Fichiers().at(0).type, QStringLiteral("ECX"));
+    w->Coche(1);
+    pilote->clique(w->Bouton(1));
+    EXPECT_EQ(w->Compteur(FrmRecupEcr::ChampFichiers), 1) << textes().join(u'\n').toStdString();
+    EXPECT_EQ(w->Compteur(FrmRecupEcr::ChampEcritures), 2);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 2);
+    EXPECT_FALSE(QFile::exists(chemin));
+    EXPECT_TRUE(QFile::exists(soc(QStringLiteral("Transfert/Traites/cabinet_2008320_00.ecx"))));
+    pilote->clique(w->Bouton(0));
+}
+
 } // namespace
