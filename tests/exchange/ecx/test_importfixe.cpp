@@ -9,6 +9,8 @@
 #include "tests/exchange/lignesfixes.h"
 #include "tests/support/fichiers.h"
 
+#include <unistd.h>
+
 namespace {
 
 using vztest::ligneASIW;
@@ -300,6 +302,34 @@ TEST_F(ImportFixeTest, PlanComptableCreeEtMetAJour)
     ecran->reponds(QStringLiteral("&Quitter"));
     exchange::ImportFixe import2;
     EXPECT_EQ(import2.TraitementPlan(f), exchange::ImportFixe::Issue::Abandon);
+}
+
+TEST_F(ImportFixeTest, UnProcessusTueAuMilieuDuFichierNeLaisseRien)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QList<QByteArray> lignes;
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray r = "P" + QByteArray::number(i);
+        lignes << ligneECR(r, "411000", "150208", "10", "") << ligneECR(r, "706000", "150208", "", "10");
+    }
+    const QString f = fichier(QStringLiteral("ECR  VE.DAT"), lignes);
+    const QStringList avant = livres();
+    EXPECT_EXIT(
+        {
+        exchange::ImportFixe import;
+        import.Progression = [](qint64 lues, qint64) { if (lues == 30)::_exit(3);
+            };
+            import.Traitement(f);
+},
+        ::testing::ExitedWithCode(3), "");
+server::FermeTablesGlobales();
+db().Close();
+core::base().DbDossier = dao::DBEngine().OpenDatabase(base());
+EXPECT_EQ(livres(), avant);
+// The file is whole and imports afterwards.
+exchange::ImportFixe import;
+ASSERT_EQ(import.Traitement(f), exchange::ImportFixe::Issue::Integre) << import.Raison().toStdString();
+EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 40);
 }
 
 } // namespace
