@@ -16,6 +16,7 @@
 #include "entry/voisinsecritures.h"
 #include "exchange/formesecx.h"
 #include "exchange/moteurechange.h"
+#include "exchange/requetes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
@@ -140,21 +141,6 @@ namespace {
         return QDate::fromString(jour, Qt::ISODate);
     }
 
-    vb::Variant dateVB(const QDate& d)
-    {
-        return vb::Variant(vb::depuisQDate(d));
-    }
-
-    QDate qdate(const vb::Variant& v)
-    {
-        if (v.isNull() || v.isEmpty()) return {};
-        try {
-            return vb::versQDate(vb::CDate(v));
-        } catch (...) {
-            return {};
-        }
-    }
-
     // A code of the file usable as a journal (5) or post (8) code: letters, digits, "_" and "-".
     bool codeValide(const QString& code, int longueur)
     {
@@ -168,43 +154,6 @@ namespace {
     {
         return x == 0 ? QString() : QString::number(x, 'f', 2);
     }
-
-    // One query of the run, its values as parameters.
-    class Requetes
-    {
-    public:
-        explicit Requetes(dao::Database& db)
-            : m_db(db)
-        {
-        }
-        dao::Recordset requete(const QString& sql, const QList<vb::Variant>& valeurs)
-        {
-            return prepare(sql, valeurs).OpenRecordset(dao::dbOpenSnapshot);
-        }
-        vb::Variant valeur(const QString& sql, const QList<vb::Variant>& valeurs)
-        {
-            dao::Recordset rs = prepare(sql, valeurs).OpenRecordset(dao::dbOpenSnapshot);
-            vb::Variant v = rs.Eof() ? vb::Variant() : rs(0).Value();
-            rs.Close();
-            return v;
-        }
-        void execute(const QString& sql, const QList<vb::Variant>& valeurs)
-        {
-            prepare(sql, valeurs).Execute(dao::dbFailOnError);
-        }
-
-    private:
-        dao::QueryDef& prepare(const QString& sql, const QList<vb::Variant>& valeurs)
-        {
-            auto it = m_q.find(sql);
-            if (it == m_q.end()) it = m_q.insert(sql, m_db.CreateQueryDef(QString(), sql));
-            for (int i = 0; i < valeurs.size(); ++i)
-                it->setParameter(QStringLiteral("p%1").arg(i), valeurs[i]);
-            return *it;
-        }
-        dao::Database& m_db;
-        QHash<QString, dao::QueryDef> m_q;
-    };
 
     struct CompteConnu
     {

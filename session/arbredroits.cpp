@@ -35,7 +35,6 @@ namespace {
         { 22, "Init", "Pièces automatiques : suppression" },
         { 23, "Init", "Pièces automatiques : impression" },
         { 109, "UtilA", "Optimisation des recherches" },
-        { 121, "Util", "Import d'écritures d'autres logiciels" },
         { 131, "Util", "Lien avec le serveur comptable" },
         { 140, "Util", "Boîte à outils" },
     };

@@ -257,6 +257,7 @@ const QList<CommandeMenu>& CommandesMenus()
         c("Util", 6, 0, -1, Membre, "ConfigurationSMS"),
         c("Util", 9, -114, -1, ParNom, "FrmControle", { 0 }),
         c("Util", 11, -119, -1, Aucune),
+        c("Util", 13, 121, -1, Chaine, "FrmRecupEcr"),
         c("Util", 14, -120, -1, Chaine, "FrmParamImport"),
         c("Util", 15, -122, -1, Aucune),
         c("Util", 16, -123, -1, Aucune),

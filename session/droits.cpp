@@ -111,6 +111,7 @@ constexpr OptionMenu kOptionsMenus[] = {
     { 119, "Util", 11, -1, true },
     { 145, "UtilArchi", 0, -1, true },
     { 146, "UtilArchi", 1, -1, false },
+    { 121, "Util", 13, -1, false },
     { 120, "Util", 14, -1, true },
     { 122, "Util", 15, -1, true },
     { 123, "Util", 16, -1, true },
@@ -274,7 +275,6 @@ void ChargeCatalogueDroits()
     DeclareBoutons(QStringLiteral("LETTRAGE"), { { 1, 39 }, { 2, 40 }, { 3, 41 }, { 4, 42 } });
     for (const FenetreOption& f : kFenetres)
         DeclareFenetre(QString::fromLatin1(f.type), { f.option });
-    DeclareDroit(option::ImportEcritures, DroitOption());
     DeclareBoutons(QStringLiteral("frmChoixSoc"), { { 2, 4 }, { 3, 5 } });
     for (const OptionMenu& o : kOptionsMenus) {
         DroitOption d;

@@ -2,6 +2,7 @@
 
 #include "exchange/fenetres/frmassistantexport.h"
 #include "exchange/fenetres/frmexportxml.h"
+#include "exchange/fenetres/frmrecupecr.h"
 
 namespace exchange {
 
@@ -9,6 +10,7 @@ void enregistreFenetres()
 {
     enregistreFrmExportXML();
     enregistreFrmAssistantExport();
+    enregistreFrmRecupEcr();
 }
 
 } // namespace exchange

@@ -1,6 +1,7 @@
 #pragma once
-// The exchange windows the shell opens by name: "frmExportXML" (the ECR and ECX export window)
-// and "FrmAssistantExport" (the export wizard).
+// The exchange windows the shell opens by name: "frmExportXML" (the ECR and ECX export window),
+// "FrmAssistantExport" (the export wizard) and "FrmRecupEcr" (the import of the files other
+// software leaves, also opened at the company's opening).
 
 namespace exchange {
 

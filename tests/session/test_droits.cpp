@@ -37,7 +37,7 @@ TEST_F(Droits, LeTexteDeDroitsRefuseLesOptionsEntreBarres)
     AppliqueDroitsUtilisateur(QStringLiteral("/1/11/"));
     EXPECT_FALSE(OptionAutorisee(1));
     EXPECT_FALSE(OptionAutorisee(11));
-    EXPECT_TRUE(OptionAutorisee(121)) << "an option without menu item is granted like any other";
+    EXPECT_TRUE(OptionAutorisee(109)) << "an option without menu item is granted like any other";
 }
 
 TEST_F(Droits, LeCatalogueDitMenusIconesEtExclusivite)
@@ -48,8 +48,11 @@ TEST_F(Droits, LeCatalogueDitMenusIconesEtExclusivite)
     EXPECT_EQ(droit(25).Icone, 3);
     EXPECT_FALSE(droit(25).Exclusive);
     EXPECT_EQ(droit(113).IndexMenu, 1006);
-    EXPECT_TRUE(droit(121).Menu.isEmpty());
-    EXPECT_EQ(droit(121).Icone, -1);
+    EXPECT_TRUE(droit(109).Menu.isEmpty());
+    EXPECT_EQ(droit(109).Icone, -1);
+    EXPECT_EQ(droit(121).Menu, QStringLiteral("Util"));
+    EXPECT_EQ(droit(121).IndexMenu, 13);
+    EXPECT_FALSE(droit(121).Exclusive);
     EXPECT_EQ(droit(2).Icone, -1);
     EXPECT_EQ(OptionsFenetre(QStringLiteral("FRMECRI")), QList<int>({ 25 }));
     EXPECT_EQ(OptionBouton(QStringLiteral("lpc"), 4), 15);

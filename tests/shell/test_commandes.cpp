@@ -254,7 +254,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // reorganisation wizard with maintenance::enregistreFenetresReorganisation, the control of the
         // books with consult::enregistreFenetresControle, the consultation with consult::enregistreFenetres,
         // the regularisation import wizard with exchange::enregistreFenetresImport, the ECR and ECX
-        // export window and the export wizard with exchange::enregistreFenetres, the budget editions,
+        // export window, the export wizard and the import of the files of other software with
+        // exchange::enregistreFenetres, the budget editions,
         // the analytic entry, the deletion of analytic entries and the analytic editions' criteria
         // windows with analytic::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
@@ -276,7 +277,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("frmChoixFax"), QStringLiteral("frmRelanceCli"), QStringLiteral("ConsoleDeclencheurs"), QStringLiteral("FrmUtiReorg"),
                 QStringLiteral("FrmUtiReorgTous"), QStringLiteral("FrmControle"), QStringLiteral("FrmPurge"),
                 QStringLiteral("frmConso"), QStringLiteral("frmConsult"), QStringLiteral("FrmAssistantImport"),
-                QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport"), QStringLiteral("frmEditBudg"),
+                QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport"), QStringLiteral("FrmRecupEcr"), QStringLiteral("frmEditBudg"),
                 QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
                 QStringLiteral("frmBalAna") }
                 .contains(c.fenetre))
