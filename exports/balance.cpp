@@ -117,7 +117,9 @@ QString NomFichierBalance(const QString& type, const QString& fichier, const QSt
 {
     const QString extension = ExtensionBalance(type);
     if (fichier.isEmpty()) return repDonnees + codeDossier + QStringLiteral("\\expbal.") + extension;
-    const qsizetype point = fichier.indexOf(u'.');
+    // The first "." of the file's own name: a "." of a folder never cuts the path.
+    const qsizetype debutNom = std::max(fichier.lastIndexOf(u'\\'), fichier.lastIndexOf(u'/')) + 1;
+    const qsizetype point = fichier.indexOf(u'.', debutNom);
     return point < 0 ? fichier : fichier.left(point + 1) + extension;
 }
 
@@ -157,7 +159,8 @@ DefinitionExport DefinitionBalance()
 std::optional<DefinitionExport> LitDefinitionBalance(dao::Database& db, const QString& nom)
 {
     std::optional<DefinitionExport> d = LitDefinition(db, nom);
-    if (d) d->fichier = d->nomAccess;
+    // NomAccess holds 40 characters, FichierExporte 50: the longer of the same name is kept.
+    if (d && !(d->fichier.startsWith(d->nomAccess) && d->fichier.size() > d->nomAccess.size())) d->fichier = d->nomAccess;
     return d;
 }
 

@@ -25,8 +25,8 @@ namespace exports {
 // The extension of the kind's default file: "dat" ("P", "F"), "xls", "txt", "mdb".
 QString ExtensionBalance(const QString& type);
 // The file name of the kind: empty, the file "expbal" of the company folder (repDonnees, with its
-// trailing "\", + codeDossier + "\expbal." + extension); with a ".", the text up to and including
-// the first "." followed by the extension; without, unchanged.
+// trailing "\", + codeDossier + "\expbal." + extension); with a "." in the file's own name, the
+// text up to and including its first "." followed by the extension; without, unchanged.
 QString NomFichierBalance(const QString& type, const QString& fichier, const QString& repDonnees, const QString& codeDossier);
 // The destination table given to kind "A" whenever its default file name is applied.
 inline const QString TableBalance = QStringLiteral("Balance");
@@ -41,7 +41,9 @@ QString RefusLongueur(const QString& longueur);
 
 // A new definition: table "PLANCP", kind "D", header and blank suppression on, the default columns.
 DefinitionExport DefinitionBalance();
-// Loads the definition of that name, its file taken from NomAccess; nothing when there is none.
+// Loads the definition of that name, its file taken from NomAccess (or from FichierExporte when it
+// holds more of the same name, the table's fields being of 40 and 50 characters); nothing when
+// there is none.
 std::optional<DefinitionExport> LitDefinitionBalance(dao::Database& db, const QString& nom);
 // Saves it (added, or replacing the one of that name), its file also as NomAccess.
 void EcritDefinitionBalance(dao::Database& db, DefinitionExport definition);

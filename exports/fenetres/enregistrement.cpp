@@ -1,6 +1,7 @@
 #include "exports/fenetres/enregistrement.h"
 
 #include "exports/fenetres/fab_frmedi.h"
+#include "exports/fenetres/frmassistexportbal.h"
 #include "exports/fenetres/frmedi.h"
 #include "exports/fenetres/frmexport.h"
 
@@ -11,6 +12,7 @@ void enregistreFenetres()
     enregistreFrmEdi();
     enregistreFabFrmEdi();
     enregistreFrmExport();
+    enregistreFrmAssistExportBal();
 }
 
 } // namespace exports

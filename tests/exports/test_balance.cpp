@@ -28,8 +28,9 @@ TEST(ReglagesBalance, NomDeFichierParDefautSelonLeType)
         { "P", "", "C:\\DONNEES\\SOC1\\expbal.dat" },
         { "F", "", "C:\\DONNEES\\SOC1\\expbal.dat" },
         { "E", "C:\\EXPORT\\BAL.mdb", "C:\\EXPORT\\BAL.xls" },
-        // The text up to the first "." stays, whatever folder it is in.
-        { "E", "C:\\MES.DOCS\\BALANCE", "C:\\MES.xls" },
+        // A "." of a folder is no extension.
+        { "E", "C:\\MES.DOCS\\BALANCE", "C:\\MES.DOCS\\BALANCE" },
+        { "E", "C:\\MES.DOCS\\BAL.2008.TXT", "C:\\MES.DOCS\\BAL.xls" },
         { "E", "C:\\BALANCE", "C:\\BALANCE" },
     };
     for (const auto& c : cas)

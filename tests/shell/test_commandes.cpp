@@ -278,7 +278,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("frmConso"), QStringLiteral("frmConsult"), QStringLiteral("FrmAssistantImport"),
                 QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport"), QStringLiteral("frmEditBudg"),
                 QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
-                QStringLiteral("frmBalAna") }
+                QStringLiteral("frmBalAna"), QStringLiteral("FrmAssistExportBal") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
