@@ -347,7 +347,7 @@ const QStringList& FenetresNonBranchees()
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
         // exchange and exports
-        QStringLiteral("FrmAssistantImportBal"), QStringLiteral("FrmParamImport"),
+        QStringLiteral("FrmParamImport"),
         // consultation and statistics
         QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"),

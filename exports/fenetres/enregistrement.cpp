@@ -1,6 +1,7 @@
 #include "exports/fenetres/enregistrement.h"
 
 #include "exports/fenetres/fab_frmedi.h"
+#include "exports/fenetres/frmassistantimportbal.h"
 #include "exports/fenetres/frmassistexportbal.h"
 #include "exports/fenetres/frmedi.h"
 #include "exports/fenetres/frmexport.h"
@@ -13,6 +14,7 @@ void enregistreFenetres()
     enregistreFabFrmEdi();
     enregistreFrmExport();
     enregistreFrmAssistExportBal();
+    enregistreFrmAssistantImportBal();
 }
 
 } // namespace exports
