@@ -229,7 +229,7 @@ void FrmAssistantImportBal::ApercuFichier()
     }
     grdBal.AddItem(QStringLiteral("Compte\tLibellé\tDébit\tCrédit"));
     for (const LigneBalance& l : lu.lignes)
-        grdBal.AddItem(l.compte + u'\t' + l.libelle + u'\t' + l.debit + u'\t' + l.credit);
+        grdBal.AddItem(l.compte + u'\t' + l.libelle.trimmed() + u'\t' + l.debit + u'\t' + l.credit);
     m_lignes = long(lu.lignes.size());
     Texte1(2).Caption(QString::number(m_lignes) + QStringLiteral(" lignes à importer"));
     lblVert(2).Caption(QStringLiteral("Cliquez sur \"Terminer\" pour lancer l'import."));

@@ -176,6 +176,7 @@ void FrmAssistExportBal::Construit()
         { ChampSuppression, "Suppression des espaces:", true }, { ChampTableAccess, "Nom de la table réceptrice :", false } };
     for (const auto& p : parametres) {
         qorctl::StdSais& s = champ(Saisie, p.index, BordParam, QString::fromUtf8(p.libelle), 0, 3000);
+        m_libelleParametre.insert(p.index, libelles - 1);
         if (p.choixOuiNon) {
             s.TypeChamp(3);
             s.Format(QStringLiteral("&Oui;&Non"));
@@ -365,9 +366,19 @@ void FrmAssistExportBal::AdapteTypeExport()
 {
     const QString type = Saisie(ChampType).Text().trimmed().toUpper();
     const bool delimite = type == TypeDelimite, access = type == TypeAccess;
-    for (int i : { ChampEntete, ChampSeparateur, ChampSuppression })
-        Saisie(i).Visible(delimite);
-    Saisie(ChampTableAccess).Visible(access);
+    // The kind's parameters one under the other in their frame, the others hidden.
+    double y = 30;
+    for (int i : { ChampEntete, ChampSeparateur, ChampSuppression, ChampTableAccess }) {
+        const bool montre = i == ChampTableAccess ? access : delimite;
+        qorctl::StdLabel& l = Libelle(m_libelleParametre.value(i));
+        Saisie(i).Visible(montre);
+        l.Visible(montre);
+        if (!montre) continue;
+        l.Top(y + 30);
+        Saisie(i).Top(y);
+        y += 330 + 15 + 30;
+    }
+    BordParam.Height(y + 15);
     BordParam.Visible(delimite || access);
     m_sautePage2 = SansPageColonnes(type);
     const core::DossierOuvert& d = core::dossier();

@@ -112,6 +112,7 @@ private:
     bool m_optionPrise = false;
     int m_zone = -1;
     QString m_tableChargee;
+    QHash<int, int> m_libelleParametre; // the label of each parameter field of the frame
 };
 
 // Registers "FrmAssistExportBal" with the shell's openers.

@@ -70,7 +70,7 @@ TEST_F(AssistantImportBalance, LApercuPuisLImportEcriventLesTotauxNMoinsUn)
         EXPECT_EQ(w.NbLignesAImporter(), 2);
         EXPECT_EQ(w.Texte1(2).Caption(), QStringLiteral("2 lignes à importer"));
         ASSERT_EQ(w.grdBal.ListCount(), 3);
-        EXPECT_EQ(w.grdBal.List(1), QStringLiteral("101000000\tCapital                       \t0\t80000"));
+        EXPECT_EQ(w.grdBal.List(1), QStringLiteral("101000000\tCapital\t0\t80000"));
         EXPECT_TRUE(w.Bouton(FrmAssistantImportBal::BoutonTerminer).Enabled());
         EXPECT_FALSE(w.Bouton(FrmAssistantImportBal::BoutonSuivant).Enabled());
         image(w, QStringLiteral("import-balance-apercu.png"));
