@@ -127,7 +127,8 @@ void FrmAssistExportBal::Construit()
         t.Move(120, 120, 9000, 350);
         qorctl::StdLabel& x = Texte0.cree(p);
         x.Container(page);
-        x.Move(120, 500, 9000, 700);
+        x.Move(120, 500, 9000, p == 5 ? 1800 : 700);
+        x.WordWrap(true);
     }
     int libelles = 0;
     auto champ = [&](forms::ControlArray<qorctl::StdSais>& tableau, int index, forms::Control& conteneur, const QString& libelle, double y,
@@ -240,6 +241,9 @@ void FrmAssistExportBal::Construit()
     // Page 5: the result.
     btNouveau.Container(Page(5));
     btNouveau.Move(120, 2500, 1400, 400);
+    Texte5.Container(Page(5));
+    Texte5.Move(1625, 2500, 6000, 400);
+    Texte5.Caption(QStringLiteral("pour générer un nouvel export."));
     btOuvrir.Container(Page(5));
     btOuvrir.Move(120, 3000, 1400, 400);
     TexteOuvrir.Container(Page(5));

@@ -71,6 +71,7 @@ public:
     qorctl::StdBout btNouveau { this, QStringLiteral("btNouveau") };
     qorctl::StdBout btOuvrir { this, QStringLiteral("btOuvrir") };
     qorctl::StdLabel TexteOuvrir { this, QStringLiteral("TexteOuvrir") };
+    qorctl::StdLabel Texte5 { this, QStringLiteral("Texte5") };
 
     int PageCourante() const { return m_page; }
     bool Modifiee() const { return m_modifiee; }
