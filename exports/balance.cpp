@@ -214,7 +214,9 @@ ResultatExportDonnees LanceExportBalance(dao::Database& db, ExecutionBalance& b)
     }
     const QString instruction = InstructionBalance(condition);
     const QString table = TableExportable(db, b.definition.table) ? db.tableDefs()(b.definition.table).Name() : QStringLiteral("PlanCp");
-    EcritExport(db, e, r, zones, table, instruction, QStringLiteral("SELECT COUNT(*) FROM (") + instruction + QStringLiteral(") AS B"));
+    // The progress is bounded by the chart's accounts (a balance has a row per account at most):
+    // counting the grouped statement itself would read every line twice.
+    EcritExport(db, e, r, zones, table, instruction, QStringLiteral("SELECT COUNT(*) FROM PlanCp"));
     return r;
 }
 

@@ -458,7 +458,7 @@ void EcritExport(dao::Database& db, ExecutionExport& e, ResultatExportDonnees& r
                 tampon.clear();
             }
             ++r.lignes;
-            if (e.progression) e.progression(r.lignes, total);
+            if (e.progression) e.progression(std::min(r.lignes, total), total);
         }
         rs.Close();
 

@@ -68,7 +68,8 @@ bool PrepareSortie(ExecutionExport& execution, ResultatExportDonnees& r);
 
 // Writes the rows of `instruction`, field i with zone i, in the definition's kind (a table of the
 // destination database made from the zones' fields of `table` after a question), counting them
-// first with `instructionCompte` for the progress; tells the outcome and fills r.
+// first with `instructionCompte` for the progress (a bound: the progress never passes it); tells
+// the outcome and fills r.
 void EcritExport(dao::Database& db, ExecutionExport& execution, ResultatExportDonnees& r, const QList<ZoneExportee>& zones,
     const QString& table, const QString& instruction, const QString& instructionCompte);
 
