@@ -81,13 +81,12 @@ namespace {
         if (!c.Init(compte, server::ModeLecture)) c.Init(compte, server::ModeCreation);
     }
 
+    // The account's label and N-1 amounts in one update (created when the chart lacks it).
     bool ecritCompte(server::ClsCompte& c, const LigneBalance& l, ResultatImportBalance& r)
     {
         charge(c, l.compte);
         c.setCompte(l.compte);
         c.setNom(l.libelle);
-        if (c.Maj() == server::MajRefusee) return refuse(c, l.compte, r);
-        c.Init(l.compte, server::ModeLecture);
         c.setDebit(3, l.montantDebit);
         c.setCredit(3, l.montantCredit);
         c.setImportBalance(true);
