@@ -35,17 +35,6 @@ namespace {
         return type == TypeAccess ? QStringLiteral("de la table") : QStringLiteral("du fichier");
     }
 
-    // A zone of the run: its item and the field behind it.
-    struct ZoneExportee
-    {
-        QString item;
-        QString champ;
-        int type = 0;
-        int taille = 0;
-        int longueur = 0;
-        QString format;
-    };
-
     // A failure of a risky step: the message that tells it.
     struct Echec
     {
@@ -83,7 +72,7 @@ namespace {
                 continue;
             }
             const dao::Field f = champs(nom);
-            zones << ZoneExportee { item, f.Name(), f.Type(), f.Size(), LongueurZone(item), FormatZone(item) };
+            zones << ZoneExportee { item, f.Name(), f.Type(), f.Size(), LongueurZone(item), FormatZone(item), QString() };
         }
         return zones;
     }
@@ -91,6 +80,13 @@ namespace {
     QString texteZone(const vb::Variant& v, const ZoneExportee& z)
     {
         return AppliqueFormat(v, z.type, z.format).leftJustified(z.longueur, u' ', true);
+    }
+
+    bool aLeChamp(const dao::Fields& champs, const QString& nom)
+    {
+        for (int i = 0; i < champs.Count(); ++i)
+            if (champs(i).Name().compare(nom, Qt::CaseInsensitive) == 0) return true;
+        return false;
     }
 
     // Creates the destination table from the zones' fields; false when refused (the user was told).
@@ -101,6 +97,10 @@ namespace {
             dao::TableDef def = base.CreateTableDef(nom);
             const dao::Fields champs = source.tableDefs()(table).fields();
             for (const ZoneExportee& z : zones) {
+                if (!aLeChamp(champs, z.champ)) {
+                    def.fields().Append(def.CreateField(z.champ, z.type, z.taille));
+                    continue;
+                }
                 const dao::Field s = champs(z.champ);
                 dao::Field f = def.CreateField(s.Name(), s.Type(), s.Size());
                 f.setAttributes(s.Attributes());
@@ -158,54 +158,7 @@ namespace {
                     return {};
                 }
         }
-        if (d.type == TypeAccess) {
-            d.nomAccess = d.nomAccess.trimmed();
-            if (d.nomAccess.isEmpty()) {
-                core::MsgBoite(QStringLiteral("!#Vous devez saisir le nom de la base réceptrice."), kTitre);
-                r.champ = ChampExport::Base;
-                return {};
-            }
-            if (!d.nomAccess.section(u'\\', -1).contains(u'.')) d.nomAccess += QStringLiteral(".MDB");
-            const QString chemin = CheminSortie(d.nomAccess, e.dossierSociete);
-            if (!QFileInfo(chemin).isFile()) {
-                if (core::MsgBoite(QStringLiteral("?#La base ") + d.nomAccess + QStringLiteral(" n'existe pas.@Voulez-vous la créer ? "), kTitre,
-                        QStringLiteral("&Oui;-&Non"))
-                    != 1) {
-                    r.champ = ChampExport::Base;
-                    return {};
-                }
-                try {
-                    dao::Database base = dao::DBEngine().CreateDatabase(chemin, QString::fromLatin1(dao::dbLangGeneral));
-                    base.Close();
-                } catch (const vb::Erreur&) {
-                    core::MsgBoite(QStringLiteral("!#Le nom de la base ") + d.nomAccess + QStringLiteral(" n'est pas correct.")
-                            + QStringLiteral("@L'export n'a pas pu être effectué."),
-                        kTitre);
-                    r.champ = ChampExport::Base;
-                    return {};
-                }
-            }
-            return zones;
-        }
-        if (d.type == TypeExcel && !d.fichier.trimmed().section(u'\\', -1).contains(u'.'))
-            d.fichier = d.fichier.trimmed() + QStringLiteral(".xlsx");
-        const QString chemin = CheminSortie(d.fichier, e.dossierSociete);
-        if (QFileInfo(chemin).isDir()) {
-            core::MsgBoite(QStringLiteral("!#Le nom ") + designation(d.type) + QStringLiteral(" n'est pas correct.")
-                    + QStringLiteral("@L'export n'a pas pu être effectué."),
-                kTitre);
-            r.champ = ChampExport::Fichier;
-            return {};
-        }
-        // An empty file is replaced without a question; one with content only when confirmed.
-        if (existeNonVide(chemin)
-            && core::MsgBoite(QStringLiteral("?#") + d.fichier.trimmed() + QStringLiteral(" existe déjà.@Confirmez-vous la procédure d'exportation ?"),
-                   kTitre, kOuiNon)
-                != 1) {
-            r.champ = ChampExport::Fichier;
-            return {};
-        }
-        return zones;
+        return PrepareSortie(e, r) ? zones : QList<ZoneExportee> {};
     }
 
     QString identifiant(const QString& nom)
@@ -214,6 +167,59 @@ namespace {
     }
 
 } // namespace
+
+bool PrepareSortie(ExecutionExport& e, ResultatExportDonnees& r)
+{
+    DefinitionExport& d = e.definition;
+    if (d.type == TypeAccess) {
+        d.nomAccess = d.nomAccess.trimmed();
+        if (d.nomAccess.isEmpty()) {
+            core::MsgBoite(QStringLiteral("!#Vous devez saisir le nom de la base réceptrice."), kTitre);
+            r.champ = ChampExport::Base;
+            return false;
+        }
+        if (!d.nomAccess.section(u'\\', -1).contains(u'.')) d.nomAccess += QStringLiteral(".MDB");
+        const QString chemin = CheminSortie(d.nomAccess, e.dossierSociete);
+        if (!QFileInfo(chemin).isFile()) {
+            if (core::MsgBoite(QStringLiteral("?#La base ") + d.nomAccess + QStringLiteral(" n'existe pas.@Voulez-vous la créer ? "), kTitre,
+                    QStringLiteral("&Oui;-&Non"))
+                != 1) {
+                r.champ = ChampExport::Base;
+                return false;
+            }
+            try {
+                dao::Database base = dao::DBEngine().CreateDatabase(chemin, QString::fromLatin1(dao::dbLangGeneral));
+                base.Close();
+            } catch (const vb::Erreur&) {
+                core::MsgBoite(QStringLiteral("!#Le nom de la base ") + d.nomAccess + QStringLiteral(" n'est pas correct.")
+                        + QStringLiteral("@L'export n'a pas pu être effectué."),
+                    kTitre);
+                r.champ = ChampExport::Base;
+                return false;
+            }
+        }
+        return true;
+    }
+    if (d.type == TypeExcel && !d.fichier.trimmed().section(u'\\', -1).contains(u'.'))
+        d.fichier = d.fichier.trimmed() + QStringLiteral(".xlsx");
+    const QString chemin = CheminSortie(d.fichier, e.dossierSociete);
+    if (QFileInfo(chemin).isDir()) {
+        core::MsgBoite(QStringLiteral("!#Le nom ") + designation(d.type) + QStringLiteral(" n'est pas correct.")
+                + QStringLiteral("@L'export n'a pas pu être effectué."),
+            kTitre);
+        r.champ = ChampExport::Fichier;
+        return false;
+    }
+    // An empty file is replaced without a question; one with content only when confirmed.
+    if (existeNonVide(chemin)
+        && core::MsgBoite(QStringLiteral("?#") + d.fichier.trimmed() + QStringLiteral(" existe déjà.@Confirmez-vous la procédure d'exportation ?"),
+               kTitre, kOuiNon)
+            != 1) {
+        r.champ = ChampExport::Fichier;
+        return false;
+    }
+    return true;
+}
 
 QString CheminSortie(const QString& nom, const QString& dossierSociete)
 {
@@ -285,9 +291,33 @@ ResultatExportDonnees LanceExport(dao::Database& db, ExecutionExport& e)
     ResultatExportDonnees r;
     const QList<ZoneExportee> zones = prepare(db, e, r);
     if (zones.isEmpty()) return r;
+    const QString table = db.tableDefs()(e.definition.table).Name();
+    // The names as identifiers, the condition and sort as the filter window made them (its
+    // values quoted).
+    QStringList colonnes;
+    for (const ZoneExportee& z : zones)
+        colonnes << identifiant(table) + u'.' + identifiant(z.champ);
+    QString from = QStringLiteral("  ") + identifiant(table) + u' ';
+    const QString condition = e.condition.trimmed();
+    const QString tri = e.tri.trimmed();
+    try {
+        editions::SqlEdition(condition + QStringLiteral(" , ") + SansAscDesc(tri), from, &db);
+    } catch (const vb::Erreur& err) {
+        core::MsgBoite(QStringLiteral("!#") + err.description() + kNonEffectue, kTitre);
+        return r;
+    }
+    const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+    const QString instruction = QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from + where
+        + (tri.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + tri) + QStringLiteral(" ;");
+    EcritExport(db, e, r, zones, table, instruction, QStringLiteral("SELECT COUNT(*) FROM ") + from + where);
+    return r;
+}
+
+void EcritExport(dao::Database& db, ExecutionExport& e, ResultatExportDonnees& r, const QList<ZoneExportee>& zones,
+    const QString& table, const QString& instruction, const QString& instructionCompte)
+{
     const DefinitionExport& d = e.definition;
     const QChar type = d.type.front();
-    const QString table = db.tableDefs()(d.table).Name();
     core::SablierEcran sablier;
 
     QString enAttente; // the message of the risky step in progress
@@ -314,7 +344,7 @@ ResultatExportDonnees LanceExport(dao::Database& db, ExecutionExport& e)
                         != 1
                     || !creeTableAccess(db, table, base, nomTable, zones)) {
                     base.Close();
-                    return r;
+                    return;
                 }
             }
             enAttente = QStringLiteral("Le nom ") + designation(d.type) + QStringLiteral(" n'est pas correct.");
@@ -331,7 +361,7 @@ ResultatExportDonnees LanceExport(dao::Database& db, ExecutionExport& e)
             if (!erreurFin.isEmpty()) {
                 base.Close();
                 core::MsgBoite(QStringLiteral("!#") + erreurFin + kNonEffectue, kTitre);
-                return r;
+                return;
             }
             destination = core::OuvreRecordsetTable(base, nomTable, dao::dbOpenTable);
         } else {
@@ -346,26 +376,14 @@ ResultatExportDonnees LanceExport(dao::Database& db, ExecutionExport& e)
             }
         }
 
-        // ---- the statement: the names as identifiers, the condition and sort as the filter
-        // window made them (its values quoted)
-        QStringList colonnes;
-        for (const ZoneExportee& z : zones)
-            colonnes << identifiant(table) + u'.' + identifiant(z.champ);
-        QString from = QStringLiteral("  ") + identifiant(table) + u' ';
-        const QString condition = e.condition.trimmed();
-        const QString tri = e.tri.trimmed();
-        editions::SqlEdition(condition + QStringLiteral(" , ") + SansAscDesc(tri), from, &db);
-        r.instruction = QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from
-            + (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition)
-            + (tri.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + tri) + QStringLiteral(" ;");
+        // ---- the statement
+        r.instruction = instruction;
         enAttente = QStringLiteral("Vérifiez la cohérence des filtres ou des tris définis.");
         // The rows are counted first, for the progress, then read once, forward: none of them
         // stays in memory.
         long total = 0;
         {
-            dao::Recordset compte = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + from
-                    + (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition),
-                dao::dbOpenForwardOnly);
+            dao::Recordset compte = db.OpenRecordset(instructionCompte, dao::dbOpenForwardOnly);
             total = compte.Eof() ? 0 : long(vb::CDbl(compte(0).Value()));
             compte.Close();
         }
@@ -379,12 +397,12 @@ ResultatExportDonnees LanceExport(dao::Database& db, ExecutionExport& e)
             if (type == TypeDelimite && d.enEntete) {
                 QStringList noms;
                 for (const ZoneExportee& z : zones)
-                    noms << z.champ.trimmed();
+                    noms << (z.entete.isEmpty() ? z.champ : z.entete).trimmed();
                 tampon += codepage::toCp1252(LigneDelimitee(noms, d.separateur));
             }
             if (type == TypeExcel)
                 for (int i = 0; i < n; ++i)
-                    classeur->EcritTexte(1, i + 1, zones[i].champ);
+                    classeur->EcritTexte(1, i + 1, zones[i].entete.isEmpty() ? zones[i].champ : zones[i].entete);
             if (type == TypeAccess) transaction.emplace(dao::DBEngine().Workspaces(0));
             if (e.progression) e.progression(0, total);
         }
@@ -440,7 +458,7 @@ ResultatExportDonnees LanceExport(dao::Database& db, ExecutionExport& e)
                 tampon.clear();
             }
             ++r.lignes;
-            if (e.progression) e.progression(r.lignes, total);
+            if (e.progression) e.progression(std::min(r.lignes, total), total);
         }
         rs.Close();
 
@@ -479,7 +497,7 @@ ResultatExportDonnees LanceExport(dao::Database& db, ExecutionExport& e)
         classeur.reset();
         if (e.progression) e.progression(0, 0);
         core::MsgBoite(QStringLiteral("!#") + enAttente + kNonEffectue, kTitre);
-        return r;
+        return;
     }
     if (e.progression) e.progression(0, 0);
     const QString titre = kTitre + QStringLiteral(" Terminé");
@@ -489,7 +507,6 @@ ResultatExportDonnees LanceExport(dao::Database& db, ExecutionExport& e)
         core::MsgBoite(QStringLiteral("i# 1 enregistrement généré."), titre);
     else
         core::MsgBoite(QStringLiteral("i# ") + QString::number(r.lignes) + QStringLiteral(" enregistrements générés."), titre);
-    return r;
 }
 
 } // namespace exports

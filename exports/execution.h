@@ -44,6 +44,35 @@ struct ResultatExportDonnees
 
 ResultatExportDonnees LanceExport(dao::Database& db, ExecutionExport& execution);
 
+// ---- the steps of a run, for the exports of a statement of their own (the trial balance)
+
+// A zone of the run: its item and the field behind it (of the source table, or of the statement
+// when the source table lacks it), its type and size, its length and format; `entete` names the
+// column in the header line and the workbook's first row ("" for the field's name).
+struct ZoneExportee
+{
+    QString item;
+    QString champ;
+    int type = 0;
+    int taille = 0;
+    int longueur = 0;
+    QString format;
+    QString entete;
+};
+
+// The checks of the destination once the name passed VerifieNomFichier: kind "A", the database
+// named (".MDB" added, created after a question); kind "E", ".xlsx" added to a name without
+// extension; the other kinds, an existing file with content replaced only after a question.
+// False when refused (the user was told, r.champ set).
+bool PrepareSortie(ExecutionExport& execution, ResultatExportDonnees& r);
+
+// Writes the rows of `instruction`, field i with zone i, in the definition's kind (a table of the
+// destination database made from the zones' fields of `table` after a question), counting them
+// first with `instructionCompte` for the progress (a bound: the progress never passes it); tells
+// the outcome and fills r.
+void EcritExport(dao::Database& db, ExecutionExport& execution, ResultatExportDonnees& r, const QList<ZoneExportee>& zones,
+    const QString& table, const QString& instruction, const QString& instructionCompte);
+
 // The output name's checks (also before a save): the name given, its folder offered for
 // creation when missing, one "." at most; for kind "A" a table name without ".", ":" nor "\".
 // Aucun when it passes, else the field to go back to (the user was told).

@@ -1,6 +1,8 @@
 #include "exports/fenetres/enregistrement.h"
 
 #include "exports/fenetres/fab_frmedi.h"
+#include "exports/fenetres/frmassistantimportbal.h"
+#include "exports/fenetres/frmassistexportbal.h"
 #include "exports/fenetres/frmedi.h"
 #include "exports/fenetres/frmexport.h"
 
@@ -11,6 +13,8 @@ void enregistreFenetres()
     enregistreFrmEdi();
     enregistreFabFrmEdi();
     enregistreFrmExport();
+    enregistreFrmAssistExportBal();
+    enregistreFrmAssistantImportBal();
 }
 
 } // namespace exports

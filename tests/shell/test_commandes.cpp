@@ -257,7 +257,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // export window, the export wizard and the import of the files of other software with
         // exchange::enregistreFenetres, the budget editions,
         // the analytic entry, the deletion of analytic entries and the analytic editions' criteria
-        // windows with analytic::enregistreFenetres.
+        // windows with analytic::enregistreFenetres, the balance export and import wizards with
+        // exports::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -279,7 +280,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("frmConso"), QStringLiteral("frmConsult"), QStringLiteral("FrmAssistantImport"),
                 QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport"), QStringLiteral("FrmRecupEcr"), QStringLiteral("frmEditBudg"),
                 QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
-                QStringLiteral("frmBalAna") }
+                QStringLiteral("frmBalAna"), QStringLiteral("FrmAssistExportBal"),
+                QStringLiteral("FrmAssistantImportBal") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

@@ -1,0 +1,122 @@
+#pragma once
+// FrmAssistExportBal, "Export de balance": the wizard that sends the trial balance to the
+// accountant (exports/balance.h). Page 0 offers to use, create or delete a definition; page 1
+// its name, table, kind and file (with the kind's parameters); page 2 the columns (kinds "P" and
+// "F" only); page 3 the period and accounts; page 4 the e-mail and the run; page 5 the result.
+// It holds option 141 of the rights catalogue while it is open.
+
+#include "exports/definitions.h"
+#include "lists/liste.h"
+#include "platform/forms/communs.h"
+#include "platform/forms/controles.h"
+#include "platform/forms/fenetre.h"
+#include "platform/forms/tableau.h"
+#include "platform/qorctl/controles.h"
+#include "platform/qorctl/stdsais.h"
+
+namespace exports {
+
+class FrmAssistExportBal : public forms::Form, public lists::ProprietaireListe
+{
+public:
+    // Saisie: name, table, kind, file, header, separator, blanks, destination table, length, format.
+    static constexpr int ChampNom = 0;
+    static constexpr int ChampTable = 1;
+    static constexpr int ChampType = 2;
+    static constexpr int ChampFichier = 3;
+    static constexpr int ChampEntete = 4;
+    static constexpr int ChampSeparateur = 5;
+    static constexpr int ChampSuppression = 6;
+    static constexpr int ChampTableAccess = 7;
+    static constexpr int ChampLongueur = 8;
+    static constexpr int ChampFormat = 9;
+
+    static constexpr int BoutonQuitter = 0;
+    static constexpr int BoutonPrecedent = 1;
+    static constexpr int BoutonSuivant = 2;
+    static constexpr int BoutonTerminer = 3;
+    static constexpr int BoutonApercu = 4;
+    static constexpr int BoutonAjouter = 5;
+    static constexpr int BoutonSupprimer = 6;
+    static constexpr int BoutonMonter = 7;
+    static constexpr int BoutonDescendre = 8;
+    static constexpr int BoutonFiltre = 9;
+    static constexpr int BoutonSupprimerExport = 10;
+    static constexpr int BoutonNouvelExport = 11;
+    static constexpr int BoutonExportExistant = 12;
+
+    FrmAssistExportBal();
+
+    forms::ControlArray<qorctl::StdCarre> Page { this, QStringLiteral("Page") };
+    forms::ControlArray<qorctl::StdLabel> Titre { this, QStringLiteral("Titre") };
+    forms::ControlArray<qorctl::StdLabel> Texte0 { this, QStringLiteral("Texte0") };
+    forms::ControlArray<qorctl::StdLabel> Texte1 { this, QStringLiteral("Texte1") };
+    forms::ControlArray<qorctl::StdLabel> lblVert { this, QStringLiteral("lblVert") };
+    forms::ControlArray<qorctl::StdLabel> Libelle { this, QStringLiteral("Libelle") };
+    forms::ControlArray<qorctl::StdSais> Saisie { this, QStringLiteral("Saisie") };
+    forms::ControlArray<qorctl::StdSais> SaisieDate { this, QStringLiteral("SaisieDate") };
+    forms::ControlArray<qorctl::StdSais> Saisie1 { this, QStringLiteral("Saisie1") };
+    forms::ControlArray<qorctl::StdSais> Saisie2 { this, QStringLiteral("Saisie2") };
+    forms::ControlArray<qorctl::StdSais> Saisie4 { this, QStringLiteral("Saisie4") };
+    forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
+    forms::ControlArray<qorctl::StdCoche> Coche { this, QStringLiteral("Coche") };
+    qorctl::StdCoche CocheZIP { this, QStringLiteral("CocheZIP") };
+    qorctl::StdCarre BordParam { this, QStringLiteral("BordParam") };
+    qorctl::StdLabel Text1 { this, QStringLiteral("Text1") };
+    qorctl::StdLabel lblTypeExport { this, QStringLiteral("lblTypeExport") };
+    qorctl::StdLabel LabelLiasse { this, QStringLiteral("LabelLiasse") };
+    forms::ListBox ListSource { this, QStringLiteral("ListSource") };
+    forms::ListBox ListTarget { this, QStringLiteral("ListTarget") };
+    forms::ProgressBar prgBar { this, QStringLiteral("prgBar") };
+    qorctl::StdBout btNouveau { this, QStringLiteral("btNouveau") };
+    qorctl::StdBout btOuvrir { this, QStringLiteral("btOuvrir") };
+    qorctl::StdLabel TexteOuvrir { this, QStringLiteral("TexteOuvrir") };
+    qorctl::StdLabel Texte5 { this, QStringLiteral("Texte5") };
+
+    int PageCourante() const { return m_page; }
+    bool Modifiee() const { return m_modifiee; }
+    void Bouton_Click(int Index);
+    // Loads the stored definition of that name (FromQorListe of the list EXPORT does the same).
+    void ChargeDefinition(const QString& nom);
+    void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
+
+protected:
+    void Construit() override;
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyPress(int& KeyAscii) override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void AffichePage(int page);
+    void ChangePage(int sens);
+    void TextesPages();
+    void AdapteTypeExport();
+    void NouvelleDefinition();
+    void SauveDefinition();
+    void ChargeChamps();
+    void RazAffichage();
+    void LanceExport();
+    void ChoisitFichier();
+    void AfficheLongueur();
+    void Saisie_Sortie(int Index);
+    void Saisie_Recherche(int Index);
+    void Colonne_Click(int Index);
+    DefinitionExport definition() const;
+
+    int m_page = 0;
+    int m_precedente = 0;
+    bool m_sautePage2 = true;
+    bool m_modifiee = false;
+    bool m_optionPrise = false;
+    int m_zone = -1;
+    QString m_tableChargee;
+    QHash<int, int> m_libelleParametre; // the label of each parameter field of the frame
+};
+
+// Registers "FrmAssistExportBal" with the shell's openers.
+void enregistreFrmAssistExportBal();
+
+} // namespace exports

@@ -1,0 +1,124 @@
+// The balance import wizard driven as a user would: its pages by keys, the preview of the lines
+// taken, a file without any line to take, the run and its end page, "Cliquez ici" for a new one.
+
+#include "company/preferences.h"
+#include "core/etat.h"
+#include "exports/fenetres/enregistrement.h"
+#include "exports/fenetres/frmassistantimportbal.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
+#include "server/serveur.h"
+#include "session/commandes.h"
+#include "tests/accounts/fenetres/societe_fenetres.h"
+
+#include <QFile>
+
+namespace {
+
+using exports::FrmAssistantImportBal;
+
+class AssistantImportBalance : public SocieteFenetres
+{
+protected:
+    void SetUp() override
+    {
+        SocieteFenetres::SetUp();
+        exports::enregistreFenetres();
+        company::preferences().reinitialise();
+    }
+    void TearDown() override
+    {
+        server::FermeTablesGlobales();
+        SocieteFenetres::TearDown();
+    }
+    QString fichier(const QString& nom, const QByteArray& contenu)
+    {
+        const QString chemin = donnees() + u'/' + nom;
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenu);
+        return chemin;
+    }
+    void ouvre(const std::function<void(FrmAssistantImportBal&)>& action)
+    {
+        pilote->quandAffichee(QStringLiteral("FrmAssistantImportBal"), [&](forms::Form& f) { action(dynamic_cast<FrmAssistantImportBal&>(f)); });
+        ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmAssistantImportBal")));
+        forms::DoEvents();
+    }
+    double n1(const QString& champ, const QString& compte)
+    {
+        return vb::CDbl(valeur(QStringLiteral("SELECT ") + champ + QStringLiteral(" FROM PlanCP WHERE Compte = '") + compte + u'\''));
+    }
+};
+
+TEST_F(AssistantImportBalance, LApercuPuisLImportEcriventLesTotauxNMoinsUn)
+{
+    EXPECT_FALSE(session::FenetresNonBranchees().contains(QStringLiteral("FrmAssistantImportBal")));
+    const QString chemin = fichier(QStringLiteral("balance.txt"),
+        "Compte;Libell\xe9;D\xe9" "bit;Cr\xe9" "dit\r\n101000000;Capital;0;80000;\r\n\r\n512000000;Banque;80000;0;\r\n601000000;Achats;10;0\r\n");
+    ouvre([&](FrmAssistantImportBal& w) {
+        EXPECT_EQ(w.PageCourante(), 0);
+        EXPECT_FALSE(w.Bouton(FrmAssistantImportBal::BoutonPrecedent).Enabled());
+        image(w, QStringLiteral("import-balance-page0.png"));
+        pilote->touche(forms::vbKeyReturn);
+        forms::DoEvents();
+        EXPECT_EQ(w.PageCourante(), 1);
+        pilote->saisit(w.Saisie(0), vztest::dossierWindows(chemin));
+        image(w, QStringLiteral("import-balance-page1.png"));
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonSuivant));
+        EXPECT_EQ(w.PageCourante(), 2);
+        EXPECT_EQ(w.NbLignesAImporter(), 2);
+        EXPECT_EQ(w.Texte1(2).Caption(), QStringLiteral("2 lignes à importer"));
+        ASSERT_EQ(w.grdBal.ListCount(), 3);
+        EXPECT_EQ(w.grdBal.List(1), QStringLiteral("101000000\tCapital\t0\t80000"));
+        EXPECT_TRUE(w.Bouton(FrmAssistantImportBal::BoutonTerminer).Enabled());
+        EXPECT_FALSE(w.Bouton(FrmAssistantImportBal::BoutonSuivant).Enabled());
+        image(w, QStringLiteral("import-balance-apercu.png"));
+        // Enter on the preview does not go on.
+        pilote->touche(forms::vbKeyReturn);
+        forms::DoEvents();
+        EXPECT_EQ(w.PageCourante(), 2);
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonTerminer));
+        EXPECT_EQ(w.PageCourante(), 3);
+        EXPECT_EQ(w.Texte0(3).Caption(), QStringLiteral("L'import est maintenant réalisé."));
+        EXPECT_TRUE(w.Bouton(FrmAssistantImportBal::BoutonQuitter).Enabled());
+        EXPECT_FALSE(w.Bouton(FrmAssistantImportBal::BoutonTerminer).Enabled());
+        image(w, QStringLiteral("import-balance-page3.png"));
+        // "Cliquez ici": page 1 again, the file kept, no count.
+        pilote->clique(w.TexteClic(3));
+        EXPECT_EQ(w.PageCourante(), 1);
+        EXPECT_EQ(w.Saisie(0).Text(), vztest::dossierWindows(chemin));
+        EXPECT_EQ(w.NbLignesAImporter(), 0);
+        pilote->messages().reponds(QStringLiteral("Oui"));
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonQuitter));
+    });
+    EXPECT_EQ(n1(QStringLiteral("CreditP1"), QStringLiteral("101000000")), 80000);
+    EXPECT_EQ(n1(QStringLiteral("DebitP1"), QStringLiteral("512000000")), 80000);
+}
+
+TEST_F(AssistantImportBalance, SansLigneAcceptableTerminerResteGrise)
+{
+    const QString chemin = fichier(QStringLiteral("vide.txt"), "Compte;Libelle;Debit;Credit\r\n601000000;Achats;10;0\r\n");
+    ouvre([&](FrmAssistantImportBal& w) {
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonSuivant));
+        pilote->saisit(w.Saisie(0), vztest::dossierWindows(chemin));
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonSuivant));
+        EXPECT_EQ(w.PageCourante(), 2);
+        EXPECT_EQ(w.txtWait.Caption(), QStringLiteral("Le format du fichier n'est pas correct."));
+        EXPECT_FALSE(w.Bouton(FrmAssistantImportBal::BoutonTerminer).Enabled());
+        // A missing file: told, and back to page 1.
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonPrecedent));
+        pilote->saisit(w.Saisie(0), vztest::dossierWindows(donnees() + QStringLiteral("/absent.txt")));
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonSuivant));
+        EXPECT_EQ(w.PageCourante(), 1);
+        ASSERT_FALSE(pilote->messages().boites().isEmpty());
+        EXPECT_EQ(pilote->messages().boites().last().texte, QStringLiteral("Fichier non trouvé"));
+        pilote->messages().reponds(QStringLiteral("Non"));
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonQuitter));
+        EXPECT_TRUE(w.Loaded()) << "\"Non\" keeps the wizard open";
+        pilote->messages().reponds(QStringLiteral("Oui"));
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonQuitter));
+    });
+}
+
+} // namespace
