@@ -9,6 +9,8 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
 
+#include <algorithm>
+
 namespace consult {
 
 namespace {
@@ -261,6 +263,19 @@ QString ConditionMarges(const QString& moisDebut, const QString& moisFin, bool v
     const QString etats = entry::FiltreEtat(QStringLiteral("EcrEnt"), validees, brouillard, simulation);
     if (!etats.isEmpty()) c += QStringLiteral(" AND Ecritures.Piece IN (SELECT EcrEnt.Piece FROM EcrEnt WHERE ") + etats + u')';
     return c;
+}
+
+QString RequeteMarges(const QString& condition, int niveau)
+{
+    const QString n = QString::number(std::max(1, niveau));
+    const QString racine = QStringLiteral("Left(Ecritures.Compte, ") + n + u')';
+    const QString classe = QStringLiteral("Left(Ecritures.Compte, 1)");
+    QString where = QStringLiteral("(Ecritures.Compte LIKE '6*' OR Ecritures.Compte LIKE '7*') AND Ecritures.FlReport = 0");
+    if (!condition.trimmed().isEmpty()) where = condition + QStringLiteral(" AND ") + where;
+    return QStringLiteral("SELECT ") + racine + QStringLiteral(" AS Racine, ") + classe + QStringLiteral(" AS Classe, Sum(IIf(") + classe
+        + QStringLiteral(" = '7', -1, 1) * Ecritures.Sens * Ecritures.Signe * Ecritures.Montant) AS Montant FROM Ecritures WHERE ") + where
+        + QStringLiteral(" GROUP BY ") + racine + QStringLiteral(", ") + classe + QStringLiteral(" ORDER BY ") + classe + QStringLiteral(" DESC, ")
+        + racine;
 }
 
 bool MoisAvantExercice(const QString& mois, const vb::Variant& debutN)

@@ -95,6 +95,10 @@ QString RequeteDernOpe(const CriteresDernOpe& c);
 // The margins' selection condition on Ecritures: the months from `moisDebut` to `moisFin`
 // ("mm/yy") widened to whole months, and the vouchers of the chosen states.
 QString ConditionMarges(const QString& moisDebut, const QString& moisFin, bool validees, bool brouillard, bool simulation);
+// The margins by account root: one row per root of `niveau` characters (at least 1) of the
+// product and charge accounts under `condition`, with its class ("7" or "6") and its amount on
+// the class's natural side; products first, then charges, each by root.
+QString RequeteMarges(const QString& condition, int niveau);
 // Whether the first day of the month typed ("mm/yy") lies before `debutN`.
 bool MoisAvantExercice(const QString& mois, const vb::Variant& debutN);
 // The label of an account root for the margins: "" for none, the standard chart's long label,

@@ -1,4 +1,6 @@
 #include "consult/fenetres/frmconsult.h"
+#include "consult/fenetres/frmconsmois.h"
+#include "consult/fenetres/frmstatistiques.h"
 
 #include "company/preferences.h"
 #include "consult/edition.h"
@@ -1088,6 +1090,8 @@ namespace {
 
 void enregistreFenetres()
 {
+    enregistreFrmConsMois();
+    enregistreFenetresStatistiques();
     // From the menu without values; from the entry window with the line's account and journal,
     // which waits until the consultation closes.
     session::EnregistreOuvreur(QStringLiteral("frmConsult"), [](const QVariantList& arguments) {

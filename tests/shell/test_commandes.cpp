@@ -256,7 +256,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // the regularisation import wizard with exchange::enregistreFenetresImport, the ECR and ECX
         // export window and the export wizard with exchange::enregistreFenetres, the budget editions,
         // the analytic entry, the deletion of analytic entries and the analytic editions' criteria
-        // windows with analytic::enregistreFenetres.
+        // windows with analytic::enregistreFenetres, the monthly consultation and the statistics windows
+        // with consult::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -278,7 +279,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("frmConso"), QStringLiteral("frmConsult"), QStringLiteral("FrmAssistantImport"),
                 QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport"), QStringLiteral("frmEditBudg"),
                 QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
-                QStringLiteral("frmBalAna") }
+                QStringLiteral("frmBalAna"), QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
+                QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();
