@@ -29,6 +29,7 @@
 #include "platform/vb/operations.h"
 #include "print/fenetres/frmedtparam.h"
 #include "print/impression.h"
+#include "print/parametresedition.h"
 #include "session/commandes.h"
 #include "session/societe.h"
 #include "session/listes.h"
@@ -651,6 +652,12 @@ vb::Variant frmConsMois::FROMQORIMPR(int& code, QList<vb::Variant>& args)
 {
     switch (code) {
     case print::ProduitAutreSortie: {
+        // Without a set chosen in the print dialog, the workstation's default one, else the first.
+        if (m_numeroEdition == 0) m_numeroEdition = print::ParametrageDefautPoste(kEdition);
+        if (m_numeroEdition == 0) {
+            const QList<print::EntreeParametrage> sets = print::EntreesParametrage(kEdition, QString());
+            if (!sets.isEmpty()) m_numeroEdition = sets.first().numero;
+        }
         print::TravailImpression travail;
         travail.TypeEdition = kEdition;
         travail.Titre = Caption();
@@ -658,6 +665,7 @@ vb::Variant frmConsMois::FROMQORIMPR(int& code, QList<vb::Variant>& args)
         travail.Parametrage = m_numeroEdition;
         travail.ModeSortie = args.isEmpty() ? QString() : vb::CStr(args.at(0)).trimmed().toUpper();
         travail.Proprietaire = this;
+        travail.FichierPDF = FichierPDF;
         travail.Variables = { { QStringLiteral("INITSQL"), m_requete } };
         return vb::Variant(print::moteurImpression().ImprimeEdition(travail));
     }

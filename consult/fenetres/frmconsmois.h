@@ -65,6 +65,9 @@ public:
     void Bouton_Click(int Index);
     void Precsuiv_Click(int Index);
 
+    // A job of kind "P" writes this file; empty: the engine asks.
+    QString FichierPDF;
+
     grid::Scroll* grille() const { return m_grille.get(); }
     const QString& requeteCourante() const { return m_requete; }
     int etatConvertisseur() const { return m_convertisseur; }

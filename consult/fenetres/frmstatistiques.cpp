@@ -147,12 +147,6 @@ void frmStatCmpt::Construit()
 void frmStatCmpt::Form_Load()
 {
     try {
-        // The family statistics have no family expression to group by: not offered.
-        if (!StatDisponible(TypeEdition)) {
-            core::MsgBoite(session::MessageNonDisponible);
-            forms::Unload(*this);
-            return;
-        }
         Caption(TitreStat(TypeEdition));
         HelpContextID(AideStat(TypeEdition));
         Saisie(9).Format(ChoixTypeCompte(TypeEdition));
@@ -520,7 +514,13 @@ vb::Variant frmStatDernOpe::ValeurRubrique(QList<vb::Variant>& args)
 void enregistreFenetresStatistiques()
 {
     session::EnregistreOuvreur(QStringLiteral("frmStatCmpt"), [](const QVariantList& arguments) {
-        statements::OuvreCriteres<frmStatCmpt>(arguments.isEmpty() ? 0 : arguments.first().toInt());
+        // The family statistics have no family expression to group by: not offered.
+        const int type = arguments.isEmpty() ? 0 : arguments.first().toInt();
+        if (!StatDisponible(type)) {
+            core::MsgBoite(session::MessageNonDisponible);
+            return;
+        }
+        statements::OuvreCriteres<frmStatCmpt>(type);
     });
     session::EnregistreOuvreur(QStringLiteral("frmStatDernOpe"), [](const QVariantList& arguments) {
         statements::OuvreCriteres<frmStatDernOpe>(arguments.isEmpty() ? 0 : arguments.first().toInt());
