@@ -820,7 +820,7 @@ void enregistreFrmConsMois()
         }
         forms::Form* appelant = forms::Screen::ActiveForm();
         if (!core::OuvreFenetre(appelant, f)) return;
-        if (!arguments.isEmpty()) core::AttendFermetureForm(QStringLiteral("FrmConsMois"));
+        if (!arguments.isEmpty()) core::AttendFermetureForm(QStringLiteral("frmConsMois"));
     });
 }
 
