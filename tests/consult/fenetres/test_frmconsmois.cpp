@@ -84,6 +84,7 @@ TEST_F(FenetreMensuelle, OuverteAvecUnCompteLesMoisDesDeuxTablesEtLeGraphique)
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->series().titre, QStringLiteral("Consultation Mensuelle du compte 411000000"));
         EXPECT_EQ(g->series().mois.size(), 3);
+        image(*g, QStringLiteral("consmois-graphique.png"));
         forms::Unload(*g);
 
         // A period with fewer months leaves no line of the former result; no question asked.
