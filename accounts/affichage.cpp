@@ -219,9 +219,9 @@ void ClsAffFiche::consultationMensuelle(lists::Liste& liste, const QString& cham
 {
     const QString cle = cleCourante(liste);
     if (cle.isEmpty()) return;
-    // The monthly view on the journal or the account, for the whole year.
+    // The monthly view on the account or the journal (account, journal, dates), for the default period.
     session::OuvreFenetreParNom(QStringLiteral("frmConsMois"),
-        { champ == QLatin1String("Consjou") ? cle : QString(), champ == QLatin1String("ConsCompte") ? cle : QString(),
+        { champ == QLatin1String("ConsCompte") ? cle : QString(), champ == QLatin1String("Consjou") ? cle : QString(),
             QString(), QString() });
 }
 

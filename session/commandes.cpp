@@ -349,9 +349,6 @@ const QStringList& FenetresNonBranchees()
     static const QStringList liste {
         // exchange and exports
         QStringLiteral("FrmParamImport"),
-        // consultation and statistics
-        QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
-        QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"),
         // print output, fax and mailing
         QStringLiteral("frmMailing"),
         // common dialogs, saved criteria

@@ -1,13 +1,18 @@
 // The account consultation on 1,000,000 lines of one account over two fiscal years (500,000 of
 // year N in Ecritures, 500,000 archived of N-1 in HEcritures): its first page of 30 lines with
 // their running balances against the same page read raw through the data engine, and its totals
-// walked over a copy of the rows against the raw SUM of the same query. Prints each time and the
+// walked over a copy of the rows against the raw SUM of the same query. Then the monthly
+// consultation of that account (its statement built, run and walked with the totals and running
+// balance the window shows) and the customers' turnover statistic (built, run and read), each
+// against the same sums written for SQLite and run raw on the same file. Prints each time and the
 // ratio with its target. Run on demand: bench_consult [lines]
 
 #include "bench/echec.h"
 #include "bench/mesure.h"
 #include "bench/societe_bench.h"
+#include "consult/mensuelle.h"
 #include "consult/requete.h"
+#include "consult/statistiques.h"
 #include "consult/totaux.h"
 #include "core/etat.h"
 #include "core/modbase.h"
@@ -56,6 +61,29 @@ bool remplit(const QString& chemin, long lignes)
     sqlite3_free(erreur);
     sqlite3_close(db);
     return ok;
+}
+
+// Runs a statement on the file with SQLite alone and reads every column of every row; the rows.
+long natif(const QString& chemin, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(chemin.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return -1;
+    // The columns name the engine's collation.
+    jetsql::registerFunctions(db);
+    sqlite3_stmt* st = nullptr;
+    long n = -1;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) sqlite3_column_value(st, i);
+            ++n;
+        }
+    } else {
+        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return n;
 }
 
 void ligne(const char* nom, double a, double b, double cible)
@@ -147,6 +175,72 @@ int main(int argc, char** argv)
         std::printf("%-46s %9.2f ms   rapport %5.2f\n", "consultation : requête, page et totaux", complet,
             complet / somme);
         vzbench::mesureIndicative("consultation : requete, page et totaux", complet / somme);
+
+        // The monthly consultation: the statement, its rows and the window's sums.
+        const char* mois = "consultation mensuelle d'un compte";
+        const QString fichier = temp.filePath(QStringLiteral("donnees/SOC1/Vurezo.mdb"));
+        long nbMois = 0;
+        double cumul = 0;
+        const double mensuelle = vzbench::meilleur(3, [&] {
+            consult::CriteresMois m { QStringLiteral("411000000"), QString(), QString(), QString() };
+            const consult::RequeteMois rm = consult::RequeteMensuelle(m, core::dossier().DateDebutN);
+            dao::Recordset rs = db.OpenRecordset(rm.texte, dao::dbOpenSnapshot);
+            double debit = 0, credit = 0;
+            nbMois = 0;
+            for (; !rs.Eof(); rs.MoveNext(), ++nbMois) {
+                debit = core::Arrondi(debit + core::ValNum(rs(QStringLiteral("Debit")).Value()), 2);
+                credit = core::Arrondi(credit + core::ValNum(rs(QStringLiteral("Credit")).Value()), 2);
+                rs(QStringLiteral("Mois")).Value();
+                cumul = core::Arrondi(debit - credit, 2);
+            }
+            rs.Close();
+        });
+        long nbNatif = 0;
+        const QString sqlMois = QStringLiteral(
+            "SELECT sum(CASE WHEN Sens = 1 THEN Signe * Montant ELSE 0 END), sum(CASE WHEN Sens = -1 THEN Signe * Montant ELSE 0 END), "
+            "strftime('%Y/%m', Date + 2415018.5) AS Mois FROM %1 WHERE Compte = '411000000' GROUP BY strftime('%Y/%m', Date + 2415018.5)");
+        const double brutMois = vzbench::meilleur(3, [&] {
+            nbNatif = natif(fichier, sqlMois.arg(QStringLiteral("Ecritures")) + QStringLiteral(" UNION ALL ")
+                    + sqlMois.arg(QStringLiteral("HEcritures")) + QStringLiteral(" ORDER BY Mois"));
+        });
+        if (nbMois == 0 || nbMois != nbNatif)
+            return vzbench::echec(QString::fromLatin1(mois), QStringLiteral("mois différents de la requête brute"));
+        std::printf("(%ld mois, solde cumulé %.2f)\n", nbMois, cumul);
+        ligne(mois, mensuelle, brutMois, 1.2);
+
+        // The customers' turnover over both years: one account, 1,000,000 lines.
+        const char* stat = "statistique chiffre d'affaires clients";
+        db.Execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('411000000', 'Clients')"), dao::dbFailOnError);
+        db.Execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type) VALUES ('VE', 'Ventes', 'V')"), dao::dbFailOnError);
+        consult::CriteresStat cs;
+        cs.debut = vb::Variant(vb::DateSerial(2006, 1, 1));
+        cs.fin = vb::Variant(vb::DateSerial(2007, 12, 31));
+        double solde = 0;
+        const double statistique = vzbench::meilleur(3, [&] {
+            const QString sqlStat = consult::RequeteStat(cs, core::dossier().DateDebutExercices);
+            dao::Recordset rs = db.OpenRecordset(sqlStat, dao::dbOpenSnapshot);
+            solde = 0;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                rs(QStringLiteral("Compte")).Value();
+                rs(QStringLiteral("Nom")).Value();
+                solde += core::ValNum(rs(QStringLiteral("Solde")).Value());
+            }
+            rs.Close();
+        });
+        const QString partie = QStringLiteral(
+            "SELECT P.Compte, P.Nom, sum(E.Sens * E.Signe * E.Montant * 1) AS Solde FROM %1 E JOIN PlanCp P ON E.Compte = P.Compte "
+            "JOIN %2 H ON H.Piece = E.Piece WHERE E.Date BETWEEN %3 AND %4 AND E.FlReport = 0 AND E.Compte LIKE '41%' "
+            "AND E.Journal IN (SELECT Code FROM Journaux WHERE Type <> 'T') AND H.Etat <> 0 GROUP BY P.Compte, P.Nom");
+        long nbStat = 0;
+        const double brutStat = vzbench::meilleur(3, [&] {
+            nbStat = natif(fichier, partie.arg(QStringLiteral("Ecritures"), QStringLiteral("EcrEnt"), QStringLiteral("39083"), QStringLiteral("39447"))
+                    + QStringLiteral(" UNION ALL ")
+                    + partie.arg(QStringLiteral("HEcritures"), QStringLiteral("HEcrEnt"), QStringLiteral("38718"), QStringLiteral("39082"))
+                    + QStringLiteral(" ORDER BY 1"));
+        });
+        if (nbStat != 2) return vzbench::echec(QString::fromLatin1(stat), QStringLiteral("lignes différentes de la requête brute"));
+        std::printf("(solde des clients %.2f)\n", solde);
+        ligne(stat, statistique, brutStat, 1.2);
     } catch (const vb::Erreur& e) {
         return vzbench::echec(QString::fromLatin1(page), e.description());
     }

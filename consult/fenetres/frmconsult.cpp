@@ -1,8 +1,11 @@
 #include "consult/fenetres/frmconsult.h"
+#include "consult/fenetres/frmconsmois.h"
+#include "consult/fenetres/frmstatistiques.h"
 
 #include "closing/rapportcloture.h"
 #include "company/preferences.h"
 #include "consult/edition.h"
+#include "consult/mensuelle.h"
 #include "consult/presentation.h"
 #include "consult/totaux.h"
 #include "core/devises.h"
@@ -328,23 +331,17 @@ void frmConsult::Form_Load()
 void frmConsult::InitPeriode(bool apresPreferences)
 {
     const int mois = static_cast<int>(core::ValNum(vb::Variant(company::GetPref(QStringLiteral("CPER")))));
-    vb::Variant du, au;
-    if (mois != 0) {
-        au = core::DateSiecle(vb::Variant(vb::Format(vb::Variant(vb::Date()), QStringLiteral("dd/mm/yy"))));
-        du = core::DateSiecle(vb::Variant(vb::DateAdd(QStringLiteral("m"), -mois, au)));
-    } else {
-        du = core::dossier().DateDebutExercices;
-        au = core::dossier().DateFinExercices;
-    }
+    const PeriodeDefaut p = PeriodeConsultation(
+        mois, vb::Variant(vb::Date()), core::dossier().DateDebutExercices, core::dossier().DateFinExercices);
     if (apresPreferences) {
-        if (Saisie(ChampDebut).Text() == jjmmaa(du) && Saisie(ChampFin).Text() == jjmmaa(au)) return;
+        if (Saisie(ChampDebut).Text() == p.debut && Saisie(ChampFin).Text() == p.fin) return;
         if (core::MsgBoite(QStringLiteral("?#Souhaitez-vous réactualiser la consultation en fonction des nouvelles préférences ?"),
                 QStringLiteral("Preferences"), QStringLiteral("&Oui;+-&Non"))
             != 1)
             return;
     }
-    Saisie(ChampDebut).Text(jjmmaa(du));
-    Saisie(ChampFin).Text(jjmmaa(au));
+    Saisie(ChampDebut).Text(p.debut);
+    Saisie(ChampFin).Text(p.fin);
     if (apresPreferences) {
         core::DonneFocus(Bouton(BoutonPreferences));
         core::DonneFocus(Saisie1);
@@ -1195,6 +1192,8 @@ namespace {
 
 void enregistreFenetres()
 {
+    enregistreFrmConsMois();
+    enregistreFenetresStatistiques();
     // From the menu without values; from the entry window with the line's account and journal,
     // which waits until the consultation closes.
     session::EnregistreOuvreur(QStringLiteral("frmConsult"), [](const QVariantList& arguments) {

@@ -1176,6 +1176,9 @@ namespace {
                     + (numerique(premieres[rang - 1].type) ? QString() : QStringLiteral(" COLLATE JET"))
                     + (t.desc ? QLatin1StringView(" DESC") : QLatin1StringView("")));
             }
+            // SQLite refuses a collated sort of a de-duplicating union of grouped members ("no such
+            // column"); sorting the union as a whole, from outside, gives the same rows.
+            if (s.unions.contains(QStringLiteral("UNION"))) sql = QStringLiteral("SELECT * FROM (") + sql + u')';
             sql += QLatin1StringView(" ORDER BY ") + o.join(QLatin1StringView(", "));
         }
         if (colonnes) *colonnes = premieres;

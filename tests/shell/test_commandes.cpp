@@ -258,7 +258,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
         // exchange::enregistreFenetres, the budget editions,
         // the analytic entry, the deletion of analytic entries and the analytic editions' criteria
         // windows with analytic::enregistreFenetres, the balance export and import wizards with
-        // exports::enregistreFenetres.
+        // exports::enregistreFenetres, the monthly consultation and the statistics windows with
+        // consult::enregistreFenetres.
         if (QStringList { QStringLiteral("frmChoixSoc"), QStringLiteral("FrmPreference"), QStringLiteral("frmDroitsEss"),
                 QStringLiteral("FrmSauveResto2"), QStringLiteral("FrmPlanning"), QStringLiteral("MethodeSauve"), QStringLiteral("frmAstuce"), QStringLiteral("frmAbout"),
                 QStringLiteral("ConfigurationTelephonie"), QStringLiteral("ConfigurationSMS"), QStringLiteral("frmCopyData"),
@@ -281,7 +282,8 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport"), QStringLiteral("FrmRecupEcr"), QStringLiteral("frmEditBudg"),
                 QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
                 QStringLiteral("frmBalAna"), QStringLiteral("FrmAssistExportBal"),
-                QStringLiteral("FrmAssistantImportBal") }
+                QStringLiteral("FrmAssistantImportBal"), QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
+                QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge") }
                 .contains(c.fenetre))
             continue;
         ecran->vide();

@@ -152,6 +152,10 @@ INSTANTIATE_TEST_SUITE_P(DuProgramme, Selects,
             "SELECT Journal AS Code FROM EcrEnt WHERE Piece < 3 UNION SELECT TypeVue FROM SysVues ORDER BY "
             "Code",
             "ACH;LECRENT;LPC;VTE" },
+        // Grouped members of a de-duplicating union, sorted on a text column.
+        CasSelect { "SELECT Journal, Max(Piece) AS M FROM EcrEnt GROUP BY Journal HAVING Max(Piece) > 0 UNION SELECT "
+                    "TypeVue, 0 FROM SysVues GROUP BY TypeVue ORDER BY Journal",
+            "ACH|2;BQ|3;LECRENT|0;LPC|0;VTE|1" },
         CasSelect { "SELECT Nom FROM [%DOSSIER%VUREZO.MDB].SysVues WHERE TypeVue = 'LPC'", "Comptes" },
         CasSelect {
             "SELECT Count(*) FROM SysScroll IN '%DOSSIER%vurezo.mdb' WHERE TypeVue Like 'ecri*'", "2" }),
