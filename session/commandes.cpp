@@ -353,7 +353,6 @@ const QStringList& FenetresNonBranchees()
         QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
         QStringLiteral("frmStatDernOpe"), QStringLiteral("frmStatMarge"),
         // print output, fax and mailing
-        QStringLiteral("frmMailing"),
         // common dialogs, saved criteria
     };
     return liste;
