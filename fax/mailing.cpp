@@ -173,7 +173,7 @@ bool MailingTiers::Imprime(const QString& sortie, const QString& titreBoite)
         tiers->Close();
         return imprimeModele(s, nullptr);
     }
-    const bool imprime = imprimeFusion(*tiers, false);
+    const bool imprime = imprimeFusion(*tiers, s);
     tiers->Close();
     return imprime;
 }
@@ -198,12 +198,12 @@ bool MailingTiers::imprimeModele(const QString& sortie, dao::Recordset* tiers)
     return print::moteurImpression().ImprimeEdition(travail);
 }
 
-bool MailingTiers::imprimeFusion(dao::Recordset& tiers, bool fax)
+bool MailingTiers::imprimeFusion(dao::Recordset& tiers, const QString& sortie)
 {
     if (!fusion) return false;
     bool imprime = false;
     for (; !tiers.Eof(); tiers.MoveNext()) {
-        imprime = fusion(cheminDocument.trimmed(), ValeursEnregistrement(tiers), fax, titre) || imprime;
+        imprime = fusion(cheminDocument.trimmed(), ValeursEnregistrement(tiers), sortie, titre) || imprime;
         if (print::ImpressionArretee()) break;
     }
     return imprime;
@@ -251,7 +251,7 @@ bool MailingTiers::ExecuteFaxEnAttente(const vb::DateVB& maintenant)
                 if (document == DocumentTraitementTexte) {
                     FixeParamFax(texte(*tiers, QStringLiteral("Fax")), dateEnvoi, heureEnvoi, nom, titre,
                         m_compte.left(LargeurIdTiers));
-                    if (fusion) fusion(cheminDocument.trimmed(), ValeursEnregistrement(*tiers), true, titre);
+                    if (fusion) fusion(cheminDocument.trimmed(), ValeursEnregistrement(*tiers), QStringLiteral("T"), titre);
                 } else {
                     imprimeModele(QStringLiteral("T"), &*tiers);
                 }

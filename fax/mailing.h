@@ -72,9 +72,10 @@ ChampsMailing EtatChampsMailing(const QString& sortie, const QString& document);
 using ValeursFusion = QList<QPair<QString, QString>>;
 ValeursFusion ValeursEnregistrement(const dao::Recordset& rs);
 
-// What merges and prints a main document for one third party (the merge engine); `fax` prints on
-// the fax device. False when it failed (it said why).
-using ImpressionFusion = std::function<bool(const QString& document, const ValeursFusion& valeurs, bool fax, const QString& titre)>;
+// What merges and prints a main document for one third party on an output (the merge engine; "T"
+// the fax device). False when it failed (it said why).
+using ImpressionFusion
+    = std::function<bool(const QString& document, const ValeursFusion& valeurs, const QString& sortie, const QString& titre)>;
 
 // The parameter set chosen: refused when there is none in the list (-1) or when it is not one of
 // "MAILCLI"; the refusal is shown under "Validation".
@@ -115,7 +116,7 @@ public:
 private:
     bool verifieDocument() const;
     bool imprimeModele(const QString& sortie, dao::Recordset* tiers);
-    bool imprimeFusion(dao::Recordset& tiers, bool fax);
+    bool imprimeFusion(dao::Recordset& tiers, const QString& sortie);
     QString m_compte; // the third party of the fax job under way
     bool m_faxEnAttente = false;
     bool m_faxEnCours = false;

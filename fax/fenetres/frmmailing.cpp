@@ -11,6 +11,8 @@
 #include "fax/fax.h"
 #include "fax/fenetres/frmrelancecli.h"
 #include "fax/fenetres/frmsyntheserelance.h"
+#include "fax/fenetres/wordenr8.h"
+#include "fax/fusion.h"
 #include "fax/relances.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
@@ -42,7 +44,6 @@ namespace {
     constexpr int LongueurCompte = 9;
     constexpr long BleuFonce = 0x800000;
     constexpr long Gris = 0x808080;
-    constexpr long DoitExister = 4096;
 
     long fondListe()
     {
@@ -54,12 +55,6 @@ namespace {
         return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v).trimmed().toUpper();
     }
 } // namespace
-
-ImpressionFusion& frmMailing::fusion()
-{
-    static ImpressionFusion f;
-    return f;
-}
 
 frmMailing::frmMailing()
     : Form(QStringLiteral("frmMailing"))
@@ -216,7 +211,7 @@ void frmMailing::Form_Load()
     Saisie(ChampSortie).Text(QStringLiteral("E"));
     Saisie(ChampDocument).Text(DocumentModele);
     m_mailing = MailingTiers();
-    m_mailing.fusion = fusion();
+    m_mailing.fusion = ImprimeLettreFusionnee;
     core::CentreFenetre(*this);
     // The family criterion is hidden: the account moves up to its place, the panels and buttons
     // follow.
@@ -321,15 +316,8 @@ void frmMailing::Saisie_Sortie(int Index)
 
 void frmMailing::parcourir()
 {
-    CDLG.DialogTitle = QStringLiteral("Ouvrir un fichier Microsoft Word...");
-    CDLG.FileName = QStringLiteral("*.doc");
-    CDLG.Filter = QStringLiteral("Documents Word|*.doc;*.docx;*.odt|Tous les fichiers|*.*");
-    CDLG.FilterIndex = 1;
-    CDLG.Flags = DoitExister;
-    CDLG.CancelError = false;
-    CDLG.ShowOpen();
-    if (!CDLG.FileName.isEmpty() && !CDLG.FileName.contains(u'*') && QFileInfo(win::cheminLinux(CDLG.FileName)).isFile())
-        Saisie(ChampChemin).Text(CDLG.FileName);
+    const QString choisi = ChoisitDocumentFusion(CDLG);
+    if (!choisi.isEmpty()) Saisie(ChampChemin).Text(choisi);
     core::DonneFocus(Saisie(ChampChemin));
 }
 
@@ -341,9 +329,15 @@ void frmMailing::prepareDocument()
         core::DonneFocus(Saisie(ChampComptes));
         return;
     }
+    QStringList champs;
+    const dao::Fields f = tiers->fields();
+    for (int i = 0; i < f.Count(); ++i) champs << f(i).Name();
     tiers->Close();
-    const QString dernier = core::LitIni(QStringLiteral("Publipostage"), QStringLiteral("LastDoc")).trimmed();
-    if (!dernier.isEmpty()) Saisie(ChampChemin).Text(dernier);
+    // The document prepared ("LastDoc") becomes the mailing's.
+    forms::Instance<WordEnr8>().ActiveForm(this, champs, Saisie(ChampChemin).Text(), [this](const QString&) {
+        const QString dernier = core::LitIni(QStringLiteral("Publipostage"), QStringLiteral("LastDoc")).trimmed();
+        if (!dernier.isEmpty() && Loaded()) Saisie(ChampChemin).Text(dernier);
+    });
 }
 
 void frmMailing::Bouton_Click(int Index)
@@ -418,7 +412,12 @@ void frmMailing::Timer1_Timer()
 void frmMailing::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (KeyCode == forms::vbKeyInsert && Shift == 0 && !Bouton(kCreation).Enabled()) return;
+        // Ins: the document creation, while the kind is the word processor's.
+        if (KeyCode == forms::vbKeyInsert && Shift == 0) {
+            KeyCode = 0;
+            if (Bouton(kCreation).Enabled()) core::SimuleClic(Bouton(kCreation));
+            return;
+        }
         core::GereTouches(*this, KeyCode, Shift);
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) forms::Unload(*this);
@@ -430,6 +429,7 @@ void frmMailing::Form_Unload(int& Cancel)
     (void)Cancel;
     try {
         Timer1.Enabled(false);
+        forms::Instance<WordEnr8>().Deload();
         m_dernierChamp = nullptr;
         if (!m_ferme) {
             m_mailing.Abandonne();

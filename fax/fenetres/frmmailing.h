@@ -57,8 +57,6 @@ public:
     // The timer's tick: the pending fax mailing sent once its moment is reached, then its results.
     void Timer1_Timer();
     MailingTiers& mailing() { return m_mailing; }
-    // What prints a merged document (the merge engine); the windows library sets it.
-    static ImpressionFusion& fusion();
 
 protected:
     void Construit() override;

@@ -202,7 +202,7 @@ TEST_F(MailingExecute, CeQuiEstRefuseAvantLaMoindreImpression)
     f.write("PK");
     f.close();
     int fusions = 0;
-    mailing.fusion = [&](const QString&, const fax::ValeursFusion&, bool, const QString&) { return ++fusions > 0; };
+    mailing.fusion = [&](const QString&, const fax::ValeursFusion&, const QString&, const QString&) { return ++fusions > 0; };
     const struct
     {
         const char* nom;

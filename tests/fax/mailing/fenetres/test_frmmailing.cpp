@@ -261,3 +261,62 @@ TEST_F(FenetreMailing, UnMailingEnCoursEstProposeALAnnulation)
 }
 
 } // namespace
+
+#include "fax/fenetres/wordenr8.h"
+#include "fax/fusion.h"
+#include "tests/fax/mailing/fusion_support.h"
+
+namespace {
+
+TEST_F(FenetreMailing, SansMoteurDeFusionLaPreparationLeDitEtSeFerme)
+{
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/rien");
+    fax::frmMailing& f = ouvre();
+    choisit(f.Saisie(fax::frmMailing::ChampSortie), "I");
+    choisit(f.Saisie(fax::frmMailing::ChampDocument), "W");
+    pilote->focus(f.Saisie(fax::frmMailing::ChampChemin));
+    pilote->touche(forms::vbKeyInsert);
+    forms::DoEvents();
+    qputenv("PATH", path);
+    ASSERT_EQ(textesBoites().size(), 1);
+    EXPECT_EQ(textesBoites().at(0), fax::MessageMoteurAbsent.mid(1).replace(u'@', u'\n'));
+    EXPECT_FALSE(forms::Instance<fax::WordEnr8>().Loaded());
+    EXPECT_TRUE(f.Loaded());
+}
+
+TEST_F(FenetreMailing, LeDocumentPrepareEstFusionnePourChaqueClient)
+{
+    fusion_test::SofficeFactice soffice;
+    QTemporaryDir dossier;
+    const QString document = dossier.filePath(QStringLiteral("lettre.odt"));
+    fax::frmMailing& f = ouvre();
+    choisit(f.Saisie(fax::frmMailing::ChampSortie), "I");
+    choisit(f.Saisie(fax::frmMailing::ChampDocument), "W");
+    pilote->focus(f.Saisie(fax::frmMailing::ChampChemin));
+    pilote->touche(forms::vbKeyInsert);
+    forms::DoEvents();
+    fax::WordEnr8& w = forms::Instance<fax::WordEnr8>();
+    ASSERT_TRUE(w.Visible()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(w.Caption(), QStringLiteral("Mailing Microsoft Word"));
+    image(w, QStringLiteral("mailing-microsoft-word.png"));
+    pilote->focus(w.Saisie);
+    w.Saisie.Text(win::cheminWindows(document));
+    pilote->touche(forms::vbKeyF2);
+    forms::DoEvents();
+    EXPECT_FALSE(w.Loaded());
+    ASSERT_TRUE(QFileInfo(document).isFile());
+    const QByteArray champs = vztest::partieZip(document, "content.xml");
+    EXPECT_TRUE(champs.contains("«Compte»")) << champs.toStdString();
+    EXPECT_TRUE(champs.contains("«Nom»"));
+    EXPECT_EQ(core::LitIni(QStringLiteral("Publipostage"), QStringLiteral("LastDoc")), win::cheminWindows(document));
+    EXPECT_EQ(f.Saisie(fax::frmMailing::ChampChemin).Text(), win::cheminWindows(document));
+    pilote->focus(f.Saisie(fax::frmMailing::ChampComptes));
+    pilote->touche(forms::vbKeyF2);
+    forms::DoEvents();
+    ASSERT_EQ(note.travaux.size(), 3) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(note.travaux.at(0).TypeEdition, QStringLiteral("SYS_FUSION"));
+    EXPECT_TRUE(soffice.contenuRecu(1).contains("Tiers 411C")) << soffice.contenuRecu(1).toStdString();
+}
+
+} // namespace
