@@ -230,7 +230,7 @@ void frmMailing::Form_Load()
         c->Top(c->Top() - ecart);
     Bouton(kQuitter).Top(Bouton(kQuitter).Top() - ecart);
     for (int i : { kValider, kSauvegarde, kRestauration, kFiltres, kCreation }) Bouton(i).Top(Bouton(kQuitter).Top());
-    Height(Bouton(kQuitter).Top() + Bouton(kQuitter).Height() + core::MargeBoutons() + core::HauteurCadre());
+    Height(Bouton(kQuitter).Top() + Bouton(kQuitter).Height() + core::MargeBoutons() + (Height() - ScaleHeight()));
     editions::InitCriteres(m_param);
     lstParam.BackColor(fondListe());
     if (Saisie(ChampDateEnvoi).Text().trimmed().isEmpty())
