@@ -155,7 +155,8 @@ void frmMailing::Construit()
     genre.Format(QStringLiteral("&Word;&Paramétrage des éditions;"));
     genre.Move(2160, 3120, 2400, 330);
     qorctl::StdSais& chemin = Saisie.cree(ChampChemin);
-    chemin.Param(QStringLiteral("A50 Car=m"));
+    // A path of this system may be longer than the 50 characters of a Windows one.
+    chemin.Param(QStringLiteral("A255 Car=m"));
     chemin.Move(2160, 3540, 3840, 330);
     BoutonParcourir.Caption(QStringLiteral("..."));
     BoutonParcourir.Move(6060, 3540, 420, 330);

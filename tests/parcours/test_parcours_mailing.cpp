@@ -1,7 +1,10 @@
 // Journey of a mailing to the customers on paper: the customer's address typed on his card, then
-// the edition-model letter printed for him on the office printer, by keys and clicks only.
+// the edition-model letter printed for him on the office printer, then a merged letter prepared
+// and printed through the merge engine (a stub "soffice" on the PATH), by keys and clicks only.
 
+#include "tests/fax/mailing/fusion_support.h"
 #include "tests/parcours/gestes.h"
+#include "tests/support/fichiers.h"
 #include "tests/support/serveurimpression.h"
 
 namespace parcours {
@@ -9,12 +12,15 @@ namespace parcours {
 // A newcomer whose computer has the printer "Bureau" makes the standard company, writes the
 // customer's address on his account's card ("&Tiers"), then opens "Mailing Clients": the
 // edition model is the document, the output the careful printer; F2 prints one letter, which
-// carries the customer's account and his address.
+// carries the customer's account and his address. Then the word processor's kind: Ins opens
+// "Mailing Microsoft Word", where the name of a new document and F2 create it with the merge
+// fields and hand it back to the mailing; F2 merges it for the customer and prints his letter.
 TEST_F(Parcours, UnMailingClientsSImprimeSurPapierAvecLAdresseDuClient)
 {
     vztest::ServeurImpression cups(dossierImpression());
     ASSERT_TRUE(cups.demarre(imprimanteBureau()));
-    auto poste = demarre(QStringLiteral("poste1"));
+    fusion_test::SofficeFactice soffice;
+    auto poste = demarre(QStringLiteral("poste1"), { QStringLiteral("PATH=") + qEnvironmentVariable("PATH") });
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     ASSERT_NO_FATAL_FAILURE(ouvreImprimantesSurLaPremiere(*poste));
     ASSERT_NO_FATAL_FAILURE(choisitImprimante(*poste));
@@ -55,6 +61,28 @@ TEST_F(Parcours, UnMailingClientsSImprimeSurPapierAvecLAdresseDuClient)
     const QString texte = texteDuPdf(travaux.at(0));
     EXPECT_TRUE(texte.contains(QLatin1String("411000000"))) << texte.toStdString();
     EXPECT_TRUE(texte.contains(QLatin1String("12 rue des Lilas"))) << texte.toStdString();
+
+    // The merged letter: the document prepared, then merged for the customer.
+    ASSERT_TRUE(poste->attends(f));
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Saisie(5)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("W")));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(5)")), QStringLiteral("Word"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
+    const QString w = QStringLiteral("WordEnr8");
+    ASSERT_TRUE(poste->attends(w)) << poste->etat().toStdString() << poste->boite().texte.toStdString();
+    const QString document = m_temp->filePath(QStringLiteral("lettre.odt"));
+    ASSERT_TRUE(poste->clique(w, QStringLiteral("Saisie")));
+    ASSERT_TRUE(poste->tape(vztest::dossierWindows(m_temp->path()) + QStringLiteral("lettre.odt")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attendsFermeture(w)) << poste->etat().toStdString() << poste->boite().texte.toStdString();
+    EXPECT_TRUE(vztest::partieZip(document, "content.xml").contains("«Nom»"));
+    EXPECT_TRUE(poste->texte(f, QStringLiteral("Saisie(6)")).endsWith(QStringLiteral("lettre.odt")))
+        << poste->texte(f, QStringLiteral("Saisie(6)")).toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const QStringList fusionnes = cups.attendsTravaux(2);
+    ASSERT_EQ(fusionnes.size(), 2) << poste->etat().toStdString() << poste->boite().texte.toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    EXPECT_TRUE(soffice.contenuRecu(0).contains("411000000")) << soffice.contenuRecu(0).toStdString();
 
     ASSERT_TRUE(poste->attends(f));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
