@@ -1,5 +1,6 @@
 #include "fax/fenetres/frmmailing.h"
 
+#include "company/poste.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecran.h"
 #include "core/fenetres/saisies.h"
@@ -434,7 +435,9 @@ void frmMailing::Form_Unload(int& Cancel)
         m_dernierChamp = nullptr;
         if (!m_ferme) {
             m_mailing.Abandonne();
-            core::EcritIni(QStringLiteral("Mailing"), QStringLiteral("Demande"), vb::Variant(QString()));
+            // Only this computer's request: another workstation's mailing goes on.
+            if (core::LitIni(QStringLiteral("Mailing"), QStringLiteral("Demande")).trimmed() == company::IdentifiantOrdinateur())
+                core::EcritIni(QStringLiteral("Mailing"), QStringLiteral("Demande"), vb::Variant(QString()));
             etatFax().MailingEnCours = false;
             etatFax().FaxDeMailing = false;
         }

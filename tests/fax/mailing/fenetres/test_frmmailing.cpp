@@ -320,3 +320,15 @@ TEST_F(FenetreMailing, LeDocumentPrepareEstFusionnePourChaqueClient)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FenetreMailing, FermerLaFenetreLaisseLaDemandeDUnAutrePoste)
+{
+    core::EcritIni(QStringLiteral("Mailing"), QStringLiteral("Demande"), vb::Variant(QStringLiteral("POSTE-B")));
+    fax::frmMailing& f = ouvre();
+    forms::Unload(f);
+    EXPECT_EQ(core::LitIni(QStringLiteral("Mailing"), QStringLiteral("Demande")), QStringLiteral("POSTE-B"));
+}
+
+} // namespace
