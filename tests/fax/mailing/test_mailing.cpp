@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -274,6 +275,34 @@ TEST_F(MailingExecute, LeFaxAttendSonMomentPuisPartUnTiersApresLAutre)
     EXPECT_EQ(core::LitIni(QStringLiteral("Mailing"), QStringLiteral("NbFax")), QStringLiteral("0"));
     EXPECT_EQ(fax::LitSyntheseMailing(fax::etatFax().BaseFax, QStringLiteral("POSTE-A")).total(), 0);
     EXPECT_FALSE(mailing.ExecuteFaxEnAttente(instant("20/03/2008", "15:00:00"))) << "one run only";
+}
+
+TEST_F(MailingExecute, UnDocumentFusionnePartParFaxAvecLeDestinataireDeChaqueTiers)
+{
+    const QString document = tmp.filePath(QStringLiteral("lettre.odt"));
+    QFile f(document);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK");
+    f.close();
+    QStringList envois;
+    mailing.document = fax::DocumentTraitementTexte;
+    mailing.cheminDocument = document;
+    mailing.fusion = [&](const QString& doc, const fax::ValeursFusion& valeurs, const QString& sortie, const QString&) {
+        // The recipient as FixeParamFax keeps it: the number's digits only.
+        const fax::ParamEnvoiFax& p = fax::etatFax().Param;
+        QString nom;
+        for (const auto& [champ, valeur] : valeurs)
+            if (champ == QLatin1String("Nom")) nom = valeur;
+        envois << sortie + u' ' + p.NumFax + u' ' + p.NomTiers + u' ' + p.IdTiers + u' ' + nom + u' ' + QFileInfo(doc).fileName();
+        return true;
+    };
+    ecran->reponds(QStringLiteral("Continuer"));
+    ASSERT_TRUE(mailing.Imprime(QStringLiteral("T")));
+    EXPECT_TRUE(envois.isEmpty()) << "the fax waits for the timer";
+    ASSERT_TRUE(mailing.ExecuteFaxEnAttente(vb::Now()));
+    EXPECT_EQ(envois,
+        QStringList({ "T 010203040 Client 411A 411A Client 411A lettre.odt", "T 010203040 Client 411C 411C Client 411C lettre.odt",
+            "T 010203040 Client 411D 411D Client 411D lettre.odt" }));
 }
 
 TEST_F(MailingExecute, AvecUnModemLaQuestionLeNommeEtAnnulerNAnnonceRien)
