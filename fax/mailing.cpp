@@ -116,8 +116,10 @@ bool VerifParametrageMailing(int numero)
 
 QString QuestionModemMailing()
 {
-    return etatFax().PortFax.trimmed().isEmpty() ? QStringLiteral("La passerelle fax devra être@allumée lors de l'envoi du mailing.")
-                                                 : QStringLiteral("Votre modem devra être@allumé lors de l'envoi du mailing.");
+    // This workstation's own modem: a port, or a modem named for the fax program.
+    const bool modem = !etatFax().PortFax.trimmed().isEmpty() || !LitParamFax(SectionFax, QStringLiteral("MODEM")).trimmed().isEmpty();
+    return modem ? QStringLiteral("Votre modem devra être@allumé lors de l'envoi du mailing.")
+                 : QStringLiteral("La passerelle fax devra être@allumée lors de l'envoi du mailing.");
 }
 
 // ---------------------------------------------------------------- the run

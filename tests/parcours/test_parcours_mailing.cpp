@@ -7,6 +7,8 @@
 #include "tests/support/fichiers.h"
 #include "tests/support/serveurimpression.h"
 
+#include <QFile>
+
 namespace parcours {
 
 // A newcomer whose computer has the printer "Bureau" makes the standard company, writes the
@@ -87,6 +89,85 @@ TEST_F(Parcours, UnMailingClientsSImprimeSurPapierAvecLAdresseDuClient)
     ASSERT_TRUE(poste->attends(f));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
+} // namespace parcours
+
+namespace parcours {
+
+// The same newcomer's computer has a modem (a stub efax on the PATH) and the integrated fax: the
+// customer's fax number typed on his card, "Mailing Clients" on the fax output asks whether the
+// modem will be on, "Continuer" announces the mailing, and the window's timer sends it at the
+// send time, which loading set to now: the results window then counts the customer's fax sent
+// (the standard company's other customers, without a number, are rejected).
+TEST_F(Parcours, UnMailingClientsParFaxPartAuTopEtDonneSonResultat)
+{
+    vztest::ServeurImpression cups(dossierImpression());
+    ASSERT_TRUE(cups.demarre(imprimanteBureau()));
+    const QString programmes = m_temp->filePath(QStringLiteral("efax"));
+    const QString arguments = m_temp->filePath(QStringLiteral("efax-arguments"));
+    ASSERT_TRUE(installeEfax(programmes, arguments, "0999999999"));
+    const QStringList chemin { QStringLiteral("PATH=") + programmes + u':' + qEnvironmentVariable("PATH") };
+    auto poste = demarre(QStringLiteral("poste1"), chemin);
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+    poste.reset();
+    ASSERT_TRUE(nommeModem(racineOrdinateur(QStringLiteral("poste1")), m_temp->filePath(QStringLiteral("modem"))));
+    poste = demarre(QStringLiteral("poste1"), chemin);
+    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmSplashScreen")));
+
+    const QString plan = QStringLiteral("frmQORListe");
+    const QString carte = QStringLiteral("FrmPlanCp");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Init."), QStringLiteral("Plan Comptable"), QStringLiteral("Plan Comptable Dossier") }));
+    ASSERT_TRUE(poste->attends(plan));
+    ASSERT_TRUE(poste->tape(QStringLiteral("411000000")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attendsLegende(carte, QStringLiteral("Plan comptable [Modifier]"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("%t")));
+    ASSERT_TRUE(poste->clique(carte, QStringLiteral("Saisie(58)")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("01 00 00 00 00")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attendsFermeture(carte)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(plan));
+
+    const QString mode = QStringLiteral("frmChoixFax");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Gestion télécopie") }));
+    ASSERT_TRUE(poste->attends(mode)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->clique(mode, QStringLiteral("optFax(1)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attendsFermeture(mode)) << poste->etat().toStdString();
+
+    const QString f = QStringLiteral("frmMailing");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Extra-comptable"), QStringLiteral("Financier"), QStringLiteral("Mailing Clients") }));
+    ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->clique(f, QStringLiteral("Saisie(4)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("T")));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(4)")), QStringLiteral("Envoi télécopie"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const Boite question = poste->attendsBoite();
+    EXPECT_EQ(question.texte, QStringLiteral("Votre modem devra être\nallumé lors de l'envoi du mailing."));
+    ASSERT_TRUE(poste->clique(question.fenetre, question.controlesBoutons.value(0))); // "&Continuer"
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmMessage"))) << poste->etat().toStdString();
+
+    const QString r = QStringLiteral("frmSyntheseRelance");
+    for (int i = 0; i < 8 && !poste->attends(r); ++i)
+        if (!poste->attends(f) || poste->boite().existe()) break;
+    ASSERT_TRUE(poste->attends(r)) << poste->etat().toStdString() << poste->boite().texte.toStdString();
+    EXPECT_EQ(poste->legende(r), QStringLiteral("Résultat des mailings par fax"));
+    // The customer with a fax number reached; the standard company's other customers have none.
+    EXPECT_TRUE(poste->texte(r, QStringLiteral("TextEnvoi")).startsWith(QStringLiteral("1 soit ")))
+        << poste->texte(r, QStringLiteral("TextEnvoi")).toStdString();
+    QFile appels(arguments);
+    ASSERT_TRUE(appels.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(appels.readAll().contains("0100000000"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 
