@@ -350,7 +350,6 @@ const QStringList& FenetresNonBranchees()
         // exchange and exports
         QStringLiteral("FrmParamImport"),
         // print output, fax and mailing
-        QStringLiteral("frmMailing"),
         // common dialogs, saved criteria
     };
     return liste;

@@ -9,7 +9,7 @@
 #include "bench/echec.h"
 #include "bench/fax/comptes_relances.h"
 #include "bench/mesure.h"
-#include "bench/print/grandlivre.h"
+#include "bench/fax/services_modele.h"
 #include "bench/societe_bench.h"
 #include "core/ecranscript.h"
 #include "core/processus.h"
@@ -26,20 +26,7 @@
 
 namespace {
 
-// The model of every job, its script given to the job as the installed models give it; the
-// pages each job printed counted.
-class Services : public vzbench::grandlivre::Services
-{
-public:
-    bool PrepareEdition(print::TravailImpression& t, int& numero) override
-    {
-        if (t.Script.isEmpty()) t.Script = script;
-        ++travaux;
-        return vzbench::grandlivre::Services::PrepareEdition(t, numero);
-    }
-    QString script;
-    long travaux = 0;
-};
+using Services = vzbench::ServicesModele;
 
 // The baseline's owner: every account's lines in one query, the second level.
 class ProprietaireUnTravail : public print::ProprietaireImpression

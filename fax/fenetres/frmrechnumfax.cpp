@@ -10,6 +10,7 @@
 #include "fax/capture.h"
 #include "fax/fax.h"
 #include "fax/fenetres/frmfax.h"
+#include "fax/fenetres/frmmailing.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
@@ -219,6 +220,7 @@ void enregistreFenetres()
     print::crochetsFax().saisie = saisieTelecopie;
     enregistreFenetresGestion();
     enregistreFenetresRelances();
+    enregistreFenetreMailing();
 }
 
 } // namespace fax

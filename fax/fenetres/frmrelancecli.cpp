@@ -354,13 +354,18 @@ vb::Variant frmRelanceCli::Proprietaire(const QString& verbe, QList<vb::Variant>
     return m_relances.Proprietaire(verbe, args);
 }
 
-void frmRelanceCli::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
+void SelectionDansChamp(lists::Liste& liste, int indexBouton, forms::Control* champ)
 {
-    (void)typeListe;
     if (indexBouton != session::ActionChoixListe) return;
     const QString choix = editions::ListeSelection(liste);
     liste.Ferme();
-    if (auto* champ = dynamic_cast<qorctl::StdSais*>(m_dernierChamp)) champ->Text(choix);
+    if (auto* saisie = dynamic_cast<qorctl::StdSais*>(champ)) saisie->Text(choix);
+}
+
+void frmRelanceCli::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
+{
+    (void)typeListe;
+    SelectionDansChamp(liste, indexBouton, m_dernierChamp);
 }
 
 void frmRelanceCli::Timer1_Timer()

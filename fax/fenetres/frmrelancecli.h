@@ -77,5 +77,8 @@ private:
 };
 
 void enregistreFenetresRelances();
+// The list's Valider of a criteria window: the selection of the list (ListeSelection) becomes the
+// text of the entry field that last had the focus.
+void SelectionDansChamp(lists::Liste& liste, int indexBouton, forms::Control* champ);
 
 } // namespace fax
