@@ -154,4 +154,31 @@ TEST_F(FenetreImportParametrage, SansFichierOnParcourtEtUnAutreNomEstRefuse)
     pilote->clique(w->Bouton(0));
 }
 
+TEST_F(FenetreImportParametrage, LePlanDAbordLeFichierArreteGardeSonNom)
+{
+    vztest::ecrit(soc(QStringLiteral("PLAN.TXT")), "Compte;Nom\r\n401100;fournisseur\r\n");
+    vztest::ecrit(soc(QStringLiteral("ECR.TXT")),
+        "01;401100;15/02/08;VE;A;10;\r\n01;706000;15/02/08;VE;A;;10\r\n02;411000;15/02/08;XX;B;5;\r\n");
+    for (const char* r : { "&Oui", "&Créer", "&Oui" })
+        pilote->messages().reponds(QString::fromUtf8(r));
+    FrmRecupAut* w = ouvre();
+    ASSERT_NE(w, nullptr);
+    const QStringList t = textes();
+    ASSERT_EQ(t.size(), 4) << t.join(u'\n').toStdString();
+    EXPECT_EQ(t.at(0), QStringLiteral("Nous avons trouvé le fichier PLAN.TXT,\n voulez lancer l'importation ?"));
+    EXPECT_EQ(pilote->messages().boites().at(3).titre, QStringLiteral("Avertissement"));
+    // The accounts file is imported and keeps its name; the entries file stopped at its missing
+    // journal leaves nothing and stays as it was.
+    EXPECT_EQ(nombre(QStringLiteral("PlanCP WHERE Compte = '401100000'")), 1);
+    EXPECT_EQ(w->Compteur(FrmRecupAut::ChampComptes), 1);
+    EXPECT_EQ(w->Compteur(FrmRecupAut::ChampFichiers), 1);
+    EXPECT_EQ(w->Compteur(FrmRecupAut::ChampEcritures), 0);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
+    EXPECT_TRUE(QFile::exists(soc(QStringLiteral("PLAN.TXT"))));
+    EXPECT_TRUE(QFile::exists(soc(QStringLiteral("ECR.TXT"))));
+    EXPECT_FALSE(QFile::exists(soc(QStringLiteral("ECR.OLD"))));
+    EXPECT_EQ(w->Saisie(FrmRecupAut::ChampEcriture).Text(), QStringLiteral("ECR.TXT"));
+    pilote->clique(w->Bouton(0));
+}
+
 } // namespace
