@@ -2,6 +2,7 @@
 
 #include "exchange/fenetres/frmassistantexport.h"
 #include "exchange/fenetres/frmexportxml.h"
+#include "exchange/fenetres/frmparamimport.h"
 #include "exchange/fenetres/frmrecupecr.h"
 
 namespace exchange {
@@ -11,6 +12,7 @@ void enregistreFenetres()
     enregistreFrmExportXML();
     enregistreFrmAssistantExport();
     enregistreFrmRecupEcr();
+    enregistreFrmParamImport();
 }
 
 } // namespace exchange
