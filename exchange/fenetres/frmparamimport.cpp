@@ -580,8 +580,14 @@ void FrmParamImport::saisieSortie(int Index)
             }
             if (nom != m_nomPrecedent) {
                 if (m_nomPrecedent.isEmpty()) m_modifie = false;
-                // The set left with changes is saved under its own name first.
-                if (m_modifie) ValideImport(m_nomPrecedent);
+                // The set left with changes is saved under its own name first; refused, it stays
+                // on screen under that name.
+                if (m_modifie && !ValideImport(m_nomPrecedent)) {
+                    m_affichage = true;
+                    champ.Text(m_nomPrecedent);
+                    m_affichage = false;
+                    return;
+                }
                 m_affichage = true;
                 champ.Text(nom);
                 m_affichage = false;

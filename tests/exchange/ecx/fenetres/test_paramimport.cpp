@@ -251,6 +251,28 @@ TEST_F(FenetreParametrageImport, QuitterVideLaFenetrePuisLaFerme)
     EXPECT_FALSE(forms::Pilote::fenetre(QStringLiteral("FrmParamImport")));
 }
 
+TEST_F(FenetreParametrageImport, UnAutreNomEnregistreDAbordLeJeuModifieSousSonNom)
+{
+    FrmParamImport& f = ouvre();
+    remplit(f);
+    choisit(f, QStringLiteral("AUTRE"));
+    EXPECT_TRUE(boites().isEmpty()) << boites().join(u'\n').toStdString();
+    EXPECT_EQ(ligne(QStringLiteral("ESSAI"), QStringLiteral("Journal, Separateur, FicEcr")), QStringLiteral("4|;|ECR.TXT"));
+    EXPECT_EQ(ligne(QStringLiteral("AUTRE"), QStringLiteral("Nom, Journal")), QStringLiteral("AUTRE|"));
+    EXPECT_EQ(f.Saisie(FrmParamImport::ChampNom).Text(), QStringLiteral("AUTRE"));
+    EXPECT_EQ(f.Positions(FrmParamImport::GrilleEcriture), QList<int>(12, 0));
+    EXPECT_FALSE(f.Modifie());
+
+    // A set its checks refuse stays on screen under its name.
+    f.DonnePosition(FrmParamImport::GrilleEcriture, 1, 3);
+    f.Saisie(FrmParamImport::ChampFicEcr).Text(QStringLiteral("A.TXT"));
+    choisit(f, QStringLiteral("TROISIEME"));
+    EXPECT_EQ(boites().value(0), QStringLiteral("Position obligatoire|La position du Compte est obligatoire."));
+    EXPECT_EQ(f.Saisie(FrmParamImport::ChampNom).Text(), QStringLiteral("AUTRE"));
+    EXPECT_EQ(f.Positions(FrmParamImport::GrilleEcriture).at(0), 3);
+    EXPECT_EQ(ligne(QStringLiteral("TROISIEME"), QStringLiteral("Nom")), QString());
+}
+
 TEST_F(FenetreParametrageImport, SupprimerEffaceLeJeuApresConfirmation)
 {
     FrmParamImport& f = ouvre();
