@@ -273,6 +273,22 @@ TEST_F(FenetreParametrageImport, UnAutreNomEnregistreDAbordLeJeuModifieSousSonNo
     EXPECT_EQ(ligne(QStringLiteral("TROISIEME"), QStringLiteral("Nom")), QString());
 }
 
+TEST_F(FenetreParametrageImport, ImporterEnregistreLeJeuEtPasseSonNomALImport)
+{
+    QVariantList recus;
+    session::EnregistreOuvreur(QStringLiteral("FrmRecupAut"), [&](const QVariantList& a) { recus = a; });
+    FrmParamImport& f = ouvre();
+    remplit(f);
+    pilote->clique(f.Bouton(3));
+    session::RetireOuvreur(QStringLiteral("FrmRecupAut"));
+    EXPECT_EQ(recus, QVariantList { QStringLiteral("ESSAI") });
+    EXPECT_EQ(ligne(QStringLiteral("ESSAI"), QStringLiteral("Journal, FicEcr")), QStringLiteral("4|ECR.TXT"));
+    // The window keeps the set it hands on.
+    EXPECT_EQ(f.Saisie(FrmParamImport::ChampFicEcr).Text(), QStringLiteral("ECR.TXT"));
+    EXPECT_EQ(f.Positions(FrmParamImport::GrilleEcriture).at(3), 4);
+    EXPECT_FALSE(f.Modifie());
+}
+
 TEST_F(FenetreParametrageImport, SupprimerEffaceLeJeuApresConfirmation)
 {
     FrmParamImport& f = ouvre();
