@@ -348,7 +348,6 @@ const QStringList& FenetresNonBranchees()
     // Each name leaves this list when its subsystem registers its opener.
     static const QStringList liste {
         // exchange and exports
-        QStringLiteral("FrmParamImport"),
         // print output, fax and mailing
         // common dialogs, saved criteria
     };

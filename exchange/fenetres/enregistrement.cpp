@@ -2,6 +2,7 @@
 
 #include "exchange/fenetres/frmassistantexport.h"
 #include "exchange/fenetres/frmexportxml.h"
+#include "exchange/fenetres/frmparamimport.h"
 #include "exchange/fenetres/frmrecupaut.h"
 #include "exchange/fenetres/frmrecupecr.h"
 
@@ -12,6 +13,7 @@ void enregistreFenetres()
     enregistreFrmExportXML();
     enregistreFrmAssistantExport();
     enregistreFrmRecupEcr();
+    enregistreFrmParamImport();
     enregistreFrmRecupAut();
 }
 

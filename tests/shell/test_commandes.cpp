@@ -279,7 +279,7 @@ TEST_F(CommandesPrincipales, SansSonSousSystemeChaqueElementLeDitEtNOuvreRien)
                 QStringLiteral("frmChoixFax"), QStringLiteral("frmRelanceCli"), QStringLiteral("frmMailing"), QStringLiteral("ConsoleDeclencheurs"), QStringLiteral("FrmUtiReorg"),
                 QStringLiteral("FrmUtiReorgTous"), QStringLiteral("FrmControle"), QStringLiteral("FrmPurge"),
                 QStringLiteral("frmConso"), QStringLiteral("frmConsult"), QStringLiteral("FrmAssistantImport"),
-                QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport"), QStringLiteral("FrmRecupEcr"), QStringLiteral("frmEditBudg"),
+                QStringLiteral("frmExportXML"), QStringLiteral("FrmAssistantExport"), QStringLiteral("FrmRecupEcr"), QStringLiteral("FrmParamImport"), QStringLiteral("frmEditBudg"),
                 QStringLiteral("FrmSaisieAna"), QStringLiteral("FrmSupprAna"), QStringLiteral("frmEditAjg"),
                 QStringLiteral("frmBalAna"), QStringLiteral("FrmAssistExportBal"),
                 QStringLiteral("FrmAssistantImportBal"), QStringLiteral("frmConsMois"), QStringLiteral("frmStatCmpt"),
