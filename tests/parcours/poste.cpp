@@ -106,6 +106,17 @@ bool Poste::attendsTexteLongtemps(const QString& fenetre, const QString& control
     return attendsTexte(fenetre, controle, texte);
 }
 
+bool Poste::attendsLongtemps(const QString& fenetre, int fois)
+{
+    for (int i = 1; i < fois && enMarche(); ++i) {
+        m_dansEtat = true;
+        const bool vu = attends(fenetre);
+        m_dansEtat = false;
+        if (vu) return true;
+    }
+    return attends(fenetre);
+}
+
 int Poste::menuQuiTermine(const QString& fenetre, const QStringList& chemin)
 {
     if (!processus().demarre() || processus().processus().state() != QProcess::Running) return -1;

@@ -71,6 +71,9 @@ public:
     }
     // The same for a long run: up to `fois` waits, only the last one's failure recorded.
     bool attendsTexteLongtemps(const QString& fenetre, const QString& controle, const QString& texte, int fois);
+    // The window `fenetre` loaded, waited for up to `fois` times the usual wait (a run that a timer starts
+    // on a busy machine); only the last failure is recorded.
+    bool attendsLongtemps(const QString& fenetre, int fois);
     // Until that window runs the innermost modal display.
     bool attendsModale(const QString& fenetre) { return commande(QStringLiteral("attendsmodale ") + fenetre); }
     // Waits for a box of that window name (frmMessage by default) and reads it.

@@ -157,9 +157,7 @@ TEST_F(Parcours, UnMailingClientsParFaxPartAuTopEtDonneSonResultat)
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmMessage"))) << poste->etat().toStdString();
 
     const QString r = QStringLiteral("frmSyntheseRelance");
-    for (int i = 0; i < 8 && !poste->attends(r); ++i)
-        if (!poste->attends(f) || poste->boite().existe()) break;
-    ASSERT_TRUE(poste->attends(r)) << poste->etat().toStdString() << poste->boite().texte.toStdString();
+    ASSERT_TRUE(poste->attendsLongtemps(r, 8)) << poste->etat().toStdString() << poste->boite().texte.toStdString();
     EXPECT_EQ(poste->legende(r), QStringLiteral("Résultat des mailings par fax"));
     // The customer with a fax number reached; the standard company's other customers have none.
     EXPECT_TRUE(poste->texte(r, QStringLiteral("TextEnvoi")).startsWith(QStringLiteral("1 soit ")))

@@ -96,9 +96,7 @@ TEST_F(Parcours, LesRelancesFaxeesRejeteesSeReeditentSurPapier)
 
     // The run's results: the busy number rejected.
     const QString r = QStringLiteral("frmSyntheseRelance");
-    for (int i = 0; i < 300 && !poste->attends(r); ++i)
-        if (!poste->attends(f)) break;
-    ASSERT_TRUE(poste->attends(r)) << poste->etat().toStdString() << poste->boite().texte.toStdString();
+    ASSERT_TRUE(poste->attendsLongtemps(r, 20)) << poste->etat().toStdString() << poste->boite().texte.toStdString();
     EXPECT_EQ(poste->legende(r), QStringLiteral("Résultat des relances par fax"));
     EXPECT_EQ(poste->texte(r, QStringLiteral("TextEnvoi")), QStringLiteral("0 soit 0 %"));
     EXPECT_EQ(poste->texte(r, QStringLiteral("TextRejet")), QStringLiteral("1 soit 100 %"));
