@@ -45,7 +45,7 @@ private:
     int m_p = 1;
 };
 
-const char* const kParties[] = { "Dossier", "Emetteur", "Recepteur" };
+const char* const kIntervenants[] = { "Dossier", "Emetteur", "Recepteur" };
 
 } // namespace
 
@@ -62,7 +62,7 @@ const QStringList& ClesEdifact()
     static const QStringList cles = [] {
         QStringList c { QStringLiteral("Reference"), QStringLiteral("Emetteur"), QStringLiteral("AdresseRetour"),
             QStringLiteral("Recepteur"), QStringLiteral("AdresseCheminement"), QStringLiteral("Accuse"), QStringLiteral("Essai") };
-        for (const char* partie : kParties)
+        for (const char* partie : kIntervenants)
             for (const QString& k : ClesPartie())
                 c << S(partie) + k;
         c << QStringLiteral("FonctionTexte") << QStringLiteral("Langue") << QStringLiteral("Texte1") << QStringLiteral("Texte2")
@@ -79,7 +79,7 @@ ParametresEdifact LitParametresEdifact()
         p.valeurs.insert(cle, core::LitIniAux(SectionEdifact, cle));
     for (const QString& cle : { QStringLiteral("Accuse"), QStringLiteral("Essai") })
         p.valeurs[cle] = core::ValNum(vb::Variant(p.valeurs.value(cle))) != 0 ? QStringLiteral("1") : QStringLiteral("0");
-    for (const char* partie : kParties) {
+    for (const char* partie : kIntervenants) {
         const QString cle = S(partie) + QStringLiteral("Contact");
         if (p.valeurs.value(cle).trimmed().isEmpty()) p.valeurs[cle] = QStringLiteral("A");
     }
@@ -206,7 +206,7 @@ void entetesEdifact(Fichier& f, const QHash<QString, Disposition>& d, const QStr
             vb::Format(maintenant, QStringLiteral("yyyymmddhhnn")) }));
     const char* codes[3] = { "110", "130", "150" };
     for (int i = 0; i < 3; ++i) {
-        const QString partie = S(kParties[i]);
+        const QString partie = S(kIntervenants[i]);
         auto v = [&](const char* cle) { return p.valeur(partie + S(cle)); };
         f.ecrit(Ligne(d[prefixe + S(codes[i])],
             { v("Identification"), v("Nom"), v("Adresse"), v("SuiteAdresse"), v("CP"), v("Ville"), v("Division"), v("Pays") }));

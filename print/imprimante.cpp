@@ -42,7 +42,7 @@ namespace {
     constexpr int TailleValeurWinIni = 1024;
     constexpr int TailleSequence = 1000;
     constexpr double MillimetresParPouce = 25.4;
-    // Without a device: the default page of the Part's set-up.
+    // Without a device: the page a printer set-up gives by default.
     constexpr qint32 LargeurEcranSansPeripherique = 768;
     constexpr qint32 LargeurPhysiqueSansPeripherique = 960;
     constexpr qint32 HauteurPhysiqueSansPeripherique = 1602;
