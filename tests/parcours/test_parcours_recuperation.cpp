@@ -1,6 +1,7 @@
 // The files other software leaves for the accounting, tried as a new user would on the real
 // program installed and started as ./run does: an ECR file dropped into Transfert\ATraiter\ is
-// proposed when the company opens, imported by keys alone and put aside.
+// proposed when the company opens, imported by keys alone and put aside; a delimited file of the
+// till, imported by a parameter set the user defines, its refused line set aside in Rejets.Dat.
 
 #include "tests/parcours/gestes.h"
 
@@ -74,6 +75,118 @@ TEST_F(Parcours, UnFichierDUnAutreLogicielEstProposeALOuvertureEtImporte)
                   .join(u'|')
                   .toStdString(),
         "530000000\t1\t480|707000000\t-1\t480");
+}
+
+// The till of the bakery writes its sales as a delimited file, VENTES.TXT, in the company folder:
+// piece, account, date, journal, label, debit and credit, separated by ";", under a title line; one
+// sale names the customer's code CLIENT42 instead of an account. The newcomer opens "Import de
+// données" from the utilities, names a new set "CAISSE", types the separator, the date layout 4
+// (JJ/MM/AA), the file's name, and the seven positions in the entries grid; F2 saves it and clears
+// the window. The name typed again brings the set back; "Importer" opens the import, which finds
+// the file, asks, and imports it: the sale in VT, the refused line told in "Nature des rejets" and
+// kept in Rejets.Dat, the file put aside as VENTES.OLD.
+TEST_F(Parcours, UnFichierDelimiteEstImporteParUnParametrageEtSaLigneRefuseeRejetee)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    const QString jour = exerciceCourant().first.addDays(14).toString(QStringLiteral("dd/MM/yy"));
+    const QString dossier = m_donnees + QStringLiteral("/SOC01/");
+    {
+        QFile f(dossier + QStringLiteral("VENTES.TXT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Piece;Compte;Date;Journal;Libelle;Debit;Credit\r\n"
+                               "101;411000;%1;VT;Vente comptoir;120;\r\n"
+                               "101;706000;%1;VT;Vente comptoir;;120\r\n"
+                               "102;CLIENT42;%1;VT;Vente a credit;35;\r\n")
+                    .arg(jour)
+                    .toLatin1());
+    }
+
+    // The set, typed field after field; Enter from the file's name goes into the entries grid.
+    const QString p = QStringLiteral("FrmParamImport");
+    ASSERT_TRUE(poste->menu(
+        QStringLiteral("frmMenu"), { QStringLiteral("Utilitaires"), QStringLiteral("Import de données") }))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(p)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(p), QStringLiteral("Paramétrage Import de brouillard"));
+    const auto champ = [&](const QString& texte) {
+        if (!texte.isEmpty()) ASSERT_TRUE(poste->tape(texte));
+        ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    };
+    // Name, separator, the character conversion kept ("Non"), the date layout, the amount layout
+    // kept (a debit and a credit field), the entries file's name.
+    for (const QString& texte : { QStringLiteral("CAISSE"), QStringLiteral(";"), QString(), QStringLiteral("4"),
+             QString(), QStringLiteral("VENTES.TXT") })
+        ASSERT_NO_FATAL_FAILURE(champ(texte));
+    EXPECT_EQ(poste->texte(p, QStringLiteral("Saisie(3)")), QStringLiteral("4 - JJ/MM/AA"));
+    const QStringList debut { QStringLiteral("VAL"), QStringLiteral("1") };
+    ASSERT_EQ(curseurGrille(*poste, p, QStringLiteral("Picture1")), debut) << poste->etat().toStdString();
+    for (int position = 1; position <= 7; ++position)
+        ASSERT_NO_FATAL_FAILURE(champ(QString::number(position)));
+    const auto positions = [&] {
+        QStringList l;
+        const QList<QStringList> g = poste->grille(p, QStringLiteral("Picture1"));
+        for (qsizetype i = 1; i < g.size() && i <= 7; ++i)
+            l << g[i].join(u'=');
+        return l.join(u' ').toStdString();
+    };
+    const std::string attendues = "Pièce=1 Compte=2 Date=3 Journal=4 Libellé=5 Débit=6 Crédit=7";
+    EXPECT_EQ(positions(), attendues);
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attendsTexte(p, QStringLiteral("Saisie(0)"), QString())) << poste->etat().toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"),
+                  QStringLiteral("SELECT Separateur, FormatDate, Montant, FicEcr, Piece, Compte, [Date], Journal, "
+                                 "LibManu, Debit, Credit FROM SysImport WHERE Nom = 'CAISSE'")),
+        QStringList { QStringLiteral(";\t4\t1\tVENTES.TXT\t1\t2\t3\t4\t5\t6\t7") });
+
+    // The set back by its name, then "Importer": the file found in the company folder is offered.
+    ASSERT_NO_FATAL_FAILURE(champ(QStringLiteral("CAISSE")));
+    EXPECT_EQ(poste->texte(p, QStringLiteral("Saisie(6)")), QStringLiteral("VENTES.TXT"));
+    EXPECT_EQ(positions(), attendues);
+    ASSERT_TRUE(poste->clique(p, QStringLiteral("Bouton(3)")));
+    const QString w = QStringLiteral("FrmRecupAut");
+    const Boite question = repond(*poste, QStringLiteral("Détection Fichier"), QStringLiteral("Oui"));
+    EXPECT_TRUE(question.texte.contains(QStringLiteral("Nous avons trouvé un fichier VENTES.TXT")))
+        << question.texte.toStdString();
+    const Boite b = poste->attendsBoite();
+    EXPECT_EQ(b.titre, QStringLiteral("Nature des rejets")) << poste->etat().toStdString();
+    EXPECT_TRUE(b.texte.contains(QStringLiteral("Vous trouverez les lignes rejettées dans")))
+        << b.texte.toStdString();
+    EXPECT_TRUE(b.texte.contains(QStringLiteral("Rejets.Dat"))) << b.texte.toStdString();
+    ASSERT_FALSE(b.controlesBoutons.isEmpty()) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->clique(b.fenetre, b.controlesBoutons.first()));
+    ASSERT_TRUE(poste->attendsLegende(w, QStringLiteral("Importation Brouillard"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attendsTexte(w, QStringLiteral("ErreurLab"), QStringLiteral("Traitement terminé.")))
+        << poste->etat().toStdString();
+    EXPECT_EQ(poste->texte(w, QStringLiteral("Saisie(0)")), QStringLiteral("1")); // files
+    EXPECT_EQ(poste->texte(w, QStringLiteral("Saisie(3)")), QStringLiteral("2")); // entries
+    EXPECT_EQ(poste->texte(w, QStringLiteral("Saisie(2)")), QStringLiteral("1")); // rejects
+    photographie(*poste, w, QStringLiteral("../echange/import-delimite-rejets"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(w)) << poste->etat().toStdString();
+    // "Quitter" clears the set shown, then closes the window.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsTexte(p, QStringLiteral("Saisie(0)"), QString())) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(p)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+
+    EXPECT_TRUE(QFile::exists(dossier + QStringLiteral("VENTES.OLD")));
+    EXPECT_FALSE(QFile::exists(dossier + QStringLiteral("VENTES.TXT")));
+    QFile rejets(dossier + QStringLiteral("Rejets.Dat"));
+    ASSERT_TRUE(rejets.open(QIODevice::ReadOnly));
+    const QByteArray r = rejets.readAll();
+    EXPECT_TRUE(r.endsWith(QStringLiteral("\r\n102;CLIENT42;%1;VT;Vente a credit;35;\r\n").arg(jour).toLatin1()))
+        << r.constData();
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"),
+                  QStringLiteral("SELECT Journal, OrigineCreation FROM EcrEnt")),
+        QStringList { QStringLiteral("VT\tImport") });
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"),
+                  QStringLiteral("SELECT Compte, Reference, LibManu, Sens, Montant FROM Ecritures ORDER BY Numero"))
+                  .join(u'|')
+                  .toStdString(),
+        "411000000\t101\tVente comptoir\t1\t120|706000000\t101\tVente comptoir\t-1\t120");
 }
 
 } // namespace parcours
