@@ -7,6 +7,7 @@
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
+#include "exports/fenetres/fichiersrecents.h"
 #include "exports/importbalance.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -276,9 +277,7 @@ void FrmAssistantImportBal::ChoisitFichier()
 {
     if (forms::Screen::ActiveForm() != this) return;
     try {
-        QString fichier = Saisie(0).Text();
-        if (core::DialogueOuvrir(fichier, QString()) && !fichier.trimmed().isEmpty()) Saisie(0).Text(fichier);
-        session::AjouteFichierRecent(kRecents, Saisie(0).Text());
+        ChoisitFichierRecent(Saisie(0), kRecents, [](QString& fichier) { return core::DialogueOuvrir(fichier, QString()); });
     } catch (const vb::Erreur&) {
         if (core::GereErreur(kTitre + QStringLiteral(" (SR)"))) forms::Unload(*this);
     }
