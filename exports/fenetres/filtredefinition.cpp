@@ -1,6 +1,8 @@
 #include "exports/fenetres/filtredefinition.h"
 
 #include "lists/fenetres/frmfiltre.h"
+#include "lists/fenetres/frmtables.h"
+#include "platform/forms/execution.h"
 
 namespace exports {
 
@@ -99,6 +101,22 @@ bool FiltreDefinition::actif() const
 void FiltreDefinition::vide()
 {
     editions::VideFiltre(m_param);
+}
+
+void ChoisitTable(qorctl::StdSais& champ)
+{
+    lists::FrmTables& tables = forms::Instance<lists::FrmTables>();
+    if (!tables.Loaded()) forms::Load(tables);
+    tables.Cible([&champ](const QString& t) { champ.Text(t.toUpper()); }, &champ);
+    tables.LitTables();
+    tables.Show();
+    tables.Selectionne(champ.Text());
+}
+
+void FermeChoixTable()
+{
+    lists::FrmTables& tables = forms::Instance<lists::FrmTables>();
+    if (tables.Loaded()) forms::Unload(tables);
 }
 
 } // namespace exports

@@ -1,5 +1,5 @@
 #pragma once
-// The filter and sort of an export definition, set in the editions' filter window ("Filtres et
+// The table and the filter of an export definition. The filter and sort, set in the editions' filter window ("Filtres et
 // Tris..."): prepared for the definition's table, stored with the definition (its tags and its
 // input values) and put back when the definition is loaded. The filter button of the window shows
 // whether a condition is set (picture 19) or not (18).
@@ -8,6 +8,7 @@
 #include "editions/fenetres/criteresfenetre.h"
 #include "platform/forms/fenetre.h"
 #include "platform/qorctl/controles.h"
+#include "platform/qorctl/stdsais.h"
 
 #include <QString>
 #include <memory>
@@ -37,5 +38,11 @@ private:
     std::unique_ptr<editions::FenetreCriteresForm> m_criteres;
     qorctl::StdBout* m_bouton = nullptr;
 };
+
+// F4 on a definition's table field: the company's tables in the table chooser, on the field's
+// table; the table chosen comes back into the field in capitals.
+void ChoisitTable(qorctl::StdSais& champ);
+// Unloads the table chooser a window left open.
+void FermeChoixTable();
 
 } // namespace exports

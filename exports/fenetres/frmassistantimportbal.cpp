@@ -7,6 +7,7 @@
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
+#include "exports/fenetres/decor.h"
 #include "exports/fenetres/fichiersrecents.h"
 #include "exports/importbalance.h"
 #include "platform/forms/clavier.h"
@@ -165,6 +166,7 @@ void FrmAssistantImportBal::Form_Load()
         Text1(1).Caption(TextesAccueil(1));
         m_page = m_precedente = 0;
         AffichePage(0);
+        DecoreAssistant(*this, Page(0));
     } catch (const vb::Erreur&) {
         if (core::GereErreur(kTitre + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }

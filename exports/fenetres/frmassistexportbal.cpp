@@ -15,6 +15,7 @@
 #include "editions/criteres.h"
 #include "exchange/envoi.h"
 #include "exports/balance.h"
+#include "exports/fenetres/decor.h"
 #include "exports/fenetres/fichiersrecents.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/desktop/desktop.h"
@@ -294,6 +295,7 @@ void FrmAssistExportBal::Form_Load()
         Text1.Caption(introduction());
         m_page = m_precedente = 0;
         AffichePage(0);
+        DecoreAssistant(*this, Page(0));
         RazAffichage();
     } catch (const vb::Erreur&) {
         if (core::GereErreur(kTitre + QStringLiteral(" (FL)"))) forms::Unload(*this);
@@ -616,6 +618,8 @@ void FrmAssistExportBal::Saisie_Recherche(int Index)
         if (Index == ChampNom) {
             Saisie(ChampNom).Text(Saisie(ChampNom).ValeurGotFocus());
             lists::ChoixDansVue(*this, QStringLiteral("EXPORT"));
+        } else if (Index == ChampTable) {
+            ChoisitTable(Saisie(ChampTable));
         } else if (Index == ChampFichier) {
             ChoisitFichier(Saisie(ChampFichier), true);
         }
@@ -833,6 +837,7 @@ void FrmAssistExportBal::Form_QueryUnload(int& Cancel, int UnloadMode)
 void FrmAssistExportBal::Form_Unload(int&)
 {
     core::LiberePeriodes(*this);
+    FermeChoixTable();
     m_filtre.vide();
     if (m_optionPrise) session::LibereOption(kOption);
     m_optionPrise = false;

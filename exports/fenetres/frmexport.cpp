@@ -11,7 +11,6 @@
 #include "core/valeurs.h"
 #include "exports/execution.h"
 #include "lists/fenetres/frmfiltre.h"
-#include "lists/fenetres/frmtables.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/dao/constantes.h"
 #include "platform/forms/clavier.h"
@@ -588,12 +587,7 @@ void FrmExport::Saisie_Recherche(int Index)
             Saisie(ChampNom).Text(Saisie(ChampNom).ValeurGotFocus());
             lists::ChoixDansVue(*this, QStringLiteral("EXPORT"));
         } else if (Index == ChampTable) {
-            lists::FrmTables& tables = forms::Instance<lists::FrmTables>();
-            if (!tables.Loaded()) forms::Load(tables);
-            tables.Cible([this](const QString& t) { Saisie(ChampTable).Text(t.toUpper()); }, &Saisie(ChampTable));
-            tables.LitTables();
-            tables.Show();
-            tables.Selectionne(Saisie(ChampTable).Text());
+            ChoisitTable(Saisie(ChampTable));
         }
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (SR)"))) forms::Unload(*this);
@@ -640,8 +634,7 @@ void FrmExport::Form_KeyPress(int& KeyAscii)
 void FrmExport::Form_Unload(int&)
 {
     try {
-        lists::FrmTables& tables = forms::Instance<lists::FrmTables>();
-        if (tables.Loaded()) forms::Unload(tables);
+        FermeChoixTable();
         m_filtre.vide();
         if (!m_definitions.isNothing()) m_definitions.Close();
     } catch (const vb::Erreur&) {

@@ -11,6 +11,7 @@
 #include "exports/fenetres/frmassistexportbal.h"
 #include "lists/fenetres/frmfiltre.h"
 #include "lists/fenetres/frmlistechamps.h"
+#include "lists/fenetres/frmtables.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
@@ -295,6 +296,38 @@ TEST_F(AssistantExportBalance, LesFichiersRecentsSOffrentSousLesChampsDuFichier)
         EXPECT_EQ(w.Saisie1(4).Text(), ancien);
         pilote->clique(w.Bouton(FrmAssistExportBal::BoutonQuitter));
     });
+}
+
+// F4 on the table of page 1 shows the company's tables on the field's table; the table chosen
+// comes back into the field and its fields into the available columns.
+TEST_F(AssistantExportBalance, F4SurLaTableOuvreLeChoixDesTables)
+{
+    ouvre([&](FrmAssistExportBal& w) {
+        nouvelle(w, QStringLiteral("TABLES"), QStringLiteral("P"));
+        pilote->focus(w.Saisie(FrmAssistExportBal::ChampTable));
+        pilote->touche(forms::vbKeyF4);
+        auto& tables = forms::Instance<lists::FrmTables>();
+        ASSERT_TRUE(tables.Loaded());
+        ASSERT_TRUE(tables.Visible());
+        ASSERT_GE(tables.Liste.ListIndex(), 0);
+        EXPECT_EQ(tables.Liste.List(tables.Liste.ListIndex()).trimmed().toUpper(), QStringLiteral("PLANCP"));
+        const int journaux = int(tables.Liste.ListCount());
+        int i = 0;
+        while (i < journaux && tables.Liste.List(i).trimmed().compare(QStringLiteral("Journaux"), Qt::CaseInsensitive) != 0)
+            ++i;
+        ASSERT_LT(i, journaux);
+        tables.Liste.ListIndex(i);
+        image(tables, QStringLiteral("export-balance-tables.png"));
+        pilote->touche(forms::vbKeyReturn);
+        forms::DoEvents();
+        EXPECT_EQ(w.Saisie(FrmAssistExportBal::ChampTable).Text(), QStringLiteral("JOURNAUX"));
+        bool journal = false;
+        for (int j = 0; j < w.ListSource.ListCount(); ++j)
+            journal = journal || w.ListSource.List(j).startsWith(QStringLiteral("Journal"));
+        EXPECT_TRUE(journal) << "the columns available are the journals' fields";
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonQuitter));
+    });
+    EXPECT_FALSE(forms::Instance<lists::FrmTables>().Loaded());
 }
 
 } // namespace
