@@ -348,8 +348,11 @@ void FrmAssistExportBal::AffichePage(int page)
     Bouton(BoutonPrecedent).Enabled(page != 0 && page != 5);
     Bouton(BoutonSuivant).Enabled(page != 0 && page != 4 && page != 5);
     Bouton(BoutonTerminer).Enabled(page == 4);
-    for (int p = 0; p < kPages; ++p)
+    for (int p = 0; p < kPages; ++p) {
         Page(p).Visible(p == page);
+        // The field left may have closed the window.
+        if (!Loaded()) return;
+    }
     Page(page).ZOrder(0);
     switch (page) {
     case 1:
@@ -530,8 +533,15 @@ void FrmAssistExportBal::Saisie_Sortie(int Index)
         core::AfficheStatut(QString());
         qorctl::StdSais& champ = Saisie(Index);
         if (qorctl::ErreurSaisie()) {
-            QString texte;
-            core::MsgErreurSaisie(champ, texte);
+            // Left by a change of page (a name from the file dialog or the recent files holding
+            // a character the field refuses), the field cannot take the focus back: the message
+            // alone, the run checking the name again.
+            if (champ.widget()->isVisible()) {
+                QString texte;
+                core::MsgErreurSaisie(champ, texte);
+            } else {
+                core::MsgBoite(QStringLiteral("!#") + champ.GetMessageErreur(), QStringLiteral("Erreur de saisie"));
+            }
             return;
         }
         const bool change = champ.Text() != champ.ValeurGotFocus();

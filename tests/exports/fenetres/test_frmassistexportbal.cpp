@@ -330,4 +330,23 @@ TEST_F(AssistantExportBalance, F4SurLaTableOuvreLeChoixDesTables)
     EXPECT_FALSE(forms::Instance<lists::FrmTables>().Loaded());
 }
 
+// A file name the field refuses (a "-", as the file dialog may give) told when the page is left,
+// the wizard staying open and usable.
+TEST_F(AssistantExportBalance, UnNomDeFichierRefuseEstDitSansFermerLAssistant)
+{
+    ouvre([&](FrmAssistExportBal& w) {
+        nouvelle(w, QStringLiteral("REFUS"), QStringLiteral("D"));
+        pilote->focus(w.Saisie(FrmAssistExportBal::ChampFichier));
+        w.Saisie(FrmAssistExportBal::ChampFichier).Text(QStringLiteral("C:\\MES-DOCS\\BAL.TXT"));
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonSuivant));
+        ASSERT_TRUE(w.Loaded());
+        ASSERT_FALSE(pilote->messages().boites().isEmpty());
+        EXPECT_EQ(pilote->messages().boites().last().texte, QStringLiteral("Le caractère \"-\" n'est pas autorisé dans cette zone."));
+        EXPECT_EQ(w.PageCourante(), 3);
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonPrecedent));
+        EXPECT_EQ(w.PageCourante(), 1);
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonQuitter));
+    });
+}
+
 } // namespace
