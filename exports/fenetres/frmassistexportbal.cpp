@@ -734,7 +734,12 @@ void FrmAssistExportBal::Bouton_Click(int Index)
             return;
         case BoutonFiltre: {
             if (Saisie(ChampNom).Text().trimmed().isEmpty() || Saisie(ChampTable).Text().trimmed().isEmpty()) {
-                core::DonneFocus(Saisie(ChampNom));
+                // The name is on the first page: shown again before it takes the focus.
+                if (m_page != 1) {
+                    m_precedente = m_page;
+                    AffichePage(1);
+                }
+                if (Saisie(ChampNom).Enabled()) core::DonneFocus(Saisie(ChampNom));
                 return;
             }
             if (!TableExportable(core::base().DbDossier, Saisie(ChampTable).Text())) return;

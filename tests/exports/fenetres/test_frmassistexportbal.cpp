@@ -179,6 +179,14 @@ TEST_F(AssistantExportBalance, PlusDeFiltresGardeSonFiltreAvecLaDefinition)
         change(w, FrmAssistExportBal::ChampType, QStringLiteral("D"));
         pilote->clique(w.Bouton(FrmAssistExportBal::BoutonSuivant));
         ASSERT_EQ(w.PageCourante(), 3);
+        // Without a table, the button takes the user back to the name of the first page.
+        w.Saisie(FrmAssistExportBal::ChampTable).Text(QString());
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonFiltre));
+        EXPECT_EQ(w.PageCourante(), 1);
+        EXPECT_EQ(forms::Screen::ActiveControl(), &w.Saisie(FrmAssistExportBal::ChampNom));
+        w.Saisie(FrmAssistExportBal::ChampTable).Text(QStringLiteral("PLANCP"));
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonSuivant));
+        ASSERT_EQ(w.PageCourante(), 3);
         EXPECT_EQ(w.Bouton(FrmAssistExportBal::BoutonFiltre).Image(), 18);
         pilote->quandAffichee(QStringLiteral("FrmFiltre"), [this](forms::Form& f) {
             auto& filtre = dynamic_cast<lists::FrmFiltre&>(f);
