@@ -7,6 +7,8 @@
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
+#include "exports/fenetres/decor.h"
+#include "exports/fenetres/fichiersrecents.h"
 #include "exports/importbalance.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -164,6 +166,7 @@ void FrmAssistantImportBal::Form_Load()
         Text1(1).Caption(TextesAccueil(1));
         m_page = m_precedente = 0;
         AffichePage(0);
+        DecoreAssistant(*this, Page(0));
     } catch (const vb::Erreur&) {
         if (core::GereErreur(kTitre + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
@@ -276,9 +279,7 @@ void FrmAssistantImportBal::ChoisitFichier()
 {
     if (forms::Screen::ActiveForm() != this) return;
     try {
-        QString fichier = Saisie(0).Text();
-        if (core::DialogueOuvrir(fichier, QString()) && !fichier.trimmed().isEmpty()) Saisie(0).Text(fichier);
-        session::AjouteFichierRecent(kRecents, Saisie(0).Text());
+        ChoisitFichierRecent(Saisie(0), kRecents, [](QString& fichier) { return core::DialogueOuvrir(fichier, QString()); });
     } catch (const vb::Erreur&) {
         if (core::GereErreur(kTitre + QStringLiteral(" (SR)"))) forms::Unload(*this);
     }

@@ -15,6 +15,8 @@
 #include "editions/criteres.h"
 #include "exchange/envoi.h"
 #include "exports/balance.h"
+#include "exports/fenetres/decor.h"
+#include "exports/fenetres/fichiersrecents.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/desktop/desktop.h"
 #include "platform/forms/clavier.h"
@@ -25,6 +27,8 @@
 #include "session/commandes.h"
 #include "session/listes.h"
 #include "session/utilitaires.h"
+
+#include <QFileInfo>
 
 namespace exports {
 
@@ -79,7 +83,13 @@ FrmAssistExportBal::FrmAssistExportBal()
     SaisieDate.lie(&qorctl::StdSais::Change, [this](int Index) { core::EffacePeriode(SaisieDate(Index)); });
     SaisieDate.lie(&qorctl::StdSais::Sortie, [this](int) { core::FermePeriode(*this); });
     Saisie4.lie(&qorctl::StdSais::Recherche, [this](int, int) { lists::ChoixDansVue(*this, QStringLiteral("LPC")); });
-    Saisie1.lie(&qorctl::StdSais::Recherche, [this](int, int) { ChoisitFichier(); });
+    Saisie1.lie(&qorctl::StdSais::Recherche, [this](int, int) {
+        try {
+            ChoisitFichier(Saisie1(4), false);
+        } catch (const vb::Erreur&) {
+            if (core::GereErreur(kTitre + QStringLiteral(" (SR)"))) forms::Unload(*this);
+        }
+    });
     Saisie2.lie(&qorctl::StdSais::Change, [this](int) { exchange::AnalyseDestinataires(Saisie2(4).Text()); });
     Saisie2.lie(&forms::Control::GotFocus, [](int) { core::AfficheStatut(QStringLiteral("Control K pour vérifier les adresses emails")); });
     Saisie2.lie(&forms::Control::KeyDown, [this](int, int& KeyCode, int Shift) {
@@ -285,6 +295,7 @@ void FrmAssistExportBal::Form_Load()
         Text1.Caption(introduction());
         m_page = m_precedente = 0;
         AffichePage(0);
+        DecoreAssistant(*this, Page(0));
         RazAffichage();
     } catch (const vb::Erreur&) {
         if (core::GereErreur(kTitre + QStringLiteral(" (FL)"))) forms::Unload(*this);
@@ -337,8 +348,11 @@ void FrmAssistExportBal::AffichePage(int page)
     Bouton(BoutonPrecedent).Enabled(page != 0 && page != 5);
     Bouton(BoutonSuivant).Enabled(page != 0 && page != 4 && page != 5);
     Bouton(BoutonTerminer).Enabled(page == 4);
-    for (int p = 0; p < kPages; ++p)
+    for (int p = 0; p < kPages; ++p) {
         Page(p).Visible(p == page);
+        // The field left may have closed the window.
+        if (!Loaded()) return;
+    }
     Page(page).ZOrder(0);
     switch (page) {
     case 1:
@@ -395,6 +409,7 @@ void FrmAssistExportBal::AdapteTypeExport()
 void FrmAssistExportBal::ChargeChamps()
 {
     m_tableChargee = Saisie(ChampTable).Text().trimmed();
+    m_filtre.prepare(*this, Bouton(BoutonFiltre), m_tableChargee);
     ListSource.Clear();
     for (const QString& item : ZonesDisponibles(core::base().DbDossier, m_tableChargee))
         ListSource.AddItem(item);
@@ -431,6 +446,8 @@ DefinitionExport FrmAssistExportBal::definition() const
     d.suppression = f->Saisie(ChampSuppression).Text() == QLatin1String("O");
     for (int i = 0; i < ListTarget.ListCount(); ++i)
         d.zones << ListTarget.List(i);
+    d.filtre = f->m_filtre.tags();
+    d.tris = f->m_filtre.valeurs();
     return d;
 }
 
@@ -465,6 +482,7 @@ void FrmAssistExportBal::ChargeDefinition(const QString& nom)
         Saisie(ChampSuppression).Text(d->suppression ? QStringLiteral("O") : QStringLiteral("N"));
         Saisie(ChampFichier).Text(d->fichier);
         ChargeChamps();
+        m_filtre.restaure(d->filtre, d->tris);
         ListTarget.Clear();
         for (const QString& item : d->zones)
             ListTarget.AddItem(item);
@@ -515,8 +533,15 @@ void FrmAssistExportBal::Saisie_Sortie(int Index)
         core::AfficheStatut(QString());
         qorctl::StdSais& champ = Saisie(Index);
         if (qorctl::ErreurSaisie()) {
-            QString texte;
-            core::MsgErreurSaisie(champ, texte);
+            // Left by a change of page (a name from the file dialog or the recent files holding
+            // a character the field refuses), the field cannot take the focus back: the message
+            // alone, the run checking the name again.
+            if (champ.widget()->isVisible()) {
+                QString texte;
+                core::MsgErreurSaisie(champ, texte);
+            } else {
+                core::MsgBoite(QStringLiteral("!#") + champ.GetMessageErreur(), QStringLiteral("Erreur de saisie"));
+            }
             return;
         }
         const bool change = champ.Text() != champ.ValeurGotFocus();
@@ -574,16 +599,27 @@ void FrmAssistExportBal::Saisie_Sortie(int Index)
     }
 }
 
-void FrmAssistExportBal::ChoisitFichier()
+void FrmAssistExportBal::ChoisitFichier(qorctl::StdSais& champ, bool enregistrer)
 {
-    QString fichier = Saisie(ChampFichier).Text();
     const bool access = Saisie(ChampType).Text().trimmed().toUpper() == TypeAccess;
     const QString filtre = (access ? QStringLiteral("Fichier Access (*.mdb)|*.mdb") : QStringLiteral("Fichier texte (*.txt)|*.txt"))
         + QStringLiteral("|Tous les fichiers(*.*)|*.*");
-    if (core::DialogueFichier(true, fichier, access ? QStringLiteral("mdb") : QStringLiteral("txt"), QString(), filtre, 4)
-        && !fichier.trimmed().isEmpty())
-        Saisie(ChampFichier).Text(fichier);
-    session::AjouteFichierRecent(kRecents, Saisie(ChampFichier).Text());
+    const QString extension = access ? QStringLiteral("mdb") : QStringLiteral("txt");
+    ChoisitFichierRecent(champ, kRecents, [&](QString& fichier) {
+        // The save box leaves the question of a file already there to the run.
+        return enregistrer ? core::DialogueFichier(true, fichier, extension, QString(), filtre, 4) : core::DialogueOuvrir(fichier, extension, QString(), filtre);
+    });
+}
+
+void FrmAssistExportBal::Apercu()
+{
+    // The file of the definition as the last run wrote it: the text kinds shown as they are; the
+    // database and the workbook, or a file not written yet, as an empty preview.
+    const QString type = Saisie(ChampType).Text().trimmed().toUpper();
+    const QString fichier = CheminSortie(Saisie(ChampFichier).Text().trimmed(), core::dossier().RepDossier);
+    const bool texte = type == TypeDelimite || type == TypePur || type == TypeFiscal;
+    const bool ecrit = texte && !Saisie(ChampFichier).Text().trimmed().isEmpty() && QFileInfo(fichier).isFile();
+    session::OuvreFenetreParNom(QStringLiteral("FrmApercu_Expert"), { Name(), ecrit ? fichier : QStringLiteral("Fichier vide"), fichier });
 }
 
 void FrmAssistExportBal::Saisie_Recherche(int Index)
@@ -592,8 +628,10 @@ void FrmAssistExportBal::Saisie_Recherche(int Index)
         if (Index == ChampNom) {
             Saisie(ChampNom).Text(Saisie(ChampNom).ValeurGotFocus());
             lists::ChoixDansVue(*this, QStringLiteral("EXPORT"));
+        } else if (Index == ChampTable) {
+            ChoisitTable(Saisie(ChampTable));
         } else if (Index == ChampFichier) {
-            ChoisitFichier();
+            ChoisitFichier(Saisie(ChampFichier), true);
         }
     } catch (const vb::Erreur&) {
         if (core::GereErreur(kTitre + QStringLiteral(" (SR)"))) forms::Unload(*this);
@@ -691,9 +729,26 @@ void FrmAssistExportBal::Bouton_Click(int Index)
             core::DonneFocus(Saisie(ChampNom));
             return;
         }
-        case BoutonFiltre:
-            if (Saisie(ChampNom).Text().trimmed().isEmpty() || Saisie(ChampTable).Text().trimmed().isEmpty()) core::DonneFocus(Saisie(ChampNom));
+        case BoutonApercu:
+            Apercu();
             return;
+        case BoutonFiltre: {
+            if (Saisie(ChampNom).Text().trimmed().isEmpty() || Saisie(ChampTable).Text().trimmed().isEmpty()) {
+                // The name is on the first page: shown again before it takes the focus.
+                if (m_page != 1) {
+                    m_precedente = m_page;
+                    AffichePage(1);
+                }
+                if (Saisie(ChampNom).Enabled()) core::DonneFocus(Saisie(ChampNom));
+                return;
+            }
+            if (!TableExportable(core::base().DbDossier, Saisie(ChampTable).Text())) return;
+            // A filter changed in the window is the definition's, saved with it.
+            const QString avant = m_filtre.tags() + m_filtre.valeurs();
+            m_filtre.affiche();
+            if (m_filtre.tags() + m_filtre.valeurs() != avant) m_modifiee = true;
+            return;
+        }
         default:
             Colonne_Click(Index);
             return;
@@ -797,6 +852,8 @@ void FrmAssistExportBal::Form_QueryUnload(int& Cancel, int UnloadMode)
 void FrmAssistExportBal::Form_Unload(int&)
 {
     core::LiberePeriodes(*this);
+    FermeChoixTable();
+    m_filtre.vide();
     if (m_optionPrise) session::LibereOption(kOption);
     m_optionPrise = false;
     core::FermeFenetre(*this);

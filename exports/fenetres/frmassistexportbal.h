@@ -6,6 +6,7 @@
 // It holds option 141 of the rights catalogue while it is open.
 
 #include "exports/definitions.h"
+#include "exports/fenetres/filtredefinition.h"
 #include "lists/liste.h"
 #include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
@@ -79,6 +80,8 @@ public:
     // Loads the stored definition of that name (FromQorListe of the list EXPORT does the same).
     void ChargeDefinition(const QString& nom);
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
+    // The filter and sort of the definition ("Plus de filtres"), stored with it.
+    FiltreDefinition& filtre() { return m_filtre; }
 
 protected:
     void Construit() override;
@@ -99,7 +102,9 @@ private:
     void ChargeChamps();
     void RazAffichage();
     void LanceExport();
-    void ChoisitFichier();
+    // The recent files under the field, the last entry opening the save or the open dialog.
+    void ChoisitFichier(qorctl::StdSais& champ, bool enregistrer);
+    void Apercu();
     void AfficheLongueur();
     void Saisie_Sortie(int Index);
     void Saisie_Recherche(int Index);
@@ -113,6 +118,7 @@ private:
     bool m_optionPrise = false;
     int m_zone = -1;
     QString m_tableChargee;
+    FiltreDefinition m_filtre;
     QHash<int, int> m_libelleParametre; // the label of each parameter field of the frame
 };
 

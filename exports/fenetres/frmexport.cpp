@@ -11,7 +11,6 @@
 #include "core/valeurs.h"
 #include "exports/execution.h"
 #include "lists/fenetres/frmfiltre.h"
-#include "lists/fenetres/frmtables.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/dao/constantes.h"
 #include "platform/forms/clavier.h"
@@ -29,8 +28,6 @@ namespace {
     const QString kTitre = QStringLiteral("Export de données");
     const QString kOuiNon = QStringLiteral("+&Oui;-&Non");
     const QString kFormatFichier = QStringLiteral("A50 Fil=.\\:_@C@L");
-    constexpr int kImageFiltre = 18;
-    constexpr int kImageFiltreActif = 19;
 
     long fondListe()
     {
@@ -44,45 +41,6 @@ namespace {
         if (d < 0) return {};
         const qsizetype f = item.indexOf(ferme, d + 1);
         return item.mid(d + 1, f < 0 ? -1 : f - d - 1).trimmed();
-    }
-
-    // The filter window's values: its input fields, and the direction of each sort.
-    QString valeursFiltre(lists::FrmFiltre& f)
-    {
-        QString valeurs = editions::ValeursFiltre(f);
-        for (int i = 0; i < 4; ++i)
-            if (f.OptSens.existe(i)) valeurs += QStringLiteral("OptSens%1=%2|").arg(i).arg(f.OptSens(i).Value() ? 1 : 0);
-        return valeurs;
-    }
-
-    // The filter window's values saved with the definition. Its operators are drop-down lists,
-    // chosen by their text; a line's field or operator set empties its value, so the other
-    // values are put back after them.
-    void restaureFiltre(lists::FrmFiltre& f, const QString& valeurs)
-    {
-        QString autres;
-        QList<std::pair<int, QString>> operateurs;
-        for (const QString& element : valeurs.split(u'|', Qt::SkipEmptyParts)) {
-            const qsizetype egal = element.indexOf(u'=');
-            bool ok = false;
-            const int index = egal > 5 && element.startsWith(QStringLiteral("Combo"), Qt::CaseInsensitive) ? element.mid(5, egal - 5).trimmed().toInt(&ok) : -1;
-            if (ok) {
-                operateurs << std::pair { index, element.mid(egal + 1) };
-            } else if (element.startsWith(QStringLiteral("OptSens"), Qt::CaseInsensitive)) {
-                const int option = element.mid(7, egal - 7).trimmed().toInt(&ok);
-                if (ok && f.OptSens.existe(option) && element.mid(egal + 1) == QStringLiteral("1")) f.OptSens(option).Value(true);
-            } else {
-                autres += element + u'|';
-            }
-        }
-        editions::RestaureValeursFiltre(f, autres);
-        for (const auto& [index, texte] : operateurs) {
-            if (!f.Combo.existe(index)) continue;
-            forms::ComboBox& c = f.Combo(index);
-            for (int i = 0; i < c.ListCount(); ++i)
-                if (c.List(i) == texte) c.ListIndex(i);
-        }
-        editions::RestaureValeursFiltre(f, autres);
     }
 
 } // namespace
@@ -265,8 +223,8 @@ DefinitionExport FrmExport::definition()
     d.nomAccess = Saisie(ChampBase).Text().trimmed();
     for (int i = 0; i < ListTarget.ListCount(); ++i)
         d.zones << ListTarget.List(i);
-    d.filtre = editions::TagsFiltre(m_param);
-    if (lists::FrmFiltre* f = m_param.FrmFiltre ? editions::FenetreFiltre(m_param) : nullptr) d.tris = valeursFiltre(*f);
+    d.filtre = m_filtre.tags();
+    d.tris = m_filtre.valeurs();
     return d;
 }
 
@@ -283,18 +241,9 @@ void FrmExport::chargeChamps()
     try {
         ListSource.Clear();
         ListTarget.Clear();
-        editions::VideFiltre(m_param);
         const QString table = Saisie(ChampTable).Text().trimmed();
         m_tableChargee = table;
-        m_criteres = std::make_unique<editions::FenetreCriteresForm>(*this, &Bouton(BoutonFiltre));
-        m_param.FormParent = m_criteres.get();
-        m_param.Titre = Caption();
-        m_param.TableEdition = u'[' + table + u']';
-        m_param.ClassementInvisible = false;
-        m_param.BtFiltre = true;
-        // The definition keeps its own filter: no saved set of the criteria is restored.
-        m_param.CleCriteres = QStringLiteral("NOTARESTAURER");
-        editions::InitParamEdition(m_param);
+        m_filtre.prepare(*this, Bouton(BoutonFiltre), table);
         afficheLongueur();
         if (table.isEmpty()) return;
         for (const QString& zone : ZonesDisponibles(core::base().DbDossier, table)) {
@@ -346,7 +295,7 @@ void FrmExport::activeExporter()
 
 void FrmExport::nouvelleFiche()
 {
-    Bouton(BoutonFiltre).Image(kImageFiltre);
+    Bouton(BoutonFiltre).Image(editions::ImageSansFiltre);
     for (int i = ChampNom; i <= ChampBase; ++i)
         Saisie(i).Text(QString());
     chargeChamps();
@@ -403,15 +352,7 @@ void FrmExport::charge(const QString& nom)
         Saisie(ChampSuppression).Text(d->suppression ? QStringLiteral("O") : QStringLiteral("N"));
         Saisie(ChampBase).Text(d->nomAccess);
         chargeChamps();
-        editions::RestaureTagsFiltre(d->filtre, m_param);
-        if (!d->filtre.isEmpty() || !d->tris.isEmpty()) {
-            if (lists::FrmFiltre* f = editions::FenetreFiltre(m_param)) {
-                editions::RestaureTagsFiltre(d->filtre, m_param);
-                restaureFiltre(*f, d->tris);
-                f->TesterBtnQorliste();
-                Bouton(BoutonFiltre).Image(f->IsDataInFiltre() ? kImageFiltreActif : kImageFiltre);
-            }
-        }
+        m_filtre.restaure(d->filtre, d->tris);
         ListTarget.Clear();
         for (const QString& zone : d->zones)
             ListTarget.AddItem(zone);
@@ -440,9 +381,9 @@ void FrmExport::lance()
 {
     ExecutionExport e;
     e.definition = definition();
-    if (m_param.FrmFiltre && m_param.FrmFiltre->IsDataInFiltre()) {
-        e.condition = m_param.FrmFiltre->sqlwhere();
-        e.tri = m_param.FrmFiltre->SqlOrder();
+    if (m_filtre.actif()) {
+        e.condition = m_filtre.param().FrmFiltre->sqlwhere();
+        e.tri = m_filtre.param().FrmFiltre->SqlOrder();
     }
     e.dossierSociete = core::dossier().RepDossier;
     e.progression = [this](long valeur, long maximum) {
@@ -535,7 +476,7 @@ void FrmExport::Bouton_Click(int Index)
             break;
         case BoutonFiltre:
             if (!Saisie(ChampNom).Text().trimmed().isEmpty() && !Saisie(ChampTable).Text().trimmed().isEmpty()) {
-                if (TableExportable(core::base().DbDossier, Saisie(ChampTable).Text())) editions::AfficheFiltre(m_param);
+                if (TableExportable(core::base().DbDossier, Saisie(ChampTable).Text())) m_filtre.affiche();
             } else {
                 core::DonneFocus(Saisie(ChampNom));
             }
@@ -632,7 +573,7 @@ void FrmExport::Saisie_Change(int Index)
             // The table the lists already show (a definition just loaded) keeps its zones.
             if (Saisie(ChampTable).Text().trimmed().compare(m_tableChargee, Qt::CaseInsensitive) == 0) return;
             chargeChamps();
-            Bouton(BoutonFiltre).Image(kImageFiltre);
+            Bouton(BoutonFiltre).Image(editions::ImageSansFiltre);
         }
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (SCH)"))) forms::Unload(*this);
@@ -646,12 +587,7 @@ void FrmExport::Saisie_Recherche(int Index)
             Saisie(ChampNom).Text(Saisie(ChampNom).ValeurGotFocus());
             lists::ChoixDansVue(*this, QStringLiteral("EXPORT"));
         } else if (Index == ChampTable) {
-            lists::FrmTables& tables = forms::Instance<lists::FrmTables>();
-            if (!tables.Loaded()) forms::Load(tables);
-            tables.Cible([this](const QString& t) { Saisie(ChampTable).Text(t.toUpper()); }, &Saisie(ChampTable));
-            tables.LitTables();
-            tables.Show();
-            tables.Selectionne(Saisie(ChampTable).Text());
+            ChoisitTable(Saisie(ChampTable));
         }
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (SR)"))) forms::Unload(*this);
@@ -698,9 +634,8 @@ void FrmExport::Form_KeyPress(int& KeyAscii)
 void FrmExport::Form_Unload(int&)
 {
     try {
-        lists::FrmTables& tables = forms::Instance<lists::FrmTables>();
-        if (tables.Loaded()) forms::Unload(tables);
-        editions::VideFiltre(m_param);
+        FermeChoixTable();
+        m_filtre.vide();
         if (!m_definitions.isNothing()) m_definitions.Close();
     } catch (const vb::Erreur&) {
     }

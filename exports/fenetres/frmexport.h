@@ -6,9 +6,8 @@
 // loaded, deleted, and run (exports/execution.h). Opened by name ("FrmExport") from the menu's
 // option 122, which the menu holds while the window is open.
 
-#include "editions/criteres.h"
-#include "editions/fenetres/criteresfenetre.h"
 #include "exports/definitions.h"
+#include "exports/fenetres/filtredefinition.h"
 #include "lists/liste.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/controles.h"
@@ -16,8 +15,6 @@
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
 #include "platform/qorctl/stdsais.h"
-
-#include <memory>
 
 namespace exports {
 
@@ -65,7 +62,7 @@ public:
     DefinitionExport definition();
     bool modifiee() const { return m_modifiee; }
     // The filter record of the window (its filter window, its tags).
-    editions::ParamEdition& filtre() { return m_param; }
+    editions::ParamEdition& filtre() { return m_filtre.param(); }
     // The progress of a run: shown while it lasts.
     void SetProgress(long maximum, long valeur);
     void DoProgress(long valeur);
@@ -98,8 +95,7 @@ private:
     QString type() const;
 
     dao::Recordset m_definitions;
-    editions::ParamEdition m_param;
-    std::unique_ptr<editions::FenetreCriteresForm> m_criteres;
+    FiltreDefinition m_filtre;
     QString m_tableChargee; // the table whose fields ListSource shows
     bool m_modifiee = false;
     int m_zone = -1; // the zone selected when the length or format field got the focus

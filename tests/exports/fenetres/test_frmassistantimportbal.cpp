@@ -9,6 +9,8 @@
 #include "platform/forms/execution.h"
 #include "server/serveur.h"
 #include "session/commandes.h"
+#include "session/utilitaires.h"
+#include "tests/support/popup.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 
 #include <QFile>
@@ -116,6 +118,43 @@ TEST_F(AssistantImportBalance, SansLigneAcceptableTerminerResteGrise)
         pilote->messages().reponds(QStringLiteral("Non"));
         pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonQuitter));
         EXPECT_TRUE(w.Loaded()) << "\"Non\" keeps the wizard open";
+        pilote->messages().reponds(QStringLiteral("Oui"));
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonQuitter));
+    });
+}
+
+// F4 on the file field drops down the files imported before, the last entry opening the open
+// box: the entry chosen goes into the field and heads the list; a list left without a choice
+// changes nothing.
+TEST_F(AssistantImportBalance, LesFichiersRecentsSOffrentSousLeChampDuFichier)
+{
+    const QString section = QStringLiteral("INTEGREBALANCE");
+    const QString ancien = QStringLiteral("C:\\EXPERT\\ANCIEN.TXT"), recent = QStringLiteral("C:\\EXPERT\\RECENT.TXT");
+    session::AjouteFichierRecent(section, ancien);
+    session::AjouteFichierRecent(section, recent);
+    const QString autre = fichier(QStringLiteral("autre.txt"), "101000000;Capital;0;80000;\r\n");
+    ouvre([&](FrmAssistantImportBal& w) {
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonSuivant));
+        ASSERT_EQ(w.PageCourante(), 1);
+        pilote->focus(w.Saisie(0));
+        vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+        pilote->touche(forms::vbKeyF4);
+        EXPECT_EQ(w.Saisie(0).Text(), ancien);
+        EXPECT_EQ(session::ListeFichiersRecents(section), ancien + u';' + recent + QStringLiteral(";Autre fichier ... "));
+
+        vztest::touchesDansPopup({ Qt::Key_Escape });
+        pilote->touche(forms::vbKeyF4);
+        EXPECT_EQ(w.Saisie(0).Text(), ancien);
+
+        pilote->dialogues().repondsFichier(autre);
+        vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Return });
+        pilote->touche(forms::vbKeyF4);
+        ASSERT_EQ(pilote->dialogues().demandes().size(), 1);
+        EXPECT_EQ(pilote->dialogues().demandes().at(0).type, forms::DemandeDialogue::Type::Ouvrir);
+        EXPECT_TRUE(w.Saisie(0).Text().endsWith(QStringLiteral("autre.txt"))) << w.Saisie(0).Text().toStdString();
+        EXPECT_TRUE(session::ListeFichiersRecents(section).startsWith(w.Saisie(0).Text() + u';'));
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonSuivant));
+        EXPECT_EQ(w.NbLignesAImporter(), 1);
         pilote->messages().reponds(QStringLiteral("Oui"));
         pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonQuitter));
     });

@@ -3,13 +3,21 @@
 // refused or done, and a new export from the last page.
 
 #include "core/etat.h"
+#include "core/fenetres/chainefenetre.h"
+#include "editions/fenetres/criteresfenetre.h"
+#include "exchange/fenetres/frmapercuexpert.h"
 #include "exports/balance.h"
 #include "exports/fenetres/enregistrement.h"
 #include "exports/fenetres/frmassistexportbal.h"
+#include "lists/fenetres/frmfiltre.h"
+#include "lists/fenetres/frmlistechamps.h"
+#include "lists/fenetres/frmtables.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
+#include "session/utilitaires.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
+#include "tests/support/popup.h"
 
 #include <QFile>
 
@@ -24,6 +32,8 @@ protected:
     {
         SocieteFenetres::SetUp();
         exports::enregistreFenetres();
+        exchange::enregistreFrmApercuExpert();
+        editions::enregistreFenetres();
         execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('411000', 'Clients')"));
         execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('706000', 'Ventes')"));
         execute(QStringLiteral("INSERT INTO Ecritures (Numero, Piece, Journal, Compte, [Date], Montant, Sens, LibManu) "
@@ -153,6 +163,198 @@ TEST_F(AssistantExportBalance, NonALaConfirmationFinitSurLErreurSansFichierPuisO
     QFile f(fichier(QStringLiteral("EXPBAL.TXT")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("'Compte','Nom','Debit','Credit'\r\n'411000','Clients','120','0'\r\n'706000','Ventes','0','120'\r\n"));
+}
+
+// "Plus de filtres" on the period page: without a name the focus goes back to the name; with
+// one, the filter window of the table; its filter is the definition's, saved with it and put back
+// with it, the button's picture saying a filter is set.
+TEST_F(AssistantExportBalance, PlusDeFiltresGardeSonFiltreAvecLaDefinition)
+{
+    ouvre([&](FrmAssistExportBal& w) {
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonNouvelExport));
+        w.Bouton_Click(FrmAssistExportBal::BoutonFiltre);
+        EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("FrmFiltre")));
+        EXPECT_EQ(forms::Screen::ActiveControl(), &w.Saisie(FrmAssistExportBal::ChampNom));
+        pilote->saisit(w.Saisie(FrmAssistExportBal::ChampNom), QStringLiteral("FILTRE"));
+        change(w, FrmAssistExportBal::ChampType, QStringLiteral("D"));
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonSuivant));
+        ASSERT_EQ(w.PageCourante(), 3);
+        // Without a table, the button takes the user back to the name of the first page.
+        w.Saisie(FrmAssistExportBal::ChampTable).Text(QString());
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonFiltre));
+        EXPECT_EQ(w.PageCourante(), 1);
+        EXPECT_EQ(forms::Screen::ActiveControl(), &w.Saisie(FrmAssistExportBal::ChampNom));
+        w.Saisie(FrmAssistExportBal::ChampTable).Text(QStringLiteral("PLANCP"));
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonSuivant));
+        ASSERT_EQ(w.PageCourante(), 3);
+        EXPECT_EQ(w.Bouton(FrmAssistExportBal::BoutonFiltre).Image(), 18);
+        pilote->quandAffichee(QStringLiteral("FrmFiltre"), [this](forms::Form& f) {
+            auto& filtre = dynamic_cast<lists::FrmFiltre&>(f);
+            pilote->quandAffichee(QStringLiteral("frmListeChamps"), [this](forms::Form& choix) {
+                auto& c = dynamic_cast<lists::frmListeChamps&>(choix);
+                for (int i = 0; i < c.lstChamps.ListCount(); ++i)
+                    if (c.lstChamps.List(i).endsWith(QStringLiteral(".Compte"))) c.lstChamps.ListIndex(i);
+                pilote->touche(forms::vbKeyReturn);
+            });
+            filtre.ChoisitChampLigne(0);
+            filtre.Combo(0).ListIndex(lists::OperateursFiltre().indexOf(QStringLiteral("=")));
+            pilote->saisit(filtre.txtFiltre(4), QStringLiteral("411000"));
+            pilote->touche(forms::vbKeyTab);
+            image(filtre, QStringLiteral("export-balance-filtres.png"));
+            pilote->clique(filtre.Bouton(1));
+        });
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonFiltre));
+        EXPECT_EQ(w.Bouton(FrmAssistExportBal::BoutonFiltre).Image(), 19);
+        EXPECT_TRUE(w.Modifiee()) << "a filter set is the definition's";
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonQuitter));
+    });
+    const std::optional<exports::DefinitionExport> d = exports::LitDefinitionBalance(core::base().DbDossier, QStringLiteral("FILTRE"));
+    ASSERT_TRUE(d.has_value());
+    EXPECT_TRUE(d->tris.contains(QStringLiteral("411000"))) << d->tris.toStdString();
+    ouvre([&](FrmAssistExportBal& w) {
+        w.ChargeDefinition(QStringLiteral("FILTRE"));
+        lists::FrmFiltre* relu = editions::FenetreFiltre(w.filtre().param());
+        ASSERT_NE(relu, nullptr);
+        EXPECT_EQ(relu->txtFiltre(4).Text(), QStringLiteral("411000"));
+        EXPECT_EQ(w.Bouton(FrmAssistExportBal::BoutonFiltre).Image(), 19);
+        EXPECT_FALSE(w.Modifiee());
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonQuitter));
+    });
+    EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("FrmFiltre")));
+}
+
+// "Aperçu" shows the file the definition's last run wrote; before any run, or for a database, an
+// empty preview.
+TEST_F(AssistantExportBalance, LApercuMontreLeFichierEcritSinonUnApercuVide)
+{
+    const auto apercu = [] { return dynamic_cast<exchange::FrmApercu_Expert*>(forms::InstanceParNom(QStringLiteral("FrmApercu_Expert"))); };
+    ouvre([&](FrmAssistExportBal& w) {
+        nouvelle(w, QStringLiteral("APERCU"), QStringLiteral("D"));
+        w.Saisie(FrmAssistExportBal::ChampFichier).Text(QStringLiteral("APERCU.TXT"));
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonApercu));
+        ASSERT_NE(apercu(), nullptr);
+        ASSERT_TRUE(apercu()->Loaded());
+        EXPECT_EQ(apercu()->ModeAffichage(), exchange::FrmApercu_Expert::ModeRien);
+        EXPECT_EQ(apercu()->lblWait.Caption(), QStringLiteral("Aucune écriture à exporter n'a été trouvée."));
+        pilote->clique(apercu()->Bouton(exchange::FrmApercu_Expert::BoutonQuitter));
+        EXPECT_FALSE(apercu()->Loaded());
+
+        for (int i = 0; i < 2; ++i)
+            pilote->clique(w.Bouton(FrmAssistExportBal::BoutonSuivant));
+        ASSERT_EQ(w.PageCourante(), 4);
+        pilote->messages().reponds(QStringLiteral("Oui"));
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonTerminer));
+        ASSERT_EQ(w.PageCourante(), 5);
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonApercu));
+        ASSERT_TRUE(apercu()->Loaded());
+        EXPECT_EQ(apercu()->ModeAffichage(), exchange::FrmApercu_Expert::ModeTexte);
+        EXPECT_EQ(apercu()->Caption(), QStringLiteral("Aperçu avant export"));
+        EXPECT_TRUE(apercu()->rtbTexte.Text().contains(QStringLiteral("'706000','Ventes','0','120'"))) << apercu()->rtbTexte.Text().toStdString();
+        image(*apercu(), QStringLiteral("export-balance-apercu.png"));
+        pilote->clique(apercu()->Bouton(exchange::FrmApercu_Expert::BoutonQuitter));
+
+        // A database is not shown as text.
+        w.Saisie(FrmAssistExportBal::ChampType).Text(QStringLiteral("A"));
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonApercu));
+        EXPECT_EQ(apercu()->ModeAffichage(), exchange::FrmApercu_Expert::ModeRien);
+        pilote->clique(apercu()->Bouton(exchange::FrmApercu_Expert::BoutonQuitter));
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonQuitter));
+    });
+}
+
+// F4 on the file of page 1 drops down the files exported before, the last entry opening the save
+// box of the kind; F4 on the file of page 4 offers the same files, the last entry opening the open
+// box, and fills that field. The file chosen heads the list.
+TEST_F(AssistantExportBalance, LesFichiersRecentsSOffrentSousLesChampsDuFichier)
+{
+    const QString section = QStringLiteral("EXPORTBALANCE");
+    const QString ancien = QStringLiteral("C:\\EXPERT\\ANCIEN.TXT"), recent = QStringLiteral("C:\\EXPERT\\RECENT.TXT");
+    session::AjouteFichierRecent(section, ancien);
+    session::AjouteFichierRecent(section, recent);
+    ouvre([&](FrmAssistExportBal& w) {
+        nouvelle(w, QStringLiteral("RECENTS"), QStringLiteral("D"));
+        qorctl::StdSais& champ = w.Saisie(FrmAssistExportBal::ChampFichier);
+        pilote->focus(champ);
+        vztest::touchesDansPopup({ Qt::Key_Return });
+        pilote->touche(forms::vbKeyF4);
+        EXPECT_EQ(champ.Text(), recent);
+        pilote->focus(champ);
+        vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+        pilote->touche(forms::vbKeyF4);
+        EXPECT_EQ(champ.Text(), ancien);
+        EXPECT_EQ(session::ListeFichiersRecents(section).section(u';', 0, 0), ancien);
+
+        const QString choisi = QStringLiteral("C:\\EXPERT\\CHOISI.TXT");
+        pilote->dialogues().repondsFichier(choisi);
+        vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Return });
+        pilote->touche(forms::vbKeyF4);
+        ASSERT_EQ(pilote->dialogues().demandes().size(), 1);
+        const forms::DemandeDialogue& enregistrer = pilote->dialogues().demandes().at(0);
+        EXPECT_EQ(enregistrer.type, forms::DemandeDialogue::Type::Enregistrer);
+        EXPECT_EQ(enregistrer.filtre, QStringLiteral("Fichier texte (*.txt)|*.txt|Tous les fichiers(*.*)|*.*"));
+        EXPECT_EQ(champ.Text(), choisi);
+        EXPECT_EQ(session::ListeFichiersRecents(section).section(u';', 0, 0), choisi);
+
+        for (int i = 0; i < 2; ++i)
+            pilote->clique(w.Bouton(FrmAssistExportBal::BoutonSuivant));
+        ASSERT_EQ(w.PageCourante(), 4);
+        pilote->focus(w.Saisie1(4));
+        vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+        pilote->touche(forms::vbKeyF4);
+        EXPECT_EQ(w.Saisie1(4).Text(), ancien);
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonQuitter));
+    });
+}
+
+// F4 on the table of page 1 shows the company's tables on the field's table; the table chosen
+// comes back into the field and its fields into the available columns.
+TEST_F(AssistantExportBalance, F4SurLaTableOuvreLeChoixDesTables)
+{
+    ouvre([&](FrmAssistExportBal& w) {
+        nouvelle(w, QStringLiteral("TABLES"), QStringLiteral("P"));
+        pilote->focus(w.Saisie(FrmAssistExportBal::ChampTable));
+        pilote->touche(forms::vbKeyF4);
+        auto& tables = forms::Instance<lists::FrmTables>();
+        ASSERT_TRUE(tables.Loaded());
+        ASSERT_TRUE(tables.Visible());
+        ASSERT_GE(tables.Liste.ListIndex(), 0);
+        EXPECT_EQ(tables.Liste.List(tables.Liste.ListIndex()).trimmed().toUpper(), QStringLiteral("PLANCP"));
+        const int journaux = int(tables.Liste.ListCount());
+        int i = 0;
+        while (i < journaux && tables.Liste.List(i).trimmed().compare(QStringLiteral("Journaux"), Qt::CaseInsensitive) != 0)
+            ++i;
+        ASSERT_LT(i, journaux);
+        tables.Liste.ListIndex(i);
+        image(tables, QStringLiteral("export-balance-tables.png"));
+        pilote->touche(forms::vbKeyReturn);
+        forms::DoEvents();
+        EXPECT_EQ(w.Saisie(FrmAssistExportBal::ChampTable).Text(), QStringLiteral("JOURNAUX"));
+        bool journal = false;
+        for (int j = 0; j < w.ListSource.ListCount(); ++j)
+            journal = journal || w.ListSource.List(j).startsWith(QStringLiteral("Journal"));
+        EXPECT_TRUE(journal) << "the columns available are the journals' fields";
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonQuitter));
+    });
+    EXPECT_FALSE(forms::Instance<lists::FrmTables>().Loaded());
+}
+
+// A file name the field refuses (a "-", as the file dialog may give) told when the page is left,
+// the wizard staying open and usable.
+TEST_F(AssistantExportBalance, UnNomDeFichierRefuseEstDitSansFermerLAssistant)
+{
+    ouvre([&](FrmAssistExportBal& w) {
+        nouvelle(w, QStringLiteral("REFUS"), QStringLiteral("D"));
+        pilote->focus(w.Saisie(FrmAssistExportBal::ChampFichier));
+        w.Saisie(FrmAssistExportBal::ChampFichier).Text(QStringLiteral("C:\\MES-DOCS\\BAL.TXT"));
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonSuivant));
+        ASSERT_TRUE(w.Loaded());
+        ASSERT_FALSE(pilote->messages().boites().isEmpty());
+        EXPECT_EQ(pilote->messages().boites().last().texte, QStringLiteral("Le caractère \"-\" n'est pas autorisé dans cette zone."));
+        EXPECT_EQ(w.PageCourante(), 3);
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonPrecedent));
+        EXPECT_EQ(w.PageCourante(), 1);
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonQuitter));
+    });
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#include "exports/fenetres/fichiersrecents.h"
+
+#include "company/reservations.h"
+#include "platform/qorcmn/qorcmn.h"
+#include "session/utilitaires.h"
+
+namespace exports {
+
+void ChoisitFichierRecent(qorctl::StdSais& champ, const QString& section, const std::function<bool(QString&)>& dialogue)
+{
+    const QStringList liste = session::ListeFichiersRecents(section).split(u';', Qt::SkipEmptyParts);
+    const QString choix = qorcmn::PopupListBox(champ, liste, nullptr, -1, champ.Text().trimmed());
+    if (choix.isEmpty()) return;
+    if (choix == liste.last()) {
+        QString fichier = champ.Text().trimmed();
+        company::controleDroits().SansControleDroits = true;
+        bool choisi = false;
+        try {
+            choisi = dialogue(fichier);
+        } catch (...) {
+            company::controleDroits().SansControleDroits = false;
+            throw;
+        }
+        company::controleDroits().SansControleDroits = false;
+        if (!choisi || fichier.trimmed().isEmpty()) return;
+        champ.Text(fichier);
+    } else {
+        champ.Text(choix);
+    }
+    if (!champ.Text().trimmed().isEmpty()) session::AjouteFichierRecent(section, champ.Text().trimmed());
+}
+
+} // namespace exports
