@@ -188,6 +188,27 @@ function(vz_precompile target genre)
   target_precompile_headers(${target} REUSE_FROM ${porteur})
 endfunction()
 
+# vz_precompile_restants(): every target of ours that chose no precompiled header (helper programs,
+# the test mains, the fuzz replays, the programs' mains) reuses the logic's, made with the same
+# flags as theirs: most of such a unit's time is the Qt headers. Called once every target exists.
+# A target with C sources keeps none (the header is C++), nor do the libraries that hide their
+# symbols and the fuzzing programs, compiled with options the header was not made with.
+function(vz_precompile_restants)
+  get_property(cibles GLOBAL PROPERTY VZ_CIBLES)
+  foreach(cible IN LISTS cibles)
+    get_target_property(reprise ${cible} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(propres ${cible} PRECOMPILE_HEADERS)
+    get_target_property(visibilite ${cible} CXX_VISIBILITY_PRESET)
+    get_target_property(sources ${cible} SOURCES)
+    set(sources_c ${sources})
+    list(FILTER sources_c INCLUDE REGEX "\\.c$")
+    if(reprise OR propres OR sources_c OR visibilite OR cible MATCHES "^fuzz_")
+      continue()
+    endif()
+    vz_precompile(${cible} CORE)
+  endforeach()
+endfunction()
+
 # vz_moc_si_besoin(<target>): moc runs only for a target one of whose sources or folder's headers
 # declares a Qt meta-object (Q_OBJECT, Q_GADGET, Q_NAMESPACE); the others have no moc step and no
 # generated translation unit to compile.
@@ -301,6 +322,8 @@ endfunction()
 # the others a QCoreApplication. FENETRES tests (windows over business logic) are GUI tests
 # with the windows' screen installed (core::installeEcranFenetres), as the program has it. The
 # test mains pin the time zone and the locale (tests/support/environnement.h).
+# Their environment asks the data engine to copy each base design after its first making
+# (VZ_MODELES_BASES, core/schema.h): most cases start from a new company.
 # Each suite of several cases is one ctest, "<target>:<suite>.*", that runs its cases in one
 # process, one after the other (cmake/DecouvreTests.cmake); the cases of the suites named after
 # ISOLES, and of every suite with UN_PAR_PROCESSUS, each run in a process of their own and are
@@ -328,7 +351,7 @@ function(vz_add_test name)
     set(A_ISOLES "*")
   endif()
   vz_decouvre_tests(${name} "${A_ISOLES}"
-    "ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen]==] TIMEOUT 300")
+    "ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;VZ_MODELES_BASES=1]==] TIMEOUT 300")
 endfunction()
 
 # vz_decouvre_tests(<target> <isolated suites> <properties>): ctest lists the cases of the test

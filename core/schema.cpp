@@ -11,7 +11,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace core::schema {
 
@@ -336,28 +342,161 @@ void CreeRelation(dao::Database& db, const Relation& relation)
     db.relations().Append(r);
 }
 
-void CreeBase(const QString& chemin, const Base& base)
-{
-    // In a workspace of its own, the design written in one commit (one flush to the disk, not
-    // one per table, field and index), whatever transaction the caller has open.
-    dao::Workspace espace = dao::DBEngine().CreateWorkspace(QStringLiteral("CreationBase"));
-    // Alone: nobody opens a file whose design is half written, and the rollback journal spares
-    // the write-ahead log and its copy into the file at the close.
-    dao::Database db = espace.CreateDatabase(chemin, dao::dbLangGeneral, base.optionsCreation | dao::dbCreationSeule);
-    try {
-        dao::Transaction transaction(espace);
-        for (const Table& t : base.tables)
-            CreeTable(db, t);
-        for (const Relation& r : base.relations)
-            CreeRelation(db, r);
-        transaction.valide();
-    } catch (const vb::Erreur&) {
+namespace {
+
+    // A new database file holding every declared table and relation.
+    void creeBaseNeuve(const QString& chemin, const Base& base)
+    {
+        // In a workspace of its own, the design written in one commit (one flush to the disk, not
+        // one per table, field and index), whatever transaction the caller has open.
+        dao::Workspace espace = dao::DBEngine().CreateWorkspace(QStringLiteral("CreationBase"));
+        // Alone: nobody opens a file whose design is half written, and the rollback journal spares
+        // the write-ahead log and its copy into the file at the close.
+        dao::Database db = espace.CreateDatabase(chemin, dao::dbLangGeneral, base.optionsCreation | dao::dbCreationSeule);
+        try {
+            dao::Transaction transaction(espace);
+            for (const Table& t : base.tables)
+                CreeTable(db, t);
+            for (const Relation& r : base.relations)
+                CreeRelation(db, r);
+            transaction.valide();
+        } catch (const vb::Erreur&) {
+            db.Close();
+            espace.Close();
+            throw;
+        }
         db.Close();
         espace.Close();
-        throw;
     }
-    db.Close();
-    espace.Close();
+
+    // What makes a base what it is: every table, field, index, property, initial row and relation
+    // of the declaration, in order; two declarations of the same fingerprint make the same file.
+    class Empreinte
+    {
+    public:
+        QByteArray resultat() const { return m_hash.result(); }
+        void entier(qint64 n) { m_hash.addData(QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n)); }
+        void texte(const QString& t)
+        {
+            entier(t.size());
+            m_hash.addData(QByteArrayView(reinterpret_cast<const char*>(t.constData()), t.size() * 2));
+        }
+        void valeur(const vb::Variant& v)
+        {
+            entier(static_cast<int>(v.kind()));
+            entier(v.entierBrut());
+            const double r = v.reelBrut();
+            m_hash.addData(QByteArrayView(reinterpret_cast<const char*>(&r), sizeof r));
+            texte(v.texteBrut());
+            entier(v.octetsBrut().size());
+            m_hash.addData(v.octetsBrut());
+        }
+        void proprietes(const QList<Propriete>& liste)
+        {
+            entier(liste.size());
+            for (const Propriete& p : liste) {
+                texte(p.nom);
+                entier(p.type);
+                valeur(p.valeur);
+            }
+        }
+        void base(const Base& b)
+        {
+            entier(b.optionsCreation);
+            entier(b.tables.size());
+            for (const Table& t : b.tables) {
+                texte(t.nom);
+                proprietes(t.proprietes);
+                entier(t.champs.size());
+                for (const Champ& c : t.champs) {
+                    texte(c.nom);
+                    entier(c.type);
+                    entier(c.taille);
+                    entier(c.attributs);
+                    texte(c.defaut);
+                    entier(c.requis);
+                    entier(c.zeroOk);
+                    proprietes(c.proprietes);
+                }
+                entier(t.index.size());
+                for (const Index& i : t.index) {
+                    texte(i.nom);
+                    texte(i.champs);
+                    entier(i.primaire);
+                    entier(i.unique);
+                    entier(i.ignoreNulls);
+                    proprietes(i.proprietes);
+                }
+                entier(t.lignes.size());
+                for (const QList<vb::Variant>& ligne : t.lignes) {
+                    entier(ligne.size());
+                    for (const vb::Variant& v : ligne)
+                        valeur(v);
+                }
+            }
+            entier(b.relations.size());
+            for (const Relation& r : b.relations) {
+                texte(r.nom);
+                texte(r.table);
+                texte(r.tableEtrangere);
+                entier(r.attributs);
+                entier(r.champs.size());
+                for (const auto& [champ, etranger] : r.champs) {
+                    texte(champ);
+                    texte(etranger);
+                }
+            }
+        }
+
+    private:
+        QCryptographicHash m_hash { QCryptographicHash::Sha256 };
+    };
+
+    // The bases a process keeps to copy when its environment holds VZ_MODELES_BASES (the tests:
+    // each makes the same few bases hundreds of times): the first of each design, by its
+    // fingerprint, in a folder removed when the process ends.
+    struct Modeles
+    {
+        QMutex verrou;
+        std::unique_ptr<QTemporaryDir> dossier;
+        QHash<QByteArray, QString> fichiers;
+    };
+    Modeles& modeles()
+    {
+        static Modeles m;
+        return m;
+    }
+
+} // namespace
+
+void CreeBase(const QString& chemin, const Base& base)
+{
+    const QString cible = win::cheminLinux(chemin);
+    // Made as always when no copies are kept, or when the file exists (the engine's 3204).
+    if (!qEnvironmentVariableIsSet("VZ_MODELES_BASES") || QFileInfo::exists(cible)) {
+        creeBaseNeuve(chemin, base);
+        return;
+    }
+    Modeles& m = modeles();
+    const QMutexLocker garde(&m.verrou);
+    if (!m.dossier) m.dossier = std::make_unique<QTemporaryDir>();
+    if (!m.dossier->isValid()) {
+        creeBaseNeuve(chemin, base);
+        return;
+    }
+    Empreinte e;
+    e.base(base);
+    const QByteArray cle = e.resultat();
+    QString modele = m.fichiers.value(cle);
+    if (modele.isEmpty()) {
+        modele = m.dossier->filePath(QStringLiteral("%1.mdb").arg(m.fichiers.size()));
+        creeBaseNeuve(modele, base);
+        // The lock file the engine leaves beside it is nobody's.
+        QFile::remove(m.dossier->filePath(QStringLiteral("%1.ldb").arg(m.fichiers.size())));
+        m.fichiers.insert(cle, modele);
+    }
+    if (!QFile::copy(modele, cible))
+        throw vb::Erreur(vb::ErrAccesFichier, QStringLiteral("Impossible de créer le fichier %1.").arg(chemin));
 }
 
 QStringList CreeBasesMaitres(const QString& dossier, const Registre& registre, bool remplace)

@@ -179,7 +179,9 @@ void AppliqueProprietes(const dao::Database& db, const Table& table);
 // Appends the table, writes its properties and its initial rows. Errors reach the caller.
 void CreeTable(dao::Database& db, const Table& table);
 void CreeRelation(dao::Database& db, const Relation& relation);
-// A new database file holding every declared table and relation; 3204 when it exists.
+// A new database file holding every declared table and relation; 3204 when it exists. In a
+// process whose environment holds VZ_MODELES_BASES (the tests), a base of a design already made
+// is a copy of the first one: the same file, without writing its design again.
 void CreeBase(const QString& chemin, const Base& base);
 // Creates in `dossier` (a Windows or Linux folder) each declared file that is missing there;
 // with `remplace`, every declared file is made again. Returns the files made.

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -247,4 +248,46 @@ TEST_F(Structure, UnChampReconstruitGardeSesValeursEtSesProprietes)
     registre.declare(BaseDossier, declaree);
     EXPECT_TRUE(CompareStructure(db, Base { BaseDossier, { declaree }, {} }).isEmpty());
     db.Close();
+}
+
+// In the tests' environment (VZ_MODELES_BASES) a base of a design already made is a copy of the
+// first, the very file a making without copies writes; one field's size changed makes its own
+// base, and an existing file is refused as always.
+TEST_F(Structure, UneBaseDUnDessinDejaFaitEnEstLaCopieEtUnDessinChangeLaRefait)
+{
+    const QByteArray avant = qgetenv("VZ_MODELES_BASES");
+    const auto retablit = qScopeGuard([&] {
+        if (avant.isNull())
+            qunsetenv("VZ_MODELES_BASES");
+        else
+            qputenv("VZ_MODELES_BASES", avant);
+    });
+    const auto octets = [&](const QString& nom) {
+        QFile f(chemin(nom));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    registre.declare(BaseDossier, comptes());
+    qunsetenv("VZ_MODELES_BASES");
+    CreeBase(chemin(QStringLiteral("neuve.mdb")), dossier());
+    qputenv("VZ_MODELES_BASES", "1");
+    CreeBase(chemin(QStringLiteral("premiere.mdb")), dossier());
+    CreeBase(chemin(QStringLiteral("seconde.mdb")), dossier());
+    ASSERT_FALSE(octets(QStringLiteral("neuve.mdb")).isEmpty());
+    EXPECT_EQ(octets(QStringLiteral("premiere.mdb")), octets(QStringLiteral("neuve.mdb")));
+    EXPECT_EQ(octets(QStringLiteral("seconde.mdb")), octets(QStringLiteral("neuve.mdb")));
+
+    Base changee = dossier();
+    changee.tables.last().champs[1].taille = 40;
+    CreeBase(chemin(QStringLiteral("changee.mdb")), changee);
+    dao::Database db = dao::DBEngine().OpenDatabase(chemin(QStringLiteral("changee.mdb")));
+    EXPECT_EQ(db.tableDefs()(QStringLiteral("PlanCP")).fields()(QStringLiteral("Nom")).Size(), 40);
+    EXPECT_TRUE(CompareStructure(db, changee).isEmpty());
+    db.Close();
+
+    try {
+        CreeBase(chemin(QStringLiteral("seconde.mdb")), dossier());
+        ADD_FAILURE() << "base existante remplacée";
+    } catch (const vb::Erreur& e) {
+        EXPECT_EQ(e.numero(), 3204);
+    }
 }
