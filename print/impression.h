@@ -5,6 +5,7 @@
 
 #include "print/proprietaire.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <functional>
@@ -42,6 +43,9 @@ struct TravailImpression
     int Parametrage = 0; // the saved parameter set chosen (0: none)
     // Edition variables given by the caller: "Date Edition", the initial statement "INITSQL"...
     QList<QPair<QString, QString>> Variables;
+    // Values of the parameters the script's queries name ("[Compte Relance]"), by name in any case:
+    // a query that only differs by them from one job to the next is prepared once.
+    QHash<QString, vb::Variant> Parametres;
 
     bool Essai = false; // the layout designer's test print
     QString Script; // the script of each copy; empty: the model's
