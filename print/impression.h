@@ -104,9 +104,10 @@ void OuvreEditionsArchivees();
 vb::Variant SignaleProprietaire(int code, QList<vb::Variant> args = {});
 
 // A run of jobs that a caller prints one after the other (a letter per account): while a run is
-// open the status window stays up from one job to the next, closed at the run's end, and the
-// script compiled for one job serves the next ones of the same text. Runs nest; the outermost
-// one's end closes the window.
+// open the status window stays up from one job to the next, closed at the run's end, the
+// script compiled for one job serves the next ones of the same text, and the company record
+// "DefSte", the default printer and its margins are read by the first job only. Runs nest; the
+// outermost one's end closes the window.
 class SerieEditions
 {
 public:
