@@ -121,12 +121,12 @@ QString RequeteSoldesRelance(const CriteresRelance& c)
         + conditionComptes(c) + QStringLiteral(";");
 }
 
-QString RequeteLignesRelance(const CriteresRelance& c, const QString& compte)
+QString RequeteLignesRelance(const CriteresRelance& c, bool unCompte)
 {
     QString sql = QStringLiteral("SELECT DISTINCTROW Ecritures.*, Ecritures.NivRelance as Relance FROM Ecritures WHERE  "
                                  "Ecritures.Date <= ")
         + dateJet(c) + NonLettre + Clients + conditionComptes(c);
-    if (!compte.isEmpty()) sql += QStringLiteral(" AND Ecritures.Compte = ") + jetsql::sqlTexte(compte);
+    if (unCompte) sql += QStringLiteral(" AND Ecritures.Compte = [") + ParametreCompteRelance + u']';
     return sql + QStringLiteral(" ORDER BY Ecritures.Compte, Ecritures.Date;");
 }
 
@@ -309,9 +309,10 @@ bool RelancesClients::imprimeLettre(const ElementRelance& e, const QString& sort
 {
     m_compte = e.compte;
     m_niveau = e.niveau;
-    m_requeteLignes = CreeRequeteRel(e.compte);
+    m_requeteLignes = CreeRequeteRel(true);
     m_niveaux.clear();
     print::TravailImpression travail = travailRelance(EditionLettresRelance, sortie);
+    travail.Parametres.insert(ParametreCompteRelance, vb::Variant(e.compte));
     travail.Variables << qMakePair(QStringLiteral("MYSQLRELANCE"), m_requeteLignes);
     if (sortie == QLatin1String("T")) {
         dao::Recordset tiers = core::base().DbDossier.OpenRecordset(

@@ -41,8 +41,12 @@ struct CriteresRelance
 // The account balances: one row per account (Compte, Nom, Somme, Relance: the highest level its
 // lines reached). Unlettered is a lettering code empty or Null.
 QString RequeteSoldesRelance(const CriteresRelance& c);
-// The unlettered lines (Ecritures.*, Relance), of one account when given, by account and date.
-QString RequeteLignesRelance(const CriteresRelance& c, const QString& compte = QString());
+// The parameter naming the account of one letter's lines: its value goes with the job, so that
+// every letter of a run opens the same statement.
+inline const QString ParametreCompteRelance = QStringLiteral("Compte Relance");
+// The unlettered lines (Ecritures.*, Relance) by account and date; of the one account given as
+// the parameter [Compte Relance] when asked.
+QString RequeteLignesRelance(const CriteresRelance& c, bool unCompte = false);
 // The date the queries take, windowed ("dd/mm/yy").
 QString DateFinRelance(const CriteresRelance& c);
 
@@ -109,7 +113,7 @@ public:
     bool reedition = false;
 
     QString CreeRequete() const { return RequeteSoldesRelance(criteres); }
-    QString CreeRequeteRel(const QString& compte = QString()) const { return RequeteLignesRelance(criteres, compte); }
+    QString CreeRequeteRel(bool unCompte = false) const { return RequeteLignesRelance(criteres, unCompte); }
     // The balances as a snapshot, for the selection window.
     dao::Recordset OuvreSoldes() const;
     bool AucuneDonnee() const;

@@ -19,11 +19,13 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace print {
 
@@ -139,6 +141,11 @@ struct Etat
     // The orientation of the run's edition, read for its first job (empty code: not read yet).
     QString OrientationSerieEdition;
     int OrientationSerie = 0;
+    // The default printer, and the margins of the printer last measured ("Nom,Port"), read for the
+    // run's first job.
+    std::optional<Imprimante> ImprimanteSerie;
+    QString MargesSerieImprimante;
+    std::optional<QList<double>> MargesSerie;
     // The print dialog's progress panel and the fax service of a batch (print/defauts.h).
     PanneauProgression* Progression = nullptr;
     bool ProgressionOuverte = false;

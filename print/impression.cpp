@@ -399,6 +399,8 @@ SerieEditions::~SerieEditions()
     if (--e.SeriesOuvertes > 0) return;
     e.SeriesOuvertes = 0;
     e.OrientationSerieEdition.clear();
+    e.ImprimanteSerie.reset();
+    e.MargesSerie.reset();
     script::OublieScriptCompile();
     if (std::exchange(e.StatutGarde, false) && !e.ImpressionEnCours) e.services().FermeStatut();
 }

@@ -5,6 +5,7 @@
 
 #include "print/proprietaire.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <functional>
@@ -42,6 +43,9 @@ struct TravailImpression
     int Parametrage = 0; // the saved parameter set chosen (0: none)
     // Edition variables given by the caller: "Date Edition", the initial statement "INITSQL"...
     QList<QPair<QString, QString>> Variables;
+    // Values of the parameters the script's queries name ("[Compte Relance]"), by name in any case:
+    // a query that only differs by them from one job to the next is prepared once.
+    QHash<QString, vb::Variant> Parametres;
 
     bool Essai = false; // the layout designer's test print
     QString Script; // the script of each copy; empty: the model's
@@ -100,9 +104,10 @@ void OuvreEditionsArchivees();
 vb::Variant SignaleProprietaire(int code, QList<vb::Variant> args = {});
 
 // A run of jobs that a caller prints one after the other (a letter per account): while a run is
-// open the status window stays up from one job to the next, closed at the run's end, and the
-// script compiled for one job serves the next ones of the same text. Runs nest; the outermost
-// one's end closes the window.
+// open the status window stays up from one job to the next, closed at the run's end, the
+// script compiled for one job serves the next ones of the same text, and the company record
+// "DefSte", the default printer and its margins are read by the first job only. Runs nest; the
+// outermost one's end closes the window.
 class SerieEditions
 {
 public:

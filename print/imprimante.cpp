@@ -132,6 +132,25 @@ namespace {
             > 0;
     }
 
+    // The default printer and a printer's margins, read once for a run of jobs (SerieEditions).
+    Imprimante imprimanteParDefautDuTravail(Etat& e)
+    {
+        if (e.SeriesOuvertes == 0) return ImprimanteParDefaut();
+        if (!e.ImprimanteSerie) e.ImprimanteSerie = ImprimanteParDefaut();
+        return *e.ImprimanteSerie;
+    }
+
+    QList<double> margesDuTravail(Etat& e)
+    {
+        if (e.SeriesOuvertes == 0) return MargesImprimante(e.Courante);
+        const QString imprimante = e.Courante.Nom + QLatin1Char(',') + e.Courante.Port;
+        if (!e.MargesSerie || e.MargesSerieImprimante != imprimante) {
+            e.MargesSerie = MargesImprimante(e.Courante);
+            e.MargesSerieImprimante = imprimante;
+        }
+        return *e.MargesSerie;
+    }
+
     void appliqueMarges(Etat& e)
     {
         FormatPage& f = e.Format;
@@ -143,7 +162,7 @@ namespace {
             return;
         }
         const MesuresPeripherique m = e.DCImpression->mesures();
-        const QList<double> mm = MargesImprimante(e.Courante);
+        const QList<double> mm = margesDuTravail(e);
         const qint32 gauche = MillimetresEnPoints(mm.value(0), m.pointsParPouceX);
         const qint32 haut = MillimetresEnPoints(mm.value(1), m.pointsParPouceY);
         const qint32 droite = MillimetresEnPoints(mm.value(2), m.pointsParPouceX);
@@ -312,7 +331,7 @@ void ChargeListeFontes()
 bool InitImprimante()
 {
     Etat& e = etat();
-    if (e.Courante.vide()) e.Courante = ImprimanteParDefaut();
+    if (e.Courante.vide()) e.Courante = imprimanteParDefautDuTravail(e);
     if (e.Travail.Essai) LibereImprimante();
     const QString sortie = e.Travail.ModeSortie;
     const bool paysage = e.Orientation != 0;

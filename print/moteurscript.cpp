@@ -222,10 +222,21 @@ bool SourceRecordset::VaAuSignet(const QByteArray& signet)
     return true;
 }
 
-SourceRequete::SourceRequete(dao::Database db, const QString& sql)
+dao::Recordset OuvreRequeteParametree(dao::Database db, const QString& sql, const QHash<QString, vb::Variant>& parametres,
+    int type, int options)
+{
+    if (parametres.isEmpty()) return db.OpenRecordset(sql, type, options);
+    dao::QueryDef q = db.CreateQueryDef(QString(), sql);
+    for (auto it = parametres.cbegin(); it != parametres.cend(); ++it)
+        q.setParameter(it.key(), it.value());
+    return q.OpenRecordset(type, options);
+}
+
+SourceRequete::SourceRequete(dao::Database db, const QString& sql, const QHash<QString, vb::Variant>& parametres)
     : m_db(std::move(db))
     , m_sql(sql)
-    , m_rs(m_db.OpenRecordset(sql, dao::dbOpenForwardOnly, dao::dbReadOnly))
+    , m_parametres(parametres)
+    , m_rs(OuvreRequeteParametree(m_db, sql, m_parametres, dao::dbOpenForwardOnly, dao::dbReadOnly))
 {
     m_vide = m_rs.Eof();
 }
@@ -235,7 +246,7 @@ void SourceRequete::ouvreInstantane(long position)
     m_parPosition.clear();
     ++m_ouvertures;
     if (!m_instantane) m_rs.Close();
-    m_rs = m_db.OpenRecordset(m_sql, dao::dbOpenSnapshot, dao::dbReadOnly);
+    m_rs = OuvreRequeteParametree(m_db, m_sql, m_parametres, dao::dbOpenSnapshot, dao::dbReadOnly);
     m_instantane = true;
     m_copie = -1;
     m_vide = m_rs.Bof() && m_rs.Eof();
@@ -318,7 +329,7 @@ int SourceRequete::NbEnregistrements() const
         return m_nombre;
     }
     // Counted on a read of its own, which keeps no rows either.
-    dao::Recordset compte = m_db.OpenRecordset(m_sql, dao::dbOpenForwardOnly, dao::dbReadOnly);
+    dao::Recordset compte = OuvreRequeteParametree(m_db, m_sql, m_parametres, dao::dbOpenForwardOnly, dao::dbReadOnly);
     int n = 0;
     for (; !compte.Eof(); compte.MoveNext())
         ++n;
@@ -480,7 +491,7 @@ std::shared_ptr<script::Source> MoteurScriptEdition::OuvreRequete(const QString&
 {
     dao::Database db = baseDossier();
     if (db.isNothing()) return {};
-    return std::make_shared<SourceRequete>(db, sql);
+    return std::make_shared<SourceRequete>(db, sql, etat().Travail.Parametres);
 }
 
 std::shared_ptr<script::Source> MoteurScriptEdition::OuvreTable(const QString& nom)

@@ -44,6 +44,11 @@ private:
     mutable int m_nombre = -1;
 };
 
+// A query's recordset with the values of the parameters it names (a name absent from the query is
+// ignored; a parameter of the query without a value raises Jet's 3061).
+dao::Recordset OuvreRequeteParametree(dao::Database db, const QString& sql, const QHash<QString, vb::Variant>& parametres,
+    int type, int options = 0);
+
 // A query walked by a script, read as it goes (forward-only), so that a long edition does not
 // keep its rows: only the rows whose bookmark was taken are kept (the last GardeesMax of them),
 // for the deferred blocks that print on them. A move a forward read cannot make (back, to the
@@ -54,7 +59,8 @@ class SourceRequete : public script::Source
 {
 public:
     static constexpr int GardeesMax = 1024;
-    SourceRequete(dao::Database db, const QString& sql); // raises what OpenRecordset raises
+    // Raises what OpenRecordset raises; the parameters are those of the job (OuvreRequeteParametree).
+    SourceRequete(dao::Database db, const QString& sql, const QHash<QString, vb::Variant>& parametres = {});
     void LitPremier() override;
     void LitSuivant() override;
     void LitPrecedent() override;
@@ -78,6 +84,7 @@ private:
     bool surCopie() const { return m_copie >= 0; }
     mutable dao::Database m_db;
     QString m_sql;
+    QHash<QString, vb::Variant> m_parametres;
     mutable dao::Recordset m_rs;
     bool m_instantane = false;
     bool m_vide = false;

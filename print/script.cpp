@@ -1753,6 +1753,7 @@ void OublieScriptCompile()
     e.ScriptCompile.reset();
     e.TexteCompile.clear();
     e.LimitesLues = false;
+    e.DefSteSerie.reset();
     OublieSignalements();
 }
 
@@ -1861,8 +1862,14 @@ void InitVariablesSysteme(const TravailImpression& travail, int exemplaire)
     // The number of pages is known when the pages are drawn; an export has none.
     const QChar genre = travail.ModeSortie.isEmpty() ? print::sortie::Apercu : travail.ModeSortie[0].toUpper();
     AffecteVariable(QStringLiteral("NbPages"), Variant(genre == print::sortie::Export ? QString() : MarqueurNbPages()));
-    // The company record, on its first row.
-    if (std::shared_ptr<Source> defSte = etatScript().moteur().OuvreTable(QStringLiteral("DefSte"))) {
+    // The company record, on its first row; read once for a run of jobs (SerieEditions).
+    EtatScript& e = etatScript();
+    std::shared_ptr<Source> defSte = e.DefSteSerie;
+    if (!defSte) {
+        defSte = e.moteur().OuvreTable(QStringLiteral("DefSte"));
+        if (SerieEditionsEnCours()) e.DefSteSerie = defSte;
+    }
+    if (defSte) {
         defSte->LitPremier();
         AffecteSource(QStringLiteral("DefSte"), std::move(defSte));
     }

@@ -201,6 +201,8 @@ struct EtatScript
     qint64 TexteMaxValeur = TexteMaxValeurDefaut;
     qint64 TexteMaxTotal = TexteMaxTotalDefaut;
     bool LimitesLues = false;
+    // The company record "DefSte" as the first job of a run of jobs opened it, for the next ones.
+    std::shared_ptr<Source> DefSteSerie;
     QString ErreurTexte;
     QString ErreurLigneTexte;
 
@@ -283,7 +285,7 @@ void DefinitVariableScript(const QString& nom, const vb::Variant& valeur);
 // (print::SerieEditions), and kept while the text does not change; run against the engine; 0, or the number of the error, whose message
 // (MessageErreur) is then shown once under "Script d'édition".
 int LanceScriptEdition(const QString& texte, const QString& edition);
-// Forgets the compiled script and formulas (a new job, another model).
+// Forgets the compiled script and formulas and what a run of jobs read once (a new job, another model).
 void OublieScriptCompile();
 // A new job that keeps the compiled script: each failing formula is said again once.
 void OublieSignalements();

@@ -237,10 +237,10 @@ QString frmRelanceCli::CreeRequete()
     return m_relances.CreeRequete();
 }
 
-QString frmRelanceCli::CreeRequeteRel(const QString& compte)
+QString frmRelanceCli::CreeRequeteRel(bool unCompte)
 {
     prepare();
-    return m_relances.CreeRequeteRel(compte);
+    return m_relances.CreeRequeteRel(unCompte);
 }
 
 void frmRelanceCli::Saisie_Sortie(int Index)

@@ -38,7 +38,7 @@ public:
     // Reloads the parameter sets and the outputs for the type of state chosen.
     void ChangeParam();
     QString CreeRequete();
-    QString CreeRequeteRel(const QString& compte = QString());
+    QString CreeRequeteRel(bool unCompte = false); // of one account: the parameter [Compte Relance]
     // 0 idle, -1 waiting for the selection window, 1 for a re-edition of the results window.
     int ListeRel() const { return m_listeRel; }
     void ListeRel(int v) { m_listeRel = v; }

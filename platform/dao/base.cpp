@@ -161,6 +161,12 @@ int TableMeta::champ(const QString& n) const
     return -1;
 }
 
+int TableMeta::champ(const QString& n, int essai) const
+{
+    if (essai >= 0 && essai < champs.size() && champs[essai].nom.compare(n, Qt::CaseInsensitive) == 0) return essai;
+    return champ(n);
+}
+
 const IndexMeta* TableMeta::indexNomme(const QString& n) const
 {
     for (const auto& i : index)

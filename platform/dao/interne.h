@@ -65,6 +65,9 @@ struct TableMeta
     QList<ChampMeta> champs;
     QList<IndexMeta> index;
     int champ(const QString& nom) const;
+    // The same, trying the field at `essai` first: the columns of "SELECT *" or "T.*" come in the
+    // table's order, so that a wide table's columns are found without a search each.
+    int champ(const QString& nom, int essai) const;
     const IndexMeta* indexNomme(const QString& nom) const;
 };
 

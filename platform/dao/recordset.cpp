@@ -550,7 +550,7 @@ namespace detail {
                     const char* org = sqlite3_column_origin_name(mag->stmt, i);
                     if (tbl && org) {
                         if (const TableMeta* t = base->tableMeta(QString::fromUtf8(tbl))) {
-                            const int f = t->champ(QString::fromUtf8(org));
+                            const int f = t->champ(QString::fromUtf8(org), i);
                             if (f >= 0) {
                                 c.tableSource = t->nom;
                                 c.champSource = t->champs[f].nom;

@@ -397,9 +397,9 @@ void ServicesImpressionFenetres::MontreStatut(const QString& legende)
 {
     frmEdtParam& f = forms::Instance<frmEdtParam>();
     // Up already for the job before it in a run (SerieEditions): shown again, it would be made
-    // active again; its caption alone changes.
+    // active again; its caption alone changes, and the face is laid out again only for another one.
     const bool montree = f.Loaded() && f.Visible() && f.panEditEnCours.Visible();
-    f.Progression(legende);
+    if (!montree || f.lbl.Caption() != legende) f.Progression(legende);
     if (!montree) core::OuvreFenetre(nullptr, f, nullptr, 0);
     forms::DoEvents();
 }

@@ -85,6 +85,54 @@ TEST_F(ScriptEdition, LaRequeteParcourtLesLignesDeLaBaseDuDossier)
     EXPECT_TRUE(ecran->boites().isEmpty());
 }
 
+// A value given with the job (a run's letters, one account each) is a parameter of the script's
+// queries, kept when the query is read again to count its rows.
+TEST_F(ScriptEdition, LesRequetesDuScriptRecoiventLesParametresDuTravail)
+{
+    const QString script = QStringLiteral("Ecr = Requete(\"SELECT * FROM Ecr WHERE Journal = [Journal Choisi] ORDER BY Numero\")\n"
+                                          "Pour Chaque Ecr\n Imprimer Detail\nBoucler\n"
+                                          "Ecrire NbEnregistrements(Ecr)\n");
+    QStringList ecrits;
+    {
+        const SerieEditions serie;
+        for (const char* journal : { "AC", "VT" }) {
+            TravailImpression t = travail(script);
+            t.Parametres.insert(QStringLiteral("journal choisi"), Variant(QString::fromLatin1(journal)));
+            EXPECT_TRUE(moteurImpression().ImprimeEdition(t)) << journal;
+            ecrits << moteur.Script.TexteEcrit;
+        }
+    }
+    EXPECT_EQ(fabrique.journal.textes(), (QStringList { "Detail Farine", "Detail Levure", "Detail Pain" }));
+    EXPECT_EQ(ecrits, (QStringList { "2\r\n", "1\r\n" }));
+    EXPECT_TRUE(ecran->boites().isEmpty());
+
+    TravailImpression sansValeur = travail(script);
+    moteurImpression().ImprimeEdition(sansValeur);
+    EXPECT_EQ(textesBoites().size(), 1) << "the query's missing parameter is the script's error";
+    EXPECT_TRUE(textesBoites().value(0).contains(QStringLiteral("3061"))) << textesBoites().join(u' ').toStdString();
+}
+
+// The company record is read by a run's first job: a changed name shows from the next run on.
+TEST_F(ScriptEdition, UneSerieDeTravauxLitLaFicheDeLaSocieteUneFois)
+{
+    const QString script = QStringLiteral("Ecrire DefSte.Nom\n");
+    QStringList ecrits;
+    const auto imprime = [&] {
+        TravailImpression t = travail(script);
+        EXPECT_TRUE(moteurImpression().ImprimeEdition(t));
+        ecrits << moteur.Script.TexteEcrit;
+    };
+    {
+        const SerieEditions serie;
+        imprime();
+        execute(QStringLiteral("UPDATE DefSte SET Nom = 'Boulangerie Durand'"));
+        imprime();
+    }
+    imprime();
+    EXPECT_EQ(ecrits, (QStringList { "Boulangerie Martin\r\n", "Boulangerie Martin\r\n", "Boulangerie Durand\r\n" }));
+    EXPECT_TRUE(ecran->boites().isEmpty()) << textesBoites().join(u' ').toStdString();
+}
+
 TEST_F(ScriptEdition, LaFicheDeLaSocieteEtLesTablesSontDesSources)
 {
     TravailImpression t = travail(QStringLiteral("Ecrire DefSte.Nom\n"

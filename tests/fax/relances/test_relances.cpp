@@ -10,6 +10,7 @@
 #include "platform/vb/dates.h"
 #include "print/etat.h"
 #include "print/impression.h"
+#include "print/moteurscript.h"
 #include "tests/fax/relances/societe_relances.h"
 #include "tests/statements/modeles_installes.h"
 #include "tests/support/processus.h"
@@ -38,7 +39,10 @@ protected:
     QList<long> lignes(const CriteresRelance& c, const QString& compte = QString())
     {
         QList<long> n;
-        dao::Recordset rs = db().OpenRecordset(fax::RequeteLignesRelance(c, compte), dao::dbOpenSnapshot);
+        QHash<QString, vb::Variant> parametres;
+        if (!compte.isEmpty()) parametres.insert(fax::ParametreCompteRelance, vb::Variant(compte));
+        dao::Recordset rs = print::OuvreRequeteParametree(
+            db(), fax::RequeteLignesRelance(c, !compte.isEmpty()), parametres, dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) n << vb::CLng(rs(QStringLiteral("Numero")).Value());
         rs.Close();
         return n;
@@ -213,6 +217,7 @@ public:
     enum class Fin { Imprime, Arrete, Echoue };
     Fin fin = Fin::Imprime;
     QList<print::TravailImpression> travaux;
+    QStringList requetes; // "MYSQLRELANCE" as each letter's job asked it
     QList<int> niveaux;
 
     bool ImprimeEdition(print::TravailImpression& travail) override
@@ -225,7 +230,8 @@ public:
         const int niveau = static_cast<int>(vb::CLng(travail.Proprietaire->Proprietaire(QStringLiteral("NIVEAU"), aucun)));
         niveaux << niveau;
         const QString sql = vb::CStr(travail.Proprietaire->Proprietaire(QStringLiteral("MYSQLRELANCE"), aucun));
-        dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenSnapshot);
+        requetes << sql;
+        dao::Recordset rs = print::OuvreRequeteParametree(core::base().DbDossier, sql, travail.Parametres, dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             print::etat().EditionVide = false;
             QList<vb::Variant> args { rs(QStringLiteral("Numero")).Value(), vb::Variant(niveau) };
@@ -271,6 +277,10 @@ TEST_F(NiveauxEcrits, UneLettreParCompteEtSesLignesPrennentSonNiveau)
     EXPECT_EQ(moteur.travaux.at(0).Titre, QStringLiteral("Relance Clients"));
     EXPECT_EQ(niveaux(), QList<int>({ 2, 2, 3 }));
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    // The account goes with the job, never into the query's text: every letter has the same.
+    EXPECT_EQ(vb::CStr(moteur.travaux.at(0).Parametres.value(fax::ParametreCompteRelance)), QStringLiteral("411A"));
+    EXPECT_EQ(vb::CStr(moteur.travaux.at(1).Parametres.value(fax::ParametreCompteRelance)), QStringLiteral("411D"));
+    EXPECT_EQ(moteur.requetes, QStringList(2, relances.CreeRequeteRel(true)));
 }
 
 TEST_F(NiveauxEcrits, UnTravailArreteEchoueOuReediteNEcritAucunNiveau)

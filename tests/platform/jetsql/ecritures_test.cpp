@@ -218,24 +218,32 @@ TEST_F(Ecritures, UnLikeSurUnPrefixeSertDeLIndex)
 TEST_F(Ecritures, LesLignesDUnCompteSontChercheesParLIndexDuCompte)
 {
     // The indexes of the company's entry lines; DISTINCTROW, the lettering test, a Like on the
-    // customers and the account's quoted value must leave the account's index usable.
+    // customers and the account, quoted or given as a parameter, must leave the account's index usable.
     execute(db, QStringLiteral("CREATE INDEX Ecritures_CompteDate ON Ecritures (Compte, Date);"
                                "CREATE INDEX Ecritures_PieceCompteSens ON Ecritures (Piece, Compte, Sens);"
                                "CREATE INDEX Ecritures_CompteRefDate ON Ecritures (Compte, Numero, Date)"));
-    const QString jet = QStringLiteral("SELECT DISTINCTROW Ecritures.Numero, Ecritures.*, Ecritures.Sens as Relance FROM "
-                                       "Ecritures WHERE  Ecritures.Date <= #12/31/2024# AND (Ecritures.Carlett = '' OR "
-                                       "Ecritures.Carlett IS NULL) AND Ecritures.Compte like '41*' AND Ecritures.Compte = "
-                                       "'411dup' ORDER BY Ecritures.Compte, Ecritures.Date;");
-    const QString sql = translate(jet, schema).sql;
-    sqlite3_stmt* s = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1, &s, nullptr), SQLITE_OK);
-    QString plan;
-    while (sqlite3_step(s) == SQLITE_ROW)
-        plan += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 3))) + u'\n';
-    sqlite3_finalize(s);
-    EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX Ecritures_CompteDate (Compte=?"))) << plan.toStdString();
-    EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
-    EXPECT_TRUE(lignes(jet).startsWith(QStringLiteral("7|"))) << lignes(jet).toStdString();
+    const struct
+    {
+        const char* compte;
+        QStringList parametres;
+    } cas[] = { { "'411dup'", {} }, { "[Compte Relance]", { QStringLiteral("411dup") } } };
+    for (const auto& c : cas) {
+        const QString jet = QStringLiteral("SELECT DISTINCTROW Ecritures.Numero, Ecritures.*, Ecritures.Sens as Relance FROM "
+                                           "Ecritures WHERE  Ecritures.Date <= #12/31/2024# AND (Ecritures.Carlett = '' OR "
+                                           "Ecritures.Carlett IS NULL) AND Ecritures.Compte like '41*' AND Ecritures.Compte = ")
+            + QString::fromLatin1(c.compte) + QStringLiteral(" ORDER BY Ecritures.Compte, Ecritures.Date;");
+        const QString sql = translate(jet, schema).sql;
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1, &s, nullptr), SQLITE_OK);
+        QString plan;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            plan += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 3))) + u'\n';
+        sqlite3_finalize(s);
+        EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX Ecritures_CompteDate (Compte=?"))) << c.compte << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << c.compte << plan.toStdString();
+        const QString lues = lignes(jet, c.parametres);
+        EXPECT_TRUE(lues.startsWith(QStringLiteral("7|"))) << c.compte << lues.toStdString();
+    }
 }
 
 TEST_F(Ecritures, RequeteEnregistreeLueCommeSousRequete)

@@ -16,6 +16,7 @@
 #include "platform/vb/horloge.h"
 #include "platform/win/machine.h"
 #include "print/impression.h"
+#include "print/moteurscript.h"
 #include "tests/support/aide.h"
 
 #include <QCoreApplication>
@@ -30,8 +31,9 @@ public:
     {
         QList<vb::Variant> aucun;
         const vb::Variant niveau = travail.Proprietaire->Proprietaire(QStringLiteral("NIVEAU"), aucun);
-        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
-            vb::CStr(travail.Proprietaire->Proprietaire(QStringLiteral("MYSQLRELANCE"), aucun)), dao::dbOpenSnapshot);
+        dao::Recordset rs = print::OuvreRequeteParametree(core::base().DbDossier,
+            vb::CStr(travail.Proprietaire->Proprietaire(QStringLiteral("MYSQLRELANCE"), aucun)), travail.Parametres,
+            dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             QList<vb::Variant> args { rs(QStringLiteral("Numero")).Value(), niveau };
             travail.Proprietaire->Proprietaire(QStringLiteral("RELANCE"), args);

@@ -15,6 +15,7 @@
 #include "print/etat.h"
 #include "print/fenetres/peripheriques.h"
 #include "print/impression.h"
+#include "print/moteurscript.h"
 #include "session/commandes.h"
 #include "session/sortieedition.h"
 #include "company/preferences.h"
@@ -41,8 +42,9 @@ public:
         if (travail.TypeEdition != fax::EditionLettresRelance) return true;
         const int niveau = static_cast<int>(vb::CLng(travail.Proprietaire->Proprietaire(QStringLiteral("NIVEAU"), aucun)));
         niveaux << niveau;
-        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
-            vb::CStr(travail.Proprietaire->Proprietaire(QStringLiteral("MYSQLRELANCE"), aucun)), dao::dbOpenSnapshot);
+        dao::Recordset rs = print::OuvreRequeteParametree(core::base().DbDossier,
+            vb::CStr(travail.Proprietaire->Proprietaire(QStringLiteral("MYSQLRELANCE"), aucun)), travail.Parametres,
+            dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             print::etat().EditionVide = false;
             QList<vb::Variant> args { rs(QStringLiteral("Numero")).Value(), vb::Variant(niveau) };
