@@ -110,8 +110,7 @@ QString TypeTauxTVAStocke(const QString& lettre)
 
 namespace {
 
-    // The names made once: a recordset knows again a name it was given before by its text's
-    // address, without hashing it.
+    // The names made once, not at each read or write of a field.
     template <std::size_t N> std::array<QString, N> noms(const char* const (&c)[N])
     {
         std::array<QString, N> r;
@@ -551,7 +550,9 @@ void ClsCompte::relitTotaux()
 {
     // The seek reads the row as the file now holds it: the update, and what a carry-forward
     // voucher or another workstation added to it.
-    if (curseurOuvert() && Positionne(m_compte)) chargeTotaux(etat().PlanCp);
+    OublieTablesDUneAutreBase();
+    if (!curseurOuvert()) OuvreTablesServeur();
+    if (Positionne(m_compte)) chargeTotaux(etat().PlanCp);
 }
 
 int ClsCompte::CumulMaj()
