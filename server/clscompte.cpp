@@ -108,14 +108,41 @@ QString TypeTauxTVAStocke(const QString& lettre)
     return stockeDe(kTypesTaux, lettre);
 }
 
+namespace {
+
+    // The names made once, not at each read or write of a field.
+    template <std::size_t N> std::array<QString, N> noms(const char* const (&c)[N])
+    {
+        std::array<QString, N> r;
+        for (std::size_t i = 0; i < N; ++i)
+            if (c[i]) r[i] = QString::fromLatin1(c[i]);
+        return r;
+    }
+
+} // namespace
+
 QString ClsCompte::champOption(Option o)
 {
-    return QString::fromLatin1(kChampsOptions[o]);
+    static const auto n = noms(kChampsOptions);
+    return n[o];
 }
 
 QString ClsCompte::champTiers(Tiers t)
 {
-    return QString::fromLatin1(kChampsTiers[t]);
+    static const auto n = noms(kChampsTiers);
+    return n[t];
+}
+
+QString ClsCompte::champDebit(int i)
+{
+    static const auto n = noms(kDebits);
+    return i >= 0 && i <= 4 ? n[i] : QString();
+}
+
+QString ClsCompte::champCredit(int i)
+{
+    static const auto n = noms(kCredits);
+    return i >= 0 && i <= 4 ? n[i] : QString();
 }
 
 ClsCompte::ClsCompte()
@@ -228,8 +255,8 @@ void ClsCompte::videValeurs()
 void ClsCompte::chargeTotaux(const dao::Recordset& rs)
 {
     for (int i : { 0, 1, 3, 4 }) {
-        m_debit[i] = montantChamp(rs, QString::fromLatin1(kDebits[i]));
-        m_credit[i] = montantChamp(rs, QString::fromLatin1(kCredits[i]));
+        m_debit[i] = montantChamp(rs, champDebit(i));
+        m_credit[i] = montantChamp(rs, champCredit(i));
     }
     m_debit[2] = somme(m_debit[0], m_debit[1]);
     m_credit[2] = somme(m_credit[0], m_credit[1]);
@@ -250,7 +277,7 @@ bool ClsCompte::charge(QString& id, int mode)
         m_tva = core::Arrondi(core::ValNum(rs(QStringLiteral("TxTVA")).Value()), 4);
         m_note = texteChamp(rs, QStringLiteral("Note"));
         for (int o = 0; o < NombreOptions; ++o)
-            m_options[o] = vb::CBool(core::ValeurNonNulle(rs, QString::fromLatin1(kChampsOptions[o])));
+            m_options[o] = vb::CBool(core::ValeurNonNulle(rs, champOption(static_cast<Option>(o))));
         m_unite = texteChamp(rs, QStringLiteral("Unite"));
         m_enSommeil = vb::CBool(core::ValeurNonNulle(rs, QStringLiteral("EnSommeil")));
         chargeTotaux(rs);
@@ -279,7 +306,7 @@ bool ClsCompte::charge(QString& id, int mode)
     if (trouve && estTiers() && PositionneT(id)) {
         const dao::Recordset& rs = etat().PlanTiers;
         for (int t = 0; t < NombreTiers; ++t)
-            m_tiers[t] = texteChamp(rs, QString::fromLatin1(kChampsTiers[t]));
+            m_tiers[t] = texteChamp(rs, champTiers(static_cast<Tiers>(t)));
         m_tiers[Civilite] = civilite(m_tiers[Civilite]);
         m_plafond = montantChamp(rs, QStringLiteral("Plafond"));
     } else {
@@ -521,15 +548,11 @@ bool ClsCompte::CumulInit(const QString& id)
 
 void ClsCompte::relitTotaux()
 {
-    QStringList champs;
-    for (int i : { 0, 1, 3, 4 })
-        champs << QString::fromLatin1(kDebits[i]) << QString::fromLatin1(kCredits[i]);
-    dao::Recordset rs
-        = core::base().DbDossier.OpenRecordset(QStringLiteral("SELECT ") + champs.join(QStringLiteral(", "))
-                + QStringLiteral(" FROM PlanCP WHERE Compte = ") + jetsql::sqlTexte(m_compte),
-            dao::dbOpenSnapshot);
-    if (!rs.Eof()) chargeTotaux(rs);
-    rs.Close();
+    // The seek reads the row as the file now holds it: the update, and what a carry-forward
+    // voucher or another workstation added to it.
+    OublieTablesDUneAutreBase();
+    if (!curseurOuvert()) OuvreTablesServeur();
+    if (Positionne(m_compte)) chargeTotaux(etat().PlanCp);
 }
 
 int ClsCompte::CumulMaj()
@@ -537,8 +560,8 @@ int ClsCompte::CumulMaj()
     try {
         QStringList affectations;
         for (int i : { 0, 1, 3, 4 }) {
-            ajouteAffectation(affectations, QString::fromLatin1(kDebits[i]), m_debit[i], m_debitCharge[i]);
-            ajouteAffectation(affectations, QString::fromLatin1(kCredits[i]), m_credit[i], m_creditCharge[i]);
+            ajouteAffectation(affectations, champDebit(i), m_debit[i], m_debitCharge[i]);
+            ajouteAffectation(affectations, champCredit(i), m_credit[i], m_creditCharge[i]);
         }
         affectations << QStringLiteral("DateDerModif = ") + jetsql::sqlDate(vb::Now());
         TransactionPoste transaction;

@@ -166,6 +166,9 @@ public:
     // The names of the fields, in the orders of the enumerations.
     static QString champOption(Option o);
     static QString champTiers(Tiers t);
+    // The fields of the debit and credit totals of slots 0, 1, 3 and 4 ("" for slot 2).
+    static QString champDebit(int i);
+    static QString champCredit(int i);
 
 protected:
     bool charge(QString& id, int mode) override;

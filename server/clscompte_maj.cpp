@@ -369,12 +369,10 @@ void ClsCompte::ecritLigne(dao::Recordset& rs, bool creation)
     for (int o = 0; o < NombreOptions; ++o)
         rs(champOption(static_cast<Option>(o))) = m_options[o];
     rs(QStringLiteral("EnSommeil")) = m_enSommeil;
-    const char* const debits[] = { "DebitN", "Debitn1", nullptr, "DebitP1", "DebitP2" };
-    const char* const credits[] = { "CreditN", "Creditn1", nullptr, "CreditP1", "CreditP2" };
     // The totals move by what this object changed: another workstation's entries stay.
     for (int i : { 0, 1, 3, 4 }) {
-        ajouteEcart(rs, QString::fromLatin1(debits[i]), creation, m_debit[i], m_debitCharge[i]);
-        ajouteEcart(rs, QString::fromLatin1(credits[i]), creation, m_credit[i], m_creditCharge[i]);
+        ajouteEcart(rs, champDebit(i), creation, m_debit[i], m_debitCharge[i]);
+        ajouteEcart(rs, champCredit(i), creation, m_credit[i], m_creditCharge[i]);
     }
     const vb::Variant maintenant = vb::Variant(vb::Now());
     if (creation) rs(QStringLiteral("DateCreation")) = maintenant;
