@@ -268,4 +268,10 @@ IssueBalance LivreBalance(const ResultatExportDonnees& run, const QString& fichi
     return issue;
 }
 
+bool GenereMail_OLD(const QString& sujet, const QString& destinataires, const QString& fichier)
+{
+    if (fichier.trimmed().isEmpty()) return false;
+    return exchange::EnvoiMail(sujet, destinataires, fichier.trimmed());
+}
+
 } // namespace exports

@@ -94,6 +94,10 @@ struct IssueBalance
 // pu être envoyé.". The archive is deleted once handed over (the mail program reads its own copy);
 // the export file stays.
 IssueBalance LivreBalance(const ResultatExportDonnees& run, const QString& fichierSaisi, const EnvoiBalance& envoi);
+// The wizard's older mail method, which the run no longer calls: the same mail path as the run's
+// (EnvoiMail), with a subject, ";"-separated recipients and a file. Nothing happens for an empty
+// file name; true when the message was handed to the mail program.
+bool GenereMail_OLD(const QString& sujet, const QString& destinataires, const QString& fichier);
 // The text of a run not confirmed, or whose mail failed.
 QString TexteErreurBalance();
 

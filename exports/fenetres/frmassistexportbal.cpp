@@ -868,4 +868,9 @@ void enregistreFrmAssistExportBal()
     });
 }
 
+bool FrmAssistExportBal::GenereMail_OLD(const QString& sujet, const QString& destinataires, const QString& fichier)
+{
+    return exports::GenereMail_OLD(sujet, destinataires, fichier);
+}
+
 } // namespace exports

@@ -74,6 +74,8 @@ public:
     qorctl::StdLabel TexteOuvrir { this, QStringLiteral("TexteOuvrir") };
     qorctl::StdLabel Texte5 { this, QStringLiteral("Texte5") };
 
+    // The older mail method, public as it always was and called by nothing of the program.
+    static bool GenereMail_OLD(const QString& sujet, const QString& destinataires, const QString& fichier);
     int PageCourante() const { return m_page; }
     bool Modifiee() const { return m_modifiee; }
     void Bouton_Click(int Index);

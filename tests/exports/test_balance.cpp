@@ -245,4 +245,19 @@ TEST_F(EnvoiBalanceTest, LeFichierCompresseEstEnvoyeEtLeTexteReste)
     EXPECT_TRUE(QFileInfo::exists(fichierSociete(QStringLiteral("EXPBAL.TXT"))));
 }
 
+// The older mail method: the same mail path, nothing for an empty file name.
+TEST_F(EnvoiBalanceTest, LAncienneMethodeDeMailPasseParLeMemeChemin)
+{
+    const QString fichier = core::dossier().RepDossier + QStringLiteral("EXPBAL.TXT");
+    ecrit(fichierSociete(QStringLiteral("EXPBAL.TXT")), "101000000;Capital;0;80000;\r\n");
+    EXPECT_FALSE(GenereMail_OLD(QStringLiteral("Balance : EXPERT"), QStringLiteral("expert@cabinet.fr"), QStringLiteral("  ")));
+    EXPECT_TRUE(arguments().isEmpty());
+    ASSERT_TRUE(GenereMail_OLD(QStringLiteral("Balance : EXPERT"), QStringLiteral("expert@cabinet.fr"), fichier))
+        << textes().join(u'|').toStdString();
+    const QString args = arguments().join(u'\n');
+    EXPECT_TRUE(args.contains(QStringLiteral("Balance : EXPERT"))) << args.toStdString();
+    EXPECT_TRUE(args.contains(QStringLiteral("EXPBAL.TXT"))) << args.toStdString();
+    EXPECT_TRUE(args.contains(QStringLiteral("expert@cabinet.fr")));
+}
+
 } // namespace
