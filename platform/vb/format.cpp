@@ -711,7 +711,10 @@ namespace {
         for (const QChar ch : nom) {
             if (!ch.isLetter() && ch != u' ' && ch != u'/') return {};
         }
-        const QString n = nom.trimmed().toLower();
+        // Nor is a word no name starts as (a date's "dd/mm/yy").
+        const QStringView mot = QStringView(nom).trimmed();
+        if (mot.isEmpty() || !QStringView(u"gcfsplmyto").contains(mot.front().toLower())) return {};
+        const QString n = mot.toString().toLower();
         const Convention& c = convention();
         auto format = [](QString f) { return FormatNomme { FormatNomme::Format, std::move(f), {}, {} }; };
         auto booleen = [](QString v, QString f) {
