@@ -636,6 +636,8 @@ namespace {
     {
         ModeleCharge& m = e.Modele;
         QByteArray valeurs = p.rejeu ? p.texteEnregistre.mid(p.lectureEnregistree) : QByteArray();
+        // Room for the usual short values, so that the text grows once.
+        if (!p.rejeu) valeurs.reserve(16 * b.controles.size());
         for (qint32 ref : b.controles) {
             if (ref < 0 || ref >= m.controles.size()) continue;
             const ControleModele& c = m.controles[ref];
