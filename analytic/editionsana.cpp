@@ -365,8 +365,10 @@ void ExecutionEditionAna::DebutExemplaire()
 
 bool ExecutionEditionAna::EstOk(long numEcr)
 {
+    // A free line is always printed: the window's criteria are read for the others only.
+    if (numEcr == 0) return true;
     const CriteresEditionAna c = criteres();
-    if (numEcr == 0 || (c.validees && c.brouillard && c.simulation)) return true;
+    if (c.validees && c.brouillard && c.simulation) return true;
     const QString table = numEcr < 0 ? QStringLiteral("HEcritures") : QStringLiteral("Ecritures");
     dao::Recordset rs = core::OuvreRecordsetTable(db(), table);
     const bool ok = entry::EtatEcriture(c.validees, c.brouillard, c.simulation, rs, table, numEcr < 0 ? -numEcr : numEcr);
@@ -399,6 +401,11 @@ void ExecutionEditionAna::StatCumul()
 vb::Variant ExecutionEditionAna::Verbe(const QString& verbe, QList<vb::Variant>& args)
 {
     const QString v = verbe.trimmed().toUpper();
+    // Asked of every line: answered before the criteria are read.
+    if (v == QLatin1String("ESTOK")) {
+        const vb::Variant a = args.isEmpty() ? vb::Variant() : args.at(0);
+        return vb::Variant(EstOk((a.isNull() || a.isEmpty()) ? 0 : vb::CLng(a)));
+    }
     const CriteresEditionAna c = criteres();
     const bool avecFamille = !argument(args, 0).isEmpty();
     if (v == QLatin1String("INITSQL") || v == QLatin1String("MYSQL")) {
@@ -427,10 +434,6 @@ vb::Variant ExecutionEditionAna::Verbe(const QString& verbe, QList<vb::Variant>&
             print::script::ValeurChampSource(source, QStringLiteral("Montant")));
         StatDetail(l);
         return {};
-    }
-    if (v == QLatin1String("ESTOK")) {
-        const vb::Variant a = args.isEmpty() ? vb::Variant() : args.at(0);
-        return vb::Variant(EstOk((a.isNull() || a.isEmpty()) ? 0 : vb::CLng(a)));
     }
     return {};
 }

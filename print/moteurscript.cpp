@@ -351,8 +351,11 @@ bool SourceRequete::Champ(const QString& nom, vb::Variant& valeur) const
 
 int SourceRequete::positionParTexte(const QString& nom) const
 {
+    // The script names a field with the same text each time: known by its address first.
     for (const auto& [texte, position] : m_positions)
-        if (texte.constData() == nom.constData() || texte == nom) return position;
+        if (texte.constData() == nom.constData() && texte.size() == nom.size()) return position;
+    for (const auto& [texte, position] : m_positions)
+        if (texte == nom) return position;
     const int position = PositionChamp(nom);
     if (position >= 0) m_positions.emplace_back(nom, position);
     return position;

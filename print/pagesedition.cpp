@@ -117,6 +117,7 @@ void FinPage()
             for (const auto& b : bas) {
                 p.rejeu = true;
                 p.texteEnregistre = b.second;
+                p.lectureEnregistree = 0;
                 int x = p.colonneX;
                 ImprBlocDirect(b.first, x, p.positionY);
                 p.rejeu = false;
@@ -325,6 +326,7 @@ bool RejouePage(QIODevice& f, qint64 position, qint64& suivante)
         p.couleurFondLigne = b.fond;
         p.couleurTexteLigne = b.texte;
         p.texteEnregistre = b.valeurs;
+        p.lectureEnregistree = 0;
         int x = p.colonneX;
         ImprBlocDirect(b.bloc, x, p.positionY);
         p.colonneX = x;

@@ -220,7 +220,7 @@ namespace {
         manque = false;
         if (p.rejeu && valeurEnregistree(c)) {
             QString v;
-            manque = !PrendValeurEnregistree(p.texteEnregistre, v);
+            manque = !PrendValeurEnregistree(p.texteEnregistre, p.lectureEnregistree, v);
             return v;
         }
         if (ps.suite) return debordement(e, indice);
@@ -635,7 +635,9 @@ namespace {
     void enregistre(Etat& e, int bloc, const BlocModele& b, EtatPage& p, int x0, int y0, int y, Passage& ps)
     {
         ModeleCharge& m = e.Modele;
-        QByteArray valeurs = p.rejeu ? p.texteEnregistre : QByteArray();
+        QByteArray valeurs = p.rejeu ? p.texteEnregistre.mid(p.lectureEnregistree) : QByteArray();
+        // Room for the usual short values, so that the text grows once.
+        if (!p.rejeu) valeurs.reserve(16 * b.controles.size());
         for (qint32 ref : b.controles) {
             if (ref < 0 || ref >= m.controles.size()) continue;
             const ControleModele& c = m.controles[ref];
@@ -733,27 +735,65 @@ void AvanceBloc(int& x, int& y, int hauteur, int largeurBloc, int ecartHorizonta
     y = std::min(y + hauteur + ecartVertical, limiteBas);
 }
 
+namespace {
+
+    // A reference as EncodeReference writes it, in place.
+    void ecritReference(char* octets, quint32 index)
+    {
+        octets[0] = char(quint8(index >> 8));
+        octets[1] = char(quint8(index));
+        octets[2] = char(quint8(index >> 24));
+        octets[3] = char(quint8(index >> 16));
+    }
+
+    void ajouteReference(QByteArray& texte, quint32 index)
+    {
+        char octets[4];
+        ecritReference(octets, index);
+        texte.append(octets, 4);
+    }
+
+    qint32 litReference(const char* octets)
+    {
+        const auto octet = [octets](int i) { return quint32(quint8(octets[i])); };
+        return qint32((octet(0) << 8 | octet(1)) | ((octet(2) << 8 | octet(3)) << 16));
+    }
+
+} // namespace
+
 void AjouteValeurEnregistree(QByteArray& texte, const QString& valeur)
 {
-    const QByteArray octets = codepage::toCp1252(valeur);
-    texte += EncodeReference(quint32(octets.size()));
-    texte += octets;
+    // The length goes before the bytes: its place is kept and filled once they are written.
+    const qsizetype debut = texte.size();
+    ajouteReference(texte, 0);
+    codepage::appendEncoded(texte, valeur);
+    ecritReference(texte.data() + debut, quint32(texte.size() - debut - 4));
 }
 
 bool PrendValeurEnregistree(QByteArray& texte, QString& valeur)
 {
+    qsizetype position = 0;
+    const bool pris = PrendValeurEnregistree(texte, position, valeur);
+    if (!pris) texte.clear();
+    else texte.remove(0, position);
+    return pris;
+}
+
+bool PrendValeurEnregistree(const QByteArray& texte, qsizetype& position, QString& valeur)
+{
     valeur.clear();
-    if (texte.size() < 4) {
-        texte.clear();
+    const qsizetype reste = texte.size() - position;
+    if (reste < 4) {
+        position = texte.size();
         return false;
     }
-    const qint32 n = DecodeReference(texte.left(4));
-    if (n < 0 || n > texte.size() - 4) {
-        texte.clear();
+    const qint32 n = litReference(texte.constData() + position);
+    if (n < 0 || n > reste - 4) {
+        position = texte.size();
         return false;
     }
-    valeur = codepage::fromCp1252(texte.mid(4, n));
-    texte.remove(0, 4 + n);
+    valeur = codepage::decode(texte.constData() + position + 4, n);
+    position += 4 + n;
     return true;
 }
 
@@ -763,8 +803,9 @@ QByteArray EnregistrementBloc(int bloc, int y, bool style, long fond, long coule
     r.reserve(1 + 5 * 4 + valeurs.size());
     r.append(char(quint8(bloc)));
     for (long v : { long(y), long(style ? 1 : 0), fond, couleur, long(valeurs.size()) })
-        r += EncodeReference(quint32(v));
-    return r + valeurs;
+        ajouteReference(r, quint32(v));
+    r.append(valeurs);
+    return r;
 }
 
 int PiecesTexte(int controle, const QString& valeur)

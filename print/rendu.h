@@ -68,6 +68,7 @@ struct EtatPage
     bool enteteOuPied = false;
     int dernierBloc = -1;
     QByteArray texteEnregistre; // the recorded text of the block replayed
+    qsizetype lectureEnregistree = 0; // where its next value starts
     QRect boite { QPoint(32000, 32000), QPoint(0, 0) }; // what the page drew, model units
     QList<QPair<int, QByteArray>> basEnregistres; // deferred bottom blocks
     // The style a line type gives the block (recorded with it).
@@ -99,6 +100,8 @@ void AvanceBloc(int& x, int& y, int hauteur, int largeurBloc, int ecartHorizonta
 void AjouteValeurEnregistree(QByteArray& texte, const QString& valeur);
 // Takes the next value from the front of the recorded text; false when it runs short.
 bool PrendValeurEnregistree(QByteArray& texte, QString& valeur);
+// The same read in place: the value at position, which moves past it (to the end when it runs short).
+bool PrendValeurEnregistree(const QByteArray& texte, qsizetype& position, QString& valeur);
 // The block record of the page file.
 QByteArray EnregistrementBloc(int bloc, int y, bool style, long fond, long texte, const QByteArray& valeurs);
 

@@ -1331,6 +1331,12 @@ private:
             }
             return Variant(false);
         }
+        // The conversions of amounts that scripts make on every row take their one value without
+        // a list of arguments.
+        if (x.args.size() == 1 && (f.fn == Fn::CCur || f.fn == Fn::CDbl)) {
+            const Variant v = evalue(*x.args[0]);
+            return f.fn == Fn::CCur ? Variant(vb::CCur(v)) : Variant(vb::CDbl(v));
+        }
         QList<Variant> a;
         a.reserve(static_cast<qsizetype>(x.args.size()));
         for (const auto& e : x.args)

@@ -193,6 +193,11 @@ void DessineTexte(SurfaceTexte& surface, const QString& texteDonne, int& count, 
     const QString& texte = tabulation || saut ? remplace : texteDonne;
     count = std::clamp(int(texte.size()) + ecart, 0, int(texte.size()));
 
+    // A text without a blank or a return is one line, whatever its width: drawn at once.
+    if ((flags & CadrageCoupureMots) && retour < 0 && !texte.contains(u' ')) {
+        surface.dessine(x, r.top(), texte, alignement, r);
+        return;
+    }
     if (flags & CadrageCoupureMots) {
         QString t = texte + u'\r';
         int y = r.top();

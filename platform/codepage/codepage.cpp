@@ -95,20 +95,34 @@ int encodeChar(char16_t c, Page page)
 QByteArray encode(const QString& text, Page page)
 {
     QByteArray out;
-    out.reserve(text.size());
-    for (const QChar ch : text) {
-        const int code = encodeChar(ch.unicode(), page);
-        out.append(code < 0 ? '?' : static_cast<char>(code));
-    }
+    appendEncoded(out, text, page);
     return out;
 }
 
-QString decode(const QByteArray& bytes, Page page)
+void appendEncoded(QByteArray& out, QStringView text, Page page)
 {
-    QString out;
-    out.resize(bytes.size());
+    const qsizetype debut = out.size();
+    out.resize(debut + text.size());
+    char* d = out.data() + debut;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        // ASCII, and on Windows-1252 the Latin-1 letters from 0xA0, are their own code.
+        if (c < 0x80 || (page == Page::Windows1252 && c >= 0xA0 && c <= 0xFF)) {
+            *d++ = static_cast<char>(c);
+            continue;
+        }
+        const int code = encodeChar(c, page);
+        *d++ = code < 0 ? '?' : static_cast<char>(code);
+    }
+}
+
+QString decode(const QByteArray& bytes, Page page) { return decode(bytes.constData(), bytes.size(), page); }
+
+QString decode(const char* octets, qsizetype n, Page page)
+{
+    QString out(n, Qt::Uninitialized);
     QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) d[i] = QChar(decodeByte(static_cast<unsigned char>(bytes[i]), page));
+    for (qsizetype i = 0; i < n; ++i) d[i] = QChar(decodeByte(static_cast<unsigned char>(octets[i]), page));
     return out;
 }
 

@@ -13,6 +13,9 @@ enum class Page { Windows1252, Oem437, Oem850 };
 // Encodes text; a character the page cannot hold becomes '?'.
 QByteArray encode(const QString& text, Page page = Page::Windows1252);
 QString decode(const QByteArray& bytes, Page page = Page::Windows1252);
+// The same, over n bytes from octets, and appended to a text already there.
+QString decode(const char* octets, qsizetype n, Page page = Page::Windows1252);
+void appendEncoded(QByteArray& out, QStringView text, Page page = Page::Windows1252);
 
 inline QByteArray toCp1252(const QString& text) { return encode(text, Page::Windows1252); }
 inline QString fromCp1252(const QByteArray& bytes) { return decode(bytes, Page::Windows1252); }

@@ -83,9 +83,9 @@ namespace {
                 || c == u'q' || c == u'c' || c == u't')
                 date = true;
             else if (c == u'a'
-                && (f.mid(i, 5).compare(u"am/pm", Qt::CaseInsensitive) == 0
-                    || f.mid(i, 3).compare(u"a/p", Qt::CaseInsensitive) == 0
-                    || f.mid(i, 4).compare(u"ampm", Qt::CaseInsensitive) == 0))
+                && (QStringView(f).mid(i, 5).compare(u"am/pm", Qt::CaseInsensitive) == 0
+                    || QStringView(f).mid(i, 3).compare(u"a/p", Qt::CaseInsensitive) == 0
+                    || QStringView(f).mid(i, 4).compare(u"ampm", Qt::CaseInsensitive) == 0))
                 date = true;
         });
         return date;
@@ -467,6 +467,10 @@ namespace {
 
     QString deuxChiffres(int n)
     {
+        if (n >= 0 && n < 100) {
+            const QChar chiffres[2] = { QChar(u'0' + n / 10), QChar(u'0' + n % 10) };
+            return QString(chiffres, 2);
+        }
         return QString::number(n).rightJustified(2, u'0');
     }
 
@@ -497,9 +501,9 @@ namespace {
         const bool douzeHeures = [&] {
             bool ampm = false;
             horsLitteraux(format, [&](const QString& f, qsizetype i) {
-                if (f.mid(i, 5).compare(u"am/pm", Qt::CaseInsensitive) == 0
-                    || f.mid(i, 3).compare(u"a/p", Qt::CaseInsensitive) == 0
-                    || f.mid(i, 4).compare(u"ampm", Qt::CaseInsensitive) == 0)
+                if (QStringView(f).mid(i, 5).compare(u"am/pm", Qt::CaseInsensitive) == 0
+                    || QStringView(f).mid(i, 3).compare(u"a/p", Qt::CaseInsensitive) == 0
+                    || QStringView(f).mid(i, 4).compare(u"ampm", Qt::CaseInsensitive) == 0)
                     ampm = true;
             });
             return ampm;
@@ -591,16 +595,16 @@ namespace {
                 r += formateDate(serie, convention().heureLongue, premierJour, premiereSemaine);
                 i += n - 1;
                 apresHeure = false;
-            } else if (m == u'a' && format.mid(i, 5).compare(u"am/pm", Qt::CaseInsensitive) == 0) {
+            } else if (m == u'a' && QStringView(format).mid(i, 5).compare(u"am/pm", Qt::CaseInsensitive) == 0) {
                 const bool majuscule = format[i].isUpper();
                 const QString t = p.heure < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
                 r += majuscule ? t : t.toLower();
                 i += 4;
-            } else if (m == u'a' && format.mid(i, 3).compare(u"a/p", Qt::CaseInsensitive) == 0) {
+            } else if (m == u'a' && QStringView(format).mid(i, 3).compare(u"a/p", Qt::CaseInsensitive) == 0) {
                 const QString t = p.heure < 12 ? QStringLiteral("A") : QStringLiteral("P");
                 r += format[i].isUpper() ? t : t.toLower();
                 i += 2;
-            } else if (m == u'a' && format.mid(i, 4).compare(u"ampm", Qt::CaseInsensitive) == 0) {
+            } else if (m == u'a' && QStringView(format).mid(i, 4).compare(u"ampm", Qt::CaseInsensitive) == 0) {
                 r += p.heure < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
                 i += 3;
             } else if (c == u'/') {
@@ -711,7 +715,10 @@ namespace {
         for (const QChar ch : nom) {
             if (!ch.isLetter() && ch != u' ' && ch != u'/') return {};
         }
-        const QString n = nom.trimmed().toLower();
+        // Nor is a word no name starts as (a date's "dd/mm/yy").
+        const QStringView mot = QStringView(nom).trimmed();
+        if (mot.isEmpty() || !QStringView(u"gcfsplmyto").contains(mot.front().toLower())) return {};
+        const QString n = mot.toString().toLower();
         const Convention& c = convention();
         auto format = [](QString f) { return FormatNomme { FormatNomme::Format, std::move(f), {}, {} }; };
         auto booleen = [](QString v, QString f) {

@@ -56,6 +56,10 @@ Currency Currency::fromDouble(double valeur)
 {
     if (std::isnan(valeur) || std::fabs(valeur) > currencyMax) depassement();
     if (valeur == 0) return {};
+    // Most amounts are a whole number of ten-thousandths already: with at most 15 digits, that
+    // number is the one the digits below give.
+    const double dixMilliemes = std::nearbyint(valeur * 10000);
+    if (std::fabs(dixMilliemes) < 1e15 && dixMilliemes / 10000 == valeur) return fromRaw(static_cast<std::int64_t>(dixMilliemes));
     // From the value as written with 15 digits, so that 1.00005 is a tie that goes to even
     // rather than whatever side its binary form falls on.
     char tampon[40];

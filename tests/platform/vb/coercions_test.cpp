@@ -154,6 +154,11 @@ TEST_F(Coercions, CCurKeepsFourDecimalsHalfToEven)
     EXPECT_EQ(CCur(Variant(1.00015)).raw(), 10002);
     EXPECT_EQ(CCur(Variant("1 234,5678")).raw(), 12345678);
     EXPECT_EQ(CCur(Variant(922337203685477)).raw(), 9223372036854770000LL);
+    // Amounts already in ten-thousandths, a sum off by its binary form, and the widest of them.
+    EXPECT_EQ(CCur(Variant(-12.34)).raw(), -123400);
+    EXPECT_EQ(CCur(Variant(0.1 + 0.2)).raw(), 3000);
+    EXPECT_EQ(CCur(Variant(99999999999.9999)).raw(), 999999999999999LL);
+    EXPECT_EQ(CCur(Variant(123456789012.34567)).raw(), 1234567890123460LL);
 }
 
 TEST_F(Coercions, CDateReadsTextAndNumbers)
