@@ -186,6 +186,13 @@ struct Etat
     bool DocumentOuvert = false;
     QString FichierSortiePDF;
     QString DernierFichierPDF;
+    // The PDF document of a run of jobs (SerieEditions), between two of its jobs: opened by the
+    // run's first job writing a PDF file, each later job writing the same file adds its pages to
+    // it, and the run's end closes it (FermeDocumentSerie), or drops it when no job of the run
+    // ended whole. Its file, as the jobs name it.
+    std::unique_ptr<Peripherique> DocumentSerie;
+    QString FichierDocumentSerie;
+    bool DocumentSerieGarde = false; // a job of the run ended whole: the document is kept
     float EchelleSortieX = 1;
     float EchelleSortieY = 1;
     int FacteurX = 1;

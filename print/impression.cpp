@@ -61,6 +61,14 @@ namespace {
         return propose;
     }
 
+    // The file box cancelled: nothing is printed, and a run of jobs stops there rather than ask
+    // again for each of its jobs.
+    bool refusePdf(Etat& e)
+    {
+        if (e.SeriesOuvertes > 0) e.ArretUtilisateur = true;
+        return false;
+    }
+
     // Kinds M and P: careful printing into a PDF file, asking what the job lacks. False when the
     // user cancelled.
     bool prepareSortiePdf(Etat& e)
@@ -74,13 +82,23 @@ namespace {
         } else if (est(t.ModeSortie, sortie::Pdf)) {
             e.SortiePDF = true;
             t.ModeSortie = QString(sortie::Imprimante);
+            if (e.DocumentSerie) {
+                // A later job of a run: it adds its pages to the run's document, unless it names
+                // another file, which ends that document here.
+                if (t.FichierPDF.trimmed().isEmpty() || t.FichierPDF == e.FichierDocumentSerie) {
+                    pdfPropose().clear();
+                    t.FichierPDF = e.FichierDocumentSerie;
+                    return true;
+                }
+                FermeDocumentSerie();
+            }
             if (!pdfPropose().isEmpty()) {
                 t.FichierPDF = std::exchange(pdfPropose(), QString());
-                if (!e.services().DemandeFichierPDF(t.FichierPDF, TitreEnregistrePDF)) return false;
+                if (!e.services().DemandeFichierPDF(t.FichierPDF, TitreEnregistrePDF)) return refusePdf(e);
             } else {
                 if (t.FichierPDF.trimmed().isEmpty()) t.FichierPDF = e.DernierFichierPDF;
                 if (t.FichierPDF.trimmed().isEmpty() && !e.services().DemandeFichierPDF(t.FichierPDF, TitreEnregistrePDF))
-                    return false;
+                    return refusePdf(e);
             }
             e.DernierFichierPDF = t.FichierPDF;
         }
@@ -402,6 +420,7 @@ SerieEditions::~SerieEditions()
     e.ImprimanteSerie.reset();
     e.MargesSerie.reset();
     script::OublieScriptCompile();
+    FermeDocumentSerie();
     if (std::exchange(e.StatutGarde, false) && !e.ImpressionEnCours) e.services().FermeStatut();
 }
 

@@ -104,7 +104,9 @@ void OuvreEditionsArchivees();
 vb::Variant SignaleProprietaire(int code, QList<vb::Variant> args = {});
 
 // A run of jobs that a caller prints one after the other (a letter per account): while a run is
-// open the status window stays up from one job to the next, closed at the run's end, the
+// open the jobs writing one PDF file write one document, every job's pages after the one
+// before's, the file asked once (a cancelled file box stops the run), and the document closed at
+// the run's end; the status window stays up from one job to the next, closed at the run's end, the
 // script compiled for one job serves the next ones of the same text, and the company record
 // "DefSte", the default printer and its margins are read by the first job only. Runs nest; the
 // outermost one's end closes the window.

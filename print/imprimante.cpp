@@ -23,6 +23,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace print {
 
@@ -335,7 +336,11 @@ bool InitImprimante()
     if (e.Travail.Essai) LibereImprimante();
     const QString sortie = e.Travail.ModeSortie;
     const bool paysage = e.Orientation != 0;
-    if (e.SortieMail || e.SortiePDF) {
+    if (e.SortiePDF && e.DocumentSerie) {
+        // A later job of a run writing the run's file: its pages go on in the run's document.
+        e.DCImpression = std::move(e.DocumentSerie);
+        e.DocumentOuvert = true;
+    } else if (e.SortieMail || e.SortiePDF) {
         e.DCImpression = e.fabrique().cree({ GenreSortie::Pdf, QString(), paysage });
         if (!e.DCImpression) {
             core::MsgBoite(QStringLiteral("!Erreur de driver PDF : le générateur de documents PDF n'est pas disponible."));
@@ -409,7 +414,14 @@ int FermeDocument()
     e.DocumentOuvert = false;
     oublieSurface(e);
     int resultat = 0;
-    if (ouvert && e.Travail.ModeSortie == QLatin1String("R")) {
+    if (ouvert && e.SortiePDF && e.SeriesOuvertes > 0 && e.DCImpression) {
+        // A job of a run writing a PDF file: the run's next jobs add their pages to the same
+        // document, which the run's end closes. Kept whole from a job that ended whole.
+        if (!e.InterruptionImpression) e.DocumentSerieGarde = true;
+        e.DocumentSerie = std::move(e.DCImpression);
+        e.FichierDocumentSerie = e.Travail.FichierPDF;
+        resultat = 1;
+    } else if (ouvert && e.Travail.ModeSortie == QLatin1String("R")) {
         resultat = FinDocumentTexte(e.InterruptionImpression) ? 1 : 0;
     } else if (ouvert && e.DCImpression) {
         if (e.InterruptionImpression)
@@ -429,6 +441,17 @@ int FermeDocument()
         QFile::remove(win::cheminLinux(e.FichierSortiePDF));
     }
     return resultat;
+}
+
+void FermeDocumentSerie()
+{
+    Etat& e = etat();
+    std::unique_ptr<Peripherique> document = std::move(e.DocumentSerie);
+    e.FichierDocumentSerie.clear();
+    if (std::exchange(e.DocumentSerieGarde, false) && document)
+        document->finDocument();
+    else if (document)
+        document->abandonne();
 }
 
 void LibereImprimante()

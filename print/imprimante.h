@@ -38,6 +38,9 @@ void ChargeListeFontes();
 // The spooler's job number (above 0), 0 when nothing was started, negative on failure.
 int DebutDocument();
 int FermeDocument();
+// The end of a run of jobs: the PDF document its jobs wrote is closed (dropped when none of them
+// ended whole); nothing when there is none.
+void FermeDocumentSerie();
 void LibereImprimante();
 void ChangeImprimante(const QString& imprimante, bool effaceArret = false);
 void SelectionneImprimante(const QString& imprimante);

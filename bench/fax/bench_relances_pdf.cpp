@@ -3,7 +3,8 @@
 // as one job: the same model's blocks, its script walking every account's lines and starting a
 // new page at each account. Both as a re-edition (no level written: that cost is bench_relances'),
 // on 10,000 accounts with 10 unlettered lines each by default. Prints the processor times and the
-// ratio (goal 1.5); a run whose jobs did not print every letter says so and prints no ratio.
+// ratio (goal 1.5); a run whose jobs did not print every letter, or whose one PDF file does not
+// hold them all, says so and prints no ratio.
 // Run on demand (offscreen): QT_QPA_PLATFORM=offscreen bench_relances_pdf [accounts] [lines]
 
 #include "bench/echec.h"
@@ -134,16 +135,19 @@ int main(int argc, char** argv)
     const double run = vzbench::cpuMs() - debut;
     print::etatNeuf();
 
+    // The run's letters all go into its one file: about the size of the same letters as one job.
+    const qint64 tailleLettres = QFileInfo(temp.filePath(QStringLiteral("lettre.pdf"))).size();
     if (!imprime || parCompte.travaux != comptes || proprietaire.lignes != comptes * lignes || tailleBase < 1000
-        || QFileInfo(temp.filePath(QStringLiteral("lettre.pdf"))).size() < 1000)
+        || tailleLettres < tailleBase / 2)
         return vzbench::echec(mesure,
-            QStringLiteral("%1 travaux sur %2 comptes, %3 lignes en un travail sur %4, PDF de %5 octets ; %6")
+            QStringLiteral("%1 travaux sur %2 comptes, %3 lignes en un travail sur %4, PDF de %5 octets (lettres : %7) ; %6")
                 .arg(parCompte.travaux)
                 .arg(comptes)
                 .arg(proprietaire.lignes)
                 .arg(comptes * lignes)
                 .arg(tailleBase)
-                .arg(ecran.boites().isEmpty() ? QString() : ecran.boites().constFirst().texte));
+                .arg(ecran.boites().isEmpty() ? QString() : ecran.boites().constFirst().texte)
+                .arg(tailleLettres));
     std::printf("%-50s %8.0f ms  (un seul travail %.0f ms)  rapport %.2f (objectif 1.5)\n", qPrintable(mesure), run, base,
         run / base);
     vzbench::mesure("relances_lettres_pdf", run / base, 1.5);

@@ -316,6 +316,121 @@ TEST_F(ImpressionTest, UnPdfDontLeNomEstRefuseNImprimeRien)
     EXPECT_TRUE(fabrique.journal.evenements.isEmpty());
 }
 
+// Jobs of a run writing a PDF file (a letter per account): one document, opened by the first job
+// under the name asked once, every job's pages in it in order, closed at the run's end only. A
+// job outside a run still writes its own document.
+TEST_F(ImpressionTest, UneSerieDeTravauxEnPdfEcritUnSeulDocument)
+{
+    services.fichierPdf = temp.filePath(QStringLiteral("lettres.pdf"));
+    {
+        const SerieEditions serie;
+        for (int i = 0; i < 3; ++i) {
+            TravailImpression t = travail(QStringLiteral("P"));
+            EXPECT_TRUE(moteurImpression().ImprimeEdition(t));
+        }
+        EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("fin document")), 0) << "the document stays open between the jobs";
+    }
+    EXPECT_EQ(services.titresDialogue.size(), 1);
+    EXPECT_EQ(fabrique.demandes.size(), 1) << "one device for the run";
+    EXPECT_EQ(fabrique.journal.evenements,
+        (QStringList { "document Vurezo - Pièces", "fichier " + services.fichierPdf, "page", "texte copie 1", "fin page", "page",
+            "texte copie 2", "fin page", "page", "texte copie 3", "fin page", "fin document" }));
+    EXPECT_FALSE(moteur.DocumentSerie);
+    EXPECT_EQ(proprietaire.codes.count(5), 3) << "each job still ends for its owner";
+
+    fabrique.journal.evenements.clear();
+    TravailImpression seul = travail(QStringLiteral("P"));
+    EXPECT_TRUE(moteurImpression().ImprimeEdition(seul));
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("document Vurezo - Pièces")), 1);
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("fin document")), 1);
+}
+
+// A job of the run naming another file closes the run's document there and opens its own, which
+// the later jobs without a name go on in.
+TEST_F(ImpressionTest, UnTravailDeLaSerieNommantUnAutreFichierOuvreUnAutreDocument)
+{
+    const QString a = temp.filePath(QStringLiteral("a.pdf"));
+    const QString b = temp.filePath(QStringLiteral("b.pdf"));
+    {
+        const SerieEditions serie;
+        for (const QString& fichier : { a, b, QString() }) {
+            TravailImpression t = travail(QStringLiteral("P"));
+            t.FichierPDF = fichier;
+            EXPECT_TRUE(moteurImpression().ImprimeEdition(t));
+        }
+    }
+    const QStringList& ev = fabrique.journal.evenements;
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("fin document")), 2);
+    EXPECT_LT(ev.indexOf(QStringLiteral("fin document")), ev.indexOf("fichier " + b));
+    EXPECT_EQ(ev.mid(ev.indexOf("fichier " + b)),
+        (QStringList { "fichier " + b, "page", "texte copie 2", "fin page", "page", "texte copie 3", "fin page", "fin document" }));
+    EXPECT_TRUE(services.titresDialogue.isEmpty());
+}
+
+struct CasSeriePdf
+{
+    const char* nom;
+    int travaux;
+    int arretAu; // the job whose copy asks to stop; 0: none
+    int erreurAu; // the job whose script fails; 0: none
+    bool garde; // the document is closed whole (else dropped)
+};
+
+class SeriePdf : public ImpressionTest, public ::testing::WithParamInterface<CasSeriePdf>
+{
+};
+
+// A run stopped or failing on the way: the letters printed before stay in the file, which is
+// closed at the run's end; a run of which no job ended whole leaves no file, as a lone job.
+TEST_P(SeriePdf, UnArretGardeLesTravauxFinisDuDocument)
+{
+    const CasSeriePdf& cas = GetParam();
+    services.fichierPdf = temp.filePath(QStringLiteral("lettres.pdf"));
+    services.script = [&cas](int copie) {
+        ServicesScript::ImprimeLigneCopie(copie);
+        if (copie == cas.arretAu) ArreteImpression();
+        return copie == cas.erreurAu ? 1 : 0;
+    };
+    {
+        const SerieEditions serie;
+        for (int i = 0; i < cas.travaux && !ImpressionArretee(); ++i) {
+            TravailImpression t = travail(QStringLiteral("P"));
+            moteurImpression().ImprimeEdition(t);
+        }
+    }
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("document Vurezo - Pièces")), 1);
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("fin document")), cas.garde ? 1 : 0);
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("abandon")), cas.garde ? 0 : 1);
+    EXPECT_TRUE(fabrique.journal.textes().contains(QStringLiteral("copie 1")));
+    EXPECT_FALSE(moteur.DocumentSerie);
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, SeriePdf,
+    ::testing::Values(CasSeriePdf { "ArretAuDeuxiemeTravail", 3, 2, 0, true },
+        CasSeriePdf { "ErreurAuPremierPuisUnTravailEntier", 2, 0, 1, true },
+        CasSeriePdf { "ArretDuSeulTravail", 1, 1, 0, false }, CasSeriePdf { "ErreurDeChaqueTravail", 1, 0, 1, false }),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+// The file box cancelled for a run's first job: nothing is printed and the run stops there, the
+// box asked once. Outside a run a cancel is no stop.
+TEST_F(ImpressionTest, UneSerieDontLeFichierEstRefuseSArreteSansLeRedemander)
+{
+    {
+        const SerieEditions serie;
+        for (int i = 0; i < 3 && !ImpressionArretee(); ++i) {
+            TravailImpression t = travail(QStringLiteral("P"));
+            EXPECT_FALSE(moteurImpression().ImprimeEdition(t));
+        }
+    }
+    EXPECT_EQ(services.titresDialogue.size(), 1);
+    EXPECT_TRUE(ImpressionArretee());
+    EXPECT_EQ(services.copies, 0);
+    EXPECT_TRUE(fabrique.journal.evenements.isEmpty());
+    TravailImpression seul = travail(QStringLiteral("P"));
+    EXPECT_FALSE(moteurImpression().ImprimeEdition(seul));
+    EXPECT_FALSE(ImpressionArretee());
+}
+
 struct CasFilePdf
 {
     const char* nom;

@@ -120,6 +120,27 @@ namespace {
         EXPECT_FALSE(moteur.SortiePDF);
     }
 
+    // Letters printed one job each as a run on the program's PDF printer: the file is asked for
+    // the first letter only, and every letter is a page of that one document.
+    TEST_F(ImprimantePdf, UneSerieSurLImprimantePdfDemandeLeFichierUneFois)
+    {
+        QDir().mkpath(maison + QStringLiteral("/Documents"));
+        services.fichierPdf = temp.filePath(QStringLiteral("relances.pdf"));
+        {
+            const SerieEditions serie;
+            for (int i = 0; i < 3; ++i) {
+                TravailImpression t = travail(QStringLiteral("I"));
+                t.Titre = QStringLiteral("Relance Clients");
+                EXPECT_TRUE(moteurImpression().ImprimeEdition(t));
+            }
+        }
+        EXPECT_EQ(services.titresDialogue.size(), 1);
+        EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("fichier ") + services.fichierPdf), 1);
+        EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("page")), 3);
+        EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("fin document")), 1);
+        EXPECT_TRUE(ecran.boites().isEmpty()) << ecran.boites().value(0).texte.toStdString();
+    }
+
     TEST_F(ImprimantePdf, LaBoiteAnnuleeNImprimeRien)
     {
         TravailImpression t = travail(QStringLiteral("I"));

@@ -351,4 +351,38 @@ TEST_F(FenetresRelances, UneLettreDeChaqueNiveauSEnregistreEnImage)
     moteur.Fabrique = &fabrique;
 }
 
+// Letters for three accounts printed to PDF by the real engine: the one file named holds every
+// letter, in the order of the selection, each account on its own page, and every letter's lines
+// took its level.
+TEST_F(FenetresRelances, LesLettresDeTroisComptesEnPdfSontToutesDansLeFichier)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    print::installeMoteurImpression(avant);
+    print::FabriquePeripheriquesQt fabriqueQt;
+    moteur.Fabrique = &fabriqueQt;
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString pdf = temp.filePath(QStringLiteral("relances.pdf"));
+    moteur.DernierFichierPDF = pdf;
+    fax::RelancesClients relances;
+    relances.criteres.date = vb::Variant(QStringLiteral("31/03/08"));
+    const bool imprime = relances.Imprime(QStringLiteral("411D     3411A     3411C     1"), QStringLiteral("P"));
+    moteur.Fabrique = &fabrique;
+    ASSERT_TRUE(imprime) << textesBoites().join(u'|').toStdString();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_FALSE(moteur.DocumentSerie) << "the run's end closed its document";
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    ASSERT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    const QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+    QStringList comptes;
+    for (const QString& page : pages)
+        for (const char* c : { "411A", "411C", "411D" })
+            if (page.contains(QLatin1String(c))) comptes << QString::fromLatin1(c);
+    EXPECT_EQ(comptes, (QStringList { "411D", "411A", "411C" })) << pages.join(u'|').toStdString();
+    EXPECT_EQ(niveau(a), 3);
+    EXPECT_EQ(niveau(c), 1);
+    EXPECT_EQ(niveau(d), 3);
+}
+
 } // namespace
