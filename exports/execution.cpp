@@ -3,6 +3,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "editions/criteres.h"
+#include "exports/edificas.h"
 #include "exports/formatage.h"
 #include "lists/export.h"
 #include "platform/codepage/codepage.h"
@@ -178,7 +179,7 @@ bool PrepareSortie(ExecutionExport& e, ResultatExportDonnees& r)
             r.champ = ChampExport::Base;
             return false;
         }
-        if (!d.nomAccess.section(u'\\', -1).contains(u'.')) d.nomAccess += QStringLiteral(".MDB");
+        if (!ExtraitNomFichier(d.nomAccess).contains(u'.')) d.nomAccess += QStringLiteral(".MDB");
         const QString chemin = CheminSortie(d.nomAccess, e.dossierSociete);
         if (!QFileInfo(chemin).isFile()) {
             if (core::MsgBoite(QStringLiteral("?#La base ") + d.nomAccess + QStringLiteral(" n'existe pas.@Voulez-vous la créer ? "), kTitre,
@@ -200,7 +201,7 @@ bool PrepareSortie(ExecutionExport& e, ResultatExportDonnees& r)
         }
         return true;
     }
-    if (d.type == TypeExcel && !d.fichier.trimmed().section(u'\\', -1).contains(u'.'))
+    if (d.type == TypeExcel && !ExtraitNomFichier(d.fichier.trimmed()).contains(u'.'))
         d.fichier = d.fichier.trimmed() + QStringLiteral(".xlsx");
     const QString chemin = CheminSortie(d.fichier, e.dossierSociete);
     if (QFileInfo(chemin).isDir()) {
@@ -260,7 +261,8 @@ ChampExport VerifieNomFichier(const QString& type, const QString& nom, const QSt
             }
         }
     }
-    if (n.count(u'.') > 1) {
+    // The points of the file's own name only: a folder such as "/home/jean.dupont/" holds its own.
+    if (ExtraitNomFichier(n).count(u'.') > 1) {
         core::MsgBoite(QStringLiteral("!#Un nom de fichier ne peut pas contenir plusieurs points ."), kTitre);
         return ChampExport::Fichier;
     }

@@ -29,8 +29,9 @@ QString DossierDuChemin(const QString& chemin)
 
 QString RefusNomFichier(const QString& chemin)
 {
-    if (chemin.count(u'.') >= 2) return QStringLiteral("!#Un nom de fichier ne peut pas contenir plusieurs points .");
+    // The points of the file's own name: a folder such as "/home/jean.dupont/" holds its own.
     const QString nom = ExtraitNomFichier(chemin);
+    if (nom.count(u'.') >= 2) return QStringLiteral("!#Un nom de fichier ne peut pas contenir plusieurs points .");
     if (nom.size() > 12) return QStringLiteral("!#Le Fichier ne peut pas contenir plus de 11 caractères.");
     const QString mot = MotReserve(nom);
     if (!mot.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
-// The checks of the name of an export file as the user types it: one point at most in the whole
-// path, twelve characters at most for the name with its extension, and none of the words the
-// accountant's software reserves for its own files.
+// The checks of the name of an export file as the user types it: one point at most in the file's
+// own name (a folder's points do not count), twelve characters at most for the name with its
+// extension, and none of the words the accountant's software reserves for its own files.
 
 #include <QString>
 #include <QStringList>

@@ -128,7 +128,7 @@ void EcritReglageBibliotheque(const QString& cle, const QString& valeur)
 
 bool ExtensionFae(const QString& chemin)
 {
-    return QFileInfo(chemin).suffix().compare(ExtensionBibliotheque, Qt::CaseInsensitive) == 0;
+    return QFileInfo(win::nomDuFichier(chemin)).suffix().compare(ExtensionBibliotheque, Qt::CaseInsensitive) == 0;
 }
 
 bool RedemandeBibliotheque()

@@ -419,7 +419,7 @@ bool frmExportXML::VerifieCibleExport()
 {
     QString cible = saiCheminFichier.Text().trimmed();
     if (TypeExport() == u'X') {
-        if (!QFileInfo(cible).fileName().contains(u'.') && !cible.section(u'\\', -1).contains(u'.'))
+        if (!win::nomDuFichier(cible).contains(u'.'))
             cible += QStringLiteral(".ecx");
         saiCheminFichier.Text(cible);
         // The folder must take the file; an existing file is left as it is until the export

@@ -111,6 +111,11 @@ QString cheminLinux(const QString& chemin)
     return resous(QDir::currentPath(), composants(chemin));
 }
 
+QString nomDuFichier(const QString& chemin)
+{
+    return chemin.mid(std::max(chemin.lastIndexOf(u'\\'), chemin.lastIndexOf(u'/')) + 1);
+}
+
 QString cheminWindows(const QString& cheminLinux)
 {
     if (cheminLinux.isEmpty()) return {};

@@ -13,6 +13,10 @@ namespace win {
 
 QString cheminLinux(const QString& chemin);
 
+// The file's own name in a path of either form: what follows its last "\" or "/" (the whole text
+// when it has none). Points, extensions and name lengths are read there, never in the folders.
+QString nomDuFichier(const QString& chemin);
+
 // The Windows form of a Linux path: under a drive's folder, that drive's letter; else Z:.
 // A trailing "/" becomes a trailing "\".
 QString cheminWindows(const QString& cheminLinux);

@@ -319,7 +319,7 @@ void frmEdtRest::sortieChemin()
         CheminBase.GardeFocus();
         CheminBase.SetFocus();
     };
-    const QString nom = QFileInfo(chemin).fileName();
+    const QString nom = win::nomDuFichier(chemin);
     if (!ExtensionFae(chemin)) {
         if (nom.contains(u'.')) {
             core::MsgBoite(QStringLiteral("!#La bibliothèque d'archivage doit être@de format .") + ExtensionBibliotheque,
@@ -346,7 +346,7 @@ void frmEdtRest::rechercheChemin()
         if (!core::DialogueFichier(false, chemin, ExtensionBibliotheque, TitreBibliotheque, filtre,
                 forms::cdlOFNHideReadOnly | forms::cdlOFNPathMustExist | forms::cdlOFNExplorer | forms::cdlOFNFileMustExist))
             return;
-        const QString nom = QFileInfo(chemin).fileName();
+        const QString nom = win::nomDuFichier(chemin);
         if (ExtensionFae(chemin) || !nom.contains(u'.')) break;
         if (core::MsgBoite(QStringLiteral("!#La bibliothèque d'archivage/restauration d'édition(s)@doit être de type ")
                     + ExtensionBibliotheque + QStringLiteral(" !@ Renouveler la sélection ?"),

@@ -224,6 +224,17 @@ TEST_F(ExecutionExportTest, AccessLigneTroisEnEchecToutEstRepris)
     dest.Close();
 }
 
+TEST_F(ExecutionExportTest, UnPointDansLeDossierNEstNiUnSecondPointNiLExtension)
+{
+    // As in "/home/jean.dupont/": the points and the extension are the file's own.
+    const QString sous = dossier() + QStringLiteral("/export.2008");
+    ASSERT_TRUE(QDir().mkpath(sous));
+    ExecutionExport e = execution(QStringLiteral("E"), sous + QStringLiteral("/PLAN"), { QStringLiteral("N° de compte") });
+    ASSERT_TRUE(LanceExport(db(), e).termine) << textes().join(u'|').toStdString();
+    EXPECT_EQ(e.definition.fichier, sous + QStringLiteral("/PLAN.xlsx"));
+    EXPECT_TRUE(vztest::litClasseur(sous + QStringLiteral("/PLAN.xlsx")).lisible);
+}
+
 TEST_F(ExecutionExportTest, ClasseurNomsEnLigneUnEtCellulesTypees)
 {
     execute(QStringLiteral("INSERT INTO PlanCp VALUES ('0123', '=1+1', 1, 2.5, #01/01/2008#)"));

@@ -263,6 +263,15 @@ TEST_F(ExportEcxFenetres, LaFenetreExporteSaCibleEtSesJournauxAvecLaProgression)
     EXPECT_EQ(pieces(donnees() + QStringLiteral("/envoi.ecx")), QStringList { "VE" });
     fermeProgression();
 
+    // A point in a folder's name is not the file's extension: the name still gets ".ecx".
+    ASSERT_TRUE(QDir().mkpath(donnees() + QStringLiteral("/envois.2008")));
+    pilote->saisit(w.saiCheminFichier, donneesWin() + QStringLiteral("envois.2008\\transfert"));
+    pilote->clique(w.Bouton(frmExportXML::BoutonExporter));
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(w.saiCheminFichier.Text(), donneesWin() + QStringLiteral("envois.2008\\transfert.ecx"));
+    EXPECT_EQ(pieces(donnees() + QStringLiteral("/envois.2008/transfert.ecx")), QStringList { "VE" });
+    fermeProgression();
+
     // A file in a folder that does not exist.
     pilote->messages().vide();
     pilote->saisit(w.saiCheminFichier, donneesWin() + QStringLiteral("absent\\envoi.ecx"));

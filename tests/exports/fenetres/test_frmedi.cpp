@@ -113,7 +113,7 @@ TEST_F(FenetreEdi, LesVerificationsDuNomEtDeLaSelection)
     const QList<Cas> cas {
         { QString(), false, QStringLiteral("Vous devez renseigner le nom du fichier.") },
         { fichierWin(QStringLiteral("ABCDEFGHI.ECR")), false, QStringLiteral("Le Fichier ne peut pas contenir plus de 11 caractères.") },
-        { fichierWin(QStringLiteral("EXPORT.V1\\DATA.ECR")), false, QStringLiteral("Un nom de fichier ne peut pas contenir plusieurs points .") },
+        { fichierWin(QStringLiteral("DATA.V1.ECR")), false, QStringLiteral("Un nom de fichier ne peut pas contenir plusieurs points .") },
         { fichierWin(QStringLiteral("JOURNAL1.ECR")), false, QStringLiteral("Le terme JOURNAL est un mot réservé. Veuillez en choisir un autre ") },
         { fichierWin(QStringLiteral("A.ECR")), true, QStringLiteral("Sélectionnez au moins un état d'écriture comptable \nValidée et/ou brouillard.") },
     };

@@ -20,6 +20,15 @@ TEST_F(CheminsTest, UnNouveauFichierGardeLaCasseDonnee)
         donnees() + u"/Réseau/Nouveau/VUREZO.ini");
 }
 
+TEST(NomDuFichier, CeQuiSuitLeDernierSeparateurDeLUneOuLAutreForme)
+{
+    const QList<QPair<const char*, const char*>> cas { { "Z:\\home\\jean.dupont\\SauveEdt", "SauveEdt" },
+        { "/home/jean.dupont/envoi.ecx", "envoi.ecx" }, { "C:\\compta.v2/mixte\\A.B.TXT", "A.B.TXT" },
+        { "DATA.ECR", "DATA.ECR" }, { "C:\\EXPORT.V1\\", "" } };
+    for (const auto& [chemin, nom] : cas)
+        EXPECT_EQ(nomDuFichier(QString::fromLatin1(chemin)), QString::fromLatin1(nom)) << chemin;
+}
+
 TEST_F(CheminsTest, LesLecteursParDefaut)
 {
     EXPECT_EQ(cheminLinux(QStringLiteral("c:\\windows\\system32\\VUREZO.dat")),

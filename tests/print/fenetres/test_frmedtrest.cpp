@@ -14,7 +14,9 @@
 #include "print/impression.h"
 #include "tests/print/fenetres/apercu_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTreeWidget>
 
 namespace print::test {
@@ -202,6 +204,7 @@ namespace {
         const char* nom;
         const char* saisi; // relative to the data folder
         const char* message; // empty: accepted
+        const char* dossier = ""; // where the other library lives, relative to the data folder
     };
 
     class ChangementBibliotheque : public EditionsArchiveesTest, public ::testing::WithParamInterface<CasChemin>
@@ -212,7 +215,9 @@ namespace {
     {
         ASSERT_EQ(archive(QStringLiteral("Journal général"), 1, QStringLiteral("Mars")), 1);
         const QString premiere = bibliotheque;
-        bibliotheque = core::programme().RepDonnees + QStringLiteral("Autre.Fae");
+        const QString autre = core::programme().RepDonnees + QString::fromUtf8(GetParam().dossier) + QStringLiteral("Autre.Fae");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(win::cheminLinux(autre)).absolutePath()));
+        bibliotheque = autre;
         ASSERT_EQ(archive(QStringLiteral("Journal détaillé"), 2, QStringLiteral("Avril")), 1);
         bibliotheque = premiere;
         const QString saisi = core::programme().RepDonnees + QString::fromUtf8(GetParam().saisi);
@@ -228,7 +233,7 @@ namespace {
         const QString message = QString::fromUtf8(GetParam().message);
         if (message.isEmpty()) {
             EXPECT_TRUE(boites().isEmpty()) << boites().join(u'|').toStdString();
-            EXPECT_EQ(montree, core::programme().RepDonnees + QStringLiteral("Autre.Fae"));
+            EXPECT_EQ(montree, autre);
             EXPECT_EQ(vu, QStringList({ "Journal détaillé", "  Avril" }));
         } else {
             ASSERT_EQ(boites().size(), 1);
@@ -243,7 +248,8 @@ namespace {
             CasChemin { "AvecExtensionFae", "Autre.Fae", "" },
             CasChemin { "ExtensionMdbRefusee", "Autre.mdb", "doit être\nde format .Fae" },
             CasChemin { "FichierAbsent", "Rien.Fae", "n'existe pas" },
-            CasChemin { "PasUneBibliotheque", "ED1.tmp", "doit être\nde format .Fae" }),
+            CasChemin { "PasUneBibliotheque", "ED1.tmp", "doit être\nde format .Fae" },
+            CasChemin { "DossierAvecPointSansExtension", "sauve.2008\\Autre", "", "sauve.2008\\" }),
         [](const ::testing::TestParamInfo<CasChemin>& i) { return std::string(i.param.nom); });
 
     TEST_F(EditionsArchiveesTest, DepuisLApercuUneEditionSArchivePuisRevientPageAPage)
