@@ -103,9 +103,11 @@ namespace {
     {
     protected:
         // The day before, the day and the day after, as this computer's clock tells them: its
-        // time zone set a day west or east of the journey's (the dates of the sends are what
-        // archive and purge look at).
+        // time zone set a day west or east of universal time, the day itself on universal time
+        // (the dates of the sends are what archive and purge look at; with the day itself in the
+        // tests' own zone, an hour around midnight made it the same day as the day after).
         static QString veille() { return QStringLiteral("TZ=VZX+24"); }
+        static QString jour() { return QStringLiteral("TZ=VZX+0"); }
         static QString lendemain() { return QStringLiteral("TZ=VZX-24"); }
 
         QStringList environnementDuJour(const QString& fuseau) const
@@ -279,7 +281,7 @@ TEST_F(ParcoursTelecopie, LAnnuaireLaCorrectionLArchiveEtLaPurgeDuJournalDesTele
     poste.reset();
 
     // The day itself: another number.
-    poste = ouvre(QString());
+    poste = ouvre(jour());
     ASSERT_NO_FATAL_FAILURE(faxeJournal(*poste, QStringLiteral("01 47 20 00 01")));
     ASSERT_NO_FATAL_FAILURE(ouvreGestionnaire(*poste));
     ASSERT_NO_FATAL_FAILURE(envoieEnAttente(*poste));
