@@ -477,25 +477,27 @@ void ClsJournal::ecritEtebac()
         + jetsql::sqlTexte(m_eteCarte) + u')');
 }
 
+void ClsJournal::chargeTotaux(const dao::Recordset& rs)
+{
+    m_debit
+        = { montantChamp(rs, QStringLiteral("TotDebN")), montantChamp(rs, QStringLiteral("TotDebN1")), {} };
+    m_credit
+        = { montantChamp(rs, QStringLiteral("TotCredN")), montantChamp(rs, QStringLiteral("TotCredN1")), {} };
+    m_debit[2] = somme(m_debit[0], m_debit[1]);
+    m_credit[2] = somme(m_credit[0], m_credit[1]);
+    m_debitCharge = { m_debit[0], m_debit[1] };
+    m_creditCharge = { m_credit[0], m_credit[1] };
+    m_numPiece = texteChamp(rs, QStringLiteral("NumPiece"));
+    m_numPieceCharge = m_numPiece;
+}
+
 void ClsJournal::relitTotaux()
 {
-    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
-        QStringLiteral("SELECT TotDebN, TotDebN1, TotCredN, TotCredN1, NumPiece FROM Journaux WHERE Code = ")
-            + jetsql::sqlTexte(m_code),
-        dao::dbOpenSnapshot);
-    if (!rs.Eof()) {
-        m_debit = { montantChamp(rs, QStringLiteral("TotDebN")), montantChamp(rs, QStringLiteral("TotDebN1")),
-            {} };
-        m_credit = { montantChamp(rs, QStringLiteral("TotCredN")),
-            montantChamp(rs, QStringLiteral("TotCredN1")), {} };
-        m_debit[2] = somme(m_debit[0], m_debit[1]);
-        m_credit[2] = somme(m_credit[0], m_credit[1]);
-        m_debitCharge = { m_debit[0], m_debit[1] };
-        m_creditCharge = { m_credit[0], m_credit[1] };
-        m_numPiece = texteChamp(rs, QStringLiteral("NumPiece"));
-        m_numPieceCharge = m_numPiece;
-    }
-    rs.Close();
+    // The seek reads the row as the file now holds it: the update, and what another
+    // workstation added to it.
+    OublieTablesDUneAutreBase();
+    if (!curseurOuvert()) OuvreTablesServeur();
+    if (Positionne(m_code)) chargeTotaux(etat().Journaux);
 }
 
 bool ClsJournal::CumulInit(const QString& id)
@@ -507,16 +509,7 @@ bool ClsJournal::CumulInit(const QString& id)
         if (trouve) {
             const dao::Recordset& rs = etat().Journaux;
             m_code = texteChamp(rs, QStringLiteral("Code"));
-            m_debit = { montantChamp(rs, QStringLiteral("TotDebN")),
-                montantChamp(rs, QStringLiteral("TotDebN1")), {} };
-            m_credit = { montantChamp(rs, QStringLiteral("TotCredN")),
-                montantChamp(rs, QStringLiteral("TotCredN1")), {} };
-            m_debit[2] = somme(m_debit[0], m_debit[1]);
-            m_credit[2] = somme(m_credit[0], m_credit[1]);
-            m_numPiece = texteChamp(rs, QStringLiteral("NumPiece"));
-            m_debitCharge = { m_debit[0], m_debit[1] };
-            m_creditCharge = { m_credit[0], m_credit[1] };
-            m_numPieceCharge = m_numPiece;
+            chargeTotaux(rs);
         }
     } catch (const vb::Erreur& e) {
         piege(QStringLiteral("CumulInit"), e);

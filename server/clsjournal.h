@@ -128,6 +128,7 @@ private:
     void ecritLigne(dao::Recordset& rs, bool creation);
     void ecritEtebac();
     bool estMouvemente(const QString& table, const vb::Variant& debut, const vb::Variant& fin);
+    void chargeTotaux(const dao::Recordset& rs);
     void relitTotaux();
 
     QString m_code, m_nom, m_type, m_note;

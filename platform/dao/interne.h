@@ -637,16 +637,18 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     std::vector<Colonne> colonnes;
     QHash<QString, int> parNom; // lower-case names
     QHash<QString, int> parNomExact; // as written, to spare the lower-casing in loops
-    // The names last looked up, by where their characters lie: a loop naming its fields by
-    // literals finds each again without hashing it (the text is still compared).
+    // The names looked up, by where their characters lie: a loop naming its fields by literals
+    // finds each again without hashing it (the text is still compared), a record's thirty or
+    // forty fields as well as a few. An open table by address, emptied when three quarters full.
     struct NomVu
     {
         const QChar* texte = nullptr;
         qsizetype taille = 0;
         int colonne = -1;
+        bool casse = false; // found whatever its case: compared so
     };
-    mutable std::array<NomVu, 16> nomsVus {};
-    mutable size_t prochainNomVu = 0;
+    mutable std::array<NomVu, 64> nomsVus {};
+    mutable int nombreNomsVus = 0;
     void indexeNoms();
     QString tableBase; // updatable table; empty when read-only
     std::vector<int> colonnesCle; // columns identifying a row of tableBase when no rowid

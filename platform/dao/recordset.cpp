@@ -1192,19 +1192,38 @@ namespace detail {
 
     int RecordsetImpl::indexColonne(const QString& nom) const
     {
-        for (const NomVu& vu : nomsVus)
-            if (vu.texte == nom.constData() && vu.taille == nom.size() && vu.colonne >= 0
-                && static_cast<size_t>(vu.colonne) < colonnes.size()
-                && QStringView(colonnes[static_cast<size_t>(vu.colonne)].nom) == nom)
+        constexpr size_t kPlaces = std::tuple_size_v<decltype(nomsVus)>;
+        const auto adresse = static_cast<quint64>(reinterpret_cast<quintptr>(nom.constData()));
+        size_t place = static_cast<size_t>(((adresse >> 1) * 0x9E3779B97F4A7C15ull) >> 58) % kPlaces;
+        for (size_t essai = 0; essai < kPlaces; ++essai, place = (place + 1) % kPlaces) {
+            const NomVu& vu = nomsVus[place];
+            if (!vu.texte) break;
+            if (vu.texte != nom.constData() || vu.taille != nom.size()) continue;
+            if (vu.colonne >= 0 && static_cast<size_t>(vu.colonne) < colonnes.size()
+                && QStringView(colonnes[static_cast<size_t>(vu.colonne)].nom)
+                        .compare(nom, vu.casse ? Qt::CaseInsensitive : Qt::CaseSensitive)
+                    == 0)
                 return vu.colonne;
+            break; // other characters at the same address now: their place is taken again
+        }
         int i = -1;
-        const auto exact = parNomExact.constFind(nom);
-        if (exact != parNomExact.constEnd()) {
+        bool casse = false;
+        if (const auto exact = parNomExact.constFind(nom); exact != parNomExact.constEnd()) {
             i = exact.value();
-            nomsVus[prochainNomVu++ % nomsVus.size()] = { nom.constData(), nom.size(), i };
         } else if (const auto it = parNom.constFind(nom.toLower()); it != parNom.constEnd()) {
             i = it.value();
+            casse = true;
         }
+        if (i < 0) return i;
+        if (!nomsVus[place].texte || nomsVus[place].texte != nom.constData()) {
+            if (nombreNomsVus >= static_cast<int>(kPlaces * 3 / 4)) {
+                nomsVus.fill(NomVu {});
+                nombreNomsVus = 0;
+                place = static_cast<size_t>(((adresse >> 1) * 0x9E3779B97F4A7C15ull) >> 58) % kPlaces;
+            }
+            ++nombreNomsVus;
+        }
+        nomsVus[place] = { nom.constData(), nom.size(), i, casse };
         return i;
     }
 
@@ -1219,7 +1238,7 @@ namespace detail {
         parNom.clear();
         parNomExact.clear();
         nomsVus.fill(NomVu {});
-        prochainNomVu = 0;
+        nombreNomsVus = 0;
         for (int i = 0; i < static_cast<int>(colonnes.size()); ++i) {
             parNom.insert(colonnes[i].nom.toLower(), i);
             parNomExact.insert(colonnes[i].nom, i);

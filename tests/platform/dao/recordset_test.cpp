@@ -365,6 +365,8 @@ TEST_F(DaoTest, UnNomDeChampReecritSurPlaceDesigneSonNouveauChamp)
     rs(nom) = 12.5;
     nom.replace(0, 6, QStringLiteral("compte")); // no longer the exact name: found by its lower case
     EXPECT_EQ(vb::CStr(rs(nom).Value()), QStringLiteral("411000"));
+    nom.replace(0, 6, QStringLiteral("cREDIT")); // a name found by its lower case, rewritten
+    EXPECT_EQ(vb::CDbl(rs(nom).Value()), 12.5);
     rs(QStringLiteral("Piece")) = 9;
     rs(QStringLiteral("Ligne")) = 1;
     rs.Update();
@@ -372,6 +374,29 @@ TEST_F(DaoTest, UnNomDeChampReecritSurPlaceDesigneSonNouveauChamp)
         QStringLiteral("SELECT Compte, Credit FROM Ecritures WHERE Piece = 9"), dbOpenSnapshot);
     EXPECT_EQ(compte(verif), QStringLiteral("411000"));
     EXPECT_EQ(vb::CDbl(verif(QStringLiteral("Credit")).Value()), 12.5);
+}
+
+// Many names at as many addresses, in every case: each finds its field, however many the
+// recordset has already seen.
+TEST_F(DaoTest, DesCentainesDeNomsDeChampsDifferentsTrouventChacunLeLeur)
+{
+    Database db = creeBaseRemplie();
+    Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"));
+    rs.setIndex(QStringLiteral("PieceLigne"));
+    rs.Seek(QStringLiteral("="), QList<vb::Variant> { 1, 2 });
+    ASSERT_FALSE(rs.NoMatch());
+    const QList<QPair<QString, vb::Variant>> attendus { { QStringLiteral("Compte"),
+                                                            QStringLiteral("706000") },
+        { QStringLiteral("Credit"), 100.0 }, { QStringLiteral("Piece"), 1 }, { QStringLiteral("Ligne"), 2 } };
+    QStringList gardes; // kept alive: each name at an address of its own
+    for (int tour = 0; tour < 60; ++tour) {
+        for (const auto& [nom, valeur] : attendus) {
+            gardes << (tour % 3 == 0 ? nom.toUpper()
+                    : tour % 3 == 1  ? nom.toLower()
+                                     : QString(nom.constData(), nom.size()));
+            EXPECT_EQ(vb::CStr(rs(gardes.last()).Value()), vb::CStr(valeur)) << gardes.last().toStdString();
+        }
+    }
 }
 
 TEST_F(DaoTest, ChampRequisEtLongueurNulle)
