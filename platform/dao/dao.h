@@ -412,6 +412,13 @@ public:
     // closed one.
     void LaisseLaSuite();
     void Requery();
+    // Runs a query's recordset again with other values of its parameters (named as
+    // QueryDef::setParameter names them), whatever its type, as it was opened: its columns, its
+    // fields and the names already found stay, unless the design changed since, which describes it
+    // again (false: the fields got before are no longer its own). A loop opening the same query for
+    // each of many keys spends its time reading rows.
+    // 3251 for a table-type recordset; 3061 for a parameter without a value.
+    bool Relance(const QHash<QString, vb::Variant>& parametres);
     void Close();
     // The database that opened it, Nothing once closed.
     Database Parent() const;

@@ -128,6 +128,7 @@ vb::Variant convertitPourChamp(const vb::Variant& v, int type, int taille);
 vb::Variant evalueDefaut(const QString& expression, int type);
 QString quoteNom(const QString& nom);
 QString plieAscii(const QString& t); // as SQLite's NOCASE folds: ASCII letters only
+QString nomParametre(const QString& nom); // a query parameter's key: without its brackets, lower case
 QString texteColonne(sqlite3_stmt* s, int col);
 QString declarationColonne(const ChampMeta& c, bool clePrimaireRowid);
 // The first `taille` bytes of a database file (fewer when the file is shorter); nullopt when it
@@ -650,6 +651,14 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     mutable std::array<NomVu, 64> nomsVus {};
     mutable int nombreNomsVus = 0;
     void indexeNoms();
+    // A query's statement and the names of its parameters, in their order; the design's version it
+    // was described in (its columns stay good while the design does not change).
+    QStringList nomsParametres;
+    quint64 versionDescription = 0;
+    void lieParametres(); // `parametres` on the statement; 3061 for each one missing
+    void litPremierLot(quint64 empreinte);
+    void rouvre(); // Requery: opened again, described again
+    bool relance(const QHash<QString, vb::Variant>& valeurs); // Recordset::Relance
     QString tableBase; // updatable table; empty when read-only
     std::vector<int> colonnesCle; // columns identifying a row of tableBase when no rowid
     bool modifiable = false;

@@ -290,6 +290,13 @@ void Fields::Delete(const QString& nom)
 
 namespace detail {
 
+QString nomParametre(const QString& nom)
+{
+    QString n = nom;
+    if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']'))) n = n.mid(1, n.size() - 2);
+    return n.toLower();
+}
+
     void FieldImpl::metaModifiee()
     {
         if (!table || !table->ajoutee) return;
@@ -1175,9 +1182,7 @@ void QueryDef::setSQL(const QString& sql)
 
 void QueryDef::setParameter(const QString& nom, const vb::Variant& valeur)
 {
-    QString n = nom;
-    if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']'))) n = n.mid(1, n.size() - 2);
-    m_p->parametres.insert(n.toLower(), valeur);
+    m_p->parametres.insert(detail::nomParametre(nom), valeur);
 }
 
 QStringList QueryDef::parameterNames() const

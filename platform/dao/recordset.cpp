@@ -530,15 +530,9 @@ namespace detail {
             mag->stmt = base->prendRequete(sql);
             // A statement reading attached files is not kept: they are detached after the read.
             if (alias.isEmpty()) mag->sqlRendu = sql;
-            int manquants = 0;
-            for (int i = 0; i < noms.size(); ++i) {
-                const auto it = parametres.constFind(noms[i].toLower());
-                if (it == parametres.constEnd())
-                    ++manquants;
-                else
-                    lie(mag->stmt, i + 1, it.value());
-            }
-            if (manquants > 0) leveJet(3061, { QString::number(manquants) });
+            nomsParametres = noms;
+            versionDescription = base->versionSchema;
+            lieParametres();
             if (tableBase.isEmpty()) {
                 // The columns of a query: names, and the table field each one reads, so that
                 // its type and properties are those of the field.
@@ -606,7 +600,7 @@ namespace detail {
             if (!alias.isEmpty())
                 mag->vide(*base, e);
             else
-                for (int i = 0; i < kPremierLot && mag->avance(*base, e); ++i) { }
+                litPremierLot(e);
         } catch (...) {
             sqlite3_finalize(mag->stmt);
             mag->stmt = nullptr;
@@ -616,6 +610,111 @@ namespace detail {
         detache();
         pos = -1;
         placeMateriel(0);
+    }
+
+    void RecordsetImpl::lieParametres()
+    {
+        int manquants = 0;
+        for (int i = 0; i < nomsParametres.size(); ++i) {
+            const auto it = parametres.constFind(nomsParametres[i].toLower());
+            if (it == parametres.constEnd())
+                ++manquants;
+            else
+                lie(mag->stmt, i + 1, it.value());
+        }
+        if (manquants > 0) leveJet(3061, { QString::number(manquants) });
+    }
+
+    void RecordsetImpl::litPremierLot(quint64 empreinte)
+    {
+        for (int i = 0; i < kPremierLot && mag->avance(*base, empreinte); ++i) { }
+    }
+
+    void RecordsetImpl::rouvre()
+    {
+        libereVerrou();
+        editMode = dbEditNone;
+        colonnes.clear();
+        sqlRelecture.clear();
+        colonnesRelues.clear();
+        champs.clear();
+        parNom.clear();
+        colonnesCle.clear();
+        cleTableBase.clear();
+        metaCache = nullptr;
+        const bool table = sqlSqlite.isEmpty();
+        if (!table) {
+            tableBase.clear();
+            modifiable = false;
+        } else {
+            const TableMeta* t = base->tableMeta(tableBase);
+            if (!t) leveJet(3078, { tableBase });
+            for (int i = 0; i < t->champs.size(); ++i) {
+                Colonne col;
+                col.nom = t->champs[i].nom;
+                col.type = t->champs[i].type;
+                col.taille = t->champs[i].taille;
+                col.attributs = t->champs[i].attributs;
+                col.tableSource = t->nom;
+                col.champSource = col.nom;
+                col.champTable = i;
+                colonnes.push_back(col);
+            }
+        }
+        const bool etaitModifiable = modifiable;
+        ouvreRequete();
+        if (!table)
+            modifiable = modifiable && type == dbOpenDynaset && !(options & dbReadOnly);
+        else
+            modifiable = etaitModifiable;
+        indexeNoms();
+        vus = 0;
+    }
+
+    bool RecordsetImpl::relance(const QHash<QString, vb::Variant>& valeurs)
+    {
+        verifieOuvert();
+        if (estTable()) leveJet(3251);
+        base->avantLecture();
+        base->verifieSchema();
+        parametres = valeurs;
+        // The design changed since it was opened, or the query reads attached files: the columns
+        // may differ, it is opened again whole.
+        if (!mag || mag->sqlRendu.isEmpty() || versionDescription != base->versionSchema) {
+            rouvre();
+            return false;
+        }
+        libereVerrou();
+        editMode = dbEditNone;
+        // A new store, as the clones keep the old one's rows; the old statement goes back to the
+        // connection when no clone reads it any more, to be taken again at once.
+        std::shared_ptr<Magasin> ancien = std::exchange(mag, std::make_shared<Magasin>());
+        if (ancien.use_count() == 1) ancien->laisseLaSuite(*base);
+        mag->surPlace = ancien->surPlace;
+        mag->avecRowid = ancien->avecRowid;
+        mag->sqlRendu = ancien->sqlRendu;
+        mag->types = ancien->types;
+        ancien.reset();
+        try {
+            mag->stmt = base->prendRequete(mag->sqlRendu);
+            lieParametres();
+            // Under write-ahead logging an unfinished read holds no one out: a forward-only read
+            // takes its rows where SQLite has them, as they are asked for.
+            if (base->enWal && mag->surPlace)
+                mag->avance(*base, base->empreinte());
+            else
+                litPremierLot(base->empreinte());
+        } catch (...) {
+            sqlite3_finalize(mag->stmt);
+            mag->stmt = nullptr;
+            throw;
+        }
+        page.clear();
+        aCourante = false;
+        vus = 0;
+        pos = -1;
+        placeMateriel(0);
+        return true;
     }
 
     // ------------------------------------------------------------------ table-type navigation
@@ -2314,43 +2413,15 @@ void Recordset::Requery()
 {
     RecordsetImpl& r = impl();
     if (r.estTable() || r.type == dbOpenForwardOnly) leveJet(3251);
-    r.libereVerrou();
-    r.editMode = dbEditNone;
-    r.colonnes.clear();
-    r.sqlRelecture.clear();
-    r.colonnesRelues.clear();
-    r.champs.clear();
-    r.parNom.clear();
-    r.colonnesCle.clear();
-    r.cleTableBase.clear();
-    r.metaCache = nullptr;
-    const bool table = r.sqlSqlite.isEmpty();
-    if (!table) {
-        r.tableBase.clear();
-        r.modifiable = false;
-    } else {
-        const TableMeta* t = r.base->tableMeta(r.tableBase);
-        if (!t) leveJet(3078, { r.tableBase });
-        for (int i = 0; i < t->champs.size(); ++i) {
-            Colonne col;
-            col.nom = t->champs[i].nom;
-            col.type = t->champs[i].type;
-            col.taille = t->champs[i].taille;
-            col.attributs = t->champs[i].attributs;
-            col.tableSource = t->nom;
-            col.champSource = col.nom;
-            col.champTable = i;
-            r.colonnes.push_back(col);
-        }
-    }
-    const bool etaitModifiable = r.modifiable;
-    r.ouvreRequete();
-    if (!table)
-        r.modifiable = r.modifiable && r.type == dbOpenDynaset && !(r.options & dbReadOnly);
-    else
-        r.modifiable = etaitModifiable;
-    r.indexeNoms();
-    r.vus = 0;
+    r.rouvre();
+}
+
+bool Recordset::Relance(const QHash<QString, vb::Variant>& parametres)
+{
+    QHash<QString, vb::Variant> valeurs;
+    for (auto it = parametres.cbegin(); it != parametres.cend(); ++it)
+        valeurs.insert(nomParametre(it.key()), it.value());
+    return impl().relance(valeurs);
 }
 
 void Recordset::Close()
