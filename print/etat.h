@@ -26,8 +26,29 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace print {
+
+class SourceRequete;
+// A query kept by a run of jobs, and whether a job is reading it now.
+struct RequeteSerie
+{
+    std::shared_ptr<SourceRequete> source;
+    bool prise = false;
+};
+constexpr std::size_t RequetesSerieMax = 8;
+// The model a run of jobs read (ChargeModele), with its rubrics and script, and where from.
+struct ModeleSerie
+{
+    dao::Database base;
+    QString type;
+    int numero = 0;
+    ModeleEdition modele;
+    QList<RubriqueEdition> rubriques;
+    QString script;
+    quint64 generationBlocs = 0; // of the model as the run installs it
+};
 
 // The page of the current device, in its pixels; the ratios turn them into model units.
 struct FormatPage
@@ -146,6 +167,10 @@ struct Etat
     std::optional<Imprimante> ImprimanteSerie;
     QString MargesSerieImprimante;
     std::optional<QList<double>> MargesSerie;
+    // The queries the run's jobs opened (MoteurScriptEdition::OuvreRequete), run again for the next
+    // job that asks for the same text once their job has let them go.
+    std::vector<std::shared_ptr<RequeteSerie>> RequetesSerie;
+    std::optional<ModeleSerie> ModeleLuSerie;
     // The print dialog's progress panel and the fax service of a batch (print/defauts.h).
     PanneauProgression* Progression = nullptr;
     bool ProgressionOuverte = false;

@@ -419,6 +419,8 @@ SerieEditions::~SerieEditions()
     e.OrientationSerieEdition.clear();
     e.ImprimanteSerie.reset();
     e.MargesSerie.reset();
+    e.RequetesSerie.clear();
+    e.ModeleLuSerie.reset();
     script::OublieScriptCompile();
     FermeDocumentSerie();
     if (std::exchange(e.StatutGarde, false) && !e.ImpressionEnCours) e.services().FermeStatut();

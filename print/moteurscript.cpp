@@ -241,6 +241,34 @@ SourceRequete::SourceRequete(dao::Database db, const QString& sql, const QHash<Q
     m_vide = m_rs.Eof();
 }
 
+bool SourceRequete::Relance(const QHash<QString, vb::Variant>& parametres)
+{
+    if (m_instantane) return false;
+    m_parametres = parametres;
+    if (!m_rs.Relance(parametres)) {
+        // Described again (the design changed): its fields are new.
+        m_parPosition.clear();
+        m_positions.clear();
+        m_colonnes.clear();
+    }
+    m_vide = m_rs.Eof();
+    m_position = 0;
+    m_copie = -1;
+    m_gardees.clear();
+    ++m_ouvertures;
+    m_valeursPosition = -1;
+    m_nombre = -1;
+    return true;
+}
+
+void SourceRequete::Repose()
+{
+    m_gardees.clear();
+    m_valeurs.clear();
+    m_valeursPosition = -1;
+    if (!m_instantane) m_rs.LaisseLaSuite();
+}
+
 void SourceRequete::ouvreInstantane(long position)
 {
     m_parPosition.clear();
@@ -494,7 +522,41 @@ std::shared_ptr<script::Source> MoteurScriptEdition::OuvreRequete(const QString&
 {
     dao::Database db = baseDossier();
     if (db.isNothing()) return {};
-    return std::make_shared<SourceRequete>(db, sql, etat().Travail.Parametres);
+    const QHash<QString, vb::Variant>& parametres = etat().Travail.Parametres;
+    if (!SerieEditionsEnCours()) return std::make_shared<SourceRequete>(db, sql, parametres);
+    // In a run of jobs, the queries a job has let go serve the next jobs asking for the same text
+    // (each letter of a run reads its own account's lines): run again with the job's parameters,
+    // they keep their statement, their fields and the names the script found.
+    std::vector<std::shared_ptr<RequeteSerie>>& gardees = etat().RequetesSerie;
+    auto prete = [](const std::shared_ptr<RequeteSerie>& g) {
+        g->prise = true;
+        return std::shared_ptr<script::Source>(g->source.get(), [g](script::Source*) {
+            g->prise = false;
+            try {
+                g->source->Repose();
+            } catch (...) {
+                // A connection gone meanwhile: nothing is left to give back.
+            }
+        });
+    };
+    for (auto it = gardees.begin(); it != gardees.end(); ++it) {
+        const std::shared_ptr<RequeteSerie> g = *it;
+        if (g->prise || g->source->Texte() != sql || !(g->source->Base() == db)) continue;
+        bool relancee = false;
+        try {
+            relancee = g->source->Relance(parametres);
+        } catch (...) {
+            // Opened afresh below, where an error that stays is the job's.
+        }
+        if (relancee) return prete(g);
+        gardees.erase(it);
+        break;
+    }
+    auto g = std::make_shared<RequeteSerie>();
+    g->source = std::make_shared<SourceRequete>(db, sql, parametres);
+    if (gardees.size() >= RequetesSerieMax) return g->source;
+    gardees.push_back(g);
+    return prete(g);
 }
 
 std::shared_ptr<script::Source> MoteurScriptEdition::OuvreTable(const QString& nom)

@@ -78,6 +78,13 @@ public:
     QByteArray SignetRetour() const override;
     bool RevientApresDernier() override;
     bool enInstantane() const { return m_instantane; } // for tests: the query was opened again
+    // The same query run again with other parameters, from its first row, for the next job of a
+    // run; false when it was opened again as a snapshot (it is then not run again).
+    bool Relance(const QHash<QString, vb::Variant>& parametres);
+    // Let go by its job: the rows not read are left, the statement goes back to the connection.
+    void Repose();
+    const QString& Texte() const { return m_sql; }
+    const dao::Database& Base() const { return m_db; }
 
 private:
     void ouvreInstantane(long position); // -1: before the first row
