@@ -83,7 +83,7 @@ namespace {
     bool blocsTrouves(const Etat& et, const ListeBlocs& l)
     {
         const QList<BlocModele>& blocs = et.Modele.blocs;
-        return l.blocsDe == blocs.constData() && l.nombreBlocs == blocs.size();
+        return l.blocsDe == et.Modele.generationBlocs && l.nombreBlocs == blocs.size();
     }
 
     // The blocks of a list's names, for the model's blocks as they are.
@@ -99,7 +99,7 @@ namespace {
             l.blocsQueue << IndexBloc(nom);
         for (const QString& nom : std::as_const(l.hauteur))
             l.blocsHauteur << IndexBloc(nom);
-        l.blocsDe = blocs.constData();
+        l.blocsDe = modele().generationBlocs;
         l.nombreBlocs = blocs.size();
     }
 
@@ -459,8 +459,11 @@ void DebutExemplaire()
     Etat& et = e();
     EtatDeroulement& d = run();
     const bool pagineAvant = d.documentPagine;
+    // The block lists already cut stay: their blocks are found again for another model.
+    QHash<QString, std::shared_ptr<ListeBlocs>> listes = std::move(d.listes);
     d = EtatDeroulement();
     d.documentPagine = pagineAvant;
+    d.listes = std::move(listes);
     EtatPage& p = page();
     SurfaceBloc* surface = p.surface;
     const bool surfacePeripherique = p.surfacePeripherique;

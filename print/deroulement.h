@@ -80,7 +80,7 @@ struct ListeBlocs
     QList<int> blocsTete;
     QList<int> blocsQueue;
     QList<int> blocsHauteur;
-    const void* blocsDe = nullptr;
+    quint64 blocsDe = 0; // the loaded model's blocks they were found in (ModeleCharge::generationBlocs)
     qsizetype nombreBlocs = -1;
 };
 

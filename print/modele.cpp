@@ -11,6 +11,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace print {
@@ -195,11 +196,18 @@ namespace {
 
     bool blocValide(int bloc) { return bloc >= 0 && bloc < charge().blocs.size(); }
 
-    void installe(const ModeleEdition& m, int masqueCadrage, int ajoutCadrage)
+    quint64 nouvelleGenerationBlocs()
+    {
+        static std::atomic<quint64> derniere { 0 };
+        return ++derniere;
+    }
+
+    void installe(const ModeleEdition& m, int masqueCadrage, int ajoutCadrage, quint64 generation = 0)
     {
         ModeleCharge& c = charge();
         QList<RubriqueEdition> rubriques = std::move(c.rubriques); // the edition's, set apart
         c = ModeleCharge();
+        c.generationBlocs = generation != 0 ? generation : nouvelleGenerationBlocs();
         c.rubriques = std::move(rubriques);
         c.blocs = m.blocs;
         c.controles = m.controles;
@@ -453,13 +461,37 @@ void ChargeModeleEdition(const ModeleEdition& modele) { installe(modele, 0xFFFF,
 
 bool ChargeModele(dao::Database& db, const QString& type, int numero)
 {
-    ModeleEdition m;
+    ModeleSerie lu;
     bool trouve = false;
-    if (!LitModele(db, type, numero, m, &trouve)) return false;
+    if (!LitModele(db, type, numero, lu.modele, &trouve)) return false;
     EditionRubriques e;
-    etat().Modele.rubriques = ChargeRubriques(type, e) ? e.rubriques : QList<RubriqueEdition>();
-    ChargeModeleEdition(m);
-    script::FixeScriptModele(texte(m.script));
+    if (ChargeRubriques(type, e)) lu.rubriques = e.rubriques;
+    lu.script = texte(lu.modele.script);
+    etat().Modele.rubriques = lu.rubriques;
+    ChargeModeleEdition(lu.modele);
+    script::FixeScriptModele(lu.script);
+    if (SerieEditionsEnCours()) {
+        lu.generationBlocs = etat().Modele.generationBlocs;
+        lu.base = db;
+        lu.type = type;
+        lu.numero = numero;
+        etat().ModeleLuSerie = std::move(lu);
+    }
+    return true;
+}
+
+bool RechargeModeleSerie(const dao::Database& db, const QString& type, int numero)
+{
+    const std::optional<ModeleSerie>& lu = etat().ModeleLuSerie;
+    if (!SerieEditionsEnCours() || !lu || !(lu->base == db) || lu->numero != numero || lu->type != type) return false;
+    ModeleCharge& c = charge();
+    c.rubriques = lu->rubriques;
+    // The texts decoded for the job before stay: each one is decoded again once its control's
+    // bytes differ (a control changed by that job's script).
+    QList<TextesControle> textes = std::move(c.textes);
+    installe(lu->modele, 0xFFFF, CadrageTabulations, lu->generationBlocs);
+    if (textes.size() == c.controles.size()) c.textes = std::move(textes);
+    script::FixeScriptModele(lu->script);
     return true;
 }
 

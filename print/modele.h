@@ -272,6 +272,10 @@ struct ModeleCharge
     // The decoded texts of each control, made on first use (TextesDe).
     QList<TextesControle> textes;
 
+    // The blocks' identity, for what was found by their names: new at each model installed, the
+    // same for the model a run of jobs installs again as it read it (block names never change).
+    quint64 generationBlocs = 0;
+
     int dernierBloc() const { return int(blocs.size()) - 1; }
     int dernierControle() const { return int(controles.size()) - 1; }
 };
@@ -281,8 +285,13 @@ struct ModeleCharge
 void ChargeModeleImpression(const ModeleEdition& modele);
 // Makes a stored model the loaded one (the edition run): tabs are expanded in every control.
 void ChargeModeleEdition(const ModeleEdition& modele);
-// Reads and loads; false (with the message) when the model is missing or damaged.
+// Reads and loads; false (with the message) when the model is missing or damaged. In a run of
+// jobs (SerieEditions) the model read is kept for the run's next jobs (RechargeModeleSerie).
 bool ChargeModele(dao::Database& db, const QString& type, int numero);
+// In a run of jobs, the model of this edition and set that a job of the run read from `db`, loaded
+// again as it was read (a job's script may change its blocks) without reading the file; false when
+// the run read none.
+bool RechargeModeleSerie(const dao::Database& db, const QString& type, int numero);
 
 // The decoded texts of a control of the loaded model (an index within its controls).
 TextesControle& TextesDe(int controle);

@@ -245,6 +245,24 @@ void RejoueFichierPages(const QString& chemin, const std::function<void(int)>& a
     e.NombrePages = nombreAvant;
 }
 
+namespace {
+
+    // Whether the bytes hold "nbpages" in any case, before the name is looked for as a word.
+    bool contientNbPages(const QByteArray& t)
+    {
+        static constexpr char mot[] = "nbpages";
+        constexpr qsizetype n = sizeof mot - 1;
+        for (qsizetype i = 0; i + n <= t.size(); ++i) {
+            qsizetype j = 0;
+            while (j < n && (t[i + j] | 0x20) == mot[j])
+                ++j;
+            if (j == n) return true;
+        }
+        return false;
+    }
+
+} // namespace
+
 bool EditionNommeNbPages()
 {
     const Etat& e = etat();
@@ -252,7 +270,7 @@ bool EditionNommeNbPages()
     if (!e.Travail.SansScript && script::NommeNbPages(texte)) return true;
     for (const ControleModele& c : e.Modele.controles)
         for (const QByteArray* t : { &c.libelle, &c.source })
-            if (script::NommeNbPages(QString::fromLatin1(*t))) return true;
+            if (contientNbPages(*t) && script::NommeNbPages(QString::fromLatin1(*t))) return true;
     return false;
 }
 

@@ -1836,6 +1836,8 @@ QString RemplaceNbPages(const QString& texte, int nombrePages)
 
 bool NommeNbPages(const QString& texte)
 {
+    // Most texts do not hold the word at all: looked for plainly first.
+    if (!texte.contains(QLatin1String("nbpages"), Qt::CaseInsensitive)) return false;
     static const QRegularExpression nom(QStringLiteral("(^|[^A-Za-z0-9_])\\[?NbPages\\]?($|[^A-Za-z0-9_])"),
         QRegularExpression::CaseInsensitiveOption);
     return nom.match(texte).hasMatch();

@@ -34,6 +34,7 @@ bool ServicesImpression::PrepareEdition(TravailImpression& travail, int& numero)
     // The model stored for the edition, when there is one; without, the job's script alone runs.
     dao::Database& db = core::base().DbParam;
     if (db.isNothing() || travail.TypeEdition.trimmed().isEmpty()) return false;
+    if (RechargeModeleSerie(db, travail.TypeEdition, numero)) return false;
     try {
         if (!ChercheParametrage(db, travail.TypeEdition, numero)) return false;
     } catch (const vb::Erreur&) {
