@@ -280,7 +280,7 @@ vb::Variant RelancesClients::Proprietaire(const QString& verbe, QList<vb::Varian
     if (v == QLatin1String("MYSQL") || v == QLatin1String("INITSQL")) return vb::Variant(CreeRequete());
     if (v == QLatin1String("MYSQLRELANCE") || v == QLatin1String("INITSQLRELANCE"))
         return vb::Variant(m_requeteLignes.isEmpty() ? CreeRequeteRel() : m_requeteLignes);
-    if (v == QLatin1String("DATEFIN")) return vb::Variant(DateFinRelance(criteres));
+    if (v == QLatin1String("DATEFIN")) return vb::Variant(m_dateFin.isEmpty() ? DateFinRelance(criteres) : m_dateFin);
     if (v == QLatin1String("NIVEAU")) return vb::Variant(m_niveau);
     if (v == QLatin1String("RELANCE") && args.size() >= 2) {
         MisRelance(vb::CLng(args.at(0)), std::clamp(static_cast<int>(vb::CLng(args.at(1))), 1, NiveauRelanceMax));
@@ -301,15 +301,34 @@ print::TravailImpression RelancesClients::travailRelance(const QString& edition,
     travail.ModeSortie = sortie;
     travail.Proprietaire = this;
     travail.Variables = { { QStringLiteral("Date Edition"), vb::Format(vb::Date(), QStringLiteral("dd/mm/yy")) },
-        { QStringLiteral("Date Fin"), DateFinRelance(criteres) } };
+        { QStringLiteral("Date Fin"), m_dateFin.isEmpty() ? DateFinRelance(criteres) : m_dateFin } };
     return travail;
 }
+
+// The criteria's texts the letters of a run share, made as the run begins and forgotten at its end.
+struct RelancesClients::LettresSerie
+{
+    explicit LettresSerie(RelancesClients& r)
+        : relances(r)
+    {
+        r.m_requeteCompte = r.CreeRequeteRel(true);
+        r.m_dateFin = DateFinRelance(r.criteres);
+    }
+    ~LettresSerie()
+    {
+        relances.m_requeteCompte.clear();
+        relances.m_dateFin.clear();
+    }
+    LettresSerie(const LettresSerie&) = delete;
+    LettresSerie& operator=(const LettresSerie&) = delete;
+    RelancesClients& relances;
+};
 
 bool RelancesClients::imprimeLettre(const ElementRelance& e, const QString& sortie, bool* vide)
 {
     m_compte = e.compte;
     m_niveau = e.niveau;
-    m_requeteLignes = CreeRequeteRel(true);
+    m_requeteLignes = m_requeteCompte.isEmpty() ? CreeRequeteRel(true) : m_requeteCompte;
     m_niveaux.clear();
     print::TravailImpression travail = travailRelance(EditionLettresRelance, sortie);
     travail.Parametres.insert(ParametreCompteRelance, vb::Variant(e.compte));
@@ -369,6 +388,7 @@ bool RelancesClients::Imprime(const QString& resultat, const QString& sortie)
         // The letters as one run: the status stays up from one letter to the next, closed before
         // any message.
         const print::SerieEditions serie;
+        const LettresSerie lettres(*this);
         for (const ElementRelance& e : elements) {
             bool vide = true;
             imprime = imprimeLettre(e, sortie, &vide) || imprime;
@@ -395,6 +415,7 @@ bool RelancesClients::ExecuteFaxEnAttente()
     int faxes = 0;
     {
         const print::SerieEditions serie;
+        const LettresSerie lettres(*this);
         for (const ElementRelance& e : elements) {
             if (imprimeLettre(e, QStringLiteral("T"), nullptr)) ++faxes;
             core::EcritIni(SectionMailing, QStringLiteral("NbFax"), vb::Variant(QString::number(faxes)));

@@ -148,6 +148,11 @@ private:
     QString m_compte;
     int m_niveau = 1;
     QString m_requeteLignes;
+    // For the letters of one run (Imprime, ExecuteFaxEnAttente): the account's lines query and the
+    // end date, made once from the criteria (empty outside a run).
+    struct LettresSerie;
+    QString m_requeteCompte;
+    QString m_dateFin;
     QList<QPair<long, int>> m_niveaux;
     QString m_faxEnAttente;
     bool m_faxEnCours = false;
