@@ -1,7 +1,7 @@
 // Reminder letters to PDF: one letter job per customer account (fax/relances.h, the shipped
-// "RELANCLI" model, second level), against a baseline in the same run printing the same letters
-// as one job: the same model's blocks, its script walking every account's lines and starting a
-// new page at each account. Both as a re-edition (no level written: that cost is bench_relances'),
+// "RELANCLI" model, second level, each job loading it from the company's edition models as the
+// program does), against a baseline in the same run printing the same letters as one job: the same
+// model's blocks, its script walking every account's lines and starting a new page at each account. Both as a re-edition (no level written: that cost is bench_relances'),
 // on 10,000 accounts with 10 unlettered lines each by default. Prints the processor times and the
 // ratio (goal 1.5); a run whose jobs did not print every letter, or whose one PDF file does not
 // hold them all, says so and prints no ratio.
@@ -14,12 +14,13 @@
 #include "bench/societe_bench.h"
 #include "core/ecranscript.h"
 #include "core/processus.h"
+#include "installation/installation.h"
 #include "fax/relances.h"
-#include "platform/codepage/codepage.h"
 #include "platform/dao/transaction.h"
 #include "platform/vb/horloge.h"
 #include "print/fenetres/peripheriques.h"
 #include "print/modelesource.h"
+#include "session/editions.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,6 +29,18 @@
 namespace {
 
 using Services = vzbench::ServicesModele;
+
+// The program's print services, the jobs counted.
+class ServicesProgramme : public print::ServicesImpressionFenetres
+{
+public:
+    bool PrepareEdition(print::TravailImpression& t, int& numero) override
+    {
+        ++travaux;
+        return print::ServicesImpressionFenetres::PrepareEdition(t, numero);
+    }
+    long travaux = 0;
+};
 
 // The baseline's owner: every account's lines in one query, the second level.
 class ProprietaireUnTravail : public print::ProprietaireImpression
@@ -88,6 +101,10 @@ int main(int argc, char** argv)
     if (!vzbench::OuvreSocieteBench(temp)) return vzbench::echec(mesure, QStringLiteral("société non ouverte"));
     dao::Database& db = core::base().DbDossier;
     vzbench::remplitComptesRelances(db, comptes, lignes, 1);
+    // The edition models as the installation leaves them and the company's opening reads them.
+    for (const char* dossier : { "donnees", "donnees/SOC1" })
+        installation::InstalleMaitresEditions(temp.filePath(QString::fromLatin1(dossier)), QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
+    session::OuvreParamEdition();
     print::SourceModele source;
     QString erreur;
     if (!print::LitFichierSourceModele(QStringLiteral(VZ_CONTENU_EDITIONS "/RELANCLI/1-Standard.xml"), source, erreur))
@@ -126,9 +143,10 @@ int main(int argc, char** argv)
     const qint64 tailleBase = QFileInfo(t.FichierPDF).size();
 
     // Ours: one job per account.
-    Services parCompte;
-    parCompte.script = codepage::fromCp1252(source.modele.script);
-    print::Etat* etat = prepare(parCompte);
+    ServicesProgramme parCompte;
+    print::Etat* etat = &print::etatNeuf();
+    etat->Fabrique = &fabrique;
+    etat->Services = &parCompte;
     etat->DernierFichierPDF = temp.filePath(QStringLiteral("lettre.pdf"));
     debut = vzbench::cpuMs();
     const bool imprime = relances.Imprime(resultat, QStringLiteral("P"));
@@ -150,7 +168,12 @@ int main(int argc, char** argv)
                 .arg(tailleLettres));
     std::printf("%-50s %8.0f ms  (un seul travail %.0f ms)  rapport %.2f (objectif 1.5)\n", qPrintable(mesure), run, base,
         run / base);
+    std::printf("PDF des lettres : %lld octets ; en un travail : %lld octets\n", static_cast<long long>(tailleLettres),
+        static_cast<long long>(tailleBase));
     vzbench::mesure("relances_lettres_pdf", run / base, 1.5);
+    core::FermeRecordset(core::base().RsParam);
+    core::FermeRecordset(core::base().RsParam2);
+    core::base().DbParam.Close();
     core::FermeBase(db);
     win::definitRacineMachine(QString());
     return 0;
