@@ -22,8 +22,10 @@
 #include "print/etat.h"
 #include "print/fax.h"
 #include "print/impression.h"
+#include "print/imprimante.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace fax {
 
@@ -258,7 +260,11 @@ void RelancesClients::MisRelance(long numero, int niveau)
 
 void RelancesClients::EcritNiveaux()
 {
-    const QList<QPair<long, int>> niveaux = std::exchange(m_niveaux, {});
+    ecritNiveaux(std::exchange(m_niveaux, {}));
+}
+
+void RelancesClients::ecritNiveaux(const QList<QPair<long, int>>& niveaux) const
+{
     if (reedition || niveaux.isEmpty()) return;
     dao::Transaction transaction(dao::DBEngine().Workspaces(0));
     dao::Recordset rs = core::base().DbDossier.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
@@ -349,7 +355,13 @@ bool RelancesClients::imprimeLettre(const ElementRelance& e, const QString& sort
     }
     const bool imprime = print::moteurImpression().ImprimeEdition(travail);
     if (vide) *vide = print::etat().EditionVide;
-    if (imprime && !print::ImpressionArretee()) EcritNiveaux();
+    if (imprime && !print::ImpressionArretee()) {
+        // A letter whose pages wait in the run's PDF document: its levels once that is written.
+        if (print::DocumentSerieOuvert())
+            m_niveauxDocument << std::exchange(m_niveaux, {});
+        else
+            EcritNiveaux();
+    }
     m_niveaux.clear();
     return imprime;
 }
@@ -384,10 +396,12 @@ bool RelancesClients::Imprime(const QString& resultat, const QString& sortie)
     }
     bool imprime = false;
     bool donnees = false;
+    m_niveauxDocument.clear();
     {
         // The letters as one run: the status stays up from one letter to the next, closed before
-        // any message.
-        const print::SerieEditions serie;
+        // any message. Into a PDF file they are one document, written at the run's end: their
+        // levels only once it is, and none when it cannot be.
+        print::SerieEditions serie;
         const LettresSerie lettres(*this);
         for (const ElementRelance& e : elements) {
             bool vide = true;
@@ -395,6 +409,11 @@ bool RelancesClients::Imprime(const QString& resultat, const QString& sortie)
             donnees = donnees || !vide;
             if (print::ImpressionArretee()) break;
         }
+        const QList<QPair<long, int>> niveaux = std::exchange(m_niveauxDocument, {});
+        if (serie.Termine())
+            ecritNiveaux(niveaux);
+        else
+            imprime = false;
     }
     core::AfficheStatut(QString());
     if (!elements.isEmpty() && !donnees && !print::ImpressionArretee()) core::MsgBoite(MessageAucuneDonneeRelance);

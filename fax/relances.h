@@ -102,8 +102,10 @@ private:
 // The owner of the reminder prints. Letters print one job per account with the parameter set
 // chosen, the letter's level given to the model under "NIVEAU"; the levels the model asks to
 // store ("RELANCE") are written together, in one transaction, once the job ended without being
-// stopped, and never for a re-edition. A print on the fax ("T") is kept pending until the next
-// tick of the window's timer sends it as one fax batch.
+// stopped, and never for a re-edition. Letters into a PDF file make one document, written at the
+// run's end: the levels of the letters that ended whole are written then, in one transaction,
+// and none when the file could not be written. A print on the fax ("T") is kept pending until
+// the next tick of the window's timer sends it as one fax batch.
 class RelancesClients : public print::ProprietaireImpression
 {
 public:
@@ -120,7 +122,7 @@ public:
 
     // Prints the list, or the letters of the result string on that output; the fax output only
     // marks the run ("Mailing" of VUREZO.ini) and keeps it pending. False when nothing printed
-    // (said to the user when there was no data).
+    // (said to the user when there was no data) or the letters' PDF file could not be written.
     bool Imprime(const QString& resultat, const QString& sortie);
 
     bool faxEnAttente() const { return !m_faxEnAttente.isEmpty(); }
@@ -145,6 +147,7 @@ private:
     print::TravailImpression travailRelance(const QString& edition, const QString& sortie);
     bool imprimeLettre(const ElementRelance& e, const QString& sortie, bool* vide);
     bool imprimeListe(const QString& sortie);
+    void ecritNiveaux(const QList<QPair<long, int>>& niveaux) const;
     QString m_compte;
     int m_niveau = 1;
     QString m_requeteLignes;
@@ -154,6 +157,8 @@ private:
     QString m_requeteCompte;
     QString m_dateFin;
     QList<QPair<long, int>> m_niveaux;
+    // The levels of the letters that ended whole into the run's PDF document, not written yet.
+    QList<QPair<long, int>> m_niveauxDocument;
     QString m_faxEnAttente;
     bool m_faxEnCours = false;
 };

@@ -90,7 +90,8 @@ namespace {
                     t.FichierPDF = e.FichierDocumentSerie;
                     return true;
                 }
-                FermeDocumentSerie();
+                // The run's document that cannot be written stops the run (said once).
+                if (!FermeDocumentSerie()) return false;
             }
             if (!pdfPropose().isEmpty()) {
                 t.FichierPDF = std::exchange(pdfPropose(), QString());
@@ -413,8 +414,14 @@ SerieEditions::SerieEditions()
 
 SerieEditions::~SerieEditions()
 {
+    Termine();
+}
+
+bool SerieEditions::Termine()
+{
+    if (!std::exchange(m_ouverte, false)) return true;
     Etat& e = etat();
-    if (--e.SeriesOuvertes > 0) return;
+    if (--e.SeriesOuvertes > 0) return true;
     e.SeriesOuvertes = 0;
     e.OrientationSerieEdition.clear();
     e.ImprimanteSerie.reset();
@@ -422,8 +429,9 @@ SerieEditions::~SerieEditions()
     e.RequetesSerie.clear();
     e.ModeleLuSerie.reset();
     script::OublieScriptCompile();
-    FermeDocumentSerie();
+    // The status closes first: a file that cannot be written is said without it.
     if (std::exchange(e.StatutGarde, false) && !e.ImpressionEnCours) e.services().FermeStatut();
+    return FermeDocumentSerie();
 }
 
 bool SerieEditionsEnCours()

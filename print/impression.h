@@ -105,11 +105,11 @@ vb::Variant SignaleProprietaire(int code, QList<vb::Variant> args = {});
 
 // A run of jobs that a caller prints one after the other (a letter per account): while a run is
 // open the jobs writing one PDF file write one document, every job's pages after the one
-// before's, the file asked once (a cancelled file box stops the run), and the document closed at
-// the run's end; the status window stays up from one job to the next, closed at the run's end, the
-// script compiled for one job serves the next ones of the same text, and the company record
-// "DefSte", the default printer and its margins are read by the first job only. Runs nest; the
-// outermost one's end closes the window.
+// before's, the file asked once (a cancelled file box or a file that cannot be written stops the
+// run), and the document closed at the run's end; the status window stays up from one job to the
+// next, closed at the run's end, the script compiled for one job serves the next ones of the same
+// text, and the company record "DefSte", the default printer and its margins are read by the
+// first job only. Runs nest; the outermost one's end closes the window and the document.
 class SerieEditions
 {
 public:
@@ -117,6 +117,13 @@ public:
     ~SerieEditions();
     SerieEditions(const SerieEditions&) = delete;
     SerieEditions& operator=(const SerieEditions&) = delete;
+    // The run's end, before the object's: false when the run's PDF document could not be
+    // written, which the user was told (its jobs' pages are then in no file). True otherwise,
+    // and for an inner run, whose document the outer run's end writes.
+    bool Termine();
+
+private:
+    bool m_ouverte = true;
 };
 bool SerieEditionsEnCours();
 // The end of a job's status: the window closes, or stays up for the next job of an open run.

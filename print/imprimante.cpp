@@ -51,6 +51,9 @@ namespace {
     const QString MessageSansImprimante = QStringLiteral(
         "!#Aucune imprimante n'est installée sur cet ordinateur.@Installez-en une, ou choisissez l'aperçu ou "
         "l'imprimante \"PDF\".");
+    const QString MessageFichierPdfNonEcrit = QStringLiteral(
+        "!#Le document PDF n'a pu être écrit dans le fichier@\"%1\".@@Vérifiez que son dossier existe et accepte "
+        "l'écriture, et qu'il reste de la place sur le disque.");
     const QString NomPdfDuProgramme = QStringLiteral("PDF");
     const QString PilotePdfDuProgramme = QStringLiteral("Vurezo PDF");
     // What a file name may not hold on Linux nor where the program's paths come from.
@@ -63,6 +66,15 @@ namespace {
         QString retour;
         const int n = win::GetProfileString(section, cle, defaut, retour, TailleValeurWinIni);
         return retour.left(n);
+    }
+
+    // A PDF file that could not be written: the job failed, a run of jobs stops there rather than
+    // fail again on each of its jobs, and the user is told once.
+    void signaleFichierPdfNonEcrit(Etat& e, const QString& fichier)
+    {
+        e.EchecSortie = true;
+        if (e.SeriesOuvertes > 0) e.ArretUtilisateur = true;
+        core::MsgBoite(MessageFichierPdfNonEcrit.arg(fichier), QStringLiteral("Impression"));
     }
 
     bool sortieImprimee(const QString& sortie)
@@ -399,6 +411,10 @@ int DebutDocument()
         e.FichierSortiePDF = e.SortieMail ? NomFichierPDF() : e.SortiePDF ? e.Travail.FichierPDF : QString();
         const QString sortie = e.FichierSortiePDF.isEmpty() ? QString() : win::cheminLinux(e.FichierSortiePDF);
         resultat = e.DCImpression->debutDocument(nomDocument, sortie) ? 1 : -1;
+        if (resultat < 0 && (e.SortiePDF || e.SortieMail)) {
+            signaleFichierPdfNonEcrit(e, e.FichierSortiePDF);
+            return resultat;
+        }
     } else if (sortieImprimee(e.Travail.ModeSortie)) {
         resultat = -1;
     }
@@ -414,6 +430,7 @@ int FermeDocument()
     e.DocumentOuvert = false;
     oublieSurface(e);
     int resultat = 0;
+    bool nonEcrit = false;
     if (ouvert && e.SortiePDF && e.SeriesOuvertes > 0 && e.DCImpression) {
         // A job of a run writing a PDF file: the run's next jobs add their pages to the same
         // document, which the run's end closes. Kept whole from a job that ended whole.
@@ -428,12 +445,14 @@ int FermeDocument()
             e.DCImpression->abandonne();
         else
             resultat = e.DCImpression->finDocument() ? 1 : 0;
+        nonEcrit = resultat == 0 && !e.InterruptionImpression && (e.SortiePDF || e.SortieMail);
     }
     if (e.Travail.ModeSortie == QLatin1String("T")) {
         FinFax(e.InterruptionImpression);
         if (!e.FaxParAppelant) FinImprimanteFax();
     }
     FermeStatutTravail();
+    if (nonEcrit) signaleFichierPdfNonEcrit(e, e.FichierSortiePDF);
     const bool abandonne = e.InterruptionImpression;
     e.InterruptionImpression = false;
     if (e.SortieMail && !e.FichierSortiePDF.isEmpty()) {
@@ -443,15 +462,25 @@ int FermeDocument()
     return resultat;
 }
 
-void FermeDocumentSerie()
+bool FermeDocumentSerie()
 {
     Etat& e = etat();
-    std::unique_ptr<Peripherique> document = std::move(e.DocumentSerie);
-    e.FichierDocumentSerie.clear();
-    if (std::exchange(e.DocumentSerieGarde, false) && document)
-        document->finDocument();
-    else if (document)
+    const std::unique_ptr<Peripherique> document = std::move(e.DocumentSerie);
+    const QString fichier = std::exchange(e.FichierDocumentSerie, QString());
+    const bool garde = std::exchange(e.DocumentSerieGarde, false);
+    if (!document) return true;
+    if (!garde) {
         document->abandonne();
+        return true;
+    }
+    if (document->finDocument()) return true;
+    signaleFichierPdfNonEcrit(e, fichier);
+    return false;
+}
+
+bool DocumentSerieOuvert()
+{
+    return etat().DocumentSerie != nullptr;
 }
 
 void LibereImprimante()

@@ -35,12 +35,20 @@ bool InitImprimante();
 void MesurePage();
 void FixeMarges(qint32 gauche, qint32 haut, qint32 droite, qint32 bas);
 void ChargeListeFontes();
-// The spooler's job number (above 0), 0 when nothing was started, negative on failure.
+// The spooler's job number (above 0), 0 when nothing was started, negative on failure. A PDF file
+// that cannot be opened (its folder missing or read-only, a folder of that name) is said to the
+// user, fails the job (Etat::EchecSortie) and stops a run of jobs.
 int DebutDocument();
+// The end-of-document result, 0 when none. A PDF file that could not be written whole (a full
+// disk) is said to the user and fails the job; the writer leaves no file.
 int FermeDocument();
 // The end of a run of jobs: the PDF document its jobs wrote is closed (dropped when none of them
-// ended whole); nothing when there is none.
-void FermeDocumentSerie();
+// ended whole); nothing when there is none. False when that document could not be written, which
+// the user was told.
+bool FermeDocumentSerie();
+// Whether a run's PDF document is open, holding the pages of the run's jobs until the run's end
+// writes it (FermeDocumentSerie).
+bool DocumentSerieOuvert();
 void LibereImprimante();
 void ChangeImprimante(const QString& imprimante, bool effaceArret = false);
 void SelectionneImprimante(const QString& imprimante);

@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace print {
 
@@ -523,10 +524,13 @@ void frmVisu::imprimePageCourante()
     const QString sortie = e.Travail.ModeSortie;
     const QString fichierAvant = e.Travail.FichierPDF;
     const bool pdfAvant = e.SortiePDF;
+    // A PDF file that cannot be written is said by the engine, which marks the output failed.
+    const bool echecAvant = std::exchange(e.EchecSortie, false);
     const auto remetSortie = [&] {
         e.Travail.ModeSortie = sortie;
         e.Travail.FichierPDF = fichierAvant;
         e.SortiePDF = pdfAvant;
+        e.EchecSortie = echecAvant;
     };
     e.Travail.ModeSortie = QStringLiteral("I");
     if (!fichierPdf.isEmpty()) {
@@ -535,8 +539,9 @@ void frmVisu::imprimePageCourante()
     }
     if (DebutDocument() < 0 || !e.DCImpression->debutPage()) {
         if (e.DocumentOuvert) FermeDocument();
+        const bool dit = e.EchecSortie;
         remetSortie();
-        echec();
+        if (!dit) echec();
         return;
     }
     QFile f(e.Pages->chemin());

@@ -102,6 +102,37 @@ namespace {
         std::unique_ptr<SurfacePeintre> m_mesure;
     };
 
+    // The file of Qt's PDF writer, which says nothing of a write that fails (a full disk): the
+    // file remembers it, where a later write that succeeds would clear the file's error.
+    class FichierPdfQt : public QFile
+    {
+    public:
+        bool ouvre(const QString& fichier)
+        {
+            m_echec = false;
+            setFileName(fichier);
+            return open(QIODevice::WriteOnly | QIODevice::Truncate);
+        }
+        // Every byte written, the last ones too: the file closed.
+        bool termine()
+        {
+            const bool ok = flush() && !m_echec;
+            close();
+            return ok && error() == QFileDevice::NoError;
+        }
+
+    protected:
+        qint64 writeData(const char* octets, qint64 n) override
+        {
+            const qint64 ecrits = QFile::writeData(octets, n);
+            if (ecrits != n) m_echec = true;
+            return ecrits;
+        }
+
+    private:
+        bool m_echec = false;
+    };
+
     class PeripheriquePdf : public PeripheriquePeintre
     {
     public:
@@ -113,8 +144,10 @@ namespace {
         bool debutDocument(const QString& nomDocument, const QString& fichierSortie) override
         {
             if (fichierSortie.isEmpty()) return false;
-            m_fichier = fichierSortie;
-            m_ecrivain = std::make_unique<QPdfWriter>(fichierSortie);
+            // The file is ours, opened here as the engine's own writer opens its file: Qt's writer
+            // would open it only with the first page.
+            if (!m_sortie.ouvre(fichierSortie)) return false;
+            m_ecrivain = std::make_unique<QPdfWriter>(&m_sortie);
             m_ecrivain->setResolution(ResolutionPdf);
             m_ecrivain->setPageLayout(m_mise);
             m_ecrivain->setTitle(nomDocument);
@@ -129,9 +162,12 @@ namespace {
                 // A document without a page is still a valid file of one blank page.
                 m_peintre.begin(m_ecrivain.get());
             }
-            const bool ok = termine();
+            bool ok = termine();
             m_ecrivain.reset();
-            return ok && QFile::exists(m_fichier);
+            ok = m_sortie.termine() && ok;
+            // A file written in part is no document.
+            if (!ok) m_sortie.remove();
+            return ok;
         }
         void abandonne() override
         {
@@ -139,7 +175,10 @@ namespace {
             m_mesure.reset();
             if (m_peintre.isActive()) m_peintre.end();
             m_ecrivain.reset();
-            if (!m_fichier.isEmpty()) QFile::remove(m_fichier);
+            if (m_sortie.isOpen()) {
+                m_sortie.close();
+                m_sortie.remove();
+            }
         }
 
     protected:
@@ -147,7 +186,7 @@ namespace {
 
     private:
         QPageLayout m_mise;
-        QString m_fichier;
+        FichierPdfQt m_sortie;
         std::unique_ptr<QPdfWriter> m_ecrivain;
     };
 

@@ -11,6 +11,7 @@
 #include "platform/dao/constantes.h"
 #include "platform/dao/dao.h"
 #include "print/etat.h"
+#include "print/impression.h"
 #include "print/modele.h"
 #include "print/modelesource.h"
 #include "print/page.h"
@@ -61,12 +62,24 @@ private:
     Journal& m_journal;
 };
 
+// What the devices of a factory fail at, as the PDF writers do when their file cannot be
+// written: the document's start (a missing folder), its end (a full disk). And the page start
+// at which the job is asked to stop (counted over every device; 0: none).
+struct Pannes
+{
+    bool ouverture = false;
+    bool fermeture = false;
+    int arretALaPage = 0;
+    int pages = 0;
+};
+
 class PeripheriqueEnregistreur : public Peripherique
 {
 public:
-    PeripheriqueEnregistreur(Journal& journal, MesuresPeripherique mesures)
+    PeripheriqueEnregistreur(Journal& journal, MesuresPeripherique mesures, Pannes* pannes = nullptr)
         : m_journal(journal)
         , m_mesures(mesures)
+        , m_pannes(pannes ? *pannes : m_sansPanne)
     {
     }
     MesuresPeripherique mesures() const override { return m_mesures; }
@@ -75,18 +88,19 @@ public:
     {
         m_journal.evenements << QStringLiteral("document ") + nom;
         if (!fichier.isEmpty()) m_journal.evenements << QStringLiteral("fichier ") + fichier;
-        return true;
+        return !m_pannes.ouverture;
     }
     bool debutPage() override
     {
         m_journal.evenements << QStringLiteral("page");
+        if (++m_pannes.pages == m_pannes.arretALaPage) ArreteImpression();
         return true;
     }
     void finPage() override { m_journal.evenements << QStringLiteral("fin page"); }
     bool finDocument() override
     {
         m_journal.evenements << QStringLiteral("fin document");
-        return true;
+        return !m_pannes.fermeture;
     }
     void abandonne() override { m_journal.evenements << QStringLiteral("abandon"); }
     void texte(int, int, const QString& t, const Fonte&) override { m_journal.evenements << QStringLiteral("texte ") + t; }
@@ -96,6 +110,8 @@ public:
 private:
     Journal& m_journal;
     MesuresPeripherique m_mesures;
+    Pannes m_sansPanne;
+    Pannes& m_pannes;
     SurfaceEnregistreuse m_surface { m_journal };
 };
 
@@ -206,9 +222,10 @@ public:
     {
         demandes << d;
         if (d.genre != GenreSortie::Pdf && !files.contains(d.imprimante)) return nullptr;
-        return std::make_unique<PeripheriqueEnregistreur>(journal, mesures);
+        return std::make_unique<PeripheriqueEnregistreur>(journal, mesures, &pannes);
     }
     Journal journal;
+    Pannes pannes;
     MesuresPeripherique mesures = pageA4();
     QStringList files { QStringLiteral("Bureau") };
     QList<DemandePeripherique> demandes;

@@ -367,6 +367,8 @@ TEST_F(ImpressionTest, UnTravailDeLaSerieNommantUnAutreFichierOuvreUnAutreDocume
     EXPECT_TRUE(services.titresDialogue.isEmpty());
 }
 
+enum class Panne { Aucune, Ouverture, Fermeture };
+
 struct CasSeriePdf
 {
     const char* nom;
@@ -374,6 +376,7 @@ struct CasSeriePdf
     int arretAu; // the job whose copy asks to stop; 0: none
     int erreurAu; // the job whose script fails; 0: none
     bool garde; // the document is closed whole (else dropped)
+    Panne panne = Panne::Aucune; // where its file cannot be written
 };
 
 class SeriePdf : public ImpressionTest, public ::testing::WithParamInterface<CasSeriePdf>
@@ -381,34 +384,53 @@ class SeriePdf : public ImpressionTest, public ::testing::WithParamInterface<Cas
 };
 
 // A run stopped or failing on the way: the letters printed before stay in the file, which is
-// closed at the run's end; a run of which no job ended whole leaves no file, as a lone job.
+// closed at the run's end; a run of which no job ended whole leaves no file, as a lone job. A
+// file that cannot be written, at its opening or at the run's end, is said once, stops the run
+// and makes its end answer false.
 TEST_P(SeriePdf, UnArretGardeLesTravauxFinisDuDocument)
 {
     const CasSeriePdf& cas = GetParam();
     services.fichierPdf = temp.filePath(QStringLiteral("lettres.pdf"));
+    fabrique.pannes.ouverture = cas.panne == Panne::Ouverture;
+    fabrique.pannes.fermeture = cas.panne == Panne::Fermeture;
     services.script = [&cas](int copie) {
         ServicesScript::ImprimeLigneCopie(copie);
         if (copie == cas.arretAu) ArreteImpression();
         return copie == cas.erreurAu ? 1 : 0;
     };
+    int imprimes = 0;
+    bool ecrit = false;
     {
-        const SerieEditions serie;
+        SerieEditions serie;
         for (int i = 0; i < cas.travaux && !ImpressionArretee(); ++i) {
             TravailImpression t = travail(QStringLiteral("P"));
-            moteurImpression().ImprimeEdition(t);
+            if (moteurImpression().ImprimeEdition(t)) ++imprimes;
         }
+        ecrit = serie.Termine();
     }
-    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("document Vurezo - Pièces")), 1);
+    const bool ouvert = cas.panne != Panne::Ouverture;
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("document Vurezo - Pièces")), 1) << "the file tried once";
     EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("fin document")), cas.garde ? 1 : 0);
-    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("abandon")), cas.garde ? 0 : 1);
-    EXPECT_TRUE(fabrique.journal.textes().contains(QStringLiteral("copie 1")));
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("abandon")), cas.garde || !ouvert ? 0 : 1);
+    EXPECT_EQ(fabrique.journal.textes().contains(QStringLiteral("copie 1")), ouvert);
     EXPECT_FALSE(moteur.DocumentSerie);
+    EXPECT_EQ(ecrit, cas.panne != Panne::Fermeture);
+    if (cas.panne == Panne::Ouverture) EXPECT_EQ(imprimes, 0);
+    if (cas.panne == Panne::Aucune) {
+        EXPECT_TRUE(ecran.boites().isEmpty());
+        return;
+    }
+    ASSERT_EQ(ecran.boites().size(), 1);
+    EXPECT_TRUE(ecran.boites().at(0).texte.contains(services.fichierPdf)) << ecran.boites().at(0).texte.toStdString();
+    EXPECT_EQ(ecran.boites().at(0).titre, QStringLiteral("Impression"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Series, SeriePdf,
     ::testing::Values(CasSeriePdf { "ArretAuDeuxiemeTravail", 3, 2, 0, true },
         CasSeriePdf { "ErreurAuPremierPuisUnTravailEntier", 2, 0, 1, true },
-        CasSeriePdf { "ArretDuSeulTravail", 1, 1, 0, false }, CasSeriePdf { "ErreurDeChaqueTravail", 1, 0, 1, false }),
+        CasSeriePdf { "ArretDuSeulTravail", 1, 1, 0, false }, CasSeriePdf { "ErreurDeChaqueTravail", 1, 0, 1, false },
+        CasSeriePdf { "FichierImpossibleAOuvrir", 3, 0, 0, false, Panne::Ouverture },
+        CasSeriePdf { "FichierImpossibleAFinir", 3, 0, 0, true, Panne::Fermeture }),
     [](const auto& i) { return std::string(i.param.nom); });
 
 // The file box cancelled for a run's first job: nothing is printed and the run stops there, the

@@ -472,6 +472,52 @@ TEST_F(RelancesImprimees, ChaqueLettreMontreLeTexteDeSonNiveauEtSesLignesLePrenn
     EXPECT_EQ(niveau(d), 3);
 }
 
+// Letters into a PDF file are one document, written at the run's end: their levels are written
+// only once it is; a file that cannot be written, at its opening (a missing folder) or at the end
+// (a full disk), is said once and writes no level; a stop keeps the letters ended before it.
+struct CasLettresPdf
+{
+    const char* nom;
+    bool ouverture; // the file cannot be opened
+    bool fermeture; // the file cannot be written whole
+    int arretALaPage; // the page started when the user stops; 0: none
+    bool imprime;
+    int niveauA, niveauD;
+};
+
+class LettresPdf : public RelancesImprimees, public ::testing::WithParamInterface<CasLettresPdf>
+{
+};
+
+TEST_P(LettresPdf, LesNiveauxSuiventLeFichierEcrit)
+{
+    const CasLettresPdf& cas = GetParam();
+    const QString fichier = tmp.filePath(QStringLiteral("relances.pdf"));
+    moteur.DernierFichierPDF = fichier;
+    fabrique.pannes.ouverture = cas.ouverture;
+    fabrique.pannes.fermeture = cas.fermeture;
+    fabrique.pannes.arretALaPage = cas.arretALaPage;
+    EXPECT_EQ(relances.Imprime(QStringLiteral("411A     2411D     3"), QStringLiteral("P")), cas.imprime)
+        << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(niveau(a), cas.niveauA);
+    EXPECT_EQ(niveau(d), cas.niveauD);
+    EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("fichier ") + fichier), 1) << "one document for the run";
+    const QStringList boites = textesBoites();
+    if (!cas.ouverture && !cas.fermeture) {
+        EXPECT_TRUE(boites.isEmpty()) << boites.join(u'|').toStdString();
+        return;
+    }
+    ASSERT_EQ(boites.size(), 1) << boites.join(u'|').toStdString();
+    EXPECT_TRUE(boites.at(0).contains(fichier)) << boites.at(0).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Relances, LettresPdf,
+    ::testing::Values(CasLettresPdf { "LeFichierEcritDonneChaqueNiveau", false, false, 0, true, 2, 3 },
+        CasLettresPdf { "UnDossierAbsentNEcritAucunNiveau", true, false, 0, false, 1, 2 },
+        CasLettresPdf { "UnDisquePleinALaFinNEcritAucunNiveau", false, true, 0, false, 1, 2 },
+        CasLettresPdf { "UnArretALaSecondeLettreGardeLaPremiere", false, false, 2, true, 2, 2 }),
+    [](const auto& i) { return std::string(i.param.nom); });
+
 TEST_F(RelancesImprimees, LaListeMontreLesComptesLeursSoldesEtLeNiveauPropose)
 {
     relances.typeEdition = fax::EditionListeRelance;

@@ -232,45 +232,94 @@ namespace {
         EXPECT_EQ(moteur.Travail.ModeSortie, QStringLiteral("E"));
     }
 
+    // A computer without a print queue, whose printer is the program's own PDF printer: its user's
+    // documents folder, and the file box answering with the file given.
+    class SansFileDImpression
+    {
+    public:
+        SansFileDImpression(const QString& dossier, const QString& fichier, Etat& moteur)
+            : maison(dossier.toLocal8Bit())
+            , m_maisonAvant(qgetenv("HOME"))
+            , m_reglagesAvant(qgetenv("XDG_CONFIG_HOME"))
+        {
+            QDir().mkpath(QString::fromLocal8Bit(maison + "/Documents"));
+            qputenv("HOME", maison);
+            qputenv("XDG_CONFIG_HOME", maison + "/.config");
+            auto script = std::make_unique<forms::PresentateurDialoguesScript>();
+            dialogues = script.get();
+            m_ancien = forms::installePresentateurDialogues(std::move(script));
+            EnregistreImprimantes({}, QString());
+            moteur.Courante = {};
+            dialogues->repondsFichier(fichier);
+        }
+        ~SansFileDImpression()
+        {
+            m_rendu = forms::installePresentateurDialogues(std::move(m_ancien));
+            qputenv("HOME", m_maisonAvant);
+            if (m_reglagesAvant.isEmpty())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", m_reglagesAvant);
+        }
+        SansFileDImpression(const SansFileDImpression&) = delete;
+        SansFileDImpression& operator=(const SansFileDImpression&) = delete;
+
+        const QByteArray maison;
+        forms::PresentateurDialoguesScript* dialogues = nullptr;
+
+    private:
+        QByteArray m_maisonAvant, m_reglagesAvant;
+        std::unique_ptr<forms::PresentateurDialogues> m_ancien, m_rendu;
+    };
+
     // On the program's own PDF printer (a computer without a queue), the current page goes into a
     // PDF file named in the file box, which proposes the edition's title and the day's date in
     // the user's documents folder; the preview stays as it was.
     TEST_F(ApercuTest, SurLImprimantePdfLaPageCouranteVaDansLeFichierNomme)
     {
-        const QByteArray maison = temp.filePath(QStringLiteral("maison")).toLocal8Bit();
-        QDir().mkpath(QString::fromLocal8Bit(maison + "/Documents"));
-        const QByteArray maisonAvant = qgetenv("HOME");
-        const QByteArray reglagesAvant = qgetenv("XDG_CONFIG_HOME");
-        qputenv("HOME", maison);
-        qputenv("XDG_CONFIG_HOME", maison + "/.config");
-        auto script = std::make_unique<forms::PresentateurDialoguesScript>();
-        forms::PresentateurDialoguesScript* dialogues = script.get();
-        auto ancien = forms::installePresentateurDialogues(std::move(script));
-        EnregistreImprimantes({}, QString());
-        moteur.Courante = {};
         const QString fichier = temp.filePath(QStringLiteral("page.pdf"));
-        dialogues->repondsFichier(fichier);
+        QList<forms::DemandeDialogue> demandes;
+        QByteArray maison;
+        {
+            const SansFileDImpression sansFile(temp.filePath(QStringLiteral("maison")), fichier, moteur);
+            maison = sansFile.maison;
+            TravailImpression t = travail(QStringLiteral("E"));
+            ImprimeEdition(t);
+            ecran.reponds(QStringLiteral("Oui"));
+            apercu().Bouton_Click(7);
+            demandes = sansFile.dialogues->demandes();
+        }
 
-        TravailImpression t = travail(QStringLiteral("E"));
-        ImprimeEdition(t);
-        ecran.reponds(QStringLiteral("Oui"));
-        apercu().Bouton_Click(7);
-        const auto rendu = forms::installePresentateurDialogues(std::move(ancien)); // keeps its requests
-        qputenv("HOME", maisonAvant);
-        if (reglagesAvant.isEmpty())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", reglagesAvant);
-
-        ASSERT_EQ(dialogues->demandes().size(), 1);
-        EXPECT_EQ(dialogues->demandes().at(0).titre, QStringLiteral("Enregistrer l'édition sous"));
-        EXPECT_EQ(QFileInfo(dialogues->demandes().at(0).fichier).absolutePath(), QString::fromLocal8Bit(maison + "/Documents"));
-        EXPECT_TRUE(dialogues->demandes().at(0).fichier.endsWith(QStringLiteral(".pdf"))) << dialogues->demandes().at(0).fichier.toStdString();
+        ASSERT_EQ(demandes.size(), 1);
+        EXPECT_EQ(demandes.at(0).titre, QStringLiteral("Enregistrer l'édition sous"));
+        EXPECT_EQ(QFileInfo(demandes.at(0).fichier).absolutePath(), QString::fromLocal8Bit(maison + "/Documents"));
+        EXPECT_TRUE(demandes.at(0).fichier.endsWith(QStringLiteral(".pdf"))) << demandes.at(0).fichier.toStdString();
         EXPECT_TRUE(fabrique.journal.evenements.contains(QStringLiteral("fichier ") + fichier)) << fabrique.journal.evenements.join(u'\n').toStdString();
         EXPECT_EQ(fabrique.journal.evenements.last(), QStringLiteral("fin document"));
         EXPECT_EQ(moteur.Travail.ModeSortie, QStringLiteral("E"));
         EXPECT_FALSE(moteur.SortiePDF);
         EXPECT_TRUE(moteur.Travail.FichierPDF.isEmpty());
+    }
+
+    // The current page into a PDF file that cannot be written: the user is told once, of that file
+    // (not of a printer), and the preview stays as it was.
+    TEST_F(ApercuTest, LaPageCouranteDansUnPdfImpossibleLeDitUneFois)
+    {
+        const QString fichier = temp.filePath(QStringLiteral("absent/page.pdf"));
+        {
+            const SansFileDImpression sansFile(temp.filePath(QStringLiteral("maison")), fichier, moteur);
+            TravailImpression t = travail(QStringLiteral("E"));
+            ImprimeEdition(t);
+            fabrique.pannes.ouverture = true;
+            ecran.vide();
+            ecran.reponds(QStringLiteral("Oui"));
+            apercu().Bouton_Click(7);
+        }
+        ASSERT_EQ(ecran.boites().size(), 2) << "the confirmation, then the file";
+        EXPECT_TRUE(ecran.boites().at(1).texte.contains(fichier)) << ecran.boites().at(1).texte.toStdString();
+        EXPECT_EQ(moteur.Travail.ModeSortie, QStringLiteral("E"));
+        EXPECT_FALSE(moteur.SortiePDF);
+        EXPECT_FALSE(moteur.EchecSortie);
     }
 
     // The text export from the preview: refused while pages are produced, then the edition is

@@ -4,6 +4,7 @@
 #include "tests/print/fenetres/texte_pdf.h"
 #include "platform/forms/dialogue.h"
 #include "print/fenetres/peripheriques.h"
+#include "print/fenetres/surfacepdf.h"
 #include "print/choiximprimante.h"
 #include "print/imprimante.h"
 #include "print/page.h"
@@ -21,6 +22,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace print::test {
 namespace {
@@ -66,6 +69,115 @@ TEST_F(PeripheriquesTest, UnPdfPorteSesPagesEtSesTextes)
     EXPECT_TRUE(texte.contains(QStringLiteral("Seconde page")));
     EXPECT_EQ(texte.count(QChar(u'\f')), 2) << "two pages";
 }
+
+// ---------------------------------------------------------------- a PDF file that cannot be written
+
+// The engine's two PDF writers, each on its own: ours (standard faces) and Qt's.
+class FabriqueUnPdf : public FabriquePeripheriques
+{
+public:
+    explicit FabriqueUnPdf(bool qt)
+        : m_qt(qt)
+    {
+    }
+    std::unique_ptr<Peripherique> cree(const DemandePeripherique& d) override
+    {
+        if (d.genre != GenreSortie::Pdf) return nullptr;
+        return m_qt ? creePeripheriquePdfQt(d.paysage) : creePeripheriquePdfStandard(d.paysage);
+    }
+
+private:
+    bool m_qt;
+};
+
+// A full disk, as the kernel makes it for root too: no file of the process grows past that many
+// bytes (the signal that would end the process ignored, the write failing instead). 0: no bound.
+class TailleFichiersBornee
+{
+public:
+    explicit TailleFichiersBornee(rlim_t octets)
+    {
+        if (octets == 0) return;
+        getrlimit(RLIMIT_FSIZE, &m_avant);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit borne = m_avant;
+        borne.rlim_cur = octets;
+        m_bornee = setrlimit(RLIMIT_FSIZE, &borne) == 0;
+    }
+    ~TailleFichiersBornee()
+    {
+        if (!m_bornee) return;
+        setrlimit(RLIMIT_FSIZE, &m_avant);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    TailleFichiersBornee(const TailleFichiersBornee&) = delete;
+    TailleFichiersBornee& operator=(const TailleFichiersBornee&) = delete;
+    bool bornee() const { return m_bornee; }
+
+private:
+    rlimit m_avant {};
+    void (*m_signal)(int) = SIG_DFL;
+    bool m_bornee = false;
+};
+
+enum class Defaut { Aucun, DossierAbsent, NomDUnDossier, DisquePlein };
+
+struct CasPdfNonEcrit
+{
+    const char* nom;
+    bool qt; // Qt's writer, else ours
+    Defaut defaut;
+};
+
+class PdfNonEcrit : public PeripheriquesTest, public ::testing::WithParamInterface<CasPdfNonEcrit>
+{
+};
+
+// A job whose PDF file cannot be written, at its opening (a missing folder, a folder of that
+// name) or as it is written (a full disk), says so once, naming the file, fails without being a
+// stop, and leaves no file in part.
+TEST_P(PdfNonEcrit, LeTravailLeDitUneFoisEtEchoue)
+{
+    const CasPdfNonEcrit& cas = GetParam();
+    FabriqueUnPdf pdf(cas.qt);
+    moteur.Fabrique = &pdf;
+    QString fichier = temp.filePath(QStringLiteral("relances.pdf"));
+    if (cas.defaut == Defaut::DossierAbsent) fichier = temp.filePath(QStringLiteral("absent/relances.pdf"));
+    if (cas.defaut == Defaut::NomDUnDossier) ASSERT_TRUE(QDir().mkpath(fichier));
+    TravailImpression t = travail(QStringLiteral("P"));
+    t.FichierPDF = fichier;
+    services.script = [](int) {
+        for (int i = 1; i <= 400; ++i) ImprimeLigne(QStringLiteral("Ligne %1 de la lettre de relance, échéance %2").arg(i).arg(i * 37));
+        return 0;
+    };
+    bool imprime = false;
+    {
+        const TailleFichiersBornee borne(cas.defaut == Defaut::DisquePlein ? 2048 : 0);
+        ASSERT_EQ(borne.bornee(), cas.defaut == Defaut::DisquePlein);
+        imprime = moteurImpression().ImprimeEdition(t);
+    }
+    EXPECT_FALSE(ImpressionArretee());
+    if (cas.defaut == Defaut::Aucun) {
+        EXPECT_TRUE(imprime);
+        EXPECT_TRUE(ecran.boites().isEmpty()) << ecran.boites().value(0).texte.toStdString();
+        EXPECT_TRUE(texteDuPdf(fichier).contains(QStringLiteral("Ligne 400 de la lettre"))) << "every page written";
+        return;
+    }
+    EXPECT_FALSE(imprime);
+    ASSERT_EQ(ecran.boites().size(), 1);
+    EXPECT_TRUE(ecran.boites().at(0).texte.contains(fichier)) << ecran.boites().at(0).texte.toStdString();
+    EXPECT_FALSE(QFileInfo(fichier).isFile()) << "no file written in part";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ecrivains, PdfNonEcrit,
+    ::testing::Values(CasPdfNonEcrit { "NotreEcrivainEcrit", false, Defaut::Aucun },
+        CasPdfNonEcrit { "NotreEcrivainDossierAbsent", false, Defaut::DossierAbsent },
+        CasPdfNonEcrit { "NotreEcrivainNomDUnDossier", false, Defaut::NomDUnDossier },
+        CasPdfNonEcrit { "NotreEcrivainDisquePlein", false, Defaut::DisquePlein },
+        CasPdfNonEcrit { "QtEcrit", true, Defaut::Aucun }, CasPdfNonEcrit { "QtDossierAbsent", true, Defaut::DossierAbsent },
+        CasPdfNonEcrit { "QtNomDUnDossier", true, Defaut::NomDUnDossier },
+        CasPdfNonEcrit { "QtDisquePlein", true, Defaut::DisquePlein }),
+    [](const auto& i) { return std::string(i.param.nom); });
 
 // An edition model printed by its script into a PDF: its page definition on every page, the
 // pages broken by the space left, a long memo continued on the next page.
