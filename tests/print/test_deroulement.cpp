@@ -188,6 +188,19 @@ namespace {
             CasPlace { "ListeEntiereImprimee", 10, "Detail , Total", "Haut Detail Total |" }),
         vztest::NomLisible());
 
+    // A block list cut for one model finds its blocks again in the next one, the same names placed
+    // elsewhere (the lists met stay from copy to copy).
+    TEST_F(DeroulementTest, UneListeRetrouveSesBlocsDansLeModeleSuivant)
+    {
+        modele({ { "Haut", 10 }, { "Detail", 10 }, { "Total", 10 } });
+        ImprimeBlocs(QStringLiteral("Detail,Total"));
+        modele({ { "Total", 10, "Total B" }, { "Vide", 10 }, { "Detail", 10, "Detail B" } });
+        ImprimeBlocs(QStringLiteral("Detail,Total"));
+        modele({ { "Detail", 10, "Detail C" } });
+        EXPECT_THROW(ImprimeBlocs(QStringLiteral("Detail,Total")), vb::Erreur);
+        EXPECT_EQ(fin(), QStringLiteral("Detail Total Detail B Total B Detail C |"));
+    }
+
     TEST_F(DeroulementTest, UnNomQuiNEstPasUnBlocEstUneErreurDuScript)
     {
         modele({ { "Detail", 10 } });

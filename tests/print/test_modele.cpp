@@ -270,5 +270,34 @@ namespace {
         EXPECT_EQ(c.largeurBloc, 960);
     }
 
+    // A run of jobs reads a stored model once: each later job of the run gets it again as it was read
+    // (whatever the job before changed in it), a model stored meanwhile shows from the next run on.
+    TEST_F(ModeleTest, UneSerieLitSonModeleUneFoisEtLeRendIntactAChaqueTravail)
+    {
+        ModeleEdition m = modeleComplet();
+        ASSERT_EQ(EnregistreModele(db, QStringLiteral("ED_SERIE"), 1, QString(), m), 1);
+        const QByteArray libelle = m.controles[1].libelle;
+        const ModeleCharge& c = etat().Modele;
+        {
+            const SerieEditions serie;
+            EXPECT_FALSE(RechargeModeleSerie(db, QStringLiteral("ED_SERIE"), 1)) << "nothing read yet";
+            ASSERT_TRUE(ChargeModele(db, QStringLiteral("ED_SERIE"), 1));
+            const quint64 blocs = c.generationBlocs;
+            BlocSansValeurs(1, 1); // what a job's script may change
+            m.controles[1].libelle = "Changé";
+            ASSERT_EQ(EnregistreModele(db, QStringLiteral("ED_SERIE"), 1, QString(), m), 1);
+            ASSERT_TRUE(RechargeModeleSerie(db, QStringLiteral("ED_SERIE"), 1));
+            EXPECT_EQ(c.controles[1].libelle, libelle);
+            EXPECT_EQ(c.controles[1].options & OptionValeurSupprimee, 0);
+            EXPECT_EQ(c.generationBlocs, blocs) << "the same blocks: the names found stay good";
+            EXPECT_FALSE(RechargeModeleSerie(db, QStringLiteral("ED_SERIE"), 2));
+            EXPECT_FALSE(RechargeModeleSerie(db, QStringLiteral("ED_AUTRE"), 1));
+        }
+        EXPECT_FALSE(RechargeModeleSerie(db, QStringLiteral("ED_SERIE"), 1)) << "the run is over";
+        ASSERT_TRUE(ChargeModele(db, QStringLiteral("ED_SERIE"), 1));
+        EXPECT_EQ(c.controles[1].libelle, QByteArray("Changé"));
+        EXPECT_TRUE(ecran.boites().isEmpty());
+    }
+
 } // namespace
 } // namespace print::test

@@ -112,6 +112,32 @@ TEST_F(ScriptEdition, LesRequetesDuScriptRecoiventLesParametresDuTravail)
     EXPECT_TRUE(textesBoites().value(0).contains(QStringLiteral("3061"))) << textesBoites().join(u' ').toStdString();
 }
 
+// In a run, a query a job has let go is run again for the next job asking for the same text, with
+// that job's parameters; two opened at once by one job read each their own rows, and a design
+// changed between two jobs makes the query's fields found again.
+TEST_F(ScriptEdition, LesRequetesDUneSerieServentAuxTravauxSuivantsAvecLeursParametres)
+{
+    const QString script = QStringLiteral("A = Requete(\"SELECT * FROM Ecr WHERE Journal = [Journal Choisi] ORDER BY Libelle\")\n"
+                                          "B = Requete(\"SELECT * FROM Ecr WHERE Journal = [Journal Choisi] ORDER BY Libelle\")\n"
+                                          "Pour Chaque A\n Ecrire A.Libelle\nBoucler\n"
+                                          "Ecrire NbEnregistrements(B) & \" \" & B.Libelle\n");
+    QStringList ecrits;
+    {
+        const SerieEditions serie;
+        for (const char* journal : { "AC", "VT", "AC" }) {
+            if (ecrits.size() == 2) execute(QStringLiteral("ALTER TABLE Ecr DROP COLUMN Numero"));
+            TravailImpression t = travail(script);
+            t.Parametres.insert(QStringLiteral("journal choisi"), Variant(QString::fromLatin1(journal)));
+            EXPECT_TRUE(moteurImpression().ImprimeEdition(t)) << journal;
+            ecrits << moteur.Script.TexteEcrit;
+        }
+    }
+    EXPECT_EQ(ecrits,
+        (QStringList { "Farine\r\nLevure\r\n2 Farine\r\n", "Pain\r\n1 Pain\r\n", "Farine\r\nLevure\r\n2 Farine\r\n" }));
+    EXPECT_TRUE(ecran->boites().isEmpty()) << textesBoites().join(u' ').toStdString();
+    EXPECT_TRUE(moteur.RequetesSerie.empty()) << "the run's end lets its queries go";
+}
+
 // The company record is read by a run's first job: a changed name shows from the next run on.
 TEST_F(ScriptEdition, UneSerieDeTravauxLitLaFicheDeLaSocieteUneFois)
 {

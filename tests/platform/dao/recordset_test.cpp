@@ -848,3 +848,80 @@ TEST_F(DaoTest, UnChampLuPourLaPremiereFoisEnCoursDeParcoursALaValeurDeSaLigne)
     EXPECT_EQ(vb::CStr(relu(QStringLiteral("Compte")).Value()), QStringLiteral("400050"));
     EXPECT_EQ(vb::CDate(relu(QStringLiteral("DateEcr")).Value()).serie, 39828);
 }
+
+namespace {
+
+struct RelanceCas
+{
+    const char* nom;
+    int type;
+};
+
+class RelanceRequete : public DaoTest, public ::testing::WithParamInterface<RelanceCas>
+{
+};
+
+QStringList comptesLus(Recordset& rs)
+{
+    QStringList c;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const vb::Variant v = rs(QStringLiteral("Compte")).Value();
+        c << (v.isNull() ? QStringLiteral("(Null)") : vb::CStr(v));
+    }
+    return c;
+}
+
+} // namespace
+
+TEST_P(RelanceRequete, LitLesLignesDeSesNouveauxParametresAvecLesMemesChamps)
+{
+    Database db = creeBaseRemplie();
+    QueryDef q = db.CreateQueryDef(QString(),
+        QStringLiteral("SELECT Compte, Debit FROM Ecritures WHERE Piece = [Num] ORDER BY Ligne"));
+    q.setParameter(QStringLiteral("Num"), 1);
+    Recordset rs = q.OpenRecordset(GetParam().type, dbReadOnly);
+    Field compte = rs(QStringLiteral("Compte"));
+    EXPECT_EQ(vb::CStr(compte.Value()), QStringLiteral("411000"));
+    rs.MoveNext();
+    // Left half read, then run again for another voucher: the field got before reads its rows.
+    EXPECT_TRUE(rs.Relance({ { QStringLiteral("[Num]"), 2 } }));
+    EXPECT_EQ(vb::CStr(compte.Value()), QStringLiteral("Éric"));
+    EXPECT_EQ(comptesLus(rs), (QStringList { "Éric", "eric" }));
+    // Written meanwhile: seen by the next run.
+    db.Execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, Compte) VALUES (3, 9, '401000')"), dbFailOnError);
+    EXPECT_TRUE(rs.Relance({ { QStringLiteral("num"), 3 } }));
+    EXPECT_EQ(comptesLus(rs), (QStringList { "Erica", "(Null)", "401000" }));
+    // No row, then a missing value.
+    EXPECT_TRUE(rs.Relance({ { QStringLiteral("Num"), 99 } }));
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_JET(3061, rs.Relance({}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, RelanceRequete,
+    ::testing::Values(RelanceCas { "EnAvant", dbOpenForwardOnly }, RelanceCas { "Instantane", dbOpenSnapshot },
+        RelanceCas { "FeuilleDynamique", dbOpenDynaset }),
+    [](const ::testing::TestParamInfo<RelanceCas>& i) { return std::string(i.param.nom); });
+
+TEST_F(DaoTest, UneRequeteRelanceeApresUnChangementDeDessinEstDecriteDeNouveau)
+{
+    Database db = creeBaseRemplie();
+    QueryDef q = db.CreateQueryDef(QString(), QStringLiteral("SELECT * FROM Ecritures WHERE Piece = [Num]"));
+    q.setParameter(QStringLiteral("Num"), 1);
+    Recordset rs = q.OpenRecordset(dbOpenSnapshot);
+    Recordset copie = rs.Clone();
+    const int avant = rs.fields().Count();
+    // Another connection adds a field to the table read.
+    Database autre = DBEngine().OpenDatabase(chemin());
+    autre.Execute(QStringLiteral("ALTER TABLE Ecritures ADD COLUMN Extra TEXT(10)"), dbFailOnError);
+    autre.Execute(QStringLiteral("UPDATE Ecritures SET Extra = 'x' WHERE Piece = 2"), dbFailOnError);
+    autre.Close();
+    EXPECT_FALSE(rs.Relance({ { QStringLiteral("Num"), 2 } }));
+    EXPECT_EQ(rs.fields().Count(), avant + 1);
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Extra")).Value()), QStringLiteral("x"));
+    // The clone keeps the rows it shared.
+    copie.MoveLast();
+    EXPECT_EQ(copie.RecordCount(), 2);
+    EXPECT_EQ(vb::CStr(copie(QStringLiteral("Compte")).Value()), QStringLiteral("706000"));
+    Recordset table = db.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable);
+    EXPECT_JET(3251, table.Relance({}));
+}
