@@ -86,6 +86,7 @@ struct EntreeFonte
 {
     QString nom;
     bool imprimante = false; // offered by the printer, not the screen
+    bool operator==(const EntreeFonte&) const = default;
 };
 
 // The engine's font list looked up by name: made again whenever the list is not the one it was

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
@@ -329,16 +330,19 @@ void FixeMarges(qint32 gauche, qint32 haut, qint32 droite, qint32 bas)
 void ChargeListeFontes()
 {
     Etat& e = etat();
-    e.ListeFontes.clear();
-    const auto ajoute = [&e](const QStringList& noms, bool imprimante) {
-        for (const QString& nom : noms) {
-            const bool connue = std::any_of(
-                e.ListeFontes.cbegin(), e.ListeFontes.cend(), [&nom](const EntreeFonte& f) { return f.nom == nom; });
-            if (!connue) e.ListeFontes.append({ nom, imprimante });
-        }
+    QList<EntreeFonte> liste;
+    QSet<QString> connues;
+    const auto ajoute = [&](const QStringList& noms, bool imprimante) {
+        for (const QString& nom : noms)
+            if (!connues.contains(nom)) {
+                connues.insert(nom);
+                liste.append({ nom, imprimante });
+            }
     };
     ajoute(FacesEcran(), false);
     if (e.DCImpression) ajoute(e.DCImpression->fontes(), true);
+    // The same fonts as the job before's (a run's next job): the list and its index stay.
+    if (liste != e.ListeFontes) e.ListeFontes = std::move(liste);
 }
 
 bool InitImprimante()
