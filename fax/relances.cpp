@@ -11,6 +11,7 @@
 #include "fax/envoi.h"
 #include "fax/fax.h"
 #include "fax/pilote.h"
+#include "platform/dao/lecture.h"
 #include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
@@ -290,7 +291,11 @@ vb::Variant RelancesClients::Proprietaire(const QString& verbe, QList<vb::Varian
     if (v == QLatin1String("NIVEAU")) return vb::Variant(m_niveau);
     if (v == QLatin1String("RELANCE") && args.size() >= 2) {
         MisRelance(vb::CLng(args.at(0)), std::clamp(static_cast<int>(vb::CLng(args.at(1))), 1, NiveauRelanceMax));
-        core::AfficheStatut(QStringLiteral("Relance du compte ") + m_compte);
+        // Said once per letter, at its first line.
+        if (m_compteAffiche != m_compte) {
+            core::AfficheStatut(QStringLiteral("Relance du compte ") + m_compte);
+            m_compteAffiche = m_compte;
+        }
         return vb::Variant(true);
     }
     return {};
@@ -311,11 +316,13 @@ print::TravailImpression RelancesClients::travailRelance(const QString& edition,
     return travail;
 }
 
-// The criteria's texts the letters of a run share, made as the run begins and forgotten at its end.
+// The criteria's texts the letters of a run share, made as the run begins and forgotten at its end,
+// and the run's reads.
 struct RelancesClients::LettresSerie
 {
     explicit LettresSerie(RelancesClients& r)
         : relances(r)
+        , lecture(core::base().DbDossier)
     {
         r.m_requeteCompte = r.CreeRequeteRel(true);
         r.m_dateFin = DateFinRelance(r.criteres);
@@ -328,11 +335,15 @@ struct RelancesClients::LettresSerie
     LettresSerie(const LettresSerie&) = delete;
     LettresSerie& operator=(const LettresSerie&) = delete;
     RelancesClients& relances;
+    // The letters read the file as it stands when the run begins, in one read (until a level is
+    // written: a letter's own, when it is printed or faxed).
+    const dao::LectureGroupee lecture;
 };
 
 bool RelancesClients::imprimeLettre(const ElementRelance& e, const QString& sortie, bool* vide)
 {
     m_compte = e.compte;
+    m_compteAffiche.clear();
     m_niveau = e.niveau;
     m_requeteLignes = m_requeteCompte.isEmpty() ? CreeRequeteRel(true) : m_requeteCompte;
     m_niveaux.clear();

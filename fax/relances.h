@@ -149,6 +149,7 @@ private:
     bool imprimeListe(const QString& sortie);
     void ecritNiveaux(const QList<QPair<long, int>>& niveaux) const;
     QString m_compte;
+    QString m_compteAffiche; // the letter's account once the status has said it
     int m_niveau = 1;
     QString m_requeteLignes;
     // For the letters of one run (Imprime, ExecuteFaxEnAttente): the account's lines query and the

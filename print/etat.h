@@ -31,13 +31,7 @@
 namespace print {
 
 class SourceRequete;
-// A query kept by a run of jobs, and whether a job is reading it now.
-struct RequeteSerie
-{
-    std::shared_ptr<SourceRequete> source;
-    bool prise = false;
-};
-constexpr std::size_t RequetesSerieMax = 8;
+constexpr std::size_t RequetesSerieMax = 8; // the queries a run of jobs keeps
 // The model a run of jobs read (ChargeModele), with its rubrics and script, and where from.
 struct ModeleSerie
 {
@@ -169,8 +163,8 @@ struct Etat
     QString MargesSerieImprimante;
     std::optional<QList<double>> MargesSerie;
     // The queries the run's jobs opened (MoteurScriptEdition::OuvreRequete), run again for the next
-    // job that asks for the same text once their job has let them go.
-    std::vector<std::shared_ptr<RequeteSerie>> RequetesSerie;
+    // job that asks for the same text once their job has let them go (held here alone).
+    std::vector<std::shared_ptr<SourceRequete>> RequetesSerie;
     std::optional<ModeleSerie> ModeleLuSerie;
     // The print dialog's progress panel and the fax service of a batch (print/defauts.h).
     PanneauProgression* Progression = nullptr;

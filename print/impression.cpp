@@ -10,6 +10,7 @@
 #include "print/fax.h"
 #include "print/etat.h"
 #include "print/imprimante.h"
+#include "print/moteurscript.h"
 #include "print/page.h"
 #include "print/pagesedition.h"
 #include "print/deroulement.h"
@@ -370,6 +371,7 @@ void FinImpression()
     e.ImpressionEnCours = false;
     e.ListeEnCours = false;
     if (!e.ModeAnalyse && !t.Essai) e.services().LibereVariablesGlobales();
+    if (e.SeriesOuvertes > 0) ReposeRequetesSerie();
     if (t.Source) t.Source->FixeEditionEnCours(false);
     e.SortieMail = false;
     e.SortiePDF = false;

@@ -245,12 +245,9 @@ bool SourceRequete::Relance(const QHash<QString, vb::Variant>& parametres)
 {
     if (m_instantane) return false;
     m_parametres = parametres;
-    if (!m_rs.Relance(parametres)) {
-        // Described again (the design changed): its fields are new.
-        m_parPosition.clear();
-        m_positions.clear();
-        m_colonnes.clear();
-    }
+    // Described again (the design changed): its fields may have moved, and what was found on this
+    // source with them; a new source is opened instead.
+    if (!m_rs.Relance(parametres)) return false;
     m_vide = m_rs.Eof();
     m_position = 0;
     m_copie = -1;
@@ -526,37 +523,31 @@ std::shared_ptr<script::Source> MoteurScriptEdition::OuvreRequete(const QString&
     if (!SerieEditionsEnCours()) return std::make_shared<SourceRequete>(db, sql, parametres);
     // In a run of jobs, the queries a job has let go serve the next jobs asking for the same text
     // (each letter of a run reads its own account's lines): run again with the job's parameters,
-    // they keep their statement, their fields and the names the script found.
-    std::vector<std::shared_ptr<RequeteSerie>>& gardees = etat().RequetesSerie;
-    auto prete = [](const std::shared_ptr<RequeteSerie>& g) {
-        g->prise = true;
-        return std::shared_ptr<script::Source>(g->source.get(), [g](script::Source*) {
-            g->prise = false;
-            try {
-                g->source->Repose();
-            } catch (...) {
-                // A connection gone meanwhile: nothing is left to give back.
-            }
-        });
-    };
+    // they keep their statement, their fields and the names the script found; the same source, so
+    // that the controls' fields found on it stay found.
+    std::vector<std::shared_ptr<SourceRequete>>& gardees = etat().RequetesSerie;
     for (auto it = gardees.begin(); it != gardees.end(); ++it) {
-        const std::shared_ptr<RequeteSerie> g = *it;
-        if (g->prise || g->source->Texte() != sql || !(g->source->Base() == db)) continue;
+        const std::shared_ptr<SourceRequete>& g = *it;
+        if (g.use_count() > 1 || g->Texte() != sql || !(g->Base() == db)) continue;
         bool relancee = false;
         try {
-            relancee = g->source->Relance(parametres);
+            relancee = g->Relance(parametres);
         } catch (...) {
             // Opened afresh below, where an error that stays is the job's.
         }
-        if (relancee) return prete(g);
+        if (relancee) return g;
         gardees.erase(it);
         break;
     }
-    auto g = std::make_shared<RequeteSerie>();
-    g->source = std::make_shared<SourceRequete>(db, sql, parametres);
-    if (gardees.size() >= RequetesSerieMax) return g->source;
-    gardees.push_back(g);
-    return prete(g);
+    auto nouvelle = std::make_shared<SourceRequete>(db, sql, parametres);
+    if (gardees.size() < RequetesSerieMax) gardees.push_back(nouvelle);
+    return nouvelle;
+}
+
+void ReposeRequetesSerie()
+{
+    for (const std::shared_ptr<SourceRequete>& g : etat().RequetesSerie)
+        if (g.use_count() == 1) g->Repose();
 }
 
 std::shared_ptr<script::Source> MoteurScriptEdition::OuvreTable(const QString& nom)

@@ -79,7 +79,8 @@ public:
     bool RevientApresDernier() override;
     bool enInstantane() const { return m_instantane; } // for tests: the query was opened again
     // The same query run again with other parameters, from its first row, for the next job of a
-    // run; false when it was opened again as a snapshot (it is then not run again).
+    // run; false when it was opened again as a snapshot, or the design changed since (its fields may
+    // have moved): it is then of no more use.
     bool Relance(const QHash<QString, vb::Variant>& parametres);
     // Let go by its job: the rows not read are left, the statement goes back to the connection.
     void Repose();
@@ -110,6 +111,10 @@ private:
     int m_ouvertures = 0; // how many times the query was opened again
     mutable int m_nombre = -1;
 };
+
+// At a job's end in a run of jobs: the queries it let go leave their rows not read, their statements
+// going back to the connection until the next job runs them again.
+void ReposeRequetesSerie();
 
 class MoteurScriptEdition : public script::MoteurScript
 {

@@ -1023,7 +1023,13 @@ qint64 texteTenu(const EtatScript& e)
 
 QString cleNom(const QString& nom)
 {
-    return nom.trimmed().toUpper();
+    // A name given as a key already (the engine's own are written so) is kept as it is.
+    bool cle = !nom.isEmpty() && !nom.front().isSpace() && !nom.back().isSpace();
+    for (qsizetype i = 0; cle && i < nom.size(); ++i) {
+        const char16_t c = nom.at(i).unicode();
+        cle = c < 0x80 && !(c >= u'a' && c <= u'z');
+    }
+    return cle ? nom : nom.trimmed().toUpper();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1858,18 +1864,18 @@ QString MessageErreur(const EtatScript& e, const QString& edition)
 
 void InitVariablesSysteme(const TravailImpression& travail, int exemplaire)
 {
-    AffecteVariable(QStringLiteral("Titre Edition"), Variant(travail.Titre));
-    AffecteVariable(QStringLiteral("Page"), Variant(0));
-    AffecteVariable(QStringLiteral("Classement"), Variant(QString()));
-    AffecteVariable(QStringLiteral("Filtre"), Variant(QString()));
-    AffecteVariable(QStringLiteral("Date Edition"), Variant(vb::Format(Variant(vb::Date()), QStringLiteral("dd/mm/yy"))));
-    AffecteVariable(QStringLiteral("Heure Edition"), Variant(vb::Format(Variant(vb::Now()), QStringLiteral("hh:nn"))));
-    AffecteVariable(QStringLiteral("Nombre exemplaires"), Variant(std::max(travail.Exemplaires, 1)));
-    AffecteVariable(QStringLiteral("Exemplaire courant"), Variant(exemplaire));
-    AffecteVariable(QStringLiteral("Cours Euro/Franc"), Variant(core::TauxEuroDefaut()));
+    AffecteVariable(QStringLiteral("TITRE EDITION"), Variant(travail.Titre));
+    AffecteVariable(QStringLiteral("PAGE"), Variant(0));
+    AffecteVariable(QStringLiteral("CLASSEMENT"), Variant(QString()));
+    AffecteVariable(QStringLiteral("FILTRE"), Variant(QString()));
+    AffecteVariable(QStringLiteral("DATE EDITION"), Variant(vb::Format(Variant(vb::Date()), QStringLiteral("dd/mm/yy"))));
+    AffecteVariable(QStringLiteral("HEURE EDITION"), Variant(vb::Format(Variant(vb::Now()), QStringLiteral("hh:nn"))));
+    AffecteVariable(QStringLiteral("NOMBRE EXEMPLAIRES"), Variant(std::max(travail.Exemplaires, 1)));
+    AffecteVariable(QStringLiteral("EXEMPLAIRE COURANT"), Variant(exemplaire));
+    AffecteVariable(QStringLiteral("COURS EURO/FRANC"), Variant(core::TauxEuroDefaut()));
     // The number of pages is known when the pages are drawn; an export has none.
     const QChar genre = travail.ModeSortie.isEmpty() ? print::sortie::Apercu : travail.ModeSortie[0].toUpper();
-    AffecteVariable(QStringLiteral("NbPages"), Variant(genre == print::sortie::Export ? QString() : MarqueurNbPages()));
+    AffecteVariable(QStringLiteral("NBPAGES"), Variant(genre == print::sortie::Export ? QString() : MarqueurNbPages()));
     // The company record, on its first row; read once for a run of jobs (SerieEditions).
     EtatScript& e = etatScript();
     std::shared_ptr<Source> defSte = e.DefSteSerie;
@@ -1879,7 +1885,7 @@ void InitVariablesSysteme(const TravailImpression& travail, int exemplaire)
     }
     if (defSte) {
         defSte->LitPremier();
-        AffecteSource(QStringLiteral("DefSte"), std::move(defSte));
+        AffecteSource(QStringLiteral("DEFSTE"), std::move(defSte));
     }
     for (const auto& [nom, valeur] : travail.Variables)
         AffecteVariable(nom, Variant(valeur));

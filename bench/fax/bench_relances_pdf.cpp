@@ -1,10 +1,11 @@
 // Reminder letters to PDF: one letter job per customer account (fax/relances.h, the shipped
 // "RELANCLI" model, second level, each job loading it from the company's edition models as the
 // program does), against a baseline in the same run printing the same letters as one job: the same
-// model's blocks, its script walking every account's lines and starting a new page at each account. Both as a re-edition (no level written: that cost is bench_relances'),
-// on 10,000 accounts with 10 unlettered lines each by default. Prints the processor times and the
-// ratio (goal 1.5); a run whose jobs did not print every letter, or whose one PDF file does not
-// hold them all, says so and prints no ratio.
+// model's blocks, its script walking every account's lines and starting a new page at each account.
+// Both as a re-edition (no level written: that cost is bench_relances'), on 10,000 accounts with 10
+// unlettered lines each by default, each side three times in turn, the best processor time of each.
+// Prints the times and the ratio (goal 1.5); a run whose jobs did not print every letter, or whose
+// one PDF file is not the size of the one job's, says so and prints no ratio.
 // Run on demand (offscreen): QT_QPA_PLATFORM=offscreen bench_relances_pdf [accounts] [lines]
 
 #include "bench/echec.h"
@@ -24,7 +25,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -59,11 +62,10 @@ public:
 };
 
 // The letter model's script over every account at once: a new letter, on a new page, at each
-// account.
+// account, its level's text shown for that letter (a temporary change serves one printing).
 const char* ScriptUnTravail = R"(Lig = Requete(Proprietaire("MYSQLRELANCE"))
 Si FinSource(Lig) Alors Sortir Script
 Niveau = Proprietaire("NIVEAU") : [Date Relance] = Proprietaire("DATEFIN")
-MODIFBLOC "TexteNiveau" & Niveau, "TEMP,-C"
 Cpt = ""
 Pour Chaque Lig
  Si Lig.Compte <> Cpt Alors
@@ -75,6 +77,7 @@ Pour Chaque Lig
   Cpt = Lig.Compte
   TotalDu = 0
   Imprimer EnteteLettre
+  MODIFBLOC "TexteNiveau" & Niveau, "TEMP,-C"
   Imprimer "TexteNiveau1,TexteNiveau2,TexteNiveau3"
  Fin Si
  TotalDu = TotalDu + Lig.Sens * Lig.Montant
@@ -125,49 +128,62 @@ int main(int argc, char** argv)
         return &etat;
     };
 
-    // Baseline: the same letters in one job.
-    Services unique;
-    unique.script = QString::fromLatin1(ScriptUnTravail);
-    prepare(unique);
+    // Each side three times, one after the other, the best time of each: the machine's other work
+    // weighs on both alike.
+    constexpr int Tours = 3;
+    double base = 1e300, run = 1e300;
+    qint64 tailleBase = 0;
+    bool imprime = true;
+    long travaux = 0;
     ProprietaireUnTravail proprietaire;
-    proprietaire.sql = relances.CreeRequeteRel();
-    print::TravailImpression t;
-    t.TypeEdition = fax::EditionLettresRelance;
-    t.ModeSortie = QStringLiteral("P");
-    t.Titre = QStringLiteral("Relance Clients");
-    t.Proprietaire = &proprietaire;
-    t.FichierPDF = temp.filePath(QStringLiteral("un-travail.pdf"));
-    double debut = vzbench::cpuMs();
-    print::ImprimeEdition(t);
-    const double base = vzbench::cpuMs() - debut;
-    const qint64 tailleBase = QFileInfo(t.FichierPDF).size();
+    for (int tour = 0; tour < Tours; ++tour) {
+        // Baseline: the same letters in one job.
+        Services unique;
+        unique.script = QString::fromLatin1(ScriptUnTravail);
+        prepare(unique);
+        proprietaire.sql = relances.CreeRequeteRel();
+        proprietaire.lignes = 0;
+        print::TravailImpression t;
+        t.TypeEdition = fax::EditionLettresRelance;
+        t.ModeSortie = QStringLiteral("P");
+        t.Titre = QStringLiteral("Relance Clients");
+        t.Proprietaire = &proprietaire;
+        t.FichierPDF = temp.filePath(QStringLiteral("un-travail.pdf"));
+        double debut = vzbench::cpuMs();
+        print::ImprimeEdition(t);
+        base = std::min(base, vzbench::cpuMs() - debut);
+        tailleBase = QFileInfo(t.FichierPDF).size();
 
-    // Ours: one job per account.
-    ServicesProgramme parCompte;
-    print::Etat* etat = &print::etatNeuf();
-    etat->Fabrique = &fabrique;
-    etat->Services = &parCompte;
-    etat->DernierFichierPDF = temp.filePath(QStringLiteral("lettre.pdf"));
-    debut = vzbench::cpuMs();
-    const bool imprime = relances.Imprime(resultat, QStringLiteral("P"));
-    const double run = vzbench::cpuMs() - debut;
-    print::etatNeuf();
+        // Ours: one job per account.
+        ServicesProgramme parCompte;
+        print::Etat* etat = &print::etatNeuf();
+        etat->Fabrique = &fabrique;
+        etat->Services = &parCompte;
+        etat->DernierFichierPDF = temp.filePath(QStringLiteral("lettre.pdf"));
+        debut = vzbench::cpuMs();
+        imprime = relances.Imprime(resultat, QStringLiteral("P")) && imprime;
+        run = std::min(run, vzbench::cpuMs() - debut);
+        travaux = parCompte.travaux;
+        print::etatNeuf();
+        if (!imprime || travaux != comptes || proprietaire.lignes != comptes * lignes) break;
+    }
 
-    // The run's letters all go into its one file: about the size of the same letters as one job.
+    // The run's letters all go into its one file: the same pages as the one job's, the same size
+    // but for the document's own lines.
     const qint64 tailleLettres = QFileInfo(temp.filePath(QStringLiteral("lettre.pdf"))).size();
-    if (!imprime || parCompte.travaux != comptes || proprietaire.lignes != comptes * lignes || tailleBase < 1000
-        || tailleLettres < tailleBase / 2)
+    if (!imprime || travaux != comptes || proprietaire.lignes != comptes * lignes || tailleBase < 1000
+        || std::abs(tailleLettres - tailleBase) > tailleBase / 100)
         return vzbench::echec(mesure,
             QStringLiteral("%1 travaux sur %2 comptes, %3 lignes en un travail sur %4, PDF de %5 octets (lettres : %7) ; %6")
-                .arg(parCompte.travaux)
+                .arg(travaux)
                 .arg(comptes)
                 .arg(proprietaire.lignes)
                 .arg(comptes * lignes)
                 .arg(tailleBase)
                 .arg(ecran.boites().isEmpty() ? QString() : ecran.boites().constFirst().texte)
                 .arg(tailleLettres));
-    std::printf("%-50s %8.0f ms  (un seul travail %.0f ms)  rapport %.2f (objectif 1.5)\n", qPrintable(mesure), run, base,
-        run / base);
+    std::printf("%-50s %8.0f ms  (un seul travail %.0f ms, meilleur de %d chacun)  rapport %.2f (objectif 1.5)\n",
+        qPrintable(mesure), run, base, Tours, run / base);
     std::printf("PDF des lettres : %lld octets ; en un travail : %lld octets\n", static_cast<long long>(tailleLettres),
         static_cast<long long>(tailleBase));
     vzbench::mesure("relances_lettres_pdf", run / base, 1.5);
