@@ -109,10 +109,12 @@ ResultatControle ControleComptabilite(SuiviControle* suivi, bool sansMessage)
     rg[RangJournaux] = { j[0], j[1] };
     if (avance(10)) return r;
 
-    const QList<std::int64_t> l
-        = sommes(QStringLiteral("SELECT Sum(IIf(Sens = 1, Nz(Signe, 1) * Montant, 0)), "
-                                "Sum(IIf(Sens = 1, 0, Nz(Signe, 1) * Montant)) FROM Ecritures"),
-            2);
+    // Each line rounded as the rebuild counts it in the totals it is compared with.
+    const int decimales = core::dossier().NbDecimalesDossier;
+    const QList<std::int64_t> l = sommes(
+        QStringLiteral("SELECT Sum(%1), Sum(%2) FROM Ecritures")
+            .arg(core::SqlDebitArrondi(QString(), decimales), core::SqlCreditArrondi(QString(), decimales)),
+        2);
     rg[RangEcritures] = { l[0], l[1] };
     if (avance(20)) return r;
 
@@ -129,7 +131,6 @@ ResultatControle ControleComptabilite(SuiviControle* suivi, bool sansMessage)
     }
     if (avance(100)) return r;
 
-    const int decimales = core::dossier().NbDecimalesDossier;
     for (int i : { RangComptes, RangJournaux, RangEcritures })
         if (!Equilibre(rg[i], decimales)) {
             r.rangDesequilibre = i;
@@ -347,8 +348,10 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
     const QString annee = core::EstVide(debutN1)
         ? QStringLiteral("0")
         : QStringLiteral("IIf([Date] >= %1, 1, 0)").arg(jetsql::sqlDate(vb::CDate(debutN1)));
-    const QString debit = core::SqlDebitSigne(QStringLiteral("Ecritures"));
-    const QString credit = core::SqlCreditSigne(QStringLiteral("Ecritures"));
+    // Each line counts for its amount rounded to the company's decimals.
+    const int decimales = core::dossier().NbDecimalesDossier;
+    const QString debit = core::SqlDebitArrondi(QStringLiteral("Ecritures"), decimales);
+    const QString credit = core::SqlCreditArrondi(QStringLiteral("Ecritures"), decimales);
     const QString avecEntete
         = QStringLiteral("EXISTS (SELECT EcrEnt.Piece FROM EcrEnt WHERE EcrEnt.Piece = Ecritures.Piece)");
 

@@ -1,5 +1,8 @@
 #include "core/montantsigne.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace core {
 
 namespace {
@@ -21,7 +24,24 @@ namespace {
             .arg(prefixe(table), QString::number(sens), SqlMontantDeSonCote(table, montant));
     }
 
+    QString colonneArrondie(const QString& table, const QString& montant, int sens, int decimales)
+    {
+        const QString facteur = QString::number(qint64(std::pow(10, std::clamp(decimales, 0, 4))));
+        return QStringLiteral("IIf(%1Sens = %2, Nz(%1Signe, 1) * Int(%1%3 * %4 + 0.500001) / %4, 0)")
+            .arg(prefixe(table), QString::number(sens), montant, facteur);
+    }
+
 } // namespace
+
+QString SqlDebitArrondi(const QString& table, int decimales, const QString& montant)
+{
+    return colonneArrondie(table, montant, 1, decimales);
+}
+
+QString SqlCreditArrondi(const QString& table, int decimales, const QString& montant)
+{
+    return colonneArrondie(table, montant, -1, decimales);
+}
 
 QString SqlMontantSigne(const QString& table, const QString& montant)
 {

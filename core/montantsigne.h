@@ -24,6 +24,14 @@ QString SqlMontantDeSonCote(const QString& table = QString(), const QString& mon
 // where a newer row would show it; `table` and `montant` as above.
 QString SqlDebitSigne(const QString& table = QString(), const QString& montant = QStringLiteral("Montant"));
 QString SqlCreditSigne(const QString& table = QString(), const QString& montant = QStringLiteral("Montant"));
+// The debit and credit columns with the stored amount first brought to `decimales` decimals as
+// Arrondi does (Int(x x 10^n + 0.500001) / 10^n), Signe applied after: each line counts for what
+// it shows, so that totals rebuilt from many lines with sub-cent amounts (an import) agree with
+// the lines; `table` and `montant` as above.
+QString SqlDebitArrondi(
+    const QString& table, int decimales, const QString& montant = QStringLiteral("Montant"));
+QString SqlCreditArrondi(
+    const QString& table, int decimales, const QString& montant = QStringLiteral("Montant"));
 
 // The same from the three values of a line; an Empty or Null Sens or Signe counts as 1, an Empty
 // or Null amount as 0.

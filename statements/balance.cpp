@@ -154,8 +154,9 @@ QString RequeteBalance(const CriteresBalance& c, const QString& compte, int plac
         // No period at all: every line (the caller's fields are filled from the period code).
         if (P.isEmpty()) P = QStringLiteral("(1 = 1)");
     }
-    // A carry-forward line is marked by any value but 0 (a Boolean True is -1).
-    const QString R = c.reports ? QString() : L + QStringLiteral(".FlReport = 0");
+    // The carry-forward lines are marked 2; the result voucher's lines (True, -1) are the year's
+    // own and stay, as in the ledger and the aged balance.
+    const QString R = c.reports ? QString() : L + QStringLiteral(".FlReport <= 0");
     const QString S = entry::FiltreEtat(H, c.validees, c.brouillard, c.simulation);
     editions::CritereSQLOptions options;
     options.longueur = 9;

@@ -1,6 +1,7 @@
 #include "statements/balanceagee.h"
 
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
 #include "editions/criteres.h"
@@ -219,11 +220,9 @@ bool ImpressionAgee::Imprime()
                 print::ImprimeBlocs(QStringLiteral("DebutTypeTiers"), print::BlocsSimples);
             }
         }
-        const double signe = core::ValNum(rs(QStringLiteral("Signe")).Value()) < 0 ? -1 : 1;
-        const double sens = core::ValNum(rs(QStringLiteral("Sens")).Value()) < 0 ? -1 : 1;
         const int k = ColonneTranche(m_tranches, rs(QStringLiteral("Date")).Value());
-        m_totaux.Ajoute(k, sens * signe * core::ValNum(rs(QStringLiteral("Montant")).Value()),
-            sens * signe * core::ValNum(rs(QStringLiteral("devMontant")).Value()));
+        m_totaux.Ajoute(k, core::MontantSigne(rs).toDouble(),
+            core::MontantSigne(rs, QStringLiteral("devMontant")).toDouble());
         if (print::ImpressionArretee()) break;
     }
     rs.Close();

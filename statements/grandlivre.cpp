@@ -112,13 +112,23 @@ namespace {
         return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions;
     }
 
-    // The source of the current queries, completed with the tables the further filter names.
-    QString source(const CriteresGrandLivre& c)
+    // The source of the current queries, completed with the tables the further filter names. A
+    // line whose account is missing from the chart (deleted, or not created yet by an import)
+    // still prints, so that the ledger's total is the journals' total; only the detail with the
+    // voucher states keeps the lines of the chart's accounts.
+    QString source(const CriteresGrandLivre& c, bool etats = false)
     {
         const QString L = TableLignes(c.typeEdition), H = TableEntetes(c.typeEdition);
-        QString from = QStringLiteral("(") + L + QStringLiteral(" INNER JOIN PlanCp ON PlanCp.Compte = ") + L
-            + QStringLiteral(".Compte) INNER JOIN ") + H + QStringLiteral(" ON ") + L + QStringLiteral(".Piece = ") + H
-            + QStringLiteral(".Piece");
+        QString from;
+        if (etats)
+            from = QStringLiteral("(") + L + QStringLiteral(" INNER JOIN PlanCp ON PlanCp.Compte = ") + L
+                + QStringLiteral(".Compte) INNER JOIN ") + H + QStringLiteral(" ON ") + L
+                + QStringLiteral(".Piece = ") + H + QStringLiteral(".Piece");
+        else
+            from = QStringLiteral("((") + L + QStringLiteral(" INNER JOIN ") + H + QStringLiteral(" ON ") + L
+                + QStringLiteral(".Piece = ") + H + QStringLiteral(".Piece ) LEFT JOIN PlanCp ON ") + L
+                + QStringLiteral(".Compte = PlanCp.Compte ) LEFT JOIN Journaux ON Journaux.Code = ") + L
+                + QStringLiteral(".Journal");
         if (!c.filtre.trimmed().isEmpty()) editions::SqlEdition(c.filtre, from);
         return from;
     }
@@ -245,7 +255,7 @@ std::optional<QString> GetNewRequete(CriteresGrandLivre c, const OptionsNouvelle
     const std::optional<QStringList> communes = conditionsCommunes(c, true, true, erreur);
     if (!communes) return std::nullopt;
     const QString where = Conjonction(*communes);
-    const QString from = QStringLiteral(" FROM ") + source(c) + u' ';
+    const QString from = QStringLiteral(" FROM ") + source(c, o.etats) + u' ';
     const QString etat = o.etats ? QStringLiteral(", IIF(") + H + QStringLiteral(".Etat = 0 , 'S',IIF(") + H
             + QStringLiteral(".Etat = 1 , 'B',IIF(") + H + QStringLiteral(".Etat = 2 , 'V', ''))) AS Etat")
                                  : QString();
@@ -256,20 +266,27 @@ std::optional<QString> GetNewRequete(CriteresGrandLivre c, const OptionsNouvelle
     if (!c.collectif.trimmed().isEmpty()) {
         const Collectif col = litCollectif(c.collectif.trimmed());
         const QString racines = conditionRacines(col.racines, L);
-        parties << QStringLiteral("SELECT 0 as Ordre, ") + jetsql::sqlTexte(c.collectif.trimmed())
-                + QStringLiteral(" as Compte, '' as Nom, Null as DateEcriture, '' as Reference, '' as Journal, ")
-                + jetsql::sqlTexte(col.libelle) + QStringLiteral(" as Libellé, ") + montants(L) + etatVide + from
-                + avecWhere(Conjonction({ where, racines }));
+        parties << QStringLiteral("SELECT 0 as Ordre, Null as DateTri, ")
+                + jetsql::sqlTexte(c.collectif.trimmed())
+                + QStringLiteral(
+                    " as Compte, '' as Nom, Null as DateEcriture, '' as Reference, '' as Journal, ")
+                + jetsql::sqlTexte(col.libelle) + QStringLiteral(" as Libellé, ") + montants(L) + etatVide
+                + from + avecWhere(Conjonction({ where, racines }));
     }
 
-    const QString detail = QStringLiteral("SELECT 1 as Ordre, ") + L + QStringLiteral(".Compte as Compte, PlanCp.Nom as Nom, CDate(") + L
+    const QString detail = QStringLiteral("SELECT 1 as Ordre, ") + L + QStringLiteral(".Date as DateTri, ")
+        + L + QStringLiteral(".Compte as Compte, PlanCp.Nom as Nom, CDate(") + L
         + QStringLiteral(".Date) as DateEcriture, ") + L + QStringLiteral(".Reference as Reference, ") + L
-        + QStringLiteral(".Journal as Journal, ") + L + QStringLiteral(".LibManu as Libellé, ") + core::SqlDebitSigne(L)
-        + QStringLiteral(" as Débit, ") + core::SqlCreditSigne(L) + QStringLiteral(" as Crédit, ([Débit] - [Crédit]) as Solde, ") + L + QStringLiteral(".Numero as Numero") + etat;
+        + QStringLiteral(".Journal as Journal, ") + L + QStringLiteral(".LibManu as Libellé, ")
+        + core::SqlDebitSigne(L) + QStringLiteral(" as Débit, ") + core::SqlCreditSigne(L)
+        + QStringLiteral(" as Crédit, ([Débit] - [Crédit]) as Solde, ") + L
+        + QStringLiteral(".Numero as Numero") + etat;
     if (!c.cumules) {
         parties << detail + from + avecWhere(where);
     } else {
-        parties << detail + from + avecWhere(Conjonction({ where, QStringLiteral("PlanCp.FLCCum = 0 ") }));
+        // An account missing from the chart is not cumulated: its lines print one by one.
+        parties << detail + from
+                + avecWhere(Conjonction({ where, QStringLiteral("Nz(PlanCp.FLCCum, 0) = 0 ") }));
         const QString mois = QStringLiteral("Format(") + L + QStringLiteral(".Date, 'MM/YYYY')");
         QString libelle, journal, groupe, date;
         switch (o.cumul) {
@@ -277,14 +294,14 @@ std::optional<QString> GetNewRequete(CriteresGrandLivre c, const OptionsNouvelle
             libelle = QStringLiteral("'Cumul ' & ") + L + QStringLiteral(".Compte & ' Mois : ' & ") + mois;
             journal = QStringLiteral("''");
             groupe = QStringLiteral(", ") + mois;
-            date = QStringLiteral("Min(") + L + QStringLiteral(".Date)");
+            date = mois;
             break;
         case CumulComptes::Journal:
             libelle = QStringLiteral("'Cumul ' & ") + L + QStringLiteral(".Compte & ' J. ' & ") + L
                 + QStringLiteral(".Journal & ' Mois : ' & ") + mois;
             journal = L + QStringLiteral(".Journal");
             groupe = QStringLiteral(", ") + L + QStringLiteral(".Journal, ") + mois;
-            date = QStringLiteral("Min(") + L + QStringLiteral(".Date)");
+            date = mois;
             break;
         case CumulComptes::Periode:
             libelle = QStringLiteral("'Cumul ' & ") + L + QStringLiteral(".Compte");
@@ -292,15 +309,22 @@ std::optional<QString> GetNewRequete(CriteresGrandLivre c, const OptionsNouvelle
             date = QStringLiteral("Null");
             break;
         }
-        parties << QStringLiteral("SELECT 1 as Ordre, ") + L + QStringLiteral(".Compte as Compte, PlanCp.Nom as Nom, ") + date
-                + QStringLiteral(" as DateEcriture, '' as Reference, ") + journal + QStringLiteral(" as Journal, ") + libelle
-                + QStringLiteral(" as Libellé, ") + montants(L) + etatVide + from
-                + avecWhere(Conjonction({ where, QStringLiteral("PlanCp.FLCCum <> 0 ") })) + QStringLiteral(" GROUP BY ") + L
-                + QStringLiteral(".Compte, PlanCp.Nom") + groupe;
+        // The month ("MM/YYYY") is printed; the rows keep their months in date order across years.
+        const QString tri = o.cumul == CumulComptes::Periode
+            ? QStringLiteral("Null")
+            : QStringLiteral("Min(") + L + QStringLiteral(".Date)");
+        parties << QStringLiteral("SELECT 1 as Ordre, ") + tri + QStringLiteral(" as DateTri, ") + L
+                + QStringLiteral(".Compte as Compte, PlanCp.Nom as Nom, ") + date
+                + QStringLiteral(" as DateEcriture, '' as Reference, ") + journal
+                + QStringLiteral(" as Journal, ") + libelle + QStringLiteral(" as Libellé, ") + montants(L)
+                + etatVide + from
+                + avecWhere(Conjonction({ where, QStringLiteral("Nz(PlanCp.FLCCum, 0) <> 0 ") }))
+                + QStringLiteral(" GROUP BY ") + L + QStringLiteral(".Compte, PlanCp.Nom") + groupe;
     }
     // The parts are ordered together, by the names of the rows they give.
-    const QString ordre = (c.classement == QLatin1String("D") ? QStringLiteral(" ORDER BY G.Ordre, G.Nom, G.Compte, G.DateEcriture, G.Journal")
-                                                                : QStringLiteral(" ORDER BY G.Ordre, G.Compte, G.DateEcriture, G.Journal"))
+    const QString ordre = (c.classement == QLatin1String("D")
+                                  ? QStringLiteral(" ORDER BY G.Ordre, G.Nom, G.Compte, G.DateTri, G.Journal")
+                                  : QStringLiteral(" ORDER BY G.Ordre, G.Compte, G.DateTri, G.Journal"))
         + (o.triReference ? QStringLiteral(", G.Reference, G.Numero ") : QStringLiteral(", G.Numero "));
     return QStringLiteral("SELECT G.* FROM (") + parties.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS G")
         + (o.sansTri ? QString() : ordre);

@@ -93,10 +93,9 @@ QString RequeteLettres(const CriteresLettres& c)
     else {
         editions::CritereSQLOptions o;
         o.longueur = 9;
+        // The accounts typed are the accounts paid: a supplier kept on another root (a 467 creditor,
+        // a 404 of fixed assets) gets its letter too.
         comptes = editions::CritereSQL(c.comptes, QStringLiteral("Ecritures"), QStringLiteral("Compte"), o);
-        // Supplier accounts only, whatever the criterion names.
-        comptes = QStringLiteral("(") + (comptes.isEmpty() ? QStringLiteral("1 = 1") : comptes)
-            + QStringLiteral(") AND (Ecritures.Compte Like '40*')");
     }
     core::ChampPeriode du { c.du, QStringLiteral("JMA") }, au { c.au, QStringLiteral("JMA") };
     const QString periode = core::FiltreDate(&du, &au, QStringLiteral("Ecritures"), QStringLiteral("Date"));

@@ -230,11 +230,16 @@ void FrmLettre::Form_Load()
         Coche(2).Enabled(false);
         Coche(2).Visible(false);
         Texte1(2).Visible(false);
-        DeclarePeriode(QStringLiteral("JMA"), 0, 1, 2);
+        // The period is not the fiscal years': the letters pay what is due today unless told.
+        DeclarePeriode(QStringLiteral("JMA"), 0, 1, -1);
         DeclareSelection(5, QStringLiteral("LPC"), QStringLiteral("F4 : Sélection Filtre Comptes"),
             QStringLiteral("PlanCp.Compte Like '40*'"));
         DeclareCode(6, QStringLiteral("LJOURN"), QStringLiteral("F4 : Sélection Journal"), QStringLiteral("Journaux.Type = 'T'"));
         ChargeCadre(QStringLiteral("Ecritures"));
+        // After the saved criteria: a period they restore stays.
+        const QString aujourdhui = vb::Format(vb::Variant(vb::Date()), QStringLiteral("dd/mm/yy"));
+        for (int i : { 0, 1 })
+            if (Saisie(i).Text().trimmed().isEmpty()) Saisie(i).Text(aujourdhui);
         if (TypeEdition == 1) DispositionTraite();
         else {
             Saisie(8).Visible(false);

@@ -247,6 +247,38 @@ TEST_F(ReorganisationCumuls, DesPiecesValideesDesequilibreesLeDisent)
     EXPECT_TRUE(ecran->boites().first().texte.contains(QStringLiteral("Les Données sont endommagées!")));
 }
 
+// An import's amounts beyond the company's two decimals: each line counts for its amount rounded
+// (an older row's Signe applied after), so vouchers balanced to the cent are balanced, the rebuilt
+// totals are those of the rounded lines and the control then finds nothing to say.
+TEST_F(ReorganisationCumuls, LesMontantsAuDelaDesDecimalesComptentArrondisLigneParLigne)
+{
+    for (long piece : { 1, 2, 3 }) {
+        execute(QStringLiteral("INSERT INTO EcrEnt (Piece, Journal, [Date], Etat, Debit, Credit) VALUES "
+                               "(%1, 'VE', #6/1/2007#, 2, 0, 0)")
+                    .arg(piece));
+        ligneBrute(piece, QStringLiteral("411000"), QStringLiteral("VE"), 10.004, 1);
+        ligneBrute(piece, QStringLiteral("706000"), QStringLiteral("VE"), 10, -1);
+    }
+    // An older row: a debit of -2.003 written as Montant 2.003 with Signe -1, and its credit.
+    execute(
+        QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Montant, Sens, Signe) "
+                       "VALUES (1, '901', #6/1/2007#, 'VE', '411000', 2.003, 1, -1)"));
+    execute(
+        QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, [Date], Journal, Compte, Montant, Sens, Signe) "
+                       "VALUES (1, '902', #6/1/2007#, 'VE', '706000', 2, -1, -1)"));
+    const consult::ResultatReorg r = consult::ReorganiseCumuls();
+    EXPECT_EQ(r.fin, FinReorg::Terminee) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(rang(r.rangs, consult::RangValide), QStringLiteral("28/28"));
+    EXPECT_EQ(entete(1, QStringLiteral("Debit")), 8);
+    EXPECT_EQ(entete(2, QStringLiteral("Debit")), 10);
+    EXPECT_EQ(totalCompte(QStringLiteral("DebitN"), QStringLiteral("411000")), 28);
+    EXPECT_EQ(totalJournal(QStringLiteral("TotDebN")), 28);
+    const consult::ResultatControle c = consult::ControleComptabilite();
+    EXPECT_EQ(c.fin, FinControle::Equilibree);
+    EXPECT_EQ(rang(c.rangs, consult::RangEcritures), QStringLiteral("0/0"));
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+}
+
 // Killed while it writes, the rebuild leaves the totals as they were.
 class SuiviTue : public consult::SuiviControle
 {

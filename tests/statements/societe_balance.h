@@ -37,6 +37,8 @@ protected:
         piece(QStringLiteral("BQ"), 15, { { "512000", 500 }, { "101000", -500 } }, entry::EtatValide, false, 2);
     }
 
+    static constexpr int MarqueLigneReport = 2;
+
     struct Ligne
     {
         const char* compte;
@@ -51,14 +53,19 @@ protected:
         QList<entry::LigneEcriture> l;
         for (const Ligne& x : lignes) {
             entry::LigneEcriture le = ligne(QString::fromLatin1(x.compte), x.montant);
-            if (report) le.FlReport = vb::Variant(1);
+            if (report) le.FlReport = vb::Variant(MarqueLigneReport);
             l << le;
         }
         EXPECT_TRUE(entry::EcritPiece(e, l));
         // The voucher writer keeps new vouchers as drafts: the state asked is set afterwards.
         execute(QStringLiteral("UPDATE EcrEnt SET Etat = %1 WHERE Piece = %2").arg(etat).arg(e.Piece));
-        // A carry-forward line is marked True, as a Boolean is stored (-1).
-        if (report) execute(QStringLiteral("UPDATE Ecritures SET FlReport = True WHERE Piece = %1").arg(e.Piece));
+        // As the carry-forward writes them: the header True (-1), its lines 2.
+        if (report) {
+            execute(QStringLiteral("UPDATE EcrEnt SET FlReport = True WHERE Piece = %1").arg(e.Piece));
+            execute(QStringLiteral("UPDATE Ecritures SET FlReport = %1 WHERE Piece = %2")
+                        .arg(MarqueLigneReport)
+                        .arg(e.Piece));
+        }
         return e.Piece;
     }
 

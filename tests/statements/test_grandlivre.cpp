@@ -4,6 +4,7 @@
 
 #include "platform/vb/format.h"
 #include "statements/grandlivre.h"
+#include "statements/journaux.h"
 #include "tests/statements/societe_editions.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,70 @@ TEST_F(GrandLivre, LesComptesCumulesSImprimentEnTotalParMoisEtSansLeursLignes)
     const QStringList l = lignes(c, o);
     EXPECT_EQ(l.mid(l.size() - 2), (QStringList { "411000001|Cumul 411000001 Mois : 12/2007|5|0",
                                         "411000001|Cumul 411000001 Mois : 03/2008|372|0" }));
+}
+
+// The month of a cumulated account's total is its date ("MM/YYYY"), whatever the day of its first
+// line; a whole-period total has none.
+TEST_F(GrandLivre, LeCumulDUnCompteEstDateDeSonMois)
+{
+    CriteresGrandLivre c = mars(0);
+    c.cumules = true;
+    const struct
+    {
+        statements::CumulComptes cumul;
+        const char* date;
+    } cas[] = { { statements::CumulComptes::Mensuel, "03/2008" },
+        { statements::CumulComptes::Journal, "03/2008" }, { statements::CumulComptes::Periode, "" } };
+    for (const auto& x : cas) {
+        statements::OptionsNouvelleRequete o;
+        o.cumul = x.cumul;
+        dao::Recordset rs
+            = db().OpenRecordset(statements::GetNewRequete(c, o).value_or(QString()), dao::dbOpenSnapshot);
+        QString date = QStringLiteral("?");
+        for (; !rs.Eof(); rs.MoveNext())
+            if (vb::CStr(rs(QStringLiteral("Compte")).Value()) == QLatin1String("411000001")) {
+                const vb::Variant d = rs(QStringLiteral("DateEcriture")).Value();
+                date = vb::IsNull(d) ? QString() : vb::CStr(d);
+            }
+        rs.Close();
+        EXPECT_EQ(date, QString::fromLatin1(x.date)) << int(x.cumul);
+    }
+}
+
+// A line whose account left the chart (deleted, or never created by an import) still prints: the
+// ledger's total is the journals' total, cumulated accounts shown or not.
+TEST_F(GrandLivre, UneLigneSurUnCompteHorsDuPlanSImprimeEtLeTotalEstCeluiDesJournaux)
+{
+    execute(QStringLiteral("DELETE FROM PlanCp WHERE Compte = '706000'"));
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('467999', 'Compte à définir')"));
+    piece(QStringLiteral("VE"), 2008, 3, 20, { { "411000", 30 }, { "467999", -30 } }, 2);
+    execute(QStringLiteral("DELETE FROM PlanCp WHERE Compte = '467999'"));
+    statements::CriteresJournaux j;
+    j.du.texte = QStringLiteral("01/03/2008");
+    j.au.texte = QStringLiteral("31/03/2008");
+    const auto totaux = [this](const QString& sql) {
+        double debit = 0, credit = 0;
+        dao::Recordset rs = db().OpenRecordset(sql, dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            debit += core::ValNum(rs(QStringLiteral("Débit")).Value());
+            credit += core::ValNum(rs(QStringLiteral("Crédit")).Value());
+        }
+        rs.Close();
+        return QStringLiteral("%1/%2").arg(debit).arg(credit);
+    };
+    const QString journaux = totaux(statements::RequeteJournaux(j).value_or(QString()));
+    ASSERT_EQ(journaux, QStringLiteral("1242/1242"));
+    for (bool cumules : { false, true }) {
+        CriteresGrandLivre c = mars(3);
+        c.cumules = cumules;
+        EXPECT_EQ(totaux(statements::GetNewRequete(c).value_or(QString())), journaux) << cumules;
+        const QStringList l = lignes(c);
+        EXPECT_EQ(l.filter(QStringLiteral("467999|")), QStringList { "467999|Ligne 467999|0|30" }) << cumules;
+    }
+    statements::GrandLivre g(mars(3));
+    ASSERT_TRUE(g.Imprime(1, QStringLiteral("I"), QStringLiteral("GDLIVREGEN")));
+    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montant(1242), montant(1242) }));
+    EXPECT_TRUE(textes().contains(QStringLiteral("Ligne 467999")));
 }
 
 TEST_F(GrandLivre, LeLettrageApresLaPeriodeCompteCommeNonLettre)

@@ -134,6 +134,26 @@ TEST_F(LettresSociete, ToutEnMinusculesPrendChaqueCompteFournisseur)
     EXPECT_EQ(comptes, QStringList({ "401000=60", "401000012=700", "401000012=500", "401100=600" }));
 }
 
+// "Tout" means the supplier accounts; accounts typed are taken as typed, a creditor kept outside
+// the 40 roots included.
+TEST_F(LettresSociete, LesComptesTapesSontPrisTelsQuels)
+{
+    execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('467000', 'Créditeurs divers')"));
+    piece(QStringLiteral("AC"), 2008, 3, 11, { { "607000", 90 }, { "467000", -90 } }, 2);
+    const struct
+    {
+        const char* critere;
+        const char* comptes;
+    } cas[] = { { "TOUT", "401000|401000012|401000012|401100" }, { "467*", "467000" },
+        { "401000012,467000", "401000012|401000012|467000" } };
+    for (const auto& k : cas) {
+        QStringList comptes;
+        for (const LigneLettre& x : statements::ChercheEcritures(criteres(k.critere)))
+            comptes << x.compte;
+        EXPECT_EQ(comptes.join(u'|'), QString::fromLatin1(k.comptes)) << k.critere;
+    }
+}
+
 TEST_F(LettresSociete, UneFactureDeLAncienneFormeGardeSonMontantDu)
 {
     ancienneForme(facture1);

@@ -92,12 +92,19 @@ protected:
     // The cheque letters with payments by cheque from 1000 on journal BQ, lettering asked.
     statements::FrmLettre& cheques(bool lettrage = true)
     {
-        auto& f = ouvre<statements::FrmLettre>("FrmLettre", 0);
+        auto& f = mars(ouvre<statements::FrmLettre>("FrmLettre", 0));
         f.CocheEcr.Valeur(1);
         forms::DoEvents();
         f.Saisie(6).Text(QStringLiteral("BQ"));
         f.Saisie(3).Text(QStringLiteral("1000"));
         f.CocheLet.Valeur(lettrage ? 1 : 0);
+        return f;
+    }
+    // The window opens on today's period: the invoices of March are asked for.
+    static statements::FrmLettre& mars(statements::FrmLettre& f)
+    {
+        f.Saisie(0).Text(QStringLiteral("01/03/08"));
+        f.Saisie(1).Text(QStringLiteral("31/03/08"));
         return f;
     }
     statements::FrmLettre2& cherche(statements::FrmLettre& f)
@@ -151,6 +158,21 @@ TEST_F(FenetresLettres, LesLettresChequesSOuvrentSansGeneration)
     image(f, QStringLiteral("lettres-cheques.png"));
 }
 
+// What is due today: the period opens on today, not on the fiscal years, and the invoices of
+// early March are not listed until it is widened.
+TEST_F(FenetresLettres, LesLettresSOuvrentSurLaPeriodeDuJour)
+{
+    auto& f = ouvre<statements::FrmLettre>("FrmLettre", 0);
+    EXPECT_EQ(f.Saisie(0).Text(), QStringLiteral("20/03/08"));
+    EXPECT_EQ(f.Saisie(1).Text(), QStringLiteral("20/03/08"));
+    statements::FrmLettre2& c = cherche(f);
+    EXPECT_TRUE(c.Visible()) << "shown, even empty";
+    EXPECT_EQ(c.ListeEcr.ListCount(), 0);
+    c.Hide();
+    mars(f);
+    EXPECT_EQ(cherche(f).ListeEcr.ListCount(), 4);
+}
+
 TEST_F(FenetresLettres, LesLettresTraitesDemandentLEcheanceEtPasDeCheque)
 {
     auto& f = ouvre<statements::FrmLettre>("FrmLettre", 1);
@@ -184,7 +206,7 @@ TEST_F(FenetresLettres, LesControlesArretentAvantLaRecherche)
 TEST_F(FenetresLettres, LaRechercheListeLesPiecesEtF9BasculeLaSelection)
 {
     execute(QStringLiteral("UPDATE Ecritures SET FlGenere = True WHERE Numero = 2"));
-    auto& f = ouvre<statements::FrmLettre>("FrmLettre", 0);
+    auto& f = mars(ouvre<statements::FrmLettre>("FrmLettre", 0));
     statements::FrmLettre2& c = cherche(f);
     ASSERT_TRUE(c.Visible()) << textesBoites().join(u'\n').toStdString();
     ASSERT_EQ(c.ListeEcr.ListCount(), 4) << textesBoites().join(u'|').toStdString() << f.Saisie(0).Text().toStdString() << " "
