@@ -137,7 +137,8 @@ QString SeparateurBalance(const QString& separateur)
 
 QString SeparateurEcrit(const QString& separateur)
 {
-    return separateur.trimmed().compare(QLatin1String("TAB"), Qt::CaseInsensitive) == 0 ? QStringLiteral("\t") : separateur;
+    return separateur.trimmed().compare(QLatin1String("TAB"), Qt::CaseInsensitive) == 0 ? QStringLiteral("\t")
+                                                                                        : separateur;
 }
 
 QStringList ColonnesBalance()

@@ -21,9 +21,11 @@ namespace {
     {
         const QString home = QDir::homePath();
         if (home.isEmpty() || home == u"/") return 0;
-        const QString formes[] = { home, win::cheminWindows(home), QStringLiteral("Z:") + QString(home).replace(u'/', u'\\') };
+        const QString formes[]
+            = { home, win::cheminWindows(home), QStringLiteral("Z:") + QString(home).replace(u'/', u'\\') };
         for (const QString& forme : formes)
-            if (chemin.size() > forme.size() && chemin.startsWith(forme, Qt::CaseInsensitive) && estSeparateur(chemin.at(forme.size())))
+            if (chemin.size() > forme.size() && chemin.startsWith(forme, Qt::CaseInsensitive)
+                && estSeparateur(chemin.at(forme.size())))
                 return forme.size();
         return 0;
     }
@@ -67,8 +69,10 @@ qsizetype PointsDuChemin(const QString& chemin)
         dossier.clear();
     };
     for (const QChar c : QStringView(chemin).sliced(debut, fin - debut)) {
-        if (estSeparateur(c) || c == u':') finDossier();
-        else dossier += c;
+        if (estSeparateur(c) || c == u':')
+            finDossier();
+        else
+            dossier += c;
     }
     finDossier();
     return points;
@@ -77,7 +81,8 @@ qsizetype PointsDuChemin(const QString& chemin)
 QString RefusNomFichier(const QString& chemin)
 {
     const QString nom = ExtraitNomFichier(chemin);
-    if (PointsDuChemin(chemin) >= 2) return QStringLiteral("!#Un nom de fichier ne peut pas contenir plusieurs points .");
+    if (PointsDuChemin(chemin) >= 2)
+        return QStringLiteral("!#Un nom de fichier ne peut pas contenir plusieurs points .");
     if (nom.size() > 12) return QStringLiteral("!#Le Fichier ne peut pas contenir plus de 11 caractères.");
     const QString mot = MotReserve(nom);
     if (!mot.isEmpty())

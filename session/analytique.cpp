@@ -101,7 +101,8 @@ QList<PartRepartition> MontantsRepartition(double montant, const QList<PosteRepa
     }
     // Completed, the rows make the whole line, whatever the rounding of the key and of each row;
     // otherwise the share the key covers.
-    const double attendu = complete ? core::Arrondi(montant, decimales) : core::Arrondi(couvert * montant / 100.0, decimales);
+    const double attendu
+        = complete ? core::Arrondi(montant, decimales) : core::Arrondi(couvert * montant / 100.0, decimales);
     lignes.last().montant = core::Arrondi(lignes.last().montant + attendu - somme, decimales);
     return lignes;
 }

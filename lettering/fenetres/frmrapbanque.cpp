@@ -728,7 +728,8 @@ int frmRapBanque::CelluleLostFocus(const QString& nomScroll)
         const QString id = m_montants->Curcol();
         const int etat = static_cast<int>(core::ValNum(m_montants->Donnee(QStringLiteral("ETAT"))));
         if (id == QLatin1String("MT")) {
-            const RefusMontant refus = RefusChangementMontant(etat, m_avantEdition, VersMontant(m_montants->Donnee(QStringLiteral("MT"))));
+            const RefusMontant refus = RefusChangementMontant(
+                etat, m_avantEdition, VersMontant(m_montants->Donnee(QStringLiteral("MT"))));
             if (refus.refuse()) {
                 m_montants->Donnee(QStringLiteral("MT"), vb::Variant(m_avantEdition));
                 core::MsgBoite(refus.texte, refus.titre);

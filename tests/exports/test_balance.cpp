@@ -168,11 +168,13 @@ TEST_F(BalanceTest, LeSeparateurVideUnCaractereOuTabulation)
         ExecutionBalance b = execution(QStringLiteral("D"), QStringLiteral("SEP.TXT"));
         b.definition.separateur = QString::fromLatin1(c.separateur);
         QFile::remove(fichierSociete(QStringLiteral("SEP.TXT")));
-        ASSERT_TRUE(LanceExportBalance(db(), b).termine) << c.separateur << ' ' << textes().join(u'|').toStdString();
+        ASSERT_TRUE(LanceExportBalance(db(), b).termine)
+            << c.separateur << ' ' << textes().join(u'|').toStdString();
         const QStringList l = lignes(fichierSociete(QStringLiteral("SEP.TXT")));
         ASSERT_FALSE(l.isEmpty()) << c.separateur;
         EXPECT_EQ(l.at(0), QString::fromLatin1(c.entete)) << c.separateur;
-        EXPECT_TRUE(l.contains(QString::fromLatin1(c.ligne))) << c.separateur << ' ' << l.join(u'|').toStdString();
+        EXPECT_TRUE(l.contains(QString::fromLatin1(c.ligne)))
+            << c.separateur << ' ' << l.join(u'|').toStdString();
     }
 }
 
@@ -208,11 +210,13 @@ TEST_F(BalanceTest, DeuxPointsDansLeCheminSontRefusesSansFichier)
 TEST_F(BalanceTest, UnPointDansUnDossierNommeCompteAussi)
 {
     ASSERT_TRUE(QDir().mkpath(fichierSociete(QStringLiteral("EXPORT.V1"))));
-    ExecutionBalance b = execution(QStringLiteral("D"), core::dossier().RepDossier + QStringLiteral("EXPORT.V1\\BAL.TXT"));
+    ExecutionBalance b
+        = execution(QStringLiteral("D"), core::dossier().RepDossier + QStringLiteral("EXPORT.V1\\BAL.TXT"));
     const ResultatExportDonnees r = LanceExportBalance(db(), b);
     EXPECT_FALSE(r.termine);
     EXPECT_EQ(r.champ, ChampExport::Fichier);
-    EXPECT_EQ(textes(), QStringList { QStringLiteral("Un nom de fichier ne peut pas contenir plusieurs points .") });
+    EXPECT_EQ(textes(),
+        QStringList { QStringLiteral("Un nom de fichier ne peut pas contenir plusieurs points .") });
     EXPECT_FALSE(QFileInfo::exists(fichierSociete(QStringLiteral("EXPORT.V1/BAL.TXT"))));
 }
 

@@ -406,7 +406,10 @@ TEST(NomFichier, LesPointsDuDossierPersonnelEtDesDossiersCachesNeComptentPas)
         { "../DATA.ECR", true },
     };
     for (const auto& c : cas)
-        EXPECT_EQ(exports::RefusNomFichier(QString::fromLatin1(c.chemin)), c.refuse ? refus : QString()) << c.chemin;
-    if (avant.isNull()) qunsetenv("HOME");
-    else qputenv("HOME", avant);
+        EXPECT_EQ(exports::RefusNomFichier(QString::fromLatin1(c.chemin)), c.refuse ? refus : QString())
+            << c.chemin;
+    if (avant.isNull())
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", avant);
 }

@@ -185,7 +185,8 @@ TEST_F(FenetreRapprochement, LaDeviseDUnMontantPointeNeSeModifiePas)
     pilote->touche(forms::vbKeyRight);
     forms::DoEvents();
     ASSERT_EQ(pilote->messages().boites().size(), avant + 1);
-    EXPECT_EQ(pilote->messages().boites().last().texte, QStringLiteral("Vous ne pouvez modifier cette devise car le montant est pointé."));
+    EXPECT_EQ(pilote->messages().boites().last().texte,
+        QStringLiteral("Vous ne pouvez modifier cette devise car le montant est pointé."));
     EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Devise non modifiable"));
     EXPECT_EQ(f.lignesMontants().value(0).devise, devise);
     EXPECT_EQ(f.lignesMontants().value(0).etat, lettering::EtatRapprochePointage);
@@ -200,10 +201,16 @@ TEST(RefusMontantPointe, LeMontantEtLaDeviseSeulementQuandIlsChangent)
     const vb::Currency autre = vb::Currency::fromDouble(90);
     EXPECT_FALSE(lettering::RefusChangementMontant(EtatNonRapproche, cent, autre).refuse());
     EXPECT_FALSE(lettering::RefusChangementMontant(EtatRapprochePointage, cent, cent).refuse());
-    EXPECT_EQ(lettering::RefusChangementMontant(EtatRapprochePointage, cent, autre).titre, QStringLiteral("Montant non modifiable"));
-    EXPECT_FALSE(lettering::RefusChangementDevise(EtatNonRapproche, QStringLiteral("EUR"), QStringLiteral("USD")).refuse());
-    EXPECT_FALSE(lettering::RefusChangementDevise(EtatRapprochePointage, QStringLiteral("EUR"), QStringLiteral(" eur")).refuse());
-    const lettering::RefusMontant r = lettering::RefusChangementDevise(EtatRapprochePointage, QStringLiteral("EUR"), QStringLiteral("USD"));
+    EXPECT_EQ(lettering::RefusChangementMontant(EtatRapprochePointage, cent, autre).titre,
+        QStringLiteral("Montant non modifiable"));
+    EXPECT_FALSE(
+        lettering::RefusChangementDevise(EtatNonRapproche, QStringLiteral("EUR"), QStringLiteral("USD"))
+            .refuse());
+    EXPECT_FALSE(
+        lettering::RefusChangementDevise(EtatRapprochePointage, QStringLiteral("EUR"), QStringLiteral(" eur"))
+            .refuse());
+    const lettering::RefusMontant r = lettering::RefusChangementDevise(
+        EtatRapprochePointage, QStringLiteral("EUR"), QStringLiteral("USD"));
     EXPECT_EQ(r.texte, QStringLiteral("!#Vous ne pouvez modifier cette devise car le montant est pointé."));
     EXPECT_EQ(r.titre, QStringLiteral("Devise non modifiable"));
 }

@@ -267,7 +267,8 @@ TEST_F(FenetreMailing, LeMailingParFaxDUnModeleListeSesFaxPrepares)
 {
     const char* faxes[][2] = { { "411A", "01 11" }, { "411C", "02.22" }, { "411D", "03-33" } };
     for (const auto& [compte, numero] : faxes)
-        execute(QStringLiteral("UPDATE PlanTiers SET Fax = '%1' WHERE Compte = '%2'").arg(QString::fromLatin1(numero), QString::fromLatin1(compte)));
+        execute(QStringLiteral("UPDATE PlanTiers SET Fax = '%1' WHERE Compte = '%2'")
+                    .arg(QString::fromLatin1(numero), QString::fromLatin1(compte)));
     MoteurRegarde regarde;
     print::installeMoteurImpression(&regarde);
     fax::frmMailing& f = ouvre();
@@ -279,7 +280,8 @@ TEST_F(FenetreMailing, LeMailingParFaxDUnModeleListeSesFaxPrepares)
     forms::DoEvents();
     print::installeMoteurImpression(&note);
     EXPECT_EQ(regarde.vues,
-        QStringList({ QStringLiteral("Fax en cours : 0111 (Tiers 411A) "), QStringLiteral("Fax en cours : 0222 (Tiers 411C) |0111\tTiers 411A"),
+        QStringList({ QStringLiteral("Fax en cours : 0111 (Tiers 411A) "),
+            QStringLiteral("Fax en cours : 0222 (Tiers 411C) |0111\tTiers 411A"),
             QStringLiteral("Fax en cours : 0333 (Tiers 411D) |0111\tTiers 411A|0222\tTiers 411C") }))
         << textesBoites().join(u'|').toStdString();
     // The end of the batch closes the list; the mailing is over.
