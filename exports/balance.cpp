@@ -87,6 +87,7 @@ namespace {
                     return false;
                 }
         e.definition = d;
+        e.definition.separateur = SeparateurEcrit(d.separateur);
         e.definition.zones.clear();
         for (const ZoneExportee& z : zones)
             e.definition.zones << z.item;
@@ -132,6 +133,12 @@ bool SansPageColonnes(const QString& type)
 QString SeparateurBalance(const QString& separateur)
 {
     return separateur.contains(QStringLiteral("TAB"), Qt::CaseInsensitive) ? QStringLiteral("TAB") : separateur;
+}
+
+QString SeparateurEcrit(const QString& separateur)
+{
+    return separateur.trimmed().compare(QLatin1String("TAB"), Qt::CaseInsensitive) == 0 ? QStringLiteral("\t")
+                                                                                        : separateur;
 }
 
 QStringList ColonnesBalance()

@@ -34,6 +34,9 @@ inline const QString TableBalance = QStringLiteral("Balance");
 bool SansPageColonnes(const QString& type);
 // A separator holding "TAB" in any case is "TAB".
 QString SeparateurBalance(const QString& separateur);
+// The separator the delimited file is written with: one reading "TAB" (any case, blanks
+// around) stands for the tab character.
+QString SeparateurEcrit(const QString& separateur);
 // The four default columns: "Compte" (9), "Nom" (30), "Débit N" (15), "Crédit N" (15).
 QStringList ColonnesBalance();
 // The refusal of a typed column length ("" when accepted).

@@ -5,10 +5,12 @@
 #include "editions/criteres.h"
 #include "exports/edificas.h"
 #include "exports/formatage.h"
+#include "exports/nomfichier.h"
 #include "lists/export.h"
 #include "platform/codepage/codepage.h"
 #include "platform/dao/constantes.h"
 #include "platform/dao/transaction.h"
+#include "platform/vb/chaines.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/variant.h"
 #include "platform/win/chemins.h"
@@ -261,8 +263,7 @@ ChampExport VerifieNomFichier(const QString& type, const QString& nom, const QSt
             }
         }
     }
-    // The points of the file's own name only: a folder such as "/home/jean.dupont/" holds its own.
-    if (ExtraitNomFichier(n).count(u'.') > 1) {
+    if (PointsDuChemin(n) > 1) {
         core::MsgBoite(QStringLiteral("!#Un nom de fichier ne peut pas contenir plusieurs points ."), kTitre);
         return ChampExport::Fichier;
     }
@@ -272,7 +273,8 @@ ChampExport VerifieNomFichier(const QString& type, const QString& nom, const QSt
 
 QString LigneDelimitee(const QStringList& valeurs, const QString& separateur)
 {
-    const QString sep = separateur.trimmed();
+    // Blanks only: a tab is a separator of its own.
+    const QString sep = vb::Trim(separateur);
     QStringList ecrites;
     ecrites.reserve(valeurs.size());
     if (sep.isEmpty()) {

@@ -84,7 +84,7 @@ QString CheminSortie(const QString& nom, const QString& dossierSociete);
 // The line of the delimited kind: each value with its quotes doubled and, with a separator of
 // the user's, between double quotes when it holds that separator or a double quote; with the
 // default separator, between single quotes. A value a spreadsheet would run as a formula gets
-// an apostrophe in front.
+// an apostrophe in front. The separator loses its blanks, not its tabs.
 QString LigneDelimitee(const QStringList& valeurs, const QString& separateur);
 
 } // namespace exports

@@ -14,6 +14,7 @@
 #include "platform/win/profil.h"
 #include "print/etat.h"
 #include "print/fax.h"
+#include "print/impression.h"
 #include "session/commandes.h"
 #include "session/listes.h"
 
@@ -45,6 +46,24 @@ void FixeParamFax(const QString& numero, const QString& date, const QString& heu
     p.TitreFax = titre;
     const auto& signale = crochetsMailingFax().signale;
     if (etatFax().MailingEnCours && signale) signale(p.NumFax.trimmed(), nom.trimmed());
+}
+
+void ReprendParamFax(print::TravailImpression& t)
+{
+    const ParamEnvoiFax& p = etatFax().Param;
+    t.NumeroFax = p.NumFax;
+    t.NomTiers = p.NomTiers;
+    t.Titre = p.TitreFax;
+    t.IdTiers = p.IdTiers;
+    t.DateEnvoi = p.DateHeureEnv;
+    t.HeureEnvoi.clear();
+}
+
+void FixeParamFaxDuTravail(print::TravailImpression& t)
+{
+    FixeParamFax(t.NumeroFax, t.DateEnvoi, t.HeureEnvoi, t.NomTiers, t.Titre,
+        t.IdTiers.isEmpty() ? std::nullopt : std::optional<QString>(t.IdTiers));
+    ReprendParamFax(t);
 }
 
 bool PrepareImprimanteFax()

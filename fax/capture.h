@@ -10,12 +10,22 @@
 #include <QString>
 #include <optional>
 
+namespace print {
+struct TravailImpression;
+}
+
 namespace fax {
 
 // Records the next fax: the number keeps its digits only; date and time become the planned send
 // moment (a time without a date gives " <time>", which the capture takes as now).
 void FixeParamFax(const QString& numero, const QString& date, const QString& heure, const QString& nom,
     const QString& titre, const std::optional<QString>& idTiers = std::nullopt);
+// The print job takes the recorded fax as its own: number, recipient, title, third party and the
+// planned moment (whole in DateEnvoi).
+void ReprendParamFax(print::TravailImpression& travail);
+// A fax job of a batch (mailings, reminders): its own values recorded by FixeParamFax, without a
+// window, then taken back by the job.
+void FixeParamFaxDuTravail(print::TravailImpression& travail);
 
 // The printer "Fax" made ready: mode 1 saves the print engine's printer and puts "Fax" in its
 // place (its "Marges QOR" at least 2); false when "FIC\" cannot be written. Other modes empty the

@@ -148,6 +148,7 @@ void installeFax()
     session::installeServicesCommandes(services.get());
     print::FixeServicesLotFax(services.get());
     print::crochetsFax().identifiant = [] { return company::IdentifiantOrdinateur(); };
+    print::crochetsFax().lot = FixeParamFaxDuTravail;
     session::crochetsMailing().confirmeInterruption = [] { return fax::ConfirmeInterruptionMailing(); };
 }
 

@@ -39,6 +39,22 @@ namespace {
 
 } // namespace
 
+RefusMontant RefusChangementMontant(int etat, vb::Currency avant, vb::Currency apres)
+{
+    if (etat == EtatNonRapproche || apres == avant) return {};
+    return { QStringLiteral("!#Vous ne pouvez modifier ce montant car il est pointé.@ Néanmoins, vous pouvez "
+                            "le supprimer, ce qui entrainera@ le dépointage de toutes ses lignes."),
+        QStringLiteral("Montant non modifiable") };
+}
+
+RefusMontant RefusChangementDevise(int etat, const QString& avant, const QString& apres)
+{
+    if (etat == EtatNonRapproche || apres.trimmed().compare(avant.trimmed(), Qt::CaseInsensitive) == 0)
+        return {};
+    return { QStringLiteral("!#Vous ne pouvez modifier cette devise car le montant est pointé."),
+        QStringLiteral("Devise non modifiable") };
+}
+
 QList<MontantReleve> ChargeMontants(const QString& compte)
 {
     QList<MontantReleve> l;

@@ -31,6 +31,18 @@ struct MontantReleve
     QString lien;
 };
 
+// What leaving a cell of a statement amount decides: a reconciled amount keeps its amount and its
+// currency, which its pointing stands on (it may be deleted instead, which unpoints its lines).
+// A refusal carries its message and title; the cell then takes its value back.
+struct RefusMontant
+{
+    QString texte, titre;
+    bool refuse() const { return !texte.isEmpty(); }
+};
+RefusMontant RefusChangementMontant(int etat, vb::Currency avant, vb::Currency apres);
+// Currency codes are compared trimmed and without regard to case.
+RefusMontant RefusChangementDevise(int etat, const QString& avant, const QString& apres);
+
 // The kept amounts of the account, not reconciled and unlinked.
 QList<MontantReleve> ChargeMontants(const QString& compte);
 

@@ -83,11 +83,13 @@ bool DebutFax();
 void RefuseFax(int mode);
 
 // What the fax module gives the print engine (print/ does not include it): the recipient of a
-// fax job outside a batch (the sending parameters' window; false when cancelled), and this
-// computer's identifier, written with the faxes it queues.
+// fax job outside a batch (the sending parameters' window; false when cancelled), the recipient
+// of a job of a batch recorded from the job itself (a mailing lists its faxes from there), and
+// this computer's identifier, written with the faxes it queues.
 struct CrochetsFax
 {
     std::function<bool(TravailImpression&)> saisie;
+    std::function<void(TravailImpression&)> lot;
     std::function<QString()> identifiant;
 };
 CrochetsFax& crochetsFax();

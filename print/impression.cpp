@@ -137,7 +137,10 @@ namespace {
                 RefuseFax(ModeFax());
                 return -1;
             }
-            if (!e.FaxParAppelant && !e.services().SaisieTelecopie(travail)) return -1;
+            if (e.FaxParAppelant)
+                e.services().TelecopieDuLot(travail);
+            else if (!e.services().SaisieTelecopie(travail))
+                return -1;
         }
         e.Travail = travail;
         if (!travail.SourceAutre.isEmpty()) e.Travail.Source = nullptr;

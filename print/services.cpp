@@ -84,6 +84,12 @@ bool ServicesImpression::SaisieTelecopie(TravailImpression& travail)
     return indisponible(QStringLiteral("L'envoi par télécopie"));
 }
 
+void ServicesImpression::TelecopieDuLot(TravailImpression& travail)
+{
+    // Without the fax module the job keeps its own values, which the capture reads as they are.
+    if (const auto& lot = crochetsFax().lot) lot(travail);
+}
+
 QString ServicesImpression::IdentifiantOrdinateur()
 {
     if (const auto& identifiant = crochetsFax().identifiant) return identifiant();

@@ -61,6 +61,9 @@ public:
     // Kind T outside a fax batch: the fax sending dialog on the job's number, date, time,
     // recipient and title; false when cancelled.
     virtual bool SaisieTelecopie(TravailImpression& travail);
+    // Kind T in a fax batch: the job's own number, date, time, recipient and title recorded for
+    // the fax module as the next fax (no window), the job taking them back as recorded.
+    virtual void TelecopieDuLot(TravailImpression& travail);
     // Kind M with no recipient: the address dialog; false when cancelled.
     virtual bool SaisieAdresseMail(QString& adresses);
     virtual void EnvoieFichierMail(const QString& fichierPdf, const TravailImpression& travail);

@@ -10,6 +10,7 @@
 #include "core/valeurs.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/nombres.h"
 
 #include <cmath>
 
@@ -78,23 +79,30 @@ QList<PartRepartition> MontantsRepartition(double montant, const QList<PosteRepa
     bool complete, const QString& defaut, int decimales)
 {
     QList<PartRepartition> lignes;
-    double total = 0;
+    // The running total is a whole number, as the account's key was always added up: each
+    // addition rounded half to even.
+    int total = 0;
+    double couvert = 0;
     for (const PosteRepartition& p : postes) {
         lignes.append({ p.poste, p.pourcent, 0 });
-        total = core::Arrondi(total + p.pourcent, 2);
+        total = static_cast<int>(vb::Round(total + p.pourcent));
+        couvert += p.pourcent;
     }
     if (complete) {
         if (defaut.isEmpty()) return {};
-        if (total < 100) lignes.append({ defaut, core::Arrondi(100 - total, 2), 0 });
+        // Above 100 % the default post takes the excess back, as a negative row.
+        if (total != 100) lignes.append({ defaut, double(100 - total), 0 });
     }
     if (lignes.isEmpty()) return lignes;
-    double somme = 0, couvert = 0;
+    double somme = 0;
     for (PartRepartition& p : lignes) {
         p.montant = core::Arrondi(p.pourcent * montant / 100.0, decimales);
         somme += p.montant;
-        couvert += p.pourcent;
     }
-    const double attendu = core::Arrondi(couvert * montant / 100.0, decimales);
+    // Completed, the rows make the whole line, whatever the rounding of the key and of each row;
+    // otherwise the share the key covers.
+    const double attendu
+        = complete ? core::Arrondi(montant, decimales) : core::Arrondi(couvert * montant / 100.0, decimales);
     lignes.last().montant = core::Arrondi(lignes.last().montant + attendu - somme, decimales);
     return lignes;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The analytic split of an entry line that a process generates (not the entry window): the line
 // is split over its account's standard analytic posts in EcrAna, completed to 100 % on the default
-// post when the company asks it (preferences "ANA100" and "ANAP"), and then saved by the entry
-// lines' writer. The rows always add up to the line: the rounding difference goes on the last one.
+// post when the company asks it (preferences "ANA100" and "ANAP"; a key above 100 % gets a
+// negative row there), and then saved by the entry lines' writer. A completed split adds up to the
+// line: the rounding difference goes on the last row.
 // A line whose account is not analytic, or which cannot be completed, is saved without a split.
 
 #include "platform/vb/variant.h"
@@ -62,10 +63,11 @@ public:
 ServicesAnalytique& servicesAnalytique();
 void installeServicesAnalytique(ServicesAnalytique* services);
 
-// The rows of a split of `montant` over the posts: completed on `defaut` up to 100 % when
-// `complete` (nothing when that post is empty), each amount rounded to `decimales`, the last one
-// taking the rounding difference so that the rows add up to the share the percentages cover
-// (the whole amount once completed). Percentages are added at two decimals.
+// The rows of a split of `montant` over the posts, each amount rounded to `decimales`. With
+// `complete` (nothing when `defaut` is empty), a row on `defaut` takes what the percentages leave
+// to 100 %, negative above 100 %; the percentages are added up as whole numbers (each sum rounded
+// half to even), so a key of 99.6 % is whole. The last row takes the rounding difference, so that
+// the rows make the whole amount when completed, else the share the percentages cover.
 struct PartRepartition
 {
     QString poste;

@@ -38,13 +38,7 @@ namespace {
     bool saisieTelecopie(print::TravailImpression& t)
     {
         if (!frmRechNumFax::AffRechercheFax(t.NumeroFax, t.DateEnvoi, t.HeureEnvoi, t.NomTiers, t.Titre)) return false;
-        const ParamEnvoiFax& p = etatFax().Param;
-        t.NumeroFax = p.NumFax;
-        t.NomTiers = p.NomTiers;
-        t.Titre = p.TitreFax;
-        t.IdTiers = p.IdTiers;
-        t.DateEnvoi = p.DateHeureEnv;
-        t.HeureEnvoi.clear();
+        ReprendParamFax(t);
         return true;
     }
 } // namespace

@@ -716,6 +716,7 @@ void frmRapBanque::CelluleGotFocus(const QString& nomScroll)
         m_montants->Donnee(QStringLiteral("DEVMT"), devise);
     }
     m_avantEdition = VersMontant(m_montants->Donnee(QStringLiteral("MT")));
+    m_deviseAvantEdition = cellule(m_montants->Donnee(QStringLiteral("DEVMT"))).trimmed();
 }
 
 int frmRapBanque::CelluleLostFocus(const QString& nomScroll)
@@ -727,17 +728,23 @@ int frmRapBanque::CelluleLostFocus(const QString& nomScroll)
         const QString id = m_montants->Curcol();
         const int etat = static_cast<int>(core::ValNum(m_montants->Donnee(QStringLiteral("ETAT"))));
         if (id == QLatin1String("MT")) {
-            const vb::Currency nouveau = VersMontant(m_montants->Donnee(QStringLiteral("MT")));
-            if (nouveau != m_avantEdition && etat != EtatNonRapproche) {
+            const RefusMontant refus = RefusChangementMontant(
+                etat, m_avantEdition, VersMontant(m_montants->Donnee(QStringLiteral("MT"))));
+            if (refus.refuse()) {
                 m_montants->Donnee(QStringLiteral("MT"), vb::Variant(m_avantEdition));
-                core::MsgBoite(QStringLiteral("!#Vous ne pouvez modifier ce montant car il est pointé.@ Néanmoins, vous pouvez le supprimer, ce qui entrainera@ le dépointage de toutes ses lignes."),
-                    QStringLiteral("Montant non modifiable"));
+                core::MsgBoite(refus.texte, refus.titre);
                 CalculTotauxMontants();
                 return 0;
             }
             CalculTotauxMontants();
         } else if (id == QLatin1String("DEVMT")) {
             const QString code = cellule(m_montants->Donnee(QStringLiteral("DEVMT"))).trimmed().toUpper();
+            const RefusMontant refus = RefusChangementDevise(etat, m_deviseAvantEdition, code);
+            if (refus.refuse()) {
+                m_montants->Donnee(QStringLiteral("DEVMT"), m_deviseAvantEdition);
+                core::MsgBoite(refus.texte, refus.titre);
+                return 0;
+            }
             if (!code.isEmpty() && code != core::dossier().MonnaieDossier && !accounts::InitIdSaisi(code, vb::Variant(vb::Date()), true, true))
                 return 0;
         }

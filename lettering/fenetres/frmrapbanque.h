@@ -127,6 +127,7 @@ private:
     bool m_dansEntree = false;
     int m_ligneMontant = 0; // the statement line A was taken from
     vb::Currency m_avantEdition;
+    QString m_deviseAvantEdition;
 };
 
 void enregistreFrmRapBanque();

@@ -8,6 +8,7 @@
 #include "tests/exports/societe_exports.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -147,6 +148,36 @@ TEST_F(BalanceTest, SansDatesNiComptesToutesLesLignesSontExportees)
     EXPECT_TRUE(l.contains(QStringLiteral("607000;Compte 607000;100;0;")));
 }
 
+// The separator field's three forms: empty (values quoted, "','" between them), a character of
+// the user's, and "TAB" for the tab character, whatever its case and blanks.
+TEST_F(BalanceTest, LeSeparateurVideUnCaractereOuTabulation)
+{
+    const struct
+    {
+        const char* separateur;
+        const char* entete;
+        const char* ligne;
+    } cas[] = {
+        { "", "'Compte','Nom','Debit','Credit'", "'401000','Compte 401000','0','100'" },
+        { ";", "Compte;Nom;Debit;Credit;", "401000;Compte 401000;0;100;" },
+        { "TAB", "Compte\tNom\tDebit\tCredit\t", "401000\tCompte 401000\t0\t100\t" },
+        { " tab ", "Compte\tNom\tDebit\tCredit\t", "401000\tCompte 401000\t0\t100\t" },
+    };
+    for (const auto& c : cas) {
+        ecran->vide();
+        ExecutionBalance b = execution(QStringLiteral("D"), QStringLiteral("SEP.TXT"));
+        b.definition.separateur = QString::fromLatin1(c.separateur);
+        QFile::remove(fichierSociete(QStringLiteral("SEP.TXT")));
+        ASSERT_TRUE(LanceExportBalance(db(), b).termine)
+            << c.separateur << ' ' << textes().join(u'|').toStdString();
+        const QStringList l = lignes(fichierSociete(QStringLiteral("SEP.TXT")));
+        ASSERT_FALSE(l.isEmpty()) << c.separateur;
+        EXPECT_EQ(l.at(0), QString::fromLatin1(c.entete)) << c.separateur;
+        EXPECT_TRUE(l.contains(QString::fromLatin1(c.ligne)))
+            << c.separateur << ' ' << l.join(u'|').toStdString();
+    }
+}
+
 TEST_F(BalanceTest, UnCompteSansDatesEtUnePeriodeVideEtUneSeuleLigne)
 {
     // Both dates empty and an account criterion: one row, told in the singular.
@@ -174,6 +205,19 @@ TEST_F(BalanceTest, DeuxPointsDansLeCheminSontRefusesSansFichier)
     EXPECT_EQ(r.champ, ChampExport::Fichier);
     EXPECT_TRUE(textes().contains(QStringLiteral("Un nom de fichier ne peut pas contenir plusieurs points .")))
         << textes().join(u'|').toStdString();
+}
+
+TEST_F(BalanceTest, UnPointDansUnDossierNommeCompteAussi)
+{
+    ASSERT_TRUE(QDir().mkpath(fichierSociete(QStringLiteral("EXPORT.V1"))));
+    ExecutionBalance b
+        = execution(QStringLiteral("D"), core::dossier().RepDossier + QStringLiteral("EXPORT.V1\\BAL.TXT"));
+    const ResultatExportDonnees r = LanceExportBalance(db(), b);
+    EXPECT_FALSE(r.termine);
+    EXPECT_EQ(r.champ, ChampExport::Fichier);
+    EXPECT_EQ(textes(),
+        QStringList { QStringLiteral("Un nom de fichier ne peut pas contenir plusieurs points .") });
+    EXPECT_FALSE(QFileInfo::exists(fichierSociete(QStringLiteral("EXPORT.V1/BAL.TXT"))));
 }
 
 TEST_F(BalanceTest, LaPageDeFinDitLeFichierEcritOuLEchec)

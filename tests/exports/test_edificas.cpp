@@ -368,9 +368,9 @@ TEST(NomFichier, LesReglesDuNomTape)
         { "ABCDEFGH.ECR", "" },
         { "C:\\EXPORT\\ABCDEFGH.ECR", "" },
         { "ABCDEFGHI.ECR", "!#Le Fichier ne peut pas contenir plus de 11 caractères." },
-        { "C:\\EXPORT.V1\\DATA.ECR", "" },
+        { "C:\\EXPORT.V1\\DATA.ECR", "!#Un nom de fichier ne peut pas contenir plusieurs points ." },
+        { "C:\\EXPORT.V1\\DATA", "" },
         { "C:\\EXPORT.V1\\DATA.V2.ECR", "!#Un nom de fichier ne peut pas contenir plusieurs points ." },
-        { "/home/jean.dupont/compta.2024/DATA.ECR", "" },
         { "JOURNAL1.ECR", "!#Le terme JOURNAL est un mot réservé. Veuillez en choisir un autre " },
         { "balance.bal", "!#Le terme BALANC est un mot réservé. Veuillez en choisir un autre " },
         { "C:\\PIVOT\\DATA.ECR", "" },
@@ -379,4 +379,37 @@ TEST(NomFichier, LesReglesDuNomTape)
         EXPECT_EQ(exports::RefusNomFichier(QString::fromLatin1(c.chemin)), QString::fromUtf8(c.message)) << c.chemin;
     EXPECT_EQ(exports::DossierDuChemin(QStringLiteral("C:\\NOUVEAU\\SOUS\\ENTRE.ECR")), QStringLiteral("C:\\NOUVEAU\\SOUS\\"));
     EXPECT_EQ(exports::DossierDuChemin(QStringLiteral("ENTRE.ECR")), QString());
+}
+
+// On Linux a path goes through folders whose point the user never chose: the home folder
+// ("jean.dupont") and hidden folders (".local"). Those points do not count; a point in a folder
+// the user named does, as on Windows.
+TEST(NomFichier, LesPointsDuDossierPersonnelEtDesDossiersCachesNeComptentPas)
+{
+    const QByteArray avant = qgetenv("HOME");
+    qputenv("HOME", "/home/jean.dupont");
+    const QString refus = QStringLiteral("!#Un nom de fichier ne peut pas contenir plusieurs points .");
+    const struct
+    {
+        const char* chemin;
+        bool refuse;
+    } cas[] = {
+        { "/home/jean.dupont/DATA.ECR", false },
+        { "/home/jean.dupont/.local/share/vurezo/DATA.ECR", false },
+        { "Z:\\home\\jean.dupont\\.config\\DATA.ECR", false },
+        { "z:\\HOME\\JEAN.DUPONT\\DATA.ECR", false },
+        { "/srv/.compta/DATA.ECR", false },
+        { "/home/jean.dupont/compta.2024/DATA.ECR", true },
+        { "/home/jean.dupont/.local/DATA.V1.ECR", true },
+        { "/home/jean.dupont/.local.old/DATA.ECR", true },
+        { "/home/jean.dupontel/DATA.ECR", true },
+        { "../DATA.ECR", true },
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(exports::RefusNomFichier(QString::fromLatin1(c.chemin)), c.refuse ? refus : QString())
+            << c.chemin;
+    if (avant.isNull())
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", avant);
 }

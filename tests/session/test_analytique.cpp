@@ -154,13 +154,43 @@ TEST_F(Ventilation, ClePartielleCompleteeAuCentime)
     }
 }
 
-TEST_F(Ventilation, UneCleDePlusDeCentPourCentNAjouteRienAuPosteParDefaut)
+// The key's percentages are added up as whole numbers, each sum rounded half to even; with the
+// completion asked, the default post takes what they leave to 100 %, negative above 100 %, and the
+// rows make the whole line; without it they make the share the key covers.
+TEST(CleDeRepartition, CompleteeAuDessousEtAuDessusDeCentEtArrondieEnEntiers)
 {
-    const QList<PartRepartition> r = MontantsRepartition(
-        200, { { QStringLiteral("A"), 60 }, { QStringLiteral("B"), 50 } }, true, QStringLiteral("Z"), 2);
-    ASSERT_EQ(r.size(), 2);
-    EXPECT_EQ(r.at(0).montant, 120);
-    EXPECT_EQ(r.at(1).montant, 100);
+    const QString z = QStringLiteral("Z");
+    const struct
+    {
+        const char* nom;
+        QList<PosteRepartition> postes;
+        bool complete;
+        double montant;
+        QStringList attendu; // "post percent amount"
+    } cas[] = {
+        { "cent pour cent", { { "A", 60 }, { "B", 40 } }, true, 100, { "A 60 60.00", "B 40 40.00" } },
+        { "au-dessous de cent", { { "A", 60 } }, true, 100, { "A 60 60.00", "Z 40 40.00" } },
+        { "au-dessus de cent", { { "A", 60 }, { "B", 50 } }, true, 200,
+            { "A 60 120.00", "B 50 100.00", "Z -10 -20.00" } },
+        { "au-dessus de cent, arrondi sur la ligne negative", { { "A", 70 }, { "B", 70 } }, true, 100.01,
+            { "A 70 70.01", "B 70 70.01", "Z -40 -40.01" } },
+        { "sans completement au-dessus de cent", { { "A", 60 }, { "B", 50 } }, false, 200,
+            { "A 60 120.00", "B 50 100.00" } },
+        { "99,6 fait cent en entiers", { { "A", 99.6 } }, true, 100, { "A 99.6 100.00" } },
+        { "100,4 fait cent en entiers", { { "A", 100.4 } }, true, 100, { "A 100.4 100.00" } },
+        { "les demis vont au pair", { { "A", 33.5 }, { "B", 33.5 } }, true, 100,
+            { "A 33.5 33.50", "B 33.5 33.50", "Z 32 33.00" } },
+        { "un demi seul fait zero", { { "A", 0.5 } }, true, 100, { "A 0.5 0.50", "Z 100 99.50" } },
+        { "cle partielle au centime", { { "A", 33.33 }, { "B", 33.33 } }, true, 10,
+            { "A 33.33 3.33", "B 33.33 3.33", "Z 34 3.34" } },
+    };
+    for (const auto& c : cas) {
+        QStringList lignes;
+        for (const PartRepartition& p : MontantsRepartition(c.montant, c.postes, c.complete, z, 2))
+            lignes << p.poste + u' ' + QString::number(p.pourcent) + u' '
+                    + QString::number(p.montant, 'f', 2);
+        EXPECT_EQ(lignes, c.attendu) << c.nom;
+    }
 }
 
 namespace {

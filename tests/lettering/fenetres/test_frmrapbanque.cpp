@@ -163,6 +163,58 @@ TEST_F(FenetreRapprochement, UnMontantTrouvePuisPointeALEspaceEstRapproche)
     EXPECT_EQ(nombre(QStringLiteral("MontantRap")), 0);
 }
 
+// The pointing stands on the amount and its currency: once pointed, neither may be changed.
+TEST_F(FenetreRapprochement, LaDeviseDUnMontantPointeNeSeModifiePas)
+{
+    paiement(150);
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    montant(f, QStringLiteral("150"));
+    ASSERT_EQ(f.ecritures().CurMaxLigne(), 1);
+    pilote->touche(forms::vbKeySpace);
+    pilote->touche(forms::vbKeyReturn); // "&Saisie Montants;Entrée"
+    forms::DoEvents();
+    ASSERT_EQ(f.lignesMontants().value(0).etat, lettering::EtatRapprochePointage);
+    const QString devise = f.lignesMontants().value(0).devise;
+    ASSERT_FALSE(devise.isEmpty());
+    // Left crosses the amount's text first, then goes to the currency cell.
+    for (int i = 0; i < 12 && f.montants().Curcol() != QLatin1String("DEVMT"); ++i)
+        pilote->touche(forms::vbKeyLeft);
+    ASSERT_EQ(f.montants().Curcol(), QStringLiteral("DEVMT"));
+    const qsizetype avant = pilote->messages().boites().size();
+    pilote->saisit(f.Saisie1(1), QStringLiteral("USD"));
+    pilote->touche(forms::vbKeyRight);
+    forms::DoEvents();
+    ASSERT_EQ(pilote->messages().boites().size(), avant + 1);
+    EXPECT_EQ(pilote->messages().boites().last().texte,
+        QStringLiteral("Vous ne pouvez modifier cette devise car le montant est pointé."));
+    EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Devise non modifiable"));
+    EXPECT_EQ(f.lignesMontants().value(0).devise, devise);
+    EXPECT_EQ(f.lignesMontants().value(0).etat, lettering::EtatRapprochePointage);
+    quitte(f);
+}
+
+TEST(RefusMontantPointe, LeMontantEtLaDeviseSeulementQuandIlsChangent)
+{
+    using lettering::EtatNonRapproche;
+    using lettering::EtatRapprochePointage;
+    const vb::Currency cent = vb::Currency::fromDouble(100);
+    const vb::Currency autre = vb::Currency::fromDouble(90);
+    EXPECT_FALSE(lettering::RefusChangementMontant(EtatNonRapproche, cent, autre).refuse());
+    EXPECT_FALSE(lettering::RefusChangementMontant(EtatRapprochePointage, cent, cent).refuse());
+    EXPECT_EQ(lettering::RefusChangementMontant(EtatRapprochePointage, cent, autre).titre,
+        QStringLiteral("Montant non modifiable"));
+    EXPECT_FALSE(
+        lettering::RefusChangementDevise(EtatNonRapproche, QStringLiteral("EUR"), QStringLiteral("USD"))
+            .refuse());
+    EXPECT_FALSE(
+        lettering::RefusChangementDevise(EtatRapprochePointage, QStringLiteral("EUR"), QStringLiteral(" eur"))
+            .refuse());
+    const lettering::RefusMontant r = lettering::RefusChangementDevise(
+        EtatRapprochePointage, QStringLiteral("EUR"), QStringLiteral("USD"));
+    EXPECT_EQ(r.texte, QStringLiteral("!#Vous ne pouvez modifier cette devise car le montant est pointé."));
+    EXPECT_EQ(r.titre, QStringLiteral("Devise non modifiable"));
+}
+
 TEST_F(FenetreRapprochement, UnMontantNonTrouveConserveRevientALOuvertureSuivante)
 {
     lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));

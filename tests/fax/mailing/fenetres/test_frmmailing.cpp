@@ -244,6 +244,51 @@ TEST_F(FenetreMailing, LeFaxPartAuTopEtSInterrompDepuisLaListeDesFaxPrepares)
     EXPECT_EQ(note.travaux.size(), 1) << "nothing pending";
 }
 
+// The print engine itself, noting after each job what the list of the faxes prepared shows.
+class MoteurRegarde : public print::MoteurImpression
+{
+public:
+    bool ImprimeEdition(print::TravailImpression& travail) override
+    {
+        const bool imprime = print::MoteurImpression::ImprimeEdition(travail);
+        fax::frmAnnuaire& liste = forms::Instance<fax::frmAnnuaire>();
+        QStringList vue { liste.Loaded() ? liste.Caption() : QStringLiteral("<fermée>") };
+        for (int i = 0; liste.Loaded() && i < liste.ListEnvoi.ListCount(); ++i)
+            vue << liste.ListEnvoi.List(i);
+        vues << vue.join(u'|');
+        return imprime;
+    }
+    QStringList vues;
+};
+
+// Each fax job of the batch records its recipient through the fax module, which reports it to
+// the list of the faxes prepared: the caption names the fax being printed, the list those before.
+TEST_F(FenetreMailing, LeMailingParFaxDUnModeleListeSesFaxPrepares)
+{
+    const char* faxes[][2] = { { "411A", "01 11" }, { "411C", "02.22" }, { "411D", "03-33" } };
+    for (const auto& [compte, numero] : faxes)
+        execute(QStringLiteral("UPDATE PlanTiers SET Fax = '%1' WHERE Compte = '%2'")
+                    .arg(QString::fromLatin1(numero), QString::fromLatin1(compte)));
+    MoteurRegarde regarde;
+    print::installeMoteurImpression(&regarde);
+    fax::frmMailing& f = ouvre();
+    choisit(f.Saisie(fax::frmMailing::ChampSortie), "T");
+    pilote->messages().reponds(QStringLiteral("Continuer"));
+    pilote->touche(forms::vbKeyF2);
+    forms::DoEvents();
+    f.Timer1_Timer();
+    forms::DoEvents();
+    print::installeMoteurImpression(&note);
+    EXPECT_EQ(regarde.vues,
+        QStringList({ QStringLiteral("Fax en cours : 0111 (Tiers 411A) "),
+            QStringLiteral("Fax en cours : 0222 (Tiers 411C) |0111\tTiers 411A"),
+            QStringLiteral("Fax en cours : 0333 (Tiers 411D) |0111\tTiers 411A|0222\tTiers 411C") }))
+        << textesBoites().join(u'|').toStdString();
+    // The end of the batch closes the list; the mailing is over.
+    EXPECT_FALSE(forms::Instance<fax::frmAnnuaire>().Loaded());
+    EXPECT_FALSE(fax::etatFax().MailingEnCours);
+}
+
 TEST_F(FenetreMailing, UnMailingEnCoursEstProposeALAnnulation)
 {
     fax::etatFax().MailingEnCours = true;
