@@ -188,13 +188,17 @@ void TfrmImpression::imprime()
     btValider.Enabled(false);
     m_Imprime = true;
     bool rendDefinitive = false;
-    {
+    try {
         TravailImpression travail(*peripherique);
         travail.debut(Caption(), fichier);
         if (OnPrint) rendDefinitive = OnPrint(travail, m_Document, ChkDefinitive.Value() == 1);
         PrintDocumentsJoints(travail, ChkNotice.Visible() && ChkNotice.Value() == 1,
             ChkLettreArret.Value() == 1, ChkImputation.Value() == 1, m_Adresse);
-        if (!travail.fin()) throw Exception(QStringLiteral("L'impression n'a pu être terminée"));
+        travail.termine(QStringLiteral("L'impression n'a pu être terminée"));
+    } catch (const FichierPdfNonEcrit& e) {
+        // Not the library's failure: the user's file, said once, and the return stays as it was.
+        SignaleFichierPdfNonEcrit(e, Caption());
+        return;
     }
     m_Imprime = false;
     // Final only once the job is complete.

@@ -1,5 +1,7 @@
 #include "vatreturn/fenetres/impressiontva.h"
 
+#include "core/msgboite.h"
+#include "platform/win/chemins.h"
 #include "print/etat.h"
 #include "print/imprimante.h"
 #include "print/rendu.h"
@@ -119,11 +121,35 @@ TravailImpression::~TravailImpression()
     if (m_ouvert) m_peripherique.abandonne();
 }
 
+FichierPdfNonEcrit::FichierPdfNonEcrit(const QString& fichier)
+    : Exception(QStringLiteral("Le document PDF n'a pu être écrit dans le fichier \"%1\"").arg(fichier))
+    , m_fichier(fichier)
+{
+}
+
+void SignaleFichierPdfNonEcrit(const FichierPdfNonEcrit& e, const QString& titre)
+{
+    core::MsgBoite(print::MessageFichierPdfNonEcrit(e.fichier()), titre);
+}
+
 void TravailImpression::debut(const QString& nomDocument, const QString& fichierSortie)
 {
-    if (!m_peripherique.debutDocument(nomDocument, fichierSortie))
+    m_fichier = fichierSortie;
+    // The file box answers in the Windows form: written as it is, it would be a file of that
+    // literal name in the current folder.
+    const QString chemin = fichierSortie.isEmpty() ? QString() : win::cheminLinux(fichierSortie);
+    if (!m_peripherique.debutDocument(nomDocument, chemin)) {
+        if (!m_fichier.isEmpty()) throw FichierPdfNonEcrit(m_fichier);
         throw Exception(QStringLiteral("Impossible de commencer l'impression"));
+    }
     m_ouvert = true;
+}
+
+void TravailImpression::termine(const QString& message)
+{
+    if (fin()) return;
+    if (!m_fichier.isEmpty()) throw FichierPdfNonEcrit(m_fichier);
+    throw Exception(message);
 }
 
 void TravailImpression::nouvellePage()
@@ -392,7 +418,8 @@ std::unique_ptr<print::Peripherique> PeripheriqueImprimante(
     print::DemandePeripherique demande;
     if (choisi.compare(print::ImprimantePdfDuProgramme().Nom, Qt::CaseInsensitive) == 0) {
         demande.genre = print::GenreSortie::Pdf;
-        fichierSortie = print::FichierPdfPropose(QStringLiteral("Déclaration de TVA"), QDate::currentDate());
+        fichierSortie = win::cheminWindows(
+            print::FichierPdfPropose(QStringLiteral("Déclaration de TVA"), QDate::currentDate()));
         if (!print::etat().services().DemandeFichierPDF(
                 fichierSortie, QStringLiteral("Déclaration de TVA"))) {
             annule = true;
@@ -414,10 +441,14 @@ void DebugPrintWithCode(TfrmInterfaceTVA& fenetre)
         if (annule) return;
         if (!peripherique)
             throw Exception(QStringLiteral("Veuillez sélectionner l'imprimante de destination."));
-        TravailImpression travail(*peripherique);
-        travail.debut(QStringLiteral("Déclaration de TVA"), fichier);
-        PrintPageTVA(fenetre, travail, fenetre.PageActive(), false, true);
-        if (!travail.fin()) throw Exception(QStringLiteral("L'impression n'a pu être terminée"));
+        try {
+            TravailImpression travail(*peripherique);
+            travail.debut(QStringLiteral("Déclaration de TVA"), fichier);
+            PrintPageTVA(fenetre, travail, fenetre.PageActive(), false, true);
+            travail.termine(QStringLiteral("L'impression n'a pu être terminée"));
+        } catch (const FichierPdfNonEcrit& e) {
+            SignaleFichierPdfNonEcrit(e, QStringLiteral("Déclaration de TVA"));
+        }
     });
 }
 
