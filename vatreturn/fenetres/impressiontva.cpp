@@ -225,7 +225,16 @@ void ImprimeSpecimen(TravailImpression& travail, const QString& texte)
     surface.contour(traces, CouleurSpecimen, EpaisseurSpecimen);
 }
 
-void PrintJPG(TravailImpression& travail, const QString& chemin)
+MarqueDefinitive MarqueDefinitiveDe(TfrmInterfaceTVA& fenetre)
+{
+    MarqueDefinitive m;
+    m.agrement = EditionImprimee().agrementFormulaire;
+    if (TItemRubrique* tva = fenetre.CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3AAINTRACOMMUNAUTAIRE")))
+        m.identifiant = tva->GetAsString().mid(4, 14);
+    return m;
+}
+
+void PrintJPG(TravailImpression& travail, const QString& chemin, bool definitive, const MarqueDefinitive& marque)
 {
     rapport::Operation(rapport::UniteImpression, "TfrmImpression::PrintJPG", __LINE__, [&] {
         travail.nouvellePage();
@@ -245,6 +254,15 @@ void PrintJPG(TravailImpression& travail, const QString& chemin)
         print::SurfaceBloc& surface = travail.surface();
         surface.rectangle(QRect(0, 0, w, h), 0, 1, 0xFFFFFF, 0);
         surface.image(octets, QRect(0, 0, w, h));
+        if (!definitive) return;
+        surface.selectionne(
+            fonte(QStringLiteral("Courier New"), 12, travail.peripherique().mesures().pointsParPouceY));
+        surface.couleurTexte(0);
+        const int xx = surface.mesure(QStringLiteral("XX")).width();
+        const QRect page(0, 0, travail.peripherique().mesures().largeurImprimable, h);
+        if (!marque.agrement.isEmpty()) surface.dessine(xx, 0, marque.agrement, 0, page);
+        if (!marque.identifiant.isEmpty())
+            surface.dessine(w - xx - surface.mesure(marque.identifiant).width(), 0, marque.identifiant, 0, page);
     });
 }
 
@@ -266,13 +284,14 @@ void ImprimeAdresse(TravailImpression& travail, const QStringList& lignes)
     }
 }
 
-void PrintDocumentsJoints(
-    TravailImpression& travail, bool notice, bool lettre, bool imputation, const QStringList& adresse)
+void PrintDocumentsJoints(TravailImpression& travail, bool notice, bool lettre, bool imputation,
+    const QStringList& adresse, bool definitive, const MarqueDefinitive& marque)
 {
     const Edition& edition = EditionImprimee();
     if (notice)
         for (int i = 1; i <= edition.pagesNotice; ++i)
-            PrintJPG(travail, CheminImageTVA(edition.dossierNotice, QStringLiteral("NOTCA3_%1.jpg").arg(i)));
+            PrintJPG(travail, CheminImageTVA(edition.dossierNotice, QStringLiteral("NOTCA3_%1.jpg").arg(i)),
+                definitive, marque);
     if (lettre) {
         PrintJPG(travail, CheminImageTVA(edition.dossierLettre, QStringLiteral("ArretCA3.jpg")));
         ImprimeAdresse(travail, adresse);

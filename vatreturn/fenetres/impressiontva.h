@@ -97,18 +97,33 @@ void RendDefinitive(TfrmInterfaceTVA& fenetre);
 // The page shown with the rubric codes, on the default printer, without dialog.
 void DebugPrintWithCode(TfrmInterfaceTVA& fenetre);
 
+// What a page printed definitively carries at its top, in Courier New 12: the form's approval mark
+// at the left (none ships: approval numbers are given by the tax office to a publisher, so it
+// stays empty) and the declarant's identifier, characters 5 to 18 of its VAT number, at the right.
+struct MarqueDefinitive
+{
+    QString agrement;
+    QString identifiant;
+};
+// The marking of the return shown in that window: its edition's approval mark, its declarant.
+MarqueDefinitive MarqueDefinitiveDe(TfrmInterfaceTVA& fenetre);
+
 // A new page with a picture file stretched to the printable height from the top-left corner,
-// or "FICHIER MANQUANT : " and its path in the specimen's letters.
-void PrintJPG(TravailImpression& travail, const QString& chemin);
+// or "FICHIER MANQUANT : " and its path in the specimen's letters. Definitive: the picture
+// carries `marque` at its top (the approval mark from the width of "XX", the identifier ending
+// at the picture's right edge less that width).
+void PrintJPG(TravailImpression& travail, const QString& chemin, bool definitive = false,
+    const MarqueDefinitive& marque = {});
 // The warning of a PDF file that could not be written, shown once under that title.
 void SignaleFichierPdfNonEcrit(const FichierPdfNonEcrit& e, const QString& titre);
 // The company's address lines on the page (the stop letter): Arial 10, from 4 × "X" across and
 // down, each trimmed line that is not empty under the one before.
 void ImprimeAdresse(TravailImpression& travail, const QStringList& lignes);
 // What the dialog prints after the return, each picture on a page of its own: the edition's
-// notice pages, the stop letter with the address lines, the two pages of form 3516.
-void PrintDocumentsJoints(
-    TravailImpression& travail, bool notice, bool lettre, bool imputation, const QStringList& adresse);
+// notice pages (with the definitive marking when the print is definitive), the stop letter with
+// the address lines, the two pages of form 3516 (never marked).
+void PrintDocumentsJoints(TravailImpression& travail, bool notice, bool lettre, bool imputation,
+    const QStringList& adresse, bool definitive = false, const MarqueDefinitive& marque = {});
 // The specimen's letters on the open page.
 void ImprimeSpecimen(TravailImpression& travail, const QString& texte);
 

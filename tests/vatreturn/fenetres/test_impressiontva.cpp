@@ -671,6 +671,42 @@ TEST_F(ImpressionTVATest, Edition2007QuinzePagesAvecLaNoticeEtSesTouches)
         << "l'adresse sur la lettre";
 }
 
+// The notice pages of a definitive print carry the definitive marking at their top: the
+// declarant's identifier (characters 5 to 18 of its VAT number) and the approval mark, empty as
+// none ships; the letter and form 3516 never, and a print that is not definitive nowhere.
+TEST_F(ImpressionTVATest, Edition2007LesPagesDeNoticeDUneImpressionDefinitivePortentLeMarquage)
+{
+    ChoisitEdition(Edition2007());
+    struct Retour
+    {
+        ~Retour() { ChoisitEdition(Edition2008()); }
+    } retour;
+    FixeDossierBibliotheque(QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
+    ouvre(RetourTVA {});
+    rubrique("CA3AAINTRACOMMUNAUTAIRE").SetValeur(TValeur::Texte(QStringLiteral("FR12345678901")));
+    const QString identifiant = QStringLiteral("345678901");
+    for (const bool definitive : { false, true }) {
+        fabrique.journal = Journal {};
+        dansLeDialogue([&](TfrmImpression& d) {
+            d.ChkDefinitive.Value(definitive ? 1 : 0);
+            d.ChkNotice.Value(1);
+            d.ChkLettreArret.Value(1);
+            d.ChkImputation.Value(1);
+            forms::Pilote::clique(d.btValider);
+        });
+        pilote->messages().reponds(QStringLiteral("OK"));
+        OuvreDialogueImpression(*f, true, true);
+        ASSERT_EQ(fabrique.journal.pages, 13) << "2 pages of the return, 8 of the notice, the letter, 3516";
+        for (int page = 1; page <= 13; ++page) {
+            const bool notice = page >= 3 && page <= 10;
+            const Trace* t = fabrique.journal.trace(identifiant, page);
+            EXPECT_EQ(t != nullptr, definitive && notice) << "page " << page << (definitive ? " definitive" : "");
+            if (t) EXPECT_EQ(t->y, 0) << "at the top of page " << page;
+        }
+    }
+    photographiePage(3, QStringLiteral("notice-2007-definitive"));
+}
+
 // The 2007 annex page: X1 and HC where 2008 has JF and JE, the other cells 4 pixels higher; a
 // company's definitions that hold JF and JE bind them to these boxes.
 TEST_F(ImpressionTVATest, Edition2007CasesX1EtHCLieesAJFEtJE)
