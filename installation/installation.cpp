@@ -35,6 +35,7 @@ namespace {
     const QString kModelesEdition = QStringLiteral("PrmEdt.mdb");
     const QString kRubriques = QStringLiteral("ParamRub.Dat");
     const QString kProjet = QStringLiteral("PROJET.INI");
+    const QString kReglages = QStringLiteral("VUREZO.ini");
     // The version file's lines 2 and 3 name the program's levels after their label.
     const QString kLigneStructure = QStringLiteral("Structure : ");
     const QString kLigneParametres = QStringLiteral("Paramètres : ");
@@ -214,7 +215,24 @@ QStringList InstalleDonnees(const QString& donnees, const QString& programme)
         }
     }
     faits << EcritFichierVersion(donnees);
+    faits << EcritReglagesNouvelleInstallation(donnees);
     return faits;
+}
+
+QStringList EcritReglagesNouvelleInstallation(const QString& donnees)
+{
+    const QString ini = win::cheminWindows(QDir(donnees).filePath(kReglages));
+    // Either name of the file (the one the program keeps it under, or a plain one it will move
+    // there), in any case.
+    for (const QString& nom : { core::NomIniTxt(ini), ini })
+        if (QFileInfo::exists(win::cheminLinux(nom))) return {};
+    const bool ecrit = core::ChangeProfilIni(ini, [](win::ChangementProfil& c) {
+        c.ecrit(QStringLiteral("DIVERS"), QStringLiteral("TVAV5"), QStringLiteral("O"));
+        c.ecrit(QStringLiteral("DIVERS"), QStringLiteral("EDIFACT"), QStringLiteral("V2"));
+        return true;
+    });
+    if (!ecrit) echec(QStringLiteral("Impossible d'écrire le fichier %1.").arg(ini));
+    return { kReglages + QStringLiteral(" : TVAV5=O, EDIFACT=V2") };
 }
 
 QStringList InstalleMaitresEditions(const QString& donnees, const QString& programme)

@@ -40,8 +40,13 @@ QStringList InstalleFichiersProgramme(const QString& source, const QString& prog
 // The data folder: the folder, the edition masters "PrmEdt.mdb" (the models) and "ParamRub.Dat"
 // from the program folder, the other master databases made from the declared structure (and
 // PrmEdt.mdb too when the program folder has none), the standard chart "PCG.TXT" from the
-// program folder, and the version file "VUREZO.dat".
+// program folder, the version file "VUREZO.dat", and the settings of a new installation.
 QStringList InstalleDonnees(const QString& donnees, const QString& programme);
+
+// The data folder's settings file "VUREZO.ini" of a new installation (none there yet): section
+// "DIVERS", "TVAV5" = "O" (the VAT menu) and "EDIFACT" = "V2" (the EDIFACT exports). A file
+// already there, whatever it holds, is the user's and stays as it is.
+QStringList EcritReglagesNouvelleInstallation(const QString& donnees);
 
 // The edition masters of the program folder, "PrmEdt.mdb" (the models made from the editions'
 // content) and "ParamRub.Dat" (their rubric settings), put into the data folder when it lacks them.

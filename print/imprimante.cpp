@@ -52,9 +52,6 @@ namespace {
     const QString MessageSansImprimante = QStringLiteral(
         "!#Aucune imprimante n'est installée sur cet ordinateur.@Installez-en une, ou choisissez l'aperçu ou "
         "l'imprimante \"PDF\".");
-    const QString MessageFichierPdfNonEcrit = QStringLiteral(
-        "!#Le document PDF n'a pu être écrit dans le fichier@\"%1\".@@Vérifiez que son dossier existe et accepte "
-        "l'écriture, et qu'il reste de la place sur le disque.");
     const QString NomPdfDuProgramme = QStringLiteral("PDF");
     const QString PilotePdfDuProgramme = QStringLiteral("Vurezo PDF");
     // What a file name may not hold on Linux nor where the program's paths come from.
@@ -75,7 +72,7 @@ namespace {
     {
         e.EchecSortie = true;
         if (e.SeriesOuvertes > 0) e.ArretUtilisateur = true;
-        core::MsgBoite(MessageFichierPdfNonEcrit.arg(fichier), QStringLiteral("Impression"));
+        core::MsgBoite(MessageFichierPdfNonEcrit(fichier), QStringLiteral("Impression"));
     }
 
     bool sortieImprimee(const QString& sortie)
@@ -225,6 +222,13 @@ bool ImprimanteCouranteEstPdfDuProgramme()
     const Imprimante& courante = etat().Courante;
     const QString nom = courante.vide() ? ImprimanteParDefaut().Nom : courante.Nom;
     return nom.compare(NomPdfDuProgramme, Qt::CaseInsensitive) == 0;
+}
+
+QString MessageFichierPdfNonEcrit(const QString& fichier)
+{
+    return QStringLiteral("!#Le document PDF n'a pu être écrit dans le fichier@\"%1\".@@Vérifiez que son dossier "
+                          "existe et accepte l'écriture, et qu'il reste de la place sur le disque.")
+        .arg(fichier);
 }
 
 QString FichierPdfPropose(const QString& titre, const QDate& jour)

@@ -90,6 +90,18 @@ void ChargeSocieteTVA(AssistantTVA& a)
         a.Regime = LettreRegimeTVA(texte(rs, "Regime"));
     }
     core::FermeRecordset(rs);
+    // A company whose VAT settings hold no regime files as it filed last time: the regime its
+    // latest declaration's reference begins with. What the user picks on page 0 stays unsaved.
+    if (a.Regime.isEmpty()) a.Regime = RegimeDerniereDeclarationTVA();
+}
+
+QString RegimeDerniereDeclarationTVA()
+{
+    dao::Recordset rs = db().OpenRecordset(
+        QStringLiteral("SELECT Reference FROM EnteteTVA ORDER BY DateDebut DESC, Code DESC"), dao::dbOpenSnapshot);
+    const QString reference = rs.Eof() ? QString() : texte(rs, "Reference");
+    core::FermeRecordset(rs);
+    return reference.isEmpty() ? QString() : LettreRegimeTVA(reference.left(2));
 }
 
 QStringList LignesDeclarationsTVA()

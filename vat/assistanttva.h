@@ -64,8 +64,12 @@ struct AssistantTVA
     QString CpVilleSociete;
 };
 
-// Page 0 and the regime from the company's first DefSte row (Regime as its letter).
+// Page 0 and the regime from the company's first DefSte row (Regime as its letter); without a
+// regime there, the one of the latest declaration.
 void ChargeSocieteTVA(AssistantTVA& a);
+// The regime letter of the declaration of latest start (its reference's first two characters);
+// empty when there is none.
+QString RegimeDerniereDeclarationTVA();
 
 // The declarations made, most recent start first: Reference, a tab, "Définitive" when final.
 QStringList LignesDeclarationsTVA();

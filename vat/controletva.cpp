@@ -167,6 +167,10 @@ bool EditionControle::PrepareEditionControle(const QString& nom)
         { SqlRegistres(), s.EditionEcran ? QStringLiteral("Numero") : QStringLiteral("NumeroEcriture") },
     };
     for (const auto& sel : selections) {
+        if (!continue_(++m_etapes)) {
+            supprimeTable(table);
+            return false;
+        }
         try {
             creeTable(table);
             db().Execute(insertion(table, sel.sql, sel.numero), dao::dbFailOnError);
@@ -248,12 +252,45 @@ bool EditionControle::affiche()
     d.sql = QStringLiteral("SELECT * FROM ") + table;
     d.temporaire = true;
     d.tableDonnees = table;
+    d.mode = modeVue();
     return session::PrepareEditionEcran(Parent, TypeVuesControle, d);
+}
+
+int EditionControle::modeVue() const
+{
+    // The screen edition opens the view of that name, given as its place among the type's views
+    // plus one (0: the default view).
+    if (Modele <= 0) return 0;
+    dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT Nom FROM SysContextes WHERE Type = ")
+            + jetsql::sqlTexte(TypeVuesControle) + QStringLiteral(" AND ID = ") + QString::number(Modele),
+        dao::dbOpenSnapshot);
+    const QString nom = rs.Eof() ? QString() : vb::CStr(core::ValeurChamp(rs, 0));
+    core::FermeRecordset(rs);
+    const qsizetype place = editions::NomsContextes(db(), TypeVuesControle).indexOf(nom);
+    return nom.isEmpty() || place < 0 ? 0 : static_cast<int>(place) + 2;
+}
+
+bool EditionControle::continue_(long etape)
+{
+    return !Suivi || Suivi->DoProgress(etape, QString(), QString());
 }
 
 bool EditionControle::Lance()
 {
     m_enImpression = true;
+    m_etapes = 0;
+    struct FinSuivi
+    {
+        SuiviEditionControle* suivi;
+        ~FinSuivi()
+        {
+            if (suivi) suivi->FinProgress();
+        }
+    } finSuivi { Suivi };
+    if (Suivi && !Suivi->SetProgress(0, TitreEditionControle)) {
+        m_enImpression = false;
+        return false;
+    }
     bool fait = false;
     try {
         fait = EditionDynamique() ? affiche() : imprime();
@@ -281,6 +318,10 @@ vb::Variant EditionControle::FROMQORIMPR(int& code, QList<vb::Variant>& args)
             return args.isEmpty() ? vb::Variant() : ValeurNumerotee(static_cast<int>(core::ValNum(args.at(0))));
         case DemandeFinEdition:
             m_enImpression = false;
+            return {};
+        case print::PageTerminee:
+            // The engine ends the job at its next look: nothing more is printed.
+            if (!continue_(++m_etapes)) print::ArreteImpression();
             return {};
         case DemandeValeurControle:
         case DemandeValeurCalculee:

@@ -97,6 +97,17 @@ struct ModelesControle
 };
 ModelesControle InitListeParamContext(const QString& sortie);
 
+// The window that follows the edition's progress (the wizard): told when it starts, asked at
+// each step whether to go on (false: the user stopped it), told when it ends.
+class SuiviEditionControle
+{
+public:
+    virtual ~SuiviEditionControle() = default;
+    virtual bool SetProgress(long nombre, const QString& texte) = 0;
+    virtual bool DoProgress(long nombre, const QString& titre, const QString& texte) = 0;
+    virtual void FinProgress() = 0;
+};
+
 class EditionControle : public print::ProprietaireImpression
 {
 public:
@@ -109,6 +120,9 @@ public:
     QString Parent = QStringLiteral("FrmDeclarationTVA");
     // The job's owner the engine calls back; nullptr: this object.
     print::ProprietaireImpression* ProprietaireTravail = nullptr;
+    // Told of the progress from request 11 to the job's end; a step it refuses stops the job (or
+    // the work table), which then prints or shows nothing more. nullptr: nobody follows.
+    SuiviEditionControle* Suivi = nullptr;
 
     bool EditionDynamique() const { return EstSortieDynamique(Sortie); }
     // From request 11 until the end of the job (request 4).
@@ -133,11 +147,13 @@ public:
 
     // Request 11 with the chosen output and model: a printed output goes to the print engine
     // with model `Modele` of "EDCONTTVA"; "D" builds the work table and shows it as the screen
-    // edition "CONTTVA" (with no row: the message and nothing shown). True when printed or shown.
+    // edition "CONTTVA" in the view `Modele` names (its default view for "<Nouveau contexte>"),
+    // with no row the message and nothing shown. True when printed or shown.
     bool Lance();
 
     // The engine's requests: 2, 3, 4, 11 (args: optional output, optional model number), 12 and
-    // 13 (the common handling of converted controls). Errors go to the handler under "Erreur FAI".
+    // 13 (the common handling of converted controls); the job's start, its pages and its end for
+    // the progress (a refused step stops the job). Errors go to the handler under "Erreur FAI".
     vb::Variant FROMQORIMPR(int& code, QList<vb::Variant>& args) override;
     // The script's verbs: the three named variables answer as with request 2.
     vb::Variant Proprietaire(const QString& verbe, QList<vb::Variant>& args) override;
@@ -146,7 +162,10 @@ private:
     SelectionTVA selection() const;
     bool imprime();
     bool affiche();
+    bool continue_(long etape);
+    int modeVue() const;
     bool m_enImpression = false;
+    long m_etapes = 0;
 };
 
 // The views of the control edition the program ships, as a master's SysContextes holds them.

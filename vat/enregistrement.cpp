@@ -218,9 +218,14 @@ void MarqueDeclaration(const QString& reference)
         + QStringLiteral(
             " WHERE DeclarationTVA = '' AND Piece IN (SELECT Piece FROM Ecritures WHERE Numero IN ")
         + gardes.arg(QStringLiteral("E")) + u')');
+    // A payment line's other rows may fall due in a later period: only the rows taken are marked.
     core::ExecuteSQL(QStringLiteral("UPDATE TVAEncaissement SET DeclarationTVA = ") + r
-        + QStringLiteral(" WHERE DeclarationTVA = '' AND NumeroEcriture IN ")
-        + gardes.arg(QStringLiteral("R")));
+        + QStringLiteral(" WHERE DeclarationTVA = '' AND EXISTS (SELECT * FROM MouvementsTVA AS M WHERE "
+                         "M.Reference = ")
+        + r
+        + QStringLiteral(" AND M.Origine = 'R' AND M.Numero = TVAEncaissement.NumeroEcriture AND (M.DateTVA = "
+                         "TVAEncaissement.DateTVA OR (M.DateTVA IS NULL AND TVAEncaissement.DateTVA IS NULL)) "
+                         "AND M.Compte = TVAEncaissement.Compte AND M.Montant = TVAEncaissement.Montant)"));
     // The entries the marked register rows come from.
     core::ExecuteSQL(QStringLiteral("UPDATE EcrEnt SET DeclarationTVA = ") + r
         + QStringLiteral(

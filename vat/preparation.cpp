@@ -387,10 +387,11 @@ QString EcritDonneesTVA(const PreparationTVA& p)
         QString sql;
         const char* origine;
         int numero; // the column of the entry number
+        bool registre; // register rows are kept by their own values, not by their payment line
     } parCompte[] = {
-        { SqlEcrituresDebit(s, false, false, anterieurs), "E", 4 },
-        { SqlEcrituresEncaissement(s, false, false, anterieurs), "E", 4 },
-        { SqlRegistres(s, false, false, anterieurs), "R", 3 },
+        { SqlEcrituresDebit(s, false, false, anterieurs), "E", 4, false },
+        { SqlEcrituresEncaissement(s, false, false, anterieurs), "E", 4, false },
+        { SqlRegistres(s, false, false, anterieurs), "R", 3, true },
     };
     for (const auto& lot : parCompte) {
         dao::Recordset rs = db().OpenRecordset(lot.sql, dao::dbOpenSnapshot);
@@ -412,6 +413,11 @@ QString EcritDonneesTVA(const PreparationTVA& p)
             garde(QStringLiteral("Reference")) = d.ReferenceDeclaration;
             garde(QStringLiteral("Origine")) = QString::fromLatin1(lot.origine);
             garde(QStringLiteral("Numero")) = static_cast<int>(vb::CLng(core::ValeurChamp(rs, lot.numero)));
+            if (lot.registre) {
+                garde(QStringLiteral("DateTVA")) = core::ValeurChamp(rs, QStringLiteral("DateTVA"));
+                garde(QStringLiteral("Compte")) = compte;
+                garde(QStringLiteral("Montant")) = m;
+            }
             garde.Update();
         }
         core::FermeRecordset(rs);

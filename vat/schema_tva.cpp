@@ -107,12 +107,16 @@ void declareStructureTVA(Registre& r)
 
     // The movements a declaration took when its data were last prepared, those its marking writes
     // its reference into: voucher lines (Origine "E", the line's Numero) and register rows
-    // (Origine "R", their NumeroEcriture).
+    // (Origine "R"). A register row has no key of its own and one payment line has rows due in
+    // several periods: it is known by its payment line, VAT date, account and amount together.
     Table mouvements(QStringLiteral("MouvementsTVA"), kProprietaire);
     mouvements.champs = {
         texteVide(QStringLiteral("Reference"), 10),
         texteVide(QStringLiteral("Origine"), 1),
         champ(QStringLiteral("Numero"), dao::dbLong),
+        champ(QStringLiteral("DateTVA"), dao::dbDate),
+        texteVide(QStringLiteral("Compte"), 9),
+        champ(QStringLiteral("Montant"), dao::dbDouble),
     };
     mouvements.index = { indexSur(QStringLiteral("Reference"), QStringLiteral("Reference;Origine")) };
     r.declare(BaseDossier, mouvements);

@@ -218,3 +218,35 @@ TEST_F(Installation, LesBasesMaitresNeuvesTiennentLesVuesDuControleDeTVAEtGarden
     EXPECT_EQ(vues("Vurezo.mdb"), 1);
     EXPECT_EQ(vues("STANDARD.MDB"), 3);
 }
+
+namespace {
+
+QString reglage(const QString& donnees, const char* cle)
+{
+    QString valeur;
+    core::LitProfil(QStringLiteral("DIVERS"), QString::fromLatin1(cle), QString(), valeur, 500,
+        win::cheminWindows(QDir(donnees).filePath(QStringLiteral("VUREZO.ini"))));
+    return valeur;
+}
+
+// A new installation shows the VAT menu and the EDIFACT exports; a data folder whose settings
+// file is there already keeps it as it is, even without those keys.
+TEST_F(Installation, UneNouvelleInstallationMontreLaTVAEtLEDIFACTUnFichierExistantResteLeMeme)
+{
+    ASSERT_NO_THROW(installe());
+    EXPECT_EQ(reglage(donnees(), "TVAV5"), QStringLiteral("O"));
+    EXPECT_EQ(reglage(donnees(), "EDIFACT"), QStringLiteral("V2"));
+
+    const QString autres = tmp.filePath(QStringLiteral("autres"));
+    QDir().mkpath(autres);
+    // Under the name the program keeps it, or a plain one of any case that it will move there.
+    for (const char* nom : { "VUREZO.ini.TXT", "vurezo.INI" }) {
+        const QByteArray avant = "[Poste : 01]\r\nDerSoc=-SOC1\r\n";
+        vztest::ecrit(QDir(autres).filePath(QString::fromLatin1(nom)), avant);
+        ASSERT_NO_THROW(installation::InstalleDonnees(autres, programme()));
+        EXPECT_EQ(vztest::contenu(QDir(autres).filePath(QString::fromLatin1(nom))), avant) << nom;
+        QFile::remove(QDir(autres).filePath(QString::fromLatin1(nom)));
+    }
+}
+
+} // namespace

@@ -16,11 +16,10 @@ namespace {
 
 } // namespace
 
-// The VAT menu shows only when the data folder's settings file says "TVAV5=O" in its section
-// "DIVERS" (the company's opening writes "N" there when the key is missing). No window of the
-// program sets it: the user changes the line with a text editor while the program is closed,
-// and the menu "Extra-comptable" then offers "TVA". The invoice's quarter, VAT on debits, and its
-// year, overall VAT, are shown in the preview: each page holds the rate, the month and the VAT.
+// The VAT menu shows on a new installation: its settings file says "TVAV5=O" in its section
+// "DIVERS", and the menu "Extra-comptable" offers "TVA". The invoice's quarter, VAT on debits,
+// and its year, overall VAT, are shown in the preview: each page holds the rate, the month and
+// the VAT.
 TEST_F(Parcours, UnNouvelUtilisateurEditeLaTVASurLesDebitsDUnTrimestreEtLaTVAGlobaleDeLAnnee)
 {
     auto poste = demarre();
@@ -29,16 +28,13 @@ TEST_F(Parcours, UnNouvelUtilisateurEditeLaTVASurLesDebitsDUnTrimestreEtLaTVAGlo
     const QString moisFacture = lignes(kBase, QStringLiteral("SELECT Format(Max([Date]), 'mm/yy') FROM EcrEnt")).value(0);
     ASSERT_EQ(moisFacture.size(), 5) << moisFacture.toStdString();
 
-    // The settings file, as the user's text editor changes it.
+    // The settings file as the installation wrote it.
     QFile ini(m_donnees + QStringLiteral("/VUREZO.ini.TXT"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    QByteArray reglages = ini.readAll();
+    const QByteArray reglages = ini.readAll();
     ini.close();
-    ASSERT_TRUE(reglages.contains("TVAV5=N")) << reglages.toStdString();
-    reglages.replace("TVAV5=N", "TVAV5=O");
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(ini.write(reglages), reglages.size());
-    ini.close();
+    ASSERT_TRUE(reglages.contains("TVAV5=O")) << reglages.toStdString();
+    ASSERT_TRUE(reglages.contains("EDIFACT=V2")) << reglages.toStdString();
 
     poste = demarre();
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]"))) << poste->etat().toStdString();

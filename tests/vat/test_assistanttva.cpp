@@ -142,6 +142,29 @@ TEST_F(AssistantTVA, UneNouvelleDeclarationProposeLeMoisPrecedentEtLaSocieteDeDe
     EXPECT_EQ(a.Reference, QStringLiteral("ET2008/02"));
 }
 
+// The regime proposed: the company's VAT settings first; without one there, the regime of the
+// latest declaration, so that a company filing monthly does not choose it again each month.
+TEST_F(AssistantTVA, LeRegimeProposeEstCeluiDesParametresSinonCeluiDeLaDerniereDeclaration)
+{
+    declarationAnterieure(QStringLiteral("ET2007/10"), vb::DateSerial(2007, 10, 1), QStringLiteral("0"));
+    declarationAnterieure(QStringLiteral("RM2008/03"), vb::DateSerial(2008, 3, 1), QStringLiteral("0"));
+    const struct
+    {
+        const char* regimeSociete;
+        const char* propose;
+    } cas[] = { { "ET", "T" }, { "", "M" } };
+    for (const auto& c : cas) {
+        execute(QStringLiteral("UPDATE DefSte SET Regime = '%1'").arg(QString::fromLatin1(c.regimeSociete)));
+        vat::AssistantTVA b;
+        vat::ChargeSocieteTVA(b);
+        EXPECT_EQ(b.Regime, QString::fromLatin1(c.propose)) << c.regimeSociete;
+    }
+    execute(QStringLiteral("DELETE * FROM EnteteTVA"));
+    vat::AssistantTVA sans;
+    vat::ChargeSocieteTVA(sans);
+    EXPECT_EQ(sans.Regime, QString());
+}
+
 TEST_F(AssistantTVA, UnTrimestreQuiNeCommencePasUnTrimestreCivilResteSurLaPeriode)
 {
     a.Periode = QStringLiteral("02/08");

@@ -4,6 +4,8 @@
 
 #include "company/poste.h"
 #include "core/divers.h"
+#include "core/modbase.h"
+#include "editions/editionecran.h"
 #include "print/etat.h"
 #include "print/impression.h"
 #include "platform/vb/format.h"
@@ -300,6 +302,106 @@ TEST_F(ModeleControleTVA, LeModeleStandardImprimeLesListesEtLeurSolde)
         EXPECT_FALSE(textes.contains(QString::fromUtf8(absent))) << absent;
     for (const QString& x : textes)
         EXPECT_FALSE(x.contains(u'[') && x.contains(u']')) << "a variable left unexpanded: " << x.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The wizard as the edition sees it: what it was told, and the step it refuses (0: none).
+class SuiviTemoin : public vat::SuiviEditionControle
+{
+public:
+    bool SetProgress(long, const QString& texte) override
+    {
+        appels << QStringLiteral("debut ") + texte;
+        return DoProgress(0, QString(), QString());
+    }
+    bool DoProgress(long etape, const QString&, const QString&) override
+    {
+        appels << QStringLiteral("etape %1").arg(etape);
+        return refusee == 0 || etape != refusee;
+    }
+    void FinProgress() override { appels << QStringLiteral("fin"); }
+    QStringList appels;
+    long refusee = 0;
+};
+
+// The work table of the screen edition is built one selection a step, each reported; the user's
+// stop at a step leaves no table and shows nothing, and the wizard is always told the end.
+TEST_F(EditionControleTVA, LaTableDeTravailRapporteSaProgressionEtSArreteALaDemande)
+{
+    venteEtAchat();
+    edition.Sortie = QStringLiteral("D");
+    SuiviTemoin suivi;
+    edition.Suivi = &suivi;
+    ASSERT_TRUE(edition.Lance());
+    EXPECT_EQ(suivi.appels,
+        QStringList({ QStringLiteral("debut Edition de contrôle TVA"), QStringLiteral("etape 0"),
+            QStringLiteral("etape 1"), QStringLiteral("etape 2"), QStringLiteral("etape 3"), QStringLiteral("fin") }));
+    EXPECT_EQ(ecrans.demandes.size(), 1);
+
+    SuiviTemoin arret;
+    arret.refusee = 2;
+    edition.Suivi = &arret;
+    EXPECT_FALSE(edition.Lance());
+    EXPECT_EQ(arret.appels.last(), QStringLiteral("fin"));
+    EXPECT_FALSE(arret.appels.contains(QStringLiteral("etape 3")));
+    EXPECT_EQ(ecrans.demandes.size(), 1) << "nothing shown after the stop";
+    EXPECT_FALSE(core::TableExiste(vat::TableTempoContTVA()));
+    EXPECT_FALSE(edition.EnImpression());
+}
+
+// The view chosen in the model list is the one the screen edition opens; "<Nouveau contexte>"
+// opens the default view.
+TEST_F(EditionControleTVA, LaVueChoisieDansLaListeEstCelleQueLEditionEcranOuvre)
+{
+    ASSERT_TRUE(vat::CompleteVuesControleMaitre(db()));
+    venteEtAchat();
+    edition.Sortie = QStringLiteral("D");
+    const QStringList noms = editions::NomsContextes(db(), vat::TypeVuesControle);
+    for (const vat::VueControleTVA& v : vat::VuesControleLivrees()) {
+        edition.Modele = v.id;
+        ASSERT_TRUE(edition.Lance());
+        const int mode = ecrans.demandes.last().Mode;
+        ASSERT_GE(mode, 2) << v.nom.toStdString();
+        EXPECT_EQ(noms.value(mode - 2), v.nom);
+    }
+    edition.Modele = 0;
+    ASSERT_TRUE(edition.Lance());
+    EXPECT_EQ(ecrans.demandes.last().Mode, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A printed model reports each page; the user's stop after the first page ends the job there.
+TEST_F(ModeleControleTVA, LImpressionRapporteSesPagesEtSArreteALaDemande)
+{
+    for (int i = 0; i < 120; ++i)
+        piece(QStringLiteral("VE"), { { "411000001", 1200 }, { "706000", -1000 }, { "445790", -200 } },
+            QStringLiteral("F%1").arg(i));
+    const vat::ModelesControle m = vat::InitListeParamContext(QStringLiteral("I"));
+    ASSERT_FALSE(m.entrees.isEmpty());
+    edition.Sortie = QStringLiteral("I");
+    edition.Modele = m.entrees[m.choisie].numero;
+    SuiviTemoin suivi;
+    edition.Suivi = &suivi;
+    edition.Lance();
+    const long pages = fabrique.journal.nombre(QStringLiteral("page"));
+    ASSERT_GE(pages, 2) << "a listing of several pages";
+    EXPECT_EQ(suivi.appels.count(QStringLiteral("fin")), 1);
+    EXPECT_GE(suivi.appels.size(), 2 + pages) << suivi.appels.join(u'|').toStdString();
+
+    ecran->vide();
+    SuiviTemoin arret;
+    arret.refusee = 1;
+    edition.Suivi = &arret;
+    edition.Lance();
+    EXPECT_LT(fabrique.journal.nombre(QStringLiteral("page")) - pages, pages) << "stopped before its end";
+    EXPECT_EQ(arret.appels.last(), QStringLiteral("fin"));
+    EXPECT_FALSE(edition.EnImpression());
 }
 
 } // namespace

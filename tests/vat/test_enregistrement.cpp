@@ -185,3 +185,36 @@ TEST_F(EnregistrementTVA, UneRubriqueDateSEnregistreSousLaFormeDesDates)
 }
 
 } // namespace
+
+namespace {
+
+// One customer payment whose register rows fall due in two quarters: the second quarter's final
+// return marks its May row only, and the July row is left to the third quarter's.
+TEST_F(EnregistrementTVA, UneDeclarationDefinitiveNeMarqueQueLesLignesDeRegistreQuElleAPrises)
+{
+    const long paiementT2 = reglement(1196, QStringLiteral("F2"));
+    ligneRegistre(paiementT2, QStringLiteral("445710"), -98, vb::DateSerial(2008, 5, 20));
+    ligneRegistre(paiementT2, QStringLiteral("445710"), -98, vb::DateSerial(2008, 7, 10));
+    const auto declarationDuRegistre = [&](int mois) {
+        return vb::CStr(valeur(QStringLiteral("SELECT DeclarationTVA FROM TVAEncaissement WHERE NumeroEcriture = %1 "
+                                              "AND Month(DateTVA) = %2")
+                .arg(paiementT2)
+                .arg(mois)));
+    };
+
+    vat::PreparationTVA t2 = preparation(QStringLiteral("T"), QStringLiteral("04/08"));
+    vat::EcritDonneesTVA(t2);
+    ASSERT_TRUE(vat::EnregistreDeclaration(t2.Declaration, resultatFinal(true), false));
+    EXPECT_EQ(declarationDuRegistre(5), t2.Declaration.ReferenceDeclaration);
+    EXPECT_EQ(declarationDuRegistre(7), QString());
+
+    const vat::SelectionTVA t3 = selection(QStringLiteral("T"), QStringLiteral("07/08"));
+    EXPECT_EQ(lignes(vat::SqlRegistres(t3, false, false, false)), 1);
+    vat::PreparationTVA p3 = preparation(QStringLiteral("T"), QStringLiteral("07/08"));
+    vat::EcritDonneesTVA(p3);
+    ASSERT_TRUE(vat::EnregistreDeclaration(p3.Declaration, resultatFinal(true), false));
+    EXPECT_EQ(declarationDuRegistre(7), p3.Declaration.ReferenceDeclaration);
+    EXPECT_EQ(declarationDuRegistre(5), t2.Declaration.ReferenceDeclaration);
+}
+
+} // namespace

@@ -595,6 +595,8 @@ void FrmDeclarationTVA::editionControle()
     m_edition.Sortie = Saisie(ChampSortie).Text().trimmed().toUpper();
     const int i = lstParam.ListIndex();
     m_edition.Modele = i >= 0 ? static_cast<int>(lstParam.ItemData(i)) : 0;
+    // Its progress shows on page 2, and Esc on Quitter offers to stop it.
+    m_edition.Suivi = this;
     m_edition.Lance();
 }
 

@@ -17,7 +17,7 @@
 
 namespace vat {
 
-class FrmDeclarationTVA : public forms::Form, public editions::RafraichitContextes
+class FrmDeclarationTVA : public forms::Form, public editions::RafraichitContextes, public SuiviEditionControle
 {
 public:
     // Fields of page 0 (2 is none), of page 1 and the output of page 2.
@@ -71,9 +71,9 @@ public:
     // The progress of a long treatment run for the window (the control edition's print).
     void AvanceFleche();
     void InitProgress(long valeur) { m_progression = valeur; }
-    bool SetProgress(long nombre, const QString& texte = QString());
-    bool DoProgress(long nombre = 0, const QString& titre = QString(), const QString& texte = QString());
-    void FinProgress();
+    bool SetProgress(long nombre, const QString& texte = QString()) override;
+    bool DoProgress(long nombre = 0, const QString& titre = QString(), const QString& texte = QString()) override;
+    void FinProgress() override;
     // The models of the control edition for the chosen output; the screen edition window calls it
     // when it closes, so that a view saved there shows in the list.
     void InitListeParamContext() override;

@@ -188,13 +188,18 @@ void TfrmImpression::imprime()
     btValider.Enabled(false);
     m_Imprime = true;
     bool rendDefinitive = false;
-    {
+    try {
         TravailImpression travail(*peripherique);
         travail.debut(Caption(), fichier);
         if (OnPrint) rendDefinitive = OnPrint(travail, m_Document, ChkDefinitive.Value() == 1);
         PrintDocumentsJoints(travail, ChkNotice.Visible() && ChkNotice.Value() == 1,
-            ChkLettreArret.Value() == 1, ChkImputation.Value() == 1, m_Adresse);
-        if (!travail.fin()) throw Exception(QStringLiteral("L'impression n'a pu être terminée"));
+            ChkLettreArret.Value() == 1, ChkImputation.Value() == 1, m_Adresse,
+            ChkDefinitive.Enabled() && ChkDefinitive.Value() == 1, Marque);
+        travail.termine(QStringLiteral("L'impression n'a pu être terminée"));
+    } catch (const FichierPdfNonEcrit& e) {
+        // Not the library's failure: the user's file, said once, and the return stays as it was.
+        SignaleFichierPdfNonEcrit(e, Caption());
+        return;
     }
     m_Imprime = false;
     // Final only once the job is complete.
@@ -277,6 +282,7 @@ void OuvreDialogueImpression(TfrmInterfaceTVA& fenetre, bool document, bool agre
         forms::Unload(d);
         throw;
     }
+    d.Marque = MarqueDefinitiveDe(fenetre);
     d.OnPrint = [&fenetre](TravailImpression& travail, bool doc, bool definitive) {
         return PrintTVA(fenetre, travail, doc, definitive);
     };

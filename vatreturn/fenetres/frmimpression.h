@@ -11,6 +11,7 @@
 
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
+#include "vatreturn/fenetres/impressiontva.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,9 @@ public:
     // document or the page shown, whether the official print may be asked for, and the
     // company's four address lines. Fails when there is no printer at all.
     void Init(TfrmInterfaceTVA* fenetre, bool document, bool agree, const QStringList& adresse);
+
+    // What the notice pages of a definitive print carry at their top.
+    MarqueDefinitive Marque;
 
     // Prints the return's pages; true when the return is to become final after a clean job.
     std::function<bool(TravailImpression&, bool document, bool definitive)> OnPrint;

@@ -1,5 +1,7 @@
 #include "vatreturn/fenetres/impressiontva.h"
 
+#include "core/msgboite.h"
+#include "platform/win/chemins.h"
 #include "print/etat.h"
 #include "print/imprimante.h"
 #include "print/rendu.h"
@@ -119,11 +121,35 @@ TravailImpression::~TravailImpression()
     if (m_ouvert) m_peripherique.abandonne();
 }
 
+FichierPdfNonEcrit::FichierPdfNonEcrit(const QString& fichier)
+    : Exception(QStringLiteral("Le document PDF n'a pu être écrit dans le fichier \"%1\"").arg(fichier))
+    , m_fichier(fichier)
+{
+}
+
+void SignaleFichierPdfNonEcrit(const FichierPdfNonEcrit& e, const QString& titre)
+{
+    core::MsgBoite(print::MessageFichierPdfNonEcrit(e.fichier()), titre);
+}
+
 void TravailImpression::debut(const QString& nomDocument, const QString& fichierSortie)
 {
-    if (!m_peripherique.debutDocument(nomDocument, fichierSortie))
+    m_fichier = fichierSortie;
+    // The file box answers in the Windows form: written as it is, it would be a file of that
+    // literal name in the current folder.
+    const QString chemin = fichierSortie.isEmpty() ? QString() : win::cheminLinux(fichierSortie);
+    if (!m_peripherique.debutDocument(nomDocument, chemin)) {
+        if (!m_fichier.isEmpty()) throw FichierPdfNonEcrit(m_fichier);
         throw Exception(QStringLiteral("Impossible de commencer l'impression"));
+    }
     m_ouvert = true;
+}
+
+void TravailImpression::termine(const QString& message)
+{
+    if (fin()) return;
+    if (!m_fichier.isEmpty()) throw FichierPdfNonEcrit(m_fichier);
+    throw Exception(message);
 }
 
 void TravailImpression::nouvellePage()
@@ -199,7 +225,16 @@ void ImprimeSpecimen(TravailImpression& travail, const QString& texte)
     surface.contour(traces, CouleurSpecimen, EpaisseurSpecimen);
 }
 
-void PrintJPG(TravailImpression& travail, const QString& chemin)
+MarqueDefinitive MarqueDefinitiveDe(TfrmInterfaceTVA& fenetre)
+{
+    MarqueDefinitive m;
+    m.agrement = EditionImprimee().agrementFormulaire;
+    if (TItemRubrique* tva = fenetre.CalculTVA().GetRubriqueByIdLong(QStringLiteral("CA3AAINTRACOMMUNAUTAIRE")))
+        m.identifiant = tva->GetAsString().mid(4, 14);
+    return m;
+}
+
+void PrintJPG(TravailImpression& travail, const QString& chemin, bool definitive, const MarqueDefinitive& marque)
 {
     rapport::Operation(rapport::UniteImpression, "TfrmImpression::PrintJPG", __LINE__, [&] {
         travail.nouvellePage();
@@ -219,6 +254,15 @@ void PrintJPG(TravailImpression& travail, const QString& chemin)
         print::SurfaceBloc& surface = travail.surface();
         surface.rectangle(QRect(0, 0, w, h), 0, 1, 0xFFFFFF, 0);
         surface.image(octets, QRect(0, 0, w, h));
+        if (!definitive) return;
+        surface.selectionne(
+            fonte(QStringLiteral("Courier New"), 12, travail.peripherique().mesures().pointsParPouceY));
+        surface.couleurTexte(0);
+        const int xx = surface.mesure(QStringLiteral("XX")).width();
+        const QRect page(0, 0, travail.peripherique().mesures().largeurImprimable, h);
+        if (!marque.agrement.isEmpty()) surface.dessine(xx, 0, marque.agrement, 0, page);
+        if (!marque.identifiant.isEmpty())
+            surface.dessine(w - xx - surface.mesure(marque.identifiant).width(), 0, marque.identifiant, 0, page);
     });
 }
 
@@ -240,13 +284,14 @@ void ImprimeAdresse(TravailImpression& travail, const QStringList& lignes)
     }
 }
 
-void PrintDocumentsJoints(
-    TravailImpression& travail, bool notice, bool lettre, bool imputation, const QStringList& adresse)
+void PrintDocumentsJoints(TravailImpression& travail, bool notice, bool lettre, bool imputation,
+    const QStringList& adresse, bool definitive, const MarqueDefinitive& marque)
 {
     const Edition& edition = EditionImprimee();
     if (notice)
         for (int i = 1; i <= edition.pagesNotice; ++i)
-            PrintJPG(travail, CheminImageTVA(edition.dossierNotice, QStringLiteral("NOTCA3_%1.jpg").arg(i)));
+            PrintJPG(travail, CheminImageTVA(edition.dossierNotice, QStringLiteral("NOTCA3_%1.jpg").arg(i)),
+                definitive, marque);
     if (lettre) {
         PrintJPG(travail, CheminImageTVA(edition.dossierLettre, QStringLiteral("ArretCA3.jpg")));
         ImprimeAdresse(travail, adresse);
@@ -392,7 +437,8 @@ std::unique_ptr<print::Peripherique> PeripheriqueImprimante(
     print::DemandePeripherique demande;
     if (choisi.compare(print::ImprimantePdfDuProgramme().Nom, Qt::CaseInsensitive) == 0) {
         demande.genre = print::GenreSortie::Pdf;
-        fichierSortie = print::FichierPdfPropose(QStringLiteral("Déclaration de TVA"), QDate::currentDate());
+        fichierSortie = win::cheminWindows(
+            print::FichierPdfPropose(QStringLiteral("Déclaration de TVA"), QDate::currentDate()));
         if (!print::etat().services().DemandeFichierPDF(
                 fichierSortie, QStringLiteral("Déclaration de TVA"))) {
             annule = true;
@@ -414,10 +460,14 @@ void DebugPrintWithCode(TfrmInterfaceTVA& fenetre)
         if (annule) return;
         if (!peripherique)
             throw Exception(QStringLiteral("Veuillez sélectionner l'imprimante de destination."));
-        TravailImpression travail(*peripherique);
-        travail.debut(QStringLiteral("Déclaration de TVA"), fichier);
-        PrintPageTVA(fenetre, travail, fenetre.PageActive(), false, true);
-        if (!travail.fin()) throw Exception(QStringLiteral("L'impression n'a pu être terminée"));
+        try {
+            TravailImpression travail(*peripherique);
+            travail.debut(QStringLiteral("Déclaration de TVA"), fichier);
+            PrintPageTVA(fenetre, travail, fenetre.PageActive(), false, true);
+            travail.termine(QStringLiteral("L'impression n'a pu être terminée"));
+        } catch (const FichierPdfNonEcrit& e) {
+            SignaleFichierPdfNonEcrit(e, QStringLiteral("Déclaration de TVA"));
+        }
     });
 }
 

@@ -634,6 +634,7 @@ void TfrmInterfaceTVA::HidePanels()
         PanMargeBottom.Visible(false);
         Liseret.Visible(false);
         SbFond.PositionVerticale(0);
+        SbFond.PositionHorizontale(0);
     });
 }
 
@@ -642,8 +643,11 @@ void TfrmInterfaceTVA::HCenterPanelActif()
     operation("TfrmInterfaceTVA::HCenterPanelActif", [&] {
         if (!m_PanelActif) return;
         const int largeur = m_PanelActif->widget()->width();
-        const int w = SbFond.LargeurClient() - largeur;
-        const int gauche = w < 0 ? 0 : w / 2;
+        // The scrolled area is as wide as the view, or as the page where the view is narrower:
+        // the page is centred in a wide window, and scrolled across in a narrow one, never cut.
+        const int plage = std::max(SbFond.LargeurClient(), largeur);
+        if (SbFond.TaillePlage().width() != plage) SbFond.Plage(plage, SbFond.TaillePlage().height());
+        const int gauche = (plage - largeur) / 2;
         m_PanelActif->Left(gauche * kTwips);
         Liseret.Left((gauche - 1) * kTwips);
     });
@@ -695,6 +699,9 @@ void TfrmInterfaceTVA::SetPageActive(int n)
                     }
                 }
             }
+            // A page opens at its top-left corner, whatever its first cell brought into view.
+            SbFond.PositionVerticale(0);
+            SbFond.PositionHorizontale(0);
         }
         RefreshPageNav();
     });

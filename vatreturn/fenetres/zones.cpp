@@ -1,5 +1,6 @@
 #include "vatreturn/fenetres/zones.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QPainter>
 #include <QResizeEvent>
@@ -26,6 +27,11 @@ namespace {
             verticalScrollBar()->setSingleStep(49);
             verticalScrollBar()->setTracking(true);
             horizontalScrollBar()->setTracking(true);
+            // A cell reached by Tab, the arrows or a click is brought into view, whatever the
+            // window's size: the page is larger than many screens.
+            connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* recu) {
+                if (recu && widget() && widget()->isAncestorOf(recu)) ensureWidgetVisible(recu, 10, 10);
+            });
         }
 
     protected:
@@ -94,6 +100,16 @@ void BoiteDefilement::PositionVerticale(int v)
 int BoiteDefilement::PositionHorizontale() const
 {
     return zone()->horizontalScrollBar()->value();
+}
+
+void BoiteDefilement::PositionHorizontale(int v)
+{
+    zone()->horizontalScrollBar()->setValue(v);
+}
+
+QSize BoiteDefilement::TaillePlage() const
+{
+    return zone()->widget()->size();
 }
 
 int BoiteDefilement::LargeurClient() const

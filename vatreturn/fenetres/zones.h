@@ -20,6 +20,9 @@ public:
     int PositionVerticale() const;
     void PositionVerticale(int v);
     int PositionHorizontale() const;
+    void PositionHorizontale(int v);
+    // The scrolled area's size in pixels.
+    QSize TaillePlage() const;
     // The client width in pixels (what the viewport shows).
     int LargeurClient() const;
 

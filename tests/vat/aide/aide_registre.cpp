@@ -47,8 +47,9 @@ QString declare(const QString& reference)
     long marquees = 0;
     const QString r = jetsql::sqlTexte(reference);
     const bool fait = vat::EcritEnTransaction(QStringLiteral("Déclaration"), [&] {
-        core::base().DbDossier.Execute(QStringLiteral("INSERT INTO MouvementsTVA (Reference, Origine, Numero) SELECT ") + r
-                + QStringLiteral(", 'R', NumeroEcriture FROM TVAEncaissement WHERE DeclarationTVA = ''"),
+        core::base().DbDossier.Execute(QStringLiteral("INSERT INTO MouvementsTVA (Reference, Origine, Numero, DateTVA, Compte, Montant) SELECT ") + r
+                + QStringLiteral(", 'R', NumeroEcriture, DateTVA, Compte, Montant FROM TVAEncaissement WHERE "
+                                 "DeclarationTVA = ''"),
             dao::dbFailOnError);
         vat::MarqueDeclaration(reference);
         marquees = vb::CLng(

@@ -10,6 +10,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "print/etat.h"
 #include "print/fenetres/peripheriques.h"
@@ -153,12 +154,14 @@ public:
     {
         journal.imprimantes << (d.genre == print::GenreSortie::Pdf ? QStringLiteral("(PDF)") : d.imprimante);
         if (aucun) return nullptr;
+        if (pdfDuProgramme && d.genre == print::GenreSortie::Pdf) return print::creePeripheriquePdfQt(false);
         return std::make_unique<PeripheriqueTemoin>(fichier, journal, echoue);
     }
     QString fichier;
     Journal journal;
     bool echoue = false;
     bool aucun = false; // no device for the printer
+    bool pdfDuProgramme = false; // the program's PDF printer writes where it is told
 };
 
 class ServicesTemoin : public print::ServicesImpression
@@ -166,10 +169,12 @@ class ServicesTemoin : public print::ServicesImpression
 public:
     bool DemandeFichierPDF(QString& f, const QString&) override
     {
+        propose = f;
         f = fichier;
         return true;
     }
     QString fichier;
+    QString propose; // what the file box was given
 };
 
 using print::test::texteDuPdf;
@@ -666,6 +671,42 @@ TEST_F(ImpressionTVATest, Edition2007QuinzePagesAvecLaNoticeEtSesTouches)
         << "l'adresse sur la lettre";
 }
 
+// The notice pages of a definitive print carry the definitive marking at their top: the
+// declarant's identifier (characters 5 to 18 of its VAT number) and the approval mark, empty as
+// none ships; the letter and form 3516 never, and a print that is not definitive nowhere.
+TEST_F(ImpressionTVATest, Edition2007LesPagesDeNoticeDUneImpressionDefinitivePortentLeMarquage)
+{
+    ChoisitEdition(Edition2007());
+    struct Retour
+    {
+        ~Retour() { ChoisitEdition(Edition2008()); }
+    } retour;
+    FixeDossierBibliotheque(QStringLiteral(VZ_PROGRAMME_CONSTRUIT));
+    ouvre(RetourTVA {});
+    rubrique("CA3AAINTRACOMMUNAUTAIRE").SetValeur(TValeur::Texte(QStringLiteral("FR12345678901")));
+    const QString identifiant = QStringLiteral("345678901");
+    for (const bool definitive : { false, true }) {
+        fabrique.journal = Journal {};
+        dansLeDialogue([&](TfrmImpression& d) {
+            d.ChkDefinitive.Value(definitive ? 1 : 0);
+            d.ChkNotice.Value(1);
+            d.ChkLettreArret.Value(1);
+            d.ChkImputation.Value(1);
+            forms::Pilote::clique(d.btValider);
+        });
+        pilote->messages().reponds(QStringLiteral("OK"));
+        OuvreDialogueImpression(*f, true, true);
+        ASSERT_EQ(fabrique.journal.pages, 13) << "2 pages of the return, 8 of the notice, the letter, 3516";
+        for (int page = 1; page <= 13; ++page) {
+            const bool notice = page >= 3 && page <= 10;
+            const Trace* t = fabrique.journal.trace(identifiant, page);
+            EXPECT_EQ(t != nullptr, definitive && notice) << "page " << page << (definitive ? " definitive" : "");
+            if (t) EXPECT_EQ(t->y, 0) << "at the top of page " << page;
+        }
+    }
+    photographiePage(3, QStringLiteral("notice-2007-definitive"));
+}
+
 // The 2007 annex page: X1 and HC where 2008 has JF and JE, the other cells 4 pixels higher; a
 // company's definitions that hold JF and JE bind them to these boxes.
 TEST_F(ImpressionTVATest, Edition2007CasesX1EtHCLieesAJFEtJE)
@@ -731,5 +772,60 @@ TEST_F(ImpressionTVATest, NoticeDe2008LivreeEnPdfDeQuatrePagesAvecSonTitre)
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QStringLiteral("Notice de la déclaration de TVA (édition 2008)")));
 }
+
+} // namespace
+
+namespace {
+
+// The program's PDF printer chosen in the dialog; the file box answers in the Windows form it
+// shows. The file is written at that place, or, where it cannot be, said once, naming it.
+struct CasPdfChoisi
+{
+    const char* nom;
+    const char* relatif; // under the test's folder
+    bool ecrit;
+};
+
+class PdfChoisiDansLeDialogue : public ImpressionTVATest, public ::testing::WithParamInterface<CasPdfChoisi>
+{
+};
+
+TEST_P(PdfChoisiDansLeDialogue, SEcritALEndroitChoisiOuLeDitUneFoisEnLeNommant)
+{
+    const CasPdfChoisi& cas = GetParam();
+    const QString voulu = dossier.filePath(QString::fromLatin1(cas.relatif));
+    const QString choisi = win::cheminWindows(voulu);
+    ASSERT_NE(choisi, voulu) << "the file box's form is not the Linux path";
+    fabrique.pdfDuProgramme = true;
+    services.fichier = choisi;
+    ouvre(RetourTVA {});
+    dansLeDialogue([&](TfrmImpression& d) {
+        for (int i = 0; i < d.LstPrinters.ListCount(); ++i)
+            if (d.LstPrinters.List(i) == print::ImprimantePdfDuProgramme().Nom) d.LstPrinters.ListIndex(i);
+        forms::Pilote::clique(d.btValider);
+    });
+    pilote->messages().reponds(QStringLiteral("OK"));
+    OuvreDialogueImpression(*f, false, false);
+
+    EXPECT_TRUE(services.propose.contains(QLatin1Char('\\'))) << services.propose.toStdString();
+    EXPECT_EQ(win::cheminLinux(services.propose),
+        print::FichierPdfPropose(QStringLiteral("Déclaration de TVA"), QDate::currentDate()));
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(choisi))) << "no file of the Windows name here";
+    EXPECT_EQ(QFile::exists(voulu), cas.ecrit);
+    if (cas.ecrit) {
+        EXPECT_EQ(boites(), QStringList { kSucces });
+        EXPECT_GE(texteDuPdf(voulu).count(QLatin1Char('\f')), 1) << "the return's page";
+    } else {
+        ASSERT_EQ(boites().size(), 1) << boites().join(u'|').toStdString();
+        EXPECT_TRUE(boites().at(0).contains(choisi)) << boites().at(0).toStdString();
+        EXPECT_FALSE(boites().at(0).contains(QStringLiteral("Exception"))) << boites().at(0).toStdString();
+    }
+    EXPECT_EQ(forms::Forms().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, PdfChoisiDansLeDialogue,
+    ::testing::Values(CasPdfChoisi { "DansUnDossierQuiExiste", "sortie.pdf", true },
+        CasPdfChoisi { "DansUnDossierAbsent", "absent/sortie.pdf", false }),
+    [](const ::testing::TestParamInfo<CasPdfChoisi>& i) { return std::string(i.param.nom); });
 
 } // namespace

@@ -16,10 +16,13 @@
 #include "vatreturn/fenetres/interfacetva.h"
 #include "vatreturn/itemrubrique.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -648,5 +651,76 @@ TEST_F(FenetreTVA, DispositionDeChaqueEditionBarreDuHautCodeActiviteEtPages)
         forms::Unload(*f);
     }
 }
+
+} // namespace
+
+namespace {
+
+// The return on the screens users have: the window can be resized and maximised, each page opens
+// at its top-left corner, and every cell of both pages is within the scrolled area and brought
+// into view by Tab; the page is never cut (a wide window centres it, a narrow one scrolls across).
+// Pictures at 1400 × 900 when VZ_PICTURES names a folder (docs/images/tva/).
+struct Ecran
+{
+    int largeur;
+    int hauteur;
+};
+
+class FenetreTVASurUnEcran : public FenetreTVA, public ::testing::WithParamInterface<Ecran>
+{
+};
+
+TEST_P(FenetreTVASurUnEcran, ChaqueCelluleDesDeuxPagesSAtteintParDefilementEtTabulation)
+{
+    const Ecran e = GetParam();
+    ouvre(RetourTVA {});
+    QWidget* fenetre = f->widget();
+    EXPECT_TRUE(fenetre->windowFlags() & Qt::WindowMaximizeButtonHint) << "maximisable";
+    EXPECT_GT(fenetre->maximumWidth(), e.largeur) << "resizable";
+    f->WindowState(forms::vbNormal);
+    f->Move(0, 0, e.largeur * 15, e.hauteur * 15);
+    forms::DoEvents();
+    QScrollArea* zone = f->SbFond.zone();
+    for (int n = 1; n <= 2; ++n) {
+        if (n == 2) pilote->clique(f->BtSuivant);
+        forms::DoEvents();
+        EXPECT_EQ(f->SbFond.PositionVerticale(), 0) << "page " << n;
+        EXPECT_EQ(f->SbFond.PositionHorizontale(), 0) << "page " << n;
+        QWidget* panneau = f->GetPanelByPage(n)->widget();
+        const QRect plage(QPoint(0, 0), f->SbFond.TaillePlage());
+        EXPECT_TRUE(plage.contains(panneau->geometry())) << "page " << n << " cut at " << e.largeur;
+        if (e.largeur == 1400 && e.hauteur == 900) {
+            const QString dossierImages = qEnvironmentVariable("VZ_PICTURES");
+            if (!dossierImages.isEmpty())
+                EXPECT_TRUE(forms::Pilote::capture(*f, QDir(dossierImages).filePath(QStringLiteral("declaration-1400x900-page%1.png").arg(n))));
+        }
+        QList<QWidget*> cellules;
+        for (QWidget* w : panneau->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->parentWidget() == panneau)
+                cellules << w;
+        ASSERT_FALSE(cellules.isEmpty());
+        QSet<QWidget*> vues;
+        for (int i = 0; i < 3 * cellules.size() && vues.size() < cellules.size(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            while (focus && focus->parentWidget() != panneau) focus = focus->parentWidget();
+            if (focus && cellules.contains(focus)) {
+                vues.insert(focus);
+                const QRect dansLaVue(focus->mapTo(zone->viewport(), QPoint(0, 0)), focus->size());
+                EXPECT_TRUE(zone->viewport()->rect().contains(dansLaVue))
+                    << "page " << n << ", " << focus->objectName().toStdString() << " out of view at " << e.largeur
+                    << "x" << e.hauteur;
+            }
+            forms::Pilote::touche(forms::vbKeyTab);
+            forms::DoEvents();
+        }
+        EXPECT_GE(vues.size(), cellules.size() * 9 / 10) << "page " << n << ": Tab goes through its cells";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ecrans, FenetreTVASurUnEcran,
+    ::testing::Values(Ecran { 1024, 768 }, Ecran { 1400, 900 }, Ecran { 1920, 1080 }),
+    [](const ::testing::TestParamInfo<Ecran>& i) {
+        return std::to_string(i.param.largeur) + "x" + std::to_string(i.param.hauteur);
+    });
 
 } // namespace
