@@ -1,5 +1,6 @@
 #include "shell/demarrage.h"
 
+#include "closing/archivagelegal.h"
 #include "company/sauvegarde.h"
 #include "core/etat.h"
 #include "core/lignecommande.h"
@@ -129,6 +130,7 @@ void RepriseTravauxInterrompus()
 {
     company::RepriseSauvegardes();
     maintenance::RepriseReorganisations(core::programme().RepDonnees);
+    closing::RepriseArchivages(core::programme().RepDonnees);
 }
 
 } // namespace shell
