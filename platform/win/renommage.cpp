@@ -11,6 +11,9 @@
 namespace win {
 namespace {
 
+    // A mark holds a few lines; what lies beyond is no mark's.
+    constexpr qsizetype TailleMaxMarque = 65536;
+
     ArretRenommage& arretRenommage()
     {
         static ArretRenommage a;
@@ -92,13 +95,14 @@ QByteArray MarqueTravail::lit() const
 {
     QByteArray r;
     char tampon[4096];
-    for (off_t position = 0;;) {
+    for (off_t position = 0; r.size() < TailleMaxMarque;) {
         const ssize_t n = ::pread(m_fd, tampon, sizeof tampon, position);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return r;
         r.append(tampon, n);
         position += n;
     }
+    return r.left(TailleMaxMarque);
 }
 
 bool MarqueTravail::ecrit(const QByteArray& contenu)

@@ -39,7 +39,7 @@ public:
     MarqueTravail(const MarqueTravail&) = delete;
     MarqueTravail& operator=(const MarqueTravail&) = delete;
 
-    // What the work wrote in its mark (its journal); empty for a new mark.
+    // What the work wrote in its mark (its journal), its first 64 KiB; empty for a new mark.
     QByteArray lit() const;
     // Replaces the mark's content, on disk before it returns.
     bool ecrit(const QByteArray& contenu);
