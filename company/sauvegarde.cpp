@@ -177,6 +177,11 @@ namespace {
         return core::SansAntislash(cible) + suffixe + QLatin1Char('\\');
     }
 
+    QString marqueVolumes(const QString& aside)
+    {
+        return win::cheminLinux(aside) + QStringLiteral(".encours");
+    }
+
     // The journal of a restore into a folder is the mark "<folder>.rst.encours" its process holds
     // while it runs: how far the swap went and which backup it restores. A start of the program
     // finds it unlocked when that process died, and completes or rolls back from what it says.
@@ -422,8 +427,11 @@ bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool
         for (const QString& nom : fichiers)
             if (nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
                 dao::DBEngine().videJournal(source + nom);
-        // A set of volumes is cut from the whole archive, written aside in the data folder.
+        // A set of volumes is cut from the whole archive, written aside in the data folder under
+        // the run's mark, so that a start after a kill removes it.
         const QString aside = repDonnees() + code() + QStringLiteral(".vol");
+        const std::optional<win::MarqueTravail> marqueDecoupe
+            = volumes ? win::MarqueTravail::prend(marqueVolumes(aside), true) : std::nullopt;
         r = EcritArchiveZip(source, fichiers, volumes ? aside : archive, [this](const QString& fichier, int pourcentage) {
             DoProgress(pourcentage, QStringLiteral("Fichier en cours : ") + fichier);
             return true;
@@ -733,6 +741,12 @@ QList<RepriseRestauration> RepriseSauvegardes()
             AnnonceReprise(r);
             faites.append(*r);
         }
+    // The whole archive of a set of volumes a killed backup was cutting.
+    for (const QString& nom : d.entryList({ QStringLiteral("*.vol.encours") }, QDir::Files | QDir::Hidden)) {
+        const QString aside = donnees + nom.chopped(8);
+        if (const std::optional<win::MarqueTravail> marque = win::MarqueTravail::prend(marqueVolumes(aside), false))
+            win::DeleteFile(aside);
+    }
     // The shared files rewritten by rename (the settings, the backup history).
     win::retireRestesEcritures(win::cheminLinux(donnees));
     // The archives: in the data folder (the safety backups), in the folders of the methods.

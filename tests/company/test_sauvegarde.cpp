@@ -14,6 +14,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
 #include "platform/win/machine.h"
+#include "platform/win/renommage.h"
 #include "tests/support/noms.h"
 
 #include <QDir>
@@ -1285,4 +1286,23 @@ TEST_F(Sauvegarde, UneRestaurationEnCoursSurUnAutrePosteNEstPasToucheeAuDemarrag
     EXPECT_FALSE(QFileInfo::exists(donnees() + QStringLiteral("/SOC1.rst.encours")));
     servicesSociete().OuvreSte();
     EXPECT_FALSE(core::base().DbDossier.isNothing());
+}
+
+// A backup killed while it cut its archive into volumes leaves the whole archive aside in the
+// data folder, under its mark: the next start removes both; a cutting still running is left alone.
+TEST_F(Sauvegarde, LArchiveAMettreEnVolumesDUneSauvegardeTueeEstRetireeAuDemarrage)
+{
+    const QString aside = donnees() + QStringLiteral("/SOC1.vol");
+    ecrit(aside, "archive entière");
+    {
+        std::optional<win::MarqueTravail> enCours = win::MarqueTravail::prend(aside + QStringLiteral(".encours"), false);
+        ASSERT_TRUE(enCours.has_value());
+        EXPECT_TRUE(RepriseSauvegardes().isEmpty());
+        EXPECT_TRUE(QFile::exists(aside));
+        enCours->garde(); // as the killed process leaves it
+    }
+    RepriseSauvegardes();
+    EXPECT_FALSE(QFile::exists(aside));
+    EXPECT_FALSE(QFile::exists(aside + QStringLiteral(".encours")));
+    EXPECT_TRUE(ecran->boites().isEmpty());
 }
