@@ -12,12 +12,12 @@
 #include "core/servicesecran.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
-#include "platform/codepage/codepage.h"
 #include "platform/vb/operations.h"
 #include "platform/win/chemins.h"
 #include "platform/win/renommage.h"
@@ -98,7 +98,8 @@ namespace {
     // The mark of a run archiving that company, in the data folder (Linux path).
     QString marqueArchivage(const QString& code)
     {
-        return win::cheminLinux(core::programme().RepDonnees) + u'/' + code + QStringLiteral(".archivage.encours");
+        return win::cheminLinux(core::programme().RepDonnees) + u'/' + code
+            + QStringLiteral(".archivage.encours");
     }
 
     // What a run stopped before its end left in the folder of its archive: its staging folder and
@@ -106,8 +107,9 @@ namespace {
     void retireRestesArchivage(const QString& lRepertoire, const QString& nom)
     {
         QDir(lRepertoire + QStringLiteral(".") + nom + QStringLiteral(".encours")).removeRecursively();
-        for (const QFileInfo& f : QDir(lRepertoire).entryInfoList({ nom + QStringLiteral(".tmp*") },
-                 QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        for (const QFileInfo& f : QDir(lRepertoire)
+                                      .entryInfoList({ nom + QStringLiteral(".tmp*") },
+                                          QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
             QFile::remove(f.filePath());
     }
 
@@ -755,11 +757,14 @@ int RepriseArchivages(const QString& dossierDonnees)
 {
     int n = 0;
     const QDir donnees(win::cheminLinux(dossierDonnees));
-    for (const QString& nom : donnees.entryList({ QStringLiteral("*.archivage.encours") }, QDir::Files | QDir::Hidden)) {
+    for (const QString& nom :
+        donnees.entryList({ QStringLiteral("*.archivage.encours") }, QDir::Files | QDir::Hidden)) {
         const QString codeSociete = nom.left(nom.indexOf(u'.'));
-        const std::optional<win::MarqueTravail> marque = win::MarqueTravail::prend(donnees.filePath(nom), false);
+        const std::optional<win::MarqueTravail> marque
+            = win::MarqueTravail::prend(donnees.filePath(nom), false);
         if (!marque) continue;
-        for (const QString& ligne : codepage::fromCp1252(marque->lit().left(4096)).split(QStringLiteral("\r\n"))) {
+        for (const QString& ligne :
+            codepage::fromCp1252(marque->lit().left(4096)).split(QStringLiteral("\r\n"))) {
             if (!ligne.startsWith(kCleDossierArchive)) continue;
             const QString lRepertoire = win::cheminLinux(ligne.mid(kCleDossierArchive.size()));
             const QString nomArchive = QStringLiteral("ARCH_") + codeSociete + QStringLiteral(".zip");

@@ -328,7 +328,8 @@ int RetireRestesArchives(const QString& dossier)
     const QDir d(win::cheminLinux(dossier));
     QSet<QString> archives;
     // Archives, and the whole archive a set of volumes is cut from.
-    for (const QString& nom : d.entryList({ QStringLiteral("*.zip") + kProvisoire + u'*', QStringLiteral("*.vol") + kProvisoire + u'*' },
+    for (const QString& nom : d.entryList(
+             { QStringLiteral("*.zip") + kProvisoire + u'*', QStringLiteral("*.vol") + kProvisoire + u'*' },
              QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
         archives.insert(nom.left(nom.lastIndexOf(kProvisoire)));
     int n = 0;

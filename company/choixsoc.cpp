@@ -77,9 +77,11 @@ bool ChoixSociete::choisit(const QString& ligneChoisie, int nombreLignes)
     // the company since the list was filled).
     const QString raison = d.CodeDossier.isEmpty() ? QString() : core::RaisonDossierIllisible(d.CodeDossier);
     if (!raison.isEmpty()
-        && core::FichierExiste(core::programme().RepDonnees + d.CodeDossier + QStringLiteral("\\VUREZO.mdb"))) {
-        core::MsgBoite(QStringLiteral("!#Le dossier ") + d.CodeDossier + QStringLiteral(" ne peut pas être ouvert :@")
-                + raison + QStringLiteral(".@@Restaurez-le à partir d'une sauvegarde, ou supprimez-le."),
+        && core::FichierExiste(
+            core::programme().RepDonnees + d.CodeDossier + QStringLiteral("\\VUREZO.mdb"))) {
+        core::MsgBoite(QStringLiteral("!#Le dossier ") + d.CodeDossier
+                + QStringLiteral(" ne peut pas être ouvert :@") + raison
+                + QStringLiteral(".@@Restaurez-le à partir d'une sauvegarde, ou supprimez-le."),
             QStringLiteral("Sociétés"));
         d.CodeDossier.clear();
         return false;

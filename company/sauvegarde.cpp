@@ -3,8 +3,8 @@
 
 #include "company/methodessauvegarde.h"
 #include "company/reservations.h"
-#include "company/volumes.h"
 #include "company/societes.h"
+#include "company/volumes.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/ini.h"
@@ -230,8 +230,8 @@ namespace {
         void etat(const QString& etat)
         {
             if (m_marque)
-                m_marque->ecrit(codepage::toCp1252(QStringLiteral("Etat=") + etat + QStringLiteral("\r\nArchive=")
-                    + m_archive + QStringLiteral("\r\n")));
+                m_marque->ecrit(codepage::toCp1252(QStringLiteral("Etat=") + etat
+                    + QStringLiteral("\r\nArchive=") + m_archive + QStringLiteral("\r\n")));
         }
 
     private:
@@ -244,7 +244,8 @@ namespace {
     bool restaurationPossible(const JournalRestauration& journal)
     {
         if (journal.pris()) return true;
-        core::MsgBoite(QStringLiteral("!#Une restauration de ce dossier est déjà en cours sur un autre poste.")
+        core::MsgBoite(
+            QStringLiteral("!#Une restauration de ce dossier est déjà en cours sur un autre poste.")
                 + QStringLiteral("@La restauration est annulée."),
             kTitreRestauration);
         return false;
@@ -672,12 +673,15 @@ QString RemplaceDossier(const QString& texte)
 
 QString RepriseRestauration::message() const
 {
-    QString texte = QStringLiteral("i#La restauration du dossier ") + dossier + QStringLiteral(" a été interrompue.@");
-    texte += achevee ? QStringLiteral("Elle a été achevée : le dossier contient maintenant la sauvegarde restaurée.")
-                     : QStringLiteral("Elle a été annulée : le dossier est resté tel qu'il était avant la restauration.");
+    QString texte
+        = QStringLiteral("i#La restauration du dossier ") + dossier + QStringLiteral(" a été interrompue.@");
+    texte += achevee
+        ? QStringLiteral("Elle a été achevée : le dossier contient maintenant la sauvegarde restaurée.")
+        : QStringLiteral("Elle a été annulée : le dossier est resté tel qu'il était avant la restauration.");
     if (archive.isEmpty()) return texte;
-    return texte + (achevee ? QStringLiteral("@La sauvegarde restaurée reste conservée dans :@")
-                            : QStringLiteral("@La sauvegarde à restaurer reste conservée dans :@"))
+    return texte
+        + (achevee ? QStringLiteral("@La sauvegarde restaurée reste conservée dans :@")
+                   : QStringLiteral("@La sauvegarde à restaurer reste conservée dans :@"))
         + archive;
 }
 
@@ -688,14 +692,15 @@ std::optional<RepriseRestauration> RepriseRemplacementDossier(const QString& dos
     const QString ancien = core::SansAntislash(dossierProvisoire(dossier, QStringLiteral(".old")));
     const QString provisoire = core::SansAntislash(dossierProvisoire(dossier, QStringLiteral(".rst")));
     const QString journalLinux = cheminJournal(dossier);
-    const bool restes = core::DossierExiste(ancien) || core::DossierExiste(provisoire) || QFileInfo::exists(journalLinux)
-        || QFileInfo::exists(cheminJointure(dossier));
+    const bool restes = core::DossierExiste(ancien) || core::DossierExiste(provisoire)
+        || QFileInfo::exists(journalLinux) || QFileInfo::exists(cheminJointure(dossier));
     if (!restes) return std::nullopt;
     // A restore that still runs elsewhere holds its journal.
     const std::optional<win::MarqueTravail> marque = win::MarqueTravail::prend(journalLinux, false);
     if (!marque) return std::nullopt;
     const ContenuJournal journal = litJournal(*marque);
-    const bool commencee = !journal.etat.isEmpty() || core::DossierExiste(ancien) || core::DossierExiste(provisoire);
+    const bool commencee
+        = !journal.etat.isEmpty() || core::DossierExiste(ancien) || core::DossierExiste(provisoire);
     QFile::remove(cheminJointure(dossier));
     RepriseRestauration r;
     r.dossier = c.mid(c.lastIndexOf(u'\\') + 1);
@@ -729,22 +734,24 @@ QList<RepriseRestauration> RepriseSauvegardes()
     const QString donnees = repDonnees();
     QStringList dossiers;
     const QDir d(win::cheminLinux(donnees));
-    for (const QString& nom : d.entryList({ QStringLiteral("*.rst"), QStringLiteral("*.old"), QStringLiteral("*.rst.encours"),
-                                              QStringLiteral("*.jnt") },
+    for (const QString& nom : d.entryList({ QStringLiteral("*.rst"), QStringLiteral("*.old"),
+                                              QStringLiteral("*.rst.encours"), QStringLiteral("*.jnt") },
              QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const QString dossier = nom.left(nom.indexOf(u'.'));
         if (!dossier.isEmpty() && !dossiers.contains(dossier, Qt::CaseInsensitive)) dossiers.append(dossier);
     }
     QList<RepriseRestauration> faites;
     for (const QString& dossier : std::as_const(dossiers))
-        if (const std::optional<RepriseRestauration> r = RepriseRemplacementDossier(donnees + dossier + u'\\')) {
+        if (const std::optional<RepriseRestauration> r
+            = RepriseRemplacementDossier(donnees + dossier + u'\\')) {
             AnnonceReprise(r);
             faites.append(*r);
         }
     // The whole archive of a set of volumes a killed backup was cutting.
     for (const QString& nom : d.entryList({ QStringLiteral("*.vol.encours") }, QDir::Files | QDir::Hidden)) {
         const QString aside = donnees + nom.chopped(8);
-        if (const std::optional<win::MarqueTravail> marque = win::MarqueTravail::prend(marqueVolumes(aside), false))
+        if (const std::optional<win::MarqueTravail> marque
+            = win::MarqueTravail::prend(marqueVolumes(aside), false))
             win::DeleteFile(aside);
     }
     // The shared files rewritten by rename (the settings, the backup history).

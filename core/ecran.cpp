@@ -171,9 +171,11 @@ namespace {
         const QString fichier = fichierDans(dossier, marqueur);
         const bool base = !fichierDans(dossier, QStringLiteral("VUREZO.mdb")).isEmpty();
         if (fichier.isEmpty() && !base) return std::nullopt;
-        if (fichier.isEmpty()) return LectureDossier { {}, QStringLiteral("fichier ") + marqueur + QStringLiteral(" absent") };
+        if (fichier.isEmpty())
+            return LectureDossier { {}, QStringLiteral("fichier ") + marqueur + QStringLiteral(" absent") };
         const QString nom = premiereLigne(fichier);
-        if (nom.isEmpty()) return LectureDossier { {}, QStringLiteral("nom de la société illisible dans ") + marqueur };
+        if (nom.isEmpty())
+            return LectureDossier { {}, QStringLiteral("nom de la société illisible dans ") + marqueur };
         if (!base) return LectureDossier { nom, QStringLiteral("base VUREZO.mdb absente") };
         return LectureDossier { nom, {} };
     }
@@ -188,7 +190,8 @@ namespace {
 QString RaisonDossierIllisible(const QString& code)
 {
     const Programme& p = programme();
-    const QString nom = p.LongueurCodeDossier() == 2 ? QStringLiteral("SOC") + code.trimmed() : code.trimmed();
+    const QString nom
+        = p.LongueurCodeDossier() == 2 ? QStringLiteral("SOC") + code.trimmed() : code.trimmed();
     const std::optional<std::pair<QString, QString>> societe = dossierSociete(nom);
     const QDir dossier(win::cheminLinux(p.RepDonnees + nom));
     if (!societe || !QFileInfo(dossier.path()).isDir()) return {};

@@ -3,12 +3,12 @@
 #include "company/liencomptable.h"
 #include "company/lienfinancier.h"
 #include "core/etat.h"
-#include "dialogs/calendrier.h"
 #include "core/fichiers.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/processus.h"
+#include "dialogs/calendrier.h"
 #include "fax/fax.h"
 #include "maintenance/structurereorg.h"
 #include "platform/dao/dao.h"
@@ -16,8 +16,8 @@
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "platform/win/chemins.h"
-#include "platform/win/renommage.h"
 #include "platform/win/fichiers.h"
+#include "platform/win/renommage.h"
 #include "session/rensgen.h"
 #include "session/versions.h"
 
@@ -152,9 +152,12 @@ int RepriseReorganisations(const QString& dossierDonnees)
     const QDir donnees(linux(core::AvecAntislash(dossierDonnees)));
     for (const QString& nom : donnees.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
         const QDir d(donnees.filePath(nom));
-        if (d.entryList({ kPrefixeRestes + u'*', u'.' + kPrefixeRestes + u'*', kMarqueRun }, QDir::Files | QDir::Hidden).isEmpty())
+        if (d.entryList({ kPrefixeRestes + u'*', u'.' + kPrefixeRestes + u'*', kMarqueRun },
+                 QDir::Files | QDir::Hidden)
+                .isEmpty())
             continue;
-        const std::optional<win::MarqueTravail> marque = win::MarqueTravail::prend(d.filePath(kMarqueRun), false);
+        const std::optional<win::MarqueTravail> marque
+            = win::MarqueTravail::prend(d.filePath(kMarqueRun), false);
         if (!marque) continue;
         EffaceRestes(win::cheminWindows(d.path()));
         ++n;
@@ -444,7 +447,8 @@ ResultatReorganisation LanceReorganisation(
     c.journal.Titre(QStringLiteral("Analyse de bases de données"));
     c.ecrit(QStringLiteral("Date : ") + vb::Format(vb::Variant(vb::Now()), QStringLiteral("dddd d mmm yyyy h:mm:ss")));
     // Held for the run: a start of the program elsewhere leaves this run's copies alone.
-    const std::optional<win::MarqueTravail> marque = win::MarqueTravail::prend(QDir(linux(dossier)).filePath(kMarqueRun), true);
+    const std::optional<win::MarqueTravail> marque
+        = win::MarqueTravail::prend(QDir(linux(dossier)).filePath(kMarqueRun), true);
     EffaceRestes(dossier);
     QList<BaseReorganisee> bases = ListeBases(dossier, core::programme().RepDonnees);
     c.ecrit(QStringLiteral("Logiciel : VUREZO"));

@@ -39,8 +39,8 @@ namespace {
         struct stat ouvert
         {
         }, actuel {};
-        return fstat(fd, &ouvert) == 0 && stat(chemin.constData(), &actuel) == 0 && ouvert.st_ino == actuel.st_ino
-            && ouvert.st_dev == actuel.st_dev;
+        return fstat(fd, &ouvert) == 0 && stat(chemin.constData(), &actuel) == 0
+            && ouvert.st_ino == actuel.st_ino && ouvert.st_dev == actuel.st_dev;
     }
 
 } // namespace
@@ -48,7 +48,8 @@ namespace {
 bool renomme(const QString& deLinux, const QString& versLinux)
 {
     if (const ArretRenommage& arret = arretRenommage()) arret(deLinux, versLinux);
-    if (::rename(QFile::encodeName(deLinux).constData(), QFile::encodeName(versLinux).constData()) == 0) return true;
+    if (::rename(QFile::encodeName(deLinux).constData(), QFile::encodeName(versLinux).constData()) == 0)
+        return true;
     SetLastError(erreurDepuisErrno(errno));
     return false;
 }
@@ -109,7 +110,8 @@ bool MarqueTravail::ecrit(const QByteArray& contenu)
 {
     if (::ftruncate(m_fd, 0) != 0) return false;
     for (qsizetype fait = 0; fait < contenu.size();) {
-        const ssize_t n = ::pwrite(m_fd, contenu.constData() + fait, static_cast<size_t>(contenu.size() - fait), fait);
+        const ssize_t n
+            = ::pwrite(m_fd, contenu.constData() + fait, static_cast<size_t>(contenu.size() - fait), fait);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         fait += n;

@@ -682,7 +682,9 @@ TEST_F(ArchivageInterrompu, CeQueLaisseUnPosteTueEstRetireAuDemarrageSuivant)
         EXPECT_GT(dossier().size(), 1) << auRenommage;
         EXPECT_EQ(closing::RepriseArchivages(core::programme().RepDonnees), 1) << auRenommage;
         EXPECT_EQ(dossier(), QStringList { QStringLiteral("ARCH_SOC1.zip") }) << auRenommage;
-        EXPECT_EQ(QDir(donnees()).entryList({ QStringLiteral("*.encours") }, QDir::Files | QDir::Hidden), QStringList()) << auRenommage;
+        EXPECT_EQ(QDir(donnees()).entryList({ QStringLiteral("*.encours") }, QDir::Files | QDir::Hidden),
+            QStringList())
+            << auRenommage;
         resteCommeAvant();
         EXPECT_EQ(closing::RepriseArchivages(core::programme().RepDonnees), 0) << auRenommage;
     }

@@ -1168,7 +1168,8 @@ protected:
     // open).
     QStringList entreesDonnees() const
     {
-        QStringList r = QDir(donnees()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList r = QDir(donnees()).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         r.removeAll(QStringLiteral("svgrst.irs"));
         return r;
     }
@@ -1207,7 +1208,8 @@ TEST_F(RenommageTue, UneRestaurationTueeAChaqueRenommageEstAcheveeOuAnnuleeAuDem
         EXPECT_EQ(r.archive, svgWin() + QStringLiteral("SOC1.zip"));
         ASSERT_EQ(textesBoites().size(), 1) << n;
         const QString texte = textesBoites().first();
-        EXPECT_TRUE(texte.contains(QStringLiteral("La restauration du dossier SOC1 a été interrompue"))) << texte.toStdString();
+        EXPECT_TRUE(texte.contains(QStringLiteral("La restauration du dossier SOC1 a été interrompue")))
+            << texte.toStdString();
         EXPECT_TRUE(texte.contains(svgWin() + QStringLiteral("SOC1.zip"))) << texte.toStdString();
         if (r.achevee) {
             ++achevees;
@@ -1253,7 +1255,8 @@ TEST_F(RenommageTue, UneSauvegardeTueeAuRenommageDeSonArchiveNeLaisseAuDemarrage
         EXPECT_TRUE(demarre().isEmpty()) << n;
         EXPECT_EQ(ecran->boites().size(), 0) << n;
         EXPECT_EQ(entreesDonnees(), entrees) << n;
-        EXPECT_EQ(QDir(svg()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        EXPECT_EQ(
+            QDir(svg()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList { QStringLiteral("SOC1.zip") })
             << n;
         const QByteArray archive = contenu(svg() + QStringLiteral("/SOC1.zip"));
@@ -1273,7 +1276,8 @@ TEST_F(Sauvegarde, UneRestaurationEnCoursSurUnAutrePosteNEstPasToucheeAuDemarrag
     QDir(donnees()).mkpath(QStringLiteral("SOC1.rst"));
     ecrit(donnees() + QStringLiteral("/SOC1.rst/VUREZO.mdb"), "en cours");
     auto p = autrePoste();
-    ASSERT_EQ(p->commande(QStringLiteral("marque ") + donnees() + QStringLiteral("/SOC1.rst.encours")), QStringLiteral("OK"));
+    ASSERT_EQ(p->commande(QStringLiteral("marque ") + donnees() + QStringLiteral("/SOC1.rst.encours")),
+        QStringLiteral("OK"));
     EXPECT_TRUE(RepriseSauvegardes().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(donnees() + QStringLiteral("/SOC1.rst/VUREZO.mdb")));
     EXPECT_TRUE(ecran->boites().isEmpty());
@@ -1295,7 +1299,8 @@ TEST_F(Sauvegarde, LArchiveAMettreEnVolumesDUneSauvegardeTueeEstRetireeAuDemarra
     const QString aside = donnees() + QStringLiteral("/SOC1.vol");
     ecrit(aside, "archive entière");
     {
-        std::optional<win::MarqueTravail> enCours = win::MarqueTravail::prend(aside + QStringLiteral(".encours"), false);
+        std::optional<win::MarqueTravail> enCours
+            = win::MarqueTravail::prend(aside + QStringLiteral(".encours"), false);
         ASSERT_TRUE(enCours.has_value());
         EXPECT_TRUE(RepriseSauvegardes().isEmpty());
         EXPECT_TRUE(QFile::exists(aside));

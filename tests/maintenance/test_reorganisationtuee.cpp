@@ -59,7 +59,8 @@ TEST_F(BaseReorganisation, UneReorganisationTueeAChaqueRenommageNeLaisseRienApre
     const QMap<QString, QByteArray> avant = fichiers();
     // The engine's lock files come and go with the openings.
     const auto entrees = [&](const QString& dossier) {
-        QStringList r = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList r
+            = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         r.removeIf([](const QString& nom) { return nom.endsWith(QLatin1String(".ldb")); });
         return r;
     };
@@ -81,9 +82,13 @@ TEST_F(BaseReorganisation, UneReorganisationTueeAChaqueRenommageNeLaisseRienApre
         dansSociete.removeAll(QStringLiteral("Analyse.txt"));
         EXPECT_EQ(dansSociete, societeAvant) << n;
         for (auto it = avant.cbegin(); it != avant.cend(); ++it)
-            if (it.key().endsWith(QLatin1String(".mdb"))) EXPECT_EQ(dao::ControleBase(it.key()), QString()) << it.key().toStdString() << ' ' << n;
+            if (it.key().endsWith(QLatin1String(".mdb")))
+                EXPECT_EQ(dao::ControleBase(it.key()), QString()) << it.key().toStdString() << ' ' << n;
         dao::Database db = dao::DBEngine().OpenDatabase(societe(QStringLiteral("VUREZO.mdb")));
-        EXPECT_EQ(vb::CLng(db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Ecritures")).fields()(0).Value()), 3) << n;
+        EXPECT_EQ(
+            vb::CLng(db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Ecritures")).fields()(0).Value()),
+            3)
+            << n;
         db.Close();
     }
     EXPECT_GT(n, 2);

@@ -25,19 +25,19 @@
 //                        folder (the platform's rename)
 // Arguments: the machine root (Linux) and the data folder (Windows form, with its "\").
 
+#include "tests/support/aide.h"
 #include "company/methodessauvegarde.h"
-#include "company/sauvegarde.h"
-#include "company/reservations.h"
 #include "company/poste.h"
 #include "company/preferences.h"
+#include "company/reservations.h"
+#include "company/sauvegarde.h"
 #include "company/taches.h"
 #include "company/transaction.h"
-#include "core/etat.h"
 #include "core/ecranscript.h"
+#include "core/etat.h"
 #include "platform/win/machine.h"
 #include "platform/win/renommage.h"
 #include "tests/company/fermeture.h"
-#include "tests/support/aide.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -176,7 +176,8 @@ int main(int argc, char** argv)
             std::optional<win::MarqueTravail> prise = win::MarqueTravail::prend(argument, false);
             if (prise) marque.emplace(std::move(*prise));
             repond(prise ? QStringLiteral("OK") : QStringLiteral("ECHEC"));
-        } else if (commande.startsWith(QLatin1String("sauvegarde")) || commande.startsWith(QLatin1String("restaure"))) {
+        } else if (commande.startsWith(QLatin1String("sauvegarde"))
+            || commande.startsWith(QLatin1String("restaure"))) {
             etapes = 0;
             tueA = argument.section(QLatin1Char(' '), 0, 0).toInt();
             parRenommage = commande.endsWith(QLatin1String("-renommage"));

@@ -145,8 +145,9 @@ TEST_F(ChoixSocTest, UnDossierQuiNePeutSOuvrirEstListeAvecSaRaison)
     pilote->clique(f.Bouton(1));
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     EXPECT_EQ(pilote->messages().boites()[0].texte,
-        QStringLiteral("Le dossier SANSSTE ne peut pas être ouvert :\nfichier Ste.Dat absent.\n\nRestaurez-le à partir "
-                       "d'une sauvegarde, ou supprimez-le."));
+        QStringLiteral(
+            "Le dossier SANSSTE ne peut pas être ouvert :\nfichier Ste.Dat absent.\n\nRestaurez-le à partir "
+            "d'une sauvegarde, ou supprimez-le."));
     EXPECT_TRUE(core::dossier().CodeDossier.isEmpty());
     EXPECT_EQ(nombre(QStringLiteral("-1")), 0);
     EXPECT_TRUE(services.appels.isEmpty());

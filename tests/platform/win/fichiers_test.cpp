@@ -165,7 +165,8 @@ TEST_F(FichiersTest, LeDemarrageRetireLesRestesDesEcrivainsTuesDuDossier)
     ecrit(dossier + u"/.Absent.mdb.~77", "copie");
     retireRestesEcritures(dossier);
     EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::System),
-        QStringList({ QStringLiteral(".Absent.mdb.~77"), QStringLiteral("svgrst.irs"), QStringLiteral("VUREZO.ini.TXT") }));
+        QStringList({ QStringLiteral(".Absent.mdb.~77"), QStringLiteral("svgrst.irs"),
+            QStringLiteral("VUREZO.ini.TXT") }));
     EXPECT_EQ(contenu(dossier + u"/VUREZO.ini.TXT"), QByteArray("[Réseau]"));
 }
 
@@ -173,14 +174,19 @@ TEST_F(FichiersTest, LeDemarrageRetireLesRestesDesEcrivainsTuesDuDossier)
 TEST_F(FichiersTest, ChaqueRenommagePasseParLePointDArret)
 {
     QStringList vus;
-    definitArretRenommage([&](const QString& de, const QString& vers) { vus << QFileInfo(de).fileName() + u'>' + QFileInfo(vers).fileName(); });
+    definitArretRenommage([&](const QString& de, const QString& vers) {
+        vus << QFileInfo(de).fileName() + u'>' + QFileInfo(vers).fileName();
+    });
     ecrit(donnees() + u"/a.txt", "a");
     EXPECT_TRUE(MoveFile(donneesWin() + u"a.txt", donneesWin() + u"b.txt"));
-    EXPECT_TRUE(metAJourFichier(donnees() + u"/c.txt", [](const QByteArray&, bool) { return std::optional<QByteArray>("c"); }));
+    EXPECT_TRUE(metAJourFichier(
+        donnees() + u"/c.txt", [](const QByteArray&, bool) { return std::optional<QByteArray>("c"); }));
     definitArretRenommage(nullptr);
     ASSERT_EQ(vus.size(), 2);
     EXPECT_EQ(vus.at(0), QStringLiteral("a.txt>b.txt"));
-    EXPECT_TRUE(vus.at(1).startsWith(QStringLiteral(".c.txt.~")) && vus.at(1).endsWith(QStringLiteral(">c.txt"))) << vus.at(1).toStdString();
+    EXPECT_TRUE(
+        vus.at(1).startsWith(QStringLiteral(".c.txt.~")) && vus.at(1).endsWith(QStringLiteral(">c.txt")))
+        << vus.at(1).toStdString();
 }
 
 // A mark is one work's at a time; its end removes it; a mark left by a work that died (its lock

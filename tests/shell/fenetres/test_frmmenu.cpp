@@ -317,7 +317,8 @@ TEST_F(FenetrePrincipale, UneRestaurationTueeEntreSesRenommagesEstAnnuleeAvantLa
     const QStringList boites = textesBoites();
     ASSERT_GE(boites.size(), 2) << boites.join(u'\n').toStdString();
     // Said before anything else of the start, the warning on the last session included.
-    EXPECT_TRUE(boites.first().startsWith(QStringLiteral("La restauration du dossier ABC a été interrompue"))) << boites.join(u'\n').toStdString();
+    EXPECT_TRUE(boites.first().startsWith(QStringLiteral("La restauration du dossier ABC a été interrompue")))
+        << boites.join(u'\n').toStdString();
     EXPECT_TRUE(boites.first().contains(QStringLiteral("annulée")));
     EXPECT_TRUE(boites.at(1).contains(QStringLiteral("ne s'est"))) << boites.join(u'\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(donnees() + QStringLiteral("/ABC.old")));
