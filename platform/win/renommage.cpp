@@ -63,7 +63,8 @@ std::optional<MarqueTravail> MarqueTravail::prend(const QString& cheminLinux, bo
 {
     const QByteArray chemin = QFile::encodeName(cheminLinux);
     for (;;) {
-        const int fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // A link of that name is never followed: a mark is written into.
+        const int fd = ::open(chemin.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) return std::nullopt;
         if (!verrouille(fd, attendre)) {
             ::close(fd);

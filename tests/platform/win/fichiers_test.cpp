@@ -213,3 +213,12 @@ TEST_F(FichiersTest, UneMarqueDeTravailNEstQuAUnSeulALaFois)
     ASSERT_TRUE(suivante.has_value());
     EXPECT_EQ(suivante->lit(), QByteArray("Etat=copie\r\n"));
 }
+
+// A link put in the mark's place is not followed: the file it points to is never written.
+TEST_F(FichiersTest, UneMarqueNeSuitPasUnLien)
+{
+    ecrit(donnees() + u"/cible.txt", "à garder");
+    ASSERT_TRUE(QFile::link(donnees() + u"/cible.txt", donnees() + u"/SOC1.rst.encours"));
+    EXPECT_FALSE(MarqueTravail::prend(donnees() + u"/SOC1.rst.encours", false).has_value());
+    EXPECT_EQ(contenu(donnees() + u"/cible.txt"), QByteArray("à garder"));
+}
