@@ -605,6 +605,7 @@ void frmMenu::premiereActivation()
     if (core::LitIni(core::SectionPoste(), QStringLiteral("Financier")) == QLatin1String("Oui"))
         m_modele.coche(m_modele.position(QStringLiteral("ExtraE"), 1), true);
     forms::Screen::MousePointer(forms::vbHourglass);
+    RepriseTravauxInterrompus();
     const session::ReouvertureSociete r = session::OuvreDerniereSociete();
     forms::Screen::MousePointer(forms::vbDefault);
     core::AfficheStatut(QString());

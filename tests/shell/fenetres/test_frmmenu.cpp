@@ -302,6 +302,29 @@ TEST_F(FenetrePrincipale, UnDossierDisparuRemetDerSocEtOuvreLaListe)
     EXPECT_EQ(ini(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc")), QStringLiteral("#SOC1"));
 }
 
+TEST_F(FenetrePrincipale, UneRestaurationTueeEntreSesRenommagesEstAnnuleeAvantLaListeDesSocietes)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("#ABC"));
+    // What a restore killed between its two renames leaves: the company aside, the staging folder
+    // beside it, nothing in its place.
+    ASSERT_TRUE(QDir(donnees()).rename(QStringLiteral("ABC"), QStringLiteral("ABC.old")));
+    ASSERT_TRUE(QDir(donnees()).mkpath(QStringLiteral("ABC.rst")));
+    ecrit(donnees() + QStringLiteral("/ABC.rst/VUREZO.mdb"), "à moitié");
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("ABC"));
+    const QStringList boites = textesBoites();
+    ASSERT_GE(boites.size(), 2) << boites.join(u'\n').toStdString();
+    // Said before anything else of the start, the warning on the last session included.
+    EXPECT_TRUE(boites.first().startsWith(QStringLiteral("La restauration du dossier ABC a été interrompue")))
+        << boites.join(u'\n').toStdString();
+    EXPECT_TRUE(boites.first().contains(QStringLiteral("annulée")));
+    EXPECT_TRUE(boites.at(1).contains(QStringLiteral("ne s'est"))) << boites.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(donnees() + QStringLiteral("/ABC.old")));
+    EXPECT_FALSE(QFileInfo::exists(donnees() + QStringLiteral("/ABC.rst")));
+}
+
 TEST_F(FenetrePrincipale, UnPosteNonIdentifieArreteLeProgramme)
 {
     QFile::remove(win::cheminLinux(QStringLiteral("C:\\WINDOWS\\SYSTEM32\\VUREZO.dat")));
