@@ -144,27 +144,42 @@ QString SqlRegistres(const SelectionTVA& s, bool negatif, bool miseAJour, bool a
 QString SqlChiffreAffaires(const SelectionTVA& s, const QString& categorie, bool negatif, bool miseAJour,
     bool anterieurs, bool ventesSeules)
 {
-    const QString colonnes = QStringLiteral("Compte, Reference, ")
+    const QString cat = jetsql::sqlTexte(categorie);
+    // One row per entry line, with its account's rate type: the return library sorts it among the
+    // rubrics by the rubric lines, so an entry line met by several lines of the category (line 01
+    // and the base of line 08) is counted once by each rubric, never twice by one.
+    const QString colonnes = QStringLiteral("Ecritures.Compte AS Compte, Ecritures.Reference AS Reference, ")
         + montant(QStringLiteral("(Ecritures.Montant * Ecritures.Sens)"), negatif)
-        + QStringLiteral(", Ecritures.Date AS DateTVA, Numero, 'Ecritures' AS Origine, LibManu AS Libelle, "
-                         "IIF(Compte LIKE '7*', 'C', 'D') AS TypeTVA, LigneRubriqueTVA.TypeTaux, "
-                         "LigneRubriqueTVA.CategorieAV");
+        + QStringLiteral(", Ecritures.Date AS DateTVA, Ecritures.Numero AS Numero, 'Ecritures' AS Origine, "
+                         "Ecritures.LibManu AS Libelle, "
+                         "IIF(Ecritures.Compte LIKE '7*', 'C', 'D') AS TypeTVA, PlanCP.TvaTypeTaux AS TypeTaux, ")
+        + cat + QStringLiteral(" AS CategorieAV");
     QStringList c = jointures();
-    c << QStringLiteral("LigneRubriqueTVA.CategorieAv = ") + jetsql::sqlTexte(categorie)
-      << QStringLiteral("IIF(LigneRubriqueTVA.Sens = 0, -1, LigneRubriqueTVA.Sens = Ecritures.Sens)");
+    c << QStringLiteral("Ecritures.Compte = PlanCP.Compte");
+    // The account's own VAT kind decides: a root on the class 7 takes the exports of the accounts
+    // marked so, not every sale. An account that says none is French.
+    if (categorie == u"0")
+        c << QStringLiteral("(PlanCP.TypeTVA = '0' OR PlanCP.TypeTVA = '' OR PlanCP.TypeTVA IS NULL)");
+    else
+        c << QStringLiteral("PlanCP.TypeTVA = ") + cat;
+    c << QStringLiteral("EXISTS (SELECT * FROM LigneRubriqueTVA WHERE LigneRubriqueTVA.CategorieAv = ") + cat
+            + QStringLiteral(" AND IIF(LigneRubriqueTVA.Sens = 0, -1, LigneRubriqueTVA.Sens = Ecritures.Sens) "
+                             "AND Ecritures.Compte LIKE LigneRubriqueTVA.Racine & '*')");
     if (ventesSeules)
         c << QStringLiteral("Ecritures.Sens = -1") << QStringLiteral("Ecritures.Compte LIKE '7*'");
     else
         c << QStringLiteral("(Ecritures.Compte LIKE '6*' Or Ecritures.Compte LIKE '7*')");
-    c << QStringLiteral("Ecritures.Compte LIKE LigneRubriqueTVA.Racine & '*'");
+    // A pièce whose VAT is due on its encashment brings its base with that VAT (the register or
+    // the payment's VAT line), in the period of the payment.
+    c << QStringLiteral("(SELECT count(*) FROM Ecritures AS E3 WHERE E3.Piece = Ecritures.Piece "
+                        "AND E3.FlEnc <> 0) = 0");
     if (!prefOui("TVA1")) c << kJournalHorsD;
     // With the earlier movements, the undeclared entries before the period join the period's.
     const QString periode = conditionDate(s, QStringLiteral("Ecritures.Date"), false, false);
     c << (anterieurs ? QStringLiteral("(") + periode + QStringLiteral(" OR (Ecritures.Date < ")
                 + jetsql::sqlDate(s.DateDebut) + QStringLiteral(" AND EcrEnt.DeclarationTVA = ''))")
                      : periode);
-    return surEcritures(
-        s, colonnes, QStringLiteral("Ecritures, EcrEnt, Journaux, LigneRubriqueTVA"), et(c), miseAJour);
+    return surEcritures(s, colonnes, QStringLiteral("Ecritures, EcrEnt, Journaux, PlanCP"), et(c), miseAJour);
 }
 
 QString NombreXML(double nombre)
@@ -387,10 +402,11 @@ QString EcritDonneesTVA(const PreparationTVA& p)
         QString sql;
         const char* origine;
         int numero; // the column of the entry number
+        bool encaissement; // VAT due on the encashment
     } parCompte[] = {
-        { SqlEcrituresDebit(s, false, false, anterieurs), "E", 4 },
-        { SqlEcrituresEncaissement(s, false, false, anterieurs), "E", 4 },
-        { SqlRegistres(s, false, false, anterieurs), "R", 3 },
+        { SqlEcrituresDebit(s, false, false, anterieurs), "E", 4, false },
+        { SqlEcrituresEncaissement(s, false, false, anterieurs), "E", 4, true },
+        { SqlRegistres(s, false, false, anterieurs), "R", 3, true },
     };
     for (const auto& lot : parCompte) {
         dao::Recordset rs = db().OpenRecordset(lot.sql, dao::dbOpenSnapshot);
@@ -404,6 +420,13 @@ QString EcritDonneesTVA(const PreparationTVA& p)
             if (compte.startsWith(QLatin1String("4452"))) {
                 const double taux = c->taux == 0 ? 1 : c->taux;
                 const double base = -core::Arrondi(m / taux * 100, 2);
+                for (const QString& r : racines.value(compte))
+                    lignes.ajoute(QString(r + QStringLiteral("000000000")).left(9), c->taux, c->typeTaux,
+                        c->categorie, base);
+            } else if (lot.encaissement && c->taux != 0 && compte.startsWith(QLatin1String("4457"))) {
+                // VAT due on the encashment: the sale's base is declared with it, the part the
+                // payment settles, on the side of the sale.
+                const double base = core::Arrondi(m / c->taux * 100, 2);
                 for (const QString& r : racines.value(compte))
                     lignes.ajoute(QString(r + QStringLiteral("000000000")).left(9), c->taux, c->typeTaux,
                         c->categorie, base);
@@ -422,7 +445,7 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     {
         const char* categorie;
         bool ventesSeules;
-    } parRubrique[] = { { "4", false }, { "2", true } };
+    } parRubrique[] = { { "0", false }, { "4", false }, { "2", true } };
     for (const auto& lot : parRubrique) {
         dao::Recordset rs = db().OpenRecordset(SqlChiffreAffaires(s, QString::fromLatin1(lot.categorie),
                                                    false, false, anterieurs, lot.ventesSeules),

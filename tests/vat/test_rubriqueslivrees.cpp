@@ -40,9 +40,9 @@ protected:
     }
 };
 
-// A sale in France, and its credit note: only their VAT reaches the return (line 08), and the base
-// is line 01's, which the user completes; neither the exports (DA) nor the intra-community
-// deliveries (DC) take them, whatever the product account.
+// A sale in France, and its credit note: their base reaches line 01 and the base of line 08 (the
+// products have the normal rate type and no VAT kind, so French), their VAT the tax of line 08;
+// neither the exports (DA) nor the intra-community deliveries (DC) take them.
 TEST_F(RubriquesLivrees, UneVenteEnFranceNeVaNiAuxExportationsNiAuxLivraisonsIntracommunautaires)
 {
     compte(QStringLiteral("707000"));
@@ -53,8 +53,8 @@ TEST_F(RubriquesLivrees, UneVenteEnFranceNeVaNiAuxExportationsNiAuxLivraisonsInt
     EXPECT_EQ(montant(*calcul, "DA"), 0);
     EXPECT_EQ(montant(*calcul, "DC"), 0);
     EXPECT_EQ(montant(*calcul, "GL"), 176);
-    EXPECT_EQ(montant(*calcul, "CA"), 0);
-    EXPECT_EQ(montant(*calcul, "FL"), 0);
+    EXPECT_EQ(montant(*calcul, "CA"), 900);
+    EXPECT_EQ(montant(*calcul, "FL"), 900);
 }
 
 } // namespace
