@@ -1,6 +1,7 @@
 // The rubric set the program ships, as a new company gets it: what the ledger's sales bring to the
 // return through the preparation's two files and the return library's computation.
 
+#include "tests/vat/declaration_calculee.h"
 #include "tests/vat/societe_tva.h"
 #include "vat/preparation.h"
 #include "vat/rubriques.h"
@@ -25,18 +26,11 @@ protected:
     // The return of February 2008 as the library computes it from the files the preparation wrote.
     std::unique_ptr<vatreturn::TCalculTVA> declaration()
     {
-        auto calcul = std::make_unique<vatreturn::TCalculTVA>();
-        calcul->m_FichierDonnees = vat::EcritDonneesTVA(preparation(QStringLiteral("E"), QStringLiteral("02/08")));
-        calcul->m_FichierRubriques = vat::EcritRubriquesTVA();
-        calcul->CreateRubriques();
-        calcul->FillRubriques();
-        return calcul;
+        return vztest::declarationCalculee(preparation(QStringLiteral("E"), QStringLiteral("02/08")));
     }
     static double montant(const vatreturn::TCalculTVA& calcul, const char* rubrique)
     {
-        const vatreturn::TItemRubrique* r = calcul.GetRubriqueByIdLong(QStringLiteral("CA3") + QLatin1String(rubrique));
-        EXPECT_NE(r, nullptr) << rubrique;
-        return r ? r->GetAsDouble() : -1e9;
+        return vztest::montantCA3(calcul, rubrique);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "company/preferences.h"
 #include "platform/jetsql/quote.h"
 #include "tests/entry/societe_ecritures.h"
+#include "tests/vat/declaration_calculee.h"
 #include "tools/schema/standard.h"
 #include "vat/calculregistre.h"
 #include "vat/declaration.h"
@@ -182,18 +183,11 @@ protected:
         p.Regime = QStringLiteral("T");
         EXPECT_TRUE(vat::GereEnteteTVA(p.Declaration, vat::ActionEntete::Nouvelle,
             vat::ReferenceDeclaration(p.Regime, vb::Variant(QStringLiteral("01/08")))));
-        auto calcul = std::make_unique<vatreturn::TCalculTVA>();
-        calcul->m_FichierDonnees = vat::EcritDonneesTVA(p);
-        calcul->m_FichierRubriques = vat::EcritRubriquesTVA();
-        calcul->CreateRubriques();
-        calcul->FillRubriques();
-        return calcul;
+        return vztest::declarationCalculee(p);
     }
     static double montant(const vatreturn::TCalculTVA& calcul, const char* rubrique)
     {
-        const vatreturn::TItemRubrique* r = calcul.GetRubriqueByIdLong(QStringLiteral("CA3") + QLatin1String(rubrique));
-        EXPECT_NE(r, nullptr) << rubrique;
-        return r ? r->GetAsDouble() : -1e9;
+        return vztest::montantCA3(calcul, rubrique);
     }
     static bool controles(vatreturn::TCalculTVA& calcul, QString& message)
     {
