@@ -141,6 +141,31 @@ QString SqlRegistres(const SelectionTVA& s, bool negatif, bool miseAJour, bool a
         + et(c);
 }
 
+namespace {
+
+    // The roots of the category's rubric lines with their sides, as one condition on the entry
+    // line (the roots read once, each a quoted literal): a line met by several of them is still
+    // one row. "0" (false) when the category has none.
+    QString racinesDeLaCategorie(const QString& categorie)
+    {
+        QStringList ou;
+        dao::Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT DISTINCT Racine, Sens FROM LigneRubriqueTVA WHERE CategorieAV = ")
+                + jetsql::sqlTexte(categorie),
+            dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString racine = vb::CStr(core::ValeurChamp(rs, 0));
+            const long sens = vb::CLng(core::ValeurChamp(rs, 1));
+            QString condition = QStringLiteral("Ecritures.Compte LIKE ") + jetsql::sqlTexte(racine + u'*');
+            if (sens != 0) condition += QStringLiteral(" AND Ecritures.Sens = ") + QString::number(sens);
+            ou << QStringLiteral("(") + condition + u')';
+        }
+        core::FermeRecordset(rs);
+        return ou.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + ou.join(QStringLiteral(" OR ")) + u')';
+    }
+
+} // namespace
+
 QString SqlChiffreAffaires(const SelectionTVA& s, const QString& categorie, bool negatif, bool miseAJour,
     bool anterieurs, bool ventesSeules)
 {
@@ -162,17 +187,14 @@ QString SqlChiffreAffaires(const SelectionTVA& s, const QString& categorie, bool
         c << QStringLiteral("(PlanCP.TypeTVA = '0' OR PlanCP.TypeTVA = '' OR PlanCP.TypeTVA IS NULL)");
     else
         c << QStringLiteral("PlanCP.TypeTVA = ") + cat;
-    c << QStringLiteral("EXISTS (SELECT * FROM LigneRubriqueTVA WHERE LigneRubriqueTVA.CategorieAv = ") + cat
-            + QStringLiteral(" AND IIF(LigneRubriqueTVA.Sens = 0, -1, LigneRubriqueTVA.Sens = Ecritures.Sens) "
-                             "AND Ecritures.Compte LIKE LigneRubriqueTVA.Racine & '*')");
+    c << racinesDeLaCategorie(categorie);
     if (ventesSeules)
         c << QStringLiteral("Ecritures.Sens = -1") << QStringLiteral("Ecritures.Compte LIKE '7*'");
     else
         c << QStringLiteral("(Ecritures.Compte LIKE '6*' Or Ecritures.Compte LIKE '7*')");
     // A pièce whose VAT is due on its encashment brings its base with that VAT (the register or
     // the payment's VAT line), in the period of the payment.
-    c << QStringLiteral("(SELECT count(*) FROM Ecritures AS E3 WHERE E3.Piece = Ecritures.Piece "
-                        "AND E3.FlEnc <> 0) = 0");
+    c << QStringLiteral("Ecritures.Piece NOT IN (SELECT E3.Piece FROM Ecritures AS E3 WHERE E3.FlEnc <> 0)");
     if (!prefOui("TVA1")) c << kJournalHorsD;
     // With the earlier movements, the undeclared entries before the period join the period's.
     const QString periode = conditionDate(s, QStringLiteral("Ecritures.Date"), false, false);
@@ -447,8 +469,13 @@ QString EcritDonneesTVA(const PreparationTVA& p)
         bool ventesSeules;
     } parRubrique[] = { { "0", false }, { "4", false }, { "2", true } };
     for (const auto& lot : parRubrique) {
-        dao::Recordset rs = db().OpenRecordset(SqlChiffreAffaires(s, QString::fromLatin1(lot.categorie),
-                                                   false, false, anterieurs, lot.ventesSeules),
+        // The library adds the amounts of one account, rate type and side whatever their number:
+        // they reach it summed.
+        dao::Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT Compte, TypeTaux, CategorieAV, Sum(MontantTVA) AS MontantTVA FROM (")
+                + SqlChiffreAffaires(
+                    s, QString::fromLatin1(lot.categorie), false, false, anterieurs, lot.ventesSeules)
+                + QStringLiteral(") GROUP BY Compte, TypeTaux, CategorieAV, IIF(MontantTVA < 0, -1, 1)"),
             dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
             lignes.ajoute(texte(rs, "Compte"), 0, texte(rs, "TypeTaux"), texte(rs, "CategorieAV"),

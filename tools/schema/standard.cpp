@@ -200,7 +200,7 @@ namespace {
     {
         switch (type) {
         case 'A':
-            return QStringLiteral("20,21,22,23,24,25,30,31,32,33,34,35,36,37,38,40,4452,44562,44566,45,471,6");
+            return QStringLiteral("20,21,22,23,24,25,30,31,32,33,34,35,36,37,38,40,4452,44562,44566,44568,44575,45,471,6");
         case 'V':
             return QStringLiteral("41,4457,471,7");
         default:
