@@ -142,6 +142,29 @@ protected:
         return e;
     }
 
+    // A voucher of `journal` at `date` written by the entry's writer: its lines (account, amount:
+    // positive a debit) each with `reference`, its label `libelle`.
+    void ecritPiece(const QString& journal, const vb::Variant& date, const QList<QPair<QString, double>>& lignes,
+        const QString& reference = QString(), const QString& libelle = QString())
+    {
+        entry::EntetePiece e = entete(journal, date);
+        e.LibPiece = libelle;
+        QList<entry::LigneEcriture> l;
+        for (const auto& [c, m] : lignes)
+            l << ligne(c, m, reference);
+        ASSERT_TRUE(entry::EcritPiece(e, l));
+    }
+    // The first column of a statement's rows, as texts.
+    QStringList lignesRequete(const QString& sql)
+    {
+        QStringList l;
+        dao::Recordset rs = db().OpenRecordset(sql, dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            l << vb::CStr(rs(0).Value());
+        rs.Close();
+        return l;
+    }
+
     double totalJournal(const QString& champ, const QString& code = QStringLiteral("VE"))
     {
         return somme(QStringLiteral("SELECT ") + champ + QStringLiteral(" FROM Journaux WHERE Code = '")
