@@ -427,12 +427,12 @@ namespace {
             } else {
                 cj.setCmptAtt(associe);
             }
-            if (!cj.Ecrit())
-                return echec(QStringLiteral("journal '%1' impossible à créer%2")
-                                 .arg(m_journal,
-                                     cj.VErreur().isEmpty()
-                                         ? QString()
-                                         : QStringLiteral(" : ") + QString(cj.VErreur()).replace(u'@', u' ')));
+            if (!cj.Ecrit()) {
+                const QString pourquoi = QString(cj.VErreur()).replace(u'@', u' ');
+                return echec(
+                    QStringLiteral("journal '%1' impossible à créer%2")
+                        .arg(m_journal, pourquoi.isEmpty() ? QString() : QStringLiteral(" : ") + pourquoi));
+            }
             m_journaux.remove(m_journal);
             journalConnu(m_journal);
             return true;

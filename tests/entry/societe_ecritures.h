@@ -144,8 +144,9 @@ protected:
 
     // A voucher of `journal` at `date` written by the entry's writer: its lines (account, amount:
     // positive a debit) each with `reference`, its label `libelle`.
-    void ecritPiece(const QString& journal, const vb::Variant& date, const QList<QPair<QString, double>>& lignes,
-        const QString& reference = QString(), const QString& libelle = QString())
+    void ecritPiece(const QString& journal, const vb::Variant& date,
+        const QList<QPair<QString, double>>& lignes, const QString& reference = QString(),
+        const QString& libelle = QString())
     {
         entry::EntetePiece e = entete(journal, date);
         e.LibPiece = libelle;

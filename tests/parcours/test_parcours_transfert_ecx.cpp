@@ -57,13 +57,15 @@ namespace {
 
     // A treasury journal from its card: its account on the "Trésorerie" page, ticked as cash when
     // asked.
-    void creeJournalTresorerie(Poste& poste, const QString& code, const QString& nom, const QString& compte, bool caisse)
+    void creeJournalTresorerie(
+        Poste& poste, const QString& code, const QString& nom, const QString& compte, bool caisse)
     {
         ASSERT_NO_FATAL_FAILURE(
             ouvreCarteJournal(poste, code, nom, QStringLiteral("T"), QStringLiteral("Trésorerie")));
         ASSERT_TRUE(poste.touches(QStringLiteral("%t"))); // "&Trésorerie"
         if (caisse) ASSERT_TRUE(poste.clique(QStringLiteral("frmjournal"), QStringLiteral("Coche(30)")));
-        ASSERT_NO_FATAL_FAILURE(remplaceChamp(poste, QStringLiteral("frmjournal"), QStringLiteral("Saisie(38)"), compte));
+        ASSERT_NO_FATAL_FAILURE(
+            remplaceChamp(poste, QStringLiteral("frmjournal"), QStringLiteral("Saisie(38)"), compte));
         ASSERT_NO_FATAL_FAILURE(enregistreCarteJournal(poste));
     }
 
@@ -117,7 +119,8 @@ namespace {
         EXPECT_TRUE(poste.clique(b, QStringLiteral("Coche(7)"))); // "Non Mouvementés:" unticked
         choisitEcran(poste, b);
         valideVersApercu(poste);
-        r.first = exporteApercuEnPdf(poste, b, dossier + QStringLiteral("/Balance ") + nom + QStringLiteral(".pdf"),
+        r.first = exporteApercuEnPdf(poste, b,
+            dossier + QStringLiteral("/Balance ") + nom + QStringLiteral(".pdf"),
             QStringLiteral("706000000"));
         EXPECT_TRUE(poste.touches(QStringLiteral("{ESC}")));
         EXPECT_TRUE(poste.attendsFermeture(b)) << poste.etat().toStdString();
@@ -131,11 +134,13 @@ namespace {
         EXPECT_TRUE(poste.touches(QStringLiteral("E")));
         EXPECT_TRUE(poste.touches(QStringLiteral("{F2}")));
         EXPECT_TRUE(poste.attends(QStringLiteral("frmVisu"))) << poste.etat().toStdString();
-        for (int i = 0; i < 100 && !poste.texte(QStringLiteral("frmVisu"), QStringLiteral("label(1)")).contains(u'/')
+        for (int i = 0;
+             i < 100 && !poste.texte(QStringLiteral("frmVisu"), QStringLiteral("label(1)")).contains(u'/')
              && poste.attends(QStringLiteral("frmVisu"));
              ++i) { }
         r.second = exporteApercuEnPdf(poste, g,
-            dossier + QStringLiteral("/Grand livre ") + nom + QStringLiteral(".pdf"), QStringLiteral("Total général"));
+            dossier + QStringLiteral("/Grand livre ") + nom + QStringLiteral(".pdf"),
+            QStringLiteral("Total général"));
         EXPECT_TRUE(poste.touches(QStringLiteral("{ESC}")));
         EXPECT_TRUE(poste.attendsFermeture(g)) << poste.etat().toStdString();
         return r;
@@ -145,13 +150,17 @@ namespace {
     QStringList lignesECR(const QString& dossier)
     {
         QStringList r;
-        for (const QString& nom : QDir(dossier).entryList({ QStringLiteral("ecr*.dat") }, QDir::Files, QDir::Name)) {
+        for (const QString& nom :
+            QDir(dossier).entryList({ QStringLiteral("ecr*.dat") }, QDir::Files, QDir::Name)) {
             QFile f(QDir(dossier).filePath(nom));
             if (!f.open(QIODevice::ReadOnly)) return { QStringLiteral("<illisible> ") + nom };
             const QByteArray t = f.readAll();
             for (qsizetype p = 0; p + 922 <= t.size(); p += 922) {
                 const auto nombre = [&](int debut) {
-                    return QString::fromLatin1(t.mid(p + debut - 1, 20)).trimmed().replace(u',', u'.').toDouble();
+                    return QString::fromLatin1(t.mid(p + debut - 1, 20))
+                        .trimmed()
+                        .replace(u',', u'.')
+                        .toDouble();
                 };
                 r << QStringLiteral("%1 %2 %3")
                          .arg(QString::fromLatin1(t.mid(p + 8, 9)).trimmed())
@@ -182,19 +191,23 @@ TEST_F(Parcours, UnMoisExporteEnEcxSeRetrouveAuCentimePresDansUneAutreSociete)
         *poste, QStringLiteral("BP"), QStringLiteral("Banque postale"), QStringLiteral("512000000"), false));
     ASSERT_NO_FATAL_FAILURE(creeJournalTresorerie(
         *poste, QStringLiteral("CS"), QStringLiteral("Caisse boutique"), QStringLiteral("530000000"), true));
-    EXPECT_EQ(lignes(kPremiere, QStringLiteral("SELECT Code, Type, cmptsold, Flcaisse FROM Journaux WHERE Code IN "
-                                               "('BP', 'CS') ORDER BY Code")),
+    EXPECT_EQ(lignes(kPremiere,
+                  QStringLiteral("SELECT Code, Type, cmptsold, Flcaisse FROM Journaux WHERE Code IN "
+                                 "('BP', 'CS') ORDER BY Code")),
         (QStringList { QStringLiteral("BP\tT\t512000000\tFaux"), QStringLiteral("CS\tT\t530000000\tVrai") }));
 
     ASSERT_NO_FATAL_FAILURE(enregistreFacture(*poste));
-    ASSERT_NO_FATAL_FAILURE(saisitPiece(*poste, QStringLiteral("AC"), QStringLiteral("Achats"),
-        QStringLiteral("Farine Moulin"),
-        { { "601000000", "DEBIT", "410,10" }, { "445661000", "DEBIT", "22,56" }, { "401000000", "CREDIT", "432,66" } }));
+    ASSERT_NO_FATAL_FAILURE(
+        saisitPiece(*poste, QStringLiteral("AC"), QStringLiteral("Achats"), QStringLiteral("Farine Moulin"),
+            { { "601000000", "DEBIT", "410,10" }, { "445661000", "DEBIT", "22,56" },
+                { "401000000", "CREDIT", "432,66" } }));
     ASSERT_NO_FATAL_FAILURE(saisitPiece(*poste, QStringLiteral("BP"), QStringLiteral("Banque postale"),
-        QStringLiteral("Règlement Dupont"), { { "512000000", "DEBIT", "1200" }, { "411000000", "CREDIT", "1200" } }));
+        QStringLiteral("Règlement Dupont"),
+        { { "512000000", "DEBIT", "1200" }, { "411000000", "CREDIT", "1200" } }));
     ASSERT_NO_FATAL_FAILURE(saisitPiece(*poste, QStringLiteral("CS"), QStringLiteral("Caisse boutique"),
         QStringLiteral("Ventes comptoir"),
-        { { "530000000", "DEBIT", "36,60" }, { "706000000", "CREDIT", "30,50" }, { "445710000", "CREDIT", "6,10" } }));
+        { { "530000000", "DEBIT", "36,60" }, { "706000000", "CREDIT", "30,50" },
+            { "445710000", "CREDIT", "6,10" } }));
     const QString lignesPieces = QStringLiteral(
         "SELECT Journal, Format([Date], 'yyyy-mm-dd'), Compte, Format(Sens * Signe * Montant, '0.00') FROM "
         "Ecritures ORDER BY Journal, [Date], Compte, Sens * Signe * Montant");
@@ -208,10 +221,13 @@ TEST_F(Parcours, UnMoisExporteEnEcxSeRetrouveAuCentimePresDansUneAutreSociete)
     ASSERT_TRUE(QFile::exists(ecx));
 
     // The second company, from the standard data, without BP or CS.
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Général"), QStringLiteral("Dossiers") }));
+    ASSERT_TRUE(
+        poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Général"), QStringLiteral("Dossiers") }));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc"))) << poste->etat().toStdString();
-    ASSERT_NO_FATAL_FAILURE(creeDossier(*poste, QStringLiteral("Boulangerie Martin Nord"), QStringLiteral("SOC02")));
-    EXPECT_TRUE(lignes(kSeconde, QStringLiteral("SELECT Code FROM Journaux WHERE Code IN ('BP', 'CS')")).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(
+        creeDossier(*poste, QStringLiteral("Boulangerie Martin Nord"), QStringLiteral("SOC02")));
+    EXPECT_TRUE(
+        lignes(kSeconde, QStringLiteral("SELECT Code FROM Journaux WHERE Code IN ('BP', 'CS')")).isEmpty());
 
     // The file brought in by the regularisation wizard.
     const QString assistant = QStringLiteral("FrmAssistantImport");
@@ -221,15 +237,17 @@ TEST_F(Parcours, UnMoisExporteEnEcxSeRetrouveAuCentimePresDansUneAutreSociete)
         << poste->etat().toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(assistant)) << poste->etat().toStdString();
-    EXPECT_EQ(lignes(kSeconde, QStringLiteral("SELECT Code, Nom, Type, cmptsold FROM Journaux WHERE Code IN "
-                                              "('BP', 'CS') ORDER BY Code")),
+    EXPECT_EQ(lignes(kSeconde,
+                  QStringLiteral("SELECT Code, Nom, Type, cmptsold FROM Journaux WHERE Code IN "
+                                 "('BP', 'CS') ORDER BY Code")),
         (QStringList { QStringLiteral("BP\tBanque postale\tT\t512000000"),
             QStringLiteral("CS\tCaisse boutique\tT\t530000000") }));
     EXPECT_EQ(lignes(kSeconde, lignesPieces), pieces);
 
     // The editions of both companies, the same figures.
     const auto [balanceSeconde, livreSeconde] = editions(*poste, m_temp->path(), QStringLiteral("Nord"));
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Général"), QStringLiteral("Dossiers") }));
+    ASSERT_TRUE(
+        poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Général"), QStringLiteral("Dossiers") }));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc"))) << poste->etat().toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}{ENTER}")));
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmChoixSoc"))) << poste->etat().toStdString();
@@ -238,10 +256,11 @@ TEST_F(Parcours, UnMoisExporteEnEcxSeRetrouveAuCentimePresDansUneAutreSociete)
     const auto [balance, livre] = editions(*poste, m_temp->path(), QStringLiteral("Martin"));
     EXPECT_FALSE(lignesChiffrees(balance).isEmpty()) << balance.toStdString();
     EXPECT_EQ(lignesChiffrees(balanceSeconde), lignesChiffrees(balance))
-        << balance.toStdString() << "\n----\n" << balanceSeconde.toStdString();
+        << balance.toStdString() << "\n----\n"
+        << balanceSeconde.toStdString();
     EXPECT_FALSE(lignesChiffrees(livre).isEmpty()) << livre.toStdString();
-    EXPECT_EQ(lignesChiffrees(livreSeconde), lignesChiffrees(livre))
-        << livre.toStdString() << "\n----\n" << livreSeconde.toStdString();
+    EXPECT_EQ(lignesChiffrees(livreSeconde), lignesChiffrees(livre)) << livre.toStdString() << "\n----\n"
+                                                                     << livreSeconde.toStdString();
 
     // The same month as ECR files: the vouchers' amounts.
     ASSERT_NO_FATAL_FAILURE(exporteMois(*poste, mois, QStringLiteral("R"), QStringLiteral("C:\\")));
@@ -249,7 +268,10 @@ TEST_F(Parcours, UnMoisExporteEnEcxSeRetrouveAuCentimePresDansUneAutreSociete)
     for (const QString& l : pieces) {
         const QStringList c = l.split(u'\t');
         const double m = QString(c.value(3)).replace(u',', u'.').toDouble();
-        attendues << QStringLiteral("%1 %2 %3").arg(c.value(2)).arg(m > 0 ? m : 0, 0, 'f', 2).arg(m < 0 ? -m : 0, 0, 'f', 2);
+        attendues << QStringLiteral("%1 %2 %3")
+                         .arg(c.value(2))
+                         .arg(m > 0 ? m : 0, 0, 'f', 2)
+                         .arg(m < 0 ? -m : 0, 0, 'f', 2);
     }
     attendues.sort();
     EXPECT_EQ(lignesECR(racineOrdinateur(QStringLiteral("poste1")) + QStringLiteral("/C/ecr")), attendues);

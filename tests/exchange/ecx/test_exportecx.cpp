@@ -606,7 +606,8 @@ TEST_F(ExportECXTest, FichiersECRDuFichierECX)
     execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant) VALUES (%1, 1, 'P1', 120.5)")
                 .arg(lv[1].Numero));
     entry::EntetePiece a = entete(QStringLiteral("AC"), vb::DateSerial(2008, 1, 3));
-    QList<entry::LigneEcriture> la { ligne(QStringLiteral("411000"), -7), ligne(QStringLiteral("706000"), 7) };
+    QList<entry::LigneEcriture> la { ligne(QStringLiteral("411000"), -7),
+        ligne(QStringLiteral("706000"), 7) };
     ASSERT_TRUE(entry::EcritPiece(a, la));
     OptionsExportECX o;
     o.Analytique = true;
@@ -668,8 +669,8 @@ TEST_F(ExportECXTest, LesFichiersECRRelusDansUneAutreSocieteDonnentLesMemesPiece
     const QString requete = QStringLiteral(
         "SELECT Journal & ' ' & Format([Date], 'yyyy-mm-dd') & ' ' & Compte & ' ' & Format(Sens * Signe * "
         "Montant, '0.00') & ' ' & Reference & ' ' & LibManu FROM Ecritures ORDER BY Journal, [Date], Compte");
-    const QString pieces = QStringLiteral(
-        "SELECT Journal & ' ' & Format([Date], 'yyyy-mm-dd') & ' ' & LibPiece FROM EcrEnt ORDER BY Journal, [Date]");
+    const QString pieces = QStringLiteral("SELECT Journal & ' ' & Format([Date], 'yyyy-mm-dd') & ' ' & "
+                                          "LibPiece FROM EcrEnt ORDER BY Journal, [Date]");
     const QStringList lignesAvant = lignesRequete(requete), piecesAvant = lignesRequete(pieces);
     ASSERT_EQ(lignesAvant.size(), 11);
     exporte({});
@@ -689,7 +690,8 @@ TEST_F(ExportECXTest, LesFichiersECRRelusDansUneAutreSocieteDonnentLesMemesPiece
     for (const QString& f : fichiers) {
         exchange::ImportFixe import;
         import.Session = QStringLiteral("S1");
-        ASSERT_EQ(import.Traitement(envoi + QStringLiteral("/ecr/") + f), exchange::ImportFixe::Issue::Integre)
+        ASSERT_EQ(
+            import.Traitement(envoi + QStringLiteral("/ecr/") + f), exchange::ImportFixe::Issue::Integre)
             << f.toStdString() << ' ' << import.Raison().toStdString();
         EXPECT_EQ(import.Rejets, 0) << f.toStdString();
     }

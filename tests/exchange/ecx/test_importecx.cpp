@@ -563,13 +563,15 @@ TEST_F(ImportECXTest, LesJournauxManquantsSontCreesAvecLeCompteAssocieDuFichier)
     EXPECT_EQ(import.NbRejets(), 0);
     QStringList crees;
     dao::Recordset rs = db().OpenRecordset(
-        QStringLiteral("SELECT Code, Nom, Type, cmptsold, Flcaisse, CmptAtt FROM Journaux WHERE Code IN ('BP', "
-                       "'CS', 'OA', 'OV') ORDER BY Code"),
+        QStringLiteral(
+            "SELECT Code, Nom, Type, cmptsold, Flcaisse, CmptAtt FROM Journaux WHERE Code IN ('BP', "
+            "'CS', 'OA', 'OV') ORDER BY Code"),
         dao::dbOpenSnapshot);
     for (; !rs.Eof(); rs.MoveNext())
         crees << QStringLiteral("%1 %2 %3 [%4] %5 [%6]")
                      .arg(vb::CStr(rs(0).Value()), vb::CStr(rs(1).Value()), vb::CStr(rs(2).Value()),
-                         vb::CStr(rs(3).Value()), vb::CBool(rs(4).Value()) ? QStringLiteral("caisse") : QStringLiteral("-"),
+                         vb::CStr(rs(3).Value()),
+                         vb::CBool(rs(4).Value()) ? QStringLiteral("caisse") : QStringLiteral("-"),
                          vb::CStr(rs(5).Value()));
     rs.Close();
     EXPECT_EQ(crees,
@@ -590,8 +592,9 @@ TEST_F(ImportECXTest, AllerRetourDUnMoisAvecBanqueEtCaisseDansUneSocieteNeuve)
         compte(QString::fromLatin1(c));
     execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto, cmptsold) VALUES ('BP', 'Banque "
                            "postale', 'T', 'A', '512100000')"));
-    execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto, cmptsold, Flcaisse) VALUES ('CS', "
-                           "'Caisse boutique', 'T', 'A', '531000000', True)"));
+    execute(
+        QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto, cmptsold, Flcaisse) VALUES ('CS', "
+                       "'Caisse boutique', 'T', 'A', '531000000', True)"));
     const auto poste = [this](const QString& journal, int jour, const QList<QPair<QString, double>>& lignes) {
         ecritPiece(journal, vb::DateSerial(2008, 2, jour), lignes, QStringLiteral("P%1").arg(jour));
     };
@@ -614,13 +617,15 @@ TEST_F(ImportECXTest, AllerRetourDUnMoisAvecBanqueEtCaisseDansUneSocieteNeuve)
         << raison.toStdString();
 
     ASSERT_NO_FATAL_FAILURE(ouvreSocieteStandard(QStringLiteral("NEUVE")));
-    ASSERT_EQ(lignesRequete(QStringLiteral("SELECT Code FROM Journaux WHERE Code IN ('BP', 'CS')")), QStringList());
+    ASSERT_EQ(
+        lignesRequete(QStringLiteral("SELECT Code FROM Journaux WHERE Code IN ('BP', 'CS')")), QStringList());
     ASSERT_GT(nombre(QStringLiteral("Journaux")), 0) << "the standard journals";
     exchange::ImportECX import;
     ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
     EXPECT_EQ(import.NbRejets(), 0);
-    EXPECT_EQ(lignesRequete(QStringLiteral("SELECT Code & ' ' & Nom & ' ' & Type & ' ' & cmptsold FROM Journaux WHERE "
-                                  "Code IN ('BP', 'CS') ORDER BY Code")),
+    EXPECT_EQ(lignesRequete(
+                  QStringLiteral("SELECT Code & ' ' & Nom & ' ' & Type & ' ' & cmptsold FROM Journaux WHERE "
+                                 "Code IN ('BP', 'CS') ORDER BY Code")),
         (QStringList { "BP Banque postale T 512100000", "CS Caisse boutique T 531000000" }));
     EXPECT_EQ(lignesRequete(requete), avant);
 }

@@ -604,7 +604,8 @@ TEST_F(ExportEcxFenetres, LApercuEcrListeLesFichiersQueLExportAEcrits)
     ASSERT_EQ(w.ListType.List(1), QStringLiteral("Export écritures TALVERE ECR"));
     pilote->clique(w.Bouton(FrmAssistantExport::BoutonApercu));
     forms::DoEvents();
-    auto* apercu = dynamic_cast<exchange::FrmApercu_Expert*>(pilote->fenetre(QStringLiteral("FrmApercu_Expert")));
+    auto* apercu
+        = dynamic_cast<exchange::FrmApercu_Expert*>(pilote->fenetre(QStringLiteral("FrmApercu_Expert")));
     ASSERT_NE(apercu, nullptr);
     EXPECT_EQ(apercu->ModeAffichage(), exchange::FrmApercu_Expert::ModeTexte);
     ASSERT_EQ(apercu->lvFichiers.ListCount(), 2);

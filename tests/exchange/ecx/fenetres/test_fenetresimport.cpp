@@ -246,11 +246,13 @@ TEST_F(FenetresImport, LApercuMontreChaqueGenreDeFichier)
     QDir().mkpath(dossier);
     // The ECR files where the export writes them, written by the export's own conversion.
     vztest::ecrit(dossier + QStringLiteral("export.ecx"),
-        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-01\">"
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><JOURNAL CODE=\"VE\"><PIECE "
+        "DATEECR=\"2008-02-01\">"
         "<LIGNE COMPTE=\"411000000\" SENS=\"1\" MONTANTREF=\" 10\" MONTANT=\" 0\"/>"
         "<LIGNE COMPTE=\"706000000\" SENS=\"-1\" MONTANTREF=\" 10\" MONTANT=\" 0\"/></PIECE></JOURNAL>"
         "<JOURNAL CODE=\"AC\"><PIECE DATEECR=\"2008-02-01\">"
-        "<LIGNE COMPTE=\"401000000\" SENS=\"-1\" MONTANTREF=\" 5\" MONTANT=\" 0\"/></PIECE></JOURNAL></ECX>\n");
+        "<LIGNE COMPTE=\"401000000\" SENS=\"-1\" MONTANTREF=\" 5\" MONTANT=\" "
+        "0\"/></PIECE></JOURNAL></ECX>\n");
     ASSERT_TRUE(exchange::EcritFichiersECR(dossier + QStringLiteral("export.ecx"), dossier));
     vztest::ecrit(dossier + QStringLiteral("greffon.txt"), "une seule ligne");
     const struct
