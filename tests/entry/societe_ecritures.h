@@ -57,6 +57,27 @@ protected:
     void ouvreSociete() { ouvreSociete(donneesWin(), base()); }
 
     QString base() const { return donnees() + QStringLiteral("/SOC1/Vurezo.mdb"); }
+
+    // The open company closed, its shared cursors first, before another one is opened.
+    void fermeSociete()
+    {
+        server::FermeTablesGlobales();
+        db().Close();
+        core::base().DbDossier = dao::Database();
+    }
+    // The company `code` of the data folder open in place of SOC1, as the program has a company
+    // open: the same fiscal years, its own folder, preferences and task registry.
+    void ouvreAutreSociete(const QString& code)
+    {
+        vztest::ouvreDossierExercices(
+            donneesWin(), donnees() + u'/' + code + u'/' + core::schema::BaseDossier);
+        core::DossierOuvert& d = core::dossier();
+        d.CodeDossier = code;
+        d.RepDossier = donneesWin() + code + u'\\';
+        d.FichierIniSte = d.RepDossier + QStringLiteral("Ste.ini");
+        company::preferences().reinitialise();
+        ASSERT_TRUE(company::registre().InitTache());
+    }
     dao::Database& db() { return core::base().DbDossier; }
     void execute(const QString& sql) { db().Execute(sql, dao::dbFailOnError); }
     vb::Variant valeur(const QString& sql) { return core::ValeurRequete(sql); }

@@ -179,24 +179,16 @@ protected:
     }
     QString fichier() const { return donnees() + QStringLiteral("/export.ecx"); }
 
-    // Another company of the data folder, made from the declarations and open in place of this
-    // one, as the program has a company open: the same fiscal years, its own folder and books.
-    void ouvreAutreSociete(const QString& code)
+    // Another company of the data folder, made from the declarations, open in place of this one.
+    void ouvreSocieteVierge(const QString& code)
     {
-        server::FermeTablesGlobales();
-        db().Close();
+        fermeSociete();
         core::schema::Registre r;
         structure::declareTout(r);
         QDir(donnees()).mkpath(code);
-        const QString base = donnees() + u'/' + code + u'/' + core::schema::BaseDossier;
-        core::schema::CreeBase(base, *r.base(core::schema::BaseDossier));
-        vztest::ouvreDossierExercices(donneesWin(), base);
-        core::DossierOuvert& d = core::dossier();
-        d.CodeDossier = code;
-        d.RepDossier = donneesWin() + code + u'\\';
-        d.FichierIniSte = d.RepDossier + QStringLiteral("Ste.ini");
-        company::preferences().reinitialise();
-        ASSERT_TRUE(company::registre().InitTache());
+        core::schema::CreeBase(
+            donnees() + u'/' + code + u'/' + core::schema::BaseDossier, *r.base(core::schema::BaseDossier));
+        ouvreAutreSociete(code);
     }
 
     std::unique_ptr<exchange::MoteurLocal> local;
@@ -680,7 +672,7 @@ TEST_F(ExportECXTest, LesFichiersECRRelusDansUneAutreSocieteDonnentLesMemesPiece
     const QStringList fichiers = QDir(envoi + QStringLiteral("/ecr")).entryList(QDir::Files, QDir::Name);
     ASSERT_EQ(fichiers, (QStringList { "ecrAC  .dat", "ecrBQ  .dat", "ecrVE  .dat" }));
 
-    ouvreAutreSociete(QStringLiteral("SOC2"));
+    ASSERT_NO_FATAL_FAILURE(ouvreSocieteVierge(QStringLiteral("SOC2")));
     ASSERT_EQ(nombre(QStringLiteral("Ecritures")), 0);
     for (const QString& c : comptes)
         compte(c);

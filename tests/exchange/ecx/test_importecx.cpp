@@ -72,21 +72,12 @@ protected:
     // with the same fiscal years.
     void ouvreSocieteStandard(const QString& code)
     {
-        server::FermeTablesGlobales();
-        db().Close();
-        core::base().DbDossier = dao::Database();
+        fermeSociete();
         ASSERT_TRUE(programme.isValid());
         installation::InstalleDonnees(donnees(), programme.path());
         core::dossier().CodeDossier.clear();
         ASSERT_TRUE(shell::DossierCreer(code, true));
-        const QString base = donnees() + u'/' + code + QStringLiteral("/Vurezo.mdb");
-        vztest::ouvreDossierExercices(donneesWin(), base);
-        core::DossierOuvert& d = core::dossier();
-        d.CodeDossier = code;
-        d.RepDossier = donneesWin() + code + u'\\';
-        d.FichierIniSte = d.RepDossier + QStringLiteral("Ste.ini");
-        company::preferences().reinitialise();
-        ASSERT_TRUE(company::registre().InitTache());
+        ouvreAutreSociete(code);
     }
     QTemporaryDir programme;
 
