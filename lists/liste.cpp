@@ -640,22 +640,30 @@ void Liste::SetLignesParEnreg(int lignes)
 
 // ---------------------------------------------------------------- conditions
 
+void Liste::reconstruitFiltree(const QString& condition)
+{
+    // Rows the filter lets through are shown from the first one, not around the current row.
+    m_depuisPremiere = true;
+    RegenereRcs(condition);
+    m_depuisPremiere = false;
+}
+
 void Liste::AddWherePrincipal(const QString& condition)
 {
     m_wherePrincipal = condition;
-    if (!m_rs.isNothing()) RegenereRcs(m_whereListe);
+    if (!m_rs.isNothing()) reconstruitFiltree(m_whereListe);
 }
 
 void Liste::AddWhere(const QString& condition, bool distinctRow)
 {
     m_distinctRow = distinctRow;
-    RegenereRcs(condition);
+    reconstruitFiltree(condition);
 }
 
 void Liste::setFiltreListe(const QString& condition)
 {
     m_filtreListe = condition;
-    RegenereRcs(m_whereListe);
+    reconstruitFiltree(m_whereListe);
     TitreListe(m_vue.nom);
 }
 
@@ -676,7 +684,7 @@ void Liste::TraiteFiltre(const QList<LigneFiltre>& conditions)
     m_fromFiltre = from == fromVue ? QString() : from;
     m_silencieux = true;
     const QString requete = m_sqlRcs;
-    RegenereRcs(m_whereListe);
+    reconstruitFiltree(m_whereListe);
     m_silencieux = false;
     if (m_sqlRcs == requete && !nouveau.isEmpty()) {
         core::MsgBoite(QStringLiteral("!#Erreur dans la composition du filtre."), QStringLiteral("Erreur"));
@@ -691,7 +699,7 @@ void Liste::TraiteFiltre(const QList<LigneFiltre>& conditions)
 void Liste::setFiltreAuto(const QString& condition)
 {
     m_filtreAuto = condition;
-    RegenereRcs(m_whereListe);
+    reconstruitFiltree(m_whereListe);
     TitreListe(m_vue.nom);
 }
 
@@ -721,6 +729,15 @@ QByteArray Liste::signetCourant() const
     } catch (const vb::Erreur&) {
         return {};
     }
+}
+
+vb::Variant Liste::GetIDSignet(const QByteArray& signet)
+{
+    const QByteArray avant = signetCourant();
+    vb::Variant id = vb::Null;
+    if (vaA(signet)) id = GetID();
+    vaA(avant);
+    return id;
 }
 
 bool Liste::vaA(const QByteArray& signet)
@@ -1120,6 +1137,7 @@ void Liste::RegenereRcs(const std::optional<QString>& nouvelleCondition)
     } catch (const vb::Erreur&) {
     }
     criteres.removeAll(QString());
+    if (m_depuisPremiere) criteres.clear();
     const std::shared_ptr<bool> vivante = m_vivante;
     if (!nouvelleCondition) {
         try {

@@ -234,6 +234,8 @@ public:
     bool EOF_() const { return m_eof; }
     bool BOF_() const { return m_bof; }
     vb::Variant GetID(bool flAff = false);
+    // GetID of the row of that bookmark; the recordset comes back to where it was.
+    vb::Variant GetIDSignet(const QByteArray& signet);
     bool EnregValide();
     static long BkmToLong(const QByteArray& signet);
     void RegenereRcs(const std::optional<QString>& nouvelleCondition = std::nullopt);
@@ -317,6 +319,8 @@ public:
 private:
     bool appliqueColonnes(const QString& sql, const QList<ColonneListe>& attributs, int recherche);
     void notifieLigne();
+    void reconstruitFiltree(const QString& condition);
+    bool m_depuisPremiere = false;
     bool activeVue(const Vue& vue);
     void nouveauRecordset();
     void construitColonnes();

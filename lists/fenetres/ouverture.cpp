@@ -16,6 +16,8 @@
 #include "platform/qorcmn/qorcmn.h"
 #include "platform/qorctl/stdsais.h"
 #include "platform/vb/erreur.h"
+#include "session/acces.h"
+#include "session/listes.h"
 #include "session/miseajour.h"
 
 namespace lists {
@@ -101,6 +103,7 @@ InitListe InitDeDescripteur(const session::DefListe& def, ProprietaireListe* feu
     i.NomFeuille = def.CodeFiche;
     i.Simple = def.ListeSimple;
     i.GestionTotaux = def.GestionTotaux;
+    i.IconCreerIndex = def.ModeChoix;
     i.ModeStat = def.TypeVue == QLatin1String("LECR") || def.TypeVue == QLatin1String("LECRENT")
         || def.TypeVue == QLatin1String("LHECRENT");
     return i;
@@ -129,7 +132,7 @@ bool ChercherPremierListe(ProprietaireListe* proprietaire, const QString& champ,
 }
 
 bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const session::DefListe& def,
-    long vueForcee, std::shared_ptr<ProprietaireListe> garde)
+    long vueForcee, std::shared_ptr<ProprietaireListe> garde, int optionTenue)
 {
     for (frmQORListe* ouverte : ListesOuvertes()) {
         const Liste& l = ouverte->liste();
@@ -154,6 +157,7 @@ bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const sess
         const dao::Database& db = core::base().DbDossier;
         if (champ && def.NomDb.trimmed().isEmpty()
             && ListeDeroulable(db, def, session::etatChargement().CbSeuil)) {
+            if (optionTenue) session::OptionTenue(optionTenue).Libere();
             AfficheListeValeurs(*champ, feuille, def);
             return true;
         }
@@ -165,7 +169,11 @@ bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const sess
     f.GardeProprietaire(std::move(garde));
     f.liste().AddWherePrincipal(def.Filtre);
     f.HelpContextID(int(def.AideId));
-    return core::OuvreFenetre(appelant, f);
+    // A list that did not open leaves the registration to its caller, which releases it.
+    if (!core::OuvreFenetre(appelant, f)) return false;
+    if (optionTenue && f.Loaded()) f.TientOption(optionTenue);
+    else if (optionTenue) session::LibereOption(optionTenue);
+    return true;
 }
 
 void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const session::DefListe& def)
@@ -203,7 +211,8 @@ void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const
     liste.EnvoieAction(action);
 }
 
-void ChoixDansVue(forms::Form& appelant, const QString& code, bool choixUnique, const QString& condition)
+void ChoixDansVue(
+    forms::Form& appelant, const QString& code, bool choixUnique, const QString& condition, bool creation)
 {
     session::DefListe def;
     session::RemplitDefListe(code, def, condition);
@@ -212,6 +221,7 @@ void ChoixDansVue(forms::Form& appelant, const QString& code, bool choixUnique, 
     def.Boutons = kBoutonsChoix;
     def.BoutonsHoriz = true;
     def.MultiSelect = !choixUnique;
+    if (creation) def.ModeChoix = session::ActionCreerListe;
     OuvreListeDef(&appelant, ProprietaireDe(&appelant), def);
 }
 
@@ -228,9 +238,9 @@ bool ServicesListesFenetres::ChargeListe(session::DefListe& def, const QString& 
     if (def.Feuille.genre == session::FeuilleListe::Classe) {
         std::shared_ptr<ProprietaireListe> proprietaire = CreeProprietaire(def.Feuille.classe);
         ProprietaireListe* feuille = proprietaire.get();
-        return OuvreListeDef(appelant, feuille, def, -1, std::move(proprietaire));
+        return OuvreListeDef(appelant, feuille, def, -1, std::move(proprietaire), session::OptionListeOuverte);
     }
-    return OuvreListeDef(appelant, ProprietaireDe(appelant), def);
+    return OuvreListeDef(appelant, ProprietaireDe(appelant), def, -1, {}, session::OptionListeOuverte);
 }
 
 QString ServicesListesFenetres::fenetreParent() const
