@@ -650,13 +650,20 @@ void Liste::reconstruitFiltree(const QString& condition)
 
 void Liste::AddWherePrincipal(const QString& condition)
 {
+    // The owner's permanent condition replaces its previous conditions; the rows are read again
+    // by the owner's next AddWhere (or at loading), not here.
     m_wherePrincipal = condition;
-    if (!m_rs.isNothing()) reconstruitFiltree(m_whereListe);
+    m_whereListe.clear();
 }
 
 void Liste::AddWhere(const QString& condition, bool distinctRow)
 {
     m_distinctRow = distinctRow;
+    if (m_rs.isNothing()) {
+        // Before loading: the condition waits for the first reading.
+        m_whereListe = condition;
+        return;
+    }
     reconstruitFiltree(condition);
 }
 
@@ -922,6 +929,17 @@ void Liste::notifieLigne()
 
 vb::Variant Liste::GetID(bool flAff)
 {
+    const QList<vb::Variant> valeurs = GetIDValeurs(flAff);
+    if (valeurs.isEmpty()) return vb::Null;
+    if (valeurs.size() == 1) return valeurs.first();
+    QStringList textes;
+    for (const vb::Variant& v : valeurs)
+        textes << vb::CStr(v);
+    return vb::Variant(textes.join(u';'));
+}
+
+QList<vb::Variant> Liste::GetIDValeurs(bool flAff)
+{
     try {
         QList<vb::Variant> valeurs;
         for (const QString& cle : m_init.ChampsID) {
@@ -939,15 +957,10 @@ vb::Variant Liste::GetID(bool flAff)
             }
             if (!trouve) vb::leveErreur(3265);
         }
-        if (valeurs.isEmpty()) return vb::Null;
-        if (valeurs.size() == 1) return valeurs.first();
-        QStringList textes;
-        for (const vb::Variant& v : valeurs)
-            textes << vb::CStr(v);
-        return vb::Variant(textes.join(u';'));
+        return valeurs;
     } catch (const vb::Erreur& e) {
         if (flAff) core::MsgBoite(QStringLiteral("!#") + e.description(), QStringLiteral("Erreur"));
-        return vb::Null;
+        return {};
     }
 }
 

@@ -233,7 +233,10 @@ public:
     vb::Variant MoveLast();
     bool EOF_() const { return m_eof; }
     bool BOF_() const { return m_bof; }
+    // One key field: its value; several: their texts joined with ";" (GetIDValeurs gives the values).
     vb::Variant GetID(bool flAff = false);
+    // The values of the key fields of the current row, in their order; empty when there is no row.
+    QList<vb::Variant> GetIDValeurs(bool flAff = false);
     // GetID of the row of that bookmark; the recordset comes back to where it was.
     vb::Variant GetIDSignet(const QByteArray& signet);
     bool EnregValide();
