@@ -738,6 +738,40 @@ QByteArray Liste::signetCourant() const
     }
 }
 
+bool Liste::ValeurChoisie(const QString& reference, vb::Variant& valeur)
+{
+    const QList<vb::Variant> cle = GetIDValeurs();
+    if (cle.isEmpty() || cle.contains(vb::Null)) return false;
+    const QString voulue = reference.toUpper();
+    try {
+        const dao::Fields champs = m_rs.fields();
+        for (int i = 0; i < champs.Count(); ++i) {
+            const dao::Field f = champs(i);
+            if (NomComplet(f.SourceTable(), f.SourceField()).toUpper() != voulue) continue;
+            valeur = f.Value();
+            return true;
+        }
+        // Not shown by the view: that field of the list's table, at the row's key.
+        const int point = reference.lastIndexOf(u'.');
+        if (point < 0) return false;
+        const QString champ = NomComplet(m_init.Table, reference.mid(point + 1).remove(u'[').remove(u']'));
+        if (champ.toUpper() != voulue) return false;
+        QStringList conditions;
+        for (int i = 0; i < m_init.ChampsID.size() && i < cle.size(); ++i)
+            conditions << NomComplet(m_init.Table, m_init.ChampsID.at(i)) + QStringLiteral(" = ")
+                    + jetsql::sqlValeur(cle.at(i));
+        dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT ") + champ + QStringLiteral(" FROM [")
+                + m_init.Table + QStringLiteral("] WHERE ") + conditions.join(QStringLiteral(" AND ")),
+            dao::dbOpenSnapshot);
+        const bool trouve = !rs.Eof();
+        if (trouve) valeur = rs(0).Value();
+        core::FermeRecordset(rs);
+        return trouve;
+    } catch (const vb::Erreur&) {
+        return false;
+    }
+}
+
 vb::Variant Liste::GetIDSignet(const QByteArray& signet)
 {
     const QByteArray avant = signetCourant();

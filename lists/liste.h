@@ -237,6 +237,10 @@ public:
     vb::Variant GetID(bool flAff = false);
     // The values of the key fields of the current row, in their order; empty when there is no row.
     QList<vb::Variant> GetIDValeurs(bool flAff = false);
+    // The chosen row's value of a field named by its reference (table "." field): the recordset's
+    // field whose source is that field, else that field of the list's table read at the row's
+    // key. False (nothing written) without a row or such a field.
+    bool ValeurChoisie(const QString& reference, vb::Variant& valeur);
     // GetID of the row of that bookmark; the recordset comes back to where it was.
     vb::Variant GetIDSignet(const QByteArray& signet);
     bool EnregValide();

@@ -557,6 +557,43 @@ TEST_F(FenetreListe, LeDialogueDeRechercheTrouveSuivantEtFiltre)
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmChercher")), nullptr);
 }
 
+// F4 on the search dialog's value offers the accounts (the field's list); the account chosen
+// becomes the value. Enter then searches in the direction of the last search, shown bold.
+TEST_F(FenetreListe, LaValeurDeLaRechercheSeChoisitDansLaListeDuChamp)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->txtRecherche.Text(QStringLiteral("4"));
+    session::etatChargement().CbSeuil = 0;
+    pilote->quandAffichee(QStringLiteral("frmChercher"), [this, l](forms::Form& f) {
+        auto& d = dynamic_cast<frmChercher&>(f);
+        d.Combo.ListIndex(OperateursFiltre().indexOf(QStringLiteral(">=")));
+        EXPECT_EQ(d.boutonDefaut(), 1) << "\"&Premier\" at first";
+        EXPECT_TRUE(d.Bouton(1).FontBold());
+        pilote->focus(d.TxtFiltre(4));
+        // The accounts' list opens over the dialog: 411DUP chosen there.
+        pilote->quandAffichee(QStringLiteral("frmQORListe"), [this](forms::Form& c) {
+            auto& choix = dynamic_cast<frmQORListe&>(c);
+            EXPECT_TRUE(choix.liste().ChercherPremier(QStringLiteral("Compte"), vb::Variant(QStringLiteral("411DUP"))));
+            pilote->clique(choix.Bouton(0));
+        });
+        pilote->touche(forms::vbKeyF4);
+        pilote->attend([&d] { return d.TxtFiltre(4).Text() != QLatin1String("4"); });
+        EXPECT_EQ(d.TxtFiltre(4).Text(), QStringLiteral("411DUP"));
+        pilote->clique(d.Bouton(4));
+        EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("607000"));
+        EXPECT_EQ(d.boutonDefaut(), 2) << "after \"&Dernier\", \"Pré&cédent\"";
+        EXPECT_FALSE(d.Bouton(1).FontBold());
+        pilote->touche(forms::vbKeyReturn);
+        EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("512000"));
+        pilote->touche(forms::vbKeyEscape);
+    });
+    pilote->clique(l->BtnRech(1));
+    session::etatChargement().CbSeuil = 20;
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmChercher")), nullptr);
+}
+
 TEST_F(FenetreListe, LaColonneDeRechercheSeChoisitDansLaListeDesChamps)
 {
     ChoixDansVue(*saisie, QStringLiteral("LPC"));
