@@ -329,6 +329,45 @@ TEST_F(FenetreListe, UneColonneRetireeEmporteSonAutoFiltre)
     EXPECT_EQ(l->liste().ligneCourante(), 0);
 }
 
+// The filter dialog: F4 on a value opens the list of its field when the field has one (the
+// account, held by a relation; not the name); Enter goes from field to field and validates from
+// the third value.
+TEST_F(FenetreListe, LeDialogueDeFiltreOffreLaListeDesValeursEtEntreAvance)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    session::etatChargement().CbSeuil = 0;
+    pilote->quandAffichee(QStringLiteral("frmListeFiltre"), [this](forms::Form& f) {
+        auto& d = dynamic_cast<frmListeFiltre&>(f);
+        d.SetValeurs({ { QStringLiteral("PlanCp.Compte"), QStringLiteral(">="), QString() },
+            { QStringLiteral("PlanCp.Intitule"), QStringLiteral("Comme"), QString() } });
+        EXPECT_EQ(d.ListeOfferte(0), QStringLiteral("LPC"));
+        EXPECT_EQ(d.ListeOfferte(1), QString()) << "a field of the list's table in no relation";
+        pilote->quandAffichee(QStringLiteral("frmQORListe"), [this](forms::Form& c) {
+            auto& choix = dynamic_cast<frmQORListe&>(c);
+            EXPECT_TRUE(choix.liste().ChercherPremier(QStringLiteral("Compte"), vb::Variant(QStringLiteral("411DUP"))));
+            pilote->clique(choix.Bouton(0));
+        });
+        pilote->focus(d.TxtFiltre(4));
+        pilote->touche(forms::vbKeyF4);
+        pilote->attend([&d] { return !d.TxtFiltre(4).Text().isEmpty(); });
+        EXPECT_EQ(d.TxtFiltre(4).Text(), QStringLiteral("411DUP"));
+        pilote->focus(d.TxtFiltre(4));
+        pilote->touche(forms::vbKeyReturn);
+        EXPECT_EQ(forms::Screen::ActiveControl(), &d.TxtFiltre(1));
+        pilote->focus(d.TxtFiltre(5));
+        pilote->touche(forms::vbKeyReturn);
+        EXPECT_EQ(forms::Screen::ActiveControl(), &d.TxtFiltre(2));
+        pilote->focus(d.TxtFiltre(6));
+        pilote->touche(forms::vbKeyReturn);
+        EXPECT_FALSE(d.Visible()) << "validated";
+    });
+    pilote->clique(l->BtnIco(0));
+    session::etatChargement().CbSeuil = 20;
+    EXPECT_EQ(l->liste().NbrTotal(), 3) << "from 411DUP on";
+}
+
 // The help as the list window opens it: the topics asked for.
 class VisionneurTest : public core::VisionneurAide
 {
