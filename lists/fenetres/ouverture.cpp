@@ -26,6 +26,41 @@ namespace {
 
     const QString kBoutonsChoix = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
 
+    // The database a descriptor lists: its named file (NomDb), opened for the time of a
+    // drop-down and closed after it, else the open company's.
+    class BaseDeListe
+    {
+    public:
+        explicit BaseDeListe(const session::DefListe& def)
+        {
+            if (def.NomDb.trimmed().isEmpty()) {
+                m_db = core::base().DbDossier;
+                return;
+            }
+            try {
+                m_db = core::OuvreBase(def.NomDb, false, true);
+                m_propre = true;
+            } catch (const vb::Erreur&) {
+                // A file that cannot be read offers no drop-down: the list window says why.
+            }
+        }
+        ~BaseDeListe()
+        {
+            if (!m_propre || m_db.isNothing()) return;
+            try {
+                m_db.Close();
+            } catch (const vb::Erreur&) {
+            }
+        }
+        BaseDeListe(const BaseDeListe&) = delete;
+        BaseDeListe& operator=(const BaseDeListe&) = delete;
+        const dao::Database& db() const { return m_db; }
+
+    private:
+        dao::Database m_db;
+        bool m_propre = false;
+    };
+
     forms::Form* fenetreNommee(const QString& nom)
     {
         if (nom.isEmpty()) return nullptr;
@@ -154,9 +189,11 @@ bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const sess
     }
     if (appelant && !garde && !forms::ToucheEnfoncee(kToucheShift)) {
         auto* champ = dynamic_cast<qorctl::StdSais*>(appelant->ActiveControl());
-        const dao::Database& db = core::base().DbDossier;
-        if (champ && def.NomDb.trimmed().isEmpty()
-            && ListeDeroulable(db, def, session::etatChargement().CbSeuil)) {
+        const bool deroulable = champ && [&] {
+            const BaseDeListe base(def);
+            return !base.db().isNothing() && ListeDeroulable(base.db(), def, session::etatChargement().CbSeuil);
+        }();
+        if (deroulable) {
             if (optionTenue) session::OptionTenue(optionTenue).Libere();
             AfficheListeValeurs(*champ, feuille, def);
             return true;
@@ -178,7 +215,19 @@ bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const sess
 
 void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const session::DefListe& def)
 {
-    const ValeursDeroulantes valeurs = ValeursListe(core::base().DbDossier, def);
+    ValeursDeroulantes valeurs;
+    QString champCle;
+    {
+        const BaseDeListe base(def);
+        if (base.db().isNothing()) return;
+        valeurs = ValeursListe(base.db(), def);
+        try {
+            const dao::Indexes ix = base.db().tableDefs()(def.Table).indexes();
+            for (int i = 0; i < ix.Count() && champCle.isEmpty(); ++i)
+                if (ix(i).Primary()) champCle = ix(i).fields()(0).Name();
+        } catch (const vb::Erreur&) {
+        }
+    }
     qorcmn::PopupListBox(sous, valeurs.lignes);
     int index = -1;
     QString texte;
@@ -195,13 +244,6 @@ void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const
             action = i;
             break;
         }
-    }
-    QString champCle;
-    try {
-        const dao::Indexes ix = core::base().DbDossier.tableDefs()(def.Table).indexes();
-        for (int i = 0; i < ix.Count() && champCle.isEmpty(); ++i)
-            if (ix(i).Primary()) champCle = ix(i).fields()(0).Name();
-    } catch (const vb::Erreur&) {
     }
     if (choisi && champCle.isEmpty()) return;
     liste.AddWherePrincipal(choisi ? NomComplet(def.Table, champCle) + QStringLiteral(" = ")

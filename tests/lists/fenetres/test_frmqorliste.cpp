@@ -571,6 +571,33 @@ TEST_F(FenetreListe, UneListeCourteSOuvreEnListeDeroulanteSousLeChamp)
     session::etatChargement().CbSeuil = 20;
 }
 
+// A short list of another database (the descriptor's NomDb) drops down under the field too.
+TEST_F(FenetreListe, UneListeCourteDUneAutreBaseSeDeroule)
+{
+    const QString autre = dossier() + QStringLiteral("/Annuaire.mdb");
+    {
+        dao::Database d = dao::DBEngine().CreateDatabase(autre);
+        d.Execute(QStringLiteral("CREATE TABLE Annuaire (Code TEXT(10) CONSTRAINT PrimaryKey PRIMARY KEY, Nom TEXT(30))"),
+            dao::dbFailOnError);
+        d.Execute(QStringLiteral("INSERT INTO Annuaire VALUES ('A1', 'Martin')"), dao::dbFailOnError);
+        d.Execute(QStringLiteral("INSERT INTO Annuaire VALUES ('B2', 'Durand')"), dao::dbFailOnError);
+        d.Close();
+    }
+    session::DefListe def;
+    def.TypeVue = QStringLiteral("ANNUAIRE");
+    def.NomDb = autre;
+    def.Table = QStringLiteral("Annuaire");
+    def.SqlDefaut = QStringLiteral("SELECT Annuaire.Code, Annuaire.Nom FROM Annuaire ORDER BY Annuaire.Nom");
+    def.Boutons = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
+    pilote->focus(saisie->Code);
+    session::etatChargement().CbSeuil = 20;
+    vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+    EXPECT_TRUE(OuvreListeDef(saisie, saisie, def));
+    EXPECT_TRUE(ListesOuvertes().isEmpty()) << "a drop-down, not the list window";
+    EXPECT_EQ(saisie->actions, QList<int>({ 0 }));
+    EXPECT_EQ(saisie->Compte.Text(), QStringLiteral("A1")) << "Martin, after Durand";
+}
+
 TEST_F(FenetreListe, LeDialogueDeRechercheTrouveSuivantEtFiltre)
 {
     ChoixDansVue(*saisie, QStringLiteral("LPC"));
