@@ -102,7 +102,8 @@ void frmQORListe::Construit()
     };
     HScroll.Visible(false);
     const auto defile = [this] {
-        if (!m_peinture && m_defil.setValeur(HScroll.Value())) peint();
+        const int avant = m_defil.Valeur();
+        if (!m_peinture && m_defil.setValeur(HScroll.Value()) && m_charge) decale(avant - m_defil.Valeur());
     };
     HScroll.Change = defile;
     HScroll.Scroll = defile;
@@ -388,6 +389,15 @@ void frmQORListe::peint()
     const int largeur = int(pic.ScaleWidth() / kTwips);
     const int hauteur = int(pic.ScaleHeight() / kTwips);
     const int u = unite();
+    // A horizontal scroll paints only the band it uncovered (decale); a full painting has none.
+    const QRect bande = m_bande;
+    const auto clipBase = [&] {
+        if (bande.isEmpty())
+            s.SansClip();
+        else
+            s.Clip(bande);
+    };
+    clipBase();
     s.FillRect(QRect(0, 0, largeur, hauteur), forms::couleurs::vbWhite);
     const QList<ColonneListe>& colonnes = m_liste.colonnes();
     QList<int> largeurs;
@@ -404,9 +414,14 @@ void frmQORListe::peint()
     const auto dessine = [&](const std::function<void(int)>& colonne) {
         for (int j = 0; j < colonnes.size(); ++j) {
             if (!m_defil.Visible(j)) continue;
-            if (!m_defil.Fixe(j)) s.Clip(QRect(coupe, 0, qMax(0, largeur - coupe), hauteur));
+            const QRect cellules(bords.at(j).first, 0, bords.at(j).second - bords.at(j).first + 1, hauteur);
+            if (!bande.isEmpty() && !bande.intersects(cellules)) continue;
+            if (!m_defil.Fixe(j)) {
+                QRect c(coupe, 0, qMax(0, largeur - coupe), hauteur);
+                s.Clip(bande.isEmpty() ? c : c.intersected(bande));
+            }
             colonne(j);
-            if (!m_defil.Fixe(j)) s.SansClip();
+            if (!m_defil.Fixe(j)) clipBase();
         }
     };
     // Header.
@@ -421,7 +436,7 @@ void frmQORListe::peint()
             forms::couleurs::vbWhite);
         s.Rectangle(forme, 0xC0C0C0);
     }
-    placeAutoFiltres(bords);
+    if (bande.isEmpty()) placeAutoFiltres(bords);
     // Rows.
     const QList<LignePage> page = m_liste.Page();
     const int n = qBound(1, m_liste.vue().lignesParEnreg, 20);
@@ -472,8 +487,27 @@ void frmQORListe::peint()
                 texteCellule(vb::Variant(c.total), c), t, DT_RIGHT | DT_SINGLELINE | DT_VCENTER, kNoir);
         });
     }
+    s.SansClip();
     pic.Refresh();
     metsAJourBarre();
+}
+
+void frmQORListe::decale(int dx)
+{
+    const int largeur = int(pic.ScaleWidth() / kTwips);
+    const int hauteur = int(pic.ScaleHeight() / kTwips);
+    const int coupe = m_defil.bordFixe() + 1;
+    const QRect zone(coupe, 0, qMax(0, largeur - coupe), hauteur);
+    // The auto-filter fields and a dragged title move with the columns: the page is painted again.
+    if (m_autoFiltres || m_glisse || qAbs(dx) >= zone.width()) {
+        peint();
+        return;
+    }
+    // What stays seen moves over; only the band uncovered is painted.
+    pic.Dessin().ScrollDC(zone, dx, 0);
+    m_bande = dx < 0 ? QRect(zone.right() + dx + 1, 0, -dx, hauteur) : QRect(coupe, 0, dx, hauteur);
+    peint();
+    m_bande = QRect();
 }
 
 void frmQORListe::appliqueDefilement()
@@ -495,7 +529,7 @@ bool frmQORListe::DefileColonnes(int keyCode)
 {
     const int avant = m_defil.Valeur();
     if (!m_defil.Fleche(keyCode)) return false;
-    if (m_defil.Valeur() != avant) peint();
+    if (m_defil.Valeur() != avant && m_charge && WindowState() != 1) decale(avant - m_defil.Valeur());
     return true;
 }
 

@@ -196,6 +196,9 @@ private:
     int m_sourisY = -1;
     int m_dernClic = -1; // the column whose title was clicked last
     void appliqueDefilement();
+    // The columns moved by `dx` pixels (a horizontal scroll).
+    void decale(int dx);
+    QRect m_bande;
     // The SELECT expression of a column: its table and field, or a computed column's expression.
     QString ExpressionColonne(int colonne) const;
     void disposeBarre();

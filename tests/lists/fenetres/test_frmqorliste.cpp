@@ -495,6 +495,11 @@ TEST_F(FenetreListe, UneListeEtroiteDefileSesColonnesSaufLaFixe)
     pilote->touche(forms::vbKeyRight);
     EXPECT_EQ(l->HScroll.Value(), d.Valeur());
     EXPECT_GT(d.Valeur(), 0);
+    // The scroll moved what stays seen and painted the band uncovered: the page painted afresh is
+    // the same picture.
+    const QImage defilee = l->pic.Dessin().image();
+    l->Redessine();
+    EXPECT_TRUE(l->pic.Dessin().image() == defilee) << "the scrolled page as painted afresh";
     EXPECT_EQ(d.BordEcran(0).second, fixe) << "the fixed column stays";
     EXPECT_FALSE(d.Visible(1));
     EXPECT_TRUE(d.Visible(2));
