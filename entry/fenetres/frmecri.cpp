@@ -707,10 +707,21 @@ void frmEcri::Liste_Choix()
 
 void frmEcri::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
 {
-    if (indexBouton != session::ActionChoixListe) return;
-    const vb::Variant id = liste.GetID();
-    if (id.isNull() || id.isEmpty()) return;
     const QString code = typeListe.toUpper();
+    vb::Variant id;
+    if (indexBouton == session::ActionCreerListe) {
+        // Created from the list: the list goes, the new record's sheet opens, and the code saved
+        // there is taken as if chosen.
+        liste.Ferme();
+        const QString cree = session::OuvreFicheListe(code, QString());
+        if (cree.isEmpty()) return;
+        id = vb::Variant(cree);
+    } else if (indexBouton == session::ActionChoixListe) {
+        id = liste.GetID();
+    } else {
+        return;
+    }
+    if (id.isNull() || id.isEmpty()) return;
     if (choixListeGrille(code, id)) return;
     if (code == QLatin1String("LJOURN")) {
         liste.Ferme();

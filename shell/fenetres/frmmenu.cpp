@@ -15,6 +15,7 @@
 #include "company/sauvegarde.h"
 #include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecran.h"
+#include "core/fenetres/fenetreliste.h"
 #include "core/ecran.h"
 #include "core/modbase.h"
 #include "core/environnement.h"
@@ -786,12 +787,14 @@ void frmMenu::MajMenusFenetre(forms::Form& fenetre, bool ouverture)
     if (&fenetre == this) return;
     try {
         const bool enfant = forms::fenetreModale() != &fenetre;
-        m_etat.MajMenusFenetre(fenetre.Name(), enfant, ouverture);
+        const auto* liste = dynamic_cast<const core::FenetreListe*>(&fenetre);
+        const QString type = session::TypeFenetreDroits(fenetre.Name(), liste ? liste->GetType() : QString());
+        m_etat.MajMenusFenetre(type, enfant, ouverture);
         if (!ouverture) return;
         // The buttons of the window whose option the user is refused.
         for (forms::Control* c : fenetre.Controls()) {
             if (c->Name().compare(QLatin1String("Bouton"), Qt::CaseInsensitive) != 0 || c->Index() < 0) continue;
-            if (!session::BoutonAutorise(fenetre.Name(), c->Index())) c->Enabled(false);
+            if (!session::BoutonAutorise(type, c->Index())) c->Enabled(false);
         }
     } catch (const vb::Erreur&) {
     }

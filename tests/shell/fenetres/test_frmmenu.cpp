@@ -19,12 +19,14 @@
 #include "core/etat.h"
 #include "core/ini.h"
 #include "core/statut.h"
+#include "core/fenetres/fenetreliste.h"
 #include "core/fenetres/touches.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 
+#include "platform/qorctl/controles.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
@@ -402,6 +404,41 @@ TEST_F(FenetrePrincipale, DroitsEtFenetresOuvertesGrisentMenusEtIcones)
     EXPECT_TRUE(menu.Element(QStringLiteral("Init"), 1).Enabled());
     EXPECT_TRUE(menu.BoutonIco(17).Enabled());
     EXPECT_FALSE(menu.Element(QStringLiteral("Quot"), 0).Enabled()) << "a refused option stays grey";
+}
+
+// A list window of the accounts, with the buttons of the consultation set.
+class frmQORListe : public forms::Form, public core::FenetreListe
+{
+public:
+    frmQORListe()
+        : Form(QStringLiteral("frmQORListe"))
+    {
+    }
+    QString GetType() const override { return QStringLiteral("LPC"); }
+    forms::ControlArray<qorctl::StdBout> Bouton { this, "Bouton" };
+
+protected:
+    void Form_Load() override
+    {
+        for (int i : { 1, 2, 3, 4, 5, 6 })
+            Bouton.cree(i).Caption(QStringLiteral("B") + QString::number(i));
+    }
+    void Form_Unload(int&) override { core::FermeFenetre(*this); }
+};
+
+TEST_F(FenetrePrincipale, UneListeGriseLesBoutonsRefusesSousSonCodeDeListe)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    AppliqueDroitsUtilisateur(QStringLiteral("/15/"));
+    frmQORListe liste;
+    ASSERT_TRUE(core::OuvreFenetre(f, liste));
+    EXPECT_FALSE(liste.Bouton(4).Enabled()) << "deleting an account needs option 15";
+    EXPECT_TRUE(liste.Bouton(3).Enabled());
+    EXPECT_TRUE(liste.Bouton(2).Enabled());
+    forms::Unload(liste);
 }
 
 // The background button's menu: the aspect chosen is stored and applied; a colour chosen removes
