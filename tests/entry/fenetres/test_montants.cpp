@@ -61,6 +61,32 @@ TEST_F(MontantsFenetre, UnModeleDAchatCalculeLaTvaEtLeSoldeDuFournisseur)
     EXPECT_EQ(formatReference, QStringLiteral("8;M;R;S"));
 }
 
+// A line deleted inside the model's block takes its model line with it: the supplier's line that
+// moves up keeps its own account, side and formula instead of taking the deleted VAT line's.
+TEST_F(MontantsFenetre, UneLigneDuModeleSupprimeeEmporteSaLigneDeModele)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    f.PieceAuto(QStringLiteral("ACH"));
+    forms::DoEvents();
+    tape(f, colonne::Debit, QStringLiteral("1000"));
+    for (int i = 0; i < 40 && f.grille().CurLig() < 2; ++i)
+        pilote->touche(forms::vbKeyReturn);
+    ASSERT_EQ(f.grille().CurLig(), 2);
+    ASSERT_EQ(vb::CStr(f.grille().DonneeL(2, colonne::Compte)), QStringLiteral("445660"));
+    pilote->touche(forms::vbKeyF10);
+    forms::DoEvents();
+    EXPECT_EQ(f.cellules().nbLignesModele, 2);
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(2, colonne::Compte)), QStringLiteral("401000"));
+    for (int i = 0; i < 40 && f.grille().CurLig() < 3; ++i)
+        pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 2);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '445660'")), 0);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Montant FROM Ecritures WHERE Compte = '401000'"))), 1000);
+    EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Sens FROM Ecritures WHERE Compte = '401000'"))), -1);
+}
+
 TEST_F(MontantsFenetre, CtrlMProposeLaTvaDeLaLigneDuDessus)
 {
     frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
