@@ -12,6 +12,7 @@
 #include "core/servicesecran.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
+#include "dialogs/fenetres/frmmemo.h"
 #include "entry/colonnes.h"
 #include "entry/fenetres/grilleecritures.h"
 #include "grid/fenetres/ecranforms.h"
@@ -226,6 +227,10 @@ void FrmSaisieSimple::Construit()
         bouton.Caption(QString::fromUtf8(b.legende));
         bouton.Move(b.gauche, 5160, 1440, 420);
     }
+    Bouton(8).ToolTipText(QStringLiteral("Préférences"));
+    Bouton(9).ToolTipText(QStringLiteral("Note"));
+    Bouton(11).ToolTipText(QStringLiteral("Insérer Ligne (Control + Inser)"));
+    Bouton(12).ToolTipText(QStringLiteral("Supprimer Ligne (Control + Suppr)"));
 }
 
 QString FrmSaisieSimple::pref(const char* code) const
@@ -298,6 +303,16 @@ void FrmSaisieSimple::metEnPlaceGrille()
     if (m_grille->GetFirstSaisissable().isEmpty()) vb::leveErreur(vb::ErrIndiceHorsSelection);
     m_grille->MajEcran(-1);
     grid::relieControles(*m_grille, *m_ecran);
+    // A click on the grid before a journal is chosen says what is missing.
+    const auto versGrille = picture1.MouseDown;
+    picture1.MouseDown = [this, versGrille](int b, int s, double x, double y) {
+        if (Saisie(0).Text().trimmed().isEmpty()) {
+            core::MsgBoite(QStringLiteral("!#Vous devez saisir un journal !"), QStringLiteral("Attention"));
+            core::DonneFocus(Saisie(0));
+            return;
+        }
+        if (versGrille) versGrille(b, s, x, y);
+    };
     Saisie1.KeyPress = [this](int& KeyAscii) { Saisie1_KeyPress(KeyAscii); };
     m_grille->Refresh();
 }
@@ -554,6 +569,10 @@ void FrmSaisieSimple::Saisie_Sortie(int Index)
             champ.GardeFocus();
             core::DonneFocus(champ);
         };
+        if (choix.inconnu && m_face == Face::Tresorerie) {
+            refuse(QStringLiteral("!#Ce journal n'existe pas."));
+            return;
+        }
         if (choix.inconnu) {
             refuse(QString());
             lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, QStringLiteral("Journaux.Type = '") + TypeJournal(m_face) + u'\'');
@@ -982,10 +1001,14 @@ void FrmSaisieSimple::Bouton_Click(int Index)
             return;
         }
         case 4:
+            if (m_grille) m_grille->ActiveComplement();
+            return;
         case 8:
+            // The preferences are read where they are used: nothing to read again after.
+            session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("SAISIE/DIFFEREE") });
+            return;
         case 9:
-            session::OuvreFenetreParNom(Index == 8 ? QStringLiteral("FrmPreference") : QStringLiteral("frmMemo"),
-                Index == 8 ? QVariantList { QStringLiteral("SAISIE/DIFFEREE") } : QVariantList {});
+            boutonNote();
             return;
         default:
             return;
@@ -994,6 +1017,17 @@ void FrmSaisieSimple::Bouton_Click(int Index)
         m_suppression = false;
         if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
+}
+
+// The note is the window's own: kept while it stays open, never stored.
+void FrmSaisieSimple::boutonNote()
+{
+    const bool dansGrille = m_actif && m_grille;
+    if (!dansGrille) core::DonneFocus(Saisie(0));
+    m_note = dialogs::SaisieMemo(m_note, Caption());
+    if (!Loaded()) return;
+    Bouton(9).Image(m_note.isEmpty() ? kImageNoteVide : kImageNoteEcrite);
+    if (dansGrille) m_grille->SetFocus();
 }
 
 bool FrmSaisieSimple::toucheFenetre(int& KeyCode, int Shift)

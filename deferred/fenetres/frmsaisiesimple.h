@@ -99,6 +99,7 @@ private:
     QString pref(const char* code) const;
     bool grilleVide() const;
     void efface();
+    void boutonNote();
 
     Face m_face;
     std::unique_ptr<grid::EcranForms> m_ecran;
@@ -111,6 +112,9 @@ private:
     bool m_insertionLieeDue = false;
     bool m_suppression = false;
     bool m_actif = false;
+    // The note button's look says whether the note holds text.
+    static constexpr int kImageNoteEcrite = 9;
+    static constexpr int kImageNoteVide = 10;
     QString m_note;
     QStringList m_popup; // the accounts the pop-up lists
 };

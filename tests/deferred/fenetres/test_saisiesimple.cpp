@@ -4,6 +4,7 @@
 #include "company/preferences.h"
 #include "core/valeurs.h"
 #include "deferred/fenetres/frmsaisiesimple.h"
+#include "dialogs/fenetres/frmmemo.h"
 #include "tests/deferred/fenetres/societe_fenetres_differees.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,70 @@ TEST_F(FenetreSaisieDifferee, LaTresorerieTientSesSoldes)
     pilote->clique(f.Bouton(1));
     EXPECT_EQ(nombre(QStringLiteral("EcrSimple WHERE Journal = 'BQ'")), 2);
     pilote->clique(f.Bouton(0));
+}
+
+// "&Compl.;F6" opens the grid's complement on the current line; "&Note;F12" edits the window's
+// note in the memo window, kept while the window stays open, its button showing it holds text.
+TEST_F(FenetreSaisieDifferee, F6OuvreLeComplementDeLaLigne)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    tape(f, QStringLiteral("REF"), QStringLiteral("FA7"));
+    bool ouvert = false;
+    pilote->quandAffichee(QStringLiteral("FrmScrollParam"), [&](forms::Form&) {
+        ouvert = true;
+        pilote->touche(forms::vbKeyEscape);
+    });
+    pilote->touche(forms::vbKeyF2 + 4);
+    forms::DoEvents();
+    EXPECT_TRUE(ouvert);
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+}
+
+TEST_F(FenetreSaisieDifferee, LaNoteF12EstGardeeTantQueLaFenetreEstOuverte)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    EXPECT_EQ(f.Bouton(9).ToolTipText(), QStringLiteral("Note"));
+    pilote->pendantModal([&](forms::Form& m) {
+        auto& memo = static_cast<dialogs::frmMemo&>(m);
+        EXPECT_TRUE(memo.txtMemo.Text().isEmpty());
+        pilote->saisit(memo.txtMemo, QStringLiteral("Relancer le fournisseur"));
+        pilote->touche(forms::vbKeyF2);
+    });
+    pilote->touche(forms::vbKeyF12);
+    forms::DoEvents();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(f.Bouton(9).Image(), 9);
+    QString relue;
+    pilote->pendantModal([&](forms::Form& m) {
+        relue = static_cast<dialogs::frmMemo&>(m).txtMemo.Text();
+        pilote->touche(forms::vbKeyEscape);
+    });
+    pilote->touche(forms::vbKeyF12);
+    forms::DoEvents();
+    EXPECT_EQ(relue, QStringLiteral("Relancer le fournisseur"));
+}
+
+// A click on the grid while no journal is chosen says so; an
+// unknown code in the treasury window is refused by name.
+TEST_F(FenetreSaisieDifferee, UnClicSurLaGrilleSansJournalLeDemande)
+{
+    auto& f = ouvre<deferred::FrmSaisieSimple>(QStringLiteral("FrmSaisieSimple"), { 0 });
+    pilote->cliqueEn(f.picture1, 40, 40);
+    forms::DoEvents();
+    // The journal field left empty says so too, as it does whatever takes the focus.
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->messages().boites().last().texte, QStringLiteral("Vous devez saisir un journal !"));
+    EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Attention"));
+}
+
+TEST_F(FenetreSaisieDifferee, UnJournalInconnuEnTresorerieEstRefuse)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimpleTres"), {}, QStringLiteral("ZZ"));
+    ASSERT_EQ(pilote->messages().boites().size(), 1) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Ce journal n'existe pas."));
+    EXPECT_TRUE(f.Saisie(0).Text().isEmpty());
 }
 
 } // namespace
