@@ -10,6 +10,7 @@
 #include "entry/cellulesscroll.h"
 #include "entry/calculmodele.h"
 #include "entry/dispositionbandeau.h"
+#include "core/ini.h"
 #include "entry/ecrituresmaj.h"
 #include "accounts/controledevise.h"
 #include "entry/fenetres/grilleecritures.h"
@@ -899,6 +900,11 @@ void frmEcri::initGrille()
     m_ecran = std::make_unique<grid::EcranForms>(*this, Picture1, Saisie1, &VScroll1);
     m_cellules = std::make_unique<CellulesSaisie>(*m_grille, *this);
     m_cellules->utiliseTotaux(m_totaux);
+    // The data folder's switch of the labels prefilled while a model is applied, written "N"
+    // when the folder has none so that it can be found and changed.
+    const QString libellesModele = core::LitIni(QStringLiteral("SAISIE"), QStringLiteral("AFFLIBPIECEAUTO")).trimmed();
+    if (libellesModele.isEmpty()) core::EcritIni(QStringLiteral("SAISIE"), QStringLiteral("AFFLIBPIECEAUTO"), vb::Variant(QStringLiteral("N")));
+    m_cellules->libellesModele = libellesModele.toUpper() == QLatin1String("O");
     InitGrilleEcritures(*m_grille, *m_ecran, *this, QStringLiteral("ECRI"), 0);
     relieSaisie1();
     m_grille->MajEcran(-1);

@@ -1,6 +1,7 @@
 // Amounts in the entry window: a purchase model with VAT applied from the model list, its lines
 // computed from their formulas as the cursor goes through them, as a new user enters an invoice.
 
+#include "core/ini.h"
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
 #include "grid/scroll.h"
@@ -85,6 +86,23 @@ TEST_F(MontantsFenetre, UneLigneDuModeleSupprimeeEmporteSaLigneDeModele)
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '445660'")), 0);
     EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Montant FROM Ecritures WHERE Compte = '401000'"))), 1000);
     EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Sens FROM Ecritures WHERE Compte = '401000'"))), -1);
+}
+
+// The data folder's [SAISIE] AFFLIBPIECEAUTO: written "N" when missing; "O" prefills the model's
+// labels as the model is laid into the grid, "N" leaves them to the cursor.
+TEST_F(MontantsFenetre, AfflibpieceautoDitSiLesLibellesDuModeleSontPreRemplis)
+{
+    for (const char* valeur : { "", "N", "O" }) {
+        core::EcritIni(QStringLiteral("SAISIE"), QStringLiteral("AFFLIBPIECEAUTO"), vb::Variant(QString::fromLatin1(valeur)));
+        frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+        if (*valeur == 0) EXPECT_EQ(core::LitIni(QStringLiteral("SAISIE"), QStringLiteral("AFFLIBPIECEAUTO")), QStringLiteral("N"));
+        f.PieceAuto(QStringLiteral("ACH"));
+        forms::DoEvents();
+        EXPECT_EQ(vb::CStr(f.grille().DonneeL(3, colonne::LibManu)), *valeur == 'O' ? QStringLiteral("Achat") : QString())
+            << "AFFLIBPIECEAUTO=" << valeur;
+        forms::Unload(f);
+        forms::DoEvents();
+    }
 }
 
 TEST_F(MontantsFenetre, CtrlMProposeLaTvaDeLaLigneDuDessus)
