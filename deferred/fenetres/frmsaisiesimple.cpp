@@ -146,6 +146,13 @@ namespace {
     {
         return id == COMPTE || id == CMPTTVA || id == CMPTAV || id == CMPTREC || id == CMPTDEP;
     }
+    // The journal's list filter of an account column: TTC or receipt, VAT or expense, HT.
+    int indiceFiltre(const QString& id)
+    {
+        if (id == COMPTE || id == CMPTREC) return 0;
+        if (id == CMPTTVA || id == CMPTDEP) return 1;
+        return 2;
+    }
     QString designation(const QString& id)
     {
         if (id == COMPTE) return DESCOMPTE;
@@ -314,7 +321,27 @@ void FrmSaisieSimple::metEnPlaceGrille()
         if (versGrille) versGrille(b, s, x, y);
     };
     Saisie1.KeyPress = [this](int& KeyAscii) { Saisie1_KeyPress(KeyAscii); };
+    Saisie1.Recherche = [this](int) { Saisie1_Recherche(); };
     m_grille->Refresh();
+}
+
+// F4 in a cell: the accounts of the journal's filter for that column, the automatic labels, the
+// currencies; other columns open nothing.
+void FrmSaisieSimple::Saisie1_Recherche()
+{
+    if (!m_actif || !m_grille || forms::Screen::ActiveForm() != this) return;
+    const QString id = m_grille->Curcol();
+    if (estCompte(id)) {
+        const QString filtre = m_journal ? m_journal->filtres.at(static_cast<std::size_t>(indiceFiltre(id))) : QString();
+        const QString tape = Saisie1.Text().trimmed();
+        lists::ChoixDansVue(*this, QStringLiteral("LPC"), true, filtre);
+        // The list opens on the account typed in the cell.
+        if (!tape.isEmpty()) lists::ChercherPremierListe(this, QStringLiteral("Compte"), tape);
+    } else if (id == LIBMANU) {
+        lists::ChoixDansVue(*this, QStringLiteral("LLIBAUTO"), true);
+    } else if (id == DEVISE) {
+        lists::ChoixDansVue(*this, QStringLiteral("LDEVISEENT"), true);
+    }
 }
 
 // A blank typed after the code of an automatic label (up to 3 characters on the purchase and
@@ -849,12 +876,21 @@ void FrmSaisieSimple::retourentete2(const QString&)
 
 void FrmSaisieSimple::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
 {
-    if (indexBouton != session::ActionChoixListe) return;
-    const vb::Variant id = liste.GetID();
-    liste.Ferme();
-    if (id.isNull() || id.isEmpty()) return;
-    const QString code = vb::CStr(id).trimmed();
     const QString liste_ = typeListe.toUpper();
+    QString code;
+    if (indexBouton == kActionCreer) {
+        // The list gives way to the card of a new record, whose code comes back.
+        liste.Ferme();
+        code = session::OuvreFicheListe(liste_, QString()).trimmed();
+    } else if (indexBouton == session::ActionChoixListe) {
+        const vb::Variant id = liste.GetID();
+        liste.Ferme();
+        if (id.isNull() || id.isEmpty()) return;
+        code = vb::CStr(id).trimmed();
+    } else {
+        return;
+    }
+    if (code.isEmpty()) return;
     if (liste_ == QLatin1String("LJOURN")) {
         Saisie(0).Text(code);
         Info(0).Caption(session::LibelleListe(QStringLiteral("LJOURN"), code));
@@ -862,7 +898,12 @@ void FrmSaisieSimple::FromQorListe(lists::Liste& liste, const QString& typeListe
         m_grille->Donnee(m_grille->Curcol(), code);
         m_grille->Donnee(designation(m_grille->Curcol()), NomCompte(code));
         m_valeurEntree = code;
+    } else if (liste_ == QLatin1String("LLIBAUTO") && m_grille) {
+        m_grille->Donnee(LIBMANU, session::LibelleListe(QStringLiteral("LLIBAUTO"), code));
+    } else if (liste_ == QLatin1String("LDEVISEENT") && m_grille) {
+        m_grille->Donnee(DEVISE, code);
     }
+    if (m_grille) m_grille->Refresh();
 }
 
 // ---------------------------------------------------------------- preset accounts

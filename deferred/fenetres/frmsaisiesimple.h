@@ -80,6 +80,7 @@ private:
     QString codeRazVue() const;
     void Saisie_Sortie(int Index);
     void Saisie1_KeyPress(int& KeyAscii);
+    void Saisie1_Recherche();
     // Builds the pop-up from the journal's preset accounts (construit) or places it at the account
     // cell of column `id`, with the accounts of that column only.
     void AfficheGrid(bool construit, const QString& id = QString());
@@ -116,6 +117,8 @@ private:
     static constexpr int kImageNoteEcrite = 9;
     static constexpr int kImageNoteVide = 10;
     QString m_note;
+    // The list window's "&Créer": the card of a new record instead of a row.
+    static constexpr int kActionCreer = 2;
     QStringList m_popup; // the accounts the pop-up lists
 };
 

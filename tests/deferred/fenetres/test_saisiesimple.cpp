@@ -5,6 +5,7 @@
 #include "core/valeurs.h"
 #include "deferred/fenetres/frmsaisiesimple.h"
 #include "dialogs/fenetres/frmmemo.h"
+#include "tests/support/popup.h"
 #include "tests/deferred/fenetres/societe_fenetres_differees.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +276,24 @@ TEST_F(FenetreSaisieDifferee, UnJournalInconnuEnTresorerieEstRefuse)
     ASSERT_EQ(pilote->messages().boites().size(), 1) << textesBoites().join(u'|').toStdString();
     EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Ce journal n'existe pas."));
     EXPECT_TRUE(f.Saisie(0).Text().isEmpty());
+}
+
+// F4 in an account cell opens the accounts list restricted by the journal's filter of that column
+// (a purchase journal without roots: suppliers only for the TTC account).
+TEST_F(FenetreSaisieDifferee, F4SurLeCompteTtcListeLesComptesDuFiltreDuJournal)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    for (int i = 0; i < 20 && f.grille().Curcol() != QLatin1String("COMPTE"); ++i)
+        pilote->touche(forms::vbKeyReturn);
+    ASSERT_EQ(f.grille().Curcol(), QStringLiteral("COMPTE"));
+    // A short list drops down under the cell; Down then Enter would take the second account of
+    // an unfiltered chart.
+    vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(f.grille().CurLig(), QStringLiteral("COMPTE"))), QStringLiteral("401000"));
 }
 
 } // namespace
