@@ -2,6 +2,7 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/periodes.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/gereerreur.h"
@@ -189,6 +190,8 @@ void FrmReimpute::Form_Load()
     Saisie(ChampDu).Text(aujourdhui);
     Saisie(ChampAu).Text(aujourdhui);
     Saisie(ChampPeriode).Text(QStringLiteral("Exercices N et N+1"));
+    // The two dates share the period pop-up (F4).
+    core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampDu), &Saisie(ChampAu));
     m_criteres = std::make_unique<editions::FenetreCriteresForm>(*this, &Bouton(4));
     m_param.FormParent = m_criteres.get();
     m_param.Titre = Caption();
@@ -219,7 +222,7 @@ void FrmReimpute::Coche_GotFocus(int Index)
 void FrmReimpute::Saisie_Recherche(int Index)
 {
     if (Index == ChampDu || Index == ChampAu) {
-        session::PopupCalendrier(Name(), Saisie(Index).Name(), Index);
+        core::BasculePeriode(*this);
         return;
     }
     if (Index != ChampErrone && Index != ChampCorrect) {
@@ -348,8 +351,15 @@ bool FrmReimpute::toucheFenetre(int& KeyCode, int)
     return true;
 }
 
+void FrmReimpute::Form_Deactivate()
+{
+    DialogueDiffere::Form_Deactivate();
+    core::FermePeriode(*this);
+}
+
 void FrmReimpute::Form_Unload(int&)
 {
+    core::LiberePeriodes(*this);
     editions::VideFiltre(m_param);
     core::MemorisePositionFiche(*this);
     m_derniereCoche = -1;

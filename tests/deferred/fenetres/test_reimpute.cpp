@@ -1,5 +1,6 @@
 // The re-imputation window, driven as a user drives it.
 
+#include "core/fenetres/periodes.h"
 #include "deferred/fenetres/frmreimpute.h"
 #include "lists/fenetres/frmfiltre.h"
 #include "lists/fenetres/frmlistechamps.h"
@@ -147,6 +148,34 @@ TEST_F(FenetreReimputation, LaSortieDUnCodeLeControle)
     ASSERT_EQ(pilote->messages().boites().size(), 2);
     EXPECT_EQ(pilote->messages().boites().at(1).texte, QStringLiteral("Ce journal est clôturé. Vous ne pouvez pas modifier ses écritures."));
     pilote->clique(f.Bouton(0));
+}
+
+// F4 on a date opens the period pop-up of the two dates, which goes with the window.
+TEST_F(FenetreReimputation, F4SurUneDateOuvreLesPeriodes)
+{
+    struct PopupPeriode
+    {
+        PopupPeriode()
+        {
+            core::installeFenetrePeriode([this](core::EnregistrementPeriode&) {
+                ++ouvertures;
+                fenetre.Show();
+                return &fenetre;
+            });
+        }
+        ~PopupPeriode() { core::installeFenetrePeriode(nullptr); }
+        forms::Form fenetre { QStringLiteral("FrmPeriode") };
+        int ouvertures = 0;
+    } popup;
+    auto& f = ouvre<deferred::FrmReimpute>(QStringLiteral("FrmReimpute"), { 0, 0 });
+    pilote->focus(f.Saisie(deferred::FrmReimpute::ChampDu));
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    EXPECT_TRUE(core::PeriodeOuverte(f));
+    EXPECT_EQ(popup.ouvertures, 1);
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    pilote->clique(f.Bouton(0));
+    EXPECT_FALSE(popup.fenetre.Loaded()) << "the pop-up goes with its window";
 }
 
 } // namespace
