@@ -356,7 +356,8 @@ void RetireOuvreur(const QString& nom)
 
 bool OuvreurEnregistre(const QString& nom)
 {
-    return core::FenetreParNom(nom) != nullptr;
+    const core::FenetreEnregistree* f = core::FenetreParNom(nom);
+    return f && f->parArguments;
 }
 
 bool OuvreFenetreParNom(const QString& nom, const QVariantList& arguments)

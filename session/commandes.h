@@ -74,6 +74,8 @@ using Ouvreur = std::function<void(const QVariantList& arguments)>;
 // windows (core/registrefenetres.h), beside the opener the screen uses for the logic's requests.
 void EnregistreOuvreur(const QString& nom, Ouvreur ouvreur);
 void RetireOuvreur(const QString& nom);
+// Whether the window opens by name with arguments (a window registered for its logic only needs
+// its object).
 bool OuvreurEnregistre(const QString& nom);
 // Opens the window by name; a window registered only for the logic opens when the first argument
 // is its logic's object (core::ArgumentLogique). A window not built yet, or unknown, says it is

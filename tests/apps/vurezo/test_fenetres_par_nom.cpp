@@ -89,8 +89,6 @@ QString manque(const NomOuvert& n)
     const core::FenetreEnregistree* f = core::FenetreParNom(n.nom);
     switch (n.voie) {
     case Voie::ParNom:
-        if (!f) return QStringLiteral("aucun ouvreur");
-        return {};
     case Voie::ParMenu:
         if (!f || !f->parArguments) return QStringLiteral("aucun ouvreur par nom");
         return {};
@@ -131,7 +129,8 @@ TEST(FenetresParNom, UnNomUneEntreePourLesDeuxVoies)
         appels << QStringLiteral("logique");
         return true;
     });
-    EXPECT_TRUE(session::OuvreurEnregistre(QStringLiteral("FRMESSAI")));
+    EXPECT_NE(core::FenetreParNom(QStringLiteral("FRMESSAI")), nullptr);
+    EXPECT_FALSE(session::OuvreurEnregistre(QStringLiteral("frmEssai"))) << "by name it needs its logic's object";
     session::EnregistreOuvreur(QStringLiteral("FrmEssai"), [&](const QVariantList&) { appels << QStringLiteral("nom"); });
     struct Essai : core::LogiqueFenetre
     {
@@ -142,7 +141,7 @@ TEST(FenetresParNom, UnNomUneEntreePourLesDeuxVoies)
     EXPECT_TRUE(core::ecran().OuvreFenetre(essai, core::OuvertureModale));
     EXPECT_EQ(appels, (QStringList { QStringLiteral("nom"), QStringLiteral("logique"), QStringLiteral("logique") }));
     session::RetireOuvreur(QStringLiteral("frmEssai"));
-    EXPECT_TRUE(session::OuvreurEnregistre(QStringLiteral("frmEssai"))) << "the way in for the logic stays";
+    EXPECT_NE(core::FenetreParNom(QStringLiteral("frmEssai")), nullptr) << "the way in for the logic stays";
 }
 
 } // namespace
