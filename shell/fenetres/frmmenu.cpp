@@ -450,6 +450,36 @@ void frmMenu::Form_Load()
     }
 }
 
+
+// The windows the main window opens by name for the rest of the program, each reaching the main
+// window when it runs: the program registers them at start with the others, and the main window
+// again when it loads.
+void frmMenu::enregistreOuvreurs()
+{
+    session::EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [](const QVariantList&) { forms::Instance<frmMenu>().ouvreListeSocietes(); });
+    // The calendar: F4 on every date field, icon 18.
+    session::EnregistreOuvreur(QStringLiteral("frmCalendrier"), dialogs::OuvreCalendrierParNom);
+    // A trigger script's Quit: the menu's own closing, its questions included.
+    session::EnregistreOuvreur(QStringLiteral("QuitteProgramme"), [](const QVariantList&) { forms::Instance<frmMenu>().quitte(); });
+    session::EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
+    session::EnregistreOuvreur(QStringLiteral("FrmRensGen"), [](const QVariantList&) { OuvreRenseignementsGeneraux(); });
+    // The separate financial module, brought forward or started.
+    session::EnregistreOuvreur(QStringLiteral("ModuleFinancier"), [](const QVariantList&) { company::LanceFinancier(-1); });
+    // The company's own preferences: an empty parameter name and parameter.
+    session::EnregistreOuvreur(QStringLiteral("FrmPreference"), [](const QVariantList& arguments) {
+        auto& f = forms::Instance<company::FrmPreference>();
+        f.ParametreName(arguments.value(0).toString());
+        f.Parametre(arguments.value(1).toString());
+        f.Affiche(&forms::Instance<frmMenu>());
+    });
+    session::EnregistreOuvreur(QStringLiteral("FrmSauveResto2"),
+        [](const QVariantList& arguments) { forms::Instance<frmMenu>().ouvreSauvegarde(arguments.value(0).toString()); });
+    session::EnregistreOuvreur(QStringLiteral("FrmPlanning"),
+        [](const QVariantList&) { core::OuvreFenetre(&forms::Instance<frmMenu>(), forms::Instance<company::FrmPlanning>()); });
+    session::EnregistreOuvreur(QStringLiteral("MethodeSauve"),
+        [](const QVariantList&) { core::OuvreFenetre(&forms::Instance<frmMenu>(), forms::Instance<company::MethodeSauve>()); });
+}
+
 void frmMenu::chargement()
 {
     InitAppli();
@@ -471,28 +501,7 @@ void frmMenu::chargement()
         win::ecouteMessage(message, [this] {
             if (!SortieEnCours) AuPremierPlan();
         });
-    session::EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
-    // The calendar: F4 on every date field, icon 18.
-    session::EnregistreOuvreur(QStringLiteral("frmCalendrier"), dialogs::OuvreCalendrierParNom);
-    // A trigger script's Quit: the menu's own closing, its questions included.
-    session::EnregistreOuvreur(QStringLiteral("QuitteProgramme"), [this](const QVariantList&) { quitte(); });
-    session::EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
-    session::EnregistreOuvreur(QStringLiteral("FrmRensGen"), [](const QVariantList&) { OuvreRenseignementsGeneraux(); });
-    // The separate financial module, brought forward or started.
-    session::EnregistreOuvreur(QStringLiteral("ModuleFinancier"), [](const QVariantList&) { company::LanceFinancier(-1); });
-    // The company's own preferences: an empty parameter name and parameter.
-    session::EnregistreOuvreur(QStringLiteral("FrmPreference"), [this](const QVariantList& arguments) {
-        auto& f = forms::Instance<company::FrmPreference>();
-        f.ParametreName(arguments.value(0).toString());
-        f.Parametre(arguments.value(1).toString());
-        f.Affiche(this);
-    });
-    session::EnregistreOuvreur(QStringLiteral("FrmSauveResto2"),
-        [this](const QVariantList& arguments) { ouvreSauvegarde(arguments.value(0).toString()); });
-    session::EnregistreOuvreur(QStringLiteral("FrmPlanning"),
-        [this](const QVariantList&) { core::OuvreFenetre(this, forms::Instance<company::FrmPlanning>()); });
-    session::EnregistreOuvreur(QStringLiteral("MethodeSauve"),
-        [this](const QVariantList&) { core::OuvreFenetre(this, forms::Instance<company::MethodeSauve>()); });
+    enregistreOuvreurs();
     PremiereActivation = true;
     InitMenusDessines();
     // Hidden until the start: the advanced configuration, whose search optimisation users reach.
