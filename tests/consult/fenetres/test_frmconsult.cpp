@@ -1,6 +1,7 @@
 // The consultation window through the forms test driver: a company with vouchers of 2007 and
 // 2008 (the open years) and an archived voucher of 2006.
 
+#include "core/sortiesedition.h"
 #include "company/preferences.h"
 #include "consult/fenetres/frmconsult.h"
 #include "consult/presentation.h"
@@ -477,12 +478,12 @@ protected:
         ASSERT_TRUE(m_modeles.installe(donnees() + QStringLiteral("/PrmEdt.mdb"), QStringLiteral(VZ_CONTENU_EDITIONS)))
             << m_modeles.erreurs.join(u'\n').toStdString();
         print::installeMoteurImpression(&m_moteur);
-        m_sorties = core::environnement().ListeSorties;
-        core::environnement().ListeSorties = session::ListeSortiesDefaut;
+        m_sorties = core::sortiesEdition().ListeSorties;
+        core::sortiesEdition().ListeSorties = session::ListeSortiesDefaut;
     }
     void TearDown() override
     {
-        core::environnement().ListeSorties = m_sorties;
+        core::sortiesEdition().ListeSorties = m_sorties;
         print::installeMoteurImpression(nullptr);
         m_modeles.desinstalle();
         FenetreConsultation::TearDown();
