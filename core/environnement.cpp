@@ -8,6 +8,7 @@
 #include "core/lignecommande.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
+#include "core/sortiesedition.h"
 #include "platform/dao/constantes.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/convention.h"
@@ -35,10 +36,6 @@ namespace {
     {
         return core::processus().crochet<ServicesDemarrage*>();
     }
-
-    const QString ListeSortiesDefaut = QStringLiteral(
-        "Edition &Dynamique;Ap&erçu avant impression;&Imprimante Soignée;Imprimante &Rapide;Archi&ve;"
-        "&Télécopie;E-&mail#F");
 
     // The system colour of button faces (VB's vbButtonFace).
     constexpr long kCouleurBoutons = 0x8000000F;
@@ -281,7 +278,7 @@ bool InitEnvironnement(const QString& repertoire)
     etape(reglagesMoteur);
     etape(fichierSeqTexte);
 
-    etatEnvironnement().ListeSorties = ListeSortiesDefaut;
+    sortiesEdition().ListeSorties = ListeSortiesDefaut;
     etatEnvironnement().PinceauFond = kCouleurBoutons;
     etatEnvironnement().PinceauCree = true;
     return true;

@@ -13,8 +13,6 @@ namespace core {
 struct Environnement
 {
     QString FichierSeqTexte; // "SeqTexte.ini" in the parent folder of the data folder
-    // The output choices of editions, until the preferences rebuild them.
-    QString ListeSorties;
     // The colour of the solid brush the grid and list painting use; valid once the start-up ran.
     long PinceauFond = 0;
     bool PinceauCree = false;

@@ -131,7 +131,8 @@ ControleDefinitionResultat ControleDefinition(const QString& nom, QString& formu
     return { true, QString(), QString() };
 }
 
-DatesFormule EvalueFormule(const QString& formuleBrute, const QDate& t, const QString& formatDebut)
+DatesFormule EvalueFormule(const QString& formuleBrute, const QDate& t, const QString& formatDebut,
+    core::SourcePeriode* proprietaire)
 {
     DatesFormule r;
     const QString formule = formuleBrute.trimmed();
@@ -145,8 +146,8 @@ DatesFormule EvalueFormule(const QString& formuleBrute, const QDate& t, const QS
     switch (u) {
     case Unite::Predefinie: {
         QString code = d.unite;
-        int type = 0;
-        if (!core::DatesPeriode(code, type, r.debut, r.fin)) r.change = false;
+        int type = n;
+        if (!core::DatesPeriode(code, type, r.debut, r.fin, proprietaire)) r.change = false;
         return r;
     }
     case Unite::Vide:

@@ -12,6 +12,7 @@
 //     EXEN           a predefined period of the fiscal dates (core::DatesPeriode)
 // Units: JOUR(S)/J, SEMAINE(S)/S, MOIS/M, ANNEE(S)/A, VIDE/V.
 
+#include "core/divers.h"
 #include "platform/vb/variant.h"
 
 #include <QDate>
@@ -51,7 +52,10 @@ struct DatesFormule
     QString message;
     QString titre;
 };
-DatesFormule EvalueFormule(const QString& formule, const QDate& aujourdhui, const QString& formatDebut);
+// A predefined period name gets its dates from the name, the formula's count and the window that
+// owns the fields (the one REFAUTO asks for its own period; none: the active one).
+DatesFormule EvalueFormule(const QString& formule, const QDate& aujourdhui, const QString& formatDebut,
+    core::SourcePeriode* proprietaire = nullptr);
 
 // A date as written into a field of that input format: "dd/mm/yy" for a format holding "JMA",
 // "mm/yy" otherwise; "" for an empty date.

@@ -370,7 +370,7 @@ bool RestaureDeBibliotheque(const QString& chemin, int numero, const QString& fi
         if (rs.Eof()) {
             rs.Close();
             db.Close();
-            core::MsgBoite(MessageRestauration(EtatBibliotheque::SansEdition), TitreRestauration);
+            core::MsgBoite(QStringLiteral("!#Impossible de restaurer cette édition.@Elle a été supprimée !"), TitreRestauration);
             return false;
         }
         edition = litEdition(rs);
@@ -390,7 +390,8 @@ bool RestaureDeBibliotheque(const QString& chemin, int numero, const QString& fi
         p.Close();
         db.Close();
         if (!trouve) {
-            core::MsgBoite(MessageRestauration(EtatBibliotheque::SansParam), TitreRestauration);
+            core::MsgBoite(QStringLiteral("!#Impossible de retrouver le paramétrage associé@à cette édition !"),
+                TitreRestauration);
             return false;
         }
         if (!borne || contenu.isEmpty() || parametrage.donnees.isEmpty()) {

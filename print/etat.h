@@ -231,7 +231,6 @@ struct Etat
     EtatPage PageCourante;
     EtatDeroulement Deroulement; // queues, page definitions, statistics of the run
     std::unique_ptr<print::FichierPages> Pages;
-    bool Monochrome = false; // the company prints its editions in black and white (EDIT05)
 
     // The edition script interpreter: its variables, sources and last error.
     script::EtatScript Script;

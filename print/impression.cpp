@@ -5,6 +5,7 @@
 #include "core/ini.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
+#include "core/voisins.h"
 #include "platform/vb/erreur.h"
 #include "print/defauts.h"
 #include "print/fax.h"
@@ -405,6 +406,24 @@ void ArreteImpression()
     e.InterruptionImpression = true;
     e.ArretUtilisateur = true;
     e.EditionRejouable = false;
+}
+
+namespace {
+    class ArretSurErreur : public core::ServicesVoisins
+    {
+    public:
+        // An error trapped while no job runs must not stop the next one before it starts.
+        void ArreteImpression() override
+        {
+            if (etat().ImpressionEnCours) print::ArreteImpression();
+        }
+    };
+} // namespace
+
+void installeArretSurErreur()
+{
+    static ArretSurErreur arret;
+    core::installeVoisins(&arret);
 }
 
 bool ImpressionArretee()

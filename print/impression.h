@@ -92,6 +92,9 @@ void FinImpression();
 // A stop request: the running loops end the job when they next look.
 void ArreteImpression();
 bool ImpressionArretee();
+// The central error handler stops the running job through the core services' hook: installed
+// once by the program, with the engine's devices.
+void installeArretSurErreur();
 // An action that may not run under a job (closing the company, quitting): a close asked from
 // inside the job's event loop cannot wait for the job below it on the stack. While a job runs,
 // the job is asked to stop and the action is kept, to run from the event loop once the job has

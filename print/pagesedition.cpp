@@ -1,5 +1,6 @@
 #include "print/pagesedition.h"
 
+#include "core/sortiesedition.h"
 #include "core/msgboite.h"
 #include "print/deroulement.h"
 #include "print/etat.h"
@@ -182,7 +183,7 @@ void RemplirVide(int colonne, int& position, int hauteur, int bloc)
         if (ref < 0 || ref >= e.Modele.controles.size()) continue;
         ControleModele c = e.Modele.controles[ref];
         if (c.bas <= b.haut + b.hauteur) continue; // only what runs below the block in the model
-        if (e.Travail.ModeSortie == QLatin1String("T") || e.Monochrome) CouleursMonochromes(c);
+        if (e.Travail.ModeSortie == QLatin1String("T") || core::sortiesEdition().Edit05) CouleursMonochromes(c);
         const int g = dx(colonne + c.gauche);
         const int d = dx(colonne + c.droite);
         const int haut = dy(depart);

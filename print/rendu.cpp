@@ -1,6 +1,7 @@
 #include "print/rendu.h"
 
 #include "core/msgboite.h"
+#include "core/sortiesedition.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
@@ -48,7 +49,11 @@ namespace {
     // Whether the job's output is of that one-letter kind (asked for every block and value).
     bool sortieEst(const QString& sortie, char16_t genre) { return sortie.size() == 1 && sortie.front() == genre; }
 
-    bool monochrome(const Etat& e) { return sortieEst(e.Travail.ModeSortie, u'T') || e.Monochrome; }
+    constexpr int ErreurTypeIncompatible = 13;
+    constexpr int ErreurPasDEnregistrement = 3021;
+    constexpr int ErreurElementAbsent = 3265;
+
+    bool monochrome(const Etat& e) { return sortieEst(e.Travail.ModeSortie, u'T') || core::sortiesEdition().Edit05; }
 
     int entier(double v) { return int(std::floor(v)); }
 
@@ -349,7 +354,15 @@ namespace {
     QString valeurTexte(
         Etat& e, int indice, const ControleModele& c, EtatPage& p, const QRect& r, Passage& ps, bool& manque)
     {
-        QString v = valeurBrute(e, indice, c, p, ps, manque);
+        QString v;
+        try {
+            v = valeurBrute(e, indice, c, p, ps, manque);
+        } catch (const vb::Erreur& erreur) {
+            // A source with no current record, or an item its collection lacks: the value says
+            // so on the page and the block goes on.
+            if (erreur.numero() != ErreurPasDEnregistrement && erreur.numero() != ErreurElementAbsent) throw;
+            v = ValeurSansEnregistrement;
+        }
         if (p.rejeu) return v;
         return deborde(e, indice, c, std::move(v), r, ps);
     }
@@ -865,7 +878,31 @@ bool AppliqueTypeLigneBloc(int bloc)
     return p.styleApplique;
 }
 
+namespace {
+    void imprimeBloc(int bloc, int& x, int& y);
+} // namespace
+
 void ImprBlocDirect(int bloc, int& x, int& y)
+{
+    try {
+        imprimeBloc(bloc, x, y);
+    } catch (const vb::Erreur& erreur) {
+        // The block is abandoned and the job stopped; only the first failure of a job is told.
+        Etat& e = etat();
+        if (erreur.numero() == ErreurTypeIncompatible)
+            core::MsgBoite(QStringLiteral("!#Une erreur est survenue lors de l'exécution d'une formule.@Vérifiez le nom "
+                                          "des opérandes utilisées..."),
+                QStringLiteral("Erreur"));
+        else if (!e.InterruptionImpression)
+            core::MsgBoite(QStringLiteral("!#ImprBlocDirect : ") + QString::number(erreur.numero()) + QStringLiteral(" (")
+                    + erreur.description() + QLatin1Char(')'),
+                QStringLiteral("Erreur"));
+        e.InterruptionImpression = true;
+    }
+}
+
+namespace {
+void imprimeBloc(int bloc, int& x, int& y)
 {
     Etat& e = etat();
     EtatPage& p = e.PageCourante;
@@ -991,4 +1028,5 @@ void ImprBlocDirect(int bloc, int& x, int& y)
     p.blocContinue = ps.continue_;
 }
 
+} // namespace
 } // namespace print

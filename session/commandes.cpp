@@ -382,6 +382,11 @@ void ServicesCommandes::LibereFinancier()
     company::LibereFinancier();
 }
 
+bool ServicesCommandes::SocieteInutilisable()
+{
+    return SocieteAMettreAJour();
+}
+
 void ServicesCommandes::FermeSociete()
 {
     LibereFinancier();
@@ -413,6 +418,7 @@ int ValeurGrandLivre(int index)
 void LanceOption(FenetreCommandes& f, int numDroit, bool menu)
 {
     ServicesCommandes& s = servicesCommandes();
+    const int etatAvant = core::dossier().EtatDossier;
     QString garde;
     if (menu) {
         if (!f.LanceeDepuisIcone()) garde = f.CheminCommande();
@@ -473,6 +479,8 @@ void LanceOption(FenetreCommandes& f, int numDroit, bool menu)
     }
     s.ReveilFax();
     if (!garde.isEmpty()) f.OuvreMenu(garde);
+    // A company the option left unusable gets the reduced menus even when no path is replayed.
+    else if (core::dossier().EtatDossier == 2 && etatAvant != 2) f.OuvreMenu(std::nullopt);
 }
 
 bool ExecuteCommande(FenetreCommandes& f, const QString& tableau, int index)

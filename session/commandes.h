@@ -113,8 +113,9 @@ public:
     // The company is linked to the separate financial module (company/lienfinancier.h).
     virtual bool LienFinancier();
     virtual void LibereFinancier();
-    // The version check after a backup or a reorganisation: the company can no longer be used.
-    virtual bool SocieteInutilisable() { return false; }
+    // The version check after a backup, a reorganisation or a check: the company can no longer be
+    // used (SocieteAMettreAJour).
+    virtual bool SocieteInutilisable();
     // Closes the company and its record tables before the file reorganisation; reopens it after.
     virtual void FermeSociete();
     virtual void RouvreSociete();

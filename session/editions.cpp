@@ -102,6 +102,15 @@ void DeriveCodeEdition(const QString& ancien, const QString& nouveau)
     db.Close();
 }
 
+void CopieRubriques(const QString& source, const QString& destination)
+{
+    OuvreParamEdition();
+    dao::Database& db = core::base().DbParam;
+    if (lit(db, source).isEmpty()) return;
+    db.Execute(QStringLiteral("DELETE FROM Param WHERE TypParam = ") + jetsql::sqlTexte(destination), dao::dbFailOnError);
+    copie(db, source, destination);
+}
+
 void PrepareCodeEdition(const QString& ancien, const QString& nouveau)
 {
     OuvreParamEdition();

@@ -16,6 +16,9 @@ void OuvreParamEdition();
 // models stay. An empty `nouveau` brings the master's models of `ancien` (data folder's
 // PrmEdt.mdb) that the company lacks.
 void DeriveCodeEdition(const QString& ancien, const QString& nouveau);
+// The rubric set `destination` (the parameter sets of that edition code) becomes a copy of the set
+// `source`; with no source set, the destination is left as it is.
+void CopieRubriques(const QString& source, const QString& destination);
 // The derivation, for a new code that has no model yet.
 void PrepareCodeEdition(const QString& ancien, const QString& nouveau);
 // The derivation, completing a new code that already has models.

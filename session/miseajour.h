@@ -42,6 +42,8 @@ public:
     virtual ~ServicesChargement() = default;
     virtual void MenusReduits() { }
     virtual void AppliqueMenus(const MenusChargement& menus) { (void)menus; }
+    // The closing menu's "&Arrêté intermédiaire (Euro)", offered while the books are not in euro.
+    virtual void MontreArreteEuro(bool visible) { (void)visible; }
     // The menus and icon bar follow the rights.
     virtual void MajBarreIcones() { }
     // The reorganisation of the company's files (data maintenance); false when it cannot run.

@@ -15,7 +15,9 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
+#include "session/editions.h"
 #include "session/exercices.h"
+#include "session/miseajour.h"
 #include "session/societe.h"
 #include "session/versions.h"
 
@@ -333,6 +335,19 @@ int RenseignementsGeneraux::ExerciceEnCours(bool exerciceN, bool exerciceN1)
     return (exerciceN ? 1 : 0) + (exerciceN1 ? 1 : 0);
 }
 
+QString LettreRegime(const QString& regime)
+{
+    return regime.trimmed().toUpper() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+void EchangeRubriquesRegime(const QString& ancien, const QString& nouveau)
+{
+    for (const QString& ensemble : { QStringLiteral("BILAN"), QStringLiteral("RESCOMPT") }) {
+        CopieRubriques(ensemble, ensemble + ancien);
+        CopieRubriques(ensemble + nouveau, ensemble);
+    }
+}
+
 void RenseignementsGeneraux::enregistre(FicheSociete fiche, const QString& debutN, const QString& finN,
     const QString& debutN1, const QString& finN1, bool exerciceN, bool exerciceN1)
 {
@@ -340,7 +355,10 @@ void RenseignementsGeneraux::enregistre(FicheSociete fiche, const QString& debut
     dao::Database& db = core::base().DbDossier;
     dao::Recordset rs = core::OuvreRecordsetTable(db, kTable, dao::dbOpenTable);
     rs.setLockEdits(false);
-    if (core::EstVideDebut(rs))
+    const bool nouveau = core::EstVideDebut(rs);
+    // The regime the record held: the rubric sets in place are those of that regime.
+    const QString regimeCharge = nouveau ? fiche.regFiscal : LettreRegime(texteChamp(rs, QStringLiteral("RegFiscal")));
+    if (nouveau)
         core::AjouteEnregistrement(rs);
     else
         rs.Edit();
@@ -378,6 +396,7 @@ void RenseignementsGeneraux::enregistre(FicheSociete fiche, const QString& debut
     core::FermeRecordset(rs);
     if (statut != core::StatutOk) return;
     SynchroniseExercices();
+    if (regimeCharge != fiche.regFiscal) EchangeRubriquesRegime(regimeCharge, fiche.regFiscal);
     core::DossierOuvert& d = core::dossier();
     if (fiche.nom != d.RaisonSocialeDossier) {
         d.RaisonSocialeDossier = fiche.nom;
@@ -387,6 +406,7 @@ void RenseignementsGeneraux::enregistre(FicheSociete fiche, const QString& debut
     }
     ChargeDefSte();
     servicesOuverture().Titre();
+    servicesChargement().MontreArreteEuro(core::dossier().MonnaieDossier != QLatin1String("E"));
 }
 
 } // namespace session

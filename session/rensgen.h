@@ -86,6 +86,12 @@ EtatSociete& etatSociete();
 QString MoisAnnee(const vb::Variant& date);
 vb::Variant PremierJourMois(const QString& moisAnnee);
 
+// The tax regime's letter: "S" simplified, "N" normal (anything else).
+QString LettreRegime(const QString& regime);
+// A change of tax regime: the rubric sets "BILAN" and "RESCOMPT" in place are kept under the old
+// regime's letter ("BILANN"...), and those kept under the new one's take their place.
+void EchangeRubriquesRegime(const QString& ancien, const QString& nouveau);
+
 // What the general-information window decides.
 class RenseignementsGeneraux
 {

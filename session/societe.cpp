@@ -19,6 +19,7 @@
 #include "platform/vb/horloge.h"
 #include "session/acces.h"
 #include "session/droits.h"
+#include "session/versions.h"
 #include "session/motdepasse.h"
 #include "session/ressource.h"
 
@@ -254,6 +255,15 @@ void VerifieTransaction()
         core::FermeRecordset(rs);
     } catch (const vb::Erreur&) {
     }
+}
+
+bool SocieteAMettreAJour()
+{
+    bool structureAJour = true;
+    bool parametresAJour = true;
+    bool reponse = false;
+    VerifVersions(core::dossier().CodeDossier, structureAJour, parametresAJour, false, reponse);
+    return !structureAJour;
 }
 
 void AspectImageDefaut()

@@ -88,6 +88,10 @@ void VerifieTransaction();
 // The range's default background aspect for this workstation, when it has none.
 void AspectImageDefaut();
 
+// After a backup, a reorganisation or a check: the open company's structure is older than the
+// program's (the version gate, without its question), so that it can no longer be used as it is.
+bool SocieteAMettreAJour();
+
 // Whether a text may name a company folder: the company list's rule (1 to LgCodeDossier
 // characters, none of them a path or wildcard character, a dot or a blank).
 bool CodeDossierValide(const QString& code);

@@ -1,5 +1,4 @@
 #include "session/sortieedition.h"
-#include "core/processus.h"
 
 #include "company/preferences.h"
 #include "core/etat.h"
@@ -11,15 +10,6 @@
 namespace session {
 
 namespace {
-    struct EmplacementDuProcessus
-    {
-        EtatSortiesEdition valeur {};
-    };
-    EtatSortiesEdition& etatDuProcessus()
-    {
-        return core::processus().etat<EmplacementDuProcessus>().valeur;
-    }
-
     bool offert(const char* preference)
     {
         return company::GetPref(QString::fromLatin1(preference)) == QLatin1String("O");
@@ -28,7 +18,7 @@ namespace {
 
 EtatSortiesEdition& etatSortiesEdition()
 {
-    return etatDuProcessus();
+    return core::sortiesEdition();
 }
 
 QString MenuSortieEdition(bool avecEcran, bool second, bool avecDynamique)

@@ -2,26 +2,17 @@
 // Where an edition goes: the choice list of outputs offered by the company preferences, and the
 // check of the parameter set chosen before an edition runs.
 
+#include "core/sortiesedition.h"
+
 #include <QList>
 #include <optional>
 #include <QString>
 
 namespace session {
 
-// The outputs in the list's order; a caption not offered keeps its place, empty, so that the
-// position of the chosen one tells the print engine's output kind.
-inline const QString ListeSortiesDefaut = QStringLiteral(
-    "Edition &Dynamique;Ap&erçu avant impression;&Imprimante Soignée;Imprimante &Rapide;Archi&ve;&Télécopie;E-&mail#F");
-
-struct EtatSortiesEdition
-{
-    // The list the print dialogs read (without the ending ";#F" of the entry format).
-    QString ListeSorties = ListeSortiesDefaut;
-    // Preference EDIT05, read by the print engine.
-    bool Edit05 = false;
-    // The fax feature is there.
-    bool FaxActif = false;
-};
+// The outputs the print dialogs offer, owned by the core services.
+using EtatSortiesEdition = core::SortiesEdition;
+using core::ListeSortiesDefaut;
 EtatSortiesEdition& etatSortiesEdition();
 
 // The choice list followed by ";#F" (the entry format of a choice field); also updates

@@ -28,6 +28,7 @@
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
 #include "print/fenetres/frmedtparam.h"
+#include "session/sortieedition.h"
 #include "print/impression.h"
 #include "print/parametresedition.h"
 #include "session/commandes.h"
@@ -594,6 +595,7 @@ void frmConsMois::Editer()
 {
     if (!m_dansGrille) return;
     const int ordre = m_dernierControle ? m_dernierControle->TabIndex() : -1;
+    session::MenuSortieEdition();
     print::frmEdtParam& dialogue = forms::Instance<print::frmEdtParam>();
     if (dialogue.Saisie(this, kEdition, std::nullopt, QStringLiteral("I"))) {
         m_numeroEdition = dialogue.Numero();

@@ -41,6 +41,7 @@
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
 #include "print/fenetres/frmedtparam.h"
+#include "session/sortieedition.h"
 #include "print/impression.h"
 #include "session/commandes.h"
 #include "session/droits.h"
@@ -955,6 +956,8 @@ void frmConsult::Editer()
 {
     if (m_dernierControle) core::DonneFocus(*m_dernierControle);
     const int ordre = m_dernierControle ? m_dernierControle->TabIndex() : -1;
+    // The dialog offers what the preferences allow, without the screen but with the dynamic edition.
+    session::MenuSortieEdition(false, false, true);
     print::frmEdtParam& dialogue = forms::Instance<print::frmEdtParam>();
     const bool valide = dialogue.Saisie(this, EditionConsultation, std::nullopt, QStringLiteral("I"));
     if (valide) {

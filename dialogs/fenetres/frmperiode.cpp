@@ -126,7 +126,8 @@ void FrmPeriode::ChoisitPeriode()
     }
     const QString formule = FormulePeriodeNommee(m_groupe, lstParam.List(i));
     const QString format = m_du ? core::FormatChampDate(*m_du) : QString();
-    const DatesFormule dates = EvalueFormule(formule, vb::versQDate(vb::Date()), format);
+    const DatesFormule dates = EvalueFormule(
+        formule, vb::versQDate(vb::Date()), format, dynamic_cast<core::SourcePeriode*>(m_proprietaire));
     if (!dates.message.isEmpty()) core::MsgBoite(dates.message, dates.titre);
     if (dates.change && m_du) {
         if (!m_au) {

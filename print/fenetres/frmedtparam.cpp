@@ -1,6 +1,6 @@
 #include "print/fenetres/frmedtparam.h"
 
-#include "core/environnement.h"
+#include "core/sortiesedition.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/touches.h"
 #include "core/msgboite.h"
@@ -169,7 +169,7 @@ void frmEdtParam::Form_Load()
     EtatEdtParam& s = etatEdtParam();
     s.Valide = false;
     s.Copies = 1;
-    saisSortie.Format(core::environnement().ListeSorties);
+    saisSortie.Format(core::FormatSorties());
     infoBull().MenuhWnd(hWnd());
     lstParam.BackColor(forms::couleurs::vb3DLight);
 }

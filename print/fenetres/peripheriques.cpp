@@ -13,6 +13,7 @@
 #include "print/fenetres/frmsaisemail.h"
 #include "print/fenetres/polices.h"
 #include "print/fenetres/telecopie.h"
+#include "print/impression.h"
 #include "print/imprimante.h"
 
 #include <QCoreApplication>
@@ -411,6 +412,7 @@ void installeImpression()
     e.Fabrique = &fabrique;
     e.Services = &services;
     enregistreFrmEdtRest();
+    installeArretSurErreur();
     EnregistreImprimantes(fabrique.imprimantes(), fabrique.imprimanteParDefaut());
     // A preview keeps its printer after its job; the devices go before Qt does.
     if (QCoreApplication* application = QCoreApplication::instance())

@@ -218,6 +218,11 @@ public:
     {
         if (session::OuvreurEnregistre(QStringLiteral("FrmEcrAuto"))) session::OuvreFenetreParNom(QStringLiteral("FrmEcrAuto"), { true });
     }
+    void MontreArreteEuro(bool visible) override
+    {
+        session::ModeleMenus& m = m_f.Modele();
+        if (const int p = m.position(QStringLiteral("Clot"), 1)) m.visible(p, visible);
+    }
     void AppliqueMenus(const session::MenusChargement& menus) override
     {
         session::ModeleMenus& m = m_f.Modele();
@@ -225,7 +230,7 @@ public:
         for (int i : { 13, 14 })
             if (const int p = m.position(QStringLiteral("Init"), i)) m.visible(p, false);
         if (const int p = m.position(QStringLiteral("Extra"), 3)) m.visible(p, menus.tva);
-        if (const int p = m.position(QStringLiteral("Clot"), 1)) m.visible(p, menus.arreteEuro);
+        MontreArreteEuro(menus.arreteEuro);
         const int e1 = m.position(QStringLiteral("UtilE"), 1);
         const int e2 = m.position(QStringLiteral("UtilE"), 2);
         if (e1) {

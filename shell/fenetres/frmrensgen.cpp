@@ -26,6 +26,7 @@
 #include "session/commandes.h"
 #include "shell/dossiers.h"
 #include "session/fenetres/fichesaisie.h"
+#include "session/fenetres/telephonie.h"
 #include "session/listes.h"
 #include "session/servicessaisie.h"
 #include "session/societe.h"
@@ -452,9 +453,16 @@ void FrmRensGen::AppelRech(int Index)
             if (!code.isEmpty()) saisie(kDossierF).Text(code);
             break;
         }
+        case kTelephone:
+        case kFax:
+        case kMobile:
+            session::MenuTelephone(saisie(Index));
+            break;
+        case kDebutN:
+        case kFinN:
+            session::PopupCalendrier(Name(), saisie(Index).Name(), Index);
+            break;
         default:
-            // The telephone and the calendar pop-ups are not part of this program yet.
-            core::ecran().Bip();
             break;
         }
     } catch (...) {

@@ -1,6 +1,7 @@
 // The start-up environment: the data folder from "/CH:" or PROJET.INI, the program's regional
 // convention, the engine's lock settings, SeqTexte.ini, and the orderly stop.
 
+#include "core/sortiesedition.h"
 #include "core/environnement.h"
 #include "core/etat.h"
 #include "core/ini.h"
@@ -150,7 +151,7 @@ TEST_F(Environnement, SansEntreeLeDossierDuProgrammeEstEcritSousNom)
     EXPECT_EQ(programme().FichierAide, QStringLiteral("vurezo.chm"));
     EXPECT_EQ(environnement().SeuilCB, 20);
     EXPECT_EQ(environnement().SortieParDefaut, QStringLiteral("E"));
-    EXPECT_TRUE(environnement().ListeSorties.startsWith(QStringLiteral("Edition &Dynamique;Ap&erçu")));
+    EXPECT_TRUE(core::sortiesEdition().ListeSorties.startsWith(QStringLiteral("Edition &Dynamique;Ap&erçu")));
     EXPECT_TRUE(environnement().PinceauCree);
 }
 

@@ -72,6 +72,24 @@ TEST_F(FormuleTest, VideSansFormatFVideLesDeuxChampsAvecUnMessage)
     EXPECT_TRUE(r.fin.isEmpty());
 }
 
+// REFAUTO: the window that owns the fields gives its own period, even when another one (or none)
+// is the active window.
+TEST_F(FormuleTest, LaReferenceAutomatiqueVientDeLaFenetreDuChamp)
+{
+    struct Fenetre : core::SourcePeriode
+    {
+        void GetPeriode(vb::Variant& debut, vb::Variant& fin) override
+        {
+            debut = vb::Variant(vb::depuisQDate(QDate(2024, 4, 1)));
+            fin = vb::Variant(vb::depuisQDate(QDate(2024, 4, 30)));
+        }
+    } proprietaire;
+    const DatesFormule r = EvalueFormule(QStringLiteral("REFAUTO"), QDate(2024, 6, 15), QStringLiteral("JMA"), &proprietaire);
+    EXPECT_TRUE(r.change);
+    EXPECT_EQ(texte(r.debut, QStringLiteral("JMA")), QStringLiteral("01/04/24"));
+    EXPECT_EQ(texte(r.fin, QStringLiteral("JMA")), QStringLiteral("30/04/24"));
+}
+
 TEST_F(FormuleTest, UneFormuleVideNeChangeRien)
 {
     EXPECT_FALSE(EvalueFormule(QStringLiteral("  "), QDate(2024, 6, 15), QStringLiteral("JMA")).change);

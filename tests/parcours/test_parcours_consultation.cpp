@@ -187,7 +187,7 @@ TEST_F(Parcours, UnNouvelUtilisateurConsulteUnFournisseurSurDeuxAnsEtContrepasse
     ASSERT_TRUE(poste->attends(dialogue)) << poste->etat().toStdString();
     ASSERT_TRUE(poste->clique(dialogue, QStringLiteral("saisSortie")));
     ASSERT_TRUE(poste->touches(QStringLiteral("D")));
-    EXPECT_EQ(poste->texte(dialogue, QStringLiteral("saisSortie")), QStringLiteral("Edition Dynamique"));
+    EXPECT_EQ(poste->texte(dialogue, QStringLiteral("saisSortie")), QStringLiteral("Edition dynamique"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     const QString ecran = QStringLiteral("FrmEdEcran");
     ASSERT_TRUE(poste->attends(ecran)) << poste->etat().toStdString();

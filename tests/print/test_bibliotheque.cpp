@@ -217,5 +217,31 @@ TEST_F(BibliothequeTest, UneBibliothequeDUnAutreLogicielEstRefuseeALArchivage)
     EXPECT_EQ(lignes(QStringLiteral("Editions")), 0);
 }
 
+// An edition the library no longer holds, or whose parameter set is gone, is refused with the
+// message that names which.
+TEST_F(BibliothequeTest, UneEditionSupprimeeOuSansParametrageNeSeRestaurePas)
+{
+    ASSERT_EQ(ArchiveDansBibliotheque(bibliotheque, parametrage, edition, pages), 1);
+    ASSERT_EQ(ArchiveDansBibliotheque(bibliotheque, parametrage, edition, pages), 2);
+    executeSur(bibliotheque, QStringLiteral("UPDATE Editions SET NumeroParam = 99 WHERE Numero = 2"));
+    const struct
+    {
+        int numero;
+        const char* message;
+    } cas[] = {
+        { 7, "Impossible de restaurer cette édition.\nElle a été supprimée !" },
+        { 2, "Impossible de retrouver le paramétrage associé\nà cette édition !" },
+    };
+    for (const auto& c : cas) {
+        ecran.vide();
+        ParametrageArchive p;
+        EditionArchivee e;
+        EXPECT_FALSE(RestaureDeBibliotheque(bibliotheque, c.numero, temp.filePath(QStringLiteral("ED9.tmp")), p, e));
+        ASSERT_EQ(ecran.boites().size(), 1) << c.numero;
+        EXPECT_EQ(ecran.boites().at(0).texte, QString::fromUtf8(c.message));
+        EXPECT_EQ(ecran.boites().at(0).titre, QStringLiteral("Restauration d'édition(s)"));
+    }
+}
+
 } // namespace
 } // namespace print::test

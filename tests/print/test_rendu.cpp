@@ -2,6 +2,7 @@
 // frames with hidden edges, values recorded into the page file and replayed to the same texts.
 
 #include "impression_support.h"
+#include "core/sortiesedition.h"
 #include "print/fichierpages.h"
 #include "print/pagesedition.h"
 #include "print/rendu.h"
@@ -237,10 +238,63 @@ namespace {
         for (const auto& c : cas) {
             surface.traces.clear();
             moteur.Travail.ModeSortie = QString::fromLatin1(c.sortie);
-            moteur.Monochrome = c.noirEtBlanc;
+            core::sortiesEdition().Edit05 = c.noirEtBlanc;
             int x = 0, y = 100;
             ImprBlocDirect(0, x, y);
             EXPECT_EQ(surface.traces.value(surface.traces.size() - 1), QString::fromLatin1(c.trace)) << c.sortie << c.noirEtBlanc;
+        }
+    }
+
+    // A rubric the window cannot read: without a current record it prints "???" and the block goes
+    // on; a type mismatch (a formula's operands) and any other error are told once, stop the job
+    // and abandon the block.
+    TEST_F(RenduTest, UneErreurDeValeurDonneDesPointsDInterrogationOuArreteLeTravail)
+    {
+        const struct
+        {
+            const char* nom;
+            int erreur;
+            const char* trace; // the rubric's text, "" when the block is abandoned
+            const char* message;
+        } cas[] = {
+            { "pas d'enregistrement", 3021, "texte 500,105 ???", "" },
+            { "element absent", 3265, "texte 500,105 ???", "" },
+            { "type incompatible", 13, "",
+                "Une erreur est survenue lors de l'exécution d'une formule.\nVérifiez le nom des opérandes utilisées..." },
+            { "autre", 5, "", "ImprBlocDirect : 5 (Appel de procédure incorrect)" },
+        };
+        ModeleEdition m;
+        ControleModele rubrique = zoneModele(ControleRubrique, 500, 5, 600, 20);
+        rubrique.rubrique = 7;
+        m.controles = { rubrique };
+        BlocModele detail;
+        detail.hauteur = 40;
+        detail.controles = { 0 };
+        m.blocs = { detail };
+        m.largeurPage = 700;
+        for (const auto& c : cas) {
+            ChargeModeleEdition(m);
+            moteur.PageCourante.surface = &surface;
+            moteur.InterruptionImpression = false;
+            moteur.Travail.ModeSortie = QStringLiteral("I");
+            moteur.Travail.Proprietaire = &proprietaire;
+            proprietaire.pendant = [&](int) { vb::leveErreur(c.erreur, QStringLiteral("Appel de procédure incorrect")); };
+            surface.traces.clear();
+            ecran.vide();
+            int x = 0, y = 100;
+            ImprBlocDirect(0, x, y);
+            if (*c.trace) {
+                EXPECT_TRUE(surface.traces.contains(QString::fromUtf8(c.trace))) << c.nom << surface.traces.join(u'|').toStdString();
+                EXPECT_FALSE(moteur.InterruptionImpression) << c.nom;
+                EXPECT_TRUE(ecran.boites().isEmpty()) << c.nom;
+                EXPECT_EQ(y, 140) << c.nom;
+            } else {
+                EXPECT_TRUE(moteur.InterruptionImpression) << c.nom;
+                ASSERT_EQ(ecran.boites().size(), 1) << c.nom;
+                EXPECT_EQ(ecran.boites().at(0).texte, QString::fromUtf8(c.message)) << c.nom;
+                EXPECT_EQ(ecran.boites().at(0).titre, QStringLiteral("Erreur")) << c.nom;
+                EXPECT_EQ(y, 100) << c.nom << ": the block is abandoned";
+            }
         }
     }
 

@@ -15,6 +15,7 @@
 #include "session/menus.h"
 #include "session/miseajour.h"
 #include "tests/company/fixture.h"
+#include "tests/support/fichiers.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +91,7 @@ public:
     bool LanceeDepuisIcone() const override { return icone; }
     void OuvreMenu(const std::optional<QString>& c) override
     {
+        ++menus;
         if (!chemin.isEmpty()) {
             rejeux << chemin;
             chemin.clear();
@@ -104,6 +106,7 @@ public:
     }
     QString chemin;
     bool icone = false;
+    int menus = 0;
     QStringList rejeux;
     QStringList icones;
 };
@@ -320,6 +323,39 @@ TEST_F(CommandesPrincipales, LaSauvegardeDepuisLIconeNeRejoueRien)
     LanceOption(f, 115, true);
     EXPECT_EQ(ouvertures, QStringList { QStringLiteral("FrmSauveResto2(1)") });
     EXPECT_TRUE(f.rejeux.isEmpty());
+}
+
+// After a backup, a company whose structure is older than the program's is put in state 2 and the
+// main window is asked for its menus, which state 2 reduces; a restore, or an up-to-date company,
+// keeps its state.
+TEST_F(CommandesPrincipales, UneSauvegardeDUneSocieteAncienneLaMetEnEtat2)
+{
+    const struct
+    {
+        const char* nom;
+        int option;
+        const char* structure;
+        int etat;
+        int menus;
+    } cas[] = {
+        { "sauvegarde, structure ancienne", 115, "1.0.0", 2, 1 },
+        { "sauvegarde, structure a jour", 115, "2.1.5", 0, 0 },
+        { "restauration, structure ancienne", 118, "1.0.0", 0, 0 },
+    };
+    brancheTout();
+    QDir(donnees()).mkpath(QStringLiteral("SOC1"));
+    vztest::ecrit(donnees() + QStringLiteral("/VUREZO.dat"), "VUREZO\r\nStructure : 2.1.5\r\nParametres : 4.0.0\r\n");
+    vztest::ecrit(donnees() + QStringLiteral("/SOC1/VUREZO.mdb"), QByteArray());
+    for (const auto& c : cas) {
+        vztest::ecrit(donnees() + QStringLiteral("/SOC1/Ste.Dat"),
+            QByteArray("Exemple\r\nStructure : ") + c.structure + "\r\nParametres : 4.0.0\r\n");
+        core::dossier().EtatDossier = 0;
+        f.icone = true;
+        f.menus = 0;
+        LanceOption(f, c.option, true);
+        EXPECT_EQ(core::dossier().EtatDossier, c.etat) << c.nom;
+        EXPECT_EQ(f.menus, c.menus) << c.nom;
+    }
 }
 
 TEST_F(CommandesPrincipales, UnDossierLieAuFinancierPrevientAvantLaRestauration)

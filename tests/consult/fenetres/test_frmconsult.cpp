@@ -466,8 +466,7 @@ public:
     QList<print::TravailImpression> travaux;
 };
 
-// The content's edition models in the company's edition database, the outputs as the program's
-// start sets them.
+// The content's edition models in the company's edition database, the careful printer allowed.
 class EditionConsultation : public FenetreConsultation
 {
 protected:
@@ -477,12 +476,11 @@ protected:
         ASSERT_TRUE(m_modeles.installe(donnees() + QStringLiteral("/PrmEdt.mdb"), QStringLiteral(VZ_CONTENU_EDITIONS)))
             << m_modeles.erreurs.join(u'\n').toStdString();
         print::installeMoteurImpression(&m_moteur);
-        m_sorties = core::environnement().ListeSorties;
-        core::environnement().ListeSorties = session::ListeSortiesDefaut;
+        // The careful printer among the outputs the company allows; "Editer" adds the dynamic edition.
+        company::PutPref(QStringLiteral("EDIT01"), QStringLiteral("O"));
     }
     void TearDown() override
     {
-        core::environnement().ListeSorties = m_sorties;
         print::installeMoteurImpression(nullptr);
         m_modeles.desinstalle();
         FenetreConsultation::TearDown();
@@ -500,7 +498,6 @@ protected:
 
     print::test::ModelesDuContenu m_modeles;
     MoteurRetenu m_moteur;
-    QString m_sorties;
 };
 
 TEST_F(EditionConsultation, EditerImprimeLesLignesAfficheesDansLeurOrdreAvecLeSoldeProgressif)

@@ -2,6 +2,7 @@
 // tables with their counts, the fields and indexes of one, the messages that keep the windows
 // closed, and the structure printed as the edition "INTERNE" from the workstation's work table.
 
+#include "core/sortiesedition.h"
 #include "core/environnement.h"
 #include "core/modbase.h"
 #include "maintenance/fenetres/frmstattable.h"
@@ -184,8 +185,8 @@ TEST_F(FenetresStatistiques, LaStructureSImprimeDepuisLaTableDuPosteAvecSesChamp
     MoteurEnregistreur moteur;
     print::installeMoteurImpression(&moteur);
     // The outputs the dialog offers, as the program's start sets them.
-    const QString sorties = core::environnement().ListeSorties;
-    core::environnement().ListeSorties
+    const QString sorties = core::sortiesEdition().ListeSorties;
+    core::sortiesEdition().ListeSorties
         = QStringLiteral("Edition &Dynamique;Ap&erçu avant impression;&Imprimante Soignée;"
                          "Imprimante &Rapide;Archi&ve;&Télécopie;E-&mail#F");
     FrmStatTable& f = ouvre();
@@ -199,7 +200,7 @@ TEST_F(FenetresStatistiques, LaStructureSImprimeDepuisLaTableDuPosteAvecSesChamp
     pilote->pendantModal(
         [](forms::Form& d) { forms::Pilote::clique(dynamic_cast<print::frmEdtParam&>(d).Bouton(2)); });
     forms::Pilote::clique(f.Bouton(FrmStatTable::BoutonImprimante));
-    core::environnement().ListeSorties = sorties;
+    core::sortiesEdition().ListeSorties = sorties;
     ASSERT_EQ(moteur.travaux.size(), 1);
     const print::TravailImpression& t = moteur.travaux.first();
     EXPECT_EQ(t.TypeEdition, QStringLiteral("INTERNE"));

@@ -1,12 +1,17 @@
 // The print dialog: its parameter face chooses a parameter set, an output and copies and keeps
 // the workstation's defaults; its progress face lets the user interrupt the running job.
 
+#include "core/sortiesedition.h"
 #include "core/environnement.h"
 #include "core/etat.h"
+#include "core/gereerreur.h"
 #include "core/ini.h"
 #include "core/modbase.h"
 #include "platform/forms/clavier.h"
 #include "print/fenetres/frmedtparam.h"
+#include "print/fenetres/peripheriques.h"
+#include "print/impression.h"
+#include "platform/vb/erreur.h"
 #include "tests/print/fenetres/apercu_support.h"
 
 #include <QDir>
@@ -21,7 +26,7 @@ namespace {
         {
             FenetresImpressionTest::SetUp();
             core::dossier().FichierIniSte = core::programme().RepDonnees + QStringLiteral("Ste.ini");
-            core::environnement().ListeSorties
+            core::sortiesEdition().ListeSorties
                 = QStringLiteral("Edition &Dynamique;Ap&erçu avant impression;&Imprimante "
                                  "Soignée;Imprimante &Rapide;Archi&ve;&Télécopie;E-&mail#F");
             etatEdtParam() = EtatEdtParam();
@@ -193,6 +198,42 @@ namespace {
         EXPECT_EQ(fenetres.produites, 1);
         EXPECT_TRUE(ImpressionArretee());
         EXPECT_EQ(forms::Pilote::fenetre(QStringLiteral("frmEdtParam")), nullptr);
+    }
+
+    // An error trapped by a handler while an edition prints goes to the central error handler,
+    // which stops the job the program's print engine runs: the pages after it are not produced.
+    TEST_F(DialogueImpressionTest, UneErreurPendantLEditionArreteLeTravail)
+    {
+        installeImpression();
+        moteur.Fabrique = &fabrique;
+        moteur.Services = &fenetres;
+        core::dossier().RepDossier = core::programme().RepDonnees;
+        fenetres.pages = 3;
+        fenetres.apresPage = [&](int page) {
+            if (page != 1) return;
+            try {
+                vb::leveErreur(3021, QStringLiteral("Aucun enregistrement en cours."));
+            } catch (...) {
+                EXPECT_FALSE(core::GereErreur(QStringLiteral("Pièces (BC)")));
+            }
+        };
+        TravailImpression t = travail(QStringLiteral("I"));
+        ImprimeEdition(t);
+        EXPECT_EQ(fenetres.produites, 1);
+        EXPECT_TRUE(ImpressionArretee());
+        ASSERT_FALSE(ecran.boites().isEmpty());
+        EXPECT_EQ(ecran.boites().last().titre, QStringLiteral("Erreur"));
+        // With no job running, a trapped error leaves the next job whole.
+        fenetres.produites = 0;
+        fenetres.apresPage = {};
+        try {
+            vb::leveErreur(3021, QStringLiteral("Aucun enregistrement en cours."));
+        } catch (...) {
+            core::GereErreur(QStringLiteral("Pièces (BC)"));
+        }
+        TravailImpression t2 = travail(QStringLiteral("I"));
+        ImprimeEdition(t2);
+        EXPECT_EQ(fenetres.produites, 3);
     }
 
 } // namespace

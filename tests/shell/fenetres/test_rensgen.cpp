@@ -11,11 +11,15 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "session/commandes.h"
+#include "session/miseajour.h"
 #include "session/rensgen.h"
 #include "session/societe.h"
 #include "tests/session/societe_complete.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QMenu>
+#include <QTimer>
 
 using namespace shell;
 using namespace session;
@@ -170,6 +174,77 @@ TEST_F(RensGenFenetre, LeBoutonTVAOuvreLeParametrageTVAParSonNom)
     pilote->clique(f.Bouton(2));
     EXPECT_EQ(ouvertes, QStringList { QStringLiteral("frmParamTVA") });
     EXPECT_NE(pilote->fenetre(QStringLiteral("FrmRensGen")), nullptr);
+}
+
+// The telephone, fax and mobile buttons open the telephone menu on their number; the starts and
+// ends of year N open the date picker on their field.
+TEST_F(RensGenFenetre, LesBoutonsDesChampsOuvrentLeMenuTelephoneEtLeCalendrier)
+{
+    FrmRensGen& f = fenetre();
+    for (int champ : { 5, 6, 13 }) {
+        f.saisie(champ).Text(QStringLiteral("02 98 00 00 %1").arg(champ));
+        QStringList textes;
+        QTimer::singleShot(20, [&] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!m) return;
+            for (QAction* a : m->actions())
+                textes << a->text();
+            m->close();
+        });
+        f.AppelRech(champ);
+        EXPECT_EQ(textes.value(0), QStringLiteral("&Composer le numéro 02 98 00 00 %1").arg(champ)) << champ;
+    }
+    QStringList calendriers;
+    session::EnregistreOuvreur(QStringLiteral("frmCalendrier"), [&](const QVariantList& a) {
+        calendriers << a.value(0).toString() + u'/' + a.value(1).toString() + u'/' + a.value(2).toString();
+    });
+    f.AppelRech(20);
+    f.AppelRech(21);
+    session::RetireOuvreur(QStringLiteral("frmCalendrier"));
+    EXPECT_EQ(calendriers, (QStringList { QStringLiteral("FrmRensGen/saisie/20"), QStringLiteral("FrmRensGen/saisie/21") }));
+    EXPECT_TRUE(pilote->messages().boites().isEmpty());
+}
+
+// A change of tax regime keeps the balance sheet's and income statement's rubric sets of the old
+// regime under its letter and puts those of the new one in their place; the closing menu's
+// intermediate closing in euro is offered again by the books' currency.
+TEST_F(RensGenFenetre, LeChangementDeRegimeEchangeLesRubriquesDuBilan)
+{
+    struct Menus : session::ServicesChargement
+    {
+        void MontreArreteEuro(bool visible) override { arreteEuro << visible; }
+        QList<bool> arreteEuro;
+    } menus;
+    session::installeServicesChargement(&menus);
+    execute(QStringLiteral("UPDATE DefSte SET RegFiscal = 'N'"));
+    {
+        dao::Database prm = dao::DBEngine().OpenDatabase(societe(core::schema::BaseEditions));
+        for (const char* ligne : { "'BILAN', 1, 'Bilan réel normal'", "'BILANS', 1, 'Bilan simplifié'",
+                 "'RESCOMPT', 1, 'Résultat réel normal'", "'RESCOMPTS', 1, 'Résultat simplifié'" })
+            prm.Execute(QStringLiteral("INSERT INTO Param (TypParam, NumParam, NomParam) VALUES (%1)").arg(QString::fromUtf8(ligne)),
+                dao::dbFailOnError);
+        prm.Close();
+    }
+    FrmRensGen& f = fenetre();
+    f.saisie(11).Text(QStringLiteral("S"));
+    valide(f);
+    session::installeServicesChargement(nullptr);
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("FrmRensGen")), nullptr);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT RegFiscal FROM DefSte"))), QStringLiteral("S"));
+    dao::Database prm = dao::DBEngine().OpenDatabase(societe(core::schema::BaseEditions));
+    auto nom = [&](const char* type) {
+        dao::Recordset rs = prm.OpenRecordset(
+            QStringLiteral("SELECT NomParam FROM Param WHERE TypParam = '%1'").arg(QString::fromLatin1(type)), dao::dbOpenSnapshot);
+        const QString n = rs.Eof() ? QString() : vb::CStr(rs.fields()(0).Value());
+        rs.Close();
+        return n;
+    };
+    EXPECT_EQ(nom("BILAN"), QStringLiteral("Bilan simplifié"));
+    EXPECT_EQ(nom("BILANN"), QStringLiteral("Bilan réel normal"));
+    EXPECT_EQ(nom("RESCOMPT"), QStringLiteral("Résultat simplifié"));
+    EXPECT_EQ(nom("RESCOMPTN"), QStringLiteral("Résultat réel normal"));
+    prm.Close();
+    EXPECT_EQ(menus.arreteEuro, QList<bool> { false }) << "books in euro";
 }
 
 TEST_F(RensGenFenetre, Images)
