@@ -312,3 +312,21 @@ TEST_F(CopieEnregistrements, UneCopieGroupeeRefuseeSeFaitLigneALigneEtLeDit)
     EXPECT_TRUE(texte.contains(QStringLiteral("       Table : Ecritures : tentative de copie s")));
     EXPECT_TRUE(texte.contains(QStringLiteral("       Tentative r"))) << texte.toStdString();
 }
+
+TEST_F(StructureReorg, LeNombreDElementsCompteChampsEtIndexDesTablesUtilisateur)
+{
+    // Ecritures: three fields and two indexes; the system tables do not count.
+    EXPECT_EQ(NombreElementsBase(societe(QStringLiteral("VUREZO.mdb"))), 5);
+    modele([](dao::Database& m) {
+        dao::TableDef t = m.CreateTableDef(QStringLiteral("Autre"));
+        t.fields().Append(t.CreateField(QStringLiteral("A"), dao::dbLong));
+        t.fields().Append(t.CreateField(QStringLiteral("B"), dao::dbText, 5));
+        dao::Index i = t.CreateIndex(QStringLiteral("A"));
+        i.setFields(QStringLiteral("+A"));
+        t.indexes().Append(i);
+        m.tableDefs().Append(t);
+    });
+    EXPECT_EQ(NombreElementsBase(donnees(QStringLiteral("VUREZO.mdb"))), 8);
+    // A file that cannot be opened gives its error, not a count.
+    EXPECT_THROW(NombreElementsBase(donnees(QStringLiteral("absente.mdb"))), vb::Erreur);
+}
