@@ -205,6 +205,7 @@ namespace {
     TEST_F(ArchiveJournal, UneLigneCourteRestaureSesPremiersChampsEtLaisseLesAutres)
     {
         // Fewer values than Archive has fields: the last fields stay unset; more: the title takes the rest.
+        ASSERT_TRUE(QDir().mkpath(DossierArchiveFax()));
         const QString fichier = archive(QStringLiteral("Main.Arc"));
         QFile f(fichier);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
