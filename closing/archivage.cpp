@@ -210,6 +210,30 @@ PeriodeArchive PeriodeExercice(const vb::Variant& debut, const vb::Variant& fin)
     return p;
 }
 
+vb::Variant PremierJourOuvert()
+{
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+        QStringLiteral("SELECT ExerEnCours, DatDebN, DatFinN, [DatDebN+1], [DatFinN+1] FROM DefSte"),
+        dao::dbOpenSnapshot);
+    if (rs.Eof()) {
+        rs.Close();
+        return core::dossier().DateDebutExercices;
+    }
+    const vb::Variant enCours = rs(0).Value();
+    const vb::Variant debutN = rs(1).Value();
+    const vb::Variant finN = rs(2).Value();
+    vb::Variant debutN1 = rs(3).Value();
+    const vb::Variant finN1 = rs(4).Value();
+    rs.Close();
+    // With only year N+1 open, year N's months are no longer open months.
+    if (!core::EstVide(enCours) && vb::CLng(enCours) == 1) {
+        if (core::EstVide(debutN1) && core::EstVide(finN1) && !core::EstVide(finN))
+            debutN1 = vb::Variant(vb::DateAdd(QStringLiteral("d"), 1, finN));
+        return debutN1;
+    }
+    return core::EstVide(debutN) ? core::dossier().DateDebutExercices : debutN;
+}
+
 QList<PeriodeArchive> DefPeriodeArchive(const QString& dossier)
 {
     QList<PeriodeArchive> periodes;
@@ -230,7 +254,7 @@ QList<PeriodeArchive> DefPeriodeArchive(const QString& dossier)
         rs.Close();
         if (aucun) return periodes;
     }
-    const vb::Variant debutExercices = core::dossier().DateDebutExercices;
+    const vb::Variant debutExercices = PremierJourOuvert();
     if (core::EstVide(debutExercices)) return periodes;
     const vb::DateVB limite = vb::DateSerial(vb::Year(debutExercices), vb::Month(debutExercices), 1);
     const vb::DateVB dernier = vb::DateSerial(vb::Year(plusAncien), vb::Month(plusAncien), 1);

@@ -74,6 +74,10 @@ PeriodeArchive PeriodeExercice(const vb::Variant& debut, const vb::Variant& fin)
 // when a journal was never closed.
 QList<PeriodeArchive> DefPeriodeArchive(const QString& dossier);
 
+// The first day of the open fiscal period, from DefSte: the start of year N+1 when only that year
+// is open (ExerEnCours 1; the day after year N's end when N+1 has no dates), else the start of year N.
+vb::Variant PremierJourOuvert();
+
 // What the wizard's archive page starts from.
 struct PreparationArchivage
 {

@@ -29,6 +29,7 @@
 #include <QSet>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace exchange {
 
@@ -122,8 +123,8 @@ namespace {
         {
             m_journal = JournalDuNom(m_disposition, m_nom);
             dao::Recordset rs = m_q.requete(
-                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Type, DernMoisClot, CmptAtt FROM Journaux "
-                               "WHERE Code = [p0]"),
+                QStringLiteral("PARAMETERS [p0] Text(255); SELECT Type, DernMoisClot, CmptAtt, NumPiece "
+                               "FROM Journaux WHERE Code = [p0]"),
                 { m_journal });
             const bool existe = !m_journal.isEmpty() && !rs.Eof();
             if (existe) {
@@ -131,6 +132,8 @@ namespace {
                 m_moisClos = qdate(rs(1).Value());
                 const vb::Variant att = rs(2).Value();
                 m_attente = att.isNull() ? QString() : vb::CStr(att).trimmed();
+                const vb::Variant numero = rs(3).Value();
+                if (!numero.isNull()) m_numPieceAvant = vb::CStr(numero);
             }
             rs.Close();
             if (!existe) {
@@ -151,7 +154,20 @@ namespace {
                 m_modeLettrage = company::GetPref(QStringLiteral("IMPLET02")).trimmed().toUpper();
             m_ana100 = company::GetPref(QStringLiteral("ANA100")).trimmed().toUpper() == QLatin1String("O");
             m_posteReste = company::GetPref(QStringLiteral("ANAP")).trimmed().toUpper().left(8);
+            m_garderNumero
+                = company::GetPref(QStringLiteral("INCRE")).trimmed().toUpper() == QLatin1String("N");
             return true;
+        }
+
+        // With INCRE "N" the import leaves the journal's voucher counter as it found it (the
+        // imported references are the other program's, not this journal's sequence).
+        void retablitNumero()
+        {
+            if (!m_garderNumero || !m_numPieceAvant) return;
+            m_q.execute(
+                QStringLiteral("PARAMETERS [p0] Text(255), [p1] Text(255); UPDATE Journaux SET NumPiece "
+                               "= [p0] WHERE Code = [p1]"),
+                { *m_numPieceAvant, m_journal });
         }
 
         // The lines of the file; Integre when the last voucher is written too.
@@ -694,7 +710,8 @@ namespace {
         QString m_monnaie;
         QString m_journal, m_type, m_attente, m_modeLettrage, m_posteReste;
         QDate m_moisClos, m_dateLigne;
-        bool m_completion = false, m_parMois = false, m_ana100 = false;
+        bool m_completion = false, m_parMois = false, m_ana100 = false, m_garderNumero = false;
+        std::optional<QString> m_numPieceAvant; // the journal's counter when first read
         int m_reponseDate = 0; // the answer to the date question, once per file
         int m_numeroLigne = 0;
         int m_lig = 0;
@@ -708,8 +725,8 @@ namespace {
 
 } // namespace
 
-IssueImport ImportEnTransaction(
-    const QString& chemin, QString& raison, const std::function<IssueImport()>& corps)
+IssueImport ImportEnTransaction(const QString& chemin, QString& raison,
+    const std::function<IssueImport()>& corps, const std::function<bool()>& apres)
 {
     company::TransactionPoste t;
     if (!t.debutee()) {
@@ -725,6 +742,10 @@ IssueImport ImportEnTransaction(
                 "Fichier %1 : les totaux des comptes et des journaux n'ont pas pu être écrits ; "
                 "rien n'a été importé.")
                          .arg(chemin);
+            issue = IssueImport::Echec;
+        }
+        if (issue == IssueImport::Integre && apres && !apres()) {
+            if (raison.isEmpty()) raison = QStringLiteral("Fichier %1 : rien n'a été importé.").arg(chemin);
             issue = IssueImport::Echec;
         }
     } catch (const std::exception& e) {
@@ -845,11 +866,17 @@ ImportFixe::Issue ImportFixe::Traitement(const QString& chemin)
         m_raison = QStringLiteral("Fichier %1 : %2").arg(chemin, e.description());
         return Issue::Echec;
     }
-    issue = ImportEnTransaction(chemin, m_raison, [&p, this] {
-        const Issue i = p->lignes();
-        if (i == Issue::Echec) m_raison = p->raison();
-        return i;
-    });
+    issue = ImportEnTransaction(
+        chemin, m_raison,
+        [&p, this] {
+            const Issue i = p->lignes();
+            if (i == Issue::Echec) m_raison = p->raison();
+            return i;
+        },
+        [&p] {
+            p->retablitNumero();
+            return true;
+        });
     if (issue != Issue::Integre) {
         Comptes = Ecritures = 0;
         return issue;

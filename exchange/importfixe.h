@@ -27,9 +27,10 @@ enum class IssueImport {
 
 // Runs `corps` (the writes of one file) in one workstation-wide transaction with the journal and
 // account totals held until its end: committed when it answers Integre, rolled back otherwise or
-// on an error. `raison` receives why an Echec came (corps may set it itself).
-IssueImport ImportEnTransaction(
-    const QString& chemin, QString& raison, const std::function<IssueImport()>& corps);
+// on an error. `raison` receives why an Echec came (corps may set it itself). `apres`, when
+// given, runs once the totals are written, still inside the transaction; false rolls all back.
+IssueImport ImportEnTransaction(const QString& chemin, QString& raison,
+    const std::function<IssueImport()>& corps, const std::function<bool()>& apres = {});
 
 // The question before an accounts file: 1 "-&Quitter", 2 "Créer/&M.A.J." (existing accounts
 // rewritten), 3 "+&Créer" (only missing accounts created).

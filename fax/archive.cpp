@@ -204,17 +204,16 @@ LectureArchiveFax LitArchiveFax(const QByteArray& contenu)
     for (qsizetype i = 0; i < lignes.size(); ++i) {
         QByteArray ligne = lignes.at(i);
         if (ligne.endsWith('\r')) ligne.chop(1);
+        // Each field takes the text up to the next ";", the last one the whole rest; a short line
+        // leaves its last fields unset, as the restore skips empty values.
         QStringList valeurs = codepage::fromCp1252(ligne).split(QLatin1Char(';'));
-        if (valeurs.size() != ValeursParLigneArchive) {
-            r.lignes.clear();
-            r.erreur = QStringLiteral(
-                "!#La ligne %1 du fichier archive n'est pas une télécopie archivée@(%2 valeurs "
-                "au lieu de %3) : rien n'est récupéré.")
-                           .arg(i + 1)
-                           .arg(valeurs.size())
-                           .arg(ValeursParLigneArchive);
-            return r;
+        if (valeurs.size() > ValeursParLigneArchive) {
+            const QString reste = valeurs.mid(ValeursParLigneArchive - 1).join(QLatin1Char(';'));
+            valeurs.resize(ValeursParLigneArchive - 1);
+            valeurs << reste;
         }
+        while (valeurs.size() < ValeursParLigneArchive)
+            valeurs << QString();
         for (int c = 0; c < ValeursParLigneArchive; ++c)
             if (Champs[c].sorte == Sorte::Texte) valeurs[c] = valeurs[c].left(Champs[c].taille);
         r.lignes << valeurs;

@@ -49,9 +49,9 @@ struct LectureArchiveFax
     QList<QStringList> lignes; // 13 values each
     QString erreur;
 };
-// The rows of an archive file's content; refused whole when too big, too long or when a line
-// has other than 13 values. The final empty line ends the file; a last line without its line
-// break is kept.
+// The rows of an archive file's content, 13 values each: a line with fewer leaves its last
+// values empty, the 13th value of a longer one takes the rest of the line. Refused whole when too
+// big or too long. The final empty line ends the file; a last line without its line break is kept.
 LectureArchiveFax LitArchiveFax(const QByteArray& contenu);
 
 // The file a typed name stands for: a bare name or a path inside "Archive\"; empty when it

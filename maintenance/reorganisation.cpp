@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <unistd.h>
 
 namespace maintenance {
@@ -461,24 +462,29 @@ ResultatReorganisation LanceReorganisation(
         c.journal.SousTitre(QStringLiteral("Fermeture base du gestionnaire de télécopies"));
         c.journal.SousTitre(QStringLiteral("Fermeture base des codes postaux"));
     }
+    // The context handling: the company's databases reopened and the window closed.
+    const auto horsContexte = [&](int numero) {
+        core::MsgBoite(
+            QStringLiteral(
+                "!#La réorganisation ne peut s'effectuer@dans le contexte actuel.@@Veuillez sortir du "
+                "logiciel, puis tenter@une nouvelle réorganisation."),
+            QStringLiteral("Réorganisation"));
+        try {
+            services.RouvreBases();
+            services.ReveilleFax();
+        } catch (const vb::Erreur&) {
+        }
+        resultat.interrompu = true;
+        resultat.contexte = true;
+        resultat.derniereErreur = numero;
+        etat.enCours = false;
+        ecran.Fin(true, false);
+        return resultat;
+    };
     try {
         services.FermeBases();
     } catch (const vb::Erreur& e) {
-        if (core::dossier().EtatDossier != 2) {
-            core::MsgBoite(QStringLiteral("!#La réorganisation ne peut s'effectuer@dans le contexte actuel.@@Veuillez sortir du "
-                                          "logiciel, puis tenter@une nouvelle réorganisation."),
-                QStringLiteral("Réorganisation"));
-            try {
-                services.RouvreBases();
-                services.ReveilleFax();
-            } catch (const vb::Erreur&) {
-            }
-            resultat.interrompu = true;
-            resultat.derniereErreur = e.numero();
-            etat.enCours = false;
-            ecran.Fin(true, false);
-            return resultat;
-        }
+        if (core::dossier().EtatDossier != 2) return horsContexte(e.numero());
     }
     c.journal.SousTitre(QStringLiteral("Fermeture du dossier financier"));
 
@@ -490,6 +496,24 @@ ResultatReorganisation LanceReorganisation(
         interrompu = r != 0;
         copies = r == 0;
     }
+    // A statement of the run on one base that meets a row too long for its table (3163): the rows
+    // checked, and the statement run again once they are corrected; false when the run stops.
+    const auto reessaie3163 = [&](const BaseReorganisee& b, const std::function<void()>& instruction) {
+        for (int essai = 0;; ++essai) {
+            try {
+                instruction();
+                return true;
+            } catch (const vb::Erreur& e) {
+                if (e.numero() != 3163 || essai > 0) throw;
+                resultat.derniereErreur = e.numero();
+                c.ecrit(QStringLiteral("#ERR# Erreur %1 : tentative de réparation ...").arg(e.numero()));
+                if (!VerifieEnregistrements(c, b.travail)) return false;
+                c.ecrit(QStringLiteral("Tentative de réparation réussie !"));
+                ecran.AfficheStatut(kEnCours);
+            }
+        }
+    };
+    bool contexte = false;
     try {
         if (!interrompu && options.etendu) {
             if (options.exhaustif) VerifieVersionAccess(c, bases);
@@ -509,13 +533,14 @@ ResultatReorganisation LanceReorganisation(
             BaseReorganisee& b = bases[i];
             if (!existe(b.travail)) continue;
             if (i != BaseParam) c.journal.SousTitre(QStringLiteral("Réorganisation ") + b.libelle);
-            if (i == BasePrincipale) {
-                {
+            if (i == BasePrincipale && !reessaie3163(b, [&] {
                     dao::Database db = dao::DBEngine().OpenDatabase(b.travail);
                     LectureTable(c, db);
                     if (options.copie && !options.baseModele.isEmpty()) CopieVersModele(c, db, b.reel);
                     db.Close();
-                }
+                })) {
+                interrompu = true;
+                break;
             }
             if (!ReparationCompactage(c, b, !options.etendu)) {
                 interrompu = true;
@@ -523,19 +548,25 @@ ResultatReorganisation LanceReorganisation(
             }
             if (!options.etendu) continue;
             if (i == BaseParam) c.journal.SousTitre(QStringLiteral("Réorganisation ") + b.libelle);
-            c.elements = NombreElementsBase(b.travail);
-            c.ecran.AfficheAvancement(QStringLiteral("Réorganisation ") + b.libelle, b.reel);
-            services.Etape(QStringLiteral("structure %1").arg(i));
-            b.traitee = true;
-            if (i == BasePrincipale) {
-                dao::Database db = dao::DBEngine().OpenDatabase(b.travail);
-                if (options.exhaustif || options.forceTest) EffaceTablesTemporaires(c, db);
-                VerifieStructure(c, b.reel, db, b.libelle);
-                if (!db.isNothing()) db.Close();
-            } else if (options.exhaustif) {
-                dao::Database db = dao::DBEngine().OpenDatabase(b.travail);
-                VerifieStructure(c, b.reel, db, b.libelle);
-                if (!db.isNothing()) db.Close();
+            const bool structure = reessaie3163(b, [&] {
+                c.elements = NombreElementsBase(b.travail);
+                c.ecran.AfficheAvancement(QStringLiteral("Réorganisation ") + b.libelle, b.reel);
+                services.Etape(QStringLiteral("structure %1").arg(i));
+                b.traitee = true;
+                if (i == BasePrincipale) {
+                    dao::Database db = dao::DBEngine().OpenDatabase(b.travail);
+                    if (options.exhaustif || options.forceTest) EffaceTablesTemporaires(c, db);
+                    VerifieStructure(c, b.reel, db, b.libelle);
+                    if (!db.isNothing()) db.Close();
+                } else if (options.exhaustif) {
+                    dao::Database db = dao::DBEngine().OpenDatabase(b.travail);
+                    VerifieStructure(c, b.reel, db, b.libelle);
+                    if (!db.isNothing()) db.Close();
+                }
+            });
+            if (!structure) {
+                interrompu = true;
+                break;
             }
             if (!Compactage(c, b)) {
                 interrompu = true;
@@ -545,9 +576,10 @@ ResultatReorganisation LanceReorganisation(
         }
     } catch (const vb::Erreur& e) {
         resultat.derniereErreur = e.numero();
-        if (e.numero() == 5 || e.numero() == 13 || e.numero() == 3356)
+        if (e.numero() == 5 || e.numero() == 13 || e.numero() == 3356) {
             c.ecrit(QStringLiteral("#ERR# Erreur %1 : Erreur non déterminée !").arg(e.numero()));
-        else if (ErreurPlaceDisque(e.numero())) {
+            contexte = true;
+        } else if (ErreurPlaceDisque(e.numero())) {
             c.ecrit(QStringLiteral("#ERR# Espace disque insuffisant ! Veuillez libérer de la place sur votre disque dur !"));
             resultat.placeInsuffisante = true;
         } else {
@@ -555,6 +587,12 @@ ResultatReorganisation LanceReorganisation(
             core::GereErreur(kContexteEndommagee, e.numero(), e.description());
         }
         interrompu = true;
+    }
+    if (contexte) {
+        // The working copies go; the real databases stay as they were.
+        if (copies) RestaureBases(c, bases, false);
+        EffaceRestes(dossier);
+        return horsContexte(resultat.derniereErreur);
     }
 
     if (!interrompu && copies) {

@@ -99,6 +99,7 @@ struct ResultatReorganisation
     bool interrompu = false;
     bool placeInsuffisante = false;
     int derniereErreur = 0;
+    bool contexte = false; // the run could not go on in this context: the window closes
     QStringList alertes; // the "#ERR#" and "#ALERT#" lines of the run
 };
 

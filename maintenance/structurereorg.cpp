@@ -7,6 +7,7 @@
 #include "lists/utilitaires.h"
 #include "platform/dao/controle.h"
 #include "platform/dao/transaction.h"
+#include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
@@ -587,6 +588,34 @@ void CopieLigneALigne(ContexteReorganisation& c, const dao::Database& source, da
     }
 }
 
+namespace {
+
+    // The descriptions of the source's fields given to the copy's fields that have none.
+    void copieDescriptions(const dao::Database& source, dao::Database& destination, const QString& table)
+    {
+        const dao::Fields de = source.tableDefs()(table).fields();
+        const dao::Fields vers = destination.tableDefs()(table).fields();
+        const struct
+        {
+            const char* nom;
+            int type;
+        } descriptions[] = { { "NomClair", dao::dbText }, { "QORFormat", dao::dbText },
+            { "Supplement", dao::dbBoolean }, { "FormatSaisie", dao::dbText } };
+        for (int k = 0; k < vers.Count(); ++k) {
+            const dao::Field champ = vers(k);
+            if (!de.contains(champ.Name())) continue;
+            const dao::Field origine = de(champ.Name());
+            for (const auto& d : descriptions) {
+                const QString nom = QString::fromLatin1(d.nom);
+                const vb::Variant v = propriete(origine.properties(), nom);
+                if (!v.isEmpty() && propriete(champ.properties(), nom).isEmpty())
+                    core::EcritProprieteChamp(champ, nom, d.type, v);
+            }
+        }
+    }
+
+} // namespace
+
 bool TraitementCopie(ContexteReorganisation& c, const dao::Database& source, dao::Database& destination)
 {
     bool resultat = true;
@@ -608,11 +637,37 @@ bool TraitementCopie(ContexteReorganisation& c, const dao::Database& source, dao
             c.ecran.AfficheStatut(QStringLiteral("Tentative de copie table ") + table);
             destination.Execute(QStringLiteral("DELETE * FROM [%1]").arg(table));
             const long a = compte(source, table);
+            if (!c.options.ligneALigne) {
+                bool groupee = false;
+                try {
+                    const_cast<dao::Database&>(source).Execute(
+                        QStringLiteral("INSERT INTO [%1] IN %2 SELECT * FROM [%1]")
+                            .arg(table, jetsql::sqlTexte(destination.Name())),
+                        dao::dbFailOnError);
+                    groupee = true;
+                } catch (const vb::Erreur& e) {
+                    c.ecrit(QStringLiteral("#ERR# Erreur :%1 %2\r\n       Table : %3 impossible de faire une "
+                                           "copie groupée des enregistrements.")
+                                .arg(e.numero())
+                                .arg(e.description(), table));
+                }
+                if (groupee) {
+                    const long b = compte(destination, table);
+                    copieDescriptions(source, destination, table);
+                    c.ecrit(QStringLiteral("%1Table : %2 Copie de %3/%4 enregistrements")
+                                .arg(b != a ? QStringLiteral("**** ") : QString(), table)
+                                .arg(b)
+                                .arg(a));
+                    // Rows missing from the copy are no success, whatever the statement said.
+                    if (b != a) resultat = false;
+                    continue;
+                }
+            }
             c.ecrit(QStringLiteral("       Table : %1 : tentative de copie séquentielle.").arg(table));
             CopieLigneALigne(c, source, destination, table);
-            const long b = compte(destination, table);
-            c.ecrit(QStringLiteral("%1Table : %2 Copie de %3/%4 enregistrements").arg(b != a ? QStringLiteral("**** ") : QString(), table).arg(b).arg(a));
-            if (b != a) resultat = false;
+            c.ecrit(compte(destination, table) == a ? QStringLiteral("       Tentative réussie.")
+                                                    : QStringLiteral("       Tentative échouée."));
+            resultat = false;
         } catch (const vb::Erreur& e) {
             c.ecrit(QStringLiteral("#ERR# Erreur :%1 %2").arg(e.numero()).arg(e.description()));
             resultat = false;

@@ -260,11 +260,9 @@ void frmjournal::Form_Load()
         m_typeApplique.clear();
         m_dernierChamp = -1;
         InitPreferences();
-        // The card shows no bank-communication parameters nor monthly view: both stay hidden.
-        for (int i : { kEtebac, kMois }) {
-            Bouton(i).Enabled(false);
-            Bouton(i).Visible(false);
-        }
+        // The card shows no bank-communication parameters: that button stays hidden.
+        Bouton(kEtebac).Enabled(false);
+        Bouton(kEtebac).Visible(false);
         // The Transpac number is not kept here; the treasury account takes its row.
         Saisie(kTranspac).Enabled(false);
         Saisie(kTranspac).Visible(false);
@@ -659,6 +657,11 @@ void frmjournal::Bouton_Click(int Index)
             return;
         case kGraphique:
             session::OuvreFenetreParNom(QStringLiteral("FrmGraphique"), { QStringLiteral("LJOURN"), Saisie(kCode).Text() });
+            return;
+        case kMois:
+            // The monthly view of this journal (no account, the default period).
+            session::OuvreFenetreParNom(
+                QStringLiteral("frmConsMois"), { QString(), Saisie(kCode).Text(), QString(), QString() });
             return;
         case kNote:
             redonneFocus();

@@ -254,6 +254,10 @@ void FrmSauveResto2::DoProgress(int nb, const QString& texte)
             m_pourcentage = pourcentage;
             Progress.Caption(QString::number(pourcentage) + QStringLiteral(" %"));
         }
+    } else {
+        // Nothing to count: the window is asked to close, which it refuses while Valider runs.
+        forms::Unload(*this);
+        if (!Loaded()) return;
     }
     forms::DoEvents();
 }

@@ -262,6 +262,20 @@ void FrmControle::Traitement()
 
 void FrmControle::Reorg()
 {
+    // The main window's menus and icons are held while the totals are rebuilt, whatever the end.
+    struct MenusTenus
+    {
+        MenusTenus()
+        {
+            if (forms::Form* p = core::FenetrePrincipale()) core::servicesChaine().MajMenusFenetre(*p, true);
+        }
+        ~MenusTenus()
+        {
+            if (forms::Form* p = core::FenetrePrincipale()) core::servicesChaine().MajMenusFenetre(*p, false);
+        }
+        MenusTenus(const MenusTenus&) = delete;
+        MenusTenus& operator=(const MenusTenus&) = delete;
+    } menus;
     m_reorg = true;
     Bouton(0).Enabled(false);
     ErreurLab.Caption(QString());

@@ -7,6 +7,7 @@
 #include "core/gereerreur.h"
 #include "core/statut.h"
 #include "fax/fax.h"
+#include "fax/fenetres/frmmailing.h"
 #include "fax/fenetres/frmrelancecli.h"
 #include "fax/relances.h"
 #include "platform/forms/clavier.h"
@@ -126,9 +127,13 @@ void frmSyntheseRelance::Bouton_Click(int Index)
     try {
         switch (Index) {
         case kQuitter:
+            // The results end the run they report: its window closes with them.
             if (m_typeMail == MailRelances) {
                 frmRelanceCli& r = forms::Instance<frmRelanceCli>();
                 if (r.Loaded()) forms::Unload(r);
+            } else {
+                frmMailing& m = forms::Instance<frmMailing>();
+                if (m.Loaded()) forms::Unload(m);
             }
             forms::Unload(*this);
             break;

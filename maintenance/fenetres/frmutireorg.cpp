@@ -386,8 +386,11 @@ void frmUtiReorg::Lancer()
             Label2.Visible(true);
             FullProgress.Visible(true);
             ReorganiseTousDossiers();
-        } else {
-            LanceUne();
+        } else if (!LanceUne()) {
+            // The run could not go on in this context: the company is open again, the window goes.
+            Bouton(BoutonQuitter).Enabled(true);
+            forms::Unload(*this);
+            return;
         }
         VisuRapport.Visible(true);
         BoutonNew.Visible(true);
@@ -399,12 +402,13 @@ void frmUtiReorg::Lancer()
     }
 }
 
-void frmUtiReorg::LanceUne()
+bool frmUtiReorg::LanceUne()
 {
     forms::Screen::MousePointer(forms::vbHourglass);
-    LanceReorganisation(Options(), *this, services());
+    const ResultatReorganisation r = LanceReorganisation(Options(), *this, services());
     session::LibereOption(OptionReorganisation);
     forms::Screen::MousePointer(forms::vbDefault);
+    return !r.contexte;
 }
 
 void frmUtiReorg::ReorganiseTousDossiers()

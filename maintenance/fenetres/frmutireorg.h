@@ -90,7 +90,7 @@ protected:
 
 private:
     void Lancer();
-    void LanceUne();
+    bool LanceUne(); // false when the run could not go on in this context
     void ReorganiseTousDossiers();
     QList<forms::Control*> page(int p);
     void fondDePage(); // the current page's colours under the style

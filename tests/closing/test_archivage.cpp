@@ -80,6 +80,39 @@ TEST_F(Archivage, LesMoisVontDuDernierClosParTousAuDebutDesExercices)
     EXPECT_EQ(prep.periode(p.first().Libelle.toLower())->Cle, QStringLiteral("M200803"));
 }
 
+TEST_F(Archivage, AvecLaSecondeAnneeSeuleOuverteSesMoisSeulsSontProposes)
+{
+    // Closed through March 2008; the open period starts at the first year open in DefSte.
+    for (const char* j : { "AC", "BQ", "VT" })
+        clos(QString::fromLatin1(j), 2008, 3);
+    const struct
+    {
+        const char* defSte;
+        const char* premier; // the oldest month offered
+        int mois;
+    } cas[] = {
+        { "ExerEnCours = 1, DatDebN = #1/1/2007#, DatFinN = #12/31/2007#, [DatDebN+1] = #1/1/2008#, "
+          "[DatFinN+1] = #12/31/2008#",
+            "M200801", 3 },
+        { "ExerEnCours = 1, DatDebN = #1/1/2007#, DatFinN = #12/31/2007#, [DatDebN+1] = Null, [DatFinN+1] = "
+          "Null",
+            "M200801", 3 },
+        { "ExerEnCours = 2, DatDebN = #1/1/2007#, DatFinN = #12/31/2007#, [DatDebN+1] = #1/1/2008#, "
+          "[DatFinN+1] = #12/31/2008#",
+            "M200701", 15 },
+        { "ExerEnCours = 0, DatDebN = #7/1/2007#, DatFinN = #6/30/2008#, [DatDebN+1] = Null, [DatFinN+1] = "
+          "Null",
+            "M200707", 9 },
+    };
+    for (const auto& c : cas) {
+        execute(QStringLiteral("UPDATE DefSte SET %1").arg(QString::fromLatin1(c.defSte)));
+        const QList<closing::PeriodeArchive> p = closing::DefPeriodeArchive(QStringLiteral("DOSS01"));
+        ASSERT_EQ(p.size(), c.mois) << c.defSte;
+        EXPECT_EQ(p.first().Cle, QStringLiteral("M200803"));
+        EXPECT_EQ(p.last().Cle, QString::fromLatin1(c.premier)) << c.defSte;
+    }
+}
+
 TEST_F(Archivage, UnMoisDejaArchivePourCeDossierNEstPlusPropose)
 {
     for (const char* j : { "AC", "BQ", "VT" }) clos(QString::fromLatin1(j), 2007, 2);

@@ -148,7 +148,7 @@ namespace {
         EXPECT_EQ(lignes(QStringLiteral("Journal")), 1);
     }
 
-    TEST_F(ArchiveJournal, LaLectureBorneEtRefuseLesLignesQuiNeSontPasDesFax)
+    TEST_F(ArchiveJournal, LaLectureBorneLeFichierEtCompleteLesLignesCourtes)
     {
         const QByteArray ligne = "1;0102;01/03/2026;02/03/2026;P;14400;OK;1;1;3;DUP;Dupont;Relev\xe9";
         const struct
@@ -162,8 +162,7 @@ namespace {
             { "archive écrite", ligne + "\r\n" + ligne + "\r\n\r\n", true, 2, "" },
             { "la seule ligne vide", "\r\n", true, 0, "" },
             { "dernière ligne sans saut", ligne + "\r\n" + ligne, true, 2, "" },
-            { "douze valeurs", ligne + "\r\n1;2;3;4;5;6;7;8;9;10;11;12\r\n\r\n", false, 0,
-                "!#La ligne 2 du fichier" },
+            { "douze valeurs", ligne + "\r\n1;2;3;4;5;6;7;8;9;10;11;12\r\n\r\n", true, 2, "" },
             { "trop de lignes", QByteArray("\r\n").repeated(LignesMaxArchive + 2), false, 0,
                 "!#Ce fichier archive a trop" },
             { "trop gros", QByteArray(TailleMaxArchive + 1, 'x'), false, 0, "!#Ce fichier archive est trop" },
@@ -190,10 +189,10 @@ namespace {
         const QString mauvais = archive(QStringLiteral("Mauvais.Arc"));
         QFile f(mauvais);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("1;2;3\r\n\r\n");
+        f.write(QByteArray("\r\n").repeated(LignesMaxArchive + 2));
         f.close();
         EXPECT_FALSE(RestaureArchiveFax(mauvais, erreur));
-        EXPECT_TRUE(erreur.startsWith(QStringLiteral("!#La ligne 1")));
+        EXPECT_TRUE(erreur.startsWith(QStringLiteral("!#Ce fichier archive a trop"))) << erreur.toStdString();
         EXPECT_EQ(lignes(QStringLiteral("Archive")), 1);
         // A file of the final empty line only empties Archive.
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -201,6 +200,27 @@ namespace {
         f.close();
         EXPECT_TRUE(RestaureArchiveFax(mauvais, erreur));
         EXPECT_EQ(lignes(QStringLiteral("Archive")), 0);
+    }
+
+    TEST_F(ArchiveJournal, UneLigneCourteRestaureSesPremiersChampsEtLaisseLesAutres)
+    {
+        // Fewer values than Archive has fields: the last fields stay unset; more: the title takes the rest.
+        ASSERT_TRUE(QDir().mkpath(DossierArchiveFax()));
+        const QString fichier = archive(QStringLiteral("Main.Arc"));
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("7;0102030405;01/03/2026;02/03/2026;POSTE-A\r\n"
+                "8;0607;01/03/2026;02/03/2026;P;9600;OK;1;1;3;DUP;Dupont;Relev\xe9;mars\r\n\r\n");
+        f.close();
+        QString erreur;
+        int n = 0;
+        ASSERT_TRUE(RestaureArchiveFax(fichier, erreur, &n)) << erreur.toStdString();
+        EXPECT_EQ(n, 2);
+        EXPECT_EQ(rangees(QStringLiteral("Archive")),
+            QStringList(
+                { "0102030405|01/03/2026|02/03/2026|POSTE-A|<Null>|<Null>|<Null>|<Null>|<Null>|<Null>|"
+                  "<Null>|<Null>",
+                    "0607|01/03/2026|02/03/2026|P|9600|OK|1|1|3|DUP|Dupont|Relevé;mars" }));
     }
 
     TEST_F(ArchiveJournal, UnNomTapeNeSortPasDuDossierDesArchives)

@@ -193,6 +193,66 @@ TEST_F(Reorganisation, UnTexteTropLongEstCorrigeApresAccordEtLaReorganisationCon
     db.Close();
 }
 
+TEST_F(Reorganisation, LesErreursDuContexteRouvrentLeDossierSansRienChanger)
+{
+    maintenance::OptionsReorganisation options;
+    options.etendu = true;
+    for (const int erreur : { 5, 13, 3356 }) {
+        m_services.etapeEchec = QStringLiteral("structure 2");
+        m_services.erreur = erreur;
+        m_services.appels.clear();
+        const QMap<QString, QByteArray> avant = fichiers();
+        const int boites = m_script.boites().size();
+        const ResultatReorganisation r = lance(options);
+        EXPECT_TRUE(r.interrompu) << erreur;
+        EXPECT_TRUE(r.contexte) << erreur;
+        EXPECT_EQ(fichiers(), avant) << erreur;
+        ASSERT_EQ(m_script.boites().size(), boites + 1) << erreur;
+        EXPECT_TRUE(
+            m_script.boites().last().texte.contains(QStringLiteral("La réorganisation ne peut s'effectuer")))
+            << m_script.boites().last().texte.toStdString();
+        EXPECT_EQ(m_script.boites().last().titre, QStringLiteral("Réorganisation"));
+        EXPECT_TRUE(m_services.appels.contains(QStringLiteral("RouvreBases")));
+        EXPECT_TRUE(m_services.appels.contains(QStringLiteral("ReveilleFax")));
+        EXPECT_TRUE(rapport().contains(QStringLiteral("#ERR# Erreur %1 : Erreur non d").arg(erreur)))
+            << erreur;
+        EXPECT_FALSE(etatReorganisation().enCours);
+    }
+}
+
+TEST_F(Reorganisation, UneErreur3163HorsCompactageVerifieLesLignesPuisReprendLEtape)
+{
+    maintenance::OptionsReorganisation options;
+    options.etendu = true;
+    int fois = 0;
+    // The first time, the working copy of the main database gets a text too long for its field.
+    m_services.surEtape = [&](const QString& etape) {
+        if (etape != QLatin1String("structure 2") || fois++ > 0) return;
+        const QDir d(m_dir.filePath(QStringLiteral("SOC1")));
+        for (const QString& nom : d.entryList({ QStringLiteral("*VZR*") }, QDir::Files | QDir::Hidden)) {
+            try {
+                dao::Database db = dao::DBEngine().OpenDatabase(d.filePath(nom));
+                db.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = '%1' WHERE Numero = 2")
+                               .arg(QString(60, u'z')));
+                db.Close();
+            } catch (const vb::Erreur&) {
+                // not the main database's copy
+            }
+        }
+        vb::leveErreur(3163);
+    };
+    m_script.reponds(QStringLiteral("Oui"));
+    m_script.reponds(QStringLiteral("Continuer"));
+    const ResultatReorganisation r = lance(options);
+    EXPECT_FALSE(r.interrompu) << r.alertes.join(u'\n').toStdString();
+    EXPECT_FALSE(r.contexte);
+    EXPECT_EQ(fois, 2) << "the step runs again";
+    const QString texte = rapport();
+    EXPECT_TRUE(texte.contains(QStringLiteral("#ERR# Erreur 3163 : tentative de r"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Tentative de r")));
+    EXPECT_TRUE(texte.contains(QStringLiteral("Fin de l'analyse de bases de donn")));
+}
+
 TEST_F(Reorganisation, UnTexteTropLongRefuseInterromptSansRienChanger)
 {
     {

@@ -227,3 +227,106 @@ TEST_F(StructureReorg, LesRelationsSontRemplaceesToutesOuAucune)
     modele.Close();
     db.Close();
 }
+
+// The record copy into a fresh copy of the master: the grouped copy with the fields'
+// descriptions, the row-by-row copy when asked or when the grouped copy fails, and its report.
+class CopieEnregistrements : public StructureReorg
+{
+protected:
+    // The company's database copied into the master's copy; the copy open again for the test.
+    bool copieEn(dao::Database& destination)
+    {
+        ContexteReorganisation c { m_options, m_ecran, m_services, etatReorganisation().journal, m_resultat };
+        etatReorganisation().journal.Ouvre(societe(QStringLiteral("Analyse.txt")));
+        QFile::copy(donnees(QStringLiteral("VUREZO.mdb")), donnees(QStringLiteral("copie.mdb")));
+        if (m_change) m_change();
+        dao::Database db = dao::DBEngine().OpenDatabase(societe(QStringLiteral("VUREZO.mdb")));
+        destination = dao::DBEngine().OpenDatabase(donnees(QStringLiteral("copie.mdb")));
+        const bool r = TraitementCopie(c, db, destination);
+        db.Close();
+        return r;
+    }
+    static long lignes(dao::Database& db)
+    {
+        return vb::CLng(
+            db.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Ecritures")).fields()(0).Value());
+    }
+    std::function<void()> m_change;
+};
+
+TEST_F(CopieEnregistrements, LaCopieGroupeeDonneAuxChampsLeursDescriptions)
+{
+    {
+        dao::Database db = dao::DBEngine().OpenDatabase(societe(QStringLiteral("VUREZO.mdb")));
+        const dao::Field f = db.tableDefs()(QStringLiteral("Ecritures")).fields()(QStringLiteral("Libelle"));
+        core::EcritProprieteChamp(
+            f, QStringLiteral("QORFormat"), dao::dbText, vb::Variant(QStringLiteral("A50")));
+        core::EcritProprieteChamp(f, QStringLiteral("Supplement"), dao::dbBoolean, vb::Variant(true));
+        db.Close();
+    }
+    dao::Database copie;
+    EXPECT_TRUE(copieEn(copie));
+    EXPECT_EQ(lignes(copie), 3);
+    const dao::Field f = copie.tableDefs()(QStringLiteral("Ecritures")).fields()(QStringLiteral("Libelle"));
+    EXPECT_EQ(
+        vb::CStr(core::LitPropriete(f.properties(), QStringLiteral("QORFormat"))), QStringLiteral("A50"));
+    EXPECT_TRUE(vb::CBool(core::LitPropriete(f.properties(), QStringLiteral("Supplement"))));
+    copie.Close();
+    const QString texte = rapport();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Table : Ecritures Copie de 3/3 enregistrements")))
+        << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QStringLiteral("tentative de copie s")));
+}
+
+TEST_F(CopieEnregistrements, LaCopieLigneALigneDemandeeDitSiLaTentativeAReussi)
+{
+    m_options.ligneALigne = true;
+    dao::Database copie;
+    EXPECT_FALSE(copieEn(copie));
+    EXPECT_EQ(lignes(copie), 3);
+    copie.Close();
+    const QString texte = rapport();
+    EXPECT_TRUE(texte.contains(QStringLiteral("       Table : Ecritures : tentative de copie s")))
+        << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("       Tentative r"))) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QStringLiteral("Copie de 3/3")));
+}
+
+TEST_F(CopieEnregistrements, UneCopieGroupeeRefuseeSeFaitLigneALigneEtLeDit)
+{
+    // A field of the copy the company's table lacks: the grouped copy fails, the row copy fills
+    // the fields the two share.
+    m_change = [this] {
+        dao::Database m = dao::DBEngine().OpenDatabase(donnees(QStringLiteral("copie.mdb")));
+        dao::TableDef t = m.tableDefs()(QStringLiteral("Ecritures"));
+        t.fields().Append(t.CreateField(QStringLiteral("Nouveau"), dao::dbText, 10));
+        m.Close();
+    };
+    dao::Database copie;
+    EXPECT_FALSE(copieEn(copie));
+    EXPECT_EQ(lignes(copie), 3);
+    copie.Close();
+    const QString texte = rapport();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Table : Ecritures impossible de faire une copie group")))
+        << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("       Table : Ecritures : tentative de copie s")));
+    EXPECT_TRUE(texte.contains(QStringLiteral("       Tentative r"))) << texte.toStdString();
+}
+
+TEST_F(StructureReorg, LeNombreDElementsCompteChampsEtIndexDesTablesUtilisateur)
+{
+    // Ecritures: three fields and two indexes; the system tables do not count.
+    EXPECT_EQ(NombreElementsBase(societe(QStringLiteral("VUREZO.mdb"))), 5);
+    modele([](dao::Database& m) {
+        dao::TableDef t = m.CreateTableDef(QStringLiteral("Autre"));
+        t.fields().Append(t.CreateField(QStringLiteral("A"), dao::dbLong));
+        t.fields().Append(t.CreateField(QStringLiteral("B"), dao::dbText, 5));
+        dao::Index i = t.CreateIndex(QStringLiteral("A"));
+        i.setFields(QStringLiteral("+A"));
+        t.indexes().Append(i);
+        m.tableDefs().Append(t);
+    });
+    EXPECT_EQ(NombreElementsBase(donnees(QStringLiteral("VUREZO.mdb"))), 8);
+    // A file that cannot be opened gives its error, not a count.
+    EXPECT_THROW(NombreElementsBase(donnees(QStringLiteral("absente.mdb"))), vb::Erreur);
+}

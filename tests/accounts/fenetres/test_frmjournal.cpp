@@ -7,16 +7,17 @@
 #include "accounts/fenetres/frmjournal.h"
 #include "accounts/proprietaires.h"
 #include "company/fenetres/frmpreference.h"
+#include "company/preferences.h"
+#include "core/modbase.h"
 #include "dialogs/fenetres/frmmemo.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
-#include "company/preferences.h"
-#include "core/modbase.h"
 #include "lists/proprietaires.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "server/clsjournal.h"
+#include "session/commandes.h"
 #include "session/listes.h"
 #include "session/miseajour.h"
 #include "tests/accounts/societe_comptes.h"
@@ -257,6 +258,27 @@ TEST_F(CarteJournalFenetre, LaNoteSeSaisitDansLeMemoEtSEcritAvecLeJournal)
     EXPECT_EQ(imageAvant, 9);
     EXPECT_EQ(imageApres, 10) << "the picture of a card with a note";
     EXPECT_EQ(textes(QStringLiteral("SELECT Code & '|' & Note FROM Journaux")), QStringList({ "AC|Fournisseurs étrangers" }));
+}
+
+TEST_F(CarteJournalFenetre, LeBoutonMoisOuvreLaConsultationMensuelleDuJournal)
+{
+    QVariantList arguments;
+    session::EnregistreOuvreur(QStringLiteral("frmConsMois"), [&](const QVariantList& a) { arguments = a; });
+    bool visible = false;
+    carte(ModeCreation,
+        {
+            [&](frmjournal& f) {
+                pilote->saisit(f.Saisie(0), QStringLiteral("VT"));
+                visible = f.Bouton(10).Visible();
+                EXPECT_EQ(f.Bouton(10).Caption(), QStringLiteral("m&ois"));
+                pilote->clique(f.Bouton(10));
+            },
+        });
+    session::RetireOuvreur(QStringLiteral("frmConsMois"));
+    EXPECT_TRUE(visible);
+    ASSERT_EQ(arguments.size(), 4);
+    EXPECT_EQ(arguments.at(0).toString(), QString());
+    EXPECT_EQ(arguments.at(1).toString(), QStringLiteral("VT"));
 }
 
 TEST_F(CarteJournalFenetre, LesPreferencesSOuvrentSurLeGroupeDesJournaux)

@@ -97,6 +97,19 @@ TEST_F(SauveRestoFenetre, ValiderSauvegardeParLaMethodeEtGardeLeDefaut)
         << g.Infos.Caption().toStdString();
 }
 
+TEST_F(SauveRestoFenetre, UneProgressionSansTotalFermeLaFenetreHorsTraitement)
+{
+    // While Valider runs the close is refused and the display goes on.
+    FrmSauveResto2& f = ouvre(QStringLiteral("1"));
+    f.TraitementEnCours = true;
+    f.SetProgress(0, 0);
+    EXPECT_TRUE(f.Loaded());
+    f.FinProgress();
+    f.TraitementEnCours = false;
+    f.SetProgress(0, 0);
+    EXPECT_FALSE(f.Loaded());
+}
+
 TEST_F(SauveRestoFenetre, ImageDeLaFenetre)
 {
     auto& f = ouvre(QStringLiteral("1"));

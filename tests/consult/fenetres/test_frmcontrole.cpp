@@ -1,6 +1,7 @@
 // The control and rebuild window, opened by name as the menus open it.
 
 #include "consult/fenetres/frmcontrole.h"
+#include "core/fenetres/chainefenetre.h"
 #include "core/valeurs.h"
 #include "maintenance/reorganisation.h"
 #include "platform/forms/execution.h"
@@ -97,6 +98,29 @@ TEST_F(FenetreControle, LaReorganisationRefaitLesCumulsOuSArreteEnRouge)
     EXPECT_EQ(core::ValNum(valeur(QStringLiteral("SELECT Sum(DebitN) FROM PlanCP"))), 1998);
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     EXPECT_EQ(pilote->messages().boites().first().titre, QStringLiteral("Arrêt de la procédure"));
+}
+
+// What the chain asks of the main window's menus.
+struct MenusNotes : core::ServicesChaine
+{
+    QStringList appels;
+    void MajMenusFenetre(forms::Form& f, bool ouverture) override
+    {
+        appels << f.Name() + (ouverture ? QStringLiteral(" tenus") : QStringLiteral(" rendus"));
+    }
+};
+
+TEST_F(FenetreControle, LesMenusDeLaFenetrePrincipaleSontTenusPendantLaReorganisation)
+{
+    forms::Form menu(QStringLiteral("frmMenu"));
+    menu.Show();
+    MenusNotes notes;
+    core::installeServicesChaine(&notes);
+    QStringList pendant;
+    ouvre(1, [&](consult::FrmControle&) { pendant = notes.appels.filter(QStringLiteral("frmMenu")); });
+    core::installeServicesChaine(nullptr);
+    EXPECT_EQ(pendant, QStringList({ "frmMenu tenus", "frmMenu rendus" }));
+    forms::Unload(menu);
 }
 
 // The company's closing and reopening around the files' reorganisation, as the main window

@@ -142,6 +142,34 @@ TEST_F(ImportFixeTest, CompletionDesPiecesDesequilibrees)
     }
 }
 
+TEST_F(ImportFixeTest, INCREANLaisseLeCompteurDuJournalCommeAvant)
+{
+    // The file's references run past the journal's counter: kept as they advance it unless INCRE is "N".
+    const struct
+    {
+        const char* incre;
+        const char* attendu;
+    } cas[] = { { "N", "000010" }, { "O", "000052" }, { "", "000052" } };
+    for (const auto& c : cas) {
+        execute(QStringLiteral("DELETE FROM Ecritures"));
+        execute(QStringLiteral("DELETE FROM EcrEnt"));
+        execute(QStringLiteral("UPDATE Journaux SET NumPiece = '000010' WHERE Code = 'VE'"));
+        company::PutPref(QStringLiteral("INCRE"), QString::fromLatin1(c.incre));
+        const QString f = fichier(QStringLiteral("ECR  VE.DAT"),
+            { ligneECR("000051", "411000", "150208", "10", ""),
+                ligneECR("000051", "706000", "150208", "", "10"),
+                ligneECR("000052", "411000", "160208", "5", ""),
+                ligneECR("000052", "706000", "160208", "", "5") });
+        exchange::ImportFixe import;
+        ASSERT_EQ(import.Traitement(f), exchange::ImportFixe::Issue::Integre)
+            << import.Raison().toStdString();
+        EXPECT_EQ(import.Ecritures, 4) << c.incre;
+        EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT NumPiece FROM Journaux WHERE Code = 'VE'"))),
+            QString::fromLatin1(c.attendu))
+            << c.incre;
+    }
+}
+
 TEST_F(ImportFixeTest, RejeterPuisIntegrerSurUnMoisClos)
 {
     clotureJournal(QStringLiteral("VE"), 2008, 3);

@@ -4,6 +4,7 @@
 #include "maintenance/fenetres/frmutireorg.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "platform/vb/erreur.h"
 #include "session/commandes.h"
 #include "session/miseajour.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
@@ -24,6 +25,12 @@ public:
     void RouvreBases() override { appels << QStringLiteral("RouvreBases ") + core::dossier().CodeDossier; }
     void MiseAJourVersions() override { appels << QStringLiteral("MiseAJourVersions ") + core::dossier().CodeDossier; }
     void InitialiseDossier() override { }
+    void Etape(const QString& nom) override
+    {
+        if (nom == etapeEchec) vb::leveErreur(erreur);
+    }
+    QString etapeEchec; // the step where `erreur` is raised
+    int erreur = 0;
 };
 
 // The company closed and opened again as the main window does, recorded.
@@ -160,6 +167,23 @@ TEST_F(FenetreReorganisation, LancerMontreLeRapportEtDebloqueLeDossier)
     EXPECT_EQ(f.PageCourante(), 0);
     f.Bouton(frmUtiReorg::BoutonQuitter).Value(true);
     EXPECT_FALSE(core::base().SansTransaction);
+}
+
+TEST_F(FenetreReorganisation, UneErreurDeContexteRouvreLeDossierEtFermeLaFenetre)
+{
+    core::dossier().RaisonSocialeDossier = QStringLiteral("Société Un");
+    m_services.etapeEchec = QStringLiteral("structure 2");
+    m_services.erreur = 13;
+    frmUtiReorg& f = ouvre();
+    f.chAvancee.Valeur(1);
+    pilote->messages().reponds(QStringLiteral("&Confirmer"));
+    f.Bouton(frmUtiReorg::BoutonLancer).Value(true);
+    forms::DoEvents();
+    EXPECT_TRUE(pilote->messages().boites().constLast().texte.contains(
+        QStringLiteral("La réorganisation ne peut s'effectuer")))
+        << pilote->messages().boites().constLast().texte.toStdString();
+    EXPECT_TRUE(m_services.appels.contains(QStringLiteral("RouvreBases SOC1")));
+    EXPECT_EQ(fenetre(), nullptr);
 }
 
 TEST_F(FenetreReorganisation, TousLesDossiersSontReorganisesPuisLeDossierCourantRouvert)

@@ -376,4 +376,21 @@ TEST_F(FenetreMailing, FermerLaFenetreLaisseLaDemandeDUnAutrePoste)
     EXPECT_EQ(core::LitIni(QStringLiteral("Mailing"), QStringLiteral("Demande")), QStringLiteral("POSTE-B"));
 }
 
+TEST_F(FenetreMailing, EchapDansLesResultatsFermeAussiLeMailing)
+{
+    fax::frmMailing& f = ouvre();
+    fax::etatFax().BaseFax.Execute(
+        QStringLiteral("INSERT INTO ResultatMailing (Utilisateur, IdTiers, NomTiers, TitreFax, Resultat) "
+                       "VALUES ('POSTE-A', '411A', 'Tiers 411A', 'Mailing', 'Le numéro de fax est occupé')"));
+    fax::frmSyntheseRelance& r = forms::Instance<fax::frmSyntheseRelance>();
+    r.TypeMail(1);
+    r.ActiveForm();
+    forms::DoEvents();
+    ASSERT_TRUE(r.Visible());
+    pilote->touche(forms::vbKeyEscape);
+    forms::DoEvents();
+    EXPECT_FALSE(r.Loaded());
+    EXPECT_FALSE(f.Loaded());
+}
+
 } // namespace
