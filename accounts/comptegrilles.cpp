@@ -77,7 +77,12 @@ int LignePrincipale(const QList<LigneRib>& lignes)
 
 bool EnregistreRib(server::ClsCompte& objet, const QList<LigneRib>& lignes)
 {
-    if (company::GetPref(QStringLiteral("P20")) == QLatin1String("N")) return true;
+    // Bank details kept in the card's fields: the account keeps no grid rows beside them.
+    if (company::GetPref(QStringLiteral("P20")) == QLatin1String("N")) {
+        core::base().DbDossier.Execute(
+            QStringLiteral("DELETE * FROM PlanRib WHERE PlanRib.Compte = ") + jetsql::sqlTexte(objet.vCompte()), dao::dbFailOnError);
+        return true;
+    }
     const bool tolerant = company::GetPref(QStringLiteral("P19")) == QLatin1String("O");
     // Every line is checked before anything is written: a refusal leaves the stored rows whole.
     bool accepte = false;

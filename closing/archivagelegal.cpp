@@ -12,6 +12,7 @@
 #include "core/servicesecran.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
+#include "platform/codepage/codepage.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
@@ -19,6 +20,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/operations.h"
 #include "platform/win/chemins.h"
+#include "platform/win/renommage.h"
 #include "platform/win/systeme.h"
 #include "platform/xml/document.h"
 #include "platform/xml/xslt.h"
@@ -89,6 +91,26 @@ namespace {
     QString code()
     {
         return core::dossier().CodeDossier.trimmed();
+    }
+
+    const QString kCleDossierArchive = QStringLiteral("Dossier=");
+
+    // The mark of a run archiving that company, in the data folder (Linux path).
+    QString marqueArchivage(const QString& code)
+    {
+        return win::cheminLinux(core::programme().RepDonnees) + u'/' + code
+            + QStringLiteral(".archivage.encours");
+    }
+
+    // What a run stopped before its end left in the folder of its archive: its staging folder and
+    // the zip it was writing.
+    void retireRestesArchivage(const QString& lRepertoire, const QString& nom)
+    {
+        QDir(lRepertoire + QStringLiteral(".") + nom + QStringLiteral(".encours")).removeRecursively();
+        for (const QFileInfo& f : QDir(lRepertoire)
+                                      .entryInfoList({ nom + QStringLiteral(".tmp*") },
+                                          QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+            QFile::remove(f.filePath());
     }
 
     QString nomZip()
@@ -364,6 +386,10 @@ bool MoteurArchivage::CreeArchivePeriode(const DemandeArchive& d, HoteProgressio
     core::SablierEcran sablier;
     const QString lRepertoire = win::cheminLinux(repertoire);
     const QString lEncours = lRepertoire + QStringLiteral(".") + nomZip() + QStringLiteral(".encours");
+    // The run's mark in the data folder names where it works: a start of the program after a kill
+    // finds it there and clears what the run left on the archive unit.
+    std::optional<win::MarqueTravail> marque = win::MarqueTravail::prend(marqueArchivage(code()), true);
+    if (marque) marque->ecrit(codepage::toCp1252(kCleDossierArchive + repertoire + QStringLiteral("\r\n")));
     bool dossierCree = false;
     bool progressionOuverte = false;
 
@@ -416,12 +442,9 @@ bool MoteurArchivage::CreeArchivePeriode(const DemandeArchive& d, HoteProgressio
                 }
             }
         }
-        // What a run stopped before its end left is not part of this one: its staging folder and
-        // the zip it was writing (links of those names removed, never followed).
-        QDir(lEncours).removeRecursively();
-        for (const QFileInfo& f : QDir(lRepertoire).entryInfoList({ nomZip() + QStringLiteral(".tmp*") },
-                 QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
-            QFile::remove(f.filePath());
+        // What a run stopped before its end left is not part of this one (links of those names
+        // removed, never followed).
+        retireRestesArchivage(lRepertoire, nomZip());
         if (!QDir().mkdir(lEncours)) return echec(QStringLiteral("i#") + MessageErreurArchivage(310));
 
         if (!hote.DoProgress(kTitreProgression, QStringLiteral("Archivages complémentaires"))) return echec({});
@@ -729,6 +752,30 @@ int VerifieSessionsComptabilite(const QString& cheminCompta)
 void installeMoteurArchivage()
 {
     installeArchivageLegal(moteur());
+}
+
+int RepriseArchivages(const QString& dossierDonnees)
+{
+    int n = 0;
+    const QDir donnees(win::cheminLinux(dossierDonnees));
+    for (const QString& nom :
+        donnees.entryList({ QStringLiteral("*.archivage.encours") }, QDir::Files | QDir::Hidden)) {
+        const QString codeSociete = nom.left(nom.indexOf(u'.'));
+        const std::optional<win::MarqueTravail> marque
+            = win::MarqueTravail::prend(donnees.filePath(nom), false);
+        if (!marque) continue;
+        for (const QString& ligne :
+            codepage::fromCp1252(marque->lit().left(4096)).split(QStringLiteral("\r\n"))) {
+            if (!ligne.startsWith(kCleDossierArchive)) continue;
+            const QString lRepertoire = win::cheminLinux(ligne.mid(kCleDossierArchive.size()));
+            const QString nomArchive = QStringLiteral("ARCH_") + codeSociete + QStringLiteral(".zip");
+            retireRestesArchivage(lRepertoire, nomArchive);
+            // The session's folder the run made stays only when it holds something.
+            QDir().rmdir(lRepertoire);
+        }
+        ++n;
+    }
+    return n;
 }
 
 } // namespace closing

@@ -93,6 +93,12 @@ void installeMoteurArchivage();
 // of HistoArchi.html written into `dossier` (Linux) with its style sheet, transform and pictures.
 QString EcritHistoriqueArchives(const QString& dossier);
 
+// At the program's start: what runs of the legal archive killed on the way left on their archive
+// units (a staging folder, a zip being written, an empty session folder) goes; each run holds the
+// mark "<code>.archivage.encours" of the data folder, which names its folder, while it works. The
+// number of runs cleaned after.
+int RepriseArchivages(const QString& dossierDonnees);
+
 // The linked mode: a company file linked to an accounting company archives the sessions that the
 // accounting company archived. `compta` is the accounting company's database.
 // The realised sessions of the accounting not known here, ";"-separated ("" when none or when its

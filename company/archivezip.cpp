@@ -1,6 +1,7 @@
 #include "company/archivezip.h"
 
 #include "platform/win/chemins.h"
+#include "platform/win/renommage.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,21 @@ namespace {
             if (z) zip_discard(z);
         }
     };
+
+    const QString kProvisoire = QStringLiteral(".tmp");
+    const QString kMarque = QStringLiteral(".tmp.encours");
+
+    // The temporary archive of `cible` (Linux), and the files the zip library writes beside it
+    // ("<temporary>.XXXXXX") before it renames one over it.
+    void retireRestesArchive(const QString& cible)
+    {
+        const QFileInfo info(cible);
+        QDir dossier = info.absoluteDir();
+        const QString provisoire = info.fileName() + kProvisoire;
+        for (const QString& nom : dossier.entryList({ provisoire, provisoire + QStringLiteral(".*") },
+                 QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (nom != info.fileName() + kMarque) dossier.remove(nom);
+    }
 
     // An entry name that stays inside the folder it is extracted into: relative, without "..",
     // without a drive, written with "/" or "\".
@@ -176,8 +192,12 @@ ResultatZip EcritArchiveZipChiffree(const QList<FichierZip>& fichiers, const QSt
     const QString& motDePasse, const ProgressionZip& progression, const FichierIgnoreZip& ignore)
 {
     const QString cible = win::cheminLinux(archive);
-    const QString provisoire = cible + QStringLiteral(".tmp");
-    QFile::remove(provisoire);
+    const QString provisoire = cible + kProvisoire;
+    // Whatever an earlier writer of this archive killed on the way left goes; another one still
+    // writing it is waited for.
+    const std::optional<win::MarqueTravail> marque = win::MarqueTravail::prend(cible + kMarque, true);
+    if (!marque) return { ZipCreationImpossible, {} };
+    retireRestesArchive(cible);
     int erreur = 0;
     Archive a;
     a.z = zip_open(QFile::encodeName(provisoire).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erreur);
@@ -232,7 +252,7 @@ ResultatZip EcritArchiveZipChiffree(const QList<FichierZip>& fichiers, const QSt
     a.z = nullptr;
     // One step: an earlier archive of that name stays whole until the new one replaces it (a link
     // of that name is replaced, never followed).
-    if (::rename(QFile::encodeName(provisoire).constData(), QFile::encodeName(cible).constData()) != 0) {
+    if (!win::renomme(provisoire, cible)) {
         QFile::remove(provisoire);
         return { ZipCreationImpossible, {} };
     }
@@ -301,6 +321,26 @@ QString TexteFichierIgnore(const QString& fichier, int raison)
     default:
         return {};
     }
+}
+
+int RetireRestesArchives(const QString& dossier)
+{
+    const QDir d(win::cheminLinux(dossier));
+    QSet<QString> archives;
+    // Archives, and the whole archive a set of volumes is cut from.
+    for (const QString& nom : d.entryList(
+             { QStringLiteral("*.zip") + kProvisoire + u'*', QStringLiteral("*.vol") + kProvisoire + u'*' },
+             QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        archives.insert(nom.left(nom.lastIndexOf(kProvisoire)));
+    int n = 0;
+    for (const QString& archive : std::as_const(archives)) {
+        const QString cible = d.filePath(archive);
+        const std::optional<win::MarqueTravail> marque = win::MarqueTravail::prend(cible + kMarque, false);
+        if (!marque) continue;
+        retireRestesArchive(cible);
+        ++n;
+    }
+    return n;
 }
 
 QString TexteErreurZip(int code)

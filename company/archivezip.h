@@ -86,6 +86,12 @@ ResultatZip ListeArchiveZip(const QString& archive, QStringList& noms);
 ResultatZip ExtraitArchiveZip(const QString& archive, const QString& dossier,
     const ProgressionZip& progression = {}, const FichierIgnoreZip& ignore = {});
 
+// Removes from the folder (Windows form) what writers of archives killed on the way left there
+// (an archive "X.zip", or "X.vol" cut into volumes, is written as "X.zip.tmp", under the mark
+// "X.zip.tmp.encours", and renamed once whole); the writings still running elsewhere are left alone. The
+// number of archives whose leftovers went.
+int RetireRestesArchives(const QString& dossier);
+
 // The box text of a result code ("" for 0).
 QString TexteErreurZip(int code);
 

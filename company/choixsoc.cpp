@@ -3,6 +3,7 @@
 #include "company/poste.h"
 #include "company/societes.h"
 #include "company/taches.h"
+#include "core/ecran.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/gereerreur.h"
@@ -72,6 +73,19 @@ bool ChoixSociete::choisit(const QString& ligneChoisie, int nombreLignes)
         s.LibereOption(-1);
     }
     d.CodeDossier = CodeDeLigne(ligneChoisie);
+    // A folder without its database is told by the opening (another workstation may have deleted
+    // the company since the list was filled).
+    const QString raison = d.CodeDossier.isEmpty() ? QString() : core::RaisonDossierIllisible(d.CodeDossier);
+    if (!raison.isEmpty()
+        && core::FichierExiste(
+            core::programme().RepDonnees + d.CodeDossier + QStringLiteral("\\VUREZO.mdb"))) {
+        core::MsgBoite(QStringLiteral("!#Le dossier ") + d.CodeDossier
+                + QStringLiteral(" ne peut pas être ouvert :@") + raison
+                + QStringLiteral(".@@Restaurez-le à partir d'une sauvegarde, ou supprimez-le."),
+            QStringLiteral("Sociétés"));
+        d.CodeDossier.clear();
+        return false;
+    }
     if (!d.CodeDossier.isEmpty()) {
         core::AfficheStatut(QStringLiteral("Ouverture du dossier en cours ..."));
         return true;

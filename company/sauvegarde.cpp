@@ -3,8 +3,8 @@
 
 #include "company/methodessauvegarde.h"
 #include "company/reservations.h"
-#include "company/volumes.h"
 #include "company/societes.h"
+#include "company/volumes.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/ini.h"
@@ -20,9 +20,11 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
 #include "platform/win/chemins.h"
+#include "platform/win/fichieratomique.h"
 #include "platform/win/fichiers.h"
 #include "platform/win/machine.h"
 #include "platform/win/processus.h"
+#include "platform/win/renommage.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,13 +177,85 @@ namespace {
         return core::SansAntislash(cible) + suffixe + QLatin1Char('\\');
     }
 
+    QString marqueVolumes(const QString& aside)
+    {
+        return win::cheminLinux(aside) + QStringLiteral(".encours");
+    }
+
+    // The journal of a restore into a folder is the mark "<folder>.rst.encours" its process holds
+    // while it runs: how far the swap went and which backup it restores. A start of the program
+    // finds it unlocked when that process died, and completes or rolls back from what it says.
+    const QString kEtatCopie = QStringLiteral("copie"); // the staging folder is being filled
+    const QString kEtatVerifie = QStringLiteral("verifie"); // it is whole and checked: the swap may begin
+    const QString kEtatInstalle = QStringLiteral("installe"); // it has the folder's name
+
+    QString cheminJournal(const QString& cible)
+    {
+        return win::cheminLinux(core::SansAntislash(cible) + QStringLiteral(".rst.encours"));
+    }
+
+    // The whole archive a restore from volumes reads, written beside the folder.
+    QString cheminJointure(const QString& cible)
+    {
+        return win::cheminLinux(core::SansAntislash(cible) + QStringLiteral(".jnt"));
+    }
+
+    struct ContenuJournal
+    {
+        QString etat;
+        QString archive;
+    };
+
+    ContenuJournal litJournal(const win::MarqueTravail& marque)
+    {
+        ContenuJournal r;
+        for (const QString& ligne : codepage::fromCp1252(marque.lit()).split(QStringLiteral("\r\n"))) {
+            if (ligne.startsWith(QLatin1String("Etat="))) r.etat = ligne.mid(5);
+            if (ligne.startsWith(QLatin1String("Archive="))) r.archive = ligne.mid(8);
+        }
+        return r;
+    }
+
+    class JournalRestauration
+    {
+    public:
+        JournalRestauration(const QString& cible, const QString& archive)
+            : m_archive(archive)
+            , m_marque(win::MarqueTravail::prend(cheminJournal(cible), false))
+        {
+            etat(kEtatCopie);
+        }
+        // False when another process restores into that folder now.
+        bool pris() const { return m_marque.has_value(); }
+        void etat(const QString& etat)
+        {
+            if (m_marque)
+                m_marque->ecrit(codepage::toCp1252(QStringLiteral("Etat=") + etat
+                    + QStringLiteral("\r\nArchive=") + m_archive + QStringLiteral("\r\n")));
+        }
+
+    private:
+        QString m_archive;
+        std::optional<win::MarqueTravail> m_marque;
+    };
+
+    // A restore may begin into that folder: what a killed one left there is settled first (and
+    // told), and none runs there elsewhere; false after a message otherwise.
+    bool restaurationPossible(const JournalRestauration& journal)
+    {
+        if (journal.pris()) return true;
+        core::MsgBoite(
+            QStringLiteral("!#Une restauration de ce dossier est déjà en cours sur un autre poste.")
+                + QStringLiteral("@La restauration est annulée."),
+            kTitreRestauration);
+        return false;
+    }
+
     // Puts a whole staging folder in the place of `cible` (created when missing); on failure the
     // former folder stays as it was.
-    bool installeDossier(const QString& provisoire, const QString& cible)
+    bool installeDossier(const QString& provisoire, const QString& cible, JournalRestauration& journal)
     {
         const QString ancien = dossierProvisoire(cible, QStringLiteral(".old"));
-        // The former folder of a swap stopped halfway is the company: it goes back, never away.
-        RepriseRemplacementDossier(cible);
         supprimeArborescence(ancien);
         const QString c = core::SansAntislash(cible);
         const bool existait = core::DossierExiste(c);
@@ -193,6 +267,7 @@ namespace {
             if (existait) win::MoveFile(core::SansAntislash(ancien), c);
             return false;
         }
+        journal.etat(kEtatInstalle);
         if (etape) etape();
         supprimeArborescence(ancien);
         return true;
@@ -258,7 +333,8 @@ namespace {
     }
 
     // Restores the files of a staging folder, once whole and sound, into the folder restored into.
-    bool termineRestauration(FenetreSauvegarde& f, const QString& provisoire, const QString& cible)
+    bool termineRestauration(
+        FenetreSauvegarde& f, const QString& provisoire, const QString& cible, JournalRestauration& journal)
     {
         if (const std::optional<QString> refus = refusRestauration(provisoire)) {
             supprimeArborescence(provisoire);
@@ -268,12 +344,13 @@ namespace {
                 kTitreRestauration);
             return false;
         }
+        journal.etat(kEtatVerifie);
         bool ok = false;
         {
             const Exclusivite exclusive(OptionRestauration);
             if (exclusive.prise()) {
                 const SocieteFermee fermee;
-                ok = installeDossier(provisoire, cible);
+                ok = installeDossier(provisoire, cible, journal);
             }
         }
         supprimeArborescence(provisoire);
@@ -351,8 +428,11 @@ bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool
         for (const QString& nom : fichiers)
             if (nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
                 dao::DBEngine().videJournal(source + nom);
-        // A set of volumes is cut from the whole archive, written aside in the data folder.
+        // A set of volumes is cut from the whole archive, written aside in the data folder under
+        // the run's mark, so that a start after a kill removes it.
         const QString aside = repDonnees() + code() + QStringLiteral(".vol");
+        const std::optional<win::MarqueTravail> marqueDecoupe
+            = volumes ? win::MarqueTravail::prend(marqueVolumes(aside), true) : std::nullopt;
         r = EcritArchiveZip(source, fichiers, volumes ? aside : archive, [this](const QString& fichier, int pourcentage) {
             DoProgress(pourcentage, QStringLiteral("Fichier en cours : ") + fichier);
             return true;
@@ -379,10 +459,17 @@ bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool
 bool FenetreSauvegarde::GetZip(const QString& source, const QString& dest)
 {
     const QString provisoire = dossierProvisoire(dest, QStringLiteral(".rst"));
+    AnnonceReprise(RepriseRemplacementDossier(dest));
+    JournalRestauration journal(dest, source);
+    if (!restaurationPossible(journal)) {
+        TraitementEnCours = false;
+        HistoSvgRst_Close(false, false);
+        return false;
+    }
     supprimeArborescence(provisoire);
     SetProgress(100, 0);
     // Read as a set: from its last volume on, a single archive being a set of one.
-    const QString jointure = win::cheminLinux(core::SansAntislash(dest) + QStringLiteral(".jnt"));
+    const QString jointure = cheminJointure(dest);
     QString joint;
     ResultatZip r = JointVolumes(source, jointure, [this, source](int numero) { return InsereVolume(numero, source); }, joint);
     if (r.ok())
@@ -403,7 +490,7 @@ bool FenetreSauvegarde::GetZip(const QString& source, const QString& dest)
     // Manifests that came with the archive are no part of the company.
     for (const win::EntreeRepertoire& e : win::FindFiles(provisoire + QStringLiteral("*.svg")))
         win::DeleteFile(provisoire + e.nom);
-    if (!termineRestauration(*this, provisoire, dest)) return false;
+    if (!termineRestauration(*this, provisoire, dest, journal)) return false;
     core::MsgBoite(QStringLiteral("i#La restauration est terminée."), kTitreRestauration);
     return true;
 }
@@ -584,12 +671,99 @@ QString RemplaceDossier(const QString& texte)
     return r;
 }
 
-void RepriseRemplacementDossier(const QString& dossier)
+QString RepriseRestauration::message() const
+{
+    QString texte
+        = QStringLiteral("i#La restauration du dossier ") + dossier + QStringLiteral(" a été interrompue.@");
+    texte += achevee
+        ? QStringLiteral("Elle a été achevée : le dossier contient maintenant la sauvegarde restaurée.")
+        : QStringLiteral("Elle a été annulée : le dossier est resté tel qu'il était avant la restauration.");
+    if (archive.isEmpty()) return texte;
+    return texte
+        + (achevee ? QStringLiteral("@La sauvegarde restaurée reste conservée dans :@")
+                   : QStringLiteral("@La sauvegarde à restaurer reste conservée dans :@"))
+        + archive;
+}
+
+std::optional<RepriseRestauration> RepriseRemplacementDossier(const QString& dossier)
 {
     const QString c = core::SansAntislash(dossier);
+    if (c.isEmpty()) return std::nullopt;
     const QString ancien = core::SansAntislash(dossierProvisoire(dossier, QStringLiteral(".old")));
-    if (c.isEmpty() || core::DossierExiste(c) || !core::DossierExiste(ancien)) return;
-    win::MoveFile(ancien, c);
+    const QString provisoire = core::SansAntislash(dossierProvisoire(dossier, QStringLiteral(".rst")));
+    const QString journalLinux = cheminJournal(dossier);
+    const bool restes = core::DossierExiste(ancien) || core::DossierExiste(provisoire)
+        || QFileInfo::exists(journalLinux) || QFileInfo::exists(cheminJointure(dossier));
+    if (!restes) return std::nullopt;
+    // A restore that still runs elsewhere holds its journal.
+    const std::optional<win::MarqueTravail> marque = win::MarqueTravail::prend(journalLinux, false);
+    if (!marque) return std::nullopt;
+    const ContenuJournal journal = litJournal(*marque);
+    const bool commencee
+        = !journal.etat.isEmpty() || core::DossierExiste(ancien) || core::DossierExiste(provisoire);
+    QFile::remove(cheminJointure(dossier));
+    RepriseRestauration r;
+    r.dossier = c.mid(c.lastIndexOf(u'\\') + 1);
+    r.archive = journal.archive;
+    const bool existe = core::DossierExiste(c);
+    const bool verifie = journal.etat == kEtatVerifie || journal.etat == kEtatInstalle;
+    if (existe && core::DossierExiste(ancien)) {
+        // Both renames were made: only the former folder was still to go.
+        r.achevee = true;
+    } else if (!existe && verifie && core::DossierExiste(provisoire)
+        && !refusRestauration(core::AvecAntislash(provisoire))) {
+        r.achevee = win::MoveFile(provisoire, c);
+    } else if (existe && journal.etat == kEtatInstalle) {
+        r.achevee = true;
+    }
+    if (!r.achevee && !core::DossierExiste(c) && core::DossierExiste(ancien)) win::MoveFile(ancien, c);
+    supprimeArborescence(provisoire);
+    if (core::DossierExiste(c)) supprimeArborescence(ancien);
+    // A volume file alone is no restore to tell of.
+    if (!commencee) return std::nullopt;
+    return r;
+}
+
+void AnnonceReprise(const std::optional<RepriseRestauration>& reprise)
+{
+    if (reprise) core::MsgBoite(reprise->message(), kTitreRestauration);
+}
+
+QList<RepriseRestauration> RepriseSauvegardes()
+{
+    const QString donnees = repDonnees();
+    QStringList dossiers;
+    const QDir d(win::cheminLinux(donnees));
+    for (const QString& nom : d.entryList({ QStringLiteral("*.rst"), QStringLiteral("*.old"),
+                                              QStringLiteral("*.rst.encours"), QStringLiteral("*.jnt") },
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString dossier = nom.left(nom.indexOf(u'.'));
+        if (!dossier.isEmpty() && !dossiers.contains(dossier, Qt::CaseInsensitive)) dossiers.append(dossier);
+    }
+    QList<RepriseRestauration> faites;
+    for (const QString& dossier : std::as_const(dossiers))
+        if (const std::optional<RepriseRestauration> r
+            = RepriseRemplacementDossier(donnees + dossier + u'\\')) {
+            AnnonceReprise(r);
+            faites.append(*r);
+        }
+    // The whole archive of a set of volumes a killed backup was cutting.
+    for (const QString& nom : d.entryList({ QStringLiteral("*.vol.encours") }, QDir::Files | QDir::Hidden)) {
+        const QString aside = donnees + nom.chopped(8);
+        if (const std::optional<win::MarqueTravail> marque
+            = win::MarqueTravail::prend(marqueVolumes(aside), false))
+            win::DeleteFile(aside);
+    }
+    // The shared files rewritten by rename (the settings, the backup history).
+    win::retireRestesEcritures(win::cheminLinux(donnees));
+    // The archives: in the data folder (the safety backups), in the folders of the methods.
+    RetireRestesArchives(donnees);
+    for (const MethodeSauvegarde& m : MethodesListees()) {
+        if (!m.integree() || !m.zip()) continue;
+        const QString dossier = RemplaceDossier(m.sauvegarde);
+        if (!dossier.isEmpty() && core::DossierExiste(dossier)) RetireRestesArchives(dossier);
+    }
+    return faites;
 }
 
 // ---------------------------------------------------------------- methods
@@ -974,6 +1148,14 @@ bool RestaurationStandard(FenetreSauvegarde& fenetre, const QString& sourceMetho
             for (const QString& nom : FichiersDossier(dossier))
                 fichiers.append(nom);
             const QString provisoire = dossierProvisoire(e.DossierRestauration, QStringLiteral(".rst"));
+            AnnonceReprise(RepriseRemplacementDossier(e.DossierRestauration));
+            JournalRestauration journal(e.DossierRestauration, dossier);
+            if (!restaurationPossible(journal)) {
+                fenetre.HistoSvgRst_Close(false, false);
+                fenetre.TraitementEnCours = false;
+                fenetre.Ferme();
+                return false;
+            }
             supprimeArborescence(provisoire);
             fenetre.SetProgress(static_cast<int>(fichiers.size()), 0);
             const bool cree = core::CreeArborescence(provisoire) || core::DossierExiste(provisoire);
@@ -987,7 +1169,7 @@ bool RestaurationStandard(FenetreSauvegarde& fenetre, const QString& sourceMetho
                         + QStringLiteral(" n'a pu être copié.") + texteDuMessage(false),
                     kTitreRestauration);
             } else {
-                ok = termineRestauration(fenetre, provisoire, e.DossierRestauration);
+                ok = termineRestauration(fenetre, provisoire, e.DossierRestauration, journal);
             }
         } else {
             core::MsgBoite(

@@ -157,9 +157,28 @@ bool EntreeDonneesExiste(const QString& nom);
 // does not hold yet); false after a message, or without one for an empty name.
 bool VerifNomDossierSauvegarde(const QString& nom);
 void CreeRepertoires(const QString& chemin);
-// A folder is replaced whole by two renames (the former one aside, then the new one in its
-// place); a process stopped between them leaves no folder but the former one aside: it goes back.
-void RepriseRemplacementDossier(const QString& dossier);
+// A restore replaces the folder whole by two renames (the former one aside as "<folder>.old",
+// then the staging folder "<folder>.rst" in its place), journaled in "<folder>.rst.encours".
+// What a start of the program did with a restore that a killed process left on the way.
+struct RepriseRestauration
+{
+    QString dossier; // the folder's name in the data folder
+    bool achevee = false; // completed: the restored folder became the company; else rolled back
+    QString archive; // the backup restored, which stays where it was
+    // The box that tells it (the other copy's place with it).
+    QString message() const;
+};
+// Settles the restore into that folder (Windows path) a killed process left: completed when its
+// staging folder was whole and checked, else rolled back, so that the folder is there, as before
+// or as the backup; nothing when there was none or when it still runs on another workstation.
+std::optional<RepriseRestauration> RepriseRemplacementDossier(const QString& dossier);
+// Tells the user, once, what was done.
+void AnnonceReprise(const std::optional<RepriseRestauration>& reprise);
+// At the program's start, before the company list: every restore left on the way in the data
+// folder settled and told, the temporary archives of killed backups removed from the data folder
+// and from the folders of the zip methods, and the temporary files of the data folder's shared
+// files rewritten by rename (the settings, the backup history) removed.
+QList<RepriseRestauration> RepriseSauvegardes();
 
 // The manifest line: code, moment, the file names, "####".
 QString TexteManifeste(const QString& code, const QString& moment, const QStringList& fichiers);

@@ -96,7 +96,7 @@ void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& r
     core::EtatBase& b = core::base();
     d.EtatDossier = 0;
     d.RepDossier = p.RepDonnees + d.CodeDossier + QLatin1Char('\\');
-    RepriseRemplacementDossier(d.RepDossier);
+    AnnonceReprise(RepriseRemplacementDossier(d.RepDossier));
     d.FichierIniSte = d.RepDossier + QStringLiteral("Ste.ini");
     core::environnement().SortieParDefaut = QStringLiteral("E");
     if (!core::FichierExiste(d.RepDossier + QStringLiteral("PrmEdt.mdb")))

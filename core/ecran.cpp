@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <optional>
+#include <utility>
 
 namespace core {
 
@@ -138,11 +140,69 @@ bool VerifPlaceDisque(double libres)
     return true;
 }
 
-QStringList EntreesDossiers(bool sansOuverte)
+namespace {
+
+    // A folder of the data folder that names a company: its code and its marker file's name;
+    // nothing for another folder.
+    std::optional<std::pair<QString, QString>> dossierSociete(const QString& nom)
+    {
+        const int longueur = programme().LongueurCodeDossier();
+        if (nom.contains(u'.')) return std::nullopt;
+        if (longueur == 2) {
+            if (!nom.startsWith(QLatin1String("SOC"), Qt::CaseInsensitive)) return std::nullopt;
+            const QString code = nom.mid(3, 2);
+            return std::pair { code, QStringLiteral("Ste") + code + QStringLiteral(".Dat") };
+        }
+        if (nom.trimmed().size() >= 9) return std::nullopt;
+        return std::pair { nom.leftJustified(longueur, u' '), QStringLiteral("Ste.Dat") };
+    }
+
+    // The company name of a company folder, or why the folder cannot be opened; nothing for a
+    // folder that holds no company file at all (the fax pictures, the archives...).
+    struct LectureDossier
+    {
+        QString nom;
+        QString raison;
+    };
+    std::optional<LectureDossier> litDossier(const QDir& dossier, const QString& marqueur)
+    {
+        if (!QFileInfo(dossier.path()).isReadable() || !QFileInfo(dossier.path()).isExecutable())
+            return LectureDossier { {}, QStringLiteral("dossier inaccessible (droits insuffisants)") };
+        const QString fichier = fichierDans(dossier, marqueur);
+        const bool base = !fichierDans(dossier, QStringLiteral("VUREZO.mdb")).isEmpty();
+        if (fichier.isEmpty() && !base) return std::nullopt;
+        if (fichier.isEmpty())
+            return LectureDossier { {}, QStringLiteral("fichier ") + marqueur + QStringLiteral(" absent") };
+        const QString nom = premiereLigne(fichier);
+        if (nom.isEmpty())
+            return LectureDossier { {}, QStringLiteral("nom de la société illisible dans ") + marqueur };
+        if (!base) return LectureDossier { nom, QStringLiteral("base VUREZO.mdb absente") };
+        return LectureDossier { nom, {} };
+    }
+
+    QString texteIllisible(const QString& raison)
+    {
+        return QStringLiteral("[Dossier illisible : ") + raison + u']';
+    }
+
+} // namespace
+
+QString RaisonDossierIllisible(const QString& code)
+{
+    const Programme& p = programme();
+    const QString nom
+        = p.LongueurCodeDossier() == 2 ? QStringLiteral("SOC") + code.trimmed() : code.trimmed();
+    const std::optional<std::pair<QString, QString>> societe = dossierSociete(nom);
+    const QDir dossier(win::cheminLinux(p.RepDonnees + nom));
+    if (!societe || !QFileInfo(dossier.path()).isDir()) return {};
+    const std::optional<LectureDossier> lu = litDossier(dossier, societe->second);
+    return lu ? lu->raison : QString();
+}
+
+QStringList EntreesDossiers(bool sansOuverte, bool avecIllisibles)
 {
     QStringList entrees;
     const Programme& p = programme();
-    const int longueur = p.LongueurCodeDossier();
     const QDir donnees(win::cheminLinux(p.RepDonnees));
     const QString ouverte = dossier().RepDossier;
     const QStringList noms = donnees.entryList(
@@ -151,22 +211,18 @@ QStringList EntreesDossiers(bool sansOuverte)
         if (sansOuverte && !ouverte.isEmpty()
             && QString(p.RepDonnees + nom + u'\\').compare(ouverte, Qt::CaseInsensitive) == 0)
             continue;
-        if (nom.contains(u'.') || !QFileInfo(donnees.filePath(nom)).isDir()) continue;
-        QString code;
-        QString marqueur;
-        if (longueur == 2) {
-            if (!nom.startsWith(QLatin1String("SOC"), Qt::CaseInsensitive)) continue;
-            code = nom.mid(3, 2);
-            marqueur = QStringLiteral("Ste") + code + QStringLiteral(".Dat");
-        } else {
-            if (nom.trimmed().size() >= 9) continue;
-            code = nom.leftJustified(longueur, u' ');
-            marqueur = QStringLiteral("Ste.Dat");
+        const std::optional<std::pair<QString, QString>> societe = dossierSociete(nom);
+        if (!societe || !QFileInfo(donnees.filePath(nom)).isDir()) continue;
+        const std::optional<LectureDossier> lu = litDossier(QDir(donnees.filePath(nom)), societe->second);
+        if (!lu) continue;
+        if (lu->raison.isEmpty()) {
+            entrees << societe->first + u'\t' + lu->nom;
+        } else if (avecIllisibles) {
+            entrees << societe->first + u'\t' + texteIllisible(lu->raison);
+        } else if (!lu->nom.isEmpty()) {
+            // Listed as it always was; the opening tells what is missing.
+            entrees << societe->first + u'\t' + lu->nom;
         }
-        const QString fichier = fichierDans(QDir(donnees.filePath(nom)), marqueur);
-        const QString raison = fichier.isEmpty() ? QString() : premiereLigne(fichier);
-        if (raison.isEmpty()) continue;
-        entrees << code + u'\t' + raison;
     }
     return entrees;
 }

@@ -25,8 +25,13 @@ bool VerifPlaceDisque();
 // The same decision for a number of free bytes (0 when unknown).
 bool VerifPlaceDisque(double octetsLibres);
 // The company folders of the data folder, each "code, TAB, company name", in name order; with
-// sansOuverte, the open company's folder is left out.
-QStringList EntreesDossiers(bool sansOuverte);
+// sansOuverte, the open company's folder is left out. With avecIllisibles, a folder that holds
+// company files but cannot be opened is listed too, with the reason in place of the name
+// ("[Dossier illisible : fichier Ste.Dat absent]"); otherwise it is left out.
+QStringList EntreesDossiers(bool sansOuverte, bool avecIllisibles = false);
+// Why the company folder of that code cannot be opened; empty when it can, or when the folder
+// holds no company file.
+QString RaisonDossierIllisible(const QString& code);
 // Loads the triggers when the open company is in its normal state. The triggers subsystem
 // installs its loader; without one nothing is loaded.
 void ChargeDeclencheursSiOuvert();

@@ -26,6 +26,8 @@ namespace deferred {
 namespace {
 
     const QString kTitre = QStringLiteral("Validation");
+    const QString kNonAnalytique = QStringLiteral("!#Ce compte n'est pas déclaré comme gérant l'analytique.@Vous devez "
+                                                  "sélectionner un autre compte pour réimputer les écritures.");
     const QString kAucune = QStringLiteral("Aucune écriture correspondant aux critères sélectionnés n'a été trouvée.");
     const QString kAucuneAna
         = QStringLiteral("Aucune écriture analytique correspondant aux critères sélectionnés n'a été trouvée.");
@@ -268,11 +270,31 @@ std::optional<RefusReimpute> ControleReimputation(
     return std::nullopt;
 }
 
+QString ControleSaisieReimputation(const FaceReimpute& f, int champ, const QString& code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty()) return QStringLiteral("!#Vous devez renseigner cette zone.");
+    if (f.typeOpe == 0 && f.comptable()) {
+        const std::optional<InfoJournal> j = journal(c);
+        if (j && j->cloture >= serie(core::dossier().DateFinExercices))
+            return QStringLiteral("!#Ce journal est clôturé. Vous ne pouvez pas modifier ses écritures.");
+        return {};
+    }
+    const bool analytiqueDemande = !f.comptable() && ((f.typeOpe == 1 && champ == 4) || f.typeOpe == 3);
+    if (!analytiqueDemande) return {};
+    const std::optional<InfoCompte> a = compte(c);
+    if (!a) return {};
+    if (!a->analytique) return kNonAnalytique;
+    if (f.typeOpe == 3 && a->classe != QLatin1String("6") && a->classe != QLatin1String("7"))
+        return QStringLiteral("!#Ce compte n'est pas un compte de charges ou produits.@Aucune écriture analytique n'a pu être "
+                              "enregistrée sur celui-ci.");
+    return {};
+}
+
 bool ConfirmeReimputation(const FaceReimpute& f, const DemandeReimpute& d, const QList<session::PosteRepartition>& cle)
 {
     const QString errone = d.errone.trimmed(), correct = d.correct.trimmed();
-    const QString nonAnalytique = QStringLiteral("!#Ce compte n'est pas déclaré comme gérant l'analytique.@Vous devez "
-                                                 "sélectionner un autre compte pour réimputer les écritures.");
+    const QString& nonAnalytique = kNonAnalytique;
     QString question;
     if (f.typeOpe == 0) {
         const std::optional<InfoJournal> a = journal(errone), b = journal(correct);

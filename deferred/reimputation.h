@@ -52,6 +52,11 @@ struct RefusReimpute
 // Steps 1 to 4 of the checks, before any question; nothing when they pass.
 std::optional<RefusReimpute> ControleReimputation(const FaceReimpute& f, const DemandeReimpute& d,
     const QList<session::PosteRepartition>& cle = {});
+// The check of a code field when it is left (3 the wrong code, 4 the right one): its refusal,
+// "" when the field may be left. An empty field, a closed journal of accounting entries, an
+// account that keeps no analytic lines for an analytic run, an account outside the charges and
+// products for a distribution key.
+QString ControleSaisieReimputation(const FaceReimpute& f, int champ, const QString& code);
 // The confirmation (step 5): true on "Oui".
 bool ConfirmeReimputation(const FaceReimpute& f, const DemandeReimpute& d, const QList<session::PosteRepartition>& cle = {});
 

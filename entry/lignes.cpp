@@ -78,6 +78,17 @@ vb::Variant DateDeCellule(const QString& texte, const QString& mois)
     return core::DateSiecle(vb::Variant(QString(t + u'/' + mois.trimmed())));
 }
 
+vb::Variant DateEnteteLignesDatees(const vb::Variant& dateEntete, const QStringList& cellulesDate, const QString& mois)
+{
+    vb::Variant plusTot = core::DateSiecle(dateEntete);
+    for (const QString& cellule : cellulesDate) {
+        const vb::Variant d = DateDeCellule(cellule, mois);
+        if (d.kind() != vb::Kind::Date) continue;
+        if (plusTot.kind() != vb::Kind::Date || d < plusTot) plusTot = d;
+    }
+    return plusTot;
+}
+
 void LigneVersCellules(const LigneEcriture& l, CellulesLigne& c, TotauxLignes& totaux, const ContexteLignes& ctx,
     const QString& lettres)
 {

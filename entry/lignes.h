@@ -62,6 +62,10 @@ QString LettresEntete(const EntetePiece& e);
 QString CelluleDate(const vb::Variant& date, const QString& mois);
 // The date a DATE cell stands for: a full date, or a day of the header's month.
 vb::Variant DateDeCellule(const QString& texte, const QString& mois);
+// Lines dated one by one (E35): the header's date becomes the earliest of its own date and the
+// valid dates of the lines' DATE cells (full dates, or days of `mois`, "mm/yy"). Empty or invalid
+// cells count for nothing; the header's date is given back when no line is earlier.
+vb::Variant DateEnteteLignesDatees(const vb::Variant& dateEntete, const QStringList& cellulesDate, const QString& mois);
 
 // Puts a line into the cells; the totals follow the amount the cells held before.
 void LigneVersCellules(const LigneEcriture& l, CellulesLigne& c, TotauxLignes& totaux, const ContexteLignes& ctx,

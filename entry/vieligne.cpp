@@ -53,7 +53,20 @@ DecisionSortie VieLigne::sortie(const CellulesLigne& c, const SortieLigne& s) co
         return libere();
     }
     if (s.vers == VersLigne::Consultation || s.vers == VersLigne::Complement) return {};
-    if (s.vers == VersLigne::SupprLigne || s.retireeParGrille) return libere();
+    if (s.vers == VersLigne::SupprLigne) {
+        // An account being lettered by hand keeps its lines, on this workstation too.
+        const QString compte = c.texte(colonne::Compte);
+        const QString tenant = compte.isEmpty() || !s.lettrageEnCours ? QString() : s.lettrageEnCours(compte);
+        if (!tenant.isEmpty()) {
+            DecisionSortie d;
+            d.action = ActionLigne::Refuse;
+            d.message = QStringLiteral("!#") + tenant;
+            d.titre = QStringLiteral("Suppression refusée");
+            return d;
+        }
+        return libere();
+    }
+    if (s.retireeParGrille) return libere();
     if (LigneVide(c, m_options)) {
         if (stockee) return suppression(s);
         DecisionSortie d;

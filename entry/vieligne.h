@@ -39,6 +39,9 @@ struct SortieLigne
     bool modeleEnCours = false; // an automatic voucher model is being laid into the grid
     // The right to delete lines, asked only when a stored line is to be deleted.
     std::function<bool()> droitSuppression;
+    // Who holds the account in manual lettering (this workstation included), "" when nobody:
+    // asked only when the focus goes to "&Suppr.;F10".
+    std::function<QString(const QString& compte)> lettrageEnCours;
 };
 
 enum class ActionLigne {
@@ -46,6 +49,7 @@ enum class ActionLigne {
     Enregistre, // the line is checked and written (enregistrement() and suite())
     Supprime, // the stored line is deleted (with the question of the deletion)
     RefuseSuppression, // the stored line comes back from the database, the message is shown, the cursor stays
+    Refuse, // the message is shown under its title, the cursor stays
     EffacePropositions, // the cells the window proposed on entering the line are emptied (ColonnesProposees)
 };
 
@@ -55,7 +59,8 @@ enum class ActionLigne {
 struct DecisionSortie
 {
     ActionLigne action = ActionLigne::Aucune;
-    QString message; // RefuseSuppression
+    QString message; // RefuseSuppression, Refuse
+    QString titre; // Refuse
     bool effaceModification = false;
     bool quittePiece = false;
     bool libereCompte = false;

@@ -130,6 +130,7 @@ namespace {
                 m_libPieceOctets = octets(e.attribut("LIBPIECE"), 60);
                 m_datePiece = texte(e.attribut("DATEECR"));
                 m_nouvellePiece = true;
+                m_enDevise = false;
                 ++m_numPiece;
             } else if (nom == "JOURNAL") {
                 ecritLigne();
@@ -180,9 +181,14 @@ namespace {
             l.placeTexte(9, 9, a.attribut("COMPTE"));
             l.place(18, 6, dateECR(a.attribut("DATEECR")));
             l.placeTexte(24, 60, a.attribut("LIBMANU"));
-            // The amount of the voucher's currency, on its side.
-            const QByteArray montant = texteNombre(nombre(a.attribut("MONTANT")), 20, m_decimal);
-            l.place(nombre(a.attribut("SENS")) == 1 ? 84 : 104, 20, montant);
+            // The amount the import reads back on its side: the currency amount (MONTANT) of a
+            // voucher in another currency than the company's, which the import converts; the
+            // company amount (MONTANTREF) otherwise, as the entry keeps the currency amount 0 on
+            // the lines of the company's currency.
+            const double montantDevise = nombre(a.attribut("MONTANT"));
+            if (montantDevise != 0) m_enDevise = true;
+            const double montant = m_enDevise ? montantDevise : nombre(a.attribut("MONTANTREF"));
+            l.place(nombre(a.attribut("SENS")) == 1 ? 84 : 104, 20, texteNombre(montant, 20, m_decimal));
             l.place(784, 8, m_devise);
             if (!m_cours.isEmpty()) l.place(792, 20, m_cours);
             l.place(812, 60, m_libPieceOctets);
@@ -242,6 +248,7 @@ namespace {
         QString m_fichierJournal; // the current journal's file, once its first line is written
         int m_numPiece = 0, m_numLigne = 0; // the voucher's rank in its journal, the line's in its voucher
         bool m_nouvellePiece = false;
+        bool m_enDevise = false; // a line of the voucher carried a currency amount
         Ligne m_ligne;
         bool m_enCours = false; // m_ligne holds a line not written yet
         int m_echeances = 0, m_ventilations = 0;
@@ -271,7 +278,7 @@ bool EcritFichiersECR(const QString& fichierEcx, const QString& dossier, QString
     const QString source = win::cheminLinux(fichierEcx);
     if (!EstFichierECX(source))
         return refuse(QStringLiteral("Le fichier %1 n'est pas un fichier ECX.").arg(fichierEcx));
-    const QString cible = QDir(win::cheminLinux(dossier)).filePath(QStringLiteral("ecr"));
+    const QString cible = QDir(win::cheminLinux(dossier)).filePath(DossierFichiersECR);
     if (!QDir().mkpath(cible)) return refuse(QStringLiteral("Impossible de créer le dossier %1.").arg(cible));
     Conversion c(cible);
     const bool lu

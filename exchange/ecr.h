@@ -9,14 +9,21 @@
 //     384-783 (up to 10: post on 20 and amount on 20), currency 784-791, its rate 792-811,
 //     voucher label 812-871, new voucher "1" 872, quantity 873-887, unit 888-890, due dates "1" 891.
 //
-// Numbers are right-aligned, with the workstation's decimal separator. The ECX file is streamed:
-// memory stays flat whatever its size.
+// The debit or credit is the line's company amount (MONTANTREF) in a voucher of the company's
+// currency, whose lines carry a currency amount (MONTANT) of 0; once a line of the voucher carries
+// a currency amount, the voucher's lines give their currency amount, which the import converts at
+// the voucher's rate. Numbers are right-aligned, with the workstation's decimal separator. The
+// ECX file is streamed: memory stays flat whatever its size.
 
 #include <QString>
 
 namespace exchange {
 
 inline constexpr int kLongueurLigneECR = 920;
+
+// The sub-folder the ECR files go into, which the export wizard's preview and "open the folder"
+// read back: one spelling, as the file system of a workstation may tell case apart.
+inline const QString DossierFichiersECR = QStringLiteral("ecr");
 
 // Writes the ECR files of the ECX file into `dossier`/ecr/ (a workstation path). False with the
 // reason when the file cannot be read or is not ECX, a journal's code does not fit a file name of

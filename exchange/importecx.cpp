@@ -150,6 +150,17 @@ namespace {
         return true;
     }
 
+    // A journal's associated account as the file gives it, in the company's form when it is a
+    // valid number (as the lines' accounts are taken); otherwise as read, for the journal's own
+    // check to refuse.
+    QString compteAssocie(const QString& lu)
+    {
+        QString compte = lu.trimmed();
+        if (compte.isEmpty() || compte.size() > 9) return compte;
+        QString normal = compte;
+        return core::ControleNumeroCompte(normal) ? normal : compte;
+    }
+
     QString texteMontant(double x)
     {
         return x == 0 ? QString() : QString::number(x, 'f', 2);
@@ -398,16 +409,30 @@ namespace {
             }
             server::ClsJournal cj;
             cj.SetMessage(false);
-            QString type = a("TYPEJOURNAL").trimmed().toUpper();
-            const bool caisse = type == QLatin1String("C");
-            if (caisse) type = QStringLiteral("T");
             if (!cj.Init(m_journal, server::ModeCreation))
                 return echec(QStringLiteral("journal '%1' impossible à créer").arg(m_journal));
             QString nomJ = a("NOM");
             cj.setNom(nomJ.isEmpty() ? m_journal : nomJ);
+            // The file's associated account: the bank or cash account of a treasury journal
+            // (a cash journal "C" becomes a treasury journal marked as cash), the suspense
+            // account of any other.
+            QString type = m_typeJournal;
+            const bool caisse = type == QLatin1String("C");
+            if (caisse) type = QStringLiteral("T");
             cj.setType(type);
-            if (caisse) cj.setFlCaisse(true);
-            if (!cj.Ecrit()) return echec(QStringLiteral("journal '%1' impossible à créer").arg(m_journal));
+            const QString associe = compteAssocie(a("CMPTASSOCIE"));
+            if (type == QLatin1String("T")) {
+                cj.setCmpts(associe);
+                if (caisse) cj.setFlCaisse(true);
+            } else {
+                cj.setCmptAtt(associe);
+            }
+            if (!cj.Ecrit()) {
+                const QString pourquoi = QString(cj.VErreur()).replace(u'@', u' ');
+                return echec(
+                    QStringLiteral("journal '%1' impossible à créer%2")
+                        .arg(m_journal, pourquoi.isEmpty() ? QString() : QStringLiteral(" : ") + pourquoi));
+            }
             m_journaux.remove(m_journal);
             journalConnu(m_journal);
             return true;

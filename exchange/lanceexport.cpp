@@ -155,7 +155,7 @@ QList<FormatExport> ListePluginsExport(const QString& dossierGreffons)
 
 QString DossierECR(const QString& destination)
 {
-    return avecSeparateur(destination) + QStringLiteral("ecr\\");
+    return avecSeparateur(destination) + DossierFichiersECR + u'\\';
 }
 
 ResultatExport ExporteVers(const DemandeExport& d)
@@ -185,7 +185,7 @@ ResultatExport ExporteVers(const DemandeExport& d)
             r.raison = echec;
             return r;
         }
-        const QDir source(prive.filePath(QStringLiteral("ecr")));
+        const QDir source(prive.filePath(DossierFichiersECR));
         const QString dossier = DossierECR(d.sortie);
         const QString local = win::cheminLinux(dossier);
         if (!QDir().mkpath(local)) {

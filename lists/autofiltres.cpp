@@ -4,6 +4,7 @@
 #include "lists/liste.h"
 #include "lists/requete.h"
 #include "platform/vb/erreur.h"
+#include "print/formatage.h"
 
 namespace lists {
 
@@ -15,6 +16,18 @@ namespace {
     QString crochets(const QString& nom)
     {
         return nom.startsWith(u'[') ? nom : u'[' + nom + u']';
+    }
+
+    // A value as its column shows it; the raw text when the format cannot take it.
+    QString texteChoix(const vb::Variant& v, const QString& format)
+    {
+        if (v.isNull()) return {};
+        if (format.isEmpty() || format.compare(QLatin1String("{RTF}"), Qt::CaseInsensitive) == 0) return vb::CStr(v);
+        try {
+            return vb::CStr(print::FormateValeur(v, format));
+        } catch (const vb::Erreur&) {
+            return vb::CStr(v);
+        }
     }
 
 } // namespace
@@ -73,9 +86,10 @@ QStringList AutoFiltres::Choix(Liste& liste, int colonne, QList<vb::Variant>* va
     try {
         dao::Recordset rs
             = liste.GetDb().OpenRecordset(requeteValeurs(liste, ref, QString()), dao::dbOpenSnapshot);
+        const QString format = liste.colonnes().value(colonne).format;
         for (int n = 0; !rs.Eof() && n < kMaxValeurs; rs.MoveNext(), ++n) {
             const vb::Variant v = rs(0).Value();
-            choix << (v.isNull() ? QString() : vb::CStr(v));
+            choix << texteChoix(v, format);
             if (valeurs) *valeurs << v;
         }
         core::FermeRecordset(rs);
@@ -123,6 +137,40 @@ void AutoFiltres::Applique(Liste& liste, int colonne, const QString& choix, cons
     if (!condition.isEmpty()) m_conditions.append({ colonne, ref, condition, choix });
     m_dernier = texte();
     liste.setFiltreAuto(m_dernier);
+}
+
+void AutoFiltres::InsereAutoFiltre(int colonne)
+{
+    for (Condition& c : m_conditions)
+        if (c.colonne >= colonne) ++c.colonne;
+}
+
+void AutoFiltres::SupprimeAutoFiltre(Liste& liste, int colonne)
+{
+    bool retiree = false;
+    for (int i = int(m_conditions.size()) - 1; i >= 0; --i) {
+        if (m_conditions.at(i).colonne == colonne) {
+            m_conditions.removeAt(i);
+            retiree = true;
+        }
+    }
+    for (Condition& c : m_conditions)
+        if (c.colonne > colonne) --c.colonne;
+    if (!retiree) return;
+    m_dernier = texte();
+    liste.setFiltreAuto(m_dernier);
+}
+
+void AutoFiltres::DeplaceAutoFiltre(int de, int vers)
+{
+    for (Condition& c : m_conditions) {
+        if (c.colonne == de)
+            c.colonne = vers;
+        else if (de < vers && c.colonne > de && c.colonne <= vers)
+            --c.colonne;
+        else if (de > vers && c.colonne >= vers && c.colonne < de)
+            ++c.colonne;
+    }
 }
 
 void AutoFiltres::Efface(Liste& liste)

@@ -23,14 +23,21 @@ class AutoFiltres
 {
 public:
     // The choices of a column: "Tous", "10 plus fréquents", "10 plus grands", then up to 100 of
-    // the column's values among the rows the other auto-filters leave (their raw values in
-    // `valeurs`, one per value choice). A computed column offers "Tous" alone.
+    // the column's values among the rows the other auto-filters leave, shown in the column's
+    // display format (their raw values in `valeurs`, one per value choice). A computed column
+    // offers "Tous" alone.
     QStringList Choix(Liste& liste, int colonne, QList<vb::Variant>* valeurs = nullptr) const;
     // Restricts a column to a choice (`valeur`: the raw value of a value choice) and re-reads
     // the list; "Tous" removes the column's restriction.
     void Applique(Liste& liste, int colonne, const QString& choix, const vb::Variant& valeur = {});
     // Removes every auto-filter and re-reads the list.
     void Efface(Liste& liste);
+    // The conditions follow their columns as the columns are edited: a column inserted at
+    // `colonne`, a column removed (its condition goes with it and the list is read again), a
+    // column moved from `de` to its new place `vers`.
+    void InsereAutoFiltre(int colonne);
+    void SupprimeAutoFiltre(Liste& liste, int colonne);
+    void DeplaceAutoFiltre(int de, int vers);
     // The conditions joined with " AND ", in the order they were set.
     QString texte() const;
     // The choice shown for a column ("Tous" when none).

@@ -15,10 +15,15 @@ namespace {
     constexpr int kBas = 40;
     constexpr int kEspace = 32;
     constexpr int kRetourArriere = 8;
+    constexpr int kFin = 35;
+    constexpr int kDebut = 36;
+    constexpr int kF1 = 112;
+    constexpr int kF12 = 123;
 
 } // namespace
 
-ClavierListe::Action ClavierListe::ToucheBas(int keyCode, int shift, bool rechercheActive, bool glisse)
+ClavierListe::Action ClavierListe::ToucheBas(
+    int keyCode, int shift, bool rechercheActive, bool glisse, bool boiteVisible)
 {
     m_seule = keyCode == kShift || keyCode == kControl ? keyCode : 0;
     if (keyCode == kEchap && glisse) return Action::AnnuleGlisse;
@@ -31,6 +36,9 @@ ClavierListe::Action ClavierListe::ToucheBas(int keyCode, int shift, bool recher
     }
     if (ctrlR) return Action::ChoisitColonne;
     if (keyCode == kEntree && (shift & kShiftMask)) return Action::ChercheSuivant;
+    if ((keyCode == kDebut || keyCode == kFin) && shift == kShiftMask && boiteVisible) return Action::ActiveRecherche;
+    if (keyCode == kF1 && shift == 0) return Action::Aide;
+    if (keyCode == kF12 && shift == 0) return Action::ReactiveVue;
     return Action::Liste;
 }
 

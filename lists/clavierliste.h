@@ -28,15 +28,25 @@ public:
         ChercheSuivant, // Shift+Enter in the list: the next match
         FocusListe, // Up or Down in the search box: the focus back to the list
         Liste, // the list's own keys (Liste::ToucheBas)
+        ActiveRecherche, // Shift+Home or Shift+End: the search box takes the keyboard, its text selected
+        ReactiveVue, // F12: the current view is activated again
+        Aide, // F1: the help at the window's topic
     };
     // A key pressed (`rechercheActive`: the search box has the focus; `glisse`: a column title is
-    // being dragged). Every action but Aucune, FocusListe and Liste consumes the key.
-    Action ToucheBas(int keyCode, int shift, bool rechercheActive, bool glisse);
+    // being dragged; `boiteVisible`: the search box is shown). Every action but Aucune,
+    // FocusListe and Liste consumes the key.
+    Action ToucheBas(int keyCode, int shift, bool rechercheActive, bool glisse, bool boiteVisible = true);
     // A key released: Shift or Control when it was pressed and released with nothing else
     // between (Shift alone opens the rows' menu, Control alone the views manager); 0 otherwise.
     int ToucheHaut(int keyCode);
-    // A mouse click on the list forgets the key pressed alone.
-    void Clic() { m_seule = 0; }
+    // A mouse press on the list forgets the key pressed alone; `surLigne`: it was on a row.
+    void Clic(bool surLigne = false)
+    {
+        m_seule = 0;
+        m_surLigne = surLigne;
+    }
+    // A double click presses the Enter button only after a press on a row, not on the titles.
+    bool DoubleClicSurLigne() const { return m_surLigne; }
 
     // A character typed while the list has the keyboard: Enter and Escape are consumed (their
     // buttons answer the key down); the space marks the current row; a printable character or
@@ -58,6 +68,7 @@ public:
 
 private:
     int m_seule = 0;
+    bool m_surLigne = false;
 };
 
 } // namespace lists

@@ -7,6 +7,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/dao/constantes.h"
 #include "platform/vb/erreur.h"
+#include "print/etat.h"
 #include "session/editions.h"
 
 namespace lists {
@@ -251,20 +252,17 @@ void ImprimeListe(Liste& liste, print::TravailImpression& travail, bool direct)
     }
     QString paramType;
     int paramNum = 0;
-    {
-        dao::Recordset vue = core::OuvreRecordsetTable(
-            core::base().DbDossier, QStringLiteral("SysVues"), dao::dbOpenTable, QStringLiteral("Primaire"));
-        const bool trouve
-            = core::ChercheCle(vue, QStringLiteral("="), { vb::Variant(qint32(liste.IDVue())) });
-        if (trouve) {
-            paramType = vb::CStr(core::ValeurChamp(vue, QStringLiteral("ParamType")));
-            paramNum = int(vb::CLng(core::ValeurChamp(vue, QStringLiteral("ParamNum"))));
-        }
+    // The view's record stays open for the print dialog, which keeps its defaults there.
+    dao::Recordset vue = core::OuvreRecordsetTable(
+        core::base().DbDossier, QStringLiteral("SysVues"), dao::dbOpenTable, QStringLiteral("Primaire"));
+    const bool trouve = core::ChercheCle(vue, QStringLiteral("="), { vb::Variant(qint32(liste.IDVue())) });
+    if (trouve) {
+        paramType = vb::CStr(core::ValeurChamp(vue, QStringLiteral("ParamType")));
+        paramNum = int(vb::CLng(core::ValeurChamp(vue, QStringLiteral("ParamNum"))));
+    } else {
         vue.Close();
-        if (!trouve) {
-            print::impressionListeEnCours() = false;
-            return;
-        }
+        print::impressionListeEnCours() = false;
+        return;
     }
     if (travail.TypeEdition.isEmpty()) travail.TypeEdition = paramType;
     if (!direct && travail.NumEdition <= 0) travail.NumEdition = paramNum;
@@ -281,7 +279,14 @@ void ImprimeListe(Liste& liste, print::TravailImpression& travail, bool direct)
     if (direct) {
         travail.ModeSortie = QStringLiteral("I");
         travail.NumEdition = genere;
+    } else if (!print::etat().services().SaisieParametresListe(travail, vue)) {
+        // Cancelled in the print dialog: nothing is printed.
+        vue.Close();
+        liste.SynchroAff(true);
+        print::impressionListeEnCours() = false;
+        return;
     }
+    vue.Close();
     travail.Source = &liste;
     travail.Proprietaire = direct ? nullptr : &liste;
     travail.Titre = liste.Caption();

@@ -640,22 +640,37 @@ void Liste::SetLignesParEnreg(int lignes)
 
 // ---------------------------------------------------------------- conditions
 
+void Liste::reconstruitFiltree(const QString& condition)
+{
+    // Rows the filter lets through are shown from the first one, not around the current row.
+    m_depuisPremiere = true;
+    RegenereRcs(condition);
+    m_depuisPremiere = false;
+}
+
 void Liste::AddWherePrincipal(const QString& condition)
 {
+    // The owner's permanent condition replaces its previous conditions; the rows are read again
+    // by the owner's next AddWhere (or at loading), not here.
     m_wherePrincipal = condition;
-    if (!m_rs.isNothing()) RegenereRcs(m_whereListe);
+    m_whereListe.clear();
 }
 
 void Liste::AddWhere(const QString& condition, bool distinctRow)
 {
     m_distinctRow = distinctRow;
-    RegenereRcs(condition);
+    if (m_rs.isNothing()) {
+        // Before loading: the condition waits for the first reading.
+        m_whereListe = condition;
+        return;
+    }
+    reconstruitFiltree(condition);
 }
 
 void Liste::setFiltreListe(const QString& condition)
 {
     m_filtreListe = condition;
-    RegenereRcs(m_whereListe);
+    reconstruitFiltree(m_whereListe);
     TitreListe(m_vue.nom);
 }
 
@@ -676,7 +691,7 @@ void Liste::TraiteFiltre(const QList<LigneFiltre>& conditions)
     m_fromFiltre = from == fromVue ? QString() : from;
     m_silencieux = true;
     const QString requete = m_sqlRcs;
-    RegenereRcs(m_whereListe);
+    reconstruitFiltree(m_whereListe);
     m_silencieux = false;
     if (m_sqlRcs == requete && !nouveau.isEmpty()) {
         core::MsgBoite(QStringLiteral("!#Erreur dans la composition du filtre."), QStringLiteral("Erreur"));
@@ -691,7 +706,7 @@ void Liste::TraiteFiltre(const QList<LigneFiltre>& conditions)
 void Liste::setFiltreAuto(const QString& condition)
 {
     m_filtreAuto = condition;
-    RegenereRcs(m_whereListe);
+    reconstruitFiltree(m_whereListe);
     TitreListe(m_vue.nom);
 }
 
@@ -721,6 +736,49 @@ QByteArray Liste::signetCourant() const
     } catch (const vb::Erreur&) {
         return {};
     }
+}
+
+bool Liste::ValeurChoisie(const QString& reference, vb::Variant& valeur)
+{
+    const QList<vb::Variant> cle = GetIDValeurs();
+    if (cle.isEmpty() || cle.contains(vb::Null)) return false;
+    const QString voulue = reference.toUpper();
+    try {
+        const dao::Fields champs = m_rs.fields();
+        for (int i = 0; i < champs.Count(); ++i) {
+            const dao::Field f = champs(i);
+            if (NomComplet(f.SourceTable(), f.SourceField()).toUpper() != voulue) continue;
+            valeur = f.Value();
+            return true;
+        }
+        // Not shown by the view: that field of the list's table, at the row's key.
+        const int point = reference.lastIndexOf(u'.');
+        if (point < 0) return false;
+        const QString champ = NomComplet(m_init.Table, reference.mid(point + 1).remove(u'[').remove(u']'));
+        if (champ.toUpper() != voulue) return false;
+        QStringList conditions;
+        for (int i = 0; i < m_init.ChampsID.size() && i < cle.size(); ++i)
+            conditions << NomComplet(m_init.Table, m_init.ChampsID.at(i)) + QStringLiteral(" = ")
+                    + jetsql::sqlValeur(cle.at(i));
+        dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT ") + champ + QStringLiteral(" FROM [")
+                + m_init.Table + QStringLiteral("] WHERE ") + conditions.join(QStringLiteral(" AND ")),
+            dao::dbOpenSnapshot);
+        const bool trouve = !rs.Eof();
+        if (trouve) valeur = rs(0).Value();
+        core::FermeRecordset(rs);
+        return trouve;
+    } catch (const vb::Erreur&) {
+        return false;
+    }
+}
+
+vb::Variant Liste::GetIDSignet(const QByteArray& signet)
+{
+    const QByteArray avant = signetCourant();
+    vb::Variant id = vb::Null;
+    if (vaA(signet)) id = GetID();
+    vaA(avant);
+    return id;
 }
 
 bool Liste::vaA(const QByteArray& signet)
@@ -905,6 +963,17 @@ void Liste::notifieLigne()
 
 vb::Variant Liste::GetID(bool flAff)
 {
+    const QList<vb::Variant> valeurs = GetIDValeurs(flAff);
+    if (valeurs.isEmpty()) return vb::Null;
+    if (valeurs.size() == 1) return valeurs.first();
+    QStringList textes;
+    for (const vb::Variant& v : valeurs)
+        textes << vb::CStr(v);
+    return vb::Variant(textes.join(u';'));
+}
+
+QList<vb::Variant> Liste::GetIDValeurs(bool flAff)
+{
     try {
         QList<vb::Variant> valeurs;
         for (const QString& cle : m_init.ChampsID) {
@@ -922,15 +991,10 @@ vb::Variant Liste::GetID(bool flAff)
             }
             if (!trouve) vb::leveErreur(3265);
         }
-        if (valeurs.isEmpty()) return vb::Null;
-        if (valeurs.size() == 1) return valeurs.first();
-        QStringList textes;
-        for (const vb::Variant& v : valeurs)
-            textes << vb::CStr(v);
-        return vb::Variant(textes.join(u';'));
+        return valeurs;
     } catch (const vb::Erreur& e) {
         if (flAff) core::MsgBoite(QStringLiteral("!#") + e.description(), QStringLiteral("Erreur"));
-        return vb::Null;
+        return {};
     }
 }
 
@@ -1120,6 +1184,7 @@ void Liste::RegenereRcs(const std::optional<QString>& nouvelleCondition)
     } catch (const vb::Erreur&) {
     }
     criteres.removeAll(QString());
+    if (m_depuisPremiere) criteres.clear();
     const std::shared_ptr<bool> vivante = m_vivante;
     if (!nouvelleCondition) {
         try {

@@ -233,7 +233,16 @@ public:
     vb::Variant MoveLast();
     bool EOF_() const { return m_eof; }
     bool BOF_() const { return m_bof; }
+    // One key field: its value; several: their texts joined with ";" (GetIDValeurs gives the values).
     vb::Variant GetID(bool flAff = false);
+    // The values of the key fields of the current row, in their order; empty when there is no row.
+    QList<vb::Variant> GetIDValeurs(bool flAff = false);
+    // The chosen row's value of a field named by its reference (table "." field): the recordset's
+    // field whose source is that field, else that field of the list's table read at the row's
+    // key. False (nothing written) without a row or such a field.
+    bool ValeurChoisie(const QString& reference, vb::Variant& valeur);
+    // GetID of the row of that bookmark; the recordset comes back to where it was.
+    vb::Variant GetIDSignet(const QByteArray& signet);
     bool EnregValide();
     static long BkmToLong(const QByteArray& signet);
     void RegenereRcs(const std::optional<QString>& nouvelleCondition = std::nullopt);
@@ -317,6 +326,8 @@ public:
 private:
     bool appliqueColonnes(const QString& sql, const QList<ColonneListe>& attributs, int recherche);
     void notifieLigne();
+    void reconstruitFiltree(const QString& condition);
+    bool m_depuisPremiere = false;
     bool activeVue(const Vue& vue);
     void nouveauRecordset();
     void construitColonnes();

@@ -1,5 +1,6 @@
 #include "lists/utilitaires.h"
 
+#include "core/divers.h"
 #include "core/msgboite.h"
 #include "platform/dao/constantes.h"
 #include "platform/vb/erreur.h"
@@ -138,6 +139,32 @@ QString TexteTypeChamp(int type, int taille)
 int LargeurParDefaut(int type, int taille)
 {
     return int(TexteTypeChamp(type, taille).size()) * 19 / 3 + 4;
+}
+
+QString ListeDesValeurs(const dao::Database& db, const QString& reference, const QString& tablePrincipale)
+{
+    const int point = reference.lastIndexOf(u'.');
+    if (point < 0) return {};
+    const auto nu = [](QString n) { return n.remove(u'[').remove(u']').trimmed(); };
+    const QString table = nu(reference.left(point));
+    const QString champ = nu(reference.mid(point + 1));
+    bool offerte = table.compare(tablePrincipale, Qt::CaseInsensitive) != 0;
+    try {
+        const dao::Relations relations = db.relations();
+        for (int i = 0; i < relations.Count() && !offerte; ++i) {
+            const dao::Relation r = relations(i);
+            const dao::Fields champs = r.fields();
+            for (int j = 0; j < champs.Count() && !offerte; ++j) {
+                const dao::Field f = champs(j);
+                offerte = (r.Table().compare(table, Qt::CaseInsensitive) == 0
+                              && f.Name().compare(champ, Qt::CaseInsensitive) == 0)
+                    || (r.ForeignTable().compare(table, Qt::CaseInsensitive) == 0
+                        && f.ForeignName().compare(champ, Qt::CaseInsensitive) == 0);
+            }
+        }
+    } catch (const vb::Erreur&) {
+    }
+    return offerte ? core::TableDeVue(table, champ) : QString();
 }
 
 } // namespace lists

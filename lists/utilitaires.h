@@ -49,6 +49,10 @@ QString AffectePriorites(
 
 // The sample text whose width is the default width of a column of that DAO type and size.
 QString TexteTypeChamp(int type, int taille);
+// The list that offers the values of a filter line's field (table "." field), "" when none: a
+// field of another table than the list's, or of the list's table when a relation of the database
+// holds it.
+QString ListeDesValeurs(const dao::Database& db, const QString& reference, const QString& tablePrincipale);
 // The width of a column of that type, in column units (that sample's width and a margin).
 int LargeurParDefaut(int type, int taille);
 

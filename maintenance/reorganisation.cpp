@@ -3,12 +3,12 @@
 #include "company/liencomptable.h"
 #include "company/lienfinancier.h"
 #include "core/etat.h"
-#include "dialogs/calendrier.h"
 #include "core/fichiers.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/processus.h"
+#include "dialogs/calendrier.h"
 #include "fax/fax.h"
 #include "maintenance/structurereorg.h"
 #include "platform/dao/dao.h"
@@ -17,6 +17,7 @@
 #include "platform/vb/horloge.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
+#include "platform/win/renommage.h"
 #include "session/rensgen.h"
 #include "session/versions.h"
 
@@ -33,6 +34,8 @@ namespace {
 
     const QString kEnCours = QStringLiteral("Réorganisation en cours ...");
     const QString kPrefixeRestes = QStringLiteral("~VZR");
+    // The mark a run holds in the company folder while it works there.
+    const QString kMarqueRun = QStringLiteral("Reorganisation.encours");
     const QString kContexteEndommagee
         = QStringLiteral(" (Base de données endommagée)@@Veuillez sortir du logiciel puis tenter@une nouvelle réorganisation.");
     const QString kContexteUtilisee = QStringLiteral(" (La base de données est en cours d'utilisation par une autre application)@@"
@@ -72,7 +75,7 @@ namespace {
         const QString de = linux(nouveau);
         const QString vers = linux(cible);
         if (QFileInfo::exists(vers + QStringLiteral("-wal"))) vb::leveErreur(3356, {}, cible);
-        if (::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) == 0) return;
+        if (win::renomme(de, vers)) return;
         if (!win::CopyFile(nouveau, cible, false)) vb::leveErreur(errno == ENOSPC ? 61 : 3356, {}, cible);
         QFile::remove(de);
     }
@@ -141,6 +144,25 @@ QString NomFichierTemporaire(const QString& dossier, const QString& prefixe)
             + u'-' + QString::number(++compteur, 16) + QStringLiteral(".tmp");
         if (!QFileInfo::exists(linux(nom))) return nom;
     }
+}
+
+int RepriseReorganisations(const QString& dossierDonnees)
+{
+    int n = 0;
+    const QDir donnees(linux(core::AvecAntislash(dossierDonnees)));
+    for (const QString& nom : donnees.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QDir d(donnees.filePath(nom));
+        if (d.entryList({ kPrefixeRestes + u'*', u'.' + kPrefixeRestes + u'*', kMarqueRun },
+                 QDir::Files | QDir::Hidden)
+                .isEmpty())
+            continue;
+        const std::optional<win::MarqueTravail> marque
+            = win::MarqueTravail::prend(d.filePath(kMarqueRun), false);
+        if (!marque) continue;
+        EffaceRestes(win::cheminWindows(d.path()));
+        ++n;
+    }
+    return n;
 }
 
 void EffaceRestes(const QString& dossier)
@@ -424,6 +446,9 @@ ResultatReorganisation LanceReorganisation(
     ContexteReorganisation c { options, ecran, services, etat.journal, resultat };
     c.journal.Titre(QStringLiteral("Analyse de bases de données"));
     c.ecrit(QStringLiteral("Date : ") + vb::Format(vb::Variant(vb::Now()), QStringLiteral("dddd d mmm yyyy h:mm:ss")));
+    // Held for the run: a start of the program elsewhere leaves this run's copies alone.
+    const std::optional<win::MarqueTravail> marque
+        = win::MarqueTravail::prend(QDir(linux(dossier)).filePath(kMarqueRun), true);
     EffaceRestes(dossier);
     QList<BaseReorganisee> bases = ListeBases(dossier, core::programme().RepDonnees);
     c.ecrit(QStringLiteral("Logiciel : VUREZO"));

@@ -138,6 +138,10 @@ int RestaureBases(ContexteReorganisation& c, QList<BaseReorganisee>& bases, bool
 QString NomFichierTemporaire(const QString& dossier, const QString& prefixe);
 // Deletes what a killed run left in the folder (the "~VZR" files and their partial copies).
 void EffaceRestes(const QString& dossier);
+// At the program's start: what killed runs left in the company folders of the data folder goes
+// (a run still working elsewhere holds its folder's mark and is left alone). The number of
+// folders cleaned.
+int RepriseReorganisations(const QString& dossierDonnees);
 
 // Repair then compaction of one database, with the step error handling (a 3163 runs the row check
 // and, when it corrected rows, the step once again). False: the run is interrupted.

@@ -131,6 +131,13 @@ bool ServicesImpression::DemandeBibliotheque(QString& fichier, const QString& ti
     return false;
 }
 
+bool ServicesImpression::SaisieParametresListe(TravailImpression& travail, const dao::Recordset& vue)
+{
+    (void)travail;
+    (void)vue;
+    return true;
+}
+
 bool ServicesImpression::SaisieNomArchive(QString& nom)
 {
     dialogs::DemandeSaisie d;

@@ -10,6 +10,10 @@
 #include <QPair>
 #include <QString>
 
+namespace dao {
+class Recordset;
+}
+
 namespace qorxml {
 class Document;
 }
@@ -81,6 +85,11 @@ public:
     virtual bool DemandeBibliotheque(QString& fichier, const QString& titre);
     // The archive's name, proposed in `nom` (up to 30 characters); false when cancelled.
     virtual bool SaisieNomArchive(QString& nom);
+    // Before a list is printed by its owner: the print dialog's parameter face (frmEdtParam) on
+    // the job's edition, number and output, the view's record `vue` keeping its defaults; the job
+    // takes the output, number, copies and engine flag chosen. False when cancelled. Without a
+    // screen nothing is asked and the job goes as proposed.
+    virtual bool SaisieParametresListe(TravailImpression& travail, const dao::Recordset& vue);
     // The end of an export job: its document written out as the export was asked
     // (FinExportEdition, print/exportedition.h).
     virtual void ExporteEdition(const TravailImpression& travail);

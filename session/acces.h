@@ -39,6 +39,27 @@ QString VerifAccesPosteContexte(int option, const QString& valeur, const QList<i
 // Whether a key made of the values is held, without registering: the holder's description or "".
 QString TacheEnConflit(const QStringList& valeurs);
 void LibereOption(int option);
+// An option registered by VerifAccesPoste, released when this goes (or by Libere, once).
+class OptionTenue
+{
+public:
+    explicit OptionTenue(int option)
+        : m_option(option)
+    {
+    }
+    ~OptionTenue() { Libere(); }
+    OptionTenue(const OptionTenue&) = delete;
+    OptionTenue& operator=(const OptionTenue&) = delete;
+    void Libere()
+    {
+        if (m_tenue) LibereOption(m_option);
+        m_tenue = false;
+    }
+
+private:
+    int m_option;
+    bool m_tenue = true;
+};
 void LibereOptionContexte(int option, const QString& valeur);
 // The same for several records of one option, in one pass over the registry.
 void LibereOptionsContexte(int option, const QStringList& valeurs);

@@ -1,5 +1,6 @@
 #include "session/commandes.h"
 #include "core/processus.h"
+#include "core/registrefenetres.h"
 
 #include "company/liencomptable.h"
 #include "company/lienfinancier.h"
@@ -15,21 +16,10 @@
 #include "session/miseajour.h"
 #include "session/societe.h"
 
-#include <QHash>
 
 namespace session {
 
 namespace {
-
-// The commands registered by name: registrations, which an owner made under this one keeps.
-struct OuvreursCommandes
-{
-    QHash<QString, Ouvreur> table;
-};
-QHash<QString, Ouvreur>& ouvreurs()
-{
-    return core::processus().crochet<OuvreursCommandes>().table;
-}
 
 ServicesCommandes g_servicesDefaut;
 ServicesCommandes*& crochetServices()
@@ -356,29 +346,25 @@ const QStringList& FenetresNonBranchees()
 
 void EnregistreOuvreur(const QString& nom, Ouvreur ouvreur)
 {
-    ouvreurs().insert(nom.toUpper(), std::move(ouvreur));
+    core::EnregistreOuvreurArguments(nom, std::move(ouvreur));
 }
 
 void RetireOuvreur(const QString& nom)
 {
-    ouvreurs().remove(nom.toUpper());
+    core::RetireOuvreurArguments(nom);
 }
 
 bool OuvreurEnregistre(const QString& nom)
 {
-    return ouvreurs().contains(nom.toUpper());
+    const core::FenetreEnregistree* f = core::FenetreParNom(nom);
+    return f && f->parArguments;
 }
 
 bool OuvreFenetreParNom(const QString& nom, const QVariantList& arguments)
 {
-    const auto it = ouvreurs().constFind(nom.toUpper());
-    if (it == ouvreurs().constEnd()) {
-        core::MsgBoite(MessageNonDisponible);
-        return false;
-    }
-    const Ouvreur ouvreur = it.value();
-    ouvreur(arguments);
-    return true;
+    if (core::OuvreParNom(nom, arguments)) return true;
+    core::MsgBoite(MessageNonDisponible);
+    return false;
 }
 
 bool PopupCalendrier(const QString& fenetre, const QString& champ, int index)

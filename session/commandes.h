@@ -70,12 +70,16 @@ const CommandeIcone* CommandeDIcone(int icone);
 const QStringList& FenetresNonBranchees();
 
 using Ouvreur = std::function<void(const QVariantList& arguments)>;
-// Registers the opener of a window (name compared without regard to case).
+// Registers the opener of a window (name compared without regard to case) in the one registry of
+// windows (core/registrefenetres.h), beside the opener the screen uses for the logic's requests.
 void EnregistreOuvreur(const QString& nom, Ouvreur ouvreur);
 void RetireOuvreur(const QString& nom);
+// Whether the window opens by name with arguments (a window registered for its logic only needs
+// its object).
 bool OuvreurEnregistre(const QString& nom);
-// Opens the window by name; a window not built yet, or unknown, says it is not available.
-// True when an opener ran.
+// Opens the window by name; a window registered only for the logic opens when the first argument
+// is its logic's object (core::ArgumentLogique). A window not built yet, or unknown, says it is
+// not available. True when an opener ran.
 bool OuvreFenetreParNom(const QString& nom, const QVariantList& arguments = {});
 // The date picker (F4 on a date field or cell): the calendar of the common dialogs under the field
 // `champ` (`index` in its control array, -1 for none) of window `fenetre`, the date chosen written

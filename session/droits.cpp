@@ -263,6 +263,11 @@ int OptionBouton(const QString& type, int index)
     return tableDroits().OptionParBouton.value(cleBouton(type, index));
 }
 
+QString TypeFenetreDroits(const QString& nomFenetre, const QString& typeListe)
+{
+    return nomFenetre.compare(QLatin1String("frmQORListe"), Qt::CaseInsensitive) == 0 ? typeListe : nomFenetre;
+}
+
 void ChargeCatalogueDroits()
 {
     InitDroits();

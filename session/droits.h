@@ -75,6 +75,9 @@ bool EstExclusive(int option);
 QList<int> OptionsFenetre(const QString& type);
 // The option a window button requires, 0 when none.
 int OptionBouton(const QString& type, int index);
+// The type under which a window's options and buttons are declared: a list window's list code
+// (its buttons are declared as "LPC:4"), any other window's name.
+QString TypeFenetreDroits(const QString& nomFenetre, const QString& typeListe);
 void ChargeCatalogueDroits();
 
 // The options started from a menu item of the main window: the item's control array and index,

@@ -103,7 +103,7 @@ namespace {
             def.MultiSelect = true;
         } else {
             def.Boutons = BoutonsListe::Selection;
-            if (d.modeChoix) def.ModeChoix = 2;
+            if (d.modeChoix) def.ModeChoix = ActionCreerListe;
             def.BoutonsHoriz = true;
             def.MultiSelect = false;
         }

@@ -69,12 +69,15 @@ struct DefListe
     bool ListeSimple = false;
     int ResVueIco = 0;
     long AideId = 0;
-    int ModeChoix = 0;
+    int ModeChoix = 0; // ActionCreerListe when the caller allows creating a record from the list
     bool GestionTotaux = false;
 };
 
 // The action number of the list window's "&Valider" button.
 inline constexpr int ActionChoixListe = 0;
+// The action of a choice list's create icon (and of Insert there), when its caller allows
+// creating a record from it (DefListe::ModeChoix).
+inline constexpr int ActionCreerListe = 2;
 
 // The modes of a record class as the sheets are opened.
 inline constexpr int ModeCharge = 0;

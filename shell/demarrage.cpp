@@ -1,9 +1,12 @@
 #include "shell/demarrage.h"
 
+#include "closing/archivagelegal.h"
+#include "company/sauvegarde.h"
 #include "core/etat.h"
 #include "core/lignecommande.h"
 #include "core/processus.h"
 #include "core/registre.h"
+#include "maintenance/reorganisation.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/instance.h"
 #include "platform/win/machine.h"
@@ -121,6 +124,13 @@ IssueDemarrage Main(EtapesDemarrage& etapes, ServicesInstance& instance)
     if (!p.ModeDebug && !demarrage().DemarrageDerSoc) etapes.ActiveSplash();
     etapes.AfficheMenu();
     return IssueDemarrage::Continue;
+}
+
+void RepriseTravauxInterrompus()
+{
+    company::RepriseSauvegardes();
+    maintenance::RepriseReorganisations(core::programme().RepDonnees);
+    closing::RepriseArchivages(core::programme().RepDonnees);
 }
 
 } // namespace shell

@@ -73,6 +73,13 @@ enum class IssueDemarrage {
 // The command line is core::programme().LigneCommande.
 IssueDemarrage Main(EtapesDemarrage& etapes, ServicesInstance& instance);
 
+// What runs killed on the way (on this workstation or another) left in the data folder, settled
+// once the workstation is logged in and before any company opens or the company list shows:
+// restores completed or rolled back (each told once), temporary archives, rewrites of the shared
+// files, reorganisation copies and legal archives' staging removed. A run still working elsewhere is left
+// alone.
+void RepriseTravauxInterrompus();
+
 // Returns the message identifier when this instance may run, 0 when it must end.
 std::uint32_t ControleInstanceUnique(const QString& identifiant, ServicesInstance& instance);
 

@@ -13,6 +13,7 @@
 #include "platform/win/chemins.h"
 #include "session/versions.h"
 #include "vat/ecriture.h"
+#include "vat/rubriques.h"
 
 #include <QFileInfo>
 #include <utility>
@@ -282,6 +283,27 @@ namespace {
         });
     }
 
+    bool etape(const QString& contexte, const std::function<void()>& travail);
+
+    // Once per company, the roots of the delivered set that the previous delivery lacked (the
+    // sales of line 01 and of the bases, the exports, the intra-community deliveries...), for the
+    // rubrics that still hold the previous delivery's roots, and the chart's VAT kinds they sort
+    // by; the key written once the step committed. The delivered set is the content file beside
+    // the program; without it, the step waits.
+    bool racinesLivrees()
+    {
+        if (!core::LitIniAux(SectionEntretienTVA, CleRacinesLivrees).trimmed().isEmpty()) return true;
+        if (!core::TableExiste(kLignes) || !core::TableExiste(QStringLiteral("PlanTva"))) return true;
+        const QString fichier = FichierRacinesLivrees();
+        if (!QFileInfo(fichier).isFile()) return true;
+        ContenuRubriques contenu;
+        if (!etape(kContexteRubriques, [&] { contenu = LitContenuRubriques(fichier); })) return false;
+        if (contenu.racines.isEmpty()) return true;
+        const bool fait = enTransaction(kContexteRubriques, [&] { MetAJourRacinesLivrees(db(), contenu); });
+        if (fait) core::EcritIniAux(SectionEntretienTVA, CleRacinesLivrees, QStringLiteral("FAIT"));
+        return fait;
+    }
+
     // Work outside a transaction under the central error handler: false when it failed.
     bool etape(const QString& contexte, const std::function<void()>& travail)
     {
@@ -296,6 +318,11 @@ namespace {
     }
 
 } // namespace
+
+QString FichierRacinesLivrees()
+{
+    return win::cheminLinux(core::programme().RepProgramme + QStringLiteral("\\") + FichierRubriquesLivrees);
+}
 
 QString BaseMaitreTVA()
 {
@@ -321,7 +348,7 @@ bool MiseAJourRubriquesTVA()
         livrees = rubriquesLivrees(maitre);
         if (!vuesControle(maitre)) return false;
     }
-    return lignesDeuxSens() && avoirsFournisseurs() && renommages() && livrees;
+    return lignesDeuxSens() && avoirsFournisseurs() && renommages() && racinesLivrees() && livrees;
 }
 
 void installeEntretien()

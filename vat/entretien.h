@@ -12,7 +12,10 @@
 //   5. once per company (key "DeclarationAvoirsFournisseurs" of section "TVA" of Ste.ini, written
 //      after the step committed): rubric GG shown, and the supplier credit notes subtracted in
 //      rubrics HB (root 44566) and HA (root 44562);
-//   6. rubric X2 renamed JD, and HC of the annex renamed JE.
+//   6. rubric X2 renamed JD, and HC of the annex renamed JE;
+//   7. once per company (key "RacinesLivrees" of the same section): the roots the delivered set
+//      gained (sales, exports, intra-community deliveries...) brought to the rubrics that still
+//      hold the previous delivery's roots, and the delivered chart's accounts their VAT kinds.
 // Rows are copied from the master by column name; the master is opened by its path, read-only.
 
 #include "session/miseajour.h"
@@ -24,6 +27,9 @@ namespace vat {
 // The chart's older VAT kinds recoded to the digits: the session's upgrade step, which runs
 // whether or not the VAT subsystem is there.
 using session::ConvertitTypesTVA;
+
+// The delivered rubric set beside the program, which step 7 reads.
+QString FichierRacinesLivrees();
 
 // The master database the upkeep copies from: the data folder's "Vurezo.mdb".
 QString BaseMaitreTVA();
@@ -40,5 +46,7 @@ void installeEntretien();
 // The key of Ste.ini that says step 4 was done.
 inline const QString SectionEntretienTVA = QStringLiteral("TVA");
 inline const QString CleAvoirsFournisseurs = QStringLiteral("DeclarationAvoirsFournisseurs");
+// The key of Ste.ini that says step 7 was done.
+inline const QString CleRacinesLivrees = QStringLiteral("RacinesLivrees");
 
 } // namespace vat

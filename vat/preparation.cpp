@@ -141,30 +141,67 @@ QString SqlRegistres(const SelectionTVA& s, bool negatif, bool miseAJour, bool a
         + et(c);
 }
 
+namespace {
+
+    // The roots of the category's rubric lines with their sides, as one condition on the entry
+    // line (the roots read once, each a quoted literal): a line met by several of them is still
+    // one row. "0" (false) when the category has none.
+    QString racinesDeLaCategorie(const QString& categorie)
+    {
+        QStringList ou;
+        dao::Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT DISTINCT Racine, Sens FROM LigneRubriqueTVA WHERE CategorieAV = ")
+                + jetsql::sqlTexte(categorie),
+            dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString racine = vb::CStr(core::ValeurChamp(rs, 0));
+            const long sens = vb::CLng(core::ValeurChamp(rs, 1));
+            QString condition = QStringLiteral("Ecritures.Compte LIKE ") + jetsql::sqlTexte(racine + u'*');
+            if (sens != 0) condition += QStringLiteral(" AND Ecritures.Sens = ") + QString::number(sens);
+            ou << QStringLiteral("(") + condition + u')';
+        }
+        core::FermeRecordset(rs);
+        return ou.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + ou.join(QStringLiteral(" OR ")) + u')';
+    }
+
+} // namespace
+
 QString SqlChiffreAffaires(const SelectionTVA& s, const QString& categorie, bool negatif, bool miseAJour,
     bool anterieurs, bool ventesSeules)
 {
-    const QString colonnes = QStringLiteral("Compte, Reference, ")
+    const QString cat = jetsql::sqlTexte(categorie);
+    // One row per entry line, with its account's rate type: the return library sorts it among the
+    // rubrics by the rubric lines, so an entry line met by several lines of the category (line 01
+    // and the base of line 08) is counted once by each rubric, never twice by one.
+    const QString colonnes = QStringLiteral("Ecritures.Compte AS Compte, Ecritures.Reference AS Reference, ")
         + montant(QStringLiteral("(Ecritures.Montant * Ecritures.Sens)"), negatif)
-        + QStringLiteral(", Ecritures.Date AS DateTVA, Numero, 'Ecritures' AS Origine, LibManu AS Libelle, "
-                         "IIF(Compte LIKE '7*', 'C', 'D') AS TypeTVA, LigneRubriqueTVA.TypeTaux, "
-                         "LigneRubriqueTVA.CategorieAV");
+        + QStringLiteral(", Ecritures.Date AS DateTVA, Ecritures.Numero AS Numero, 'Ecritures' AS Origine, "
+                         "Ecritures.LibManu AS Libelle, "
+                         "IIF(Ecritures.Compte LIKE '7*', 'C', 'D') AS TypeTVA, PlanCP.TvaTypeTaux AS TypeTaux, ")
+        + cat + QStringLiteral(" AS CategorieAV");
     QStringList c = jointures();
-    c << QStringLiteral("LigneRubriqueTVA.CategorieAv = ") + jetsql::sqlTexte(categorie)
-      << QStringLiteral("IIF(LigneRubriqueTVA.Sens = 0, -1, LigneRubriqueTVA.Sens = Ecritures.Sens)");
+    c << QStringLiteral("Ecritures.Compte = PlanCP.Compte");
+    // The account's own VAT kind decides: a root on the class 7 takes the exports of the accounts
+    // marked so, not every sale. An account that says none is French.
+    if (categorie == u"0")
+        c << QStringLiteral("(PlanCP.TypeTVA = '0' OR PlanCP.TypeTVA = '' OR PlanCP.TypeTVA IS NULL)");
+    else
+        c << QStringLiteral("PlanCP.TypeTVA = ") + cat;
+    c << racinesDeLaCategorie(categorie);
     if (ventesSeules)
         c << QStringLiteral("Ecritures.Sens = -1") << QStringLiteral("Ecritures.Compte LIKE '7*'");
     else
         c << QStringLiteral("(Ecritures.Compte LIKE '6*' Or Ecritures.Compte LIKE '7*')");
-    c << QStringLiteral("Ecritures.Compte LIKE LigneRubriqueTVA.Racine & '*'");
+    // A pièce whose VAT is due on its encashment brings its base with that VAT (the register or
+    // the payment's VAT line), in the period of the payment.
+    c << QStringLiteral("Ecritures.Piece NOT IN (SELECT E3.Piece FROM Ecritures AS E3 WHERE E3.FlEnc <> 0)");
     if (!prefOui("TVA1")) c << kJournalHorsD;
     // With the earlier movements, the undeclared entries before the period join the period's.
     const QString periode = conditionDate(s, QStringLiteral("Ecritures.Date"), false, false);
     c << (anterieurs ? QStringLiteral("(") + periode + QStringLiteral(" OR (Ecritures.Date < ")
                 + jetsql::sqlDate(s.DateDebut) + QStringLiteral(" AND EcrEnt.DeclarationTVA = ''))")
                      : periode);
-    return surEcritures(
-        s, colonnes, QStringLiteral("Ecritures, EcrEnt, Journaux, LigneRubriqueTVA"), et(c), miseAJour);
+    return surEcritures(s, colonnes, QStringLiteral("Ecritures, EcrEnt, Journaux, PlanCP"), et(c), miseAJour);
 }
 
 QString NombreXML(double nombre)
@@ -387,11 +424,12 @@ QString EcritDonneesTVA(const PreparationTVA& p)
         QString sql;
         const char* origine;
         int numero; // the column of the entry number
+        bool encaissement; // VAT due on the encashment
         bool registre; // register rows are kept by their own values, not by their payment line
     } parCompte[] = {
-        { SqlEcrituresDebit(s, false, false, anterieurs), "E", 4, false },
-        { SqlEcrituresEncaissement(s, false, false, anterieurs), "E", 4, false },
-        { SqlRegistres(s, false, false, anterieurs), "R", 3, true },
+        { SqlEcrituresDebit(s, false, false, anterieurs), "E", 4, false, false },
+        { SqlEcrituresEncaissement(s, false, false, anterieurs), "E", 4, true, false },
+        { SqlRegistres(s, false, false, anterieurs), "R", 3, true, true },
     };
     for (const auto& lot : parCompte) {
         dao::Recordset rs = db().OpenRecordset(lot.sql, dao::dbOpenSnapshot);
@@ -405,6 +443,13 @@ QString EcritDonneesTVA(const PreparationTVA& p)
             if (compte.startsWith(QLatin1String("4452"))) {
                 const double taux = c->taux == 0 ? 1 : c->taux;
                 const double base = -core::Arrondi(m / taux * 100, 2);
+                for (const QString& r : racines.value(compte))
+                    lignes.ajoute(QString(r + QStringLiteral("000000000")).left(9), c->taux, c->typeTaux,
+                        c->categorie, base);
+            } else if (lot.encaissement && c->taux != 0 && compte.startsWith(QLatin1String("4457"))) {
+                // VAT due on the encashment: the sale's base is declared with it, the part the
+                // payment settles, on the side of the sale.
+                const double base = core::Arrondi(m / c->taux * 100, 2);
                 for (const QString& r : racines.value(compte))
                     lignes.ajoute(QString(r + QStringLiteral("000000000")).left(9), c->taux, c->typeTaux,
                         c->categorie, base);
@@ -428,10 +473,15 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     {
         const char* categorie;
         bool ventesSeules;
-    } parRubrique[] = { { "4", false }, { "2", true } };
+    } parRubrique[] = { { "0", false }, { "4", false }, { "2", true } };
     for (const auto& lot : parRubrique) {
-        dao::Recordset rs = db().OpenRecordset(SqlChiffreAffaires(s, QString::fromLatin1(lot.categorie),
-                                                   false, false, anterieurs, lot.ventesSeules),
+        // The library adds the amounts of one account, rate type and side whatever their number:
+        // they reach it summed.
+        dao::Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT Compte, TypeTaux, CategorieAV, Sum(MontantTVA) AS MontantTVA FROM (")
+                + SqlChiffreAffaires(
+                    s, QString::fromLatin1(lot.categorie), false, false, anterieurs, lot.ventesSeules)
+                + QStringLiteral(") GROUP BY Compte, TypeTaux, CategorieAV, IIF(MontantTVA < 0, -1, 1)"),
             dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
             lignes.ajoute(texte(rs, "Compte"), 0, texte(rs, "TypeTaux"), texte(rs, "CategorieAV"),

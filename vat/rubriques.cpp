@@ -13,6 +13,9 @@
 #include "vat/ecriture.h"
 
 #include <QFileInfo>
+#include <QHash>
+
+#include <utility>
 
 namespace vat {
 
@@ -190,6 +193,142 @@ bool CompleteRubriquesMaitre(dao::Database& db, const ContenuRubriques& contenu)
     });
     transaction.valide();
     return true;
+}
+
+namespace {
+
+    // A root of a rubric of the return as a comparable text.
+    QString cleRacine(const QString& racine, int typeTaux, const QString& categorie, int sens, bool soustrait)
+    {
+        return QStringLiteral("%1|%2|%3|%4|%5").arg(racine.trimmed()).arg(typeTaux).arg(categorie.trimmed()).arg(sens).arg(soustrait ? 1 : 0);
+    }
+
+    // The roots the delivery before this one gave the rubrics of the return (the supplier credit
+    // notes of HA and HB included, which the upkeep adds to every company).
+    const QHash<QString, QStringList>& racinesPrecedentes()
+    {
+        static const QHash<QString, QStringList> r = [] {
+            QHash<QString, QStringList> h;
+            const auto paire = [&](const char* rubrique, const char* racine, int typeTaux, const char* categorie, int sensAjoute) {
+                const QString code = QString::fromLatin1(rubrique);
+                h[code] << cleRacine(QString::fromLatin1(racine), typeTaux, QString::fromLatin1(categorie), sensAjoute, false)
+                        << cleRacine(QString::fromLatin1(racine), typeTaux, QString::fromLatin1(categorie), -sensAjoute, true);
+            };
+            for (const char* racine : { "6", "2" }) {
+                paire("CC", racine, 9, "2", 1);
+                paire("FL", racine, 1, "2", 1);
+                paire("FB", racine, 2, "2", 1);
+            }
+            for (const auto& [rubrique, typeTaux] : { std::pair { "GL", 1 }, std::pair { "GB", 2 } }) {
+                paire(rubrique, "4457", typeTaux, "0", -1);
+                paire(rubrique, "4452", typeTaux, "9", -1);
+            }
+            paire("GM", "4457", 1, "3", -1);
+            paire("GN", "4457", 2, "3", -1);
+            paire("GJ", "4452", 9, "9", -1);
+            paire("HA", "44562", 9, "9", 1);
+            paire("HB", "44566", 9, "9", 1);
+            return h;
+        }();
+        return r;
+    }
+
+} // namespace
+
+const QList<ValeursTvaLivrees>& ComptesTvaLivres()
+{
+    static const QList<ValeursTvaLivrees> comptes = {
+        { QStringLiteral("445200000"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0") },
+        { QStringLiteral("607200000"), QStringLiteral("2"), QStringLiteral("1"), QString() },
+        { QStringLiteral("701000000"), QStringLiteral("0"), QStringLiteral("1"), QString() },
+        { QStringLiteral("706000000"), QStringLiteral("0"), QStringLiteral("1"), QString() },
+        { QStringLiteral("707000000"), QStringLiteral("0"), QStringLiteral("1"), QString() },
+        { QStringLiteral("707100000"), QStringLiteral("0"), QStringLiteral("2"), QString() },
+        { QStringLiteral("707200000"), QStringLiteral("4"), QStringLiteral("1"), QString() },
+        { QStringLiteral("707300000"), QStringLiteral("2"), QStringLiteral("1"), QString() },
+        { QStringLiteral("708500000"), QStringLiteral("0"), QStringLiteral("1"), QString() },
+        { QStringLiteral("709000000"), QStringLiteral("0"), QStringLiteral("1"), QString() },
+        { QStringLiteral("775000000"), QStringLiteral("0"), QStringLiteral("1"), QString() },
+    };
+    return comptes;
+}
+
+std::optional<ValeursTvaLivrees> ValeursTvaLivreesDe(const QString& compte)
+{
+    for (const ValeursTvaLivrees& v : ComptesTvaLivres())
+        if (v.compte == compte) return v;
+    return std::nullopt;
+}
+
+const QList<RacineTvaLivree>& RacinesTvaLivrees()
+{
+    static const QList<RacineTvaLivree> racines = {
+        { QStringLiteral("445200000"), QStringLiteral("6072") },
+        { QStringLiteral("445710000"), QStringLiteral("70") },
+        { QStringLiteral("445712000"), QStringLiteral("70") },
+    };
+    return racines;
+}
+
+QStringList MetAJourRacinesLivrees(dao::Database& db, const ContenuRubriques& contenu)
+{
+    QHash<QString, QList<const RacineLivree*>> livrees;
+    for (const RacineLivree& l : contenu.racines) livrees[l.rubrique] << &l;
+    QHash<QString, QStringList> actuelles;
+    {
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT CodeRubrique, Racine, TypeTaux, CategorieAV, Sens, ModeCumul FROM LigneRubriqueTVA"),
+            dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            actuelles[texte(rs, QStringLiteral("CodeRubrique"))] << cleRacine(texte(rs, QStringLiteral("Racine")),
+                static_cast<int>(vb::CLng(core::ValeurChamp(rs, QStringLiteral("TypeTaux")))),
+                texte(rs, QStringLiteral("CategorieAV")),
+                static_cast<int>(vb::CLng(core::ValeurChamp(rs, QStringLiteral("Sens")))),
+                vb::CBool(core::ValeurChamp(rs, QStringLiteral("ModeCumul"))));
+        rs.Close();
+    }
+    QStringList remplacees;
+    for (auto i = livrees.cbegin(); i != livrees.cend(); ++i) {
+        QStringList avant = racinesPrecedentes().value(i.key());
+        QStringList ont = actuelles.value(i.key());
+        avant.sort();
+        ont.sort();
+        if (avant != ont) continue;
+        QStringList apres;
+        for (const RacineLivree* l : i.value()) apres << cleRacine(l->racine, l->typeTaux, l->categorie, l->sens, l->soustrait);
+        apres.sort();
+        if (apres != ont) remplacees << i.key();
+    }
+    remplacees.sort();
+    for (const QString& code : std::as_const(remplacees)) {
+        db.Execute(QStringLiteral("DELETE * FROM LigneRubriqueTVA WHERE CodeRubrique = ") + jetsql::sqlTexte(code), dao::dbFailOnError);
+        QList<RacineLivree> lignes;
+        for (const RacineLivree* l : livrees.value(code)) lignes << *l;
+        ajouteLignes(db, QStringLiteral("LigneRubriqueTVA"), lignes, [](dao::Recordset& rs, const RacineLivree& l) {
+            rs(QStringLiteral("CodeRubrique")) = l.rubrique;
+            rs(QStringLiteral("Racine")) = l.racine;
+            rs(QStringLiteral("TypeTaux")) = l.typeTaux;
+            rs(QStringLiteral("CategorieAV")) = l.categorie;
+            rs(QStringLiteral("Sens")) = l.sens;
+            rs(QStringLiteral("ModeCumul")) = l.soustrait;
+        });
+    }
+    // The chart's accounts that still hold the kind delivered before.
+    for (const ValeursTvaLivrees& v : ComptesTvaLivres()) {
+        QString avant = QStringLiteral("TypeTVA IS NULL OR TypeTVA = ''");
+        if (!v.categorieAvant.isEmpty()) avant += QStringLiteral(" OR TypeTVA = ") + jetsql::sqlTexte(v.categorieAvant);
+        db.Execute(QStringLiteral("UPDATE PlanCP SET TypeTVA = %1, TvaTypeTaux = %2 WHERE Compte = %3 AND (%4)")
+                       .arg(jetsql::sqlTexte(v.categorie), jetsql::sqlTexte(v.typeTaux), jetsql::sqlTexte(v.compte), avant),
+            dao::dbFailOnError);
+    }
+    for (const RacineTvaLivree& r : RacinesTvaLivrees()) {
+        const QString compte = jetsql::sqlTexte(r.compte);
+        db.Execute(QStringLiteral("INSERT INTO PlanTva (Compte, Racine) SELECT Compte, %1 FROM PlanCP WHERE Compte = %2 "
+                                  "AND (SELECT Count(*) FROM PlanTva WHERE PlanTva.Compte = %2) = 0")
+                       .arg(jetsql::sqlTexte(r.racine), compte),
+            dao::dbFailOnError);
+    }
+    return remplacees;
 }
 
 bool CompleteRubriquesMaitre(const QString& base, const QString& fichierContenu)

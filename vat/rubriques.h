@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace dao {
 class Database;
 }
@@ -102,5 +104,35 @@ bool CompleteRubriquesMaitre(dao::Database& db, const ContenuRubriques& contenu)
 // The same for a database file; the file name of the content beside the program.
 bool CompleteRubriquesMaitre(const QString& base, const QString& fichierContenu);
 inline const QString FichierRubriquesLivrees = QStringLiteral("rubriques-2008.xml");
+
+// What the delivered rubric set expects of the delivered chart: the VAT kind (TypeTVA) and rate
+// type (TvaTypeTaux) of the accounts its roots sort by, and the roots of the accounts that bear a
+// VAT account's base (PlanTva), from which the return takes the base of an intra-community
+// acquisition, or of a VAT due on its encashment, from the tax. Accounts of nine characters.
+struct ValeursTvaLivrees
+{
+    QString compte;
+    QString categorie;
+    QString typeTaux;
+    // The kind the chart delivered before gave the account ("0" for a VAT account with a rate,
+    // empty for the others): a company whose account still holds it gets the delivered kind.
+    QString categorieAvant;
+};
+const QList<ValeursTvaLivrees>& ComptesTvaLivres();
+std::optional<ValeursTvaLivrees> ValeursTvaLivreesDe(const QString& compte);
+struct RacineTvaLivree
+{
+    QString compte;
+    QString racine;
+};
+const QList<RacineTvaLivree>& RacinesTvaLivrees();
+
+// The delivered roots brought to a company that has the previous delivery's: each rubric of the
+// return whose roots are still exactly those that delivery gave it (the same rows, whatever their
+// order) takes the roots `contenu` gives it; a rubric whose roots the user changed keeps them.
+// Then the accounts of the delivered chart that still hold the kind it had before get their
+// VAT kind and rate type, and a VAT account of the chart without base roots gets the delivered
+// ones. The rubric codes whose roots were replaced.
+QStringList MetAJourRacinesLivrees(dao::Database& db, const ContenuRubriques& contenu);
 
 } // namespace vat

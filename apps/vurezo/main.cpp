@@ -1,4 +1,5 @@
 #include "accounts/controlespreferences.h"
+#include "apps/vurezo/fenetres.h"
 #include "accounts/fenetres/enregistrement.h"
 #include "accounts/fenetres/fenetres.h"
 #include "accounts/proprietaires.h"
@@ -162,18 +163,9 @@ int main(int argc, char** argv)
     // The logic reaches the screen through the windows layer; its boxes are the message window.
     core::installeEcranFenetres();
     forms::installePresentateur(std::make_unique<dialogs::PresentateurFrmMessage>());
-    dialogs::enregistreFenetres();
-    company::enregistreFenetres();
-    grid::enregistreFenetres();
-    shell::enregistreFenetres();
-    accounts::enregistreFenetres();
-    accounts::enregistreFenetresReferences();
+    // Every window the program opens by name.
+    vurezo::enregistreFenetresProgramme();
     accounts::installeControlesPreferences();
-    entry::enregistreFenetres();
-    editions::enregistreFenetres();
-    entry::enregistreFrmRepEch();
-    deferred::enregistreFenetres();
-    statements::enregistreFenetres();
     // The lettering engine behind the voucher writers' lettering services.
     lettering::installeLettrage();
     // The VAT-on-encashment register joins the voucher writers' services, and its check the loading.
@@ -181,42 +173,14 @@ int main(int argc, char** argv)
     session::installeVerificationRegistre([] { return vat::VerifieRegistre(); });
     // The company's VAT tables brought up to the current rules at each opening.
     vat::installeEntretien();
-    lettering::enregistreFenetres();
-    closing::enregistreFenetres();
     // The legal archive of closed periods, behind the closings and the archiving wizard.
     closing::installeMoteurArchivage();
-    vat::enregistreFenetreInitialisation();
-    vat::enregistreFenetres();
-    vat::enregistreFenetreRegistre();
-    exports::enregistreFenetres();
-    // The ECR and ECX export window and the export wizard.
-    exchange::enregistreFenetres();
-    maintenance::enregistreFenetresIndex();
-    maintenance::enregistreFenetresStatistiques();
-    maintenance::enregistreFenetresReorganisation();
-    consult::enregistreFenetresControle();
-    vat::enregistreFenetreEditionTva();
-    vat::enregistreFrmDeclarationTVA();
-    analytic::enregistreFenetres();
-    // The account and journal consultation, and the owner of the list of entry lines.
-    consult::enregistreFenetres();
-    // The regularisation import wizard, the ECX import window and the exchange preview.
-    exchange::enregistreFenetresImport();
     // The print engine's devices (the system's print queues, PDF files) and its dialogs.
     print::installeImpression();
     // The fax module: its sleep around data maintenance, the fax printer of fax jobs and batches.
     fax::installeFax();
-    // The sending parameters of a fax job.
-    fax::enregistreFenetres();
     // The triggers of the resource package, evaluated once the company is open, and their console.
     declencheurs::installe();
-    declencheurs::enregistreFenetres();
-    // The rubric converter, which the utilities menu offers in debug mode.
-    session::EnregistreOuvreur(QStringLiteral("ConvRubr"), [](const QVariantList&) { print::OuvreConvRubr(); });
-    // The printer choice of the utilities menu and of the icon bar.
-    session::EnregistreOuvreur(QStringLiteral("frmImprimante"), [](const QVariantList&) { print::OuvreChoixImprimante(); });
-    // The archived editions of the utilities menu: a library chosen, an edition restored.
-    session::EnregistreOuvreur(QStringLiteral("EditionsArchivees"), [](const QVariantList&) { print::OuvreEditionsArchivees(); });
     // Every list code opens the list window.
     lists::installeListes();
     // The record classes and display controllers own their management lists.

@@ -2,8 +2,11 @@
 // selections walked into the data file with the movements kept (EcritDonneesTVA), against a
 // baseline selecting the same VAT rows with raw SQL, writing the same LIGNE elements by hand and
 // the same kept rows in one transaction; then the recording of a final result with the marking
-// of the N vouchers (EnregistreDeclaration), against the same update raw in one transaction.
-// Prints the processor time of each and the ratios (run / baseline; target 3). Run on demand:
+// of the N vouchers (EnregistreDeclaration), against the same update raw in one transaction; then
+// the preparation again with the delivered rubric set in the company's tables (the sales of class
+// 7 taken as turnover, one data row per line), against a plain grouped sum of the period's lines
+// by account in SQLite. Prints the processor time of each and the ratios (run / baseline; target
+// 3). Run on demand:
 //   bench_declaration_tva [vouchers, 5000 by default]
 
 #include "bench/echec.h"
@@ -13,6 +16,7 @@
 #include "platform/vb/erreur.h"
 #include "vat/enregistrement.h"
 #include "vat/preparation.h"
+#include "vat/rubriques.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -154,6 +158,34 @@ int main(int argc, char** argv)
         std::printf(
             "préparation, %d pièces (%ld lignes de TVA) : %.0f ms, base %.0f ms, rapport %.2f (objectif 3)\n",
             pieces, lignesBase, runPreparation, basePreparation, runPreparation / basePreparation);
+
+        // The preparation with the delivered rubric set: the 15 product lines of each voucher are
+        // turnover in France now, against the period's lines summed by account (the same lines the
+        // preparation reads, VAT and products).
+        {
+            vat::CompleteRubriquesMaitre(
+                db, vat::LitContenuRubriques(QStringLiteral(VZ_SOURCES "/resources/tva/rubriques-2008.xml")));
+            db.Execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom, TypeTVA, TvaTypeTaux) VALUES ('706000', "
+                                      "'Prestations', '0', '1')"));
+            debut = vzbench::cpuMs();
+            const double lignesPeriode = valeur(db,
+                QStringLiteral("SELECT Count(*) FROM (SELECT Compte, Sum(Montant*Sens) FROM Ecritures WHERE ")
+                    + kPeriode + QStringLiteral(" GROUP BY Compte)"));
+            const double baseSomme = vzbench::cpuMs() - debut;
+            debut = vzbench::cpuMs();
+            const QString fichier = vat::EcritDonneesTVA(p);
+            const double runJeu = vzbench::cpuMs() - debut;
+            QFile f(fichier);
+            const qsizetype rangs = f.open(QIODevice::ReadOnly) ? f.readAll().count("<LIGNE ") : 0;
+            // The VAT lines one by one, the sales of the one product account summed.
+            if (lignesPeriode != 3 || rangs != 4L * pieces + 1)
+                return vzbench::echec(QStringLiteral("preparation_tva_jeu_livre"),
+                    QStringLiteral("%1 lignes dans le fichier, %2 attendues").arg(rangs).arg(4L * pieces + 1));
+            vzbench::mesure("preparation_tva_jeu_livre", runJeu / baseSomme, 3);
+            std::printf("préparation avec le jeu de rubriques livré, %d pièces (%lld lignes du fichier) : %.0f ms, "
+                        "somme groupée %.0f ms, rapport %.2f (objectif 3)\n",
+                pieces, static_cast<long long>(rangs), runJeu, baseSomme, runJeu / baseSomme);
+        }
 
         // Baseline of the recording: the same marking raw in one transaction.
         debut = vzbench::cpuMs();

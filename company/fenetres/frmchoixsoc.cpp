@@ -75,7 +75,8 @@ void frmChoixSoc::Form_Load()
 {
     try {
         core::CentreFenetre(*this);
-        core::ListeDossiers(LstSoc, false);
+        // A company folder that cannot be opened shows with the reason, not hidden.
+        core::ListeDossiers(LstSoc, false, true);
         QStringList lignes;
         for (int i = 0; i < LstSoc.ListCount(); ++i)
             lignes << LstSoc.List(i);

@@ -168,13 +168,13 @@ void IconeApplication(forms::Form& principale, const QString& fichierIcone)
     QApplication::setWindowIcon(icone);
 }
 
-void ListeDossiers(forms::ListBox& liste, bool sansOuverte)
+void ListeDossiers(forms::ListBox& liste, bool sansOuverte, bool avecIllisibles)
 {
     const int pointeur = forms::Screen::MousePointer();
     forms::Screen::MousePointer(forms::vbHourglass);
     liste.Clear();
     liste.TabStops({ 63 });
-    for (const QString& e : EntreesDossiers(sansOuverte))
+    for (const QString& e : EntreesDossiers(sansOuverte, avecIllisibles))
         liste.AddItem(e);
     forms::Screen::MousePointer(pointeur == forms::vbHourglass ? forms::vbDefault : pointeur);
 }

@@ -69,6 +69,6 @@ void IconeApplication(forms::Form& principale, const QString& fichierIcone);
 
 // Fills the list with the company folders (EntreesDossiers), the company names aligned on one
 // tab stop.
-void ListeDossiers(forms::ListBox& liste, bool sansOuverte);
+void ListeDossiers(forms::ListBox& liste, bool sansOuverte, bool avecIllisibles = false);
 
 } // namespace core

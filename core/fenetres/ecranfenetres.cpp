@@ -1,5 +1,5 @@
 #include "core/fenetres/ecranfenetres.h"
-#include "core/processus.h"
+#include "core/registrefenetres.h"
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecran.h"
@@ -13,25 +13,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QHash>
 #include <QMessageBox>
 #include <QUrl>
 
 namespace core {
-
-namespace {
-
-    // The windows registered by name: the program's registrations, which an owner made under it keeps.
-    struct OuvreursFenetres
-    {
-        QHash<QString, OuvreurFenetre> table;
-    };
-    QHash<QString, OuvreurFenetre>& ouvreurs()
-    {
-        return processus().crochet<OuvreursFenetres>().table;
-    }
-
-} // namespace
 
 int EcranFenetres::MontreMessage(const BoiteMessage& boite)
 {
@@ -71,9 +56,11 @@ void EcranFenetres::RafraichitFenetreActive()
 
 bool EcranFenetres::OuvreFenetre(LogiqueFenetre& logique, ModeOuverture mode)
 {
-    const auto trouve = ouvreurs().constFind(logique.nomFenetre().toLower());
-    if (trouve == ouvreurs().constEnd()) return ServicesEcran::OuvreFenetre(logique, mode);
-    return (*trouve)(logique, mode);
+    const FenetreEnregistree* f = FenetreParNom(logique.nomFenetre());
+    if (!f || !f->parLogique) return ServicesEcran::OuvreFenetre(logique, mode);
+    // A copy: the opener may register or retire windows while it runs.
+    const OuvreurParLogique ouvreur = f->parLogique;
+    return ouvreur(logique, mode);
 }
 
 void EcranFenetres::AttendFermeture(const QString& nomFenetre)
@@ -141,7 +128,7 @@ void installeEcranFenetres()
 
 void enregistreFenetre(const QString& nom, OuvreurFenetre ouvreur)
 {
-    ouvreurs().insert(nom.toLower(), std::move(ouvreur));
+    EnregistreOuvreurLogique(nom, std::move(ouvreur));
 }
 
 } // namespace core

@@ -41,7 +41,8 @@ void installeEcranFenetres();
 // Opens the window that shows `logique` (the logic's object, of the class registered for that
 // name) and binds it; the same contract as ServicesEcran::OuvreFenetre.
 using OuvreurFenetre = std::function<bool(LogiqueFenetre& logique, ModeOuverture mode)>;
-// Registers (or replaces) the opener of a window name, compared without regard to case.
+// Registers (or replaces) the opener of a window name, compared without regard to case, in the
+// one registry of windows (core/registrefenetres.h), beside its opener by arguments if it has one.
 void enregistreFenetre(const QString& nom, OuvreurFenetre ouvreur);
 
 } // namespace core

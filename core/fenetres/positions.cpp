@@ -17,10 +17,10 @@ namespace {
 
 } // namespace
 
-void RestaurePositionFiche(forms::Form& fenetre)
+void RestaurePositionFiche(forms::Form& fenetre, const QString& cle)
 {
     PositionFiche p;
-    if (!LitPositionFiche(base().DbDossier, fenetre.Name(), programme().NumPoste, p)) return;
+    if (!LitPositionFiche(base().DbDossier, cle.isEmpty() ? fenetre.Name() : cle, programme().NumPoste, p)) return;
     if (!redimensionnable(fenetre) || p.width <= 0 || p.height <= 0) {
         p.width = int(fenetre.Width());
         p.height = int(fenetre.Height());
@@ -32,11 +32,11 @@ void RestaurePositionFiche(forms::Form& fenetre)
         fenetre.Move(p.left, p.top);
 }
 
-void MemorisePositionFiche(forms::Form& fenetre)
+void MemorisePositionFiche(forms::Form& fenetre, const QString& cle)
 {
     if (fenetre.WindowState() != forms::vbNormal) return;
     const PositionFiche p { int(fenetre.Left()), int(fenetre.Top()), int(fenetre.Width()), int(fenetre.Height()) };
-    EcritPositionFiche(base().DbDossier, fenetre.Name(), programme().NumPoste, p);
+    EcritPositionFiche(base().DbDossier, cle.isEmpty() ? fenetre.Name() : cle, programme().NumPoste, p);
 }
 
 } // namespace core

@@ -4,14 +4,18 @@
 // window of fixed border keeps its designed size), MemorisePositionFiche at their unloading
 // stores its place. A window with nothing stored keeps the place it has.
 
+#include <QString>
+
 namespace forms {
 class Form;
 }
 
 namespace core {
 
-void RestaurePositionFiche(forms::Form& fenetre);
+// `cle`: the name the place is kept under, the window's name when empty (a shared dialog keeps
+// one place per use, under its title).
+void RestaurePositionFiche(forms::Form& fenetre, const QString& cle = {});
 // A minimised or maximised window keeps the place stored before.
-void MemorisePositionFiche(forms::Form& fenetre);
+void MemorisePositionFiche(forms::Form& fenetre, const QString& cle = {});
 
 } // namespace core

@@ -2,7 +2,9 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/periodes.h"
 #include "core/fenetres/positions.h"
+#include "core/fenetres/saisies.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
@@ -113,6 +115,7 @@ void FrmReimpute::Construit()
         bouton.Move(gauche, 3720, 1500, 420);
         gauche += 1580;
     }
+    Bouton(4).ToolTipText(QStringLiteral("Autres Filtres "));
 }
 
 FaceReimpute FrmReimpute::face() const
@@ -187,6 +190,15 @@ void FrmReimpute::Form_Load()
     Saisie(ChampDu).Text(aujourdhui);
     Saisie(ChampAu).Text(aujourdhui);
     Saisie(ChampPeriode).Text(QStringLiteral("Exercices N et N+1"));
+    // The two dates share the period pop-up (F4).
+    core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampDu), &Saisie(ChampAu));
+    m_criteres = std::make_unique<editions::FenetreCriteresForm>(*this, &Bouton(4));
+    m_param.FormParent = m_criteres.get();
+    m_param.Titre = Caption();
+    m_param.TableEdition = comptable ? QStringLiteral("Ecritures") : QStringLiteral("Ecrana");
+    m_param.ClassementInvisible = true;
+    m_param.BtFiltre = true;
+    editions::InitParamEdition(m_param);
     core::RestaurePositionFiche(*this);
 }
 
@@ -210,7 +222,7 @@ void FrmReimpute::Coche_GotFocus(int Index)
 void FrmReimpute::Saisie_Recherche(int Index)
 {
     if (Index == ChampDu || Index == ChampAu) {
-        session::PopupCalendrier(Name(), Saisie(Index).Name(), Index);
+        core::BasculePeriode(*this);
         return;
     }
     if (Index != ChampErrone && Index != ChampCorrect) {
@@ -245,6 +257,13 @@ void FrmReimpute::Saisie_Sortie(int Index)
         if (saisieRefusee(champ)) return;
         if (Index == ChampErrone || Index == ChampCorrect) {
             info(Index).Caption(nomCode(champ.Text()));
+            const QString refus = ControleSaisieReimputation(face(), Index, champ.Text());
+            if (!refus.isEmpty()) {
+                core::MsgBoite(refus, Caption());
+                champ.GardeFocus();
+                core::DonneFocus(champ);
+                return;
+            }
         } else if (Index == ChampProvenance) {
             info(5).Visible(champ.Text().trimmed().toUpper() != QLatin1String("E"));
         } else if ((Index == ChampDu || Index == ChampAu) && champ.Text() != champ.ValeurGotFocus()) {
@@ -267,6 +286,7 @@ DemandeReimpute FrmReimpute::demande() const
     d.echeancier = Coche(7).Visible() && Coche(7).Valeur() == 1;
     d.lettrees = Coche(8).Enabled() && Coche(8).Valeur() == 1;
     d.provenance = Saisie(ChampProvenance).Text().trimmed().isEmpty() ? QStringLiteral("E") : Saisie(ChampProvenance).Text().trimmed();
+    if (m_param.FrmFiltre && m_param.FrmFiltre->IsDataInFiltre()) d.selection = m_param.FrmFiltre->sqlwhere();
     return d;
 }
 
@@ -303,8 +323,9 @@ void FrmReimpute::Bouton_Click(int Index)
             return;
         }
         case 4:
-            // The selection window belongs to a subsystem not built yet.
-            session::OuvreFenetreParNom(QStringLiteral("FrmFiltre"));
+            if (m_derniereCoche >= 0 && Coche(m_derniereCoche).Visible() && Coche(m_derniereCoche).Enabled())
+                core::DonneFocus(Coche(m_derniereCoche));
+            editions::AfficheFiltre(m_param);
             return;
         default:
             return;
@@ -330,8 +351,16 @@ bool FrmReimpute::toucheFenetre(int& KeyCode, int)
     return true;
 }
 
+void FrmReimpute::Form_Deactivate()
+{
+    DialogueDiffere::Form_Deactivate();
+    core::FermePeriode(*this);
+}
+
 void FrmReimpute::Form_Unload(int&)
 {
+    core::LiberePeriodes(*this);
+    editions::VideFiltre(m_param);
     core::MemorisePositionFiche(*this);
     m_derniereCoche = -1;
     TypeOpe = 0;

@@ -6,6 +6,8 @@
 
 #include "deferred/fenetres/dialogue.h"
 #include "deferred/reimputation.h"
+#include "editions/criteres.h"
+#include "editions/fenetres/criteresfenetre.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
@@ -47,6 +49,7 @@ public:
 protected:
     void Construit() override;
     void Form_Load() override;
+    void Form_Deactivate() override;
     void Form_Unload(int& Cancel) override;
     bool toucheFenetre(int& KeyCode, int Shift) override;
 
@@ -61,6 +64,9 @@ private:
     int m_champCode = -1;
     // The key edited in the distribution window ("Ana."), kept while the window is open.
     session::CleRepartitionSaisie m_cle;
+    // The selection of "&Filtres;F6", which restricts every run.
+    editions::ParamEdition m_param;
+    std::unique_ptr<editions::FenetreCriteresForm> m_criteres;
 };
 
 void enregistreFrmReimpute();

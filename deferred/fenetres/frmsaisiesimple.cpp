@@ -12,6 +12,7 @@
 #include "core/servicesecran.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
+#include "dialogs/fenetres/frmmemo.h"
 #include "entry/colonnes.h"
 #include "entry/fenetres/grilleecritures.h"
 #include "grid/fenetres/ecranforms.h"
@@ -145,6 +146,13 @@ namespace {
     {
         return id == COMPTE || id == CMPTTVA || id == CMPTAV || id == CMPTREC || id == CMPTDEP;
     }
+    // The journal's list filter of an account column: TTC or receipt, VAT or expense, HT.
+    int indiceFiltre(const QString& id)
+    {
+        if (id == COMPTE || id == CMPTREC) return 0;
+        if (id == CMPTTVA || id == CMPTDEP) return 1;
+        return 2;
+    }
     QString designation(const QString& id)
     {
         if (id == COMPTE) return DESCOMPTE;
@@ -226,6 +234,10 @@ void FrmSaisieSimple::Construit()
         bouton.Caption(QString::fromUtf8(b.legende));
         bouton.Move(b.gauche, 5160, 1440, 420);
     }
+    Bouton(8).ToolTipText(QStringLiteral("Préférences"));
+    Bouton(9).ToolTipText(QStringLiteral("Note"));
+    Bouton(11).ToolTipText(QStringLiteral("Insérer Ligne (Control + Inser)"));
+    Bouton(12).ToolTipText(QStringLiteral("Supprimer Ligne (Control + Suppr)"));
 }
 
 QString FrmSaisieSimple::pref(const char* code) const
@@ -298,8 +310,38 @@ void FrmSaisieSimple::metEnPlaceGrille()
     if (m_grille->GetFirstSaisissable().isEmpty()) vb::leveErreur(vb::ErrIndiceHorsSelection);
     m_grille->MajEcran(-1);
     grid::relieControles(*m_grille, *m_ecran);
+    // A click on the grid before a journal is chosen says what is missing.
+    const auto versGrille = picture1.MouseDown;
+    picture1.MouseDown = [this, versGrille](int b, int s, double x, double y) {
+        if (Saisie(0).Text().trimmed().isEmpty()) {
+            core::MsgBoite(QStringLiteral("!#Vous devez saisir un journal !"), QStringLiteral("Attention"));
+            core::DonneFocus(Saisie(0));
+            return;
+        }
+        if (versGrille) versGrille(b, s, x, y);
+    };
     Saisie1.KeyPress = [this](int& KeyAscii) { Saisie1_KeyPress(KeyAscii); };
+    Saisie1.Recherche = [this](int) { Saisie1_Recherche(); };
     m_grille->Refresh();
+}
+
+// F4 in a cell: the accounts of the journal's filter for that column, the automatic labels, the
+// currencies; other columns open nothing.
+void FrmSaisieSimple::Saisie1_Recherche()
+{
+    if (!m_actif || !m_grille || forms::Screen::ActiveForm() != this) return;
+    const QString id = m_grille->Curcol();
+    if (estCompte(id)) {
+        const QString filtre = m_journal ? m_journal->filtres.at(static_cast<std::size_t>(indiceFiltre(id))) : QString();
+        const QString tape = Saisie1.Text().trimmed();
+        lists::ChoixDansVue(*this, QStringLiteral("LPC"), true, filtre);
+        // The list opens on the account typed in the cell.
+        if (!tape.isEmpty()) lists::ChercherPremierListe(this, QStringLiteral("Compte"), tape);
+    } else if (id == LIBMANU) {
+        lists::ChoixDansVue(*this, QStringLiteral("LLIBAUTO"), true);
+    } else if (id == DEVISE) {
+        lists::ChoixDansVue(*this, QStringLiteral("LDEVISEENT"), true);
+    }
 }
 
 // A blank typed after the code of an automatic label (up to 3 characters on the purchase and
@@ -554,6 +596,10 @@ void FrmSaisieSimple::Saisie_Sortie(int Index)
             champ.GardeFocus();
             core::DonneFocus(champ);
         };
+        if (choix.inconnu && m_face == Face::Tresorerie) {
+            refuse(QStringLiteral("!#Ce journal n'existe pas."));
+            return;
+        }
         if (choix.inconnu) {
             refuse(QString());
             lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, QStringLiteral("Journaux.Type = '") + TypeJournal(m_face) + u'\'');
@@ -830,12 +876,21 @@ void FrmSaisieSimple::retourentete2(const QString&)
 
 void FrmSaisieSimple::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
 {
-    if (indexBouton != session::ActionChoixListe) return;
-    const vb::Variant id = liste.GetID();
-    liste.Ferme();
-    if (id.isNull() || id.isEmpty()) return;
-    const QString code = vb::CStr(id).trimmed();
     const QString liste_ = typeListe.toUpper();
+    QString code;
+    if (indexBouton == kActionCreer) {
+        // The list gives way to the card of a new record, whose code comes back.
+        liste.Ferme();
+        code = session::OuvreFicheListe(liste_, QString()).trimmed();
+    } else if (indexBouton == session::ActionChoixListe) {
+        const vb::Variant id = liste.GetID();
+        liste.Ferme();
+        if (id.isNull() || id.isEmpty()) return;
+        code = vb::CStr(id).trimmed();
+    } else {
+        return;
+    }
+    if (code.isEmpty()) return;
     if (liste_ == QLatin1String("LJOURN")) {
         Saisie(0).Text(code);
         Info(0).Caption(session::LibelleListe(QStringLiteral("LJOURN"), code));
@@ -843,7 +898,12 @@ void FrmSaisieSimple::FromQorListe(lists::Liste& liste, const QString& typeListe
         m_grille->Donnee(m_grille->Curcol(), code);
         m_grille->Donnee(designation(m_grille->Curcol()), NomCompte(code));
         m_valeurEntree = code;
+    } else if (liste_ == QLatin1String("LLIBAUTO") && m_grille) {
+        m_grille->Donnee(LIBMANU, session::LibelleListe(QStringLiteral("LLIBAUTO"), code));
+    } else if (liste_ == QLatin1String("LDEVISEENT") && m_grille) {
+        m_grille->Donnee(DEVISE, code);
     }
+    if (m_grille) m_grille->Refresh();
 }
 
 // ---------------------------------------------------------------- preset accounts
@@ -982,10 +1042,14 @@ void FrmSaisieSimple::Bouton_Click(int Index)
             return;
         }
         case 4:
+            if (m_grille) m_grille->ActiveComplement();
+            return;
         case 8:
+            // The preferences are read where they are used: nothing to read again after.
+            session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("SAISIE/DIFFEREE") });
+            return;
         case 9:
-            session::OuvreFenetreParNom(Index == 8 ? QStringLiteral("FrmPreference") : QStringLiteral("frmMemo"),
-                Index == 8 ? QVariantList { QStringLiteral("SAISIE/DIFFEREE") } : QVariantList {});
+            boutonNote();
             return;
         default:
             return;
@@ -994,6 +1058,17 @@ void FrmSaisieSimple::Bouton_Click(int Index)
         m_suppression = false;
         if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
+}
+
+// The note is the window's own: kept while it stays open, never stored.
+void FrmSaisieSimple::boutonNote()
+{
+    const bool dansGrille = m_actif && m_grille;
+    if (!dansGrille) core::DonneFocus(Saisie(0));
+    m_note = dialogs::SaisieMemo(m_note, Caption());
+    if (!Loaded()) return;
+    Bouton(9).Image(m_note.isEmpty() ? kImageNoteVide : kImageNoteEcrite);
+    if (dansGrille) m_grille->SetFocus();
 }
 
 bool FrmSaisieSimple::toucheFenetre(int& KeyCode, int Shift)

@@ -80,6 +80,7 @@ private:
     QString codeRazVue() const;
     void Saisie_Sortie(int Index);
     void Saisie1_KeyPress(int& KeyAscii);
+    void Saisie1_Recherche();
     // Builds the pop-up from the journal's preset accounts (construit) or places it at the account
     // cell of column `id`, with the accounts of that column only.
     void AfficheGrid(bool construit, const QString& id = QString());
@@ -99,6 +100,7 @@ private:
     QString pref(const char* code) const;
     bool grilleVide() const;
     void efface();
+    void boutonNote();
 
     Face m_face;
     std::unique_ptr<grid::EcranForms> m_ecran;
@@ -111,7 +113,12 @@ private:
     bool m_insertionLieeDue = false;
     bool m_suppression = false;
     bool m_actif = false;
+    // The note button's look says whether the note holds text.
+    static constexpr int kImageNoteEcrite = 9;
+    static constexpr int kImageNoteVide = 10;
     QString m_note;
+    // The list window's "&Créer": the card of a new record instead of a row.
+    static constexpr int kActionCreer = 2;
     QStringList m_popup; // the accounts the pop-up lists
 };
 

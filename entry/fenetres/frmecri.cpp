@@ -10,11 +10,13 @@
 #include "entry/cellulesscroll.h"
 #include "entry/calculmodele.h"
 #include "entry/dispositionbandeau.h"
+#include "core/ini.h"
 #include "entry/ecrituresmaj.h"
 #include "accounts/controledevise.h"
 #include "entry/fenetres/grilleecritures.h"
 #include "entry/piecetexte.h"
 #include "entry/sortiepiece.h"
+#include "platform/vb/operations.h"
 #include "grid/colonne.h"
 #include "grid/fenetres/ecranforms.h"
 #include "grid/scroll.h"
@@ -707,10 +709,21 @@ void frmEcri::Liste_Choix()
 
 void frmEcri::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
 {
-    if (indexBouton != session::ActionChoixListe) return;
-    const vb::Variant id = liste.GetID();
-    if (id.isNull() || id.isEmpty()) return;
     const QString code = typeListe.toUpper();
+    vb::Variant id;
+    if (indexBouton == session::ActionCreerListe) {
+        // Created from the list: the list goes, the new record's sheet opens, and the code saved
+        // there is taken as if chosen.
+        liste.Ferme();
+        const QString cree = session::OuvreFicheListe(code, QString());
+        if (cree.isEmpty()) return;
+        id = vb::Variant(cree);
+    } else if (indexBouton == session::ActionChoixListe) {
+        id = liste.GetID();
+    } else {
+        return;
+    }
+    if (id.isNull() || id.isEmpty()) return;
     if (choixListeGrille(code, id)) return;
     if (code == QLatin1String("LJOURN")) {
         liste.Ferme();
@@ -898,6 +911,11 @@ void frmEcri::initGrille()
     m_ecran = std::make_unique<grid::EcranForms>(*this, Picture1, Saisie1, &VScroll1);
     m_cellules = std::make_unique<CellulesSaisie>(*m_grille, *this);
     m_cellules->utiliseTotaux(m_totaux);
+    // The data folder's switch of the labels prefilled while a model is applied, written "N"
+    // when the folder has none so that it can be found and changed.
+    const QString libellesModele = core::LitIni(QStringLiteral("SAISIE"), QStringLiteral("AFFLIBPIECEAUTO")).trimmed();
+    if (libellesModele.isEmpty()) core::EcritIni(QStringLiteral("SAISIE"), QStringLiteral("AFFLIBPIECEAUTO"), vb::Variant(QStringLiteral("N")));
+    m_cellules->libellesModele = libellesModele.toUpper() == QLatin1String("O");
     InitGrilleEcritures(*m_grille, *m_ecran, *this, QStringLiteral("ECRI"), 0);
     relieSaisie1();
     m_grille->MajEcran(-1);
@@ -1063,6 +1081,9 @@ bool frmEcri::LigneLostFocus(const QString& nomScroll)
         s.retireeParGrille = m_grille->Cause() == 2;
         s.modeleEnCours = m_cellules->applique;
         s.droitSuppression = [] { return session::OptionDisponible(OptionPieceSupprimee); };
+        s.lettrageEnCours = [](const QString& compte) {
+            return session::TacheEnConflit({ QString::number(OptionCompteLettre) + u'=' + compte });
+        };
         const DecisionSortie d = VieLigne(m_saisie.etat().options).sortie(c, s);
         switch (d.action) {
         case ActionLigne::Aucune:
@@ -1076,6 +1097,9 @@ bool frmEcri::LigneLostFocus(const QString& nomScroll)
         case ActionLigne::RefuseSuppression:
             core::MsgBoite(d.message);
             relitLigne(ligne);
+            return false;
+        case ActionLigne::Refuse:
+            core::MsgBoite(d.message, d.titre);
             return false;
         case ActionLigne::EffacePropositions:
             for (const QString& id : VieLigne::ColonnesProposees()) c.fixe(id, QString());
@@ -1262,11 +1286,15 @@ bool frmEcri::QuittePiece(int mode)
     m_cellules->modeLigne = 0;
     const long piece = e.entete.Piece;
     const EntetePiece laissee = e.entete;
-    const bool supprimee = piece != 0 && !PieceALignes(piece, m_rsLignes);
+    // A voucher left without lines goes through the voucher deletion, its question and its
+    // refusal of a voucher declared for VAT included.
+    const bool supprimee = piece != 0 && !PieceALignes(piece, m_rsLignes) && SupprimePiece(piece, &m_rsEntetes, &m_rsLignes);
     if (supprimee) {
-        SupprimePieceSansLignes(piece);
         e.entete.Piece = 0;
-    } else if (piece != 0 && mode != SortieQuitter && mode != SortieMois && e.enteteModifiee) {
+    } else if (piece != 0 && e.options.active(option::E35)) {
+        dateEnteteLignesDatees();
+    }
+    if (!supprimee && piece != 0 && mode != SortieQuitter && mode != SortieMois && e.enteteModifiee) {
         OptionsEntete o;
         o.typeJournal = e.typeJournal;
         m_trace.TraceModifEntete(e.entete);
@@ -1286,6 +1314,21 @@ bool frmEcri::QuittePiece(int mode)
 } // namespace entry
 
 namespace entry {
+
+// Lines dated one by one: the header takes the earliest of its date and the lines' dates.
+void frmEcri::dateEnteteLignesDatees()
+{
+    EtatSaisie& e = m_saisie.etat();
+    if (!m_grille) return;
+    QStringList dates;
+    for (int i = 1; i <= m_grille->CurMaxLigne(); ++i)
+        dates << vb::CStr(m_grille->DonneeL(i, colonne::Date));
+    const vb::Variant date = DateEnteteLignesDatees(e.entete.Date, dates, contexteLignes().mois);
+    if (date.kind() != vb::Kind::Date || (core::DateSiecle(e.entete.Date).kind() == vb::Kind::Date && date == e.entete.Date))
+        return;
+    e.entete.Date = date;
+    e.enteteModifiee = true;
+}
 
 // Steps of leaving that decide on an unbalanced voucher: balanced by a line on the suspense,
 // treasury or rounding account, refused, or left unbalanced (the journal's E20 and E21).

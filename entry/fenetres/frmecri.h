@@ -278,6 +278,7 @@ private:
     void relitLigne(int ligne);
     int destination() const;
     void focusSaisie();
+    void dateEnteteLignesDatees();
     bool soldePiece(int mode);
     void afficheLigneSolde(const LigneEcriture& l);
     bool ligneDeTexte(int ligne, const AttributsXML& attributs, QList<LigneModeleCalculee>& calculees);

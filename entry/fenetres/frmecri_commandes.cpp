@@ -5,6 +5,7 @@
 
 #include "entry/fenetres/frmecri.h"
 
+#include "accounts/pieces.h"
 #include "company/fenetres/frmpreference.h"
 #include "company/lienfinancier.h"
 #include "company/preferences.h"
@@ -254,8 +255,13 @@ void frmEcri::boutonSupprimeLigne()
     } reprise { *m_cellules };
     m_grille->Supprime();
     if (m_cellules->nbLignesModele > 0 && ligne >= m_cellules->premiereLigneModele
-        && ligne < m_cellules->premiereLigneModele + m_cellules->nbLignesModele)
+        && ligne < m_cellules->premiereLigneModele + m_cellules->nbLignesModele) {
+        // The model line goes with its grid line, so that the lines below keep their own formula,
+        // side, account and label.
+        if (accounts::ClsPiece* modele = montants().modele())
+            modele->EnleveLigneEnMemoire(ligne - m_cellules->premiereLigneModele + 1);
         --m_cellules->nbLignesModele;
+    }
     m_cellules->ligneModifiee = false;
     EffaceLigneEcriture(m_ligne);
     AfficheTotaux();

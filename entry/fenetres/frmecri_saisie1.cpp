@@ -119,9 +119,8 @@ void frmEcri::Calendrier()
 
 void frmEcri::OuvreListe(const QString& liste, const QString& parametre, bool creation)
 {
-    (void)creation;
     if (parametre.isEmpty()) {
-        lists::ChoixDansVue(*this, liste, true);
+        lists::ChoixDansVue(*this, liste, true, {}, creation);
         // The account list opens on the account typed in the cell.
         if (m_cellules && liste == QLatin1String("LPC"))
             lists::ChercherPremierListe(this, m_cellules->champListe, m_cellules->texteCompte);
@@ -131,7 +130,7 @@ void frmEcri::OuvreListe(const QString& liste, const QString& parametre, bool cr
     d.code = liste;
     d.proprietaire = Name();
     d.selection = true;
-    d.modeChoix = true;
+    d.modeChoix = creation;
     d.parametre = parametre;
     d.avecParametre = true;
     session::OuvreListe(d);

@@ -5,6 +5,7 @@
 #include "core/fenetres/html.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
+#include "exchange/ecr.h"
 #include "exchange/feuillesecx.h"
 #include "platform/codepage/codepage.h"
 #include "platform/forms/clavier.h"
@@ -288,7 +289,7 @@ void FrmApercu_Expert::ChargeFichier(
         m_mode = ModeWeb;
     } else if (genre.compare(QLatin1String("qorecr"), Qt::CaseInsensitive) == 0) {
         lvFichiers.Clear();
-        const QDir ecr(dossier + QStringLiteral("Ecr"));
+        const QDir ecr(dossier + DossierFichiersECR);
         if (ecr.exists())
             for (const QString& nom : ecr.entryList({ QStringLiteral("ecr*.dat") }, QDir::Files, QDir::Name))
                 lvFichiers.AddItem(nom);
@@ -328,7 +329,7 @@ bool FrmApercu_Expert::chargeTexte(const QString& fichier)
 void FrmApercu_Expert::lvFichiers_Choix()
 {
     if (lvFichiers.ListIndex() < 0) return;
-    chargeTexte(dossierDe(m_chemin) + QStringLiteral("Ecr/") + lvFichiers.List(lvFichiers.ListIndex()));
+    chargeTexte(dossierDe(m_chemin) + DossierFichiersECR + u'/' + lvFichiers.List(lvFichiers.ListIndex()));
 }
 
 void FrmApercu_Expert::MajPosition()

@@ -58,7 +58,7 @@ public:
     forms::Timer Timer1 { this, QStringLiteral("Timer1") };
 
     // Loads and shows the file: kind "ecxinfos", "ecxrejets", "qorecrx.dll" (web pages),
-    // "qorecr" (the ECR files of the path's folder "Ecr"), "Fichier vide", or a plug-in's path
+    // "qorecr" (the ECR files of the path's folder's DossierFichiersECR), "Fichier vide", or a plug-in's path
     // (the file as text). `sens` "IMPORT" or "EXPORT" words the caption. The caller is not used.
     void Affiche(forms::Form* appelant, const QString& genre, const QString& chemin,
         const QString& sens = QStringLiteral("EXPORT"));

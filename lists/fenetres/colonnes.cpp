@@ -4,6 +4,7 @@
 
 #include "lists/fenetres/frmlistechamps.h"
 #include "lists/fenetres/frmqorliste.h"
+#include "lists/tri.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/qorcmn/qorpopupmenu.h"
@@ -22,27 +23,13 @@ namespace {
 
 int frmQORListe::ColonneSous(int x) const
 {
-    const int u = unite();
-    int gauche = 0;
-    const QList<ColonneListe>& colonnes = const_cast<frmQORListe*>(this)->m_liste.colonnes();
-    for (int i = 0; i < colonnes.size(); ++i) {
-        const int droite = gauche + colonnes.at(i).largeur * u;
-        if (x <= droite) return i;
-        gauche = droite + 1;
-    }
-    return -1;
+    return m_defil.ColonneSous(x);
 }
 
 int frmQORListe::BordSous(int x) const
 {
-    const int u = unite();
-    int gauche = 0;
-    const QList<ColonneListe>& colonnes = const_cast<frmQORListe*>(this)->m_liste.colonnes();
-    for (int i = 0; i < colonnes.size(); ++i) {
-        const int droite = gauche + colonnes.at(i).largeur * u;
-        if (qAbs(x - droite) < 3) return i;
-        gauche = droite + 1;
-    }
+    for (int i = 0; i < m_defil.nombre(); ++i)
+        if (m_defil.Visible(i) && qAbs(x - m_defil.BordEcran(i).second) < 3) return i;
     return -1;
 }
 
@@ -85,14 +72,19 @@ bool frmQORListe::TitresMouseMove(int bouton, int x, int y)
 
 bool frmQORListe::TitresMouseUp(int bouton, int shift, int x, int y)
 {
-    (void)bouton;
     (void)y;
     try {
+        // The release of the right button that opened the titles' menu does not drop a column
+        // the menu started to move.
+        if (m_glisse && bouton != vbLeftButton) return true;
         if (m_glisse) {
             m_glisse = false;
             int vers = ColonneSous(x);
-            if (vers < 0) vers = int(m_liste.colonnes().size()) - 1;
-            if (!m_liste.DeplaceColonne(m_colGlisse, vers)) Redessine();
+            const int n = int(m_liste.colonnes().size());
+            if (vers < 0) vers = n - 1;
+            const int place = PlaceApresDeplacement(m_colGlisse, vers, n);
+            if (m_liste.DeplaceColonne(m_colGlisse, vers)) m_filtresAuto.DeplaceAutoFiltre(m_colGlisse, place);
+            Redessine();
             return true;
         }
         if (m_redim >= 0) {
@@ -107,6 +99,7 @@ bool frmQORListe::TitresMouseUp(int bouton, int shift, int x, int y)
         if (m_clicTitre >= 0) {
             const int colonne = m_clicTitre;
             m_clicTitre = -1;
+            m_dernClic = colonne;
             if (m_liste.CliqueTitre(colonne, shift & vbShiftMask)) metsAJourBarre();
             return true;
         }
@@ -131,10 +124,7 @@ void frmQORListe::commenceGlisse(int colonne)
     if (colonne < 0 || colonne >= m_liste.colonnes().size()) return;
     m_glisse = true;
     m_colGlisse = colonne;
-    int gauche = 0;
-    for (int i = 0; i < colonne; ++i)
-        gauche += m_liste.colonnes().at(i).largeur * unite() + 1;
-    placeGlisse(gauche);
+    placeGlisse(colonne < m_defil.nombre() ? m_defil.BordEcran(colonne).first : 0);
 }
 
 void frmQORListe::placeGlisse(int x)
@@ -174,8 +164,11 @@ void frmQORListe::AffPopupMenuCol(int colonne, int x, int y)
             champs.Db = m_liste.GetDb();
             champs.NomTable(m_liste.GetTable());
             txtFocus.Tag(QString());
-            if (ChoisitChamp(this, champs, txtFocus, ecran.x() * kTwips, ecran.y() * kTwips) && Loaded())
-                m_liste.AjouteColonne(txtFocus.Tag(), colonne);
+            const qsizetype avant = m_liste.colonnes().size();
+            if (ChoisitChamp(this, champs, txtFocus, ecran.x() * kTwips, ecran.y() * kTwips) && Loaded()
+                && m_liste.AjouteColonne(txtFocus.Tag(), colonne) && m_liste.colonnes().size() > avant)
+                m_filtresAuto.InsereAutoFiltre(colonne < 0 ? int(avant) : colonne);
+            if (Loaded()) Redessine();
             if (Loaded()) {
                 txtFocus.Tag(QString());
                 txtFocus.Text(QString());
@@ -183,7 +176,8 @@ void frmQORListe::AffPopupMenuCol(int colonne, int x, int y)
         } else if (cle == QLatin1String("PM_COL_DEPLACER")) {
             commenceGlisse(colonne);
         } else if (cle == QLatin1String("PM_COL_SUPPRIMER")) {
-            m_liste.RetireColonne(colonne);
+            if (m_liste.RetireColonne(colonne)) m_filtresAuto.SupprimeAutoFiltre(m_liste, colonne);
+            if (Loaded()) Redessine();
         }
         if (Loaded()) metsAJourBarre();
     } catch (const vb::Erreur&) {

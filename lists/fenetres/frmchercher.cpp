@@ -1,6 +1,9 @@
 #include "lists/fenetres/frmchercher.h"
 
+#include "core/divers.h"
 #include "core/fenetres/chainefenetre.h"
+#include "lists/fenetres/ouverture.h"
+#include "session/listes.h"
 #include "lists/fenetres/frmlistechamps.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/recherche.h"
@@ -10,6 +13,12 @@
 namespace lists {
 
 using namespace forms;
+
+namespace {
+    constexpr int kPremier = 1;
+    constexpr int kPrecedent = 2;
+    constexpr int kSuivant = 3;
+} // namespace
 
 frmChercher::frmChercher()
     : Form(QStringLiteral("frmChercher"))
@@ -36,7 +45,8 @@ void frmChercher::Construit()
     for (const QString& o : OperateursFiltre())
         Combo.AddItem(o);
     Combo.ListIndex(OperateursFiltre().indexOf(QStringLiteral(">=")));
-    TxtFiltre.cree(4).Param(QStringLiteral("A30000 SEL"));
+    // F4 on the value opens its field's list, when the field has one.
+    TxtFiltre.cree(4).Param(QStringLiteral("A30000 SEL RCH"));
     TxtFiltre(4).Move(4800, 420, 3360, 315);
     const char* boutons[] = { "&Fermer;Esc", "&Premier", "Pré&cédent", "&Suivant", "&Dernier", "&Tous" };
     for (int i = 0; i < 6; ++i) {
@@ -52,7 +62,10 @@ void frmChercher::Construit()
             TestBoutons();
     });
     TxtFiltre.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
-        if (Index == 0) ChoisitChamp();
+        if (Index == 0)
+            ChoisitChamp();
+        else
+            ChoisitValeur();
     });
     TxtFiltre.lie(&Control::KeyDown, [this](int Index, int& KeyCode, int) {
         if (Index != 0 || KeyCode != vbKeyDelete) return;
@@ -127,6 +140,33 @@ void frmChercher::TestBoutons()
     const bool complet = !c.reference.isEmpty() && !c.operateur.isEmpty() && !c.valeur.isEmpty();
     for (int i = 1; i <= 5; ++i)
         Bouton(i).Enabled(complet);
+    SetBoutonDef(kPremier);
+}
+
+void frmChercher::SetBoutonDef(int indBouton)
+{
+    if (indBouton == m_boutonDefaut) return;
+    if (m_boutonDefaut >= 0) Bouton(m_boutonDefaut).FontBold(false);
+    m_boutonDefaut = indBouton;
+    Bouton(indBouton).FontBold(true);
+}
+
+void frmChercher::ChoisitValeur()
+{
+    const QString ref = condition().reference;
+    const int point = ref.lastIndexOf(u'.');
+    if (point < 0) return;
+    const auto nu = [](QString n) { return n.remove(u'[').remove(u']'); };
+    const QString code = core::TableDeVue(nu(ref.left(point)), nu(ref.mid(point + 1)));
+    if (!code.isEmpty()) ChoixDansVue(*this, code, true);
+}
+
+void frmChercher::FromQorListe(Liste& liste, const QString& typeListe, int& indexBouton)
+{
+    (void)typeListe;
+    if (indexBouton != session::ActionChoixListe || !Loaded()) return;
+    vb::Variant valeur;
+    if (liste.ValeurChoisie(condition().reference, valeur)) TxtFiltre(4).Text(vb::CStr(valeur));
 }
 
 void frmChercher::Bouton_Click(int Index)
@@ -143,11 +183,13 @@ void frmChercher::Bouton_Click(int Index)
             return;
         }
         const bool trouve = ChercheCondition(l, condition(), static_cast<SensRecherche>(Index));
-        if (trouve && ModeDirect && Index == 1) {
+        if (trouve && ModeDirect && Index == kPremier) {
             Unload(*this);
             return;
         }
         ModeDirect = false;
+        // Enter goes on in the direction of the last search.
+        SetBoutonDef(Index == kPremier || Index == kSuivant ? kSuivant : kPrecedent);
         if (Loaded()) TxtFiltre(4).SetFocus();
     } catch (const vb::Erreur&) {
     }
@@ -161,7 +203,7 @@ void frmChercher::Form_KeyDown(int& KeyCode, int Shift)
         Bouton_Click(0);
     } else if (KeyCode == vbKeyReturn) {
         KeyCode = 0;
-        if (Bouton(1).Enabled()) Bouton_Click(ModeDirect ? 1 : 3);
+        if (m_boutonDefaut >= 0 && Bouton(m_boutonDefaut).Enabled()) Bouton_Click(m_boutonDefaut);
     }
 }
 

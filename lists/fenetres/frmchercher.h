@@ -4,6 +4,7 @@
 // search box with the search column and the typed text filled in: in that direct mode it closes
 // after the first row found.
 
+#include "lists/liste.h"
 #include "lists/requete.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
@@ -15,7 +16,7 @@ namespace lists {
 
 class frmQORListe;
 
-class frmChercher : public forms::Form
+class frmChercher : public forms::Form, public ProprietaireListe
 {
 public:
     frmChercher();
@@ -31,7 +32,14 @@ public:
     // none) and the text typed.
     void Prepare(frmQORListe& liste, int colonne, const QString& texte);
     bool ModeDirect = false;
+    // Enables the search buttons when the condition is whole; "&Premier" is then the default.
     void TestBoutons();
+    // The button Enter presses, shown bold.
+    void SetBoutonDef(int indBouton);
+    int boutonDefaut() const { return m_boutonDefaut; }
+    // The value's list (F4 on the value, when its field has one): the row chosen gives the value.
+    void ChoisitValeur();
+    void FromQorListe(Liste& liste, const QString& typeListe, int& indexBouton) override;
     // The field chooser (search mode), the field box as its target.
     void ChoisitChamp();
     void Bouton_Click(int Index);
@@ -45,6 +53,7 @@ private:
     LigneFiltre condition() const;
     void champChange();
     frmQORListe* m_liste = nullptr;
+    int m_boutonDefaut = -1;
 };
 
 } // namespace lists

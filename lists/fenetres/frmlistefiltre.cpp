@@ -1,6 +1,10 @@
 #include "lists/fenetres/frmlistefiltre.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "lists/fenetres/ouverture.h"
+#include "lists/utilitaires.h"
+#include "platform/forms/execution.h"
+#include "session/listes.h"
 #include "lists/fenetres/frmlistechamps.h"
 #include "platform/forms/clavier.h"
 #include "platform/vb/erreur.h"
@@ -38,7 +42,8 @@ void frmListeFiltre::Construit()
         for (const QString& o : OperateursFiltre())
             op.AddItem(o);
         qorctl::StdSais& valeur = TxtFiltre.cree(i + 4);
-        valeur.Param(QStringLiteral("A30000 SEL"));
+        // F4 on the value opens its field's list, where the field has one (ListeOfferte).
+        valeur.Param(QStringLiteral("A30000 SEL RCH"));
         valeur.Move(4800, y, 3360, 315);
     }
     Bouton.cree(0).Caption(QStringLiteral("&Valider;F2"));
@@ -54,7 +59,10 @@ void frmListeFiltre::Construit()
         if (Index < Lignes) champChange(Index);
     });
     TxtFiltre.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
-        if (Index < Lignes) ChoisitChamp(Index);
+        if (Index < Lignes)
+            ChoisitChamp(Index);
+        else
+            ChoisitValeur(Index - 4);
     });
     TxtFiltre.lie(&Control::KeyDown, [this](int Index, int& KeyCode, int) {
         if (Index < Lignes && KeyCode == vbKeyDelete) {
@@ -112,6 +120,42 @@ void frmListeFiltre::champChange(int ligne)
     Combo(ligne).ListIndex(OperateursFiltre().indexOf(op));
 }
 
+QString frmListeFiltre::ListeOfferte(int ligne) const
+{
+    const QString ref = reference(ligne);
+    return ref.isEmpty() ? QString() : ListeDesValeurs(m_db, ref, m_table);
+}
+
+void frmListeFiltre::ChoisitValeur(int ligne)
+{
+    const QString code = ListeOfferte(ligne);
+    if (code.isEmpty()) return;
+    m_ligneValeur = ligne;
+    ChoixDansVue(*this, code, true);
+}
+
+void frmListeFiltre::FromQorListe(Liste& liste, const QString& typeListe, int& indexBouton)
+{
+    (void)typeListe;
+    if (indexBouton != session::ActionChoixListe || m_ligneValeur < 0 || !Loaded()) return;
+    vb::Variant valeur;
+    if (liste.ValeurChoisie(reference(m_ligneValeur), valeur)) TxtFiltre(m_ligneValeur + 4).Text(vb::CStr(valeur));
+}
+
+void frmListeFiltre::suivant()
+{
+    // Field, operator, value, line after line; Enter leaving the third value validates.
+    QList<forms::Control*> ordre;
+    for (int i = 0; i < Lignes; ++i)
+        ordre << &TxtFiltre(i) << &Combo(i) << &TxtFiltre(i + 4);
+    const qsizetype i = ordre.indexOf(forms::Screen::ActiveControl());
+    if (i == ordre.size() - 1) {
+        Hide();
+        return;
+    }
+    ordre.at(i < 0 ? 0 : i + 1)->SetFocus();
+}
+
 void frmListeFiltre::RAZFiltre()
 {
     for (int i = 0; i < Lignes; ++i)
@@ -149,7 +193,6 @@ void frmListeFiltre::GetValeurs(QList<LigneFiltre>& conditions) const
 
 void frmListeFiltre::Form_KeyDown(int& KeyCode, int Shift)
 {
-    (void)Shift;
     if (KeyCode == vbKeyEscape) {
         KeyCode = 0;
         m_sortie = true;
@@ -157,6 +200,9 @@ void frmListeFiltre::Form_KeyDown(int& KeyCode, int Shift)
     } else if (KeyCode == vbKeyF2) {
         KeyCode = 0;
         Hide();
+    } else if (KeyCode == vbKeyReturn && Shift == 0) {
+        KeyCode = 0;
+        suivant();
     }
 }
 

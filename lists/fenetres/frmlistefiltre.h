@@ -3,6 +3,7 @@
 // a list window. The list loads its conditions into it, shows it, waits, and unless the dialog
 // was left with Escape reads them back (GetValeurs) and filters its rows.
 
+#include "lists/liste.h"
 #include "lists/requete.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/controles.h"
@@ -13,7 +14,7 @@
 
 namespace lists {
 
-class frmListeFiltre : public forms::Form
+class frmListeFiltre : public forms::Form, public ProprietaireListe
 {
 public:
     frmListeFiltre();
@@ -36,6 +37,10 @@ public:
     void RAZFiltre();
     // The field chooser of line i (priority level 1), the field box as its target.
     void ChoisitChamp(int ligne);
+    // The list offered for the value of line i ("" none), and its opening (F4 on the value).
+    QString ListeOfferte(int ligne) const;
+    void ChoisitValeur(int ligne);
+    void FromQorListe(Liste& liste, const QString& typeListe, int& indexBouton) override;
 
 protected:
     void Construit() override;
@@ -52,6 +57,8 @@ private:
     dao::Recordset m_rs;
     QString m_table;
     bool m_sortie = false;
+    int m_ligneValeur = -1; // the line whose value list is open
+    void suivant();
 };
 
 } // namespace lists

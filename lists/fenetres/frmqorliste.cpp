@@ -2,12 +2,14 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/statut.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
 #include "core/valeurs.h"
 #include "lists/fenetres/frmchercher.h"
 #include "lists/fenetres/frmlistechamps.h"
 #include "lists/fenetres/frmlistefiltre.h"
+#include "lists/requete.h"
 #include "lists/vues.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -15,6 +17,8 @@
 #include "platform/qorcmn/qorcmn.h"
 #include "platform/vb/erreur.h"
 #include "print/formatage.h"
+
+#include <functional>
 
 namespace lists {
 
@@ -29,12 +33,15 @@ namespace {
     constexpr long kJauneClair = 0xC0FFFF; // RGB(255, 255, 192)
     constexpr long kCurseur = 0x800000; // RGB(0, 0, 128)
     constexpr long kRougeFonce = 0x000080; // RGB(128, 0, 0)
+    constexpr long kCyanClair = 0xFFFF80; // RGB(128, 255, 255)
     constexpr int kTwips = 15;
     constexpr int kHauteurBoutonsHoriz = 30;
     constexpr int kHauteurBarre = 22;
     constexpr int kLargeurScroll = 17;
     constexpr int kLargeurRecherche = 80;
+    constexpr int kLargeurHScroll = 500 / kTwips;
     constexpr int kTailleMinimale = 2400; // twips
+    constexpr int kAideListe = 20; // the help code of the lists, for a window opened without a topic
 
     QString texteCellule(const vb::Variant& v, const ColonneListe& c)
     {
@@ -93,6 +100,13 @@ void frmQORListe::Construit()
     VScroll.Change = [this] {
         if (!m_peinture) m_liste.Positionne(VScroll.Value(), 5);
     };
+    HScroll.Visible(false);
+    const auto defile = [this] {
+        const int avant = m_defil.Valeur();
+        if (!m_peinture && m_defil.setValeur(HScroll.Value()) && m_charge) decale(avant - m_defil.Valeur());
+    };
+    HScroll.Change = defile;
+    HScroll.Scroll = defile;
     btnRefresh.Click = [this] { m_liste.RegenereRcs(); };
     BtnStat.Click = [this] {
         m_liste.BasculeTotaux();
@@ -101,14 +115,17 @@ void frmQORListe::Construit()
     txtRecherche.GotFocus = [this] { m_rechercheActive = true; };
     txtRecherche.LostFocus = [this] { m_rechercheActive = false; };
     // The mouse comes in twips (the surface's scale); the page is laid out in pixels.
-    pic.MouseMove
-        = [this](int bouton, int, double x, double y) { TitresMouseMove(bouton, int(x / kTwips), int(y / kTwips)); };
+    pic.MouseMove = [this](int bouton, int, double x, double y) {
+        m_sourisX = int(x / kTwips);
+        m_sourisY = int(y / kTwips);
+        TitresMouseMove(bouton, m_sourisX, m_sourisY);
+    };
     pic.MouseUp = [this](int bouton, int shift, double x, double y) {
         TitresMouseUp(bouton, shift, int(x / kTwips), int(y / kTwips));
     };
     pic.MouseDown = [this](int bouton, int shift, double x, double twips) {
         const int y = int(twips / kTwips);
-        m_clavier.Clic();
+        m_clavier.Clic(y >= hautPremiereLigne());
         if (TitresMouseDown(bouton, shift, int(x / kTwips), y)) return;
         if (bouton == vbRightButton && y >= hautPremiereLigne()) {
             AffPopupMenu(ColonneSous(int(x / kTwips)), int(x / kTwips), y);
@@ -121,6 +138,7 @@ void frmQORListe::Construit()
         txtFocus.SetFocus();
     };
     pic.DblClick = [this] {
+        if (!m_clavier.DoubleClicSurLigne()) return;
         int code = vbKeyReturn;
         Form_KeyDown(code, 0);
     };
@@ -189,6 +207,11 @@ void frmQORListe::Form_Load()
         else
             core::CentreFenetre(*this);
         prepareCommandes();
+        if (init.ModeStat) {
+            // The period the statistics refer to: the current fiscal year.
+            m_periodeStat.debut = core::dossier().DateDebutN;
+            m_periodeStat.fin = core::dossier().DateFinN;
+        }
         m_charge = m_liste.Charge();
         if (!m_charge) return;
         Caption(m_liste.Caption());
@@ -257,21 +280,17 @@ void frmQORListe::disposition()
         (droite - kLargeurScroll) * kTwips, (hautBarre - 40) * kTwips, kLargeurScroll * kTwips, 20 * kTwips);
     btnRefresh.Move(
         (droite - kLargeurScroll) * kTwips, (hautBarre - 20) * kTwips, kLargeurScroll * kTwips, 20 * kTwips);
-    int bx = 2;
-    if (init.MultiSelect) {
-        lblMarques.Move(bx * kTwips, (hautBarre + 3) * kTwips, 40 * kTwips, 16 * kTwips);
-        bx += 44;
-    }
-    LabelRecherche.Move(bx * kTwips, (hautBarre + 3) * kTwips, 120 * kTwips, 16 * kTwips);
-    txtRecherche.Move((bx + 124) * kTwips, (hautBarre + 1) * kTwips, kLargeurRecherche * kTwips, 20 * kTwips);
-    BtnRech(0).Move(bx * kTwips, (hautBarre + 1) * kTwips, 120 * kTwips, 20 * kTwips);
-    BtnRech(1).Move((bx + 126 + kLargeurRecherche) * kTwips, (hautBarre + 1) * kTwips, 22 * kTwips, 20 * kTwips);
-    lblAffTotal.Move((droite - 290) * kTwips, (hautBarre + 3) * kTwips, 100 * kTwips, 16 * kTwips);
-    btnVues.Move((droite - 186) * kTwips, (hautBarre + 1) * kTwips, 40 * kTwips, 20 * kTwips);
-    int ix = droite - 144;
-    for (int i : { 0, 1, 2, 3, 4 }) {
-        BtnIco(i).Move(ix * kTwips, (hautBarre + 1) * kTwips, 26 * kTwips, 20 * kTwips);
-        ix += 28;
+    m_droite = droite;
+    m_hautBarre = hautBarre;
+    disposeBarre();
+    // The statistics period, in the button panel.
+    LabelPeriode.Visible(init.ModeStat);
+    if (init.ModeStat) {
+        LabelPeriode.Caption(m_periodeStat.libelle());
+        if (horiz)
+            LabelPeriode.Move(4 * kTwips, (hauteur - kHauteurBoutonsHoriz + 7) * kTwips, 260 * kTwips, 16 * kTwips);
+        else
+            LabelPeriode.Move((droite + 5) * kTwips, (y + 4) * kTwips, m_largeurBoutons * kTwips, 48 * kTwips);
     }
     // Metrics from the list's font.
     const int h = qMax(8, int(pic.TextHeight(QStringLiteral("A")) / kTwips));
@@ -282,6 +301,38 @@ void frmQORListe::disposition()
     const int lignes = (hautBarre - hautPremiereLigne()) / m_hauteurLigne - 1;
     m_liste.setTaillePage(qMax(1, m_liste.totauxAffiches() ? lignes - 1 : lignes));
     peint();
+}
+
+void frmQORListe::disposeBarre()
+{
+    const int droite = m_droite;
+    const int hautBarre = m_hautBarre;
+    int bx = 2;
+    if (m_liste.init().MultiSelect) {
+        lblMarques.Move(bx * kTwips, (hautBarre + 3) * kTwips, 40 * kTwips, 16 * kTwips);
+        bx += 44;
+    }
+    LabelRecherche.Move(bx * kTwips, (hautBarre + 3) * kTwips, 120 * kTwips, 16 * kTwips);
+    txtRecherche.Move((bx + 124) * kTwips, (hautBarre + 1) * kTwips, kLargeurRecherche * kTwips, 20 * kTwips);
+    BtnRech(0).Move(bx * kTwips, (hautBarre + 1) * kTwips, 120 * kTwips, 20 * kTwips);
+    BtnRech(1).Move((bx + 126 + kLargeurRecherche) * kTwips, (hautBarre + 1) * kTwips, 22 * kTwips, 20 * kTwips);
+    // From the right: the horizontal scroll bar when shown (500 twips, widened up to 1500 twips
+    // when the bar has room), then the icons, the views button and the total.
+    const int finRecherche = bx + 150 + kLargeurRecherche;
+    int xd = droite - 4;
+    if (HScroll.Visible()) {
+        const int large = qBound(kLargeurHScroll, xd - 290 - finRecherche, 3 * kLargeurHScroll);
+        xd -= large;
+        HScroll.Move(xd * kTwips, (hautBarre + 3) * kTwips, large * kTwips, kLargeurScroll * kTwips);
+        xd -= 4;
+    }
+    int ix = xd - 140;
+    for (int i : { 0, 1, 2, 3, 4 }) {
+        BtnIco(i).Move(ix * kTwips, (hautBarre + 1) * kTwips, 26 * kTwips, 20 * kTwips);
+        ix += 28;
+    }
+    btnVues.Move((xd - 182) * kTwips, (hautBarre + 1) * kTwips, 40 * kTwips, 20 * kTwips);
+    lblAffTotal.Move((xd - 286) * kTwips, (hautBarre + 3) * kTwips, 100 * kTwips, 16 * kTwips);
 }
 
 void frmQORListe::Form_Resize()
@@ -306,6 +357,31 @@ void frmQORListe::metsAJourBarre()
     m_peinture = false;
 }
 
+void frmQORListe::peintTitre(Surface& s, int j, const QPair<int, int>& b)
+{
+    const QList<ColonneListe>& colonnes = m_liste.colonnes();
+    const ColonneListe& c = colonnes.at(j);
+    const auto [gauche, droite] = b;
+    s.FillRect(QRect(gauche, 0, droite - gauche, m_hautEntete), kFaceBouton);
+    s.Ligne(QPoint(gauche, 0), QPoint(droite, 0), forms::couleurs::vbWhite);
+    s.Ligne(QPoint(gauche, 0), QPoint(gauche, m_hautEntete), forms::couleurs::vbWhite);
+    s.Ligne(QPoint(droite, 0), QPoint(droite, m_hautEntete), kGris);
+    s.Ligne(QPoint(gauche, m_hautEntete), QPoint(droite, m_hautEntete), kGris);
+    QRect t(gauche + 4, 0, qMax(0, droite - gauche - 8), m_hautEntete);
+    const int aligne = c.numerique ? DT_RIGHT : DT_LEFT;
+    const bool recherche = j == qBound(0, m_liste.colonneRecherche(), int(colonnes.size()) - 1);
+    s.DrawText(c.titre, t, aligne | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, recherche ? kCurseur : kNoir);
+    // The sort marks: black on the first key, light cyan on the second.
+    for (int rang : { 0, 1 }) {
+        bool descendant = false;
+        if (m_liste.ColonneTri(rang, &descendant) != j) continue;
+        const int titre = qMin(int(s.TextExtent(c.titre).width()), t.width());
+        const QList<QPoint> p
+            = TriangleTri(gauche, droite, titre, m_hautEntete, unite(), c.numerique, descendant);
+        s.Triangle(p.at(0), p.at(1), p.at(2), rang == 0 ? kNoir : kCyanClair);
+    }
+}
+
 void frmQORListe::peint()
 {
     if (!m_charge || WindowState() == 1) return;
@@ -313,26 +389,45 @@ void frmQORListe::peint()
     const int largeur = int(pic.ScaleWidth() / kTwips);
     const int hauteur = int(pic.ScaleHeight() / kTwips);
     const int u = unite();
+    // A horizontal scroll paints only the band it uncovered (decale); a full painting has none.
+    const QRect bande = m_bande;
+    const auto clipBase = [&] {
+        if (bande.isEmpty())
+            s.SansClip();
+        else
+            s.Clip(bande);
+    };
+    clipBase();
     s.FillRect(QRect(0, 0, largeur, hauteur), forms::couleurs::vbWhite);
     const QList<ColonneListe>& colonnes = m_liste.colonnes();
-    // Header.
-    int gauche = 0;
+    QList<int> largeurs;
+    for (const ColonneListe& c : colonnes)
+        largeurs << c.largeur * u;
+    m_defil.Calcule(largeurs, m_liste.vue().colFixe, largeur, u);
+    appliqueDefilement();
     QList<QPair<int, int>> bords;
-    for (const ColonneListe& c : colonnes) {
-        const int droite = gauche + c.largeur * u;
-        bords << qMakePair(gauche, droite);
-        QRect r(gauche, 0, droite - gauche, m_hautEntete);
-        s.FillRect(r, kFaceBouton);
-        s.Ligne(QPoint(droite, 0), QPoint(droite, m_hautEntete), kGris);
-        s.Ligne(QPoint(gauche, m_hautEntete), QPoint(droite, m_hautEntete), kGris);
-        QRect t(gauche + 4, 0, qMax(0, droite - gauche - 8), m_hautEntete);
-        const int aligne = c.numerique ? DT_RIGHT : DT_LEFT;
-        const bool recherche = &c == &colonnes.at(qBound(0, m_liste.colonneRecherche(), colonnes.size() - 1));
-        s.DrawText(
-            c.titre, t, aligne | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, recherche ? kCurseur : kNoir);
-        gauche = droite + 1;
-    }
-    s.FillRect(QRect(gauche, 0, qMax(0, largeur - gauche), m_hautEntete), kFaceBouton);
+    for (int j = 0; j < colonnes.size(); ++j)
+        bords << m_defil.BordEcran(j);
+    // The columns after the fixed ones are cut at the fixed ones' right edge; what is out of the
+    // window is not drawn at all.
+    const int coupe = m_defil.bordFixe() + 1;
+    const auto dessine = [&](const std::function<void(int)>& colonne) {
+        for (int j = 0; j < colonnes.size(); ++j) {
+            if (!m_defil.Visible(j)) continue;
+            const QRect cellules(bords.at(j).first, 0, bords.at(j).second - bords.at(j).first + 1, hauteur);
+            if (!bande.isEmpty() && !bande.intersects(cellules)) continue;
+            if (!m_defil.Fixe(j)) {
+                QRect c(coupe, 0, qMax(0, largeur - coupe), hauteur);
+                s.Clip(bande.isEmpty() ? c : c.intersected(bande));
+            }
+            colonne(j);
+            if (!m_defil.Fixe(j)) clipBase();
+        }
+    };
+    // Header.
+    dessine([&](int j) { peintTitre(s, j, bords.at(j)); });
+    const int finColonnes = bords.isEmpty() ? 0 : bords.constLast().second + 1;
+    if (finColonnes < largeur) s.FillRect(QRect(finColonnes, 0, largeur - finColonnes, m_hautEntete), kFaceBouton);
     // The dragged column: its title, inverted, in a light grey frame that follows the mouse.
     if (const QRect forme = FormeGlisse(); !forme.isEmpty()) {
         s.FillRect(forme, kNoir);
@@ -341,7 +436,7 @@ void frmQORListe::peint()
             forms::couleurs::vbWhite);
         s.Rectangle(forme, 0xC0C0C0);
     }
-    placeAutoFiltres(bords);
+    if (bande.isEmpty()) placeAutoFiltres(bords);
     // Rows.
     const QList<LignePage> page = m_liste.Page();
     const int n = qBound(1, m_liste.vue().lignesParEnreg, 20);
@@ -359,23 +454,23 @@ void frmQORListe::peint()
             s.FillRect(QRect(0, top, largeur, m_hauteurLigne), kJauneClair);
         const long couleur
             = courante ? (l.marquee ? kJauneClair : forms::couleurs::vbWhite) : (l.couleur >= 0 ? l.couleur : kNoir);
-        for (int j = 0; j < colonnes.size() && j < l.valeurs.size(); ++j) {
+        dessine([&](int j) {
+            if (j >= l.valeurs.size()) return;
             const ColonneListe& c = colonnes.at(j);
             QRect t(bords.at(j).first + 4, top, qMax(0, bords.at(j).second - bords.at(j).first - 8),
                 m_hauteurLigne);
             int drapeaux = (c.numerique ? DT_RIGHT : DT_LEFT) | DT_NOPREFIX;
             drapeaux |= n > 1 ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER);
             s.DrawText(texteCellule(l.valeurs.at(j), c), t, drapeaux, couleur);
-        }
+        });
         if (n > 1)
             s.Ligne(
                 QPoint(0, top + m_hauteurLigne - 1), QPoint(largeur, top + m_hauteurLigne - 1), kGrisClair);
     }
-    for (const auto& b : bords)
-        s.Ligne(QPoint(b.second, m_hautEntete), QPoint(b.second, hauteur), kGrisClair);
-    if (m_liste.vue().colFixe > 0 && m_liste.vue().colFixe <= bords.size()) {
+    dessine([&](int j) { s.Ligne(QPoint(bords.at(j).second, m_hautEntete), QPoint(bords.at(j).second, hauteur), kGrisClair); });
+    if (m_defil.colFixe() > 0) {
         // The line after the last fixed column.
-        const int x = bords.at(m_liste.vue().colFixe - 1).second;
+        const int x = m_defil.bordFixe();
         s.Ligne(QPoint(x, m_hautEntete), QPoint(x, hauteur), kRougeFonce);
     }
     // Totals line.
@@ -383,22 +478,102 @@ void frmQORListe::peint()
         const int top = hauteur - m_hauteurLigne - 2;
         s.FillRect(QRect(0, top, largeur, m_hauteurLigne + 2), forms::couleurs::vbWhite);
         s.Ligne(QPoint(0, top), QPoint(largeur, top), 0xFF0000);
-        for (int j = 0; j < colonnes.size(); ++j) {
+        dessine([&](int j) {
             const ColonneListe& c = colonnes.at(j);
-            if (!c.totalisable || !c.numerique) continue;
+            if (!c.totalisable || !c.numerique) return;
             QRect t(bords.at(j).first + 4, top + 1, qMax(0, bords.at(j).second - bords.at(j).first - 8),
                 m_hauteurLigne);
             s.DrawText(
                 texteCellule(vb::Variant(c.total), c), t, DT_RIGHT | DT_SINGLELINE | DT_VCENTER, kNoir);
-        }
+        });
     }
+    s.SansClip();
     pic.Refresh();
     metsAJourBarre();
+}
+
+void frmQORListe::decale(int dx)
+{
+    const int largeur = int(pic.ScaleWidth() / kTwips);
+    const int hauteur = int(pic.ScaleHeight() / kTwips);
+    const int coupe = m_defil.bordFixe() + 1;
+    const QRect zone(coupe, 0, qMax(0, largeur - coupe), hauteur);
+    // The auto-filter fields and a dragged title move with the columns: the page is painted again.
+    if (m_autoFiltres || m_glisse || qAbs(dx) >= zone.width()) {
+        peint();
+        return;
+    }
+    // What stays seen moves over; only the band uncovered is painted.
+    pic.Dessin().ScrollDC(zone, dx, 0);
+    m_bande = dx < 0 ? QRect(zone.right() + dx + 1, 0, -dx, hauteur) : QRect(coupe, 0, dx, hauteur);
+    peint();
+    m_bande = QRect();
+}
+
+void frmQORListe::appliqueDefilement()
+{
+    const bool montre = m_defil.Max() > 0;
+    m_peinture = true;
+    HScroll.Max(m_defil.Max());
+    HScroll.SmallChange(qMax(1, unite() * 10));
+    HScroll.LargeChange(qMax(1, int(pic.ScaleWidth() / kTwips) / 2));
+    HScroll.ValeurMuette(m_defil.Valeur());
+    m_peinture = false;
+    if (HScroll.Visible() != montre) {
+        HScroll.Visible(montre);
+        disposeBarre();
+    }
+}
+
+bool frmQORListe::DefileColonnes(int keyCode)
+{
+    const int avant = m_defil.Valeur();
+    if (!m_defil.Fleche(keyCode)) return false;
+    if (m_defil.Valeur() != avant && m_charge && WindowState() != 1) decale(avant - m_defil.Valeur());
+    return true;
+}
+
+QString frmQORListe::GetDernExpMove(DetailsCellule* details)
+{
+    const int colonne = m_sourisX < 0 ? -1 : m_defil.ColonneSous(m_sourisX);
+    if (details) {
+        *details = DetailsCellule();
+        if (colonne >= 0) {
+            details->titre = m_liste.colonnes().value(colonne).titre;
+            const int ligne = ClavierListe::LigneSous(m_sourisY, hautPremiereLigne(), m_hauteurLigne);
+            const QList<LignePage> page = m_liste.Page();
+            if (ligne >= 0 && ligne < page.size()) {
+                const LignePage& l = page.at(ligne);
+                details->ligneIdentifiee = true;
+                m_liste.ReferenceColonne(colonne, &details->table);
+                details->valeur = l.valeurs.value(colonne, vb::Null);
+                details->id = m_liste.GetIDSignet(l.signet);
+                details->champsId = m_liste.init().ChampsID;
+            }
+        }
+    }
+    return ExpressionColonne(colonne);
+}
+
+QString frmQORListe::GetDernExpClick() const
+{
+    return ExpressionColonne(m_dernClic);
+}
+
+QString frmQORListe::ExpressionColonne(int colonne) const
+{
+    if (colonne < 0) return {};
+    QString table;
+    const QString champ = m_liste.ReferenceColonne(colonne, &table);
+    return table.isEmpty() ? champ : NomComplet(table, champ);
 }
 
 void frmQORListe::placeAutoFiltres(const QList<QPair<int, int>>& bords)
 {
     if (!m_autoFiltres) return;
+    // The fields of columns removed meanwhile.
+    for (int i = int(bords.size()); i <= saiAutoFiltre.UBound(); ++i)
+        if (saiAutoFiltre.existe(i)) saiAutoFiltre(i).Visible(false);
     for (int i = 0; i < bords.size(); ++i) {
         if (!saiAutoFiltre.existe(i)) {
             TextBox& t = saiAutoFiltre.cree(i);
@@ -410,11 +585,15 @@ void frmQORListe::placeAutoFiltres(const QList<QPair<int, int>>& bords)
                 KeyCode = 0;
             };
         }
-        const int largeur = bords.at(i).second - bords.at(i).first - 4;
-        saiAutoFiltre(i).Visible(largeur > 0);
+        // Each field shows its column's choice, wherever the column went.
+        saiAutoFiltre(i).Text(m_filtresAuto.choixColonne(i));
+        // A scrolled column's field starts after the fixed columns, as its column is cut there.
+        const int gauche = m_defil.Fixe(i) ? bords.at(i).first + 2 : qMax(bords.at(i).first, m_defil.bordFixe()) + 2;
+        const int largeur = bords.at(i).second - 2 - gauche;
+        saiAutoFiltre(i).Visible(largeur > 0 && m_defil.Visible(i));
         if (largeur > 0)
-            saiAutoFiltre(i).Move((bords.at(i).first + 2) * kTwips, (m_hautEntete + 2) * kTwips,
-                largeur * kTwips, (2 * m_hauteurTexte - 3) * kTwips);
+            saiAutoFiltre(i).Move(gauche * kTwips, (m_hautEntete + 2) * kTwips, largeur * kTwips,
+                (2 * m_hauteurTexte - 3) * kTwips);
     }
 }
 
@@ -606,7 +785,7 @@ void frmQORListe::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
         if (!m_charge) return;
-        switch (m_clavier.ToucheBas(KeyCode, Shift, m_rechercheActive, m_glisse)) {
+        switch (m_clavier.ToucheBas(KeyCode, Shift, m_rechercheActive, m_glisse, txtRecherche.Visible())) {
         case ClavierListe::Action::Aucune:
             return;
         case ClavierListe::Action::AnnuleGlisse:
@@ -628,8 +807,27 @@ void frmQORListe::Form_KeyDown(int& KeyCode, int Shift)
         case ClavierListe::Action::FocusListe:
             txtFocus.SetFocus();
             return;
+        case ClavierListe::Action::ActiveRecherche:
+            KeyCode = 0;
+            txtRecherche.SetFocus();
+            txtRecherche.SelStart(0);
+            txtRecherche.SelLength(int(txtRecherche.Text().size()));
+            return;
+        case ClavierListe::Action::ReactiveVue:
+            KeyCode = 0;
+            m_liste.SetVue(m_liste.IDVue());
+            return;
+        case ClavierListe::Action::Aide:
+            KeyCode = 0;
+            if (HelpContextID() == 0) HelpContextID(int(core::ContexteAide(kAideListe)));
+            core::AideContexte(this);
+            return;
         case ClavierListe::Action::Liste:
             break;
+        }
+        if ((KeyCode == vbKeyLeft || KeyCode == vbKeyRight) && DefileColonnes(KeyCode)) {
+            KeyCode = 0;
+            return;
         }
         const ResultatTouche r = m_liste.ToucheBas(KeyCode, Shift);
         if (!r.consommee) return;
@@ -679,6 +877,7 @@ void frmQORListe::Form_Unload(int& Cancel)
     }
     m_liste.Ferme();
     m_charge = false;
+    m_optionTenue.reset();
     core::FermeFenetre(*this);
 }
 

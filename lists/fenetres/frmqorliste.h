@@ -6,8 +6,11 @@
 
 #include "lists/autofiltres.h"
 #include "lists/clavierliste.h"
+#include "lists/defilement.h"
 #include "lists/liste.h"
 #include "lists/menuliste.h"
+#include "core/fenetres/fenetreliste.h"
+#include "session/acces.h"
 
 #include <memory>
 #include "platform/forms/controles.h"
@@ -15,9 +18,15 @@
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
 
+namespace forms {
+class Surface;
+}
+
 namespace lists {
 
-class frmQORListe : public forms::Form, public EcranListe
+using forms::Surface;
+
+class frmQORListe : public forms::Form, public EcranListe, public core::FenetreListe
 {
 public:
     frmQORListe();
@@ -28,9 +37,16 @@ public:
     // window goes.
     void GardeProprietaire(std::shared_ptr<ProprietaireListe> proprietaire) { m_proprietaireGarde = std::move(proprietaire); }
     Liste& liste() { return m_liste; }
+    QString GetType() const override { return m_liste.GetType(); }
+    // The open list's registration in the task registry, which the window releases as it unloads.
+    void TientOption(int option) { m_optionTenue = std::make_unique<session::OptionTenue>(option); }
 
     forms::PictureBox pic { this, "pic" };
     forms::VScrollBar VScroll { this, "VScroll" };
+    // Shown when the columns are wider than the window: the columns after the fixed ones scroll.
+    forms::HScrollBar HScroll { this, "HScroll" };
+    // The statistics period, in the button panel of the lists opened in statistics mode.
+    forms::Label LabelPeriode { this, "LabelPeriode" };
     forms::Label lblMarques { this, "lblMarques" };
     forms::Label LabelRecherche { this, "LabelRecherche" };
     forms::TextBox txtRecherche { this, "txtRecherche" };
@@ -89,6 +105,25 @@ public:
     void OuvreGestionVues();
     // Without `flag`, lets the user choose the list font; with it, recomputes the metrics only.
     void ChangePolice(bool flag = false);
+    // The cell under the last mouse position over the list: the SELECT expression of its column
+    // ("" over no column). With `details`, the row's source table, value, identifier and the
+    // column's title (ligneIdentifiee false outside the rows).
+    struct DetailsCellule
+    {
+        QString table;
+        vb::Variant valeur = vb::Null;
+        QString titre;
+        vb::Variant id = vb::Null;
+        QStringList champsId;
+        bool ligneIdentifiee = false;
+    };
+    QString GetDernExpMove(DetailsCellule* details = nullptr);
+    // The SELECT expression of the column whose title was clicked last ("" before any).
+    QString GetDernExpClick() const;
+    const DefilementColonnes& defilement() const { return m_defil; }
+    // Left (37) or Right (39) as the list's keys take them: false when there is no scroll bar.
+    bool DefileColonnes(int keyCode);
+
     // The statistics mode: the period, and members that have no effect.
     void SetDateStat(const vb::Variant& DateDeb, const vb::Variant& DateFin);
     void GetDateStat(vb::Variant& DateDeb, vb::Variant& DateFin) const;
@@ -118,6 +153,7 @@ protected:
 
 private:
     std::shared_ptr<ProprietaireListe> m_proprietaireGarde;
+    std::unique_ptr<session::OptionTenue> m_optionTenue;
     void creeBoutons();
     void disposition();
     void peint();
@@ -155,6 +191,20 @@ private:
     void commenceGlisse(int colonne);
     void placeGlisse(int x);
     int m_redim = -1; // the column whose border is dragged
+    DefilementColonnes m_defil;
+    int m_sourisX = -1; // the last mouse position over the page, pixels
+    int m_sourisY = -1;
+    int m_dernClic = -1; // the column whose title was clicked last
+    void appliqueDefilement();
+    // The columns moved by `dx` pixels (a horizontal scroll).
+    void decale(int dx);
+    QRect m_bande;
+    // The SELECT expression of a column: its table and field, or a computed column's expression.
+    QString ExpressionColonne(int colonne) const;
+    void disposeBarre();
+    int m_droite = 0; // the right-hand panel's left edge and the bottom bar's top, pixels
+    int m_hautBarre = 0;
+    void peintTitre(Surface& s, int j, const QPair<int, int>& b);
     int m_redimX = 0;
 };
 

@@ -16,6 +16,8 @@
 #include "platform/qorcmn/qorcmn.h"
 #include "platform/qorctl/stdsais.h"
 #include "platform/vb/erreur.h"
+#include "session/acces.h"
+#include "session/listes.h"
 #include "session/miseajour.h"
 
 namespace lists {
@@ -23,6 +25,41 @@ namespace lists {
 namespace {
 
     const QString kBoutonsChoix = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
+
+    // The database a descriptor lists: its named file (NomDb), opened for the time of a
+    // drop-down and closed after it, else the open company's.
+    class BaseDeListe
+    {
+    public:
+        explicit BaseDeListe(const session::DefListe& def)
+        {
+            if (def.NomDb.trimmed().isEmpty()) {
+                m_db = core::base().DbDossier;
+                return;
+            }
+            try {
+                m_db = core::OuvreBase(def.NomDb, false, true);
+                m_propre = true;
+            } catch (const vb::Erreur&) {
+                // A file that cannot be read offers no drop-down: the list window says why.
+            }
+        }
+        ~BaseDeListe()
+        {
+            if (!m_propre || m_db.isNothing()) return;
+            try {
+                m_db.Close();
+            } catch (const vb::Erreur&) {
+            }
+        }
+        BaseDeListe(const BaseDeListe&) = delete;
+        BaseDeListe& operator=(const BaseDeListe&) = delete;
+        const dao::Database& db() const { return m_db; }
+
+    private:
+        dao::Database m_db;
+        bool m_propre = false;
+    };
 
     forms::Form* fenetreNommee(const QString& nom)
     {
@@ -101,6 +138,7 @@ InitListe InitDeDescripteur(const session::DefListe& def, ProprietaireListe* feu
     i.NomFeuille = def.CodeFiche;
     i.Simple = def.ListeSimple;
     i.GestionTotaux = def.GestionTotaux;
+    i.IconCreerIndex = def.ModeChoix;
     i.ModeStat = def.TypeVue == QLatin1String("LECR") || def.TypeVue == QLatin1String("LECRENT")
         || def.TypeVue == QLatin1String("LHECRENT");
     return i;
@@ -129,7 +167,7 @@ bool ChercherPremierListe(ProprietaireListe* proprietaire, const QString& champ,
 }
 
 bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const session::DefListe& def,
-    long vueForcee, std::shared_ptr<ProprietaireListe> garde)
+    long vueForcee, std::shared_ptr<ProprietaireListe> garde, int optionTenue)
 {
     for (frmQORListe* ouverte : ListesOuvertes()) {
         const Liste& l = ouverte->liste();
@@ -151,9 +189,12 @@ bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const sess
     }
     if (appelant && !garde && !forms::ToucheEnfoncee(kToucheShift)) {
         auto* champ = dynamic_cast<qorctl::StdSais*>(appelant->ActiveControl());
-        const dao::Database& db = core::base().DbDossier;
-        if (champ && def.NomDb.trimmed().isEmpty()
-            && ListeDeroulable(db, def, session::etatChargement().CbSeuil)) {
+        const bool deroulable = champ && [&] {
+            const BaseDeListe base(def);
+            return !base.db().isNothing() && ListeDeroulable(base.db(), def, session::etatChargement().CbSeuil);
+        }();
+        if (deroulable) {
+            if (optionTenue) session::OptionTenue(optionTenue).Libere();
             AfficheListeValeurs(*champ, feuille, def);
             return true;
         }
@@ -165,12 +206,28 @@ bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const sess
     f.GardeProprietaire(std::move(garde));
     f.liste().AddWherePrincipal(def.Filtre);
     f.HelpContextID(int(def.AideId));
-    return core::OuvreFenetre(appelant, f);
+    // A list that did not open leaves the registration to its caller, which releases it.
+    if (!core::OuvreFenetre(appelant, f)) return false;
+    if (optionTenue && f.Loaded()) f.TientOption(optionTenue);
+    else if (optionTenue) session::LibereOption(optionTenue);
+    return true;
 }
 
 void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const session::DefListe& def)
 {
-    const ValeursDeroulantes valeurs = ValeursListe(core::base().DbDossier, def);
+    ValeursDeroulantes valeurs;
+    QString champCle;
+    {
+        const BaseDeListe base(def);
+        if (base.db().isNothing()) return;
+        valeurs = ValeursListe(base.db(), def);
+        try {
+            const dao::Indexes ix = base.db().tableDefs()(def.Table).indexes();
+            for (int i = 0; i < ix.Count() && champCle.isEmpty(); ++i)
+                if (ix(i).Primary()) champCle = ix(i).fields()(0).Name();
+        } catch (const vb::Erreur&) {
+        }
+    }
     qorcmn::PopupListBox(sous, valeurs.lignes);
     int index = -1;
     QString texte;
@@ -188,13 +245,6 @@ void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const
             break;
         }
     }
-    QString champCle;
-    try {
-        const dao::Indexes ix = core::base().DbDossier.tableDefs()(def.Table).indexes();
-        for (int i = 0; i < ix.Count() && champCle.isEmpty(); ++i)
-            if (ix(i).Primary()) champCle = ix(i).fields()(0).Name();
-    } catch (const vb::Erreur&) {
-    }
     if (choisi && champCle.isEmpty()) return;
     liste.AddWherePrincipal(choisi ? NomComplet(def.Table, champCle) + QStringLiteral(" = ")
                 + jetsql::sqlValeur(valeurs.cles.at(index))
@@ -203,7 +253,8 @@ void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const
     liste.EnvoieAction(action);
 }
 
-void ChoixDansVue(forms::Form& appelant, const QString& code, bool choixUnique, const QString& condition)
+void ChoixDansVue(
+    forms::Form& appelant, const QString& code, bool choixUnique, const QString& condition, bool creation)
 {
     session::DefListe def;
     session::RemplitDefListe(code, def, condition);
@@ -212,6 +263,7 @@ void ChoixDansVue(forms::Form& appelant, const QString& code, bool choixUnique, 
     def.Boutons = kBoutonsChoix;
     def.BoutonsHoriz = true;
     def.MultiSelect = !choixUnique;
+    if (creation) def.ModeChoix = session::ActionCreerListe;
     OuvreListeDef(&appelant, ProprietaireDe(&appelant), def);
 }
 
@@ -228,9 +280,9 @@ bool ServicesListesFenetres::ChargeListe(session::DefListe& def, const QString& 
     if (def.Feuille.genre == session::FeuilleListe::Classe) {
         std::shared_ptr<ProprietaireListe> proprietaire = CreeProprietaire(def.Feuille.classe);
         ProprietaireListe* feuille = proprietaire.get();
-        return OuvreListeDef(appelant, feuille, def, -1, std::move(proprietaire));
+        return OuvreListeDef(appelant, feuille, def, -1, std::move(proprietaire), session::OptionListeOuverte);
     }
-    return OuvreListeDef(appelant, ProprietaireDe(appelant), def);
+    return OuvreListeDef(appelant, ProprietaireDe(appelant), def, -1, {}, session::OptionListeOuverte);
 }
 
 QString ServicesListesFenetres::fenetreParent() const

@@ -27,18 +27,21 @@ InitListe InitDeDescripteur(const session::DefListe& def, ProprietaireListe* feu
 // the list closes). When a list of the same code, table, buttons and owner is open, the user is
 // asked first ("&Non" brings it forward and gives false). The descriptor's condition restricts
 // the rows.
-// `garde`: an owner made for this list, which the window keeps until it goes.
+// `garde`: an owner made for this list, which the window keeps until it goes. `optionTenue`: the
+// caller registered the open list in the task registry; the window releases it as it goes (at
+// once when a drop-down stands for the window).
 bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const session::DefListe& def,
-    long vueForcee = -1, std::shared_ptr<ProprietaireListe> garde = {});
+    long vueForcee = -1, std::shared_ptr<ProprietaireListe> garde = {}, int optionTenue = 0);
 
 // The drop-down of a short list under an input field; the owner is answered as by the list
 // window (the Enter button's action with the chosen row, the Escape button's when cancelled).
 void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const session::DefListe& def);
 
 // The choice of a value in a list for an input field of `appelant`, which receives action 0
-// through its FromQorListe. Nothing opens for a code that has no list.
-void ChoixDansVue(
-    forms::Form& appelant, const QString& code, bool choixUnique = false, const QString& condition = {});
+// through its FromQorListe. Nothing opens for a code that has no list. With `creation` the list
+// offers its create icon and Insert, which send session::ActionCreerListe.
+void ChoixDansVue(forms::Form& appelant, const QString& code, bool choixUnique = false,
+    const QString& condition = {}, bool creation = false);
 
 // The open list windows.
 QList<frmQORListe*> ListesOuvertes();

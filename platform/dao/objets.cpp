@@ -8,6 +8,7 @@
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
+#include "platform/win/renommage.h"
 
 #include <QDir>
 #include <QFile>
@@ -1535,7 +1536,7 @@ void MoteurDao::CompactDatabase(const QString& source, const QString& destinatio
         QFile::remove(provisoire);
         throw;
     }
-    if (!QFile::rename(provisoire, dst)) {
+    if (!win::renomme(provisoire, dst)) {
         QFile::remove(provisoire);
         leveJet(3204);
     }

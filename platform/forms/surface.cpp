@@ -270,6 +270,17 @@ void Surface::FillRect(const QRect& r, long couleur)
     });
 }
 
+void Surface::Triangle(QPoint a, QPoint b, QPoint c, long couleur)
+{
+    fait([&](QPainter& p) {
+        if (m_clip) p.setClipRect(*m_clip);
+        p.setPen(Qt::NoPen);
+        p.setBrush(couleurQt(couleur));
+        const QPoint points[] = { a, b, c };
+        p.drawPolygon(points, 3);
+    });
+}
+
 void Surface::Rectangle(const QRect& r, long couleur, int epaisseur, int style)
 {
     fait([&](QPainter& p) {

@@ -108,6 +108,8 @@ public:
 
     // The GDI calls, in pixels; colours are VB colours (system colours included).
     void FillRect(const QRect& r, long couleur);
+    // A filled triangle (the GDI's Polygon with a solid brush of that colour and no outline).
+    void Triangle(QPoint a, QPoint b, QPoint c, long couleur);
     void Rectangle(const QRect& r, long couleur, int epaisseur = 1, int style = vbSolid);
     void Ligne(QPoint a, QPoint b, long couleur, int epaisseur = 1, int style = vbSolid);
     // Drawing twice in XOR erases.

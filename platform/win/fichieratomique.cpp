@@ -1,8 +1,10 @@
 #include "platform/win/fichieratomique.h"
 
 #include "platform/win/erreurs.h"
+#include "platform/win/renommage.h"
 
 #include <QFile>
+#include <QList>
 #include <atomic>
 #include <cerrno>
 #include <dirent.h>
@@ -79,6 +81,27 @@ namespace {
 
 } // namespace
 
+void retireRestesEcritures(const QString& dossierLinux)
+{
+    const QByteArray dossier = QFile::encodeName(dossierLinux) + '/';
+    QList<QByteArray> fichiers;
+    if (DIR* d = ::opendir(dossier.constData())) {
+        while (const dirent* e = ::readdir(d)) {
+            const QByteArray nom(e->d_name);
+            const qsizetype marque = nom.lastIndexOf(".~");
+            if (nom.startsWith('.') && marque > 1) fichiers.append(nom.mid(1, marque - 1));
+        }
+        ::closedir(d);
+    }
+    for (const QByteArray& fichier : std::as_const(fichiers)) {
+        const QByteArray chemin = dossier + fichier;
+        const int fd = ::open(chemin.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (verrouilleEnEcriture(fd)) retireRestesDEcritures(dossier, '.' + fichier + ".~");
+        ::close(fd);
+    }
+}
+
 bool metAJourFichier(const QString& cheminLinux, const ChangementFichier& change)
 {
     const QByteArray chemin = QFile::encodeName(cheminLinux);
@@ -134,7 +157,7 @@ bool metAJourFichier(const QString& cheminLinux, const ChangementFichier& change
         const bool ecrit = ecritTout(fdTemp, *nouveau) && ::fdatasync(fdTemp) == 0;
         const int errnoEcriture = errno;
         ::close(fdTemp);
-        if (!ecrit || ::rename(temporaire.constData(), chemin.constData()) != 0) {
+        if (!ecrit || !renomme(QFile::decodeName(temporaire), cheminLinux)) {
             if (ecrit)
                 SetLastError(erreurDepuisErrno(errno));
             else

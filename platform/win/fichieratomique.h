@@ -17,6 +17,10 @@ namespace win {
 using ChangementFichier = std::function<std::optional<QByteArray>(const QByteArray& contenu, bool existe)>;
 bool metAJourFichier(const QString& cheminLinux, const ChangementFichier& change);
 
+// Removes the temporary files that writers killed between making one and renaming it left beside
+// the files of the folder (Linux path), each under its file's lock, as the next write would.
+void retireRestesEcritures(const QString& dossierLinux);
+
 // The whole content of a file; nothing when it cannot be read.
 std::optional<QByteArray> litFichierEntier(const QString& cheminLinux);
 

@@ -4,6 +4,7 @@
 #include "platform/win/chemins.h"
 #include "platform/win/fichieratomique.h"
 #include "platform/win/fichierpartage.h"
+#include "platform/win/renommage.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +81,7 @@ bool CopyFile(const QString& source, const QString& destination, bool echecSiExi
     QFile::remove(temporaire);
     if (!QFile::copy(de, temporaire)) return echec(ERROR_ACCESS_DENIED);
     QFile(temporaire).setPermissions(QFile::permissions(temporaire) | QFileDevice::WriteOwner);
-    if (::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(vers).constData()) != 0) {
+    if (!renomme(temporaire, vers)) {
         const bool r = echecErrno();
         QFile::remove(temporaire);
         return r;
@@ -104,7 +105,7 @@ bool MoveFile(const QString& source, const QString& destination)
         vers = QFileInfo(vers).absolutePath() + u'/' + nom;
     }
     if (!dossierParentExiste(vers)) return echec(ERROR_PATH_NOT_FOUND);
-    if (::rename(QFile::encodeName(de).constData(), QFile::encodeName(vers).constData()) == 0) return true;
+    if (renomme(de, vers)) return true;
     if (errno != EXDEV || QFileInfo(de).isDir()) return echecErrno();
     if (!QFile::copy(de, vers)) return echec(ERROR_ACCESS_DENIED);
     QFile::remove(de);

@@ -393,6 +393,20 @@ void frmEdtParam::Form_Unload(int& Cancel)
     core::FermeFenetre(*this);
 }
 
+bool ServicesImpressionFenetres::SaisieParametresListe(TravailImpression& travail, const dao::Recordset& vue)
+{
+    frmEdtParam& d = forms::Instance<frmEdtParam>();
+    d.RcsVue(vue);
+    const bool valide = d.Saisie(forms::Screen::ActiveForm(), travail.TypeEdition, travail.NumEdition, travail.ModeSortie);
+    d.RcsVue(dao::Recordset());
+    if (!valide) return false;
+    travail.ModeSortie = d.Mode();
+    travail.NumEdition = d.Numero();
+    travail.Exemplaires = d.Exemplaires();
+    travail.ParMoteur = d.EditionFixe();
+    return true;
+}
+
 void ServicesImpressionFenetres::MontreStatut(const QString& legende)
 {
     frmEdtParam& f = forms::Instance<frmEdtParam>();

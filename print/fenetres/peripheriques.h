@@ -56,6 +56,8 @@ public:
     void Apercu(int code) override;
     void MontreStatut(const QString& legende) override;
     void FermeStatut() override;
+    // The parameter face of frmEdtParam before a list's owner prints it (frmedtparam.cpp).
+    bool SaisieParametresListe(TravailImpression& travail, const dao::Recordset& vue) override;
 };
 
 // The driver's set-up of a queue: the page set-up box of Qt on that queue. The paper chosen is

@@ -15,6 +15,7 @@
 #include "company/sauvegarde.h"
 #include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecran.h"
+#include "core/fenetres/fenetreliste.h"
 #include "core/ecran.h"
 #include "core/modbase.h"
 #include "core/environnement.h"
@@ -449,6 +450,36 @@ void frmMenu::Form_Load()
     }
 }
 
+
+// The windows the main window opens by name for the rest of the program, each reaching the main
+// window when it runs: the program registers them at start with the others, and the main window
+// again when it loads.
+void frmMenu::enregistreOuvreurs()
+{
+    session::EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [](const QVariantList&) { forms::Instance<frmMenu>().ouvreListeSocietes(); });
+    // The calendar: F4 on every date field, icon 18.
+    session::EnregistreOuvreur(QStringLiteral("frmCalendrier"), dialogs::OuvreCalendrierParNom);
+    // A trigger script's Quit: the menu's own closing, its questions included.
+    session::EnregistreOuvreur(QStringLiteral("QuitteProgramme"), [](const QVariantList&) { forms::Instance<frmMenu>().quitte(); });
+    session::EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
+    session::EnregistreOuvreur(QStringLiteral("FrmRensGen"), [](const QVariantList&) { OuvreRenseignementsGeneraux(); });
+    // The separate financial module, brought forward or started.
+    session::EnregistreOuvreur(QStringLiteral("ModuleFinancier"), [](const QVariantList&) { company::LanceFinancier(-1); });
+    // The company's own preferences: an empty parameter name and parameter.
+    session::EnregistreOuvreur(QStringLiteral("FrmPreference"), [](const QVariantList& arguments) {
+        auto& f = forms::Instance<company::FrmPreference>();
+        f.ParametreName(arguments.value(0).toString());
+        f.Parametre(arguments.value(1).toString());
+        f.Affiche(&forms::Instance<frmMenu>());
+    });
+    session::EnregistreOuvreur(QStringLiteral("FrmSauveResto2"),
+        [](const QVariantList& arguments) { forms::Instance<frmMenu>().ouvreSauvegarde(arguments.value(0).toString()); });
+    session::EnregistreOuvreur(QStringLiteral("FrmPlanning"),
+        [](const QVariantList&) { core::OuvreFenetre(&forms::Instance<frmMenu>(), forms::Instance<company::FrmPlanning>()); });
+    session::EnregistreOuvreur(QStringLiteral("MethodeSauve"),
+        [](const QVariantList&) { core::OuvreFenetre(&forms::Instance<frmMenu>(), forms::Instance<company::MethodeSauve>()); });
+}
+
 void frmMenu::chargement()
 {
     InitAppli();
@@ -470,28 +501,7 @@ void frmMenu::chargement()
         win::ecouteMessage(message, [this] {
             if (!SortieEnCours) AuPremierPlan();
         });
-    session::EnregistreOuvreur(QStringLiteral("frmChoixSoc"), [this](const QVariantList&) { ouvreListeSocietes(); });
-    // The calendar: F4 on every date field, icon 18.
-    session::EnregistreOuvreur(QStringLiteral("frmCalendrier"), dialogs::OuvreCalendrierParNom);
-    // A trigger script's Quit: the menu's own closing, its questions included.
-    session::EnregistreOuvreur(QStringLiteral("QuitteProgramme"), [this](const QVariantList&) { quitte(); });
-    session::EnregistreOuvreur(QStringLiteral("frmDroitsEss"), [](const QVariantList&) { OuvreGestionDroits(); });
-    session::EnregistreOuvreur(QStringLiteral("FrmRensGen"), [](const QVariantList&) { OuvreRenseignementsGeneraux(); });
-    // The separate financial module, brought forward or started.
-    session::EnregistreOuvreur(QStringLiteral("ModuleFinancier"), [](const QVariantList&) { company::LanceFinancier(-1); });
-    // The company's own preferences: an empty parameter name and parameter.
-    session::EnregistreOuvreur(QStringLiteral("FrmPreference"), [this](const QVariantList& arguments) {
-        auto& f = forms::Instance<company::FrmPreference>();
-        f.ParametreName(arguments.value(0).toString());
-        f.Parametre(arguments.value(1).toString());
-        f.Affiche(this);
-    });
-    session::EnregistreOuvreur(QStringLiteral("FrmSauveResto2"),
-        [this](const QVariantList& arguments) { ouvreSauvegarde(arguments.value(0).toString()); });
-    session::EnregistreOuvreur(QStringLiteral("FrmPlanning"),
-        [this](const QVariantList&) { core::OuvreFenetre(this, forms::Instance<company::FrmPlanning>()); });
-    session::EnregistreOuvreur(QStringLiteral("MethodeSauve"),
-        [this](const QVariantList&) { core::OuvreFenetre(this, forms::Instance<company::MethodeSauve>()); });
+    enregistreOuvreurs();
     PremiereActivation = true;
     InitMenusDessines();
     // Hidden until the start: the advanced configuration, whose search optimisation users reach.
@@ -605,6 +615,7 @@ void frmMenu::premiereActivation()
     if (core::LitIni(core::SectionPoste(), QStringLiteral("Financier")) == QLatin1String("Oui"))
         m_modele.coche(m_modele.position(QStringLiteral("ExtraE"), 1), true);
     forms::Screen::MousePointer(forms::vbHourglass);
+    RepriseTravauxInterrompus();
     const session::ReouvertureSociete r = session::OuvreDerniereSociete();
     forms::Screen::MousePointer(forms::vbDefault);
     core::AfficheStatut(QString());
@@ -785,12 +796,14 @@ void frmMenu::MajMenusFenetre(forms::Form& fenetre, bool ouverture)
     if (&fenetre == this) return;
     try {
         const bool enfant = forms::fenetreModale() != &fenetre;
-        m_etat.MajMenusFenetre(fenetre.Name(), enfant, ouverture);
+        const auto* liste = dynamic_cast<const core::FenetreListe*>(&fenetre);
+        const QString type = session::TypeFenetreDroits(fenetre.Name(), liste ? liste->GetType() : QString());
+        m_etat.MajMenusFenetre(type, enfant, ouverture);
         if (!ouverture) return;
         // The buttons of the window whose option the user is refused.
         for (forms::Control* c : fenetre.Controls()) {
             if (c->Name().compare(QLatin1String("Bouton"), Qt::CaseInsensitive) != 0 || c->Index() < 0) continue;
-            if (!session::BoutonAutorise(fenetre.Name(), c->Index())) c->Enabled(false);
+            if (!session::BoutonAutorise(type, c->Index())) c->Enabled(false);
         }
     } catch (const vb::Erreur&) {
     }

@@ -40,6 +40,9 @@ class frmMenu : public forms::MDIForm,
 public:
     frmMenu();
     ~frmMenu() override;
+    // Registers the openers the main window serves by name (the company list, the calendar, the
+    // preferences, the backups...), as the program does at start.
+    static void enregistreOuvreurs();
 
     forms::Timer TimerTransaction { this, QStringLiteral("TimerTransaction") };
     forms::Timer InfoMinuterie { this, QStringLiteral("InfoMinuterie") };

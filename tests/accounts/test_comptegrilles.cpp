@@ -104,11 +104,16 @@ TEST_F(GrillesCompteTest, SousP19OuiLaQuestionNEstPoseeQuUneFois)
     EXPECT_EQ(ribs(), QStringList({ "A|07|P", "B|08|-" })) << "'Non' writes nothing";
 }
 
-TEST_F(GrillesCompteTest, SousP20NonRienNEstEcrit)
+// Under P20 "N" the bank details live in the card's fields: the grid's lines are not written and
+// the account's stored rows go, another account's stay.
+TEST_F(GrillesCompteTest, SousP20NonLesRibDuCompteSontSupprimes)
 {
+    execute(QStringLiteral("INSERT INTO PlanRib (Compte, Domi, Banque, Guichet, CompteBqe, Rib, Principal) VALUES "
+                           "('401000', 'Fournisseur', '30002', '00550', '0000157841Z', '25', True)"));
     company::PutPref(QStringLiteral("P20"), QStringLiteral("N"));
     EXPECT_TRUE(EnregistreRib(compte(), { avecCle(kBonne, QStringLiteral("06"), QStringLiteral("A")) }));
-    EXPECT_EQ(ribs(), QStringList({ "Ancienne|25|P" }));
+    EXPECT_TRUE(ribs().isEmpty()) << ribs().join(u',').toStdString();
+    EXPECT_EQ(textes(QStringLiteral("SELECT Domi FROM PlanRib")), QStringList { QStringLiteral("Fournisseur") });
 }
 
 TEST_F(GrillesCompteTest, UnNumeroAvecApostropheResteUneValeur)

@@ -8,6 +8,7 @@
 #include "core/ini.h"
 #include "core/modbase.h"
 #include "platform/win/chemins.h"
+#include "platform/win/renommage.h"
 #include "platform/win/systeme.h"
 #include "platform/xml/document.h"
 #include "session/editionslegales.h"
@@ -655,6 +656,38 @@ TEST_F(ArchivageInterrompu, UnPosteTueAuMilieuDeLaCompressionNeLaissePasDArchive
     ASSERT_TRUE(archive(demande(), suite)) << boites().toStdString();
     EXPECT_EQ(dossier(), QStringList { QStringLiteral("ARCH_SOC1.zip") });
     EXPECT_NE(empreinte(zip()), avant);
+}
+
+// A workstation killed halfway through the zip, or just before the zip takes the archive's name:
+// the next start of the program clears what the run left on the archive unit, and the earlier
+// archive stays as it was.
+TEST_F(ArchivageInterrompu, CeQueLaisseUnPosteTueEstRetireAuDemarrageSuivant)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const bool auRenommage : { false, true }) {
+        EXPECT_EXIT(
+            {
+                HoteCompression h;
+                if (auRenommage)
+                    win::definitArretRenommage([](const QString&, const QString& vers) {
+                        if (vers.endsWith(QLatin1String("ARCH_SOC1.zip"))) ::raise(SIGKILL);
+                    });
+                else
+                    h.tueA = 40;
+                archive(demande(), h);
+                std::_Exit(0);
+            },
+            testing::KilledBySignal(SIGKILL), "")
+            << auRenommage;
+        EXPECT_GT(dossier().size(), 1) << auRenommage;
+        EXPECT_EQ(closing::RepriseArchivages(core::programme().RepDonnees), 1) << auRenommage;
+        EXPECT_EQ(dossier(), QStringList { QStringLiteral("ARCH_SOC1.zip") }) << auRenommage;
+        EXPECT_EQ(QDir(donnees()).entryList({ QStringLiteral("*.encours") }, QDir::Files | QDir::Hidden),
+            QStringList())
+            << auRenommage;
+        resteCommeAvant();
+        EXPECT_EQ(closing::RepriseArchivages(core::programme().RepDonnees), 0) << auRenommage;
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
 #include "platform/win/machine.h"
+#include "platform/win/renommage.h"
 #include "tests/support/noms.h"
 
 #include <QDir>
@@ -1078,6 +1079,19 @@ protected:
         return false;
     }
     QString reponse;
+    // The company backed up (m_sauvee), then changed (m_avant), and closed: what a restore is
+    // run on.
+    void sauveEtAbime()
+    {
+        m_sauvee = fichiers(societe());
+        ecran->reponds(1);
+        ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), true, false));
+        abime();
+        m_avant = fichiers(societe());
+        m_avant.remove(QStringLiteral("svg.dat"));
+        servicesSociete().FermeDossier();
+    }
+    QMap<QString, QByteArray> m_sauvee, m_avant;
     // The history file is whole: it reads as XML to its end.
     void historiqueEntier(int n)
     {
@@ -1121,13 +1135,9 @@ TEST_F(SauvegardeTuee, UneSauvegardeTueeAChaqueEtapeLaisseLaSocieteEtLArchivePre
 
 TEST_F(SauvegardeTuee, UneRestaurationTueeAChaqueEtapeLaisseLaSocieteAvantOuApres)
 {
-    const QMap<QString, QByteArray> sauvee = fichiers(societe());
-    ecran->reponds(1);
-    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), true, false));
-    abime();
-    QMap<QString, QByteArray> avant = fichiers(societe());
-    avant.remove(QStringLiteral("svg.dat"));
-    servicesSociete().FermeDossier();
+    ASSERT_NO_FATAL_FAILURE(sauveEtAbime());
+    const QMap<QString, QByteArray>& sauvee = m_sauvee;
+    const QMap<QString, QByteArray>& avant = m_avant;
     int n = 1;
     int apres = 0;
     for (; tueA(QStringLiteral("restaure"), n); ++n) {
@@ -1145,4 +1155,159 @@ TEST_F(SauvegardeTuee, UneRestaurationTueeAChaqueEtapeLaisseLaSocieteAvantOuApre
     QMap<QString, QByteArray> fin = fichiers(societe());
     fin.remove(QStringLiteral("svg.dat"));
     EXPECT_EQ(fin, sauvee);
+}
+
+namespace {
+
+// The same process killed just before each rename it makes in turn, then the start of the
+// program run on what it left.
+class RenommageTue : public SauvegardeTuee
+{
+protected:
+    // The entries of the data folder but the backup history (whose entry of a killed run stays
+    // open).
+    QStringList entreesDonnees() const
+    {
+        QStringList r = QDir(donnees()).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        r.removeAll(QStringLiteral("svgrst.irs"));
+        return r;
+    }
+    // What the start of the program does before the company list, with the boxes it showed.
+    QList<RepriseRestauration> demarre()
+    {
+        ecran->vide();
+        return RepriseSauvegardes();
+    }
+};
+
+} // namespace
+
+TEST_F(RenommageTue, UneRestaurationTueeAChaqueRenommageEstAcheveeOuAnnuleeAuDemarrageAvecUnMessage)
+{
+    ASSERT_NO_FATAL_FAILURE(sauveEtAbime());
+    const QMap<QString, QByteArray>& sauvee = m_sauvee;
+    const QMap<QString, QByteArray>& avant = m_avant;
+    const QStringList entrees = entreesDonnees();
+    int n = 1;
+    int achevees = 0, annulees = 0;
+    for (; tueA(QStringLiteral("restaure-renommage"), n); ++n) {
+        const QList<RepriseRestauration> reprises = demarre();
+        QMap<QString, QByteArray> maintenant = fichiers(societe());
+        servicesSociete().FermeDossier();
+        maintenant.remove(QStringLiteral("svg.dat"));
+        EXPECT_EQ(entreesDonnees(), entrees) << n;
+        EXPECT_EQ(ecran->inattendues(), static_cast<int>(reprises.size())) << n;
+        if (reprises.isEmpty()) {
+            EXPECT_EQ(maintenant, avant) << n;
+            continue;
+        }
+        ASSERT_EQ(reprises.size(), 1) << n;
+        const RepriseRestauration& r = reprises.first();
+        EXPECT_EQ(r.dossier, QStringLiteral("SOC1"));
+        EXPECT_EQ(r.archive, svgWin() + QStringLiteral("SOC1.zip"));
+        ASSERT_EQ(textesBoites().size(), 1) << n;
+        const QString texte = textesBoites().first();
+        EXPECT_TRUE(texte.contains(QStringLiteral("La restauration du dossier SOC1 a été interrompue")))
+            << texte.toStdString();
+        EXPECT_TRUE(texte.contains(svgWin() + QStringLiteral("SOC1.zip"))) << texte.toStdString();
+        if (r.achevee) {
+            ++achevees;
+            EXPECT_EQ(maintenant, sauvee) << n;
+            EXPECT_TRUE(texte.contains(QStringLiteral("Elle a été achevée"))) << texte.toStdString();
+        } else {
+            ++annulees;
+            EXPECT_EQ(maintenant, avant) << n;
+            EXPECT_TRUE(texte.contains(QStringLiteral("Elle a été annulée"))) << texte.toStdString();
+        }
+        // Said once: the next start has nothing left to do.
+        EXPECT_TRUE(demarre().isEmpty()) << n;
+        historiqueEntier(n);
+        // The next kill starts from the company as it was.
+        if (r.achevee) {
+            servicesSociete().OuvreSte();
+            abime();
+            servicesSociete().FermeDossier();
+        }
+    }
+    EXPECT_GE(n, 3) << reponse.toStdString();
+    EXPECT_GT(achevees, 0);
+    EXPECT_GT(annulees, 0);
+    EXPECT_TRUE(reponse.startsWith(QStringLiteral("OK"))) << reponse.toStdString();
+    QMap<QString, QByteArray> fin = fichiers(societe());
+    fin.remove(QStringLiteral("svg.dat"));
+    EXPECT_EQ(fin, sauvee);
+}
+
+TEST_F(RenommageTue, UneSauvegardeTueeAuRenommageDeSonArchiveNeLaisseAuDemarrageQueLArchiveEntiere)
+{
+    methode(0, QStringLiteral("Zip"), QStringLiteral("1+"), svgWin());
+    ecran->reponds(1);
+    ASSERT_TRUE(SauvegardeStandard(fenetre, svgWin(), true, false));
+    const QByteArray ancienne = contenu(svg() + QStringLiteral("/SOC1.zip"));
+    ecrit(societe() + QStringLiteral("/Ste.Dat"), "SOCIETE UN, NOUVEAU NOM\r\n");
+    servicesSociete().FermeDossier();
+    const QStringList entrees = entreesDonnees();
+    int n = 1;
+    int tuees = 0;
+    for (; tueA(QStringLiteral("sauvegarde-renommage"), n); ++n) {
+        ++tuees;
+        EXPECT_TRUE(demarre().isEmpty()) << n;
+        EXPECT_EQ(ecran->boites().size(), 0) << n;
+        EXPECT_EQ(entreesDonnees(), entrees) << n;
+        EXPECT_EQ(
+            QDir(svg()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList { QStringLiteral("SOC1.zip") })
+            << n;
+        const QByteArray archive = contenu(svg() + QStringLiteral("/SOC1.zip"));
+        if (archive == ancienne) continue;
+        QStringList noms;
+        EXPECT_TRUE(ListeArchiveZip(svgWin() + QStringLiteral("SOC1.zip"), noms).ok()) << n;
+    }
+    EXPECT_GT(tuees, 0) << reponse.toStdString();
+    EXPECT_TRUE(reponse.startsWith(QStringLiteral("OK"))) << reponse.toStdString();
+    EXPECT_NE(contenu(svg() + QStringLiteral("/SOC1.zip")), ancienne);
+}
+
+TEST_F(Sauvegarde, UneRestaurationEnCoursSurUnAutrePosteNEstPasToucheeAuDemarrage)
+{
+    servicesSociete().FermeDossier();
+    // The other workstation's restore: its journal held, its staging folder being filled.
+    QDir(donnees()).mkpath(QStringLiteral("SOC1.rst"));
+    ecrit(donnees() + QStringLiteral("/SOC1.rst/VUREZO.mdb"), "en cours");
+    auto p = autrePoste();
+    ASSERT_EQ(p->commande(QStringLiteral("marque ") + donnees() + QStringLiteral("/SOC1.rst.encours")),
+        QStringLiteral("OK"));
+    EXPECT_TRUE(RepriseSauvegardes().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(donnees() + QStringLiteral("/SOC1.rst/VUREZO.mdb")));
+    EXPECT_TRUE(ecran->boites().isEmpty());
+    p->tue();
+    // Once it is dead, the next start rolls it back.
+    const QList<RepriseRestauration> r = RepriseSauvegardes();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_FALSE(r.first().achevee);
+    EXPECT_FALSE(QFileInfo::exists(donnees() + QStringLiteral("/SOC1.rst")));
+    EXPECT_FALSE(QFileInfo::exists(donnees() + QStringLiteral("/SOC1.rst.encours")));
+    servicesSociete().OuvreSte();
+    EXPECT_FALSE(core::base().DbDossier.isNothing());
+}
+
+// A backup killed while it cut its archive into volumes leaves the whole archive aside in the
+// data folder, under its mark: the next start removes both; a cutting still running is left alone.
+TEST_F(Sauvegarde, LArchiveAMettreEnVolumesDUneSauvegardeTueeEstRetireeAuDemarrage)
+{
+    const QString aside = donnees() + QStringLiteral("/SOC1.vol");
+    ecrit(aside, "archive entière");
+    {
+        std::optional<win::MarqueTravail> enCours
+            = win::MarqueTravail::prend(aside + QStringLiteral(".encours"), false);
+        ASSERT_TRUE(enCours.has_value());
+        EXPECT_TRUE(RepriseSauvegardes().isEmpty());
+        EXPECT_TRUE(QFile::exists(aside));
+        enCours->garde(); // as the killed process leaves it
+    }
+    RepriseSauvegardes();
+    EXPECT_FALSE(QFile::exists(aside));
+    EXPECT_FALSE(QFile::exists(aside + QStringLiteral(".encours")));
+    EXPECT_TRUE(ecran->boites().isEmpty());
 }

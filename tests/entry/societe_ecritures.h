@@ -57,6 +57,27 @@ protected:
     void ouvreSociete() { ouvreSociete(donneesWin(), base()); }
 
     QString base() const { return donnees() + QStringLiteral("/SOC1/Vurezo.mdb"); }
+
+    // The open company closed, its shared cursors first, before another one is opened.
+    void fermeSociete()
+    {
+        server::FermeTablesGlobales();
+        db().Close();
+        core::base().DbDossier = dao::Database();
+    }
+    // The company `code` of the data folder open in place of SOC1, as the program has a company
+    // open: the same fiscal years, its own folder, preferences and task registry.
+    void ouvreAutreSociete(const QString& code)
+    {
+        vztest::ouvreDossierExercices(
+            donneesWin(), donnees() + u'/' + code + u'/' + core::schema::BaseDossier);
+        core::DossierOuvert& d = core::dossier();
+        d.CodeDossier = code;
+        d.RepDossier = donneesWin() + code + u'\\';
+        d.FichierIniSte = d.RepDossier + QStringLiteral("Ste.ini");
+        company::preferences().reinitialise();
+        ASSERT_TRUE(company::registre().InitTache());
+    }
     dao::Database& db() { return core::base().DbDossier; }
     void execute(const QString& sql) { db().Execute(sql, dao::dbFailOnError); }
     vb::Variant valeur(const QString& sql) { return core::ValeurRequete(sql); }
@@ -140,6 +161,30 @@ protected:
         EXPECT_TRUE(entry::EcritPiece(e, l));
         if (sortie) *sortie = l;
         return e;
+    }
+
+    // A voucher of `journal` at `date` written by the entry's writer: its lines (account, amount:
+    // positive a debit) each with `reference`, its label `libelle`.
+    void ecritPiece(const QString& journal, const vb::Variant& date,
+        const QList<QPair<QString, double>>& lignes, const QString& reference = QString(),
+        const QString& libelle = QString())
+    {
+        entry::EntetePiece e = entete(journal, date);
+        e.LibPiece = libelle;
+        QList<entry::LigneEcriture> l;
+        for (const auto& [c, m] : lignes)
+            l << ligne(c, m, reference);
+        ASSERT_TRUE(entry::EcritPiece(e, l));
+    }
+    // The first column of a statement's rows, as texts.
+    QStringList lignesRequete(const QString& sql)
+    {
+        QStringList l;
+        dao::Recordset rs = db().OpenRecordset(sql, dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            l << vb::CStr(rs(0).Value());
+        rs.Close();
+        return l;
     }
 
     double totalJournal(const QString& champ, const QString& code = QStringLiteral("VE"))

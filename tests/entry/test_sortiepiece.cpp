@@ -2,7 +2,9 @@
 // refused, or left unbalanced, by the journal's options E20, E21, E28 and E35.
 
 #include "company/preferences.h"
+#include "entry/lignes.h"
 #include "entry/sortiepiece.h"
+#include "platform/vb/format.h"
 #include "tests/entry/societe_ecritures.h"
 
 #include <gtest/gtest.h>
@@ -274,5 +276,42 @@ TEST_F(Sortie, UnePieceSansLignesPerdSonEntete)
     EXPECT_TRUE(ecran->boites().isEmpty());
     (void)p;
 }
+
+} // namespace
+
+namespace {
+
+// Lines dated one by one: the header takes the earliest of its date and the lines' dates.
+struct CasDateEntete
+{
+    const char* nom;
+    const char* entete;
+    QStringList cellules;
+    QString mois;
+    const char* attendue;
+};
+
+class DateEntete : public ::testing::TestWithParam<CasDateEntete>
+{
+};
+
+TEST_P(DateEntete, PrendLaPlusAncienneDesDates)
+{
+    const CasDateEntete& c = GetParam();
+    const vb::Variant d = entry::DateEnteteLignesDatees(vb::Variant(QString::fromLatin1(c.entete)), c.cellules, c.mois);
+    EXPECT_EQ(vb::Format(d, QStringLiteral("dd/mm/yyyy")), QString::fromLatin1(c.attendue));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lignes, DateEntete,
+    ::testing::Values(
+        // The example of the rule: lines on the 3rd and the 12th, the header on the 5th.
+        CasDateEntete { "LaLigneDuTroisPasseAvantLEnteteDuCinq", "05/03/2008", { "03/03/2008", "12/03/2008" }, {},
+            "03/03/2008" },
+        CasDateEntete { "DesLignesPlusTardivesLaissentLEntete", "05/03/2008", { "12/03/2008", "" }, {}, "05/03/2008" },
+        CasDateEntete { "UnJourSeLitDansLeMoisDeLEntete", "05/03/2008", { "2", "12" }, QStringLiteral("03/08"),
+            "02/03/2008" },
+        CasDateEntete { "UneCelluleInvalideNeComptePas", "05/03/2008", { "xx/03/2008", "" }, {},
+            "05/03/2008" }),
+    [](const ::testing::TestParamInfo<CasDateEntete>& i) { return std::string(i.param.nom); });
 
 } // namespace

@@ -120,6 +120,45 @@ TEST(FichiersECR, ChaqueChampALaPlaceQueLImportRelit)
         EXPECT_EQ(c.ligne->mid(c.debut - 1, c.longueur), c.attendu) << (c.ligne == &l1 ? 1 : 2) << ':' << c.debut;
 }
 
+// The amount each line gives the import: the company amount in a voucher of the company's currency
+// (whose lines keep no currency amount), the currency amount in a voucher of another currency, where
+// a rounding line of the company's currency alone keeps its currency amount of 0.
+TEST(FichiersECR, LeMontantDeLaLigneEstCeluiDeLaDeviseDeSaPiece)
+{
+    QTemporaryDir tmp;
+    const QString ecx = tmp.filePath(QStringLiteral("a.ecx"));
+    const auto ligne
+        = [](const char* compte, int sens, const char* montant, const char* reference) -> QByteArray {
+        return QByteArray("<LIGNE COMPTE=\"") + compte + "\" SENS=\"" + QByteArray::number(sens)
+            + "\" MONTANT=\" " + montant + "\" MONTANTREF=\" " + reference + "\"/>";
+    };
+    vztest::ecrit(ecx,
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><JOURNAL CODE=\"VE\">"
+        "<PIECE DEVISE=\"E\" COURSDEVISE=\"1\">"
+            + ligne("411000", 1, "0", "120.5") + ligne("706000", -1, "0", "120.5")
+            + "</PIECE><PIECE DEVISE=\"USD\" COURSDEVISE=\"1,25\">" + ligne("411000", 1, "100", "80")
+            + ligne("706000", -1, "100", "79.99") + ligne("471EURO", -1, "0", "0.01")
+            + "</PIECE></JOURNAL></ECX>\n");
+    QString raison;
+    ASSERT_TRUE(exchange::EcritFichiersECR(ecx, tmp.path(), &raison)) << raison.toStdString();
+    const QByteArray ve = vztest::contenu(tmp.filePath(QStringLiteral("ecr/ecrVE  .dat")));
+    constexpr int kLigne = exchange::kLongueurLigneECR + 2;
+    ASSERT_EQ(ve.size(), 5 * kLigne);
+    const struct
+    {
+        int ligne, debut;
+        const char* montant;
+    } cas[] = {
+        { 0, 84, "120,5" },
+        { 1, 104, "120,5" },
+        { 2, 84, "100" },
+        { 3, 104, "100" },
+        { 4, 104, "0" },
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(ve.mid(c.ligne * kLigne + c.debut - 1, 20).trimmed(), QByteArray(c.montant)) << c.ligne;
+}
+
 // A journal that comes back later in the file goes on in its own file, and a large file comes out
 // whole, line after line in order.
 TEST(FichiersECR, UnJournalQuiRevientContinueSonFichier)

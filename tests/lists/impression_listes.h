@@ -51,7 +51,11 @@ protected:
         i.Boutons = QStringLiteral("1,&Fermer,Ech,27");
         l->Init(i);
         EXPECT_TRUE(l->Charge());
-        if (!condition.isEmpty()) l->AddWherePrincipal(condition);
+        if (!condition.isEmpty()) {
+            // As an owner does: the permanent condition, then the reading with it.
+            l->AddWherePrincipal(condition);
+            l->AddWhere(QString());
+        }
         return l;
     }
 };

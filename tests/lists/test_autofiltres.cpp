@@ -71,4 +71,44 @@ TEST_F(AutoFiltre, LesDixPlusFrequentsEtLesDixPlusGrands)
     EXPECT_EQ(l->Caption(), QStringLiteral("Liste"));
 }
 
+// The conditions follow their columns: a column inserted before or moved keeps its condition
+// on its own field; a removed column's condition stops filtering, and the list shows every row
+// again from the first one.
+TEST_F(AutoFiltre, LesFiltresSuiventLeursColonnes)
+{
+    auto l = ouvre();
+    filtres.Applique(*l, 2, QStringLiteral("4"), vb::Variant(4));
+    filtres.InsereAutoFiltre(0);
+    EXPECT_EQ(filtres.choixColonne(3), QStringLiteral("4"));
+    EXPECT_EQ(filtres.choixColonne(2), QStringLiteral("Tous"));
+    filtres.DeplaceAutoFiltre(3, 1);
+    EXPECT_EQ(filtres.choixColonne(1), QStringLiteral("4"));
+    EXPECT_EQ(filtres.choixColonne(3), QStringLiteral("Tous"));
+    filtres.DeplaceAutoFiltre(0, 2);
+    EXPECT_EQ(filtres.choixColonne(0), QStringLiteral("4")) << "moved up as the column before it left";
+    ASSERT_TRUE(l->Positionne(2));
+    filtres.SupprimeAutoFiltre(*l, 1);
+    EXPECT_EQ(filtres.choixColonne(0), QStringLiteral("4")) << "a column after it went, not its own";
+    EXPECT_EQ(l->NbrTotal(), 4);
+    filtres.SupprimeAutoFiltre(*l, 0);
+    EXPECT_EQ(filtres.texte(), QString());
+    EXPECT_EQ(l->NbrTotal(), 6) << "the removed column filters no more";
+    EXPECT_EQ(l->ligneCourante(), 0);
+    EXPECT_EQ(vb::CStr(l->GetID()), QStringLiteral("401000")) << "from the first row";
+}
+
+// A formatted column offers its values as it shows them, and filters on the raw value.
+TEST_F(AutoFiltre, LesChoixSontFormatesEtLeFiltrePrendLaValeurBrute)
+{
+    auto l = ouvre();
+    l->SetFormatColonne(2, QStringLiteral("0.00"));
+    QList<vb::Variant> valeurs;
+    const QStringList choix = filtres.Choix(*l, 2, &valeurs);
+    EXPECT_EQ(choix.mid(3), QStringList({ "4,00", "5,00", "6,00" }));
+    filtres.Applique(*l, 2, choix.at(4), valeurs.at(1));
+    EXPECT_EQ(filtres.texte(), QStringLiteral("[PlanCp].[Classe]=5"));
+    EXPECT_EQ(l->NbrTotal(), 1);
+    EXPECT_EQ(filtres.choixColonne(2), QStringLiteral("5,00"));
+}
+
 } // namespace

@@ -22,6 +22,7 @@ struct CasTouche
     bool rechercheActive;
     bool glisse;
     Action attendue;
+    bool boiteVisible = true;
 };
 
 void PrintTo(const CasTouche& c, std::ostream* os)
@@ -37,7 +38,7 @@ TEST_P(ToucheListeTest, UneToucheVaAuBonDestinataire)
 {
     const CasTouche& c = GetParam();
     ClavierListe clavier;
-    EXPECT_EQ(clavier.ToucheBas(c.touche, c.shift, c.rechercheActive, c.glisse), c.attendue);
+    EXPECT_EQ(clavier.ToucheBas(c.touche, c.shift, c.rechercheActive, c.glisse, c.boiteVisible), c.attendue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, ToucheListeTest,
@@ -53,8 +54,27 @@ INSTANTIATE_TEST_SUITE_P(Cas, ToucheListeTest,
         CasTouche {
             "MajEntreeDansLaListeChercheLaSuivante", 13, kShiftMask, false, false, Action::ChercheSuivant },
         CasTouche { "EntreeDansLaListePresseSonBouton", 13, 0, false, false, Action::Liste },
-        CasTouche { "BasDansLaListe", 40, 0, false, false, Action::Liste }),
+        CasTouche { "BasDansLaListe", 40, 0, false, false, Action::Liste },
+        CasTouche { "MajFinActiveLaBoite", 35, kShiftMask, false, false, Action::ActiveRecherche },
+        CasTouche { "MajDebutActiveLaBoite", 36, kShiftMask, false, false, Action::ActiveRecherche },
+        CasTouche { "MajFinSansBoiteVaALaListe", 35, kShiftMask, false, false, Action::Liste, false },
+        CasTouche { "FinVaALaListe", 35, 0, false, false, Action::Liste },
+        CasTouche { "MajFinDansLaBoiteResteALaBoite", 35, kShiftMask, true, false, Action::Aucune },
+        CasTouche { "F1OuvreLAide", 112, 0, false, false, Action::Aide },
+        CasTouche { "F12ReactiveLaVue", 123, 0, false, false, Action::ReactiveVue },
+        CasTouche { "F12DansLaBoiteResteALaBoite", 123, 0, true, false, Action::Aucune }),
     [](const ::testing::TestParamInfo<CasTouche>& i) { return std::string(i.param.nom); });
+
+// A double click presses the Enter button only when the press before it was on a row.
+TEST(ClavierListe, LeDoubleClicNeValeQueSurUneLigne)
+{
+    ClavierListe clavier;
+    EXPECT_FALSE(clavier.DoubleClicSurLigne());
+    clavier.Clic(true);
+    EXPECT_TRUE(clavier.DoubleClicSurLigne());
+    clavier.Clic(false);
+    EXPECT_FALSE(clavier.DoubleClicSurLigne()) << "a press on the titles";
+}
 
 TEST(ClavierListe, MajOuCtrlSeulsSontRendusAuRelacherEtRienDAutre)
 {

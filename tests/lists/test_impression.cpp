@@ -4,6 +4,8 @@
 #include "core/schema.h"
 #include "installation/installation.h"
 #include "lists/impression.h"
+#include "print/etat.h"
+#include "print/services.h"
 #include "lists/liste.h"
 #include "platform/dao/constantes.h"
 #include "session/editions.h"
@@ -110,6 +112,48 @@ TEST_F(ImpressionTest, ImprimerLaListeGenereUnModeleImprimeEtLeSupprime)
     ASSERT_TRUE(ChargeVue(db(), QStringLiteral("LPC"), l->IDVue(), v));
     EXPECT_EQ(v.paramType, QStringLiteral("SYS_MODELE"));
     EXPECT_EQ(v.paramNum, 7);
+}
+
+// The print dialog as an owner's print button shows it: the answers of the test.
+class DialogueScript : public print::ServicesImpression
+{
+public:
+    bool SaisieParametresListe(print::TravailImpression& t, const dao::Recordset& vue) override
+    {
+        demandes << t.TypeEdition + u'/' + QString::number(t.NumEdition) + u'/' + (vue.isNothing() ? "-" : "vue");
+        if (!valide) return false;
+        t.ModeSortie = QStringLiteral("P");
+        t.NumEdition = 3;
+        t.Exemplaires = 2;
+        t.ParMoteur = true;
+        return true;
+    }
+    QStringList demandes;
+    bool valide = false;
+};
+
+// An owner's print button goes through the print dialog, on the list code's edition and the
+// view's model: cancelled, nothing is printed; validated, the job takes what was chosen.
+TEST_F(ImpressionTest, LeBoutonDuProprietairePasseParLeDialogueDImpression)
+{
+    DialogueScript dialogue;
+    print::etat().Services = &dialogue;
+    session::OuvreParamEdition();
+    auto l = ouvre();
+    print::TravailImpression travail;
+    travail.TypeEdition = QStringLiteral("LPC");
+    ImprimeListe(*l, travail);
+    EXPECT_TRUE(moteur.travaux.isEmpty()) << "cancelled";
+    EXPECT_EQ(dialogue.demandes, QStringList { QStringLiteral("LPC/7/vue") });
+    dialogue.valide = true;
+    print::TravailImpression autre;
+    autre.TypeEdition = QStringLiteral("LPC");
+    ImprimeListe(*l, autre);
+    print::etat().Services = nullptr;
+    ASSERT_EQ(moteur.travaux.size(), 1);
+    EXPECT_EQ(moteur.travaux.at(0).ModeSortie, QStringLiteral("P"));
+    EXPECT_EQ(moteur.travaux.at(0).NumEdition, 3);
+    EXPECT_EQ(moteur.travaux.at(0).Exemplaires, 2);
 }
 
 TEST_F(ImpressionTest, LeModeleSuivantPrendLePremierNumeroLibre)

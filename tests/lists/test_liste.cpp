@@ -190,6 +190,7 @@ TEST_F(ListeTest, LaConditionDuProprietaireEtLeFiltreSAjoutent)
 {
     auto l = ouvre();
     l->AddWherePrincipal(QStringLiteral("PlanCp.Classe = 4"));
+    l->AddWhere(QString());
     EXPECT_EQ(comptes(*l), QStringList({ "401000", "411000", "411DUP" }));
     QString from = QStringLiteral("PlanCp");
     const ResultatFiltre f
@@ -224,6 +225,40 @@ TEST_F(ListeTest, LeFiltreDuDialogueJointSaTableEtSeRetire)
     EXPECT_EQ(l->NbrTotal(), 5);
     EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable"));
     EXPECT_FALSE(l->GetRequeteRcs().contains(QStringLiteral("JOIN")));
+}
+
+// The owner's permanent condition replaces its own previous conditions and reads nothing by
+// itself; the next AddWhere adds to it.
+TEST_F(ListeTest, LaConditionPrincipaleRemplaceEtAttendLAddWhere)
+{
+    auto l = ouvre();
+    l->AddWhere(QStringLiteral("PlanCp.Solde > 10"));
+    EXPECT_EQ(comptes(*l), QStringList({ "411000", "411DUP" }));
+    l->AddWherePrincipal(QStringLiteral("PlanCp.Classe = 4"));
+    EXPECT_EQ(comptes(*l), QStringList({ "411000", "411DUP" })) << "nothing read yet";
+    l->AddWhere(QString());
+    EXPECT_EQ(comptes(*l), QStringList({ "401000", "411000", "411DUP" })) << "the previous condition went";
+    l->AddWhere(QStringLiteral("PlanCp.Solde > 50"));
+    EXPECT_EQ(comptes(*l), QStringList({ "411000" }));
+}
+
+// A key of two fields gives the two values of the row.
+TEST_F(ListeTest, UneCleDeDeuxChampsDonneSesDeuxValeurs)
+{
+    auto l = std::make_unique<Liste>();
+    InitListe i;
+    i.TypeVue = QStringLiteral("LPC");
+    i.Table = QStringLiteral("PlanCp");
+    i.SqlDefaut = QStringLiteral("SELECT PlanCp.Compte, PlanCp.Intitule, PlanCp.Classe FROM PlanCp ORDER BY PlanCp.Compte");
+    i.ChampsID = QStringList { QStringLiteral("Compte"), QStringLiteral("Classe") };
+    l->Init(i);
+    ASSERT_TRUE(l->Charge());
+    const QList<vb::Variant> id = l->GetIDValeurs();
+    ASSERT_EQ(id.size(), 2);
+    EXPECT_EQ(vb::CStr(id.at(0)), QStringLiteral("401000"));
+    EXPECT_EQ(vb::CLng(id.at(1)), 4);
+    l->Positionne(1, 1);
+    EXPECT_EQ(vb::CStr(l->GetIDValeurs().at(0)), QStringLiteral("607000"));
 }
 
 TEST_F(ListeTest, LesConditionsGardentGroupByEtTri)

@@ -367,6 +367,21 @@ void saisitFactureAuClavier(Poste& poste)
     EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
 }
 
+void lanceIntegration(Poste& poste, const QString& fichier)
+{
+    const QString assistant = QStringLiteral("FrmAssistantImport");
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Clôture"), QStringLiteral("Expert comptable"),
+            QStringLiteral("Intégration de régularisations") }));
+    ASSERT_TRUE(poste.attends(assistant)) << poste.etat().toStdString();
+    ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste.attendsTexte(
+        assistant, QStringLiteral("Titre(1)"), QStringLiteral("Sélection du fichier à importer")));
+    ASSERT_TRUE(poste.tape(fichier));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+}
+
 void ouvreImprimantesSurLaPremiere(Poste& poste)
 {
     const QString imp = QStringLiteral("frmImprimante");

@@ -119,6 +119,10 @@ void ligneSuivante(Poste& poste);
 // Home or Shift+End, no click on a cell. Balanced, ready for F2.
 void saisitFactureAuClavier(Poste& poste);
 
+// "Intégration de régularisations" from the closing menu's "Expert comptable": F2 to the file
+// page, the file's path typed, Tab, then F2 runs the check and the import.
+void lanceIntegration(Poste& poste, const QString& fichier);
+
 // The printers' window from the utilities ("Paramétrages Imprimantes"), its list's first printer
 // selected.
 void ouvreImprimantesSurLaPremiere(Poste& poste);

@@ -254,16 +254,7 @@ TEST_F(Parcours, UnLongExportInterrompuNeLaisseAucunFichier)
         ASSERT_EQ(f.write(t), t.size());
     }
     const QString assistant = QStringLiteral("FrmAssistantImport");
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
-        { QStringLiteral("Clôture"), QStringLiteral("Expert comptable"),
-            QStringLiteral("Intégration de régularisations") }));
-    ASSERT_TRUE(poste->attends(assistant)) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    ASSERT_TRUE(poste->attendsTexte(
-        assistant, QStringLiteral("Titre(1)"), QStringLiteral("Sélection du fichier à importer")));
-    ASSERT_TRUE(poste->tape(fichier));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_NO_FATAL_FAILURE(lanceIntegration(*poste, fichier));
     // The import writes every voucher (a few minutes at most).
     const QString fin = QStringLiteral("Import terminé : %1 écritures traitées, 0 rejets.").arg(2 * kPieces);
     ASSERT_TRUE(poste->attendsTexteLongtemps(assistant, QStringLiteral("Texte0(2)"), fin, 40))

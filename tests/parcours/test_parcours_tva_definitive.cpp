@@ -236,9 +236,10 @@ namespace {
         EXPECT_EQ(poste.texte(kRetour, QStringLiteral("SaiCA3AAINTRACOMMUNAUTAIRE18")), QStringLiteral("2"));
     }
 
-    // Page 2: the library brings the VAT collected (GL) but not the sales' base, which the user
-    // types (line 01 and line 08 at 19.6 %); the bakery sells in France, so its exports (DA) and
-    // intra-community deliveries (DC) stay empty.
+    // Page 2: the library brings the sale from the books, nothing typed: its base on line 01 and
+    // line 08 at 19.6 % (the services account of the standard chart is French at the normal rate),
+    // its VAT (GL); the bakery sells in France, so its exports (DA) and intra-community deliveries
+    // (DC) stay empty.
     void baseDesVentes(Poste& poste)
     {
         ASSERT_TRUE(poste.clique(kRetour, QStringLiteral("BtSuivant")));
@@ -247,13 +248,8 @@ namespace {
             const QString montant = poste.texte(kRetour, QString::fromLatin1(cellule)).trimmed();
             EXPECT_TRUE(montant.isEmpty() || montant == QLatin1String("0")) << cellule << " " << montant.toStdString();
         }
-        for (const auto& [cellule, montant] : { std::pair { "SaiCA3CA", "1000" }, { "SaiCA3FL", "1000" } }) {
-            ASSERT_TRUE(poste.clique(kRetour, QString::fromLatin1(cellule))) << poste.etat().toStdString();
-            ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
-            ASSERT_TRUE(poste.tape(QString::fromLatin1(montant)));
-            ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-        }
-        EXPECT_EQ(poste.texte(kRetour, QStringLiteral("SaiCA3FL")).trimmed(), QStringLiteral("1000"));
+        for (const char* cellule : { "SaiCA3CA", "SaiCA3FL" })
+            EXPECT_EQ(poste.texte(kRetour, QString::fromLatin1(cellule)).trimmed(), QStringLiteral("1000")) << cellule;
     }
 
     // "Imprimer document" in the return's window: a return passing every check opens the print
@@ -298,8 +294,8 @@ namespace {
 // completes the company's address and VAT number, the VAT settings take the tax office and the
 // quarterly regime. April's sale is entered; the wizard, from the first-declaration advice,
 // declares the second quarter; in the return's window the deposit day and month are chosen, the
-// VAT number completed with the SIRET's last five digits, the sales' base typed on page 2 (the
-// library brings only the VAT collected). "Imprimer document" prints the return and the stop
+// VAT number completed with the SIRET's last five digits; page 2 holds the sale's base (lines 01
+// and 08) and its VAT from the books, nothing typed. "Imprimer document" prints the return and the stop
 // letter to read them over: the pages carry the mark "EDITION NON AGRÉÉE", the letter the
 // company's address, and the return stays modifiable. Printed again as final, it is locked, its
 // sale marked; the wizard lists it as final, shows it again (page 2 skipped), locked, and prints

@@ -65,6 +65,18 @@ TEST_F(Droits, LeCatalogueDitMenusIconesEtExclusivite)
             143, 144, 145 }));
 }
 
+// The list window's buttons are declared under its list code: the window's name keys nothing.
+TEST_F(Droits, LesBoutonsDUneListeSuiventSonCodeDeListe)
+{
+    AppliqueDroitsUtilisateur(QStringLiteral("/15/"));
+    const QString type = TypeFenetreDroits(QStringLiteral("frmQORListe"), QStringLiteral("LPC"));
+    EXPECT_EQ(type, QStringLiteral("LPC"));
+    EXPECT_FALSE(BoutonAutorise(type, 4)) << "deleting an account needs option 15";
+    EXPECT_TRUE(BoutonAutorise(type, 3));
+    EXPECT_TRUE(BoutonAutorise(TypeFenetreDroits(QStringLiteral("FRMQORLISTE"), QStringLiteral("LJOURN")), 4));
+    EXPECT_EQ(TypeFenetreDroits(QStringLiteral("frmChoixSoc"), QString()), QStringLiteral("frmChoixSoc"));
+}
+
 TEST_F(Droits, UneRedeclarationGardeRefusEtBlocages)
 {
     AppliqueDroitsUtilisateur(QStringLiteral("/25/"));

@@ -13,6 +13,7 @@
 #include "vat/entretien.h"
 #include "vat/rubriques.h"
 
+#include <QDir>
 #include <QFile>
 #include <memory>
 #include <vector>
@@ -375,6 +376,74 @@ TEST_F(EntretienTVA, DeuxPostesQuiOuvrentUneAncienneSocieteEnMemeTempsLaMettentA
         (QStringList { QStringLiteral("HA|44562|9|9|-1|Vrai"), QStringLiteral("HB|44566|9|9|-1|Vrai"),
             QStringLiteral("HB|4456|9|0|-1|Vrai"), QStringLiteral("HB|4456|9|0|1|Faux") }));
     EXPECT_EQ(cle(), QStringLiteral("FAIT"));
+}
+
+// A company of the previous delivery: its rubrics still as delivered take the roots the set
+// gained (line 01 and the bases of the sales), those the user changed keep the user's; the
+// chart's accounts still as delivered get their VAT kind, an account the user changed or made
+// keeps its own, and a VAT account without base roots gets the delivered ones. Once only: a root
+// the user removes afterwards stays removed.
+TEST_F(EntretienTVA, LesRacinesLivreesRejoignentLesRubriquesResteesCommeLivrees)
+{
+    QDir().mkpath(donnees() + QStringLiteral("/programme"));
+    QFile::copy(QStringLiteral(VZ_RUBRIQUES_LIVREES), donnees() + QStringLiteral("/programme/") + vat::FichierRubriquesLivrees);
+    core::programme().RepProgramme = vztest::dossierWindows(donnees() + QStringLiteral("/programme")).chopped(1);
+    for (const char* code : { "CA", "DA", "FL", "FB", "HB" }) rubrique(QStringLiteral("CA3"), QString::fromLatin1(code));
+    const auto racine = [&](const char* rubrique, const char* r, int typeTaux, const char* cat, int sens, bool soustrait) {
+        execute(QStringLiteral("INSERT INTO LigneRubriqueTVA (CodeRubrique, Racine, TypeTaux, CategorieAV, Sens, ModeCumul) "
+                               "VALUES ('%1', '%2', %3, '%4', %5, %6)")
+                    .arg(QString::fromLatin1(rubrique), QString::fromLatin1(r))
+                    .arg(typeTaux)
+                    .arg(QString::fromLatin1(cat))
+                    .arg(sens)
+                    .arg(soustrait ? QStringLiteral("True") : QStringLiteral("False")));
+    };
+    // As delivered before: the bases of the intra-community acquisitions, the deductible VAT.
+    for (const char* r : { "6", "2" }) {
+        racine("FL", r, 1, "2", 1, false);
+        racine("FL", r, 1, "2", -1, true);
+        racine("FB", r, 2, "2", 1, false);
+        racine("FB", r, 2, "2", -1, true);
+    }
+    racine("HB", "44566", 9, "9", 1, false);
+    racine("HB", "44566", 9, "9", -1, true);
+    // The user's own: the exports of 7073, the reduced-rate sales of 7071.
+    racine("DA", "7073", 9, "4", -1, false);
+    racine("FB", "7071", 2, "0", -1, false);
+    // The chart as delivered before, an account the user marked export, one the user made.
+    compte(QStringLiteral("707000000"));
+    compte(QStringLiteral("706000000"), QStringLiteral("TypeTVA"), QStringLiteral("'4'"));
+    compte(QStringLiteral("707500000"));
+    compte(QStringLiteral("445200000"), QStringLiteral("TxTVA, TypeTVA, TvaTypeTaux"), QStringLiteral("19.6, '0', '1'"));
+    compte(QStringLiteral("445710000"), QStringLiteral("TxTVA, TypeTVA, TvaTypeTaux"), QStringLiteral("19.6, '0', '1'"));
+    execute(QStringLiteral("INSERT INTO PlanTva (Compte, Racine) VALUES ('445200000', '607100')"));
+
+    ASSERT_TRUE(vat::MiseAJourRubriquesTVA());
+    EXPECT_EQ(lignes(QStringLiteral("LigneRubriqueTVA"), QStringLiteral("CodeRubrique = 'CA'")),
+        (QStringList { QStringLiteral("CA|70|9|0|-1|Faux"), QStringLiteral("CA|70|9|0|1|Vrai") }));
+    EXPECT_EQ(nombre(QStringLiteral("LigneRubriqueTVA WHERE CodeRubrique = 'FL'")), 8);
+    EXPECT_EQ(nombre(QStringLiteral("LigneRubriqueTVA WHERE CodeRubrique = 'FL' AND Racine = '70' AND TypeTaux = 1 AND CategorieAV = '0'")), 2);
+    EXPECT_EQ(lignes(QStringLiteral("LigneRubriqueTVA"), QStringLiteral("CodeRubrique = 'DA'")),
+        (QStringList { QStringLiteral("DA|7073|9|4|-1|Faux") }));
+    EXPECT_EQ(nombre(QStringLiteral("LigneRubriqueTVA WHERE CodeRubrique = 'FB'")), 5);
+    EXPECT_EQ(nombre(QStringLiteral("LigneRubriqueTVA WHERE CodeRubrique = 'HB'")), 2);
+    EXPECT_EQ(lignes(QStringLiteral("PlanCP"), QStringLiteral("Compte LIKE '70*' OR Compte LIKE '4452*'")).size(), 4);
+    const auto genre = [&](const char* compte) {
+        return vb::CStr(valeur(QStringLiteral("SELECT TypeTVA & '/' & TvaTypeTaux FROM PlanCP WHERE Compte = '%1'")
+                                   .arg(QString::fromLatin1(compte))));
+    };
+    EXPECT_EQ(genre("707000000"), QStringLiteral("0/1"));
+    EXPECT_EQ(genre("706000000"), QStringLiteral("4/1"));
+    EXPECT_EQ(genre("707500000"), QStringLiteral("/1"));
+    EXPECT_EQ(genre("445200000"), QStringLiteral("2/1"));
+    EXPECT_EQ(lignes(QStringLiteral("PlanTva")),
+        (QStringList { QStringLiteral("445200000|607100|"), QStringLiteral("445710000|70|") }));
+    EXPECT_EQ(core::LitIniAux(vat::SectionEntretienTVA, vat::CleRacinesLivrees), QStringLiteral("FAIT"));
+
+    execute(QStringLiteral("DELETE * FROM LigneRubriqueTVA WHERE CodeRubrique = 'CA'"));
+    const QStringList avant = photo();
+    ASSERT_TRUE(vat::MiseAJourRubriquesTVA());
+    EXPECT_EQ(photo(), avant);
 }
 
 } // namespace

@@ -135,9 +135,12 @@ TEST_F(PreparationDonnees, LesTextesDUneLigneReviennentTelsQuels)
 
 TEST_F(PreparationDonnees, LeChiffreDAffairesSuitLesRacinesDesRubriquesDeLaCategorie)
 {
-    // Export (category 4) on 7061, both senses; intra-community (category 2) on 7062, sales only.
+    // Export (category 4) on 7061, both senses; intra-community (category 2) on 7062, sales only;
+    // each account marked with the kind of its sales.
     racineRubrique(QStringLiteral("E1"), QStringLiteral("7061"), "4", 0);
     racineRubrique(QStringLiteral("F2"), QStringLiteral("7062"), "2", 0);
+    execute(QStringLiteral("UPDATE PlanCP SET TypeTVA = '4' WHERE Compte = '706100'"));
+    execute(QStringLiteral("UPDATE PlanCP SET TypeTVA = '2' WHERE Compte = '706200'"));
     piece(QStringLiteral("VE"), { { "411000001", 300 }, { "706100", -200 }, { "706200", -100 } });
     piece(QStringLiteral("VE"), { { "411000001", -30 }, { "706100", 20 }, { "706200", 10 } },
         QStringLiteral("AV1"));
@@ -170,6 +173,7 @@ class SelectionsTVA : public SocieteTVA, public ::testing::WithParamInterface<Ca
 TEST_P(SelectionsTVA, LeReglageChangeLesLignesPrises)
 {
     racineRubrique(QStringLiteral("E1"), QStringLiteral("706"), "4", 0);
+    execute(QStringLiteral("UPDATE PlanCP SET TypeTVA = '4' WHERE Compte = '706000'"));
     piece(QStringLiteral("VE"), { { "411000001", 1196 }, { "706000", -1000 }, { "445790", -196 } });
     piece(QStringLiteral("OD"), { { "411000001", 119.6 }, { "706000", -100 }, { "445790", -19.6 } });
     piece(QStringLiteral("VE"), { { "411000001", 119.6 }, { "706000", -100 }, { "445790", -19.6 } },

@@ -1,6 +1,7 @@
 // The rubric set the program ships, as a new company gets it: what the ledger's sales bring to the
 // return through the preparation's two files and the return library's computation.
 
+#include "tests/vat/declaration_calculee.h"
 #include "tests/vat/societe_tva.h"
 #include "vat/preparation.h"
 #include "vat/rubriques.h"
@@ -25,24 +26,17 @@ protected:
     // The return of February 2008 as the library computes it from the files the preparation wrote.
     std::unique_ptr<vatreturn::TCalculTVA> declaration()
     {
-        auto calcul = std::make_unique<vatreturn::TCalculTVA>();
-        calcul->m_FichierDonnees = vat::EcritDonneesTVA(preparation(QStringLiteral("E"), QStringLiteral("02/08")));
-        calcul->m_FichierRubriques = vat::EcritRubriquesTVA();
-        calcul->CreateRubriques();
-        calcul->FillRubriques();
-        return calcul;
+        return vztest::declarationCalculee(preparation(QStringLiteral("E"), QStringLiteral("02/08")));
     }
     static double montant(const vatreturn::TCalculTVA& calcul, const char* rubrique)
     {
-        const vatreturn::TItemRubrique* r = calcul.GetRubriqueByIdLong(QStringLiteral("CA3") + QLatin1String(rubrique));
-        EXPECT_NE(r, nullptr) << rubrique;
-        return r ? r->GetAsDouble() : -1e9;
+        return vztest::montantCA3(calcul, rubrique);
     }
 };
 
-// A sale in France, and its credit note: only their VAT reaches the return (line 08), and the base
-// is line 01's, which the user completes; neither the exports (DA) nor the intra-community
-// deliveries (DC) take them, whatever the product account.
+// A sale in France, and its credit note: their base reaches line 01 and the base of line 08 (the
+// products have the normal rate type and no VAT kind, so French), their VAT the tax of line 08;
+// neither the exports (DA) nor the intra-community deliveries (DC) take them.
 TEST_F(RubriquesLivrees, UneVenteEnFranceNeVaNiAuxExportationsNiAuxLivraisonsIntracommunautaires)
 {
     compte(QStringLiteral("707000"));
@@ -53,8 +47,8 @@ TEST_F(RubriquesLivrees, UneVenteEnFranceNeVaNiAuxExportationsNiAuxLivraisonsInt
     EXPECT_EQ(montant(*calcul, "DA"), 0);
     EXPECT_EQ(montant(*calcul, "DC"), 0);
     EXPECT_EQ(montant(*calcul, "GL"), 176);
-    EXPECT_EQ(montant(*calcul, "CA"), 0);
-    EXPECT_EQ(montant(*calcul, "FL"), 0);
+    EXPECT_EQ(montant(*calcul, "CA"), 900);
+    EXPECT_EQ(montant(*calcul, "FL"), 900);
 }
 
 } // namespace

@@ -521,33 +521,11 @@ protected:
         calcul->m_FichierDonnees = donnees;
         calcul->FillRubriques();
     }
-    // The shipped set with the roots this company gave its own accounts of exports (7073, both
-    // senses, credit notes subtracted) and intra-community deliveries (7072, sales), as the
-    // roots window saves them.
-    QString RubriquesDeLEntreprise()
-    {
-        QByteArray xml = vztest::contenu(QStringLiteral(VZ_SOURCES "/resources/tva/rubriques-2008.xml"));
-        const std::pair<QByteArray, QByteArray> racines[] = {
-            { "<RUBRIQUE CODE=\"DA\" LIBELLE=\"Exportations hors CE\" TYPE=\"V\" VISIBLE=\"1\" />",
-                "<RUBRIQUE CODE=\"DA\" LIBELLE=\"Exportations hors CE\" TYPE=\"V\" VISIBLE=\"1\">"
-                "<LIGNE COMPTE=\"7073\" TYPETAUX=\"9\" CATEGORIEAV=\"4\" SENS=\"-1\" TYPECUMUL=\"1\" />"
-                "<LIGNE COMPTE=\"7073\" TYPETAUX=\"9\" CATEGORIEAV=\"4\" SENS=\"1\" TYPECUMUL=\"-1\" /></RUBRIQUE>" },
-            { "<RUBRIQUE CODE=\"DC\" LIBELLE=\"Livraisons intracommunautaires\" TYPE=\"V\" VISIBLE=\"1\" />",
-                "<RUBRIQUE CODE=\"DC\" LIBELLE=\"Livraisons intracommunautaires\" TYPE=\"V\" VISIBLE=\"1\">"
-                "<LIGNE COMPTE=\"7072\" TYPETAUX=\"9\" CATEGORIEAV=\"2\" SENS=\"-1\" TYPECUMUL=\"1\" /></RUBRIQUE>" },
-        };
-        for (const auto& [livree, entreprise] : racines) {
-            EXPECT_EQ(xml.count(livree), 1) << livree.constData();
-            xml.replace(livree, entreprise);
-        }
-        const QString fichier = dir.filePath(QStringLiteral("rubriques-entreprise.xml"));
-        vztest::ecrit(fichier, xml);
-        return fichier;
-    }
     void RemplitTrimestre()
     {
-        // Exports on 707300, intra-community deliveries on 707200.
-        Remplit(QStringLiteral(VZ_TVA_DONNEES "/controle-trimestre-2008.xml"), RubriquesDeLEntreprise());
+        // Exports on 707300, intra-community deliveries on 707200: the shipped roots of the
+        // class 7 take them by the kind their rows carry.
+        Remplit(QStringLiteral(VZ_TVA_DONNEES "/controle-trimestre-2008.xml"));
         // What the user completes on the form: the deposit date, and the bases of the sales in
         // France, which the ledger's VAT accounts do not give.
         Pose({ { "CA3AADEPOTJOUR", "19" }, { "CA3AADEPOTMOIS", "JUIL" }, { "CA3FL", "18500" },

@@ -3,6 +3,7 @@
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/numeroserreur.h"
+#include "vat/rubriques.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,8 +82,10 @@ const QList<CompteStandard>& PlanStandard()
         { "445661", "TVA déductible sur biens et services 19,6 %", "", 19.6 },
         { "445662", "TVA déductible sur biens et services 5,5 %", "", 5.5, true },
         { "445670", "Crédit de TVA à reporter", "LN" },
+        { "445680", "Autre TVA à déduire" },
         { "445710", "TVA collectée 19,6 %", "", 19.6 },
         { "445712", "TVA collectée 5,5 %", "", 5.5, true },
+        { "445750", "TVA antérieurement déduite à reverser" },
         { "445800", "TVA à régulariser ou en attente" },
         { "447000", "Autres impôts, taxes et versements assimilés", "LN" },
         { "455000", "Associés - comptes courants", "LN" },
@@ -106,6 +109,7 @@ const QList<CompteStandard>& PlanStandard()
         { "606300", "Fournitures d'entretien et petit équipement" },
         { "606400", "Fournitures administratives" },
         { "607000", "Achats de marchandises" },
+        { "607200", "Achats intracommunautaires" },
         { "609000", "Rabais, remises et ristournes obtenus sur achats" },
         { "611000", "Sous-traitance générale" },
         { "613200", "Locations immobilières" },
@@ -150,6 +154,9 @@ const QList<CompteStandard>& PlanStandard()
         { "701000", "Ventes de produits finis" },
         { "706000", "Prestations de services" },
         { "707000", "Ventes de marchandises" },
+        { "707100", "Ventes de marchandises 5,5 %" },
+        { "707200", "Ventes de marchandises à l'export" },
+        { "707300", "Livraisons intracommunautaires" },
         { "708500", "Ports et frais accessoires facturés" },
         { "709000", "Rabais, remises et ristournes accordés" },
         { "713000", "Variation des stocks (en-cours de production, produits)" },
@@ -193,7 +200,7 @@ namespace {
     {
         switch (type) {
         case 'A':
-            return QStringLiteral("20,21,22,23,24,25,30,31,32,33,34,35,36,37,38,40,4452,44562,44566,45,471,6");
+            return QStringLiteral("20,21,22,23,24,25,30,31,32,33,34,35,36,37,38,40,4452,44562,44566,44568,44575,45,471,6");
         case 'V':
             return QStringLiteral("41,4457,471,7");
         default:
@@ -201,7 +208,10 @@ namespace {
         }
     }
 
-    void ecritComptes(dao::Database& db)
+} // namespace
+
+void EcritPlanStandard(dao::Database& db)
+{
     {
         dao::Recordset plan = db.OpenRecordset(QStringLiteral("PlanCP"), dao::dbOpenTable);
         dao::Recordset tiers = db.OpenRecordset(QStringLiteral("PlanTiers"), dao::dbOpenTable);
@@ -225,6 +235,10 @@ namespace {
                 plan(QStringLiteral("TypeTVA")) = QStringLiteral("0");
                 plan(QStringLiteral("TvaTypeTaux")) = c.tauxReduit ? QStringLiteral("2") : QStringLiteral("1");
             }
+            if (const auto v = vat::ValeursTvaLivreesDe(compte)) {
+                plan(QStringLiteral("TypeTVA")) = v->categorie;
+                plan(QStringLiteral("TvaTypeTaux")) = v->typeTaux;
+            }
             plan.Update();
             // Customers, suppliers and the other third parties of class 4 keep their details.
             if (compte.startsWith(QLatin1String("40")) || compte.startsWith(QLatin1String("41"))) {
@@ -236,8 +250,15 @@ namespace {
         tiers.Close();
         plan.Close();
     }
-
-} // namespace
+    dao::Recordset racines = db.OpenRecordset(QStringLiteral("PlanTva"), dao::dbOpenTable);
+    for (const vat::RacineTvaLivree& r : vat::RacinesTvaLivrees()) {
+        racines.AddNew();
+        racines(QStringLiteral("Compte")) = r.compte;
+        racines(QStringLiteral("Racine")) = r.racine;
+        racines.Update();
+    }
+    racines.Close();
+}
 
 core::schema::Registre AvecContenuStandard(const core::schema::Registre& registre)
 {
@@ -269,7 +290,7 @@ void CreeBaseStandard(const QString& chemin, const core::schema::Registre& regis
     core::schema::CreeBase(chemin, *dossier);
     dao::Database db = dao::DBEngine().OpenDatabase(chemin);
     try {
-        ecritComptes(db);
+        EcritPlanStandard(db);
     } catch (const vb::Erreur&) {
         db.Close();
         throw;

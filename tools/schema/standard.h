@@ -8,6 +8,10 @@
 
 #include <QString>
 
+namespace dao {
+class Database;
+}
+
 namespace structure {
 
 inline const QString BaseStandard = QStringLiteral("STANDARD.MDB");
@@ -15,7 +19,9 @@ inline const QString BaseStandard = QStringLiteral("STANDARD.MDB");
 // One account of the standard chart. `options` holds letters: "L" lettering, "E" due dates,
 // "A" analytic split, "C" cumulable, "N" unlettered entries carried forward in detail, "P"
 // unreconciled entries carried forward in detail, "Q" quantities. `taux` is the rate of a VAT
-// account and `tauxReduit` marks a reduced rate.
+// account and `tauxReduit` marks a reduced rate. The VAT kind and rate type the return sorts an
+// account's amounts by, and the roots of a VAT account's bases, are the delivered rubric set's
+// (vat::ComptesTvaLivres, vat::RacinesTvaLivrees).
 struct CompteStandard
 {
     const char* compte;
@@ -47,6 +53,9 @@ core::schema::Registre AvecContenuStandard(const core::schema::Registre& registr
 // Makes `chemin` (replaced when it exists) from the company database's declared structure and
 // its standard content, and fills it with the standard chart. Errors reach the caller (vb::Erreur).
 void CreeBaseStandard(const QString& chemin, const core::schema::Registre& registre);
+// Writes the standard chart (PlanCP, PlanTiers, PlanTva) into an open company database that holds
+// none of its accounts.
+void EcritPlanStandard(dao::Database& db);
 // Makes STANDARD.MDB in `dossier` (a Linux folder) aside and puts it in place whole, so that nobody
 // opens a half-made base; unless `remplace`, an existing one is kept. True when it made it.
 bool CreeBaseStandardEnPlace(const QString& dossier, const core::schema::Registre& registre, bool remplace);

@@ -18,20 +18,26 @@
 //                        killed at its N-th step (0: never): a call of the window's services, a
 //                        box, a step of a folder swap; answers OK or ECHEC and the steps counted
 //   restaure N D         the same for a restore from the archive in D
+//   marque CHEMIN        takes the mark of a work at that path (Linux) and holds it (answers OK or
+//                        ECHEC)
+//   sauvegarde-renommage N D, restaure-renommage N D
+//                        the same, the process killed just before its N-th rename of a file or
+//                        folder (the platform's rename)
 // Arguments: the machine root (Linux) and the data folder (Windows form, with its "\").
 
+#include "tests/support/aide.h"
 #include "company/methodessauvegarde.h"
-#include "company/sauvegarde.h"
-#include "company/reservations.h"
 #include "company/poste.h"
 #include "company/preferences.h"
+#include "company/reservations.h"
+#include "company/sauvegarde.h"
 #include "company/taches.h"
 #include "company/transaction.h"
-#include "core/etat.h"
 #include "core/ecranscript.h"
+#include "core/etat.h"
 #include "platform/win/machine.h"
+#include "platform/win/renommage.h"
 #include "tests/company/fermeture.h"
-#include "tests/support/aide.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -45,9 +51,15 @@ namespace {
 // Counts the steps of a backup or restore, and kills the process at the one asked for.
 int etapes = 0;
 int tueA = 0;
-void pas()
+// What is counted: the steps, or the renames only.
+bool parRenommage = false;
+void compte()
 {
     if (++etapes == tueA) ::raise(SIGKILL);
+}
+void pas()
+{
+    if (!parRenommage) compte();
 }
 
 class FenetreTuee : public company::FenetreSauvegarde
@@ -159,16 +171,26 @@ int main(int argc, char** argv)
             for (int i = 1; i <= n; ++i)
                 company::PutPref(prefixe + QString::number(i), QString::number(i));
             repond(QStringLiteral("OK"));
-        } else if (commande == QLatin1String("sauvegarde") || commande == QLatin1String("restaure")) {
+        } else if (commande == QLatin1String("marque")) {
+            static std::optional<win::MarqueTravail> marque;
+            std::optional<win::MarqueTravail> prise = win::MarqueTravail::prend(argument, false);
+            if (prise) marque.emplace(std::move(*prise));
+            repond(prise ? QStringLiteral("OK") : QStringLiteral("ECHEC"));
+        } else if (commande.startsWith(QLatin1String("sauvegarde"))
+            || commande.startsWith(QLatin1String("restaure"))) {
             etapes = 0;
             tueA = argument.section(QLatin1Char(' '), 0, 0).toInt();
+            parRenommage = commande.endsWith(QLatin1String("-renommage"));
+            win::definitArretRenommage([](const QString&, const QString&) {
+                if (parRenommage) compte();
+            });
             const QString dossier = argument.section(QLatin1Char(' '), 1);
             company::controleDroits().SansControleDroits = true;
             FenetreTuee fenetre;
             // "Oui" to the question on the archive there; every other box closed.
             ecran.videReponses();
             ecran.reponds(QStringLiteral("Oui"));
-            const bool ok = commande == QLatin1String("sauvegarde")
+            const bool ok = commande.startsWith(QLatin1String("sauvegarde"))
                 ? company::SauvegardeStandard(fenetre, dossier, true, false)
                 : company::RestaurationStandard(fenetre, dossier, true, false);
             repond((ok ? QStringLiteral("OK ") : QStringLiteral("ECHEC ")) + QString::number(etapes));

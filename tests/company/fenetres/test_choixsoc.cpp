@@ -118,6 +118,42 @@ TEST_F(ChoixSocTest, SeulsLesDossiersDeSocieteSontListes)
     EXPECT_EQ(core::EntreesDossiers(true).size(), 2);
 }
 
+// A folder that holds company files but cannot be opened shows with the reason; choosing it
+// says why and opens nothing. Folders of other things stay out.
+TEST_F(ChoixSocTest, UnDossierQuiNePeutSOuvrirEstListeAvecSaRaison)
+{
+    deuxSocietes();
+    societe(QStringLiteral("SANSSTE"), QByteArray());
+    societe(QStringLiteral("VIDE"), "\r\nsuite\r\n");
+    societe(QStringLiteral("SANSBASE"), "Sans base\r\n", false);
+    QDir(donnees()).mkpath(QStringLiteral("FIC"));
+    ecrit(donnees() + QStringLiteral("/FIC/Fax1.pcx"), "image");
+    frmChoixSoc& f = ouvre();
+    QStringList lignes;
+    for (int i = 0; i < f.LstSoc.ListCount(); ++i)
+        lignes << f.LstSoc.List(i);
+    EXPECT_EQ(lignes,
+        (QStringList { QStringLiteral("DEMO    \tDémonstration SA"),
+            QStringLiteral("SANSBASE\t[Dossier illisible : base VUREZO.mdb absente]"),
+            QStringLiteral("SANSSTE \t[Dossier illisible : fichier Ste.Dat absent]"),
+            QStringLiteral("SOC1    \tBoulangerie Martin"),
+            QStringLiteral("VIDE    \t[Dossier illisible : nom de la société illisible dans Ste.Dat]") }));
+    // The other lists of companies (copy, consolidation) keep only what opens, as before.
+    EXPECT_EQ(core::EntreesDossiers(false).size(), 3);
+
+    f.LstSoc.ListIndex(2);
+    pilote->clique(f.Bouton(1));
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites()[0].texte,
+        QStringLiteral(
+            "Le dossier SANSSTE ne peut pas être ouvert :\nfichier Ste.Dat absent.\n\nRestaurez-le à partir "
+            "d'une sauvegarde, ou supprimez-le."));
+    EXPECT_TRUE(core::dossier().CodeDossier.isEmpty());
+    EXPECT_EQ(nombre(QStringLiteral("-1")), 0);
+    EXPECT_TRUE(services.appels.isEmpty());
+    EXPECT_NE(pilote->fenetre(QStringLiteral("frmChoixSoc")), nullptr);
+}
+
 TEST_F(ChoixSocTest, AncienSchemaDesCodesADeuxCaracteres)
 {
     core::programme().LgCodeDossier = 2;

@@ -5,6 +5,8 @@
 // registered by name as the program registers them.
 
 #include "deferred/fenetres/enregistrement.h"
+#include "editions/fenetres/criteresfenetre.h"
+#include "grid/fenetres/frmscrollparam.h"
 #include "session/commandes.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
@@ -20,6 +22,10 @@ protected:
         execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, TxTVA) VALUES ('445660', 'TVA déductible', 20)"));
         execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, TxTVA) VALUES ('445710', 'TVA collectée', 20)"));
         deferred::enregistreFenetres();
+        // The selection window of the criteria ("&Filtres;F6") and the grid's complement
+        // ("&Compl.;F6"), as the program registers them.
+        editions::enregistreFenetres();
+        grid::enregistreFenetres();
     }
     void TearDown() override
     {

@@ -1,6 +1,10 @@
 // The re-imputation window, driven as a user drives it.
 
+#include "core/fenetres/periodes.h"
 #include "deferred/fenetres/frmreimpute.h"
+#include "lists/fenetres/frmfiltre.h"
+#include "lists/fenetres/frmlistechamps.h"
+#include "lists/requete.h"
 #include "tests/deferred/fenetres/societe_fenetres_differees.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +87,95 @@ TEST_F(FenetreReimputation, LesSixFacesOntLeurLegendeEtLeursCadres)
         EXPECT_EQ(f.Bouton(2).Visible(), !c.correct) << c.legende;
         pilote->clique(f.Bouton(0));
     }
+}
+
+// "&Filtres;F6" opens the selection window of the window's criteria; its condition restricts the
+// run: only the entry the filter names leaves the wrong account.
+TEST_F(FenetreReimputation, LeFiltreRestreintLaReimputation)
+{
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('411100', 'Clients export')"));
+    pieceVT(vb::DateSerial(2008, 2, 12), QStringLiteral("FA0101"));
+    const QString numero
+        = vb::CStr(valeur(QStringLiteral("SELECT Numero FROM Ecritures WHERE Compte = '411000' AND Reference = 'FA0101'")));
+    auto& f = ouvre<deferred::FrmReimpute>(QStringLiteral("FrmReimpute"), { 0, 1 });
+    ASSERT_FALSE(numero.isEmpty());
+    EXPECT_EQ(f.Bouton(4).ToolTipText(), QStringLiteral("Autres Filtres "));
+    saisitCodes(f, QStringLiteral("411000"), QStringLiteral("411100"));
+    bool filtreOuvert = false;
+    pilote->quandAffichee(QStringLiteral("FrmFiltre"), [&](forms::Form& w) {
+        filtreOuvert = true;
+        auto& filtre = dynamic_cast<lists::FrmFiltre&>(w);
+        pilote->quandAffichee(QStringLiteral("frmListeChamps"), [this](forms::Form& choix) {
+            auto& c = dynamic_cast<lists::frmListeChamps&>(choix);
+            for (int i = 0; i < c.lstChamps.ListCount(); ++i)
+                if (c.lstChamps.List(i).endsWith(QStringLiteral(".Numero"))) c.lstChamps.ListIndex(i);
+            pilote->touche(forms::vbKeyReturn);
+        });
+        filtre.ChoisitChampLigne(0);
+        filtre.Combo(0).ListIndex(lists::OperateursFiltre().indexOf(QStringLiteral("=")));
+        pilote->saisit(filtre.txtFiltre(4), numero);
+        pilote->touche(forms::vbKeyTab);
+        pilote->clique(filtre.Bouton(1));
+    });
+    pilote->touche(forms::vbKeyF2 + 4);
+    forms::DoEvents();
+    ASSERT_TRUE(filtreOuvert);
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->messages().reponds(1);
+    pilote->clique(f.Bouton(1));
+    EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM Ecritures WHERE Compte = '411100'"))), 1)
+        << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Reference FROM Ecritures WHERE Compte = '411100'"))), QStringLiteral("FA0101"));
+    EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM Ecritures WHERE Compte = '411000'"))), 1);
+    pilote->clique(f.Bouton(0));
+}
+
+// Leaving a code field checks it: an empty field, a journal closed for the whole fiscal years.
+TEST_F(FenetreReimputation, LaSortieDUnCodeLeControle)
+{
+    execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto, DernMoisClot) VALUES ('VC', 'Ventes closes', 'V', 'M', #12/31/2008#)"));
+    auto& f = ouvre<deferred::FrmReimpute>(QStringLiteral("FrmReimpute"), { 0, 0 });
+    pilote->focus(f.Saisie(deferred::FrmReimpute::ChampErrone));
+    pilote->touche(forms::vbKeyTab);
+    forms::DoEvents();
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Vous devez renseigner cette zone."));
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f.Saisie(deferred::FrmReimpute::ChampErrone));
+    pilote->saisit(f.Saisie(deferred::FrmReimpute::ChampErrone), QStringLiteral("VC"));
+    pilote->touche(forms::vbKeyTab);
+    forms::DoEvents();
+    ASSERT_EQ(pilote->messages().boites().size(), 2);
+    EXPECT_EQ(pilote->messages().boites().at(1).texte, QStringLiteral("Ce journal est clôturé. Vous ne pouvez pas modifier ses écritures."));
+    pilote->clique(f.Bouton(0));
+}
+
+// F4 on a date opens the period pop-up of the two dates, which goes with the window.
+TEST_F(FenetreReimputation, F4SurUneDateOuvreLesPeriodes)
+{
+    struct PopupPeriode
+    {
+        PopupPeriode()
+        {
+            core::installeFenetrePeriode([this](core::EnregistrementPeriode&) {
+                ++ouvertures;
+                fenetre.Show();
+                return &fenetre;
+            });
+        }
+        ~PopupPeriode() { core::installeFenetrePeriode(nullptr); }
+        forms::Form fenetre { QStringLiteral("FrmPeriode") };
+        int ouvertures = 0;
+    } popup;
+    auto& f = ouvre<deferred::FrmReimpute>(QStringLiteral("FrmReimpute"), { 0, 0 });
+    pilote->focus(f.Saisie(deferred::FrmReimpute::ChampDu));
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    EXPECT_TRUE(core::PeriodeOuverte(f));
+    EXPECT_EQ(popup.ouvertures, 1);
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    pilote->clique(f.Bouton(0));
+    EXPECT_FALSE(popup.fenetre.Loaded()) << "the pop-up goes with its window";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "company/preferences.h"
 #include "core/valeurs.h"
 #include "deferred/fenetres/frmsaisiesimple.h"
+#include "dialogs/fenetres/frmmemo.h"
+#include "tests/support/popup.h"
 #include "tests/deferred/fenetres/societe_fenetres_differees.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +212,88 @@ TEST_F(FenetreSaisieDifferee, LaTresorerieTientSesSoldes)
     pilote->clique(f.Bouton(1));
     EXPECT_EQ(nombre(QStringLiteral("EcrSimple WHERE Journal = 'BQ'")), 2);
     pilote->clique(f.Bouton(0));
+}
+
+// "&Compl.;F6" opens the grid's complement on the current line; "&Note;F12" edits the window's
+// note in the memo window, kept while the window stays open, its button showing it holds text.
+TEST_F(FenetreSaisieDifferee, F6OuvreLeComplementDeLaLigne)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    tape(f, QStringLiteral("REF"), QStringLiteral("FA7"));
+    bool ouvert = false;
+    pilote->quandAffichee(QStringLiteral("FrmScrollParam"), [&](forms::Form&) {
+        ouvert = true;
+        pilote->touche(forms::vbKeyEscape);
+    });
+    pilote->touche(forms::vbKeyF2 + 4);
+    forms::DoEvents();
+    EXPECT_TRUE(ouvert);
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+}
+
+TEST_F(FenetreSaisieDifferee, LaNoteF12EstGardeeTantQueLaFenetreEstOuverte)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    EXPECT_EQ(f.Bouton(9).ToolTipText(), QStringLiteral("Note"));
+    pilote->pendantModal([&](forms::Form& m) {
+        auto& memo = static_cast<dialogs::frmMemo&>(m);
+        EXPECT_TRUE(memo.txtMemo.Text().isEmpty());
+        pilote->saisit(memo.txtMemo, QStringLiteral("Relancer le fournisseur"));
+        pilote->touche(forms::vbKeyF2);
+    });
+    pilote->touche(forms::vbKeyF12);
+    forms::DoEvents();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(f.Bouton(9).Image(), 9);
+    QString relue;
+    pilote->pendantModal([&](forms::Form& m) {
+        relue = static_cast<dialogs::frmMemo&>(m).txtMemo.Text();
+        pilote->touche(forms::vbKeyEscape);
+    });
+    pilote->touche(forms::vbKeyF12);
+    forms::DoEvents();
+    EXPECT_EQ(relue, QStringLiteral("Relancer le fournisseur"));
+}
+
+// A click on the grid while no journal is chosen says so; an
+// unknown code in the treasury window is refused by name.
+TEST_F(FenetreSaisieDifferee, UnClicSurLaGrilleSansJournalLeDemande)
+{
+    auto& f = ouvre<deferred::FrmSaisieSimple>(QStringLiteral("FrmSaisieSimple"), { 0 });
+    pilote->cliqueEn(f.picture1, 40, 40);
+    forms::DoEvents();
+    // The journal field left empty says so too, as it does whatever takes the focus.
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->messages().boites().last().texte, QStringLiteral("Vous devez saisir un journal !"));
+    EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Attention"));
+}
+
+TEST_F(FenetreSaisieDifferee, UnJournalInconnuEnTresorerieEstRefuse)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimpleTres"), {}, QStringLiteral("ZZ"));
+    ASSERT_EQ(pilote->messages().boites().size(), 1) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Ce journal n'existe pas."));
+    EXPECT_TRUE(f.Saisie(0).Text().isEmpty());
+}
+
+// F4 in an account cell opens the accounts list restricted by the journal's filter of that column
+// (a purchase journal without roots: suppliers only for the TTC account).
+TEST_F(FenetreSaisieDifferee, F4SurLeCompteTtcListeLesComptesDuFiltreDuJournal)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    for (int i = 0; i < 20 && f.grille().Curcol() != QLatin1String("COMPTE"); ++i)
+        pilote->touche(forms::vbKeyReturn);
+    ASSERT_EQ(f.grille().Curcol(), QStringLiteral("COMPTE"));
+    // A short list drops down under the cell; Down then Enter would take the second account of
+    // an unfiltered chart.
+    vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(f.grille().CurLig(), QStringLiteral("COMPTE"))), QStringLiteral("401000"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "entry/colonnes.h"
 #include "grid/scroll.h"
 #include "platform/forms/pilote.h"
+#include "session/acces.h"
 #include "session/droits.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
@@ -103,6 +104,78 @@ TEST_F(LignesFenetre, UneLigneVideeEstSupprimeeApresSaQuestion)
     pilote->touche(forms::vbKeyDown);
     forms::DoEvents();
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
+}
+
+// "&Suppr.;F10" on a line whose account is lettered by hand, on this very workstation, is
+// refused and the line stays; once the lettering is over, the same key deletes it.
+TEST_F(LignesFenetre, F10RefuseLaLigneDUnCompteEnLettrageManuel)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    tape(f, colonne::Compte, QStringLiteral("411000"));
+    tape(f, colonne::Debit, QStringLiteral("50"));
+    ligneSuivante(f);
+    ASSERT_EQ(nombre(QStringLiteral("Ecritures")), 1);
+    pilote->touche(forms::vbKeyUp);
+    ASSERT_EQ(f.grille().CurLig(), 1);
+    ASSERT_TRUE(session::VerifAccesPosteContexte(41, QStringLiteral("411000")).isEmpty());
+    pilote->touche(forms::vbKeyF10);
+    forms::DoEvents();
+    ASSERT_EQ(pilote->messages().boites().size(), 1) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Suppression refusée"));
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 1);
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Compte)), QStringLiteral("411000"));
+
+    session::LibereOptionContexte(41, QStringLiteral("411000"));
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->touche(forms::vbKeyF10);
+    forms::DoEvents();
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
+}
+
+// A voucher whose lines were all deleted is left through the voucher deletion: its question is
+// asked, and a voucher declared for VAT is refused and kept.
+class PieceSansLigne : public LignesFenetre
+{
+protected:
+    // The voucher's only line typed, stored, then deleted with F10.
+    frmEcri& pieceVidee()
+    {
+        frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+        tape(f, colonne::Compte, QStringLiteral("411000"));
+        tape(f, colonne::Debit, QStringLiteral("50"));
+        ligneSuivante(f);
+        pilote->touche(forms::vbKeyUp);
+        pilote->messages().reponds(QStringLiteral("Oui"));
+        pilote->touche(forms::vbKeyF10);
+        forms::DoEvents();
+        EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
+        EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 1);
+        return f;
+    }
+};
+
+TEST_F(PieceSansLigne, EstSupprimeeApresLaQuestionDeLaPiece)
+{
+    frmEcri& f = pieceVidee();
+    const qsizetype avant = pilote->messages().boites().size();
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->focus(f.Saisie(frmEcri::ChampJournal));
+    forms::DoEvents();
+    ASSERT_EQ(pilote->messages().boites().size(), avant + 1) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Suppression d'une pièce"));
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 0);
+}
+
+TEST_F(PieceSansLigne, DeclareeEnTvaResteEtLeDit)
+{
+    frmEcri& f = pieceVidee();
+    execute(QStringLiteral("UPDATE EcrEnt SET DeclarationTVA = 'T0308'"));
+    const qsizetype avant = pilote->messages().boites().size();
+    pilote->focus(f.Saisie(frmEcri::ChampJournal));
+    forms::DoEvents();
+    ASSERT_EQ(pilote->messages().boites().size(), avant + 1) << textesBoites().join(u'|').toStdString();
+    EXPECT_TRUE(textesBoites().last().contains(QStringLiteral("déclarée en TVA"))) << textesBoites().last().toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 1);
 }
 
 } // namespace

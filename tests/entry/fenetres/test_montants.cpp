@@ -1,6 +1,7 @@
 // Amounts in the entry window: a purchase model with VAT applied from the model list, its lines
 // computed from their formulas as the cursor goes through them, as a new user enters an invoice.
 
+#include "core/ini.h"
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
 #include "grid/scroll.h"
@@ -59,6 +60,49 @@ TEST_F(MontantsFenetre, UnModeleDAchatCalculeLaTvaEtLeSoldeDuFournisseur)
     EXPECT_EQ(f.cellules().nbLignesModele, 0);
     EXPECT_EQ(f.grille().GetCol(colonne::Ref)->Format, formatReference);
     EXPECT_EQ(formatReference, QStringLiteral("8;M;R;S"));
+}
+
+// A line deleted inside the model's block takes its model line with it: the supplier's line that
+// moves up keeps its own account, side and formula instead of taking the deleted VAT line's.
+TEST_F(MontantsFenetre, UneLigneDuModeleSupprimeeEmporteSaLigneDeModele)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    f.PieceAuto(QStringLiteral("ACH"));
+    forms::DoEvents();
+    tape(f, colonne::Debit, QStringLiteral("1000"));
+    for (int i = 0; i < 40 && f.grille().CurLig() < 2; ++i)
+        pilote->touche(forms::vbKeyReturn);
+    ASSERT_EQ(f.grille().CurLig(), 2);
+    ASSERT_EQ(vb::CStr(f.grille().DonneeL(2, colonne::Compte)), QStringLiteral("445660"));
+    pilote->touche(forms::vbKeyF10);
+    forms::DoEvents();
+    EXPECT_EQ(f.cellules().nbLignesModele, 2);
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(2, colonne::Compte)), QStringLiteral("401000"));
+    for (int i = 0; i < 40 && f.grille().CurLig() < 3; ++i)
+        pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 2);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '445660'")), 0);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Montant FROM Ecritures WHERE Compte = '401000'"))), 1000);
+    EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Sens FROM Ecritures WHERE Compte = '401000'"))), -1);
+}
+
+// The data folder's [SAISIE] AFFLIBPIECEAUTO: written "N" when missing; "O" prefills the model's
+// labels as the model is laid into the grid, "N" leaves them to the cursor.
+TEST_F(MontantsFenetre, AfflibpieceautoDitSiLesLibellesDuModeleSontPreRemplis)
+{
+    for (const char* valeur : { "", "N", "O" }) {
+        core::EcritIni(QStringLiteral("SAISIE"), QStringLiteral("AFFLIBPIECEAUTO"), vb::Variant(QString::fromLatin1(valeur)));
+        frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+        if (*valeur == 0) EXPECT_EQ(core::LitIni(QStringLiteral("SAISIE"), QStringLiteral("AFFLIBPIECEAUTO")), QStringLiteral("N"));
+        f.PieceAuto(QStringLiteral("ACH"));
+        forms::DoEvents();
+        EXPECT_EQ(vb::CStr(f.grille().DonneeL(3, colonne::LibManu)), *valeur == 'O' ? QStringLiteral("Achat") : QString())
+            << "AFFLIBPIECEAUTO=" << valeur;
+        forms::Unload(f);
+        forms::DoEvents();
+    }
 }
 
 TEST_F(MontantsFenetre, CtrlMProposeLaTvaDeLaLigneDuDessus)

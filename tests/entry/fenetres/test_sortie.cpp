@@ -79,6 +79,8 @@ TEST_F(SortiePiece, UnePieceDontLesLignesOntEteSupprimeesPerdSonEntete)
     ASSERT_EQ(nombre(QStringLiteral("EcrEnt")), 1);
     f.grille().DonneeL(1, colonne::Compte, QString());
     f.grille().DonneeL(1, colonne::Debit, QString());
+    // The line's question, then the voucher's: the header goes through the voucher deletion.
+    pilote->messages().reponds(QStringLiteral("Oui"));
     pilote->messages().reponds(QStringLiteral("Oui"));
     pilote->focus(f.Saisie(frmEcri::ChampJournal));
     forms::DoEvents();

@@ -7,8 +7,11 @@
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
 #include "grid/scroll.h"
+#include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
+#include "lists/proprietaires.h"
 #include "platform/forms/pilote.h"
+#include "session/commandes.h"
 #include "session/miseajour.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 #include "tests/support/popup.h"
@@ -310,6 +313,59 @@ TEST_F(TouchesFenetre, F4SurUnCompteTapeOuvreLePlanSurLui)
     session::etatChargement().CbSeuil = 20;
     ASSERT_TRUE(ouverte);
     EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Compte)), QStringLiteral("706000"));
+}
+
+// An account card as the entry window reaches it: asked for a new record it "saves" 467000.
+class FicheCompteTest : public lists::FicheDeListe
+{
+public:
+    explicit FicheCompteTest(QStringList& demandes)
+        : m_demandes(demandes)
+    {
+    }
+    QString FenetreFiche() const override { return QStringLiteral("frmFicheCompteTest"); }
+    bool ChargeFiche(const QString& code, int mode) override
+    {
+        m_demandes << code + u'/' + QString::number(mode);
+        return true;
+    }
+    void MontreFiche(const QString&) override
+    {
+        core::base().DbDossier.Execute(
+            QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('467000', 'Débiteurs divers')"));
+        m_code = QStringLiteral("467000");
+    }
+    QString CodeMontre() const override { return m_code; }
+
+private:
+    QStringList& m_demandes;
+    QString m_code;
+};
+
+// F4 in COMPTE, then Insert in the chart: the list goes, an empty account card opens, and the
+// account saved there lands in the cell with its name.
+TEST_F(TouchesFenetre, F4PuisInserCreeLeCompteQuiVaDansLaCellule)
+{
+    lists::installeListes();
+    QStringList demandes;
+    session::EnregistreOuvreur(QStringLiteral("frmFicheCompteTest"), [](const QVariantList&) { });
+    lists::EnregistreFiche(QStringLiteral("LPC"), [&demandes] { return std::make_unique<FicheCompteTest>(demandes); });
+    session::etatChargement().CbSeuil = 0;
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    vaA(f, colonne::Compte);
+    pilote->touche(forms::vbKeyF4);
+    const bool ouverte = pilote->attendOuverture(QStringLiteral("frmQORListe"));
+    session::etatChargement().CbSeuil = 20;
+    ASSERT_TRUE(ouverte);
+    auto* liste = dynamic_cast<lists::frmQORListe*>(pilote->fenetre(QStringLiteral("frmQORListe")));
+    ASSERT_NE(liste, nullptr);
+    EXPECT_TRUE(liste->BtnIco(3).Visible()) << "the chart offers its create icon";
+    pilote->touche(forms::vbKeyInsert);
+    pilote->attendFermeture(QStringLiteral("frmQORListe"));
+    lists::RetireFiche(QStringLiteral("LPC"));
+    EXPECT_EQ(demandes, QStringList { QStringLiteral("/3") }) << "an empty card, for a new account";
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Compte)), QStringLiteral("467000"));
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::DesCompte)), QStringLiteral("Débiteurs divers"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "exchange/ecr.h"
 #include "exchange/exportecx.h"
 #include "exchange/formesecx.h"
+#include "exchange/importfixe.h"
 #include "exchange/lectureecx.h"
 #include "exchange/moteurlocal.h"
 #include "exchange/progression.h"
@@ -177,6 +178,18 @@ protected:
         return arbre(fichier());
     }
     QString fichier() const { return donnees() + QStringLiteral("/export.ecx"); }
+
+    // Another company of the data folder, made from the declarations, open in place of this one.
+    void ouvreSocieteVierge(const QString& code)
+    {
+        fermeSociete();
+        core::schema::Registre r;
+        structure::declareTout(r);
+        QDir(donnees()).mkpath(code);
+        core::schema::CreeBase(
+            donnees() + u'/' + code + u'/' + core::schema::BaseDossier, *r.base(core::schema::BaseDossier));
+        ouvreAutreSociete(code);
+    }
 
     std::unique_ptr<exchange::MoteurLocal> local;
     exchange::ProgressionEcx progression;
@@ -572,14 +585,22 @@ TEST_F(ExportECXTest, FichiersECRDuFichierECX)
     compte(QStringLiteral("411000"));
     compte(QStringLiteral("706000"));
     execute(QStringLiteral("INSERT INTO PosteAna (Code, Nom) VALUES ('P1', 'Atelier')"));
-    const long p
-        = piece(QStringLiteral("VE"), 2, QStringLiteral("LibPiece"), QStringLiteral("'Facture été'"));
-    ligneDe(p, QStringLiteral("VE"), QStringLiteral("411000"), 120.5, 1,
-        QStringLiteral("Reference, Qte, Unite"), QStringLiteral("'F001', 2.5, 'KG'"));
-    const long l = ligneDe(p, QStringLiteral("VE"), QStringLiteral("706000"), 120.5, -1);
-    execute(
-        QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant) VALUES (%1, 1, 'P1', 120.5)").arg(l));
-    ligneDe(piece(QStringLiteral("AC"), 3), QStringLiteral("AC"), QStringLiteral("411000"), 7, -1);
+    // Posted as the entry posts them: the lines of the company's currency keep no currency amount.
+    entry::EntetePiece e = entete(QStringLiteral("VE"), vb::DateSerial(2008, 1, 2));
+    e.LibPiece = QStringLiteral("Facture été");
+    QList<entry::LigneEcriture> lv { ligne(QStringLiteral("411000"), 120.5, QStringLiteral("F001")),
+        ligne(QStringLiteral("706000"), -120.5) };
+    lv[0].LibManu = QStringLiteral("Ligne 1");
+    lv[0].Qte = 2.5;
+    lv[0].Unite = QStringLiteral("KG");
+    ASSERT_TRUE(entry::EcritPiece(e, lv));
+    ASSERT_EQ(somme(QStringLiteral("SELECT Sum(Abs(devMontant)) FROM Ecritures")), 0);
+    execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant) VALUES (%1, 1, 'P1', 120.5)")
+                .arg(lv[1].Numero));
+    entry::EntetePiece a = entete(QStringLiteral("AC"), vb::DateSerial(2008, 1, 3));
+    QList<entry::LigneEcriture> la { ligne(QStringLiteral("411000"), -7),
+        ligne(QStringLiteral("706000"), 7) };
+    ASSERT_TRUE(entry::EcritPiece(a, la));
     OptionsExportECX o;
     o.Analytique = true;
     exporte(o);
@@ -615,6 +636,59 @@ TEST_F(ExportECXTest, FichiersECRDuFichierECX)
     EXPECT_TRUE(raison.contains(QStringLiteral("VENTE"))) << raison.toStdString();
     EXPECT_TRUE(QDir(dossier).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(exchange::NomFichierECR(QStringLiteral("../x")), QString());
+}
+
+// The ECR files of a month of sales, purchases and bank, read back by the fixed-width import into
+// another company: the same vouchers, lines and amounts.
+TEST_F(ExportECXTest, LesFichiersECRRelusDansUneAutreSocieteDonnentLesMemesPieces)
+{
+    const QStringList comptes { "411000000", "401000000", "706000000", "607000000", "445710000", "445660000",
+        "512000000" };
+    for (const QString& c : comptes)
+        compte(c);
+    const auto poste = [this](const QString& journal, int jour, const QString& libelle,
+                           const QList<QPair<QString, double>>& lignes) {
+        ecritPiece(journal, vb::DateSerial(2008, 2, jour), lignes, QStringLiteral("R%1").arg(jour), libelle);
+    };
+    poste(QStringLiteral("VE"), 4, QStringLiteral("Facture Dupont"),
+        { { "411000000", 1234.56 }, { "706000000", -1032.24 }, { "445710000", -202.32 } });
+    poste(QStringLiteral("VE"), 9, QStringLiteral("Facture Martin"),
+        { { "411000000", 59.8 }, { "706000000", -50 }, { "445710000", -9.8 } });
+    poste(QStringLiteral("AC"), 12, QStringLiteral("Farine"),
+        { { "607000000", 410.1 }, { "445660000", 22.56 }, { "401000000", -432.66 } });
+    poste(QStringLiteral("BQ"), 20, QStringLiteral("Règlement Dupont"),
+        { { "512000000", 1234.56 }, { "411000000", -1234.56 } });
+    const QString requete = QStringLiteral(
+        "SELECT Journal & ' ' & Format([Date], 'yyyy-mm-dd') & ' ' & Compte & ' ' & Format(Sens * Signe * "
+        "Montant, '0.00') & ' ' & Reference & ' ' & LibManu FROM Ecritures ORDER BY Journal, [Date], Compte");
+    const QString pieces = QStringLiteral("SELECT Journal & ' ' & Format([Date], 'yyyy-mm-dd') & ' ' & "
+                                          "LibPiece FROM EcrEnt ORDER BY Journal, [Date]");
+    const QStringList lignesAvant = lignesRequete(requete), piecesAvant = lignesRequete(pieces);
+    ASSERT_EQ(lignesAvant.size(), 11);
+    exporte({});
+    const QString envoi = donnees() + QStringLiteral("/envoi");
+    ASSERT_TRUE(QDir().mkpath(envoi));
+    ASSERT_TRUE(exchange::ConvertitEcxEnEcr(fichier(), envoi));
+    const QStringList fichiers = QDir(envoi + QStringLiteral("/ecr")).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(fichiers, (QStringList { "ecrAC  .dat", "ecrBQ  .dat", "ecrVE  .dat" }));
+
+    ASSERT_NO_FATAL_FAILURE(ouvreSocieteVierge(QStringLiteral("SOC2")));
+    ASSERT_EQ(nombre(QStringLiteral("Ecritures")), 0);
+    for (const QString& c : comptes)
+        compte(c);
+    journal(QStringLiteral("AC"), QStringLiteral("A"));
+    journal(QStringLiteral("BQ"), QStringLiteral("T"));
+    journal(QStringLiteral("VE"), QStringLiteral("V"));
+    for (const QString& f : fichiers) {
+        exchange::ImportFixe import;
+        import.Session = QStringLiteral("S1");
+        ASSERT_EQ(
+            import.Traitement(envoi + QStringLiteral("/ecr/") + f), exchange::ImportFixe::Issue::Integre)
+            << f.toStdString() << ' ' << import.Raison().toStdString();
+        EXPECT_EQ(import.Rejets, 0) << f.toStdString();
+    }
+    EXPECT_EQ(lignesRequete(requete), lignesAvant);
+    EXPECT_EQ(lignesRequete(pieces), piecesAvant);
 }
 
 // The steps of the writer called one by one, as the windows' run calls them, make the same file.

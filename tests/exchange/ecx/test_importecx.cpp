@@ -7,16 +7,19 @@
 #include "exchange/importecx.h"
 #include "exchange/moteurlocal.h"
 #include "exchange/progression.h"
+#include "installation/installation.h"
 #include "platform/codepage/codepage.h"
 #include "server/clscompte.h"
 #include "session/rensgen.h"
 #include "session/societe.h"
+#include "shell/dossiers.h"
 #include "tests/entry/financier_memoire.h"
 #include "tests/entry/societe_ecritures.h"
 #include "tests/support/fichiers.h"
 #include "tests/support/processus.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <csignal>
 
 namespace {
@@ -63,6 +66,20 @@ protected:
             ligne(QStringLiteral("445710000"), -20, QStringLiteral("FA1")) };
         ASSERT_TRUE(entry::EcritPiece(e, l));
     }
+
+    // A new company made as the program makes one, from the masters of a data folder as the
+    // installation leaves it (the standard journals among them), open in place of this one
+    // with the same fiscal years.
+    void ouvreSocieteStandard(const QString& code)
+    {
+        fermeSociete();
+        ASSERT_TRUE(programme.isValid());
+        installation::InstalleDonnees(donnees(), programme.path());
+        core::dossier().CodeDossier.clear();
+        ASSERT_TRUE(shell::DossierCreer(code, true));
+        ouvreAutreSociete(code);
+    }
+    QTemporaryDir programme;
 
     // Everything the import may write, to compare before and after.
     QStringList livres()
@@ -517,6 +534,91 @@ TEST_F(ImportECXTest, AllerRetourParLeFichierECX)
     EXPECT_EQ(import.NbRejets(), 0);
     EXPECT_EQ(lignesLues(), avant);
     EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 2);
+}
+
+// A journal the company lacks is made from the file with its associated account: the bank or cash
+// account of a treasury journal, a cash journal "C" made a treasury journal marked as cash, the
+// suspense account of any other.
+TEST_F(ImportECXTest, LesJournauxManquantsSontCreesAvecLeCompteAssocieDuFichier)
+{
+    const auto journal = [](const char* code, const char* type, const char* associe) -> QByteArray {
+        return QByteArray("<JOURNAL CODE=\"") + code + "\" NOM=\"Journal " + code + "\" TYPEJOURNAL=\"" + type
+            + "\" CMPTASSOCIE=\"" + associe + "\"><PIECE DATEECR=\"2008-02-15\">"
+            + ligneECX("512100", 1, "40") + ligneECX("411000", -1, "40") + "</PIECE></JOURNAL>";
+    };
+    const QString f = fichier(journal("BP", "T", "512100000") + journal("CS", "C", "531000")
+        + journal("OA", "A", "471000000") + journal("OV", "V", ""));
+    exchange::ImportECX import;
+    QString raison;
+    ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+    EXPECT_EQ(import.NbRejets(), 0);
+    QStringList crees;
+    dao::Recordset rs = db().OpenRecordset(
+        QStringLiteral(
+            "SELECT Code, Nom, Type, cmptsold, Flcaisse, CmptAtt FROM Journaux WHERE Code IN ('BP', "
+            "'CS', 'OA', 'OV') ORDER BY Code"),
+        dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        crees << QStringLiteral("%1 %2 %3 [%4] %5 [%6]")
+                     .arg(vb::CStr(rs(0).Value()), vb::CStr(rs(1).Value()), vb::CStr(rs(2).Value()),
+                         vb::CStr(rs(3).Value()),
+                         vb::CBool(rs(4).Value()) ? QStringLiteral("caisse") : QStringLiteral("-"),
+                         vb::CStr(rs(5).Value()));
+    rs.Close();
+    EXPECT_EQ(crees,
+        (QStringList { "BP Journal BP T [512100000] - []", "CS Journal CS T [531000000] caisse []",
+            "OA Journal OA A [] - [471000000]", "OV Journal OV V [] - []" }));
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Journal IN ('BP', 'CS', 'OA', 'OV')")), 8);
+}
+
+// A month with a bank and a cash journal exported to ECX, then imported into a new company made
+// from the standard data, which has neither: both journals made from the file with their accounts,
+// and the same lines.
+TEST_F(ImportECXTest, AllerRetourDUnMoisAvecBanqueEtCaisseDansUneSocieteNeuve)
+{
+    exchange::MoteurLocal local(QFileInfo(QStringLiteral(VZ_SCHEMA_ECX)).absolutePath());
+    processus->enregistre<exchange::MoteurEchange>(&local);
+    session::session().UtilisateurCourant = QStringLiteral("JEAN");
+    for (const char* c : { "512100000", "531000000", "606100000", "445660000" })
+        compte(QString::fromLatin1(c));
+    execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto, cmptsold) VALUES ('BP', 'Banque "
+                           "postale', 'T', 'A', '512100000')"));
+    execute(
+        QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto, cmptsold, Flcaisse) VALUES ('CS', "
+                       "'Caisse boutique', 'T', 'A', '531000000', True)"));
+    const auto poste = [this](const QString& journal, int jour, const QList<QPair<QString, double>>& lignes) {
+        ecritPiece(journal, vb::DateSerial(2008, 2, jour), lignes, QStringLiteral("P%1").arg(jour));
+    };
+    poste(QStringLiteral("VE"), 3, { { "411000000", 120 }, { "706000000", -100 }, { "445710000", -20 } });
+    poste(QStringLiteral("BP"), 10, { { "512100000", 120 }, { "411000000", -120 } });
+    poste(QStringLiteral("CS"), 12, { { "606100000", 35.5 }, { "445660000", 7.1 }, { "531000000", -42.6 } });
+    const QString requete = QStringLiteral(
+        "SELECT Journal & ' ' & Format([Date], 'yyyy-mm-dd') & ' ' & Compte & ' ' & Format(Sens * Signe * "
+        "Montant, '0.00') & ' ' & Reference FROM Ecritures ORDER BY Journal, [Date], Compte");
+    const QStringList avant = lignesRequete(requete);
+    ASSERT_EQ(avant.size(), 8);
+    const QString f = donnees() + QStringLiteral("/fevrier.ecx");
+    exchange::ProgressionEcx progression;
+    progression.charge();
+    exchange::OptionsExportECX o;
+    o.Comptes = true;
+    QString raison;
+    ASSERT_TRUE(exchange::ExportECX(&db(), nullptr, f, o, &progression,
+        QStringLiteral(" AND LIGNE.[DATE] BETWEEN #02/01/2008# AND #02/29/2008# "), &raison))
+        << raison.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(ouvreSocieteStandard(QStringLiteral("NEUVE")));
+    ASSERT_EQ(
+        lignesRequete(QStringLiteral("SELECT Code FROM Journaux WHERE Code IN ('BP', 'CS')")), QStringList());
+    ASSERT_GT(nombre(QStringLiteral("Journaux")), 0) << "the standard journals";
+    exchange::ImportECX import;
+    ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+    EXPECT_EQ(import.NbRejets(), 0);
+    EXPECT_EQ(lignesRequete(
+                  QStringLiteral("SELECT Code & ' ' & Nom & ' ' & Type & ' ' & cmptsold FROM Journaux WHERE "
+                                 "Code IN ('BP', 'CS') ORDER BY Code")),
+        (QStringList { "BP Banque postale T 512100000", "CS Caisse boutique T 531000000" }));
+    EXPECT_EQ(lignesRequete(requete), avant);
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 
 #include "core/devises.h"
 #include "core/etat.h"
+#include "exchange/ecr.h"
 #include "exchange/envoi.h"
 #include "exchange/fenetres/enregistrement.h"
+#include "exchange/fenetres/frmapercuexpert.h"
 #include "exchange/fenetres/frmassistantexport.h"
 #include "exchange/fenetres/frmexportxml.h"
 #include "exchange/fenetres/progrecx.h"
@@ -588,6 +590,34 @@ TEST_F(ExportEcxFenetres, LApercuSOuvreParSonNomEtNeRelanceRienSansChangement)
     ASSERT_EQ(apercus.size(), 3);
     EXPECT_EQ(apercus.at(2).at(1), QStringLiteral("Fichier vide"));
     EXPECT_NE(apercus.at(2).at(2), apercus.at(0).at(2));
+}
+
+// The ECR preview finds the journals' files where the run wrote them, in the folder it made itself,
+// and shows the one chosen.
+TEST_F(ExportEcxFenetres, LApercuEcrListeLesFichiersQueLExportAEcrits)
+{
+    exchange::enregistreFrmApercuExpert();
+    enregistres << QStringLiteral("FrmApercu_Expert");
+    FrmAssistantExport& w = ouvre<FrmAssistantExport>(QStringLiteral("FrmAssistantExport"));
+    pilote->clique(w.Bouton(FrmAssistantExport::BoutonSuivant));
+    w.ListType.ListIndex(1);
+    ASSERT_EQ(w.ListType.List(1), QStringLiteral("Export écritures TALVERE ECR"));
+    pilote->clique(w.Bouton(FrmAssistantExport::BoutonApercu));
+    forms::DoEvents();
+    auto* apercu
+        = dynamic_cast<exchange::FrmApercu_Expert*>(pilote->fenetre(QStringLiteral("FrmApercu_Expert")));
+    ASSERT_NE(apercu, nullptr);
+    EXPECT_EQ(apercu->ModeAffichage(), exchange::FrmApercu_Expert::ModeTexte);
+    ASSERT_EQ(apercu->lvFichiers.ListCount(), 2);
+    EXPECT_EQ(apercu->lvFichiers.List(0), QStringLiteral("ecrAC  .dat"));
+    EXPECT_EQ(apercu->lvFichiers.List(1), QStringLiteral("ecrVE  .dat"));
+    apercu->lvFichiers.ListIndex(1);
+    pilote->clique(apercu->lvFichiers);
+    const QString texte = apercu->rtbTexte.Text();
+    EXPECT_EQ(texte.size(), 2 * (exchange::kLongueurLigneECR + 2));
+    EXPECT_EQ(texte.mid(8, 9), QStringLiteral("411000   "));
+    pilote->clique(apercu->Bouton(exchange::FrmApercu_Expert::BoutonQuitter));
+    forms::DoEvents();
 }
 
 TEST_F(ExportEcxFenetres, LExportCompressePartParMailEtLArchiveEstEffacee)

@@ -13,11 +13,21 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/qorctl/stdsais.h"
+#include "company/taches.h"
+#include "session/acces.h"
+#include "session/droits.h"
 #include "session/miseajour.h"
+#include "core/etat.h"
+#include "core/fenetres/chainefenetre.h"
+#include "core/statut.h"
+#include "platform/forms/surface.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/format.h"
 #include "tests/lists/base_listes.h"
 #include "tests/support/popup.h"
 
 #include <QDir>
+#include <QImage>
 
 using namespace lists;
 
@@ -284,6 +294,267 @@ TEST_F(FenetreListe, LaLigneDAutoFiltresSAfficheEtSEfface)
     EXPECT_EQ(l->liste().NbrTotal(), 5);
 }
 
+// An auto-filter set through its field, on the name's column; the column moved first: the field
+// and its condition follow it; the column removed by the titles' menu: every row is back, shown
+// from the first one.
+TEST_F(FenetreListe, UneColonneRetireeEmporteSonAutoFiltre)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    pilote->clique(l->BtnIco(4));
+    ASSERT_TRUE(l->saiAutoFiltre.existe(1));
+    // "Tous", "10 plus fréquents", "10 plus grands", then the names: "Achats" is the fourth.
+    vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return });
+    pilote->clique(l->saiAutoFiltre(1));
+    ASSERT_EQ(l->liste().NbrTotal(), 1);
+    EXPECT_EQ(l->saiAutoFiltre(1).Text(), QStringLiteral("Achats"));
+    // "&Déplacer la colonne" then a click on the first title: the name's column goes first.
+    const int x = l->defilement().BordEcran(1).first + 6;
+    vztest::touchesDansPopup({ Qt::Key_Up, Qt::Key_Up, Qt::Key_Return });
+    pilote->cliqueEn(l->pic, x, 5, Qt::RightButton);
+    ASSERT_FALSE(l->FormeGlisse().isEmpty()) << "the column follows the mouse";
+    pilote->cliqueEn(l->pic, 3, 5);
+    ASSERT_EQ(l->liste().colonnes().at(0).titre, QStringLiteral("Intitulé"));
+    EXPECT_EQ(l->saiAutoFiltre(0).Text(), QStringLiteral("Achats"));
+    EXPECT_EQ(l->saiAutoFiltre(1).Text(), QStringLiteral("Tous"));
+    EXPECT_EQ(l->liste().NbrTotal(), 1);
+    // "&Supprimer la colonne" on it.
+    vztest::touchesDansPopup({ Qt::Key_Up, Qt::Key_Return });
+    pilote->cliqueEn(l->pic, 6, 5, Qt::RightButton);
+    ASSERT_EQ(l->liste().colonnes().size(), 2);
+    EXPECT_EQ(l->liste().NbrTotal(), 5) << "the removed column filters no more";
+    EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable"));
+    EXPECT_EQ(l->saiAutoFiltre(0).Text(), QStringLiteral("Tous"));
+    EXPECT_EQ(l->liste().ligneCourante(), 0);
+}
+
+// The filter dialog: F4 on a value opens the list of its field when the field has one (the
+// account, held by a relation; not the name); Enter goes from field to field and validates from
+// the third value.
+TEST_F(FenetreListe, LeDialogueDeFiltreOffreLaListeDesValeursEtEntreAvance)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    session::etatChargement().CbSeuil = 0;
+    pilote->quandAffichee(QStringLiteral("frmListeFiltre"), [this](forms::Form& f) {
+        auto& d = dynamic_cast<frmListeFiltre&>(f);
+        d.SetValeurs({ { QStringLiteral("PlanCp.Compte"), QStringLiteral(">="), QString() },
+            { QStringLiteral("PlanCp.Intitule"), QStringLiteral("Comme"), QString() } });
+        EXPECT_EQ(d.ListeOfferte(0), QStringLiteral("LPC"));
+        EXPECT_EQ(d.ListeOfferte(1), QString()) << "a field of the list's table in no relation";
+        pilote->quandAffichee(QStringLiteral("frmQORListe"), [this](forms::Form& c) {
+            auto& choix = dynamic_cast<frmQORListe&>(c);
+            EXPECT_TRUE(choix.liste().ChercherPremier(QStringLiteral("Compte"), vb::Variant(QStringLiteral("411DUP"))));
+            pilote->clique(choix.Bouton(0));
+        });
+        pilote->focus(d.TxtFiltre(4));
+        pilote->touche(forms::vbKeyF4);
+        pilote->attend([&d] { return !d.TxtFiltre(4).Text().isEmpty(); });
+        EXPECT_EQ(d.TxtFiltre(4).Text(), QStringLiteral("411DUP"));
+        pilote->focus(d.TxtFiltre(4));
+        pilote->touche(forms::vbKeyReturn);
+        EXPECT_EQ(forms::Screen::ActiveControl(), &d.TxtFiltre(1));
+        pilote->focus(d.TxtFiltre(5));
+        pilote->touche(forms::vbKeyReturn);
+        EXPECT_EQ(forms::Screen::ActiveControl(), &d.TxtFiltre(2));
+        pilote->focus(d.TxtFiltre(6));
+        pilote->touche(forms::vbKeyReturn);
+        EXPECT_FALSE(d.Visible()) << "validated";
+    });
+    pilote->clique(l->BtnIco(0));
+    session::etatChargement().CbSeuil = 20;
+    EXPECT_EQ(l->liste().NbrTotal(), 3) << "from 411DUP on";
+}
+
+// The help as the list window opens it: the topics asked for.
+class VisionneurTest : public core::VisionneurAide
+{
+public:
+    bool afficheRubrique(const QString&, long rubrique) override
+    {
+        rubriques << rubrique;
+        return true;
+    }
+    bool afficheSommaire(const QString&) override { return true; }
+    bool lanceProgramme(const QString&, const QString&) override { return true; }
+    QList<long> rubriques;
+};
+
+// F1 opens the help at the list's topic; F12 activates the view again (changed meanwhile);
+// Shift+End gives the keyboard to the search box, its text selected; a double click on the
+// titles presses nothing, one on a row presses "&Valider".
+TEST_F(FenetreListe, LesTouchesAideVueRechercheEtLeDoubleClic)
+{
+    VisionneurTest visionneur;
+    core::installeVisionneurAide(&visionneur);
+    core::programme().FichierAide = QStringLiteral("Vurezo.chm");
+    ChoixDansVue(*saisie, QStringLiteral("LPC"), true);
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    pilote->touche(forms::vbKeyF1);
+    core::installeVisionneurAide(nullptr);
+    EXPECT_EQ(visionneur.rubriques, QList<long>({ session::AideListeVue }));
+    EXPECT_EQ(l->liste().NbrTotal(), 5);
+    execute(QStringLiteral("UPDATE SysVues SET Sql = 'SELECT PlanCp.Compte, PlanCp.Intitule, PlanCp.Solde FROM PlanCp "
+                           "WHERE PlanCp.Classe = 4 ORDER BY PlanCp.Compte'"));
+    pilote->touche(forms::vbKeyF12);
+    EXPECT_EQ(l->liste().NbrTotal(), 3) << "the view as stored now";
+    pilote->tape(QStringLiteral("41"));
+    pilote->touche(forms::vbKeyDown);
+    ASSERT_NE(forms::Screen::ActiveControl(), &l->txtRecherche);
+    pilote->touche(forms::vbKeyEnd, forms::vbShiftMask);
+    EXPECT_EQ(forms::Screen::ActiveControl(), &l->txtRecherche);
+    EXPECT_EQ(l->txtRecherche.SelLength(), 2);
+    pilote->touche(forms::vbKeyDown);
+    // A double click on the titles.
+    l->pic.MouseDown(forms::vbLeftButton, 0, 10 * 15.0, 5 * 15.0);
+    l->pic.MouseUp(forms::vbLeftButton, 0, 10 * 15.0, 5 * 15.0);
+    l->pic.DblClick();
+    EXPECT_EQ(liste(), l);
+    EXPECT_FALSE(saisie->actions.contains(0));
+    // One on the first row.
+    const double y = (l->hautPremiereLigne() + 2) * 15.0;
+    l->pic.MouseDown(forms::vbLeftButton, 0, 10 * 15.0, y);
+    l->pic.MouseUp(forms::vbLeftButton, 0, 10 * 15.0, y);
+    l->pic.DblClick();
+    pilote->attendFermeture(QStringLiteral("frmQORListe"));
+    EXPECT_EQ(saisie->actions.constLast(), 0);
+}
+
+// Each list opened by its code registers itself with the other workstations until it closes: the
+// reorganisation, which wants nothing registered, is refused while one is open and offered again
+// once every list has gone, the drop-down that stands for a short list included.
+TEST_F(FenetreListe, UneReorganisationEstProposeeApresTroisListesOuvertesEtFermees)
+{
+    core::programme().LgCodeDossier = 8;
+    core::dossier().CodeDossier = QStringLiteral("SOC1");
+    session::ChargeCatalogueDroits();
+    session::AppliqueDroitsUtilisateur(QString());
+    ASSERT_TRUE(company::registre().InitTache());
+    installeListes();
+    session::DemandeListe d;
+    d.code = QStringLiteral("LPC");
+    d.proprietaire = QStringLiteral("frmSaisieTest");
+    d.selection = true;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(session::OuvreListe(d));
+        ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+        if (i == 0) {
+            pilote->messages().reponds(1);
+            EXPECT_FALSE(session::VerifDroit(session::option::Reorganisation, session::MotifTout))
+                << "an open list holds the reorganisation back";
+        }
+        pilote->touche(forms::vbKeyEscape);
+        pilote->attendFermeture(QStringLiteral("frmQORListe"));
+    }
+    pilote->focus(saisie->Code);
+    session::etatChargement().CbSeuil = 20;
+    vztest::touchesDansPopup({ Qt::Key_Escape });
+    ASSERT_TRUE(session::OuvreListe(d));
+    EXPECT_TRUE(ListesOuvertes().isEmpty()) << "a drop-down stood for the short list";
+    session::installeServicesListes(nullptr);
+    EXPECT_TRUE(session::VerifDroit(session::option::Reorganisation, session::MotifTout));
+    session::LibereOption(session::option::Reorganisation);
+    session::VideDroits();
+}
+
+// Black pixels of the header in a band of columns (the sort mark), counted in its upper and lower
+// halves.
+QPair<int, int> pixelsNoirsDuTitre(frmQORListe& l, int x0, int x1)
+{
+    const QImage im = l.pic.Dessin().image();
+    const int haut = l.hautPremiereLigne() - 1;
+    QPair<int, int> n { 0, 0 };
+    for (int x = qMax(0, x0); x < qMin(x1, im.width()); ++x)
+        for (int y = 1; y < haut - 1; ++y)
+            if (im.pixelColor(x, y) == Qt::black) ++(y < haut / 2 ? n.first : n.second);
+    return n;
+}
+
+// A list wider than its window: the bar appears, Right brings the columns after the fixed one in
+// one by one (the fixed one stays), Left takes them back; the mouse finds the column moved; the
+// sort mark of the first key turns with the sort.
+TEST_F(FenetreListe, UneListeEtroiteDefileSesColonnesSaufLaFixe)
+{
+    Vue v;
+    ASSERT_TRUE(ChargeVue(db(), QStringLiteral("LPC"), 0, v));
+    v.largeurs = QStringList { QStringLiteral("150"), QStringLiteral("150"), QStringLiteral("150") };
+    v.colFixe = 1;
+    EnregistreVue(db(), v);
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->Width(4500);
+    const DefilementColonnes& d = l->defilement();
+    ASSERT_TRUE(l->HScroll.Visible());
+    EXPECT_EQ(l->HScroll.Max(), d.Max());
+    EXPECT_FALSE(d.Visible(2));
+    const int fixe = d.BordEcran(0).second;
+    pilote->touche(forms::vbKeyRight);
+    EXPECT_EQ(l->HScroll.Value(), d.Valeur());
+    EXPECT_GT(d.Valeur(), 0);
+    // The scroll moved what stays seen and painted the band uncovered: the page painted afresh is
+    // the same picture.
+    const QImage defilee = l->pic.Dessin().image();
+    l->Redessine();
+    EXPECT_TRUE(l->pic.Dessin().image() == defilee) << "the scrolled page as painted afresh";
+    EXPECT_EQ(d.BordEcran(0).second, fixe) << "the fixed column stays";
+    EXPECT_FALSE(d.Visible(1));
+    EXPECT_TRUE(d.Visible(2));
+    EXPECT_EQ(l->ColonneSous(fixe + 5), 2);
+    // The mouse over a cell of the third column of the second row.
+    l->pic.MouseMove(0, 0, (fixe + 5) * 15.0, (l->hautPremiereLigne() + l->hauteurLigne() + 2) * 15.0);
+    frmQORListe::DetailsCellule details;
+    EXPECT_EQ(l->GetDernExpMove(&details), QStringLiteral("PlanCp.Solde"));
+    EXPECT_TRUE(details.ligneIdentifiee);
+    EXPECT_EQ(details.table, QStringLiteral("PlanCp"));
+    EXPECT_EQ(vb::CStr(details.id), QStringLiteral("411000"));
+    EXPECT_DOUBLE_EQ(vb::CDbl(details.valeur), 100.5);
+    EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("401000")) << "the current row stays";
+    pilote->touche(forms::vbKeyRight);
+    pilote->touche(forms::vbKeyRight);
+    EXPECT_EQ(d.Valeur(), d.Max());
+    EXPECT_LE(d.BordEcran(2).second, int(l->pic.ScaleWidth() / 15)) << "the last column is seen whole";
+    pilote->touche(forms::vbKeyLeft);
+    pilote->touche(forms::vbKeyLeft);
+    EXPECT_EQ(d.Valeur(), 0);
+    EXPECT_EQ(l->HScroll.Value(), 0);
+    EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("401000")) << "the arrows moved no row";
+    // The first key's mark: a black triangle after the account's title, pointing down, then up.
+    const int titre = int(l->pic.TextWidth(l->liste().colonnes().at(0).titre) / 15);
+    const QPair<int, int> montant = pixelsNoirsDuTitre(*l, titre + 6, fixe - 2);
+    EXPECT_GT(montant.first, montant.second) << "ascending: wide at the top";
+    pilote->cliqueEn(l->pic, 10, 5);
+    EXPECT_EQ(l->liste().OrderBy(), QStringLiteral("PlanCp.Compte DESC"));
+    EXPECT_EQ(l->GetDernExpClick(), QStringLiteral("PlanCp.Compte"));
+    const QPair<int, int> descendant = pixelsNoirsDuTitre(*l, titre + 6, fixe - 2);
+    EXPECT_LT(descendant.first, descendant.second) << "descending: wide at the bottom";
+}
+
+// A list in statistics mode shows its period in the button panel.
+TEST_F(FenetreListe, LaPeriodeDesStatistiquesSAfficheSousLesBoutons)
+{
+    core::dossier().DateDebutN = vb::DateSerial(2008, 1, 1);
+    core::dossier().DateFinN = vb::DateSerial(2008, 12, 31);
+    session::DefListe def;
+    session::RemplitDefListe(QStringLiteral("LPC"), def);
+    def.Boutons = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
+    def.BoutonsHoriz = true;
+    frmQORListe& f = forms::Nouvelle<frmQORListe>();
+    InitListe init = InitDeDescripteur(def, saisie, saisie->Name());
+    init.ModeStat = true;
+    f.Init(init);
+    ASSERT_TRUE(core::OuvreFenetre(saisie, f));
+    EXPECT_TRUE(f.LabelPeriode.Visible());
+    EXPECT_EQ(f.LabelPeriode.Caption(), QStringLiteral(" Période de référence du 01/01/08 au 31/12/08 "));
+    vb::Variant debut;
+    vb::Variant fin;
+    f.GetDateStat(debut, fin);
+    EXPECT_EQ(vb::Format(fin, QStringLiteral("dd/mm/yyyy")), QStringLiteral("31/12/2008"));
+}
+
 TEST_F(FenetreListe, UneListeCourteSOuvreEnListeDeroulanteSousLeChamp)
 {
     session::DefListe def;
@@ -303,6 +574,33 @@ TEST_F(FenetreListe, UneListeCourteSOuvreEnListeDeroulanteSousLeChamp)
     EXPECT_TRUE(OuvreListeDef(saisie, saisie, def));
     EXPECT_EQ(ListesOuvertes().size(), 1);
     session::etatChargement().CbSeuil = 20;
+}
+
+// A short list of another database (the descriptor's NomDb) drops down under the field too.
+TEST_F(FenetreListe, UneListeCourteDUneAutreBaseSeDeroule)
+{
+    const QString autre = dossier() + QStringLiteral("/Annuaire.mdb");
+    {
+        dao::Database d = dao::DBEngine().CreateDatabase(autre);
+        d.Execute(QStringLiteral("CREATE TABLE Annuaire (Code TEXT(10) CONSTRAINT PrimaryKey PRIMARY KEY, Nom TEXT(30))"),
+            dao::dbFailOnError);
+        d.Execute(QStringLiteral("INSERT INTO Annuaire VALUES ('A1', 'Martin')"), dao::dbFailOnError);
+        d.Execute(QStringLiteral("INSERT INTO Annuaire VALUES ('B2', 'Durand')"), dao::dbFailOnError);
+        d.Close();
+    }
+    session::DefListe def;
+    def.TypeVue = QStringLiteral("ANNUAIRE");
+    def.NomDb = autre;
+    def.Table = QStringLiteral("Annuaire");
+    def.SqlDefaut = QStringLiteral("SELECT Annuaire.Code, Annuaire.Nom FROM Annuaire ORDER BY Annuaire.Nom");
+    def.Boutons = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
+    pilote->focus(saisie->Code);
+    session::etatChargement().CbSeuil = 20;
+    vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+    EXPECT_TRUE(OuvreListeDef(saisie, saisie, def));
+    EXPECT_TRUE(ListesOuvertes().isEmpty()) << "a drop-down, not the list window";
+    EXPECT_EQ(saisie->actions, QList<int>({ 0 }));
+    EXPECT_EQ(saisie->Compte.Text(), QStringLiteral("A1")) << "Martin, after Durand";
 }
 
 TEST_F(FenetreListe, LeDialogueDeRechercheTrouveSuivantEtFiltre)
@@ -327,6 +625,43 @@ TEST_F(FenetreListe, LeDialogueDeRechercheTrouveSuivantEtFiltre)
     pilote->clique(l->BtnRech(1));
     EXPECT_EQ(l->liste().NbrTotal(), 2);
     EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable [Filtre en cours...]"));
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmChercher")), nullptr);
+}
+
+// F4 on the search dialog's value offers the accounts (the field's list); the account chosen
+// becomes the value. Enter then searches in the direction of the last search, shown bold.
+TEST_F(FenetreListe, LaValeurDeLaRechercheSeChoisitDansLaListeDuChamp)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->txtRecherche.Text(QStringLiteral("4"));
+    session::etatChargement().CbSeuil = 0;
+    pilote->quandAffichee(QStringLiteral("frmChercher"), [this, l](forms::Form& f) {
+        auto& d = dynamic_cast<frmChercher&>(f);
+        d.Combo.ListIndex(OperateursFiltre().indexOf(QStringLiteral(">=")));
+        EXPECT_EQ(d.boutonDefaut(), 1) << "\"&Premier\" at first";
+        EXPECT_TRUE(d.Bouton(1).FontBold());
+        pilote->focus(d.TxtFiltre(4));
+        // The accounts' list opens over the dialog: 411DUP chosen there.
+        pilote->quandAffichee(QStringLiteral("frmQORListe"), [this](forms::Form& c) {
+            auto& choix = dynamic_cast<frmQORListe&>(c);
+            EXPECT_TRUE(choix.liste().ChercherPremier(QStringLiteral("Compte"), vb::Variant(QStringLiteral("411DUP"))));
+            pilote->clique(choix.Bouton(0));
+        });
+        pilote->touche(forms::vbKeyF4);
+        pilote->attend([&d] { return d.TxtFiltre(4).Text() != QLatin1String("4"); });
+        EXPECT_EQ(d.TxtFiltre(4).Text(), QStringLiteral("411DUP"));
+        pilote->clique(d.Bouton(4));
+        EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("607000"));
+        EXPECT_EQ(d.boutonDefaut(), 2) << "after \"&Dernier\", \"Pré&cédent\"";
+        EXPECT_FALSE(d.Bouton(1).FontBold());
+        pilote->touche(forms::vbKeyReturn);
+        EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("512000"));
+        pilote->touche(forms::vbKeyEscape);
+    });
+    pilote->clique(l->BtnRech(1));
+    session::etatChargement().CbSeuil = 20;
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmChercher")), nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "lists/impression.h"
 #include "print/etat.h"
 #include "print/fenetres/peripheriques.h"
+#include "platform/forms/pilote.h"
 #include "tests/lists/impression_listes.h"
 
 #include <QFile>
@@ -87,6 +88,24 @@ TEST_F(ImpressionListeImprimante, ChaqueLigneDeLaListeSImprimeAvecLeNombreDePage
     EXPECT_TRUE(texte.contains(QStringLiteral("Page 1 sur 1"))) << texte.toStdString();
     EXPECT_FALSE(texte.contains(QStringLiteral("NbPages")));
     EXPECT_EQ(texte.count(QChar(u'\f')), 1) << "one page";
+}
+
+// An owner's print button shows the print dialog first; cancelled there, nothing is printed.
+TEST_F(ImpressionListeImprimante, LeBoutonDuProprietaireMontreLeDialogueEtLAnnulationNImprimeRien)
+{
+    forms::Pilote pilote;
+    auto l = ouvre();
+    bool montre = false;
+    pilote.pendantModal([&](forms::Form& f) {
+        montre = f.Name().compare(QLatin1String("frmEdtParam"), Qt::CaseInsensitive) == 0;
+        pilote.clique(pilote.controle(f, QStringLiteral("Bouton"), 1));
+    });
+    print::TravailImpression travail;
+    travail.TypeEdition = QStringLiteral("LPC");
+    ImprimeListe(*l, travail);
+    EXPECT_TRUE(montre) << "the print dialog";
+    EXPECT_EQ(fabrique.demandes, 0) << "nothing printed";
+    EXPECT_FALSE(print::impressionListeEnCours());
 }
 
 } // namespace

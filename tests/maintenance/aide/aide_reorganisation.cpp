@@ -3,13 +3,15 @@
 //
 //     vz_maintenance_aide_reorganisation DONNEES CODE ARRET
 //
-// At the step named ARRET ("compactage 2"...) it answers "dedans" and waits there to be killed;
-// a run that never meets it answers "fini <interrupted>".
+// At the step named ARRET ("compactage 2"...), or just before its N-th rename of a file when ARRET
+// is "renommage N", it answers "dedans" and waits there to be killed; a run that never meets it
+// answers "fini <interrupted>".
 
 #include "core/ecranscript.h"
 #include "core/etat.h"
 #include "core/processus.h"
 #include "maintenance/reorganisation.h"
+#include "platform/win/renommage.h"
 #include "tests/support/aide.h"
 #include "tests/support/fichiers.h"
 
@@ -17,6 +19,13 @@
 #include <cstdlib>
 
 namespace {
+
+void attendFin()
+{
+    vztest::repond(QStringLiteral("dedans"));
+    vztest::attendFinEntree();
+    std::_Exit(4); // never reached: the test kills it first
+}
 
 class ServicesArret : public maintenance::ServicesReorganisation
 {
@@ -33,10 +42,7 @@ public:
     void InitialiseDossier() override { }
     void Etape(const QString& nom) override
     {
-        if (nom != m_arret) return;
-        vztest::repond(QStringLiteral("dedans"));
-        vztest::attendFinEntree();
-        std::_Exit(4); // never reached: the test kills it first
+        if (nom == m_arret) attendFin();
     }
 
 private:
@@ -60,6 +66,13 @@ int main(int argc, char** argv)
     options.exhaustif = true;
     options.verifRelation = true;
     ServicesArret services(a[3]);
+    if (a[3].startsWith(QLatin1String("renommage "))) {
+        static int renommages = 0;
+        static const int arret = a[3].section(u' ', 1).toInt();
+        win::definitArretRenommage([](const QString&, const QString&) {
+            if (++renommages == arret) attendFin();
+        });
+    }
     maintenance::EcranReorganisation ecranRun;
     const maintenance::ResultatReorganisation r = maintenance::LanceReorganisation(options, ecranRun, services);
     vztest::repond(QStringLiteral("fini %1").arg(r.interrompu ? 1 : 0));

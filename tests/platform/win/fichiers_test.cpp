@@ -1,6 +1,7 @@
 #include "platform/win/chemins.h"
 #include "platform/win/fichieratomique.h"
 #include "platform/win/fichiers.h"
+#include "platform/win/renommage.h"
 #include "racine.h"
 
 using namespace win;
@@ -150,4 +151,74 @@ TEST_F(FichiersTest, LaProchaineEcritureRetireLesRestesDUnEcrivainTue)
     EXPECT_EQ(contenu(dossier + u"/StePref.Dat"), QByteArray("nouveau"));
     const QStringList restes = QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::System);
     EXPECT_EQ(restes, QStringList({ QStringLiteral(".Ste.ini.~4194000-0"), QStringLiteral("StePref.Dat") }));
+}
+
+// The start of the program removes them for every file of the folder, and leaves a temporary
+// file whose file does not exist (a copy being made) alone.
+TEST_F(FichiersTest, LeDemarrageRetireLesRestesDesEcrivainsTuesDuDossier)
+{
+    const QString dossier = donnees();
+    ecrit(dossier + u"/VUREZO.ini.TXT", "[Réseau]");
+    ecrit(dossier + u"/svgrst.irs", "<historique/>");
+    ecrit(dossier + u"/.VUREZO.ini.TXT.~4194000-0", "moitié");
+    ecrit(dossier + u"/.svgrst.irs.~1-3", "moitié");
+    ecrit(dossier + u"/.Absent.mdb.~77", "copie");
+    retireRestesEcritures(dossier);
+    EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList({ QStringLiteral(".Absent.mdb.~77"), QStringLiteral("svgrst.irs"),
+            QStringLiteral("VUREZO.ini.TXT") }));
+    EXPECT_EQ(contenu(dossier + u"/VUREZO.ini.TXT"), QByteArray("[Réseau]"));
+}
+
+// Every rename of the platform passes the stop point first, with its two paths.
+TEST_F(FichiersTest, ChaqueRenommagePasseParLePointDArret)
+{
+    QStringList vus;
+    definitArretRenommage([&](const QString& de, const QString& vers) {
+        vus << QFileInfo(de).fileName() + u'>' + QFileInfo(vers).fileName();
+    });
+    ecrit(donnees() + u"/a.txt", "a");
+    EXPECT_TRUE(MoveFile(donneesWin() + u"a.txt", donneesWin() + u"b.txt"));
+    EXPECT_TRUE(metAJourFichier(
+        donnees() + u"/c.txt", [](const QByteArray&, bool) { return std::optional<QByteArray>("c"); }));
+    definitArretRenommage(nullptr);
+    ASSERT_EQ(vus.size(), 2);
+    EXPECT_EQ(vus.at(0), QStringLiteral("a.txt>b.txt"));
+    EXPECT_TRUE(
+        vus.at(1).startsWith(QStringLiteral(".c.txt.~")) && vus.at(1).endsWith(QStringLiteral(">c.txt")))
+        << vus.at(1).toStdString();
+}
+
+// A mark is one work's at a time; its end removes it; a mark left by a work that died (its lock
+// gone with it) is taken by the next comer with what the work wrote in it.
+TEST_F(FichiersTest, UneMarqueDeTravailNEstQuAUnSeulALaFois)
+{
+    const QString chemin = donnees() + u"/SOC1.rst.encours";
+    {
+        std::optional<MarqueTravail> m = MarqueTravail::prend(chemin, false);
+        ASSERT_TRUE(m.has_value());
+        EXPECT_TRUE(m->lit().isEmpty());
+        EXPECT_FALSE(MarqueTravail::prend(chemin, false).has_value());
+        EXPECT_TRUE(m->ecrit("Etat=verifie\r\n"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(chemin));
+    {
+        std::optional<MarqueTravail> m = MarqueTravail::prend(chemin, false);
+        ASSERT_TRUE(m.has_value());
+        m->ecrit("Etat=copie\r\n");
+        m->garde(); // as a work killed leaves it
+    }
+    ASSERT_TRUE(QFileInfo::exists(chemin));
+    std::optional<MarqueTravail> suivante = MarqueTravail::prend(chemin, false);
+    ASSERT_TRUE(suivante.has_value());
+    EXPECT_EQ(suivante->lit(), QByteArray("Etat=copie\r\n"));
+}
+
+// A link put in the mark's place is not followed: the file it points to is never written.
+TEST_F(FichiersTest, UneMarqueNeSuitPasUnLien)
+{
+    ecrit(donnees() + u"/cible.txt", "à garder");
+    ASSERT_TRUE(QFile::link(donnees() + u"/cible.txt", donnees() + u"/SOC1.rst.encours"));
+    EXPECT_FALSE(MarqueTravail::prend(donnees() + u"/SOC1.rst.encours", false).has_value());
+    EXPECT_EQ(contenu(donnees() + u"/cible.txt"), QByteArray("à garder"));
 }

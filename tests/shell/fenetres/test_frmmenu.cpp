@@ -19,12 +19,14 @@
 #include "core/etat.h"
 #include "core/ini.h"
 #include "core/statut.h"
+#include "core/fenetres/fenetreliste.h"
 #include "core/fenetres/touches.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 
+#include "platform/qorctl/controles.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
@@ -302,6 +304,29 @@ TEST_F(FenetrePrincipale, UnDossierDisparuRemetDerSocEtOuvreLaListe)
     EXPECT_EQ(ini(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc")), QStringLiteral("#SOC1"));
 }
 
+TEST_F(FenetrePrincipale, UneRestaurationTueeEntreSesRenommagesEstAnnuleeAvantLaListeDesSocietes)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("#ABC"));
+    // What a restore killed between its two renames leaves: the company aside, the staging folder
+    // beside it, nothing in its place.
+    ASSERT_TRUE(QDir(donnees()).rename(QStringLiteral("ABC"), QStringLiteral("ABC.old")));
+    ASSERT_TRUE(QDir(donnees()).mkpath(QStringLiteral("ABC.rst")));
+    ecrit(donnees() + QStringLiteral("/ABC.rst/VUREZO.mdb"), "à moitié");
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("ABC"));
+    const QStringList boites = textesBoites();
+    ASSERT_GE(boites.size(), 2) << boites.join(u'\n').toStdString();
+    // Said before anything else of the start, the warning on the last session included.
+    EXPECT_TRUE(boites.first().startsWith(QStringLiteral("La restauration du dossier ABC a été interrompue")))
+        << boites.join(u'\n').toStdString();
+    EXPECT_TRUE(boites.first().contains(QStringLiteral("annulée")));
+    EXPECT_TRUE(boites.at(1).contains(QStringLiteral("ne s'est"))) << boites.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(donnees() + QStringLiteral("/ABC.old")));
+    EXPECT_FALSE(QFileInfo::exists(donnees() + QStringLiteral("/ABC.rst")));
+}
+
 TEST_F(FenetrePrincipale, UnPosteNonIdentifieArreteLeProgramme)
 {
     QFile::remove(win::cheminLinux(QStringLiteral("C:\\WINDOWS\\SYSTEM32\\VUREZO.dat")));
@@ -379,6 +404,41 @@ TEST_F(FenetrePrincipale, DroitsEtFenetresOuvertesGrisentMenusEtIcones)
     EXPECT_TRUE(menu.Element(QStringLiteral("Init"), 1).Enabled());
     EXPECT_TRUE(menu.BoutonIco(17).Enabled());
     EXPECT_FALSE(menu.Element(QStringLiteral("Quot"), 0).Enabled()) << "a refused option stays grey";
+}
+
+// A list window of the accounts, with the buttons of the consultation set.
+class frmQORListe : public forms::Form, public core::FenetreListe
+{
+public:
+    frmQORListe()
+        : Form(QStringLiteral("frmQORListe"))
+    {
+    }
+    QString GetType() const override { return QStringLiteral("LPC"); }
+    forms::ControlArray<qorctl::StdBout> Bouton { this, "Bouton" };
+
+protected:
+    void Form_Load() override
+    {
+        for (int i : { 1, 2, 3, 4, 5, 6 })
+            Bouton.cree(i).Caption(QStringLiteral("B") + QString::number(i));
+    }
+    void Form_Unload(int&) override { core::FermeFenetre(*this); }
+};
+
+TEST_F(FenetrePrincipale, UneListeGriseLesBoutonsRefusesSousSonCodeDeListe)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    AppliqueDroitsUtilisateur(QStringLiteral("/15/"));
+    frmQORListe liste;
+    ASSERT_TRUE(core::OuvreFenetre(f, liste));
+    EXPECT_FALSE(liste.Bouton(4).Enabled()) << "deleting an account needs option 15";
+    EXPECT_TRUE(liste.Bouton(3).Enabled());
+    EXPECT_TRUE(liste.Bouton(2).Enabled());
+    forms::Unload(liste);
 }
 
 // The background button's menu: the aspect chosen is stored and applied; a colour chosen removes

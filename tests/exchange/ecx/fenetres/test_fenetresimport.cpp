@@ -5,6 +5,7 @@
 
 #include "company/taches.h"
 #include "core/fenetres/html.h"
+#include "exchange/ecr.h"
 #include "exchange/fenetres/frmapercuexpert.h"
 #include "exchange/fenetres/frmassistantimport.h"
 #include "exchange/fenetres/frmimportecx.h"
@@ -242,9 +243,17 @@ TEST_F(FenetresImport, LAssistantNeSOuvrePasQuandUnAutrePosteImporte)
 TEST_F(FenetresImport, LApercuMontreChaqueGenreDeFichier)
 {
     const QString dossier = donnees() + QStringLiteral("/export/");
-    QDir().mkpath(dossier + QStringLiteral("Ecr"));
-    vztest::ecrit(dossier + QStringLiteral("Ecr/ecrVE.dat"), "VE0102080411000000\r\nVE0102080706000000\r\n");
-    vztest::ecrit(dossier + QStringLiteral("Ecr/ecrAC.dat"), "AC0102080401000000\r\n");
+    QDir().mkpath(dossier);
+    // The ECR files where the export writes them, written by the export's own conversion.
+    vztest::ecrit(dossier + QStringLiteral("export.ecx"),
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><JOURNAL CODE=\"VE\"><PIECE "
+        "DATEECR=\"2008-02-01\">"
+        "<LIGNE COMPTE=\"411000000\" SENS=\"1\" MONTANTREF=\" 10\" MONTANT=\" 0\"/>"
+        "<LIGNE COMPTE=\"706000000\" SENS=\"-1\" MONTANTREF=\" 10\" MONTANT=\" 0\"/></PIECE></JOURNAL>"
+        "<JOURNAL CODE=\"AC\"><PIECE DATEECR=\"2008-02-01\">"
+        "<LIGNE COMPTE=\"401000000\" SENS=\"-1\" MONTANTREF=\" 5\" MONTANT=\" "
+        "0\"/></PIECE></JOURNAL></ECX>\n");
+    ASSERT_TRUE(exchange::EcritFichiersECR(dossier + QStringLiteral("export.ecx"), dossier));
     vztest::ecrit(dossier + QStringLiteral("greffon.txt"), "une seule ligne");
     const struct
     {
@@ -283,9 +292,11 @@ TEST_F(FenetresImport, LApercuMontreChaqueGenreDeFichier)
             EXPECT_TRUE(p->panelTexteGauche.Visible());
             pilote->clique(p->lvFichiers);
             p->lvFichiers.ListIndex(1);
-            EXPECT_TRUE(p->rtbTexte.Text().startsWith(QStringLiteral("VE0102080411000000\r\n")))
-                << p->rtbTexte.Text().toStdString();
-            p->rtbTexte.SelStart(25);
+            EXPECT_EQ(p->lvFichiers.List(1), QStringLiteral("ecrVE  .dat"));
+            EXPECT_EQ(p->rtbTexte.Text().size(), 2 * (exchange::kLongueurLigneECR + 2));
+            EXPECT_EQ(p->rtbTexte.Text().mid(8, 9), QStringLiteral("411000000"))
+                << p->rtbTexte.Text().left(30).toStdString();
+            p->rtbTexte.SelStart(exchange::kLongueurLigneECR + 1 + 6); // the box counts a line break once
             p->MajPosition();
             EXPECT_EQ(p->labelBas.Caption(), QStringLiteral("Ligne 2      Colonne 7"));
             image(*p, QStringLiteral("apercu-fichiers-ecr.png"));
