@@ -18,6 +18,7 @@
 #include "platform/win/chemins.h"
 #include "platform/win/documents.h"
 #include "platform/win/machine.h"
+#include "platform/win/supports.h"
 #include "session/commandes.h"
 
 #include <QDir>
@@ -55,6 +56,32 @@ namespace {
     {
         const QFileInfo i(dossierLinux);
         return !dossierLinux.isEmpty() && !estRacineSysteme(dossierLinux) && i.isDir() && i.isWritable();
+    }
+
+    // A drive whose folder lies in the machine root is hidden from the user (the stand-ins for
+    // a Windows computer's own disks): archives put there would be lost to sight.
+    bool dansRacineMachine(const QString& dossierLinux)
+    {
+        const QString racine = QDir::cleanPath(win::racineMachine()) + u'/';
+        return QString(QDir::cleanPath(dossierLinux) + u'/').startsWith(racine);
+    }
+
+    // The folder "Archives Vurezo" of the user's documents (a Linux path); "" when the documents
+    // folder cannot take archives.
+    QString dossierArchivesVurezo()
+    {
+        const QString documents = win::dossierDocuments();
+        if (!accueilleArchives(documents)) return {};
+        return QDir(documents).filePath(DossierArchivesVurezo);
+    }
+
+    // A unit as the unit input shows it: Windows form, without a final "\".
+    QString uniteDe(const QString& dossierLinux)
+    {
+        QString unite = win::cheminWindows(dossierLinux);
+        while (unite.size() > 3 && unite.endsWith(u'\\'))
+            unite.chop(1);
+        return unite;
     }
 
     // "\\" + the server of a data folder on a network share, "" otherwise.
@@ -120,32 +147,46 @@ QString CheminArchive(dao::Database* base)
 QString ListeCheminsArchive(const QString& chemin)
 {
     QStringList l;
-    const QString serveur = serveurDonnees();
-    if (!serveur.isEmpty()) l << serveur;
-    // The drives that take archives: fixed or network, none that stands for the whole file system.
+    const auto ajoute = [&l](const QString& unite) {
+        if (!unite.isEmpty() && !l.contains(unite, Qt::CaseInsensitive)) l << unite;
+    };
+    ajoute(serveurDonnees());
+    // The drives that take archives: fixed or network, none that stands for the whole file system
+    // nor any of the machine root, which the user never sees.
     for (const win::Lecteur& lecteur : win::lecteurs())
-        if ((lecteur.type == win::DRIVE_FIXED || lecteur.type == win::DRIVE_REMOTE) && !estRacineSysteme(lecteur.dossier))
-            l << QString(lecteur.lettre) + QLatin1Char(':');
-    const QString actuel = chemin.trimmed();
-    if (!actuel.isEmpty() && !l.contains(actuel, Qt::CaseInsensitive)) l << actuel;
+        if ((lecteur.type == win::DRIVE_FIXED || lecteur.type == win::DRIVE_REMOTE)
+            && !estRacineSysteme(lecteur.dossier) && !dansRacineMachine(lecteur.dossier))
+            ajoute(QString(lecteur.lettre) + QLatin1Char(':'));
+    // The removable media mounted now, then the archives folder of the user's documents.
+    for (const win::SupportAmovible& support : win::supportsAmovibles())
+        if (accueilleArchives(support.dossier)) ajoute(uniteDe(support.dossier));
+    if (const QString archives = dossierArchivesVurezo(); !archives.isEmpty()) ajoute(uniteDe(archives));
+    ajoute(chemin.trimmed());
     l << AutreChemin;
     return l.join(QLatin1Char(';'));
+}
+
+bool CreeDossierArchivesVurezo(const QString& unite)
+{
+    const QString archives = dossierArchivesVurezo();
+    if (archives.isEmpty() || QFileInfo(archives).isDir()) return false;
+    if (QDir::cleanPath(win::cheminLinux(unite.trimmed())) != QDir::cleanPath(archives)) return false;
+    return QDir().mkpath(archives);
 }
 
 QString UniteArchiveParDefaut()
 {
     const QString serveur = serveurDonnees();
     if (!serveur.isEmpty()) return serveur;
+    // The folder "Archives Vurezo" of the user's documents, where the user finds them again.
+    if (const QString archives = dossierArchivesVurezo(); !archives.isEmpty()) return uniteDe(archives);
     const QString donnees = core::programme().RepDonnees.trimmed();
     if (donnees.size() >= 2 && donnees.at(1) == QLatin1Char(':')) {
-        // The data folder's drive, as on a computer of its own, when archives may go there.
+        // The data folder's drive, when archives may go there.
         if (const std::optional<win::Lecteur> lecteur = win::lecteur(donnees.at(0));
             lecteur && accueilleArchives(lecteur->dossier))
             return QString(lecteur->lettre) + QLatin1Char(':');
     }
-    // Else the user's documents, where the user finds them again, or the computer's own disk.
-    const QString documents = win::dossierDocuments();
-    if (accueilleArchives(documents)) return win::cheminWindows(documents);
     return QStringLiteral("C:");
 }
 

@@ -37,14 +37,20 @@ void CreeTablesArchive();
 // The archive unit recorded in `base` (an accounting company's database); the open company's when
 // `base` records none, cannot be read or is nullptr; "" when none.
 QString CheminArchive(dao::Database* base = nullptr);
-// The candidate archive units, ";"-separated: "\\" + the server of a data folder on a network
-// share, each fixed or network drive (none that stands for the file system's root), `chemin` when
-// not listed yet, "Autre chemin...".
+// The folder of the user's documents that takes the archives while no unit is recorded.
+inline const QString DossierArchivesVurezo = QStringLiteral("Archives Vurezo");
+// The candidate archive units, ";"-separated, each once: "\\" + the server of a data folder on a
+// network share, each fixed or network drive (none that stands for the file system's root or lies
+// in the machine root), the removable media mounted, "Archives Vurezo" of the user's documents,
+// `chemin` when not listed yet, "Autre chemin...". Folders are in Windows form without a final "\".
 QString ListeCheminsArchive(const QString& chemin);
 // The unit proposed while none is recorded: the server of a data folder on a network share; else
-// the data folder's drive when the user may write there and it is not the file system's root (as
-// Z:, the Linux root, is not); else the user's documents folder; else "C:".
+// "Archives Vurezo" of the user's documents; else the data folder's drive
+// when the user may write there and it is not the file system's root; else "C:".
 QString UniteArchiveParDefaut();
+// Creates "Archives Vurezo" of the user's documents when `unite` names it and it is missing, as
+// the user goes on with it; true when it was made.
+bool CreeDossierArchivesVurezo(const QString& unite);
 // The company name of the archives: the one recorded in `base` (when given); else NOMDOSSIER of
 // section ARCHIVE of the company's Ste.ini; else the one recorded in the open company ("" when none).
 QString NomDossierArchive(dao::Database* base = nullptr);

@@ -243,6 +243,7 @@ QString RefusUnite(const QString& unite)
     const QString u = NormaliseUnite(unite);
     if (u.isEmpty()) return QStringLiteral("Veuillez indiquer l'unité d'archivage.");
     if (estCetOrdinateur(u)) return {};
+    CreeDossierArchivesVurezo(u);
     const QFileInfo i(win::cheminLinux(u.size() == 2 ? u + QLatin1Char('\\') : u));
     if (!i.exists() || !i.isDir()) return QStringLiteral("L'unité d'archivage « %1 » n'existe pas.").arg(u);
     return {};

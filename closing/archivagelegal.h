@@ -45,7 +45,8 @@ inline QString MessageUniteAbsente(const QString& unite)
 // dropped from a drive ("D:\" is "D:"). "" when blank.
 QString NormaliseUnite(const QString& unite);
 // Why the unit cannot take archives ("" when it can): it must be an existing folder, or "\\" and
-// this computer's name (in capitals), taken as it is.
+// this computer's name (in capitals), taken as it is. "Archives Vurezo" of the user's documents is
+// made first when it is the unit and is missing.
 QString RefusUnite(const QString& unite);
 
 // The archive folder of a session, ending with "\": the unit, the name of the data folder's

@@ -3,6 +3,7 @@
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecran.h"
+#include "core/fenetres/statut.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/message.h"
@@ -116,6 +117,8 @@ void installeEcranFenetres()
 {
     static EcranFenetres ecranFenetres;
     installeEcran(&ecranFenetres);
+    static VisionneurLivreAide livreAide;
+    installeVisionneurAide(&livreAide);
     // The drives the control library measures are the program's drives.
     qorctl::resolveurLecteurs([](int n) {
         if (n < 1 || n > 26) return QString();

@@ -34,7 +34,8 @@ public:
 };
 
 // Installs the windows' screen for the whole process (and points the control library's drive
-// numbers at the program's drives); calling it again changes nothing.
+// numbers at the program's drives, and the help at the book beside the program); calling it
+// again changes nothing.
 void installeEcranFenetres();
 
 // Opens the window that shows `logique` (the logic's object, of the class registered for that

@@ -3,11 +3,15 @@
 // archives, and the hand-over to the legal archiving engine.
 
 #include "closing/archivage.h"
+#include "closing/archivagelegal.h"
 #include "closing/rapportcloture.h"
 #include "core/etat.h"
 #include "tests/closing/societe_cloture.h"
 
+#include "platform/win/supports.h"
+
 #include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,17 +170,20 @@ private:
     QByteArray m_home, m_config;
 };
 
-// Where the archives go while none is recorded: the data folder's drive only when archives can
-// live there, else the user's documents, else C:; the candidates leave out the Linux root.
-TEST_F(Archivage, LUniteProposeeEstUnDossierOuLUtilisateurPeutEcrire)
+// Where the archives go while none is recorded: "Archives Vurezo" of the user's documents, else
+// the data folder's drive when archives can live there, else C:; the candidates leave out the
+// Linux root and the machine root's drives, which the user never sees.
+TEST_F(Archivage, LUniteProposeeEstUnDossierQueLUtilisateurVoit)
 {
     QDir(tmp.path()).mkpath(QStringLiteral("maison/Documents"));
     QDir(tmp.path()).mkpath(QStringLiteral("d/DONNEES"));
     QDir(tmp.path()).mkpath(QStringLiteral("e"));
+    win::definitRacinesSupports({ tmp.path() + QStringLiteral("/aucun-support") });
     ecrit(racine() + QStringLiteral("/lecteurs.ini"),
         ("[D]\nDossier=" + tmp.path() + "/d\nType=Fixe\n[E]\nDossier=" + tmp.path() + "/e\nType=Reseau\n").toUtf8());
     QString documents = vztest::dossierWindows(tmp.path() + QStringLiteral("/maison/Documents"));
     documents.chop(1); // a unit without its final "\"
+    const QString archives = documents + QStringLiteral("\\Archives Vurezo");
     const struct
     {
         const char* donnees;
@@ -184,11 +191,12 @@ TEST_F(Archivage, LUniteProposeeEstUnDossierOuLUtilisateurPeutEcrire)
         QString unite;
         QString liste;
     } cas[] = {
-        { "", "maison", documents, QStringLiteral("C:;D:;E:;") + documents + QStringLiteral(";Autre chemin...") },
-        { "D:\\DONNEES\\", "maison", QStringLiteral("D:"), QStringLiteral("C:;D:;E:;Autre chemin...") },
+        { "", "maison", archives, QStringLiteral("D:;E:;") + archives + QStringLiteral(";Autre chemin...") },
+        { "D:\\DONNEES\\", "maison", archives,
+            QStringLiteral("D:;E:;") + archives + QStringLiteral(";Autre chemin...") },
         { "\\\\SERVEUR\\Partage\\DONNEES\\", "maison", QStringLiteral("\\\\SERVEUR"),
-            QStringLiteral("\\\\SERVEUR;C:;D:;E:;Autre chemin...") },
-        { "", "/", QStringLiteral("C:"), QStringLiteral("C:;D:;E:;Autre chemin...") },
+            QStringLiteral("\\\\SERVEUR;D:;E:;") + archives + QStringLiteral(";Autre chemin...") },
+        { "", "/", QStringLiteral("C:"), QStringLiteral("D:;E:;C:;Autre chemin...") },
     };
     const QString donnees = core::programme().RepDonnees;
     for (const auto& c : cas) {
@@ -200,8 +208,37 @@ TEST_F(Archivage, LUniteProposeeEstUnDossierOuLUtilisateurPeutEcrire)
         EXPECT_EQ(p.chemins.join(u';'), c.liste) << c.donnees << " " << c.maison;
     }
     core::programme().RepDonnees = donnees;
-    // The current unit is listed once, whatever its letter case.
-    EXPECT_EQ(closing::ListeCheminsArchive(QStringLiteral("d:")), QStringLiteral("C:;D:;E:;Autre chemin..."));
+    {
+        // The current unit is listed once, whatever its letter case.
+        MaisonTemporaire m(QStringLiteral("/"));
+        EXPECT_EQ(
+            closing::ListeCheminsArchive(QStringLiteral("d:")), QStringLiteral("D:;E:;Autre chemin..."));
+    }
+    // Proposing the folder makes nothing; going on with it makes it, and only it.
+    MaisonTemporaire m(tmp.path() + QStringLiteral("/maison"));
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + QStringLiteral("/maison/Documents/Archives Vurezo")));
+    EXPECT_TRUE(closing::RefusUnite(QStringLiteral("D:")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + QStringLiteral("/maison/Documents/Archives Vurezo")));
+    EXPECT_TRUE(closing::RefusUnite(archives).isEmpty());
+    EXPECT_TRUE(QFileInfo(tmp.path() + QStringLiteral("/maison/Documents/Archives Vurezo")).isDir());
+    win::definitRacinesSupports({});
+}
+
+// The removable media mounted for the user (a folder the platform reports as one) are offered by
+// their folders, after the drives.
+TEST_F(Archivage, LesSupportsAmoviblesMontesSontProposes)
+{
+    QDir(tmp.path()).mkpath(QStringLiteral("media/CLE_USB"));
+    QDir(tmp.path()).mkpath(QStringLiteral("media/CARTE SD"));
+    ecrit(tmp.path() + QStringLiteral("/media/lisezmoi.txt"), "pas un support");
+    win::definitRacinesSupports({ tmp.path() + QStringLiteral("/media") });
+    MaisonTemporaire m(QStringLiteral("/"));
+    const QString media = vztest::dossierWindows(tmp.path() + QStringLiteral("/media"));
+    const QStringList liste = closing::ListeCheminsArchive(QString()).split(u';');
+    EXPECT_EQ(liste,
+        (QStringList {
+            media + QStringLiteral("CARTE SD"), media + QStringLiteral("CLE_USB"), closing::AutreChemin }));
+    win::definitRacinesSupports({});
 }
 
 // Without an accounting link (today 20/03/2008): the months of this year before today, newest

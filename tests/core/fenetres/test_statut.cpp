@@ -3,12 +3,19 @@
 #include "core/fenetres/statut.h"
 
 #include "core/processus.h"
+#include "platform/aide/visionneur.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/qorctl/controles.h"
 #include "platform/qorctl/stdsais.h"
 #include "platform/vb/convention.h"
+#include "platform/win/chemins.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +142,46 @@ TEST_F(Aide, UnEchecLeDitSousLeTitreAide)
         pilote.messages().boites().first().texte, QStringLiteral("Impossible d'ouvrir le fichier d'aide."));
     EXPECT_EQ(pilote.messages().boites().first().icone, forms::IconeMessage::Information);
     EXPECT_EQ(panneau.texte(), QStringLiteral("Prêt"));
+}
+
+// The help file is the table of contents of a book of pages beside the program: F1 shows the page
+// of the window's topic in the help window, and a topic no page answers shows the contents, never
+// the error box.
+TEST_F(Aide, LeLivreMontreLaPageDeLaRubriqueSinonLeSommaire)
+{
+    QTemporaryDir programmeDossier;
+    ASSERT_TRUE(programmeDossier.isValid());
+    ASSERT_TRUE(QDir(programmeDossier.path()).mkdir(QStringLiteral("aide")));
+    const auto ecrit = [&](const QString& nom, const QString& html) {
+        QFile f(programmeDossier.filePath(QStringLiteral("aide/") + nom));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(html.toUtf8());
+    };
+    ecrit(QStringLiteral("index.html"),
+        QStringLiteral("<html><head><title>Aide de Vurezo</title></head></html>"));
+    ecrit(QStringLiteral("saisie.html"),
+        QStringLiteral(
+            "<html><head><meta name=\"rubriques\" content=\"25\"><title>Saisie</title></head></html>"));
+    programme().RepProgramme = win::cheminWindows(programmeDossier.path());
+    programme().FichierAide = QStringLiteral("aide\\index.html");
+    VisionneurLivreAide livre;
+    installeVisionneurAide(&livre);
+
+    fenetre.HelpContextID(25);
+    AideContexte(&fenetre);
+    ASSERT_NE(aide::fenetreAide(), nullptr);
+    EXPECT_EQ(aide::fenetreAide()->windowTitle(), QStringLiteral("Aide - Saisie"));
+    AideContexte(&fenetre, 6002);
+    EXPECT_EQ(aide::fenetreAide()->windowTitle(), QStringLiteral("Aide - Aide de Vurezo"));
+    EXPECT_TRUE(pilote.messages().boites().isEmpty());
+    delete aide::fenetreAide();
+
+    // Without the book, the box says so.
+    programme().FichierAide = QStringLiteral("aide\\absent.html");
+    AideContexte(&fenetre);
+    ASSERT_EQ(pilote.messages().boites().size(), 1);
+    EXPECT_EQ(
+        pilote.messages().boites().first().texte, QStringLiteral("Impossible d'ouvrir le fichier d'aide."));
 }
 
 TEST_F(Aide, SansFenetreRienNeSOuvre)

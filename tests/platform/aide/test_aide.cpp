@@ -1,0 +1,221 @@
+#include "platform/aide/livre.h"
+#include "platform/aide/visionneur.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+using aide::LivreAide;
+
+namespace {
+
+void ecrit(const QString& chemin, const QByteArray& contenu)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+}
+
+QByteArray pageHtml(const QString& titre, const QString& rubriques, const QString& corps)
+{
+    QString tete = QStringLiteral("<meta charset=\"utf-8\">");
+    if (!rubriques.isEmpty())
+        tete += QStringLiteral("<meta name=\"rubriques\" content=\"%1\">").arg(rubriques);
+    return QStringLiteral(
+        "<!DOCTYPE html><html><head>%1<title>%2</title></head><body><h1>%2</h1>%3</body></html>")
+        .arg(tete, titre, corps)
+        .toUtf8();
+}
+
+class Livre : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dossier.isValid());
+        ecrit(chemin("index.html"),
+            pageHtml(QStringLiteral("Sommaire"), QString(),
+                QStringLiteral("<a href=\"saisie.html\">Saisie</a> <a href=\"lettrage.html\">Lettrage</a>")));
+        ecrit(chemin("saisie.html"),
+            pageHtml(QStringLiteral("Saisie des écritures"), QStringLiteral("25 262, 268"),
+                QStringLiteral("<p>F4 : recherche du compte ; l'échéance se répartit.</p>")));
+        ecrit(chemin("lettrage.html"),
+            pageHtml(QStringLiteral("Lettrage"), QStringLiteral("39"),
+                QStringLiteral("<p>Une facture et son règlement reçoivent la même lettre.</p>")));
+    }
+    void TearDown() override
+    {
+        if (aide::fenetreAide()) delete aide::fenetreAide();
+    }
+    QString chemin(const char* nom) const { return dossier.filePath(QString::fromLatin1(nom)); }
+
+    QTemporaryDir dossier;
+};
+
+} // namespace
+
+TEST_F(Livre, ChaqueRubriqueTrouveSaPageEtLesAutresAucune)
+{
+    const LivreAide livre(chemin("index.html"));
+    ASSERT_TRUE(livre.valide());
+    const struct
+    {
+        long rubrique;
+        const char* page;
+    } cas[] = { { 25, "saisie.html" }, { 262, "saisie.html" }, { 268, "saisie.html" },
+        { 39, "lettrage.html" }, { 9999, nullptr }, { 0, nullptr }, { 26, nullptr } };
+    for (const auto& c : cas) {
+        const QString attendu = c.page ? QFileInfo(chemin(c.page)).absoluteFilePath() : QString();
+        EXPECT_EQ(QFileInfo(livre.page(c.rubrique)).absoluteFilePath(), attendu) << c.rubrique;
+    }
+    EXPECT_FALSE(LivreAide(chemin("absent.html")).valide());
+    EXPECT_TRUE(LivreAide(chemin("absent.html")).page(25).isEmpty());
+}
+
+TEST_F(Livre, LaRechercheIgnoreCasseEtAccentsEtLesBalises)
+{
+    const LivreAide livre(chemin("index.html"));
+    const auto titres = [&](const QString& mots) {
+        QStringList t;
+        for (const auto& trouvaille : livre.cherche(mots))
+            t << trouvaille.titre;
+        return t;
+    };
+    EXPECT_EQ(titres(QStringLiteral("ECHEANCE")), QStringList { QStringLiteral("Saisie des écritures") });
+    EXPECT_EQ(titres(QStringLiteral("facture règlement")), QStringList { QStringLiteral("Lettrage") });
+    // Every word must be on the page; the head (title, meta) is not searched.
+    EXPECT_TRUE(titres(QStringLiteral("facture échéance")).isEmpty());
+    EXPECT_TRUE(titres(QStringLiteral("rubriques")).isEmpty());
+    EXPECT_TRUE(titres(QStringLiteral("href")).isEmpty());
+    EXPECT_TRUE(titres(QStringLiteral("   ")).isEmpty());
+    // The table of contents comes first.
+    EXPECT_EQ(titres(QStringLiteral("saisie")),
+        (QStringList { QStringLiteral("Sommaire"), QStringLiteral("Saisie des écritures") }));
+}
+
+TEST_F(Livre, UneTropGrandePageNestPasLue)
+{
+    QByteArray grande = pageHtml(QStringLiteral("Grande"), QStringLiteral("77"), QString());
+    grande.append(QByteArray(LivreAide::TailleMaxPage, ' '));
+    ecrit(chemin("grande.html"), grande);
+    EXPECT_TRUE(LivreAide(chemin("index.html")).page(77).isEmpty());
+}
+
+TEST_F(Livre, LaFenetreMontreLaRubriqueNavigueEtSeFermeParEchap)
+{
+    EXPECT_FALSE(aide::afficheRubrique(chemin("index.html"), 9999));
+    EXPECT_EQ(aide::fenetreAide(), nullptr);
+
+    ASSERT_TRUE(aide::afficheRubrique(chemin("index.html"), 25));
+    QDialog* f = aide::fenetreAide();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Aide - Saisie des écritures"));
+
+    auto* sommaire = f->findChild<QPushButton*>(QStringLiteral("cmdSommaire"));
+    auto* precedent = f->findChild<QPushButton*>(QStringLiteral("cmdPrecedent"));
+    auto* suivant = f->findChild<QPushButton*>(QStringLiteral("cmdSuivant"));
+    ASSERT_TRUE(sommaire && precedent && suivant);
+    EXPECT_FALSE(precedent->isEnabled());
+    sommaire->click();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Aide - Sommaire"));
+    ASSERT_TRUE(precedent->isEnabled());
+    precedent->click();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Aide - Saisie des écritures"));
+    ASSERT_TRUE(suivant->isEnabled());
+    suivant->click();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Aide - Sommaire"));
+
+    // A second topic reuses the same window.
+    ASSERT_TRUE(aide::afficheRubrique(chemin("index.html"), 39));
+    EXPECT_EQ(aide::fenetreAide(), f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Aide - Lettrage"));
+
+    // The search lists the pages; choosing one shows it.
+    auto* recherche = f->findChild<QLineEdit*>(QStringLiteral("txtRecherche"));
+    auto* resultats = f->findChild<QListWidget*>(QStringLiteral("lstResultats"));
+    ASSERT_TRUE(recherche && resultats);
+    recherche->setText(QStringLiteral("echeance"));
+    Q_EMIT recherche->returnPressed();
+    ASSERT_EQ(resultats->count(), 1);
+    Q_EMIT resultats->itemActivated(resultats->item(0));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Aide - Saisie des écritures"));
+    recherche->setText(QStringLiteral("introuvable"));
+    Q_EMIT recherche->returnPressed();
+    ASSERT_EQ(resultats->count(), 1);
+    EXPECT_EQ(resultats->item(0)->text(), QStringLiteral("Aucune page ne contient ces mots."));
+
+    QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(f, &echap);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(aide::fenetreAide(), nullptr);
+
+    EXPECT_FALSE(aide::afficheSommaire(chemin("absent.html")));
+    ASSERT_TRUE(aide::afficheSommaire(chemin("index.html")));
+    EXPECT_EQ(aide::fenetreAide()->windowTitle(), QStringLiteral("Aide - Sommaire"));
+}
+
+// The book the program ships: the help file the resource package names, and a page for the
+// windows of the main road, by the help context numbers they pass.
+TEST(LivreDuProgramme, LePaquetNommeLeSommaireEtLesFenetresPrincipalesOntLeurPage)
+{
+    const QString sources = QStringLiteral(VZ_SOURCES);
+    QFile cles(sources + QStringLiteral("/resources/config/cles.txt"));
+    ASSERT_TRUE(cles.open(QIODevice::ReadOnly));
+    const QRegularExpression ligne(QStringLiteral("^APPLICATION_HELPFILE=(.+)$"),
+        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    const auto trouve = ligne.match(QString::fromUtf8(cles.readAll()));
+    ASSERT_TRUE(trouve.hasMatch());
+    const QString fichier = trouve.captured(1).trimmed().replace(QLatin1Char('\\'), QLatin1Char('/'));
+    ASSERT_TRUE(fichier.startsWith(QStringLiteral("aide/"))) << fichier.toStdString();
+    const LivreAide livre(sources + QStringLiteral("/resources/") + fichier);
+    ASSERT_TRUE(livre.valide());
+
+    const struct
+    {
+        long rubrique;
+        const char* titre;
+    } cas[] = {
+        { 25, "Saisie des écritures" },
+        { 284, "Plan comptable" },
+        { 17, "Journaux" },
+        { 271, "Saisie différée (brouillard)" },
+        { 275, "Saisie différée (brouillard)" },
+        { 6066, "Impression et fichiers PDF" },
+        { 39, "Lettrage" },
+        { 50, "Rapprochement bancaire" },
+        { 6206, "Clôture mensuelle" },
+        { 6220, "Clôture de l'exercice" },
+        { 6850, "Déclaration de TVA" },
+        { 6072, "Sauvegarde et restauration" },
+        { 6073, "Sauvegarde et restauration" },
+    };
+    for (const auto& c : cas) {
+        const QString page = livre.page(c.rubrique);
+        ASSERT_FALSE(page.isEmpty()) << c.rubrique;
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(LivreAide::titreDe(QString::fromUtf8(f.readAll())), QString::fromUtf8(c.titre))
+            << c.rubrique;
+    }
+    // Every page of the book is in its table of contents.
+    QFile sommaire(livre.sommaire());
+    ASSERT_TRUE(sommaire.open(QIODevice::ReadOnly));
+    const QString contenu = QString::fromUtf8(sommaire.readAll());
+    const auto pages = QFileInfo(livre.sommaire()).dir().entryList({ QStringLiteral("*.html") }, QDir::Files);
+    for (const QString& p : pages) {
+        if (p != QFileInfo(livre.sommaire()).fileName())
+            EXPECT_TRUE(contenu.contains(QStringLiteral("href=\"%1\"").arg(p))) << p.toStdString();
+    }
+}
