@@ -14,6 +14,7 @@
 #include "server/comptage.h"
 #include "session/acces.h"
 #include "session/analytique.h"
+#include "session/commandes.h"
 #include "session/droits.h"
 
 #include <cmath>
@@ -40,12 +41,15 @@ namespace {
         return !code.trimmed().isEmpty() && j.Init(code, server::ModeLecture);
     }
 
-    // The account keeps analytic accounts; its standard split in `postes`.
-    bool compteAnalytique(const QString& compte, QList<session::PosteRepartition>* postes = nullptr)
+    // The account keeps analytic accounts; its standard split in `postes`, and in `aSaisir` whether
+    // it asks for its split to be typed for each line (automatic distribution).
+    bool compteAnalytique(
+        const QString& compte, QList<session::PosteRepartition>* postes = nullptr, bool* aSaisir = nullptr)
     {
         server::ClsCompte c;
         c.SetMessage(false);
         if (compte.isEmpty() || !c.Init(compte, server::ModeLecture) || !c.option(server::ClsCompte::CAna)) return false;
+        if (aSaisir) *aSaisir = c.option(server::ClsCompte::SAna);
         if (postes)
             for (int j = 1; j <= server::ClsCompte::LignesAnalytiques && !c.vAposte(j).trimmed().isEmpty(); ++j)
                 postes->append({ c.vAposte(j), c.vApourcent(j) });
@@ -198,14 +202,19 @@ long ContrePassePiece(const EntetePiece& reversee, const QString& journal, const
         for (const LigneEcriture& l : anciennes)
             lignes.append(LigneContrePassee(l, journal, date, genre));
         bool ecrite = false;
+        QList<long> aSaisir;
         {
             server::TransactionPoste transaction;
             if (transaction.debutee() && EcritPiece(e, lignes)) {
                 bool ok = true;
                 for (LigneEcriture& l : lignes) {
                     QList<session::PosteRepartition> postes;
-                    if (sansPosteDefaut || !compteAnalytique(TexteDe(l.Compte), &postes)) continue;
-                    ok = ok && RepartitLigne(l, postes);
+                    bool saisie = false;
+                    if (sansPosteDefaut || !compteAnalytique(TexteDe(l.Compte), &postes, &saisie)) continue;
+                    if (saisie)
+                        aSaisir.append(l.Numero);
+                    else
+                        ok = ok && RepartitLigne(l, postes);
                 }
                 ecrite = ok && transaction.valide();
             }
@@ -214,6 +223,10 @@ long ContrePassePiece(const EntetePiece& reversee, const QString& journal, const
             core::MsgBoite(QStringLiteral("!Le traitement n'a pu être effectué."));
             return 0;
         }
+        // The split typed by the user, line by line, once the voucher is stored: the split window
+        // waits on the user, which the transaction must not.
+        for (long numero : aSaisir)
+            session::OuvreFenetreParNom(QStringLiteral("FrmRepAna"), { QVariant(), QVariant::fromValue(numero), QVariant(), 1 });
         core::MsgBoite(QStringLiteral("iLe traitement a été effectué avec succés.@La pièce ") + QString::number(e.Piece)
             + QStringLiteral(" a été créée."));
         return e.Piece;

@@ -4,6 +4,7 @@
 #include "company/reservations.h"
 #include "core/divers.h"
 #include "core/etat.h"
+#include "company/fenetres/frmpreference.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
@@ -224,8 +225,9 @@ void FrmClotBene::Bouton_Click(int Index)
         case 8: {
             core::DonneFocus(Saisie(m_dernier));
             DroitsLeves leves;
-            session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("CLOT"), QString() });
-            core::ecran().AttendFermeture(QStringLiteral("FrmPreference"));
+            auto& preferences = forms::Nouvelle<company::FrmPreference>();
+            preferences.Affiche(this, QStringLiteral("CLOT"));
+            core::AttendFenetre(preferences.hWnd());
             InitPreferences();
             return;
         }

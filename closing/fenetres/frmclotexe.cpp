@@ -5,6 +5,7 @@
 #include "company/preferences.h"
 #include "core/divers.h"
 #include "core/etat.h"
+#include "company/fenetres/frmpreference.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
@@ -200,7 +201,10 @@ void FrmClotExe::Bouton_Click(int Index)
         case 0: forms::Unload(*this); return;
         case 8: {
             core::DonneFocus(Saisie(m_dernier));
-            OuvreEtAttend(QStringLiteral("FrmPreference"), { QStringLiteral("CLOT"), QString() });
+            DroitsLeves leves;
+            auto& preferences = forms::Nouvelle<company::FrmPreference>();
+            preferences.Affiche(this, QStringLiteral("CLOT"));
+            core::AttendFenetre(preferences.hWnd());
             InitPreferences();
             return;
         }

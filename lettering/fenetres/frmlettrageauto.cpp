@@ -2,6 +2,7 @@
 
 #include "company/preferences.h"
 #include "core/etat.h"
+#include "company/fenetres/frmpreference.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
@@ -537,7 +538,7 @@ void frmLettrageAuto::Bouton_Click(int Index)
             editions::ParametreMasque(m_param);
             return;
         case 8:
-            session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("LETTRAGE") });
+            forms::Nouvelle<company::FrmPreference>().Affiche(this, QStringLiteral("LETTRAGE"), [this] { InitPreferences(); });
             return;
         default:
             return;

@@ -4,6 +4,7 @@
 #include "company/preferences.h"
 #include "company/reservations.h"
 #include "core/etat.h"
+#include "company/fenetres/frmpreference.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/fichiers.h"
 #include "core/fenetres/saisies.h"
@@ -878,11 +879,15 @@ void frmRapBanque::Bouton_Click(int Index)
         case 7:
             InitPanelEcr(true);
             return;
-        case 8:
-            session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("RAPBQE") });
+        case 8: {
+            // The pointing character and date are read again only once the editor is closed.
+            auto& preferences = forms::Nouvelle<company::FrmPreference>();
+            preferences.Affiche(this, QStringLiteral("RAPBQE"));
+            core::AttendFermeture(preferences);
             m_marques = InitPreferences();
             if (m_pointage) m_pointage->marques(m_marques);
             return;
+        }
         case 11: {
             if (m_journal.isEmpty()) return;
             QString fichier;

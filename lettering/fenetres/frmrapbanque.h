@@ -54,6 +54,8 @@ public:
     bool grand() const { return m_grand; }
     const Panneaux& panneaux() const { return m_panneaux; }
     const Pointage* pointage() const { return m_pointage ? &*m_pointage : nullptr; }
+    // The pointing character and date read from the preferences.
+    const Marques& marques() const { return m_marques; }
     // The statement lines as the grid holds them.
     QList<MontantReleve> lignesMontants() const;
 

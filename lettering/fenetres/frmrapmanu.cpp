@@ -2,6 +2,7 @@
 
 #include "company/preferences.h"
 #include "core/etat.h"
+#include "company/fenetres/frmpreference.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/convertisseur.h"
 #include "core/fenetres/periodes.h"
@@ -439,10 +440,14 @@ void frmRapManu::Bouton_Click(int Index)
         case BoutonToutDepointer:
             PointeLignes(false);
             return;
-        case BoutonPreferences:
-            session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("RAPBQE") });
+        case BoutonPreferences: {
+            // The pointing character and date are read again only once the editor is closed.
+            auto& preferences = forms::Nouvelle<company::FrmPreference>();
+            preferences.Affiche(this, QStringLiteral("RAPBQE"));
+            core::AttendFermeture(preferences);
             m_marques = InitPreferences();
             return;
+        }
         case BoutonEuro:
             donneFocusDernier();
             m_etatConvertisseur = core::PanneauConvertisseurFenetre(*this, m_etatConvertisseur, QString(),

@@ -3,6 +3,7 @@
 
 #include "company/preferences.h"
 #include "entry/contrepassation.h"
+#include "session/commandes.h"
 #include "tests/entry/ecran_transactions.h"
 #include "tests/entry/societe_ecritures.h"
 
@@ -216,6 +217,24 @@ TEST_F(ContrePassation, UnCompteAnalytiqueEstRepartiSurSesPostes)
     EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Montant FROM EcrAna")), 100.0);
     EXPECT_TRUE(vb::CBool(valeur(QStringLiteral("SELECT FlAna FROM Ecritures WHERE Compte = '706000' AND Piece = ")
         + QString::number(n))));
+}
+
+// An account that asks for its split line by line: the split window opens on the new line in
+// mode 1 (the voucher already stored), and nothing is split from the account's key.
+TEST_F(ContrePassation, UnCompteARepartitionSaisieOuvreLaFenetreDeRepartitionEnMode1)
+{
+    execute(QStringLiteral("UPDATE PlanCP SET FLCana = True, FlSAna = True WHERE Compte = '706000'"));
+    execute(QStringLiteral("INSERT INTO PlanAna (Compte, Code, Pourcent) VALUES ('706000', 'ATELIER', 100)"));
+    QList<QVariantList> ouvertures;
+    session::EnregistreOuvreur(QStringLiteral("FrmRepAna"), [&](const QVariantList& a) { ouvertures.append(a); });
+    const long n = ContrePassePiece(lue(m_facture.Piece), QStringLiteral("VE"), kJuin2007, ContrePassationSensOppose);
+    session::RetireOuvreur(QStringLiteral("FrmRepAna"));
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(ouvertures.size(), 1);
+    EXPECT_EQ(ouvertures.at(0).value(1).toLongLong(),
+        vb::CLng(valeur(QStringLiteral("SELECT Numero FROM Ecritures WHERE Compte = '706000' AND Piece = ") + QString::number(n))));
+    EXPECT_EQ(ouvertures.at(0).value(3).toInt(), 1);
+    EXPECT_EQ(nombre(QStringLiteral("EcrAna")), 0);
 }
 
 } // namespace

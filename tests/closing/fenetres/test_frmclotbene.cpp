@@ -3,6 +3,7 @@
 
 #include "closing/fenetres/enregistrement.h"
 #include "closing/fenetres/frmclotbene.h"
+#include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "company/sauvegarde.h"
 #include "platform/forms/execution.h"
@@ -66,6 +67,27 @@ TEST_F(FenetreClotBene, ValiderBooksTheResultOfTheYear)
     EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Montant FROM Ecritures WHERE Compte = '120000000'"))), 400.0);
     ASSERT_FALSE(pilote->messages().boites().isEmpty());
     EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Calcul du bénéfice"));
+}
+
+TEST_F(FenetreClotBene, PreferencesOpensOnClotAndReadsTheJournalOnceClosed)
+{
+    QString groupe;
+    pilote->quandAffichee(QStringLiteral("FrmPreference"), [&](forms::Form& f) {
+        groupe = dynamic_cast<company::FrmPreference&>(f).editeur().Section;
+        company::PutPref(QStringLiteral("CLOTBJOU"), QStringLiteral("AN"));
+        forms::Unload(f);
+    });
+    QString journal;
+    pilote->quandAffichee(QStringLiteral("FrmClotBene"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<closing::FrmClotBene&>(f);
+        pilote->clique(w.Bouton(8));
+        journal = w.Saisie(closing::FrmClotBene::ChampJournal).Text();
+        pilote->clique(w.Bouton(0));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmClotBene")));
+    forms::DoEvents();
+    EXPECT_EQ(groupe, QStringLiteral("CLOT"));
+    EXPECT_EQ(journal, QStringLiteral("AN"));
 }
 
 TEST_F(FenetreClotBene, NoToAnEarlierComputationWritesNothing)

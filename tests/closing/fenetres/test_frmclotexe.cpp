@@ -3,6 +3,8 @@
 
 #include "closing/fenetres/enregistrement.h"
 #include "closing/fenetres/frmclotexe.h"
+#include "company/fenetres/frmpreference.h"
+#include "company/preferences.h"
 #include "company/sauvegarde.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/format.h"
@@ -59,6 +61,27 @@ TEST_F(FenetreClotExe, ValiderCarriesTheYearForward)
     EXPECT_EQ(vb::Format(core::dossier().DateFinN, QStringLiteral("dd/mm/yyyy")), QStringLiteral("31/12/2009"));
     EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM HEcrEnt WHERE Piece = 1"))), 1);
     EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM Ecritures WHERE FlReport = 2 AND Reference = 'RAN'"))), 2);
+}
+
+TEST_F(FenetreClotExe, PreferencesOpensOnClotAndReadsTheJournalOnceClosed)
+{
+    QString groupe;
+    pilote->quandAffichee(QStringLiteral("FrmPreference"), [&](forms::Form& f) {
+        groupe = dynamic_cast<company::FrmPreference&>(f).editeur().Section;
+        company::PutPref(QStringLiteral("CLOTBJOU"), QStringLiteral("AN"));
+        forms::Unload(f);
+    });
+    QString journal;
+    pilote->quandAffichee(QStringLiteral("FrmClotExe"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<closing::FrmClotExe&>(f);
+        pilote->clique(w.Bouton(8));
+        journal = w.Saisie(closing::FrmClotExe::ChampJournal).Text();
+        pilote->clique(w.Bouton(0));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmClotExe")));
+    forms::DoEvents();
+    EXPECT_EQ(groupe, QStringLiteral("CLOT"));
+    EXPECT_EQ(journal, QStringLiteral("AN"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The automatic lettering window opened from the menu: its panels by method, its preferences,
 // the checks of "&Valider;F2" and a run over the customer accounts with its end message.
 
+#include "company/fenetres/frmpreference.h"
 #include "core/fenetres/chainefenetre.h"
 #include "lettering/fenetres/frmlettrageauto.h"
 #include "tests/lettering/fenetres/societe_lettrage_fenetres.h"
@@ -90,6 +91,24 @@ TEST_F(FenetreLettrageAuto, LesPreferencesRemplissentLesChamps)
         EXPECT_FALSE(f.Coche(frmLettrageAuto::CocheConfirmation).Enabled());
         pilote->clique(f.Bouton(0));
     });
+}
+
+TEST_F(FenetreLettrageAuto, PreferencesOuvreLEditeurSurLettrageEnFenetreFille)
+{
+    QString groupe;
+    bool enfant = false;
+    pilote->quandAffichee(QStringLiteral("FrmPreference"), [&](forms::Form& p) {
+        groupe = dynamic_cast<company::FrmPreference&>(p).editeur().Section;
+        enfant = core::EstDansChaine(p);
+        forms::Unload(p);
+    });
+    ouvre(QStringLiteral("S"), [&](frmLettrageAuto& f) {
+        pilote->clique(f.Bouton(8));
+        forms::DoEvents();
+        pilote->clique(f.Bouton(0));
+    });
+    EXPECT_EQ(groupe, QStringLiteral("LETTRAGE"));
+    EXPECT_TRUE(enfant);
 }
 
 TEST_F(FenetreLettrageAuto, LesCasesDeCombinaisonTiennentUnMaximum)

@@ -3,6 +3,8 @@
 // amount kept for later, an entry generated for a bank charge.
 
 #include "core/fenetres/chainefenetre.h"
+#include "company/fenetres/frmpreference.h"
+#include "company/preferences.h"
 #include "company/taches.h"
 #include "core/ini.h"
 #include "lettering/fenetres/enregistrement.h"
@@ -428,6 +430,28 @@ TEST_F(RapprochementDeuxPostes, LeJournalEtSonCompteSontTenusJusquALaSortie)
     quitte(f);
     EXPECT_TRUE(autre.ReserveTache(QStringLiteral("50=RB"), QStringLiteral("50=RB")).isEmpty());
     EXPECT_TRUE(autre.ReserveTache(QStringLiteral("46=512000"), QStringLiteral("46=512000")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FenetreRapprochement, PreferencesSurRapbqeRelitLeCaractereUneFoisLEditeurFerme)
+{
+    company::PutPref(QStringLiteral("RAPCAR"), QStringLiteral("8C3"));
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    ASSERT_EQ(f.marques().caractere, QStringLiteral("8C3"));
+    QString groupe;
+    pilote->quandAffichee(QStringLiteral("FrmPreference"), [&](forms::Form& fenetre) {
+        auto* p = &dynamic_cast<company::FrmPreference&>(fenetre);
+        groupe = p->editeur().Section;
+        company::PutPref(QStringLiteral("RAPCAR"), QStringLiteral("9D1"));
+        forms::Unload(*p);
+    });
+    pilote->clique(f.Bouton(8));
+    EXPECT_EQ(groupe, QStringLiteral("RAPBQE"));
+    EXPECT_EQ(f.marques().caractere, QStringLiteral("9D1"));
+    quitte(f);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // pointed and unpointed with its confirmation and result, the criteria changed under a loaded
 // selection, the sort on a column, and the journal held against the reconciliation window.
 
+#include "company/fenetres/frmpreference.h"
 #include "company/taches.h"
 #include "core/etat.h"
 #include "company/preferences.h"
@@ -349,6 +350,32 @@ TEST_F(PointageManuelDeuxPostes, UnJournalEnRapprochementAilleursEstRefuseEtLeSi
     EXPECT_FALSE(autre.ReserveTache(QStringLiteral("50=RB"), QStringLiteral("50=RB\t51=RB")).isEmpty());
     quitte(f);
     EXPECT_TRUE(autre.ReserveTache(QStringLiteral("50=RB"), QStringLiteral("50=RB\t51=RB")).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FenetrePointageManuel, PreferencesSurRapbqeRelitLeCaractereUneFoisLEditeurFerme)
+{
+    mouvement(100, 5);
+    lettering::frmRapManu& f = ouvreSur(QStringLiteral("RB"));
+    ASSERT_EQ(f.marques().caractere, QStringLiteral("8C3"));
+    // The user changes the character in the editor, then closes it.
+    QString groupe;
+    bool enfant = false;
+    pilote->quandAffichee(QStringLiteral("FrmPreference"), [&](forms::Form& fenetre) {
+        auto* p = &dynamic_cast<company::FrmPreference&>(fenetre);
+        groupe = p->editeur().Section;
+        enfant = core::EstDansChaine(*p);
+        company::PutPref(QStringLiteral("RAPCAR"), QStringLiteral("9D1"));
+        forms::Unload(*p);
+    });
+    pilote->clique(f.Bouton(lettering::frmRapManu::BoutonPreferences));
+    EXPECT_EQ(groupe, QStringLiteral("RAPBQE"));
+    EXPECT_TRUE(enfant);
+    EXPECT_EQ(f.marques().caractere, QStringLiteral("9D1"));
+    quitte(f);
 }
 
 } // namespace
