@@ -357,6 +357,19 @@ namespace {
         QHash<QString, QList<Debut>> m_parCompte;
     };
 
+    // Whether the chart has an account of that VAT kind in the classes the turnover selection of
+    // the category reads. A category none of whose accounts exist gives no row: its selection, a
+    // walk over every line of the period, is not run.
+    bool categorieSansCompte(const QString& categorie, bool ventesSeules)
+    {
+        if (categorie == u"0") return false;
+        return vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM PlanCP WHERE TypeTVA = ")
+                   + jetsql::sqlTexte(categorie)
+                   + (ventesSeules ? QStringLiteral(" AND Compte LIKE '7*'")
+                                   : QStringLiteral(" AND (Compte LIKE '6*' OR Compte LIKE '7*')"))))
+            == 0;
+    }
+
     QString texte(const dao::Recordset& rs, const char* champ)
     {
         const vb::Variant v = core::ValeurChamp(rs, QString::fromLatin1(champ));
@@ -475,6 +488,7 @@ QString EcritDonneesTVA(const PreparationTVA& p)
         bool ventesSeules;
     } parRubrique[] = { { "0", false }, { "4", false }, { "2", true } };
     for (const auto& lot : parRubrique) {
+        if (categorieSansCompte(QString::fromLatin1(lot.categorie), lot.ventesSeules)) continue;
         // The library adds the amounts of one account, rate type and side whatever their number:
         // they reach it summed.
         dao::Recordset rs = db().OpenRecordset(

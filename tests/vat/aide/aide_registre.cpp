@@ -8,6 +8,11 @@
 //     declare REF        marks every undeclared register row as a final declaration does (kept
 //                        as the declaration's movements, then marked in one workstation
 //                        transaction); answers "declare <rows marked>" or "declare echec"
+//     assistant          opens the VAT return wizard as far as its opener's check against the
+//                        other workstations; answers "assistant ouvert" when the wizard would open
+//                        (it is then held until "quitte"), else "assistant refuse <title of the
+//                        box shown>"
+//     quitte             closes that wizard; answers "quitte"
 //
 // Answers "pret" once opened and ends with its input.
 
@@ -21,8 +26,10 @@
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/operations.h"
+#include "session/acces.h"
 #include "tests/entry/aide/ouverture.h"
 #include "tests/support/aide.h"
+#include "vat/assistanttva.h"
 #include "vat/ecriture.h"
 #include "vat/enregistrement.h"
 #include "vat/registre.h"
@@ -59,6 +66,14 @@ QString declare(const QString& reference)
     return fait ? QString::number(marquees) : QStringLiteral("echec");
 }
 
+// The wizard's opening on this workstation: the check its opener makes before the window loads.
+QString assistant(core::EcranScript& ecran)
+{
+    ecran.vide();
+    if (session::VerifAccesPoste(vat::OptionDeclarationTVA, vat::MotifsDeclarationTVA)) return QStringLiteral("ouvert");
+    return QStringLiteral("refuse ") + (ecran.boites().isEmpty() ? QString() : ecran.boites().constLast().titre);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,7 +99,12 @@ int main(int argc, char** argv)
             vztest::repond(QStringLiteral("lettre ") + lettre(mots.mid(1)));
         else if (mots.at(0) == u"declare" && mots.size() == 2)
             vztest::repond(QStringLiteral("declare ") + declare(mots.at(1)));
-        else
+        else if (mots.at(0) == u"assistant")
+            vztest::repond(QStringLiteral("assistant ") + assistant(ecran));
+        else if (mots.at(0) == u"quitte") {
+            session::LibereOption(vat::OptionDeclarationTVA);
+            vztest::repond(QStringLiteral("quitte"));
+        } else
             vztest::repond(QStringLiteral("inconnu"));
     }
     entry::installeServicesEcritures(nullptr);

@@ -1,7 +1,7 @@
 // The VAT return wizard driven as a user drives it: its pages, modes and refusals, the real 2008
 // library (libqorTVA08.so, loaded from the program folder) with its return window answered by
 // script, the declaration recorded and marked, a failed library step recording nothing, and
-// option 148 held against another workstation.
+// option 148 held against another workstation, in this process and in another one.
 
 #include "company/taches.h"
 #include "core/fenetres/chainefenetre.h"
@@ -12,6 +12,7 @@
 #include "platform/win/chemins.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
+#include "tests/support/processus.h"
 #include "tests/vat/fenetres/popup_periode.h"
 #include "vat/enregistrement.h"
 #include "vat/fenetres/frmdeclarationtva.h"
@@ -19,6 +20,7 @@
 #include "vat/rubriques.h"
 
 #include <QFile>
+#include <memory>
 
 namespace {
 
@@ -424,6 +426,64 @@ TEST_F(DeclarationTVADeuxPostes, LAssistantTientLOption148EtUnAutrePosteQuiLaTie
     EXPECT_FALSE(forms::Pilote::fenetre(QStringLiteral("FrmDeclarationTVA")));
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Accès refusé"));
+}
+
+// The other workstation is a process of its own, on the same data folder: while one workstation
+// has the wizard open, the other cannot reach the library step that makes a return final.
+class DeclarationTVAAutreProcessus : public FenetreDeclarationTVA
+{
+protected:
+    std::unique_ptr<vztest::ProcessusAide> autrePoste()
+    {
+        auto p = std::make_unique<vztest::ProcessusAide>(QStringLiteral(VZ_VAT_AIDE), QStringList { racine(), donneesWin() });
+        EXPECT_TRUE(p->attend(QStringLiteral("pret")));
+        return p;
+    }
+    void quitte(FrmDeclarationTVA& f)
+    {
+        pilote->messages().reponds(QStringLiteral("Oui"));
+        pilote->clique(f.Bouton(FrmDeclarationTVA::BoutonQuitter));
+        forms::DoEvents();
+        ASSERT_FALSE(forms::Pilote::fenetre(QStringLiteral("FrmDeclarationTVA")));
+    }
+};
+
+TEST_F(DeclarationTVAAutreProcessus, LAssistantOuvertIciEmpecheLAutrePosteDeRendreUneDeclarationDefinitive)
+{
+    auto& f = ouvre();
+    auto poste = autrePoste();
+    EXPECT_EQ(poste->commande(QStringLiteral("assistant")), QStringLiteral("assistant refuse Accès refusé"));
+    // Still refused with this workstation's return at its last page, before the library step.
+    jusquALaPageTrois(f);
+    EXPECT_EQ(poste->commande(QStringLiteral("assistant")), QStringLiteral("assistant refuse Accès refusé"));
+    quitte(f);
+    // Closed here, the wizard opens there.
+    EXPECT_EQ(poste->commande(QStringLiteral("assistant")), QStringLiteral("assistant ouvert"));
+    EXPECT_EQ(poste->commande(QStringLiteral("quitte")), QStringLiteral("quitte"));
+    poste->fermeEntree();
+    EXPECT_EQ(poste->attendFin(), 0) << poste->erreurs().toStdString();
+}
+
+TEST_F(DeclarationTVAAutreProcessus, LAssistantOuvertSurLAutrePosteNOuvrePasIciEtSeLibereQuandIlSeFerme)
+{
+    auto poste = autrePoste();
+    ASSERT_EQ(poste->commande(QStringLiteral("assistant")), QStringLiteral("assistant ouvert"));
+    pilote->messages().vide();
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmDeclarationTVA")));
+    forms::DoEvents();
+    EXPECT_FALSE(forms::Pilote::fenetre(QStringLiteral("FrmDeclarationTVA")));
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Accès refusé"));
+    // Nothing of the return was written by the refused opening.
+    EXPECT_EQ(nombre(QStringLiteral("EnteteTVA")), 0);
+    EXPECT_EQ(declaration(1), QString());
+
+    // Closed there, it opens here.
+    EXPECT_EQ(poste->commande(QStringLiteral("quitte")), QStringLiteral("quitte"));
+    pilote->messages().vide();
+    ASSERT_NO_THROW(quitte(ouvre())) << boites().join(u'|').toStdString();
+    poste->fermeEntree();
+    EXPECT_EQ(poste->attendFin(), 0) << poste->erreurs().toStdString();
 }
 
 } // namespace
