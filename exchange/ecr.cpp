@@ -77,6 +77,8 @@ namespace {
         // From position `debut` (1-based), cut to its length; `t` in Windows-1252.
         void place(int debut, int longueur, QByteArrayView t)
         {
+            // An absent attribute is a view without data, which memcpy must not be given.
+            if (t.isEmpty()) return;
             std::memcpy(m_t.data() + debut - 1, t.data(), std::min<qsizetype>(t.size(), longueur));
         }
         // A text of the file.
