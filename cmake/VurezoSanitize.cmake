@@ -13,6 +13,15 @@ if(VZ_SANITIZE OR VZ_BUILD_FUZZ)
   add_link_options(${VZ_SANITIZERS})
 endif()
 
+# Shared libraries and plug-ins link with -Wl,--no-undefined, so that a symbol they miss fails the
+# link instead of their loading. Under the sanitizers clang puts the runtime in the executables only,
+# and a library's calls into it stay undefined until it is loaded: there the check is left out.
+if(VZ_SANITIZE OR VZ_BUILD_FUZZ)
+  set(VZ_LIEN_SANS_INDEFINI "")
+else()
+  set(VZ_LIEN_SANS_INDEFINI -Wl,--no-undefined)
+endif()
+
 if(VZ_BUILD_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "VZ_BUILD_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")

@@ -77,6 +77,8 @@ namespace {
         // From position `debut` (1-based), cut to its length; `t` in Windows-1252.
         void place(int debut, int longueur, QByteArrayView t)
         {
+            // An absent attribute is a view without data, which memcpy must not be given.
+            if (t.isEmpty()) return;
             std::memcpy(m_t.data() + debut - 1, t.data(), std::min<qsizetype>(t.size(), longueur));
         }
         // A text of the file.
@@ -281,10 +283,13 @@ bool EcritFichiersECR(const QString& fichierEcx, const QString& dossier, QString
     const QString cible = QDir(win::cheminLinux(dossier)).filePath(DossierFichiersECR);
     if (!QDir().mkpath(cible)) return refuse(QStringLiteral("Impossible de créer le dossier %1.").arg(cible));
     Conversion c(cible);
+    QString erreurXml;
     const bool lu
-        = ParcourtElementsBrutsECX(source, [&c](const ElementECX& e) { c.element(e); });
+        = ParcourtElementsBrutsECX(source, [&c](const ElementECX& e) { c.element(e); }, &erreurXml);
     c.termine();
-    if (!lu) c.echec(QStringLiteral("Le fichier %1 est incomplet ou mal formé.").arg(fichierEcx));
+    if (!lu)
+        c.echec(erreurXml.isEmpty() ? QStringLiteral("Le fichier %1 est incomplet ou mal formé.").arg(fichierEcx)
+                                    : QStringLiteral("Le fichier %1 est mal formé, %2.").arg(fichierEcx, erreurXml));
     if (c.raison().isEmpty()) return true;
     for (const QString& f : c.ecrits())
         QFile::remove(f);

@@ -14,6 +14,7 @@
 #include "entry/ecrituresmaj.h"
 #include "entry/financier.h"
 #include "entry/voisinsecritures.h"
+#include "exchange/erreursxml.h"
 #include "exchange/formesecx.h"
 #include "exchange/moteurechange.h"
 #include "exchange/requetes.h"
@@ -85,15 +86,6 @@ namespace {
     {
         void operator()(xmlTextReaderPtr r) const { xmlFreeTextReader(r); }
     };
-
-    void retiensErreur(void* contexte, xmlErrorPtr erreur)
-    {
-        auto* message = static_cast<QString*>(contexte);
-        if (!message->isEmpty() || !erreur) return;
-        *message = QStringLiteral("ligne %1 : %2")
-                       .arg(erreur->line)
-                       .arg(QString::fromUtf8(erreur->message ? erreur->message : "erreur XML").trimmed());
-    }
 
     // A number of the file: "." as the separator; "," too for a rate.
     double nombre(QString t, bool virgule = false)
@@ -1047,12 +1039,12 @@ bool LitElementsECX(const QString& chemin,
     };
     if (!info.exists()) return refuse(QStringLiteral("introuvable."));
     if (info.size() > kTailleMaxECX) return refuse(QStringLiteral("trop volumineux (plus de 2 Go)."));
+    ErreursXML erreurs;
     std::unique_ptr<xmlTextReader, LibereLecteur> lecteur(
         xmlReaderForFile(QFile::encodeName(chemin).constData(), nullptr, XML_PARSE_NONET));
     if (!lecteur) return refuse(QStringLiteral("illisible."));
     xmlTextReaderPtr l = lecteur.get();
-    QString erreurXml;
-    xmlTextReaderSetStructuredErrorHandler(l, retiensErreur, &erreurXml);
+    erreurs.suit(l, chemin);
     QString trop;
     const AttributImportECX attribut = [l, &trop](const char* nom) {
         // The value read in place when the element holds it as one text (the usual case),
@@ -1109,7 +1101,7 @@ bool LitElementsECX(const QString& chemin,
                 QStringLiteral("ligne %1 : l'attribut %2 de %3 dépasse 64 Ko.").arg(ligne).arg(trop, nom));
         if (!suite) return true;
     }
-    if (r != 0) return refuse(erreurXml.isEmpty() ? QStringLiteral("mal formé.") : erreurXml + u'.');
+    if (r != 0) return refuse(erreurs.premiere().isEmpty() ? QStringLiteral("mal formé.") : erreurs.premiere() + u'.');
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "entry/piecetexte.h"
 #include "exchange/ecrivainecx.h"
+#include "exchange/erreursxml.h"
 #include "platform/codepage/codepage.h"
 #include "platform/vb/nombres.h"
 #include "platform/win/chemins.h"
@@ -43,10 +44,10 @@ namespace {
 
 bool EstFichierECX(const QString& chemin)
 {
+    ErreursXML erreurs;
     Lecteur lecteur = ouvreLecteur(chemin);
     if (!lecteur) return false;
-    QString ignore;
-    xmlTextReaderSetStructuredErrorHandler(lecteur.get(), retiensErreur, &ignore);
+    erreurs.suit(lecteur.get(), chemin);
     while (xmlTextReaderRead(lecteur.get()) == 1) {
         if (xmlTextReaderNodeType(lecteur.get()) != XML_READER_TYPE_ELEMENT) continue;
         const xmlChar* nom = xmlTextReaderConstName(lecteur.get());
@@ -57,10 +58,10 @@ bool EstFichierECX(const QString& chemin)
 
 bool ParcourtElementsECX(const QString& chemin, const std::function<void(const QString& element, const AttributECX& attribut)>& element)
 {
+    ErreursXML erreurs;
     Lecteur lecteur = ouvreLecteur(chemin);
     if (!lecteur) return false;
-    QString ignore;
-    xmlTextReaderSetStructuredErrorHandler(lecteur.get(), retiensErreur, &ignore);
+    erreurs.suit(lecteur.get(), chemin);
     xmlTextReaderPtr l = lecteur.get();
     const AttributECX attribut = [l](const QString& nom) {
         xmlChar* v = xmlTextReaderGetAttribute(l, reinterpret_cast<const xmlChar*>(nom.toUtf8().constData()));
@@ -105,12 +106,13 @@ void ElementECX::ajoute(const char* nom, const char* valeur)
     m_attributs.append(a);
 }
 
-bool ParcourtElementsBrutsECX(const QString& chemin, const std::function<void(const ElementECX& element)>& element)
+bool ParcourtElementsBrutsECX(const QString& chemin, const std::function<void(const ElementECX& element)>& element,
+    QString* erreur)
 {
+    ErreursXML erreurs;
     Lecteur lecteur = ouvreLecteur(chemin);
     if (!lecteur) return false;
-    QString ignore;
-    xmlTextReaderSetStructuredErrorHandler(lecteur.get(), retiensErreur, &ignore);
+    erreurs.suit(lecteur.get(), chemin);
     xmlTextReaderPtr l = lecteur.get();
     ElementECX e;
     int r = 1;
@@ -124,6 +126,7 @@ bool ParcourtElementsBrutsECX(const QString& chemin, const std::function<void(co
         xmlTextReaderMoveToElement(l);
         element(e);
     }
+    if (r != 0 && erreur) *erreur = erreurs.premiere();
     return r == 0;
 }
 
@@ -144,6 +147,8 @@ bool VerifieSchemaECX(const QString& chemin, const QString& schema, QString& mes
     }
     xmlSchemaValidCtxtPtr validation = xmlSchemaNewValidCtxt(s);
     bool valide = false;
+    // What reaches only the thread's handler stays out of the error output.
+    ErreursXML erreurs;
     Lecteur lecteur = ouvreLecteur(chemin);
     if (!lecteur) {
         message = QStringLiteral("Impossible de lire le fichier %1.").arg(chemin);

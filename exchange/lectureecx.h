@@ -48,7 +48,9 @@ private:
 
 // The walk of ParcourtElementsECX without a text made per attribute: for the readers of whole
 // exports, which look at a few attributes of every element.
-bool ParcourtElementsBrutsECX(const QString& chemin, const std::function<void(const ElementECX& element)>& element);
+// `erreur`, when given, receives the first error of a file refused, with its line and column.
+bool ParcourtElementsBrutsECX(const QString& chemin, const std::function<void(const ElementECX& element)>& element,
+    QString* erreur = nullptr);
 
 // The head of an ECX file up to its `DOSSIER` start tag: the file is read in blocks of 1000
 // characters until the text read holds "<DOSSIER" or the file ends, and that text is the result

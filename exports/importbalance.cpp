@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 
 namespace exports {
 
@@ -180,7 +181,13 @@ LectureBalance LitFichierBalance(const QString& chemin)
         r.erreur = QStringLiteral("!#Le fichier ") + chemin + QStringLiteral(" ne peut pas être lu.@") + f.errorString();
         return r;
     }
-    return LitBalance(f.read(TailleMaxFichierBalance + 1));
+    return LitBalance(f);
+}
+
+LectureBalance LitBalance(QIODevice& fichier)
+{
+    // A read reserves what it asks for: ask for what the file holds, one byte past the bound at most.
+    return LitBalance(fichier.read(std::min(fichier.size(), TailleMaxFichierBalance + 1)));
 }
 
 QList<LigneBalance> LignesRetenues(const QList<LigneBalance>& lignes)

@@ -12,6 +12,7 @@
 #include "platform/vb/variant.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -45,6 +46,8 @@ struct LectureBalance
 // The file's accepted lines; a line over 4 KB is refused with its number, a file over 64 MB or
 // unreadable refused whole.
 LectureBalance LitBalance(const QByteArray& contenu);
+// The bytes the open device holds, never more than the bound allows.
+LectureBalance LitBalance(QIODevice& fichier);
 LectureBalance LitFichierBalance(const QString& chemin);
 
 // The lines the import writes: an account on two lines keeps the later line's amounts, at the

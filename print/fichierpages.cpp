@@ -128,7 +128,8 @@ bool FichierPages::lisPage(QIODevice& f, qint64 pos, qint64& suivante, QRect& bo
     const qint32 g = coordonnee(entete.mid(16, 4));
     const qint32 h = coordonnee(entete.mid(20, 4));
     boite = QRect(QPoint(g, h), QPoint(coordonnee(entete.mid(24, 4)) - 1, coordonnee(entete.mid(28, 4)) - 1));
-    const qint64 fin = suivante > 0 ? suivante - 1 : f.size();
+    // A damaged header may name a next page far past the end: the read reserves what it asks for.
+    const qint64 fin = std::min(suivante > 0 ? suivante - 1 : f.size(), f.size());
     const qint64 debut = pos - 1 + TailleEntetePage;
     // The page's records in one read: they are all kept in `blocs` anyway.
     const QByteArray page = fin > debut ? f.read(fin - debut) : QByteArray();

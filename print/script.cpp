@@ -150,6 +150,9 @@ struct CacheNom
 
 enum class Op { Imp, Eqv, Xor, Ou, Et, Egal, Diff, Inf, Sup, InfEg, SupEg, Comme, Est, Concat, Plus, Moins, Mod, DivE, Mult, Div, Puiss };
 
+// The analyser's depth, and the height of an expression's tree.
+constexpr int kHauteurMax = 8 * ProfondeurMax;
+
 struct Expr
 {
     enum Type { Constante, Variable, Champ, Appel, Binaire, Negation, Non, ListeCourante } type = Constante;
@@ -158,6 +161,7 @@ struct Expr
     QString nom; // upper case: variable, function or source
     QString champ; // a field's name as written
     std::vector<std::unique_ptr<Expr>> args;
+    int hauteur = 1; // of the tree under it, which the run and the release walk recursively
     CacheNom cache; // the variable or source `nom`
     mutable const struct DefFonction* fonction = nullptr; // the built-in function `nom`, found on its first call
 };
@@ -370,7 +374,7 @@ private:
                 m_a.erreur(InstructionInconnue, QStringLiteral("Imbrication trop profonde"));
         }
         explicit Profondeur(Analyseur& a)
-            : Profondeur(a, a.m_profondeur, 8 * ProfondeurMax)
+            : Profondeur(a, a.m_profondeur, kHauteurMax)
         {
         }
         ~Profondeur() { --m_compteur; }
@@ -766,6 +770,16 @@ private:
         return it->niveau;
     }
 
+    // A chain of operators ("1 + 1 + ...") is read in a loop, so the analyser's depth does not
+    // count it, but it builds a tree as deep as it is long; its height is bounded as that depth is.
+    void hausse(Expr& e)
+    {
+        for (const ExprP& a : e.args)
+            e.hauteur = std::max(e.hauteur, a->hauteur + 1);
+        if (e.hauteur > kHauteurMax)
+            erreur(InstructionInconnue, QStringLiteral("Expression trop longue"));
+    }
+
     ExprP expression(int minimum = 1)
     {
         Profondeur p(*this);
@@ -783,6 +797,7 @@ private:
             e->op = op;
             e->args.push_back(std::move(gauche));
             e->args.push_back(std::move(droite));
+            hausse(*e);
             gauche = std::move(e);
         }
     }
@@ -795,6 +810,7 @@ private:
             auto e = std::make_unique<Expr>();
             e->type = Expr::Non;
             e->args.push_back(expression(std::max(minimum, 6)));
+            hausse(*e);
             return e;
         }
         if (estSymbole(QStringLiteral("-"))) {
@@ -802,6 +818,7 @@ private:
             auto e = std::make_unique<Expr>();
             e->type = Expr::Negation;
             e->args.push_back(expression(std::max(minimum, 13)));
+            hausse(*e);
             return e;
         }
         return atome();
@@ -862,6 +879,7 @@ private:
                 arguments(e->args);
             attendsSymbole(QStringLiteral(")"));
             verifieArite(*e);
+            hausse(*e);
         }
         if (estSymbole(QStringLiteral(".")) || estSymbole(QStringLiteral("!"))) {
             if (e->type != Expr::Variable)

@@ -12,6 +12,9 @@
 #include <utility>
 #include <algorithm>
 #include <cmath>
+#include <climits>
+#include <iterator>
+#include <map>
 
 namespace print {
 
@@ -122,26 +125,160 @@ namespace {
         }
     }
 
-    // Narrows a text control to the free cells around its middle on every line it covers.
-    void resserre(Grille& g, CadreTexte& c, int item)
+    // The cells of each line not yet reached, from a column on: each line's cells reached are
+    // skipped in one step, so that covering many overlapping controls costs their cells once.
+    class CellulesRestantes
     {
-        const int milieu = (c.gauche + c.droite) / 2;
-        int debut = c.gauche, fin = c.droite;
-        for (int y = std::max(c.haut, 0); y <= c.bas && y < g.hauteur; ++y) {
-            int a = milieu;
-            while (a >= c.gauche && a >= 0 && a < g.largeur && g.proprietaire(a, y) < 0) --a;
-            int b = milieu;
-            while (b <= c.droite && b >= 0 && b < g.largeur && g.proprietaire(b, y) < 0) ++b;
-            debut = std::max(debut, a + 1);
-            fin = std::min(fin, b - 1);
+    public:
+        CellulesRestantes(int largeur, int hauteur)
+            : m_largeur(largeur)
+            , m_suivante(qsizetype(largeur + 1) * hauteur)
+        {
+            for (qsizetype i = 0; i < m_suivante.size(); ++i) m_suivante[i] = int(i % (largeur + 1));
         }
-        if (fin > debut) {
-            c.gauche = debut;
-            c.droite = fin;
+        // The first cell of line y at or after column x not yet reached (the width when none).
+        int premiere(int y, int x)
+        {
+            int* l = m_suivante.data() + qsizetype(y) * (m_largeur + 1);
+            int r = x;
+            while (l[r] != r) r = l[r];
+            while (l[x] != r) x = std::exchange(l[x], r);
+            return r;
         }
-        for (int y = std::max(c.haut, 0); y <= c.bas && y < g.hauteur; ++y)
-            for (int x = std::max(c.gauche, 0); x <= c.droite && x < g.largeur; ++x) g.proprietaire(x, y) = item;
-    }
+        void atteint(int y, int x) { m_suivante[qsizetype(y) * (m_largeur + 1) + x] = x + 1; }
+
+    private:
+        int m_largeur;
+        QList<int> m_suivante;
+    };
+
+    // Step 7: each data control narrowed to the free cells around its middle on every line it
+    // covers, then owning its cells, the later control's cells over the earlier's. Which cells
+    // are free is kept apart from who owns them: the owners are given once at the end, from the
+    // last control back, so that each cell is written once whatever the controls overlap.
+    class Resserrement
+    {
+    public:
+        explicit Resserrement(Grille& g)
+            : m_g(g)
+            , m_libres(g.largeur, g.hauteur)
+            , m_proprietaires(g.largeur, g.hauteur)
+        {
+            for (int y = 0; y < g.hauteur; ++y)
+                for (int x = 0; x < g.largeur; ++x)
+                    if (g.proprietaire(x, y) >= 0) m_libres.atteint(y, x);
+        }
+
+        void resserre(CadreTexte& c, int item)
+        {
+            const int milieu = (c.gauche + c.droite) / 2;
+            int debut = c.gauche, fin = c.droite;
+            for (int y = std::max(c.haut, 0); y <= c.bas && y < m_g.hauteur; ++y) {
+                int a = milieu;
+                while (a >= c.gauche && a >= 0 && a < m_g.largeur && libre(a, y)) --a;
+                int b = milieu;
+                while (b <= c.droite && b >= 0 && b < m_g.largeur && libre(b, y)) ++b;
+                debut = std::max(debut, a + 1);
+                fin = std::min(fin, b - 1);
+            }
+            if (fin > debut) {
+                c.gauche = debut;
+                c.droite = fin;
+            }
+            parcourt(m_libres, c, [this](int x, int y) { m_libres.atteint(y, x); });
+            m_couverts.append({ item, &c });
+        }
+
+        void attribue()
+        {
+            for (auto it = m_couverts.crbegin(); it != m_couverts.crend(); ++it) {
+                const int item = it->first;
+                parcourt(m_proprietaires, *it->second, [this, item](int x, int y) {
+                    m_g.proprietaire(x, y) = item;
+                    m_proprietaires.atteint(y, x);
+                });
+            }
+        }
+
+    private:
+        bool libre(int x, int y) { return m_libres.premiere(y, x) == x; }
+
+        // The cells of c within the grid not yet reached in `cellules`.
+        template <typename F>
+        void parcourt(CellulesRestantes& cellules, const CadreTexte& c, F f)
+        {
+            const int gauche = std::max(c.gauche, 0), droite = std::min(c.droite, m_g.largeur - 1);
+            if (gauche > droite) return;
+            for (int y = std::max(c.haut, 0); y <= c.bas && y < m_g.hauteur; ++y)
+                for (int x = cellules.premiere(y, gauche); x <= droite; x = cellules.premiere(y, x + 1))
+                    f(x, y);
+        }
+
+        Grille& m_g;
+        CellulesRestantes m_libres, m_proprietaires;
+        QList<std::pair<int, const CadreTexte*>> m_couverts;
+    };
+
+    // The edges of the items already put in order: each pixel value with the least and greatest
+    // line of the edges there, tops apart from the bottoms of items with a height (those that
+    // AligneCadres compares). While lines rise with pixels across all of them, an item whose edge
+    // lies between its neighbours' in lines, and not 1 pixel from another edge, is in order against
+    // every one of them, and AligneCadres would leave it as it is: it is not called, and a model
+    // of many controls is not compared pair by pair.
+    class BordsEnOrdre
+    {
+    public:
+        bool enOrdre(const CadreTexte& c) const
+        {
+            return m_croissants && entreVoisins(m_hauts, c.hautP, c.haut) && entreVoisins(m_bas, c.basP, c.bas);
+        }
+        void ajoute(const CadreTexte& c)
+        {
+            ajoute(m_hauts, c.hautP, c.haut);
+            if (c.hauteur > 0) ajoute(m_bas, c.basP, c.bas);
+        }
+        // After AligneCadres moved items: the edges of the first n again.
+        void recompte(const QList<CadreTexte>& cadres, qsizetype n)
+        {
+            if (!m_croissants) return;
+            m_hauts.clear();
+            m_bas.clear();
+            for (qsizetype i = 0; i < n; ++i) ajoute(cadres[i]);
+            m_croissants = croissants(m_hauts) && croissants(m_bas);
+        }
+
+    private:
+        using Bords = std::map<int, std::pair<int, int>>;
+
+        static void ajoute(Bords& b, int pixel, int ligne)
+        {
+            const auto [it, neuf] = b.try_emplace(pixel, ligne, ligne);
+            if (neuf) return;
+            it->second.first = std::min(it->second.first, ligne);
+            it->second.second = std::max(it->second.second, ligne);
+        }
+        static bool entreVoisins(const Bords& b, int pixel, int ligne)
+        {
+            // Within 2 pixels an edge takes the other's value: the slow way decides.
+            if (b.contains(pixel - 1) || b.contains(pixel + 1)) return false;
+            const auto suivant = b.upper_bound(pixel);
+            if (suivant != b.end() && suivant->second.first <= ligne) return false;
+            const auto egal = b.lower_bound(pixel);
+            return egal == b.begin() || std::prev(egal)->second.second < ligne;
+        }
+        static bool croissants(const Bords& b)
+        {
+            int precedente = INT_MIN;
+            for (const auto& [pixel, lignes] : b) {
+                if (lignes.first <= precedente) return false;
+                precedente = lignes.second;
+            }
+            return true;
+        }
+
+        Bords m_hauts, m_bas;
+        bool m_croissants = true;
+    };
 
     QString sequenceTaille(const SequencesTexte& s, int classe)
     {
@@ -295,13 +432,19 @@ bool PrepareModeTexte()
     }
 
     // 4. Pixels to columns and lines, each item put in order against those before it.
+    BordsEnOrdre bords;
     for (qsizetype i = 0; i < cadres.size(); ++i) {
         CadreTexte& r = cadres[i];
         r.gauche = arrondi(r.gaucheP / pixelsColonne);
         r.haut = arrondi(r.hautP / pixelsLigne);
         r.droite = arrondi(r.droiteP / pixelsColonne);
         r.bas = r.haut + r.hauteur;
+        if (bords.enOrdre(r)) {
+            bords.ajoute(r);
+            continue;
+        }
         if (!AligneCadres(cadres, static_cast<int>(i), static_cast<int>(i))) return false;
+        bords.recompte(cadres, i + 1);
     }
 
     // 5. The grid.
@@ -322,9 +465,11 @@ bool PrepareModeTexte()
     }
 
     // 7. The data controls narrowed to the free cells, by kind.
+    Resserrement resserrement(g);
     for (const int type : { ControleRubrique, ControleChamp, ControleFormule, ControleLibelle })
         for (qsizetype i = 0; i < nControles; ++i)
-            if (modele.controles[i].type == type) resserre(g, cadres[i], static_cast<int>(i));
+            if (modele.controles[i].type == type) resserrement.resserre(cadres[i], static_cast<int>(i));
+    resserrement.attribue();
 
     // 8. The line templates.
     t.controles.resize(nControles);

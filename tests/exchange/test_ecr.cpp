@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +62,56 @@ TEST(FichiersECR, DixEcheancesOuVentilationsPassentOnzeRefusent)
                                                    "(2008-01-03, « Facture 2 »)")))
             << raison.toStdString();
     }
+}
+
+// What the process writes to its error output while `f` runs.
+template <typename F>
+QByteArray sortieErreur(const QString& fichier, F f)
+{
+    std::fflush(stderr);
+    const int ancienne = dup(STDERR_FILENO);
+    FILE* capture = std::fopen(QFile::encodeName(fichier).constData(), "w");
+    dup2(fileno(capture), STDERR_FILENO);
+    f();
+    std::fflush(stderr);
+    dup2(ancienne, STDERR_FILENO);
+    close(ancienne);
+    std::fclose(capture);
+    return vztest::contenu(fichier);
+}
+
+// A byte Windows-1252 does not define (0x81) on line 3: the refusal gives its line and column,
+// and libxml2 writes nothing of its own to the error output.
+TEST(FichiersECR, UnOctetHorsWindows1252EstRefuseAvecSaLigneSansRienEcrireSurLErreur)
+{
+    QTemporaryDir tmp;
+    const QString ecx = tmp.filePath(QStringLiteral("a.ecx"));
+    vztest::ecrit(ecx, "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><JOURNAL CODE=\"VE\">\n"
+                       "<PIECE DATEECR=\"2008-01-02\" LIBPIECE=\"Facture \x81\"><LIGNE COMPTE=\"411000\" SENS=\"1\"/>"
+                       "</PIECE></JOURNAL></ECX>\n");
+    QString raison;
+    bool ok = true;
+    const QByteArray erreurs = sortieErreur(tmp.filePath(QStringLiteral("stderr.txt")),
+        [&] { ok = exchange::EcritFichiersECR(ecx, tmp.path(), &raison); });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(raison.contains(QStringLiteral("ligne 3, colonne "))) << raison.toStdString();
+    EXPECT_EQ(erreurs, QByteArray()) << raison.toStdString();
+    EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("ecr/ecrVE  .dat"))));
+}
+
+// A line without REFERENCE (or without any attribute) leaves its fields blank.
+TEST(FichiersECR, UneLigneSansReferenceGardeSaZoneEnBlanc)
+{
+    QTemporaryDir tmp;
+    const QString ecx = tmp.filePath(QStringLiteral("a.ecx"));
+    vztest::ecrit(ecx, "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX><JOURNAL CODE=\"VE\"><PIECE>"
+                       "<LIGNE COMPTE=\"411000\" SENS=\"1\" MONTANT=\" 10\"/><LIGNE/></PIECE></JOURNAL></ECX>\n");
+    QString raison;
+    ASSERT_TRUE(exchange::EcritFichiersECR(ecx, tmp.path(), &raison)) << raison.toStdString();
+    const QList<QByteArray> lignes = vztest::contenu(tmp.filePath(QStringLiteral("ecr/ecrVE  .dat"))).split('\n');
+    ASSERT_GE(lignes.size(), 2);
+    EXPECT_EQ(lignes[0].left(8), QByteArray(8, ' '));
+    EXPECT_EQ(lignes[1].left(17), QByteArray(17, ' '));
 }
 
 // Every field of a line at its place: two due dates, an analytic split, the voucher's currency and

@@ -5,6 +5,7 @@
 
 #include "exports/importbalance.h"
 #include "tests/exports/societe_exports.h"
+#include "tests/support/lecturebornee.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -69,6 +70,15 @@ TEST(LectureBalanceTest, FinsDeLigneLignesVidesEtLigneTropLongue)
     const LectureBalance refus = LitBalance(longue);
     EXPECT_TRUE(refus.lignes.isEmpty());
     EXPECT_TRUE(refus.erreur.startsWith(QStringLiteral("!#La ligne 2 du fichier dépasse 4 Ko"))) << refus.erreur.toStdString();
+}
+
+TEST(LectureBalanceTest, UnPetitFichierNeReserveQueCeQuIlTient)
+{
+    for (const QByteArray& contenu : { QByteArray(), QByteArray("401000;Fournisseurs;10;0\r\n") }) {
+        vztest::LectureEspionnee f(contenu);
+        LitBalance(f);
+        EXPECT_LE(f.plusGrandeDemande(), contenu.size()) << contenu.constData();
+    }
 }
 
 TEST(LectureBalanceTest, UnCompteSurDeuxLignesGardeLaDerniereEtSeulementElleCompte)

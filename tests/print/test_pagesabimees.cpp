@@ -3,6 +3,7 @@
 
 #include "print/fichierpages.h"
 #include "print/modele.h"
+#include "tests/support/lecturebornee.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -54,6 +55,17 @@ namespace {
             EXPECT_EQ(l.comptees, c.pages);
             EXPECT_EQ(l.lues, c.pages) << "the count agrees with the pages read";
         }
+    }
+
+    TEST(PagesAbimees, UnePageQuiSeDitLongueNeReserveQueCeQueLeFichierTient)
+    {
+        // 54 bytes whose header puts the next page some 100 MB further.
+        vztest::LectureEspionnee f(entete(0, 99999999) + QByteArray(22, '\0'));
+        qint64 suivante = 0;
+        QRect boite;
+        QList<BlocPage> blocs;
+        FichierPages::lisPage(f, 1, suivante, boite, blocs);
+        EXPECT_LE(f.plusGrandeDemande(), f.size());
     }
 
     TEST(PagesAbimees, UneBoiteAuxReferencesExtremesResteDansSesBornes)

@@ -128,6 +128,28 @@ namespace {
 
     // A script that runs without end: the stop the print dialog asks for, queued on the event
     // loop, reaches it and ends it at its next statement.
+    // A long chain of operators is read without recursion but makes a tree as deep as it is long,
+    // which the run then walked recursively until the stack gave out.
+    TEST_F(ScriptEnCours, UneChaineDeMilliersDeTermesEstRefuseeAvecSaLigne)
+    {
+        const auto somme = [](int termes) -> QString { return QStringLiteral("1") + QStringLiteral("+1").repeated(termes - 1); };
+        EvalueScript(QStringLiteral("y = 2\nx = %1\ny = 3").arg(somme(400)));
+        ASSERT_EQ(m_etat.Script.ErreurNumero, 0) << m_etat.Script.ErreurTexte.toStdString();
+        Valeur v;
+        ASSERT_TRUE(ChercheVariable(QStringLiteral("x"), v));
+        EXPECT_EQ(vb::CDbl(v.v), 400);
+
+        const QString lignes[] = { somme(4000), QStringLiteral("1") + QStringLiteral("&1").repeated(2000),
+            QStringLiteral("Abs(") + somme(4000) + u')' };
+        for (const QString& ligne : lignes) {
+            InitScript();
+            EvalueScript(QStringLiteral("y = 2\nx = ") + ligne + QStringLiteral("\ny = 3"));
+            EXPECT_NE(m_etat.Script.ErreurNumero, 0);
+            EXPECT_EQ(m_etat.Script.ErreurTexte, QStringLiteral("Expression trop longue"));
+            EXPECT_EQ(m_etat.Script.ErreurLigne, 2);
+        }
+    }
+
     TEST_F(ScriptEnCours, InterrompreArreteUneBoucleSansFin)
     {
         struct Cas {
