@@ -533,6 +533,37 @@ TEST_F(FenetreListe, UneListeEtroiteDefileSesColonnesSaufLaFixe)
     EXPECT_LT(descendant.first, descendant.second) << "descending: wide at the bottom";
 }
 
+// What the driver reads of the page: the columns seen with their indexes, edges and sort marks,
+// then the rows' cells of those columns.
+TEST_F(FenetreListe, LaPageLueDitLesColonnesVuesLeursBordsEtLeurTri)
+{
+    Vue v;
+    ASSERT_TRUE(ChargeVue(db(), QStringLiteral("LPC"), 0, v));
+    v.largeurs = QStringList { QStringLiteral("150"), QStringLiteral("150"), QStringLiteral("150") };
+    v.colFixe = 1;
+    EnregistreVue(db(), v);
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->Width(4500);
+    const DefilementColonnes& d = l->defilement();
+    const QList<QStringList> debut = l->TextesPage();
+    ASSERT_GE(debut.size(), 5);
+    EXPECT_EQ(debut.at(1), (QStringList { QStringLiteral("0"), QStringLiteral("1") }));
+    EXPECT_EQ(debut.at(2).at(0), QStringLiteral("%1:%2").arg(d.BordEcran(0).first).arg(d.BordEcran(0).second));
+    EXPECT_EQ(debut.at(3), (QStringList { QStringLiteral("1"), QString() })) << "sorted by account";
+    EXPECT_EQ(debut.at(4 + l->liste().ligneCourante()).at(0), QStringLiteral("401000"));
+    pilote->touche(forms::vbKeyRight);
+    pilote->touche(forms::vbKeyRight);
+    pilote->touche(forms::vbKeyRight);
+    const QList<QStringList> fin = l->TextesPage();
+    ASSERT_GE(fin.size(), 4);
+    EXPECT_EQ(fin.at(0), (QStringList { l->liste().colonnes().at(0).titre, l->liste().colonnes().at(2).titre }));
+    EXPECT_EQ(fin.at(1), (QStringList { QStringLiteral("0"), QStringLiteral("2") }));
+    pilote->cliqueEn(l->pic, 10, 5);
+    EXPECT_EQ(l->TextesPage().at(3).at(0), QStringLiteral("1 desc"));
+}
+
 // A list in statistics mode shows its period in the button panel.
 TEST_F(FenetreListe, LaPeriodeDesStatistiquesSAfficheSousLesBoutons)
 {
