@@ -757,7 +757,7 @@ void frmQORListe::BtnIco_Click(int Index)
             metsAJourIcones();
             break;
         case 3:
-            if (m_liste.init().IconCreerIndex != 0) m_liste.EnvoieAction(m_liste.init().IconCreerIndex);
+            creeDepuisListe();
             break;
         case 4:
             AfficheAutoFiltres(!m_autoFiltres);
@@ -791,6 +791,14 @@ void frmQORListe::TitreChange(const QString& titre)
 void frmQORListe::RafraichirVisible(bool visible)
 {
     if (Loaded()) btnRefresh.Visible(visible);
+}
+
+void frmQORListe::creeDepuisListe()
+{
+    if (m_liste.init().IconCreerIndex == 0) return;
+    // An owner that takes the record created as chosen closes the list: the window goes, as after
+    // a choice, instead of staying on a list without its rows.
+    if (m_liste.EnvoieAction(m_liste.init().IconCreerIndex) && m_liste.Fermee() && Loaded()) Unload(*this);
 }
 
 void frmQORListe::Bouton_Click(int Index)
@@ -879,7 +887,7 @@ void frmQORListe::Form_KeyDown(int& KeyCode, int Shift)
         if (r.bouton >= 0 && Bouton.existe(r.bouton))
             SimuleClic(Bouton(r.bouton));
         else if (r.creer)
-            m_liste.EnvoieAction(m_liste.init().IconCreerIndex);
+            creeDepuisListe();
     } catch (const vb::Erreur&) {
     }
 }

@@ -73,6 +73,8 @@ public:
     forms::Timer tim { this, "tim" };
 
     void Bouton_Click(int Index);
+    // The create icon and Insert: action IconCreerIndex to the owner.
+    void creeDepuisListe();
     void BtnIco_Click(int Index);
     // The filter dialog, opened over the list; its conditions filter the list unless left by Escape.
     void OuvreFiltreListe();

@@ -158,7 +158,7 @@ TEST_F(Parcours, UnCompteCreeDepuisLaListeDeChoixDeLaSaisieEstPrisDansLaCellule)
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     ASSERT_TRUE(poste->attendsFermeture(carte)) << poste->etat().toStdString();
     ASSERT_TRUE(poste->attends(QStringLiteral("frmEcri")));
-    EXPECT_FALSE(poste->fenetresVisibles().join(u'\n').contains(kListe)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attendsFermeture(kListe)) << "the list goes with the account chosen";
 
     // The cell holds the new account.
     const QList<QStringList> g = poste->grille(QStringLiteral("frmEcri"), QStringLiteral("Picture1"));

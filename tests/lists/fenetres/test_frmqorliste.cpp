@@ -16,6 +16,7 @@
 #include "company/taches.h"
 #include "session/acces.h"
 #include "session/droits.h"
+#include "session/listes.h"
 #include "session/miseajour.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
@@ -49,10 +50,13 @@ public:
         types << type;
         if (action == 0) Compte.Text(vb::CStr(liste.GetID()));
         if (garde) liste.NoUnload = true;
+        // The record created is taken as chosen: the owner is done with the list.
+        if (action == session::ActionCreerListe && fermeApresCreation) liste.Ferme();
     }
     QList<int> actions;
     QStringList types;
     bool garde = false;
+    bool fermeApresCreation = false;
 
 protected:
     void Construit() override
@@ -142,6 +146,31 @@ TEST_F(FenetreListe, F4PuisFrappePuisEntreeChoisitLeCompte)
     EXPECT_EQ(saisie->types.constLast(), QStringLiteral("LPC"));
     EXPECT_TRUE(saisie->Enabled());
     EXPECT_EQ(pilote->messages().inattendues(), 0);
+}
+
+// Insert in a choice list offering creation sends the create action; an owner that then closes
+// the list (the new record taken as chosen) sees the window go, one that does not keeps it.
+TEST_F(FenetreListe, InsertCreeEtLaListeFermeeParSonProprietaireDisparait)
+{
+    for (const bool ferme : { false, true }) {
+        SCOPED_TRACE(ferme ? "closed by its owner" : "kept");
+        saisie->fermeApresCreation = ferme;
+        ChoixDansVue(*saisie, QStringLiteral("LPC"), false, {}, true);
+        ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+        pilote->touche(forms::vbKeyInsert);
+        ASSERT_FALSE(saisie->actions.isEmpty());
+        EXPECT_EQ(saisie->actions.constLast(), session::ActionCreerListe);
+        if (ferme) {
+            pilote->attendFermeture(QStringLiteral("frmQORListe"));
+            EXPECT_EQ(liste(), nullptr);
+            EXPECT_TRUE(saisie->Enabled());
+        } else {
+            ASSERT_NE(liste(), nullptr);
+            EXPECT_TRUE(liste()->Visible());
+            pilote->touche(forms::vbKeyEscape);
+            pilote->attendFermeture(QStringLiteral("frmQORListe"));
+        }
+    }
 }
 
 TEST_F(FenetreListe, UnTexteIntrouvableLeDitEtLaLigneReste)
