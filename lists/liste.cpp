@@ -231,6 +231,7 @@ bool Liste::Charge()
 
 void Liste::Ferme()
 {
+    m_fermee = true;
     if (!m_rs.isNothing()) core::FermeRecordset(m_rs);
     if (m_dbPropre && !m_db.isNothing()) {
         core::FermeBase(m_db);

@@ -145,8 +145,10 @@ public:
     void setEcran(EcranListe* ecran) { m_ecran = ecran; }
     // Loads the views, the initial view, its recordset. False when nothing could be opened.
     bool Charge();
-    // Closes the recordsets (the position is the window's).
+    // Closes the recordsets (the position is the window's). An owner closes the list this way when
+    // it is done with it: the window then goes.
     void Ferme();
+    bool Fermee() const { return m_fermee; }
     bool alive() const { return *m_vivante; }
 
     // ---- descriptor and owner
@@ -354,6 +356,7 @@ private:
     dao::Database m_db;
     bool m_dbPropre = false; // opened here (NomDb), closed here
     dao::Recordset m_rs;
+    bool m_fermee = false;
     Vue m_vue;
     bool m_vueModifiee = false;
     QString m_sql;

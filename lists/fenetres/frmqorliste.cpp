@@ -13,12 +13,14 @@
 #include "lists/vues.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/forms/pilotedistant.h"
 #include "platform/forms/surface.h"
 #include "platform/qorcmn/qorcmn.h"
 #include "platform/vb/erreur.h"
 #include "print/formatage.h"
 
 #include <functional>
+#include <optional>
 
 namespace lists {
 
@@ -59,11 +61,53 @@ namespace {
         return core::TexteRTF(t);
     }
 
+    std::optional<QList<QStringList>> litPage(forms::Control& c)
+    {
+        auto* f = dynamic_cast<frmQORListe*>(&c.Parent());
+        if (!f || &c != &f->pic) return std::nullopt;
+        return f->TextesPage();
+    }
+
 } // namespace
 
 frmQORListe::frmQORListe()
     : Form(QStringLiteral("frmQORListe"))
 {
+    static const bool lecteur = [] {
+        forms::PiloteDistant::ajouteLecteurGrille(litPage);
+        return true;
+    }();
+    (void)lecteur;
+}
+
+QList<QStringList> frmQORListe::TextesPage()
+{
+    const QList<ColonneListe>& colonnes = m_liste.colonnes();
+    QList<int> vues;
+    for (int j = 0; j < colonnes.size(); ++j)
+        if (m_defil.Visible(j)) vues << j;
+    QStringList titres, index, bords, tris;
+    for (int j : vues) {
+        titres << colonnes.at(j).titre;
+        index << QString::number(j);
+        const auto [gauche, droite] = m_defil.BordEcran(j);
+        bords << QStringLiteral("%1:%2").arg(gauche).arg(droite);
+        QString tri;
+        for (int rang : { 0, 1 }) {
+            bool descendant = false;
+            if (m_liste.ColonneTri(rang, &descendant) == j)
+                tri = QString::number(rang + 1) + (descendant ? QStringLiteral(" desc") : QString());
+        }
+        tris << tri;
+    }
+    QList<QStringList> r { titres, index, bords, tris };
+    for (const LignePage& l : m_liste.Page()) {
+        QStringList cellules;
+        for (int j : vues)
+            cellules << (j < l.valeurs.size() ? texteCellule(l.valeurs.at(j), colonnes.at(j)) : QString());
+        r << cellules;
+    }
+    return r;
 }
 
 void frmQORListe::Init(const InitListe& init)
@@ -713,7 +757,7 @@ void frmQORListe::BtnIco_Click(int Index)
             metsAJourIcones();
             break;
         case 3:
-            if (m_liste.init().IconCreerIndex != 0) m_liste.EnvoieAction(m_liste.init().IconCreerIndex);
+            creeDepuisListe();
             break;
         case 4:
             AfficheAutoFiltres(!m_autoFiltres);
@@ -747,6 +791,14 @@ void frmQORListe::TitreChange(const QString& titre)
 void frmQORListe::RafraichirVisible(bool visible)
 {
     if (Loaded()) btnRefresh.Visible(visible);
+}
+
+void frmQORListe::creeDepuisListe()
+{
+    if (m_liste.init().IconCreerIndex == 0) return;
+    // An owner that takes the record created as chosen closes the list: the window goes, as after
+    // a choice, instead of staying on a list without its rows.
+    if (m_liste.EnvoieAction(m_liste.init().IconCreerIndex) && m_liste.Fermee() && Loaded()) Unload(*this);
 }
 
 void frmQORListe::Bouton_Click(int Index)
@@ -835,7 +887,7 @@ void frmQORListe::Form_KeyDown(int& KeyCode, int Shift)
         if (r.bouton >= 0 && Bouton.existe(r.bouton))
             SimuleClic(Bouton(r.bouton));
         else if (r.creer)
-            m_liste.EnvoieAction(m_liste.init().IconCreerIndex);
+            creeDepuisListe();
     } catch (const vb::Erreur&) {
     }
 }

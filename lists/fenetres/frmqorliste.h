@@ -37,6 +37,13 @@ public:
     // window goes.
     void GardeProprietaire(std::shared_ptr<ProprietaireListe> proprietaire) { m_proprietaireGarde = std::move(proprietaire); }
     Liste& liste() { return m_liste; }
+    // What the page shows, for the driver's "grille": the titles of the columns seen (at least a
+    // pixel of them out of the fixed ones' way), their indexes among the list's columns, their
+    // edges in pixels of `pic` as "left:right" (a column partly scrolled out starts left of what is
+    // seen of it, under the fixed columns or before the picture), their
+    // sort marks ("1", "2", followed by " desc" when descending, else blank), then the rows, the
+    // seen columns' cells as drawn.
+    QList<QStringList> TextesPage();
     QString GetType() const override { return m_liste.GetType(); }
     // The open list's registration in the task registry, which the window releases as it unloads.
     void TientOption(int option) { m_optionTenue = std::make_unique<session::OptionTenue>(option); }
@@ -66,6 +73,8 @@ public:
     forms::Timer tim { this, "tim" };
 
     void Bouton_Click(int Index);
+    // The create icon and Insert: action IconCreerIndex to the owner.
+    void creeDepuisListe();
     void BtnIco_Click(int Index);
     // The filter dialog, opened over the list; its conditions filter the list unless left by Escape.
     void OuvreFiltreListe();

@@ -316,6 +316,22 @@ QStringList PiloteDistant::execute(const QString& texte)
             if (!c.Visible() || !c.Enabled())
                 throw Erreur { QStringLiteral("contrôle caché ou grisé : %1").arg(nomControle) };
             action = [&c] { Pilote::cliqueEn(c, c.widget()->width() / 2, c.widget()->height() / 2, Qt::RightButton); };
+        } else if (verbe == QLatin1String("cliqueen") || verbe == QLatin1String("cliquedroiten")) {
+            // A click at a point of the control, in pixels from its top left corner: a column title
+            // of a painted list, which has no control of its own.
+            const auto [nomFenetre, suite] = coupe(reste);
+            const auto [nomControle, point] = coupe(suite);
+            const QStringList xy = point.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            bool okX = false;
+            bool okY = false;
+            const int x = xy.value(0).toInt(&okX);
+            const int y = xy.value(1).toInt(&okY);
+            if (xy.size() != 2 || !okX || !okY) throw Erreur { QStringLiteral("point attendu : %1").arg(point) };
+            Control& c = controleNomme(fenetreNommee(nomFenetre), nomControle);
+            if (!c.Visible() || !c.Enabled())
+                throw Erreur { QStringLiteral("contrôle caché ou grisé : %1").arg(nomControle) };
+            const int bouton = verbe == QLatin1String("cliqueen") ? Qt::LeftButton : Qt::RightButton;
+            action = [&c, x, y, bouton] { Pilote::cliqueEn(c, x, y, bouton); };
         } else if (verbe == QLatin1String("popup")) {
             const QStringList legendes = reste.split(QLatin1Char('|'));
             action = [legendes] {
@@ -339,7 +355,7 @@ QStringList PiloteDistant::execute(const QString& texte)
                 if (m_actionEnCours && m_generation == generation) termineAction();
             });
             // A click is answered as soon as a pop-up menu it opened shows, which waits in its own loop.
-            if (verbe == QLatin1String("cliquedroit") || verbe == QLatin1String("clique")) attendPopup(generation, 0);
+            if (verbe.startsWith(QLatin1String("clique"))) attendPopup(generation, 0);
             QString echec;
             try {
                 action();

@@ -10,6 +10,8 @@
 //   clique <window> <control>    a click on the control ("cmd(1)" for an array's element)
 //   doubleclique <window> <control>
 //   cliquedroit <window> <control>  a right click at the control's centre (its pop-up menu shows)
+//   cliqueen <window> <control> <x> <y>       a click at that point of the control (pixels)
+//   cliquedroiten <window> <control> <x> <y>  the same with the right button
 //   popup <caption>|<caption>...  a click on the item of the pop-up menu shown
 //   menu <window> <caption>|<caption>...
 //   active                       "= <window name>\t<caption>" of the active window

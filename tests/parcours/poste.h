@@ -46,6 +46,14 @@ public:
     {
         return commande(QStringLiteral("clique %1 %2").arg(fenetre, controle));
     }
+    // A click at a point of the control, in pixels from its top left corner (a list's column title).
+    bool cliqueEn(const QString& fenetre, const QString& controle, int x, int y, bool droit = false)
+    {
+        return commande(QStringLiteral("%1 %2 %3 %4 %5")
+                .arg(droit ? QStringLiteral("cliquedroiten") : QStringLiteral("cliqueen"), fenetre, controle)
+                .arg(x)
+                .arg(y));
+    }
     bool menu(const QString& fenetre, const QStringList& chemin)
     {
         return commande(QStringLiteral("menu %1 %2").arg(fenetre, chemin.join(QLatin1Char('|'))));

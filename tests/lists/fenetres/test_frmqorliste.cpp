@@ -16,6 +16,7 @@
 #include "company/taches.h"
 #include "session/acces.h"
 #include "session/droits.h"
+#include "session/listes.h"
 #include "session/miseajour.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
@@ -49,10 +50,13 @@ public:
         types << type;
         if (action == 0) Compte.Text(vb::CStr(liste.GetID()));
         if (garde) liste.NoUnload = true;
+        // The record created is taken as chosen: the owner is done with the list.
+        if (action == session::ActionCreerListe && fermeApresCreation) liste.Ferme();
     }
     QList<int> actions;
     QStringList types;
     bool garde = false;
+    bool fermeApresCreation = false;
 
 protected:
     void Construit() override
@@ -142,6 +146,31 @@ TEST_F(FenetreListe, F4PuisFrappePuisEntreeChoisitLeCompte)
     EXPECT_EQ(saisie->types.constLast(), QStringLiteral("LPC"));
     EXPECT_TRUE(saisie->Enabled());
     EXPECT_EQ(pilote->messages().inattendues(), 0);
+}
+
+// Insert in a choice list offering creation sends the create action; an owner that then closes
+// the list (the new record taken as chosen) sees the window go, one that does not keeps it.
+TEST_F(FenetreListe, InsertCreeEtLaListeFermeeParSonProprietaireDisparait)
+{
+    for (const bool ferme : { false, true }) {
+        SCOPED_TRACE(ferme ? "closed by its owner" : "kept");
+        saisie->fermeApresCreation = ferme;
+        ChoixDansVue(*saisie, QStringLiteral("LPC"), false, {}, true);
+        ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+        pilote->touche(forms::vbKeyInsert);
+        ASSERT_FALSE(saisie->actions.isEmpty());
+        EXPECT_EQ(saisie->actions.constLast(), session::ActionCreerListe);
+        if (ferme) {
+            pilote->attendFermeture(QStringLiteral("frmQORListe"));
+            EXPECT_EQ(liste(), nullptr);
+            EXPECT_TRUE(saisie->Enabled());
+        } else {
+            ASSERT_NE(liste(), nullptr);
+            EXPECT_TRUE(liste()->Visible());
+            pilote->touche(forms::vbKeyEscape);
+            pilote->attendFermeture(QStringLiteral("frmQORListe"));
+        }
+    }
 }
 
 TEST_F(FenetreListe, UnTexteIntrouvableLeDitEtLaLigneReste)
@@ -531,6 +560,37 @@ TEST_F(FenetreListe, UneListeEtroiteDefileSesColonnesSaufLaFixe)
     EXPECT_EQ(l->GetDernExpClick(), QStringLiteral("PlanCp.Compte"));
     const QPair<int, int> descendant = pixelsNoirsDuTitre(*l, titre + 6, fixe - 2);
     EXPECT_LT(descendant.first, descendant.second) << "descending: wide at the bottom";
+}
+
+// What the driver reads of the page: the columns seen with their indexes, edges and sort marks,
+// then the rows' cells of those columns.
+TEST_F(FenetreListe, LaPageLueDitLesColonnesVuesLeursBordsEtLeurTri)
+{
+    Vue v;
+    ASSERT_TRUE(ChargeVue(db(), QStringLiteral("LPC"), 0, v));
+    v.largeurs = QStringList { QStringLiteral("150"), QStringLiteral("150"), QStringLiteral("150") };
+    v.colFixe = 1;
+    EnregistreVue(db(), v);
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->Width(4500);
+    const DefilementColonnes& d = l->defilement();
+    const QList<QStringList> debut = l->TextesPage();
+    ASSERT_GE(debut.size(), 5);
+    EXPECT_EQ(debut.at(1), (QStringList { QStringLiteral("0"), QStringLiteral("1") }));
+    EXPECT_EQ(debut.at(2).at(0), QStringLiteral("%1:%2").arg(d.BordEcran(0).first).arg(d.BordEcran(0).second));
+    EXPECT_EQ(debut.at(3), (QStringList { QStringLiteral("1"), QString() })) << "sorted by account";
+    EXPECT_EQ(debut.at(4 + l->liste().ligneCourante()).at(0), QStringLiteral("401000"));
+    pilote->touche(forms::vbKeyRight);
+    pilote->touche(forms::vbKeyRight);
+    pilote->touche(forms::vbKeyRight);
+    const QList<QStringList> fin = l->TextesPage();
+    ASSERT_GE(fin.size(), 4);
+    EXPECT_EQ(fin.at(0), (QStringList { l->liste().colonnes().at(0).titre, l->liste().colonnes().at(2).titre }));
+    EXPECT_EQ(fin.at(1), (QStringList { QStringLiteral("0"), QStringLiteral("2") }));
+    pilote->cliqueEn(l->pic, 10, 5);
+    EXPECT_EQ(l->TextesPage().at(3).at(0), QStringLiteral("1 desc"));
 }
 
 // A list in statistics mode shows its period in the button panel.

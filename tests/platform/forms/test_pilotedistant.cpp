@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/forms/clavier.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/dialogue.h"
 #include "platform/forms/execution.h"
@@ -52,6 +53,7 @@ public:
     CommandButton Ouvrir { this, "Ouvrir" };
     CommandButton Fichier { this, "Fichier" };
     ListBox Liste { this, "Liste" };
+    PictureBox Dessin { this, "Dessin" };
     QStringList journal;
 
 protected:
@@ -61,6 +63,11 @@ protected:
         Ouvrir.Caption("&Ouvrir");
         Ouvrir.Move(0, 600, 1200, 400);
         Liste.Move(0, 1200, 2400, 800);
+        // A painted area with no controls of its own, as a list's column titles.
+        Dessin.Move(0, 2100, 3000, 900);
+        Dessin.MouseDown = [this](int bouton, int, double x, double y) {
+            journal << QStringLiteral("%1 %2 %3").arg(bouton).arg(qRound(x / 15)).arg(qRound(y / 15));
+        };
         Fichier.Caption("&Fichier");
         Fichier.Move(1200, 600, 1200, 400);
         // The desktop's file box, as the program's dialogs show it.
@@ -175,6 +182,21 @@ TEST_F(Distant, UneListeSeLitLigneALigne)
     f.Liste.ListIndex(1);
     EXPECT_EQ(echange({ "texte frmPrincipale Liste" }),
         QStringList({ "= 01\\tBoulangerie Martin\\n02\\tDupont SARL", "ok" }));
+}
+
+// A click at a point of a painted area reaches it there, with the button asked; a point that is
+// not two numbers is refused.
+TEST_F(Distant, UnClicEnUnPointArriveLaAvecSonBouton)
+{
+    auto& f = Nouvelle<frmPrincipale>();
+    f.Show();
+    const QStringList lignes = echange({ "cliqueen frmPrincipale Dessin 40 12", "cliquedroiten frmPrincipale Dessin 150 30",
+        "cliqueen frmPrincipale Dessin 40" });
+    ASSERT_EQ(lignes.size(), 3) << lignes.join('|').toStdString();
+    EXPECT_EQ(lignes[0], "ok");
+    EXPECT_EQ(lignes[1], "ok");
+    EXPECT_EQ(lignes[2], "erreur point attendu : 40");
+    EXPECT_EQ(f.journal, QStringList({ QStringLiteral("%1 40 12").arg(vbLeftButton), QStringLiteral("%1 150 30").arg(vbRightButton) }));
 }
 
 // Every mistake is answered, never left waiting; a wait gives up after its polls.

@@ -1,0 +1,177 @@
+// Journey of the list window: the entry lines' list wider than its window, scrolled by the
+// keyboard, sorted, filtered on a column that is then removed; then an account created from the
+// choice list of the entry's account cell, on the real program as ./run installs it.
+
+#include "tests/parcours/gestes.h"
+
+#include <algorithm>
+
+namespace parcours {
+
+namespace {
+
+    const QString kListe = QStringLiteral("frmQORListe");
+
+    // The page of the list window as the driver reads it: the columns seen (titles, indexes among
+    // the list's columns, edges in pixels, sort marks), then the rows.
+    struct Page
+    {
+        QStringList titres, index, bords, tris;
+        QList<QStringList> lignes;
+        int colonne(const QString& titre) const { return int(titres.indexOf(titre)); }
+        // The middle of a seen column's title, in pixels of the list's picture.
+        int milieu(int vue) const
+        {
+            const QStringList b = bords.value(vue).split(u':');
+            return (b.value(0).toInt() + b.value(1).toInt()) / 2;
+        }
+        QStringList cellules(int vue) const
+        {
+            QStringList r;
+            for (const QStringList& l : lignes) r << l.value(vue);
+            return r;
+        }
+    };
+
+    Page page(Poste& poste)
+    {
+        Page p;
+        const QList<QStringList> g = poste.grille(kListe, QStringLiteral("pic"));
+        if (g.size() < 4) return p;
+        p.titres = g.at(0);
+        p.index = g.at(1);
+        p.bords = g.at(2);
+        p.tris = g.at(3);
+        p.lignes = g.mid(4);
+        return p;
+    }
+
+    // The page's rows, once the list shows that many (it reads its rows in the background).
+    Page pageDe(Poste& poste, qsizetype lignes)
+    {
+        Page p = page(poste);
+        for (int i = 0; i < 50 && p.lignes.size() != lignes && poste.attends(kListe); ++i) p = page(poste);
+        return p;
+    }
+
+} // namespace
+
+// Dupont's invoice saved, the entry window's "Filtre" > "Avancée" opens the entry lines' list in
+// its own window, 600 pixels wide: its columns do not fit and a horizontal bar shows. Right,
+// pressed until nothing moves, brings the last column into view, the first ones out of it; Left
+// brings "Compte" back. A click on its title sorts the list by account (the black triangle), the
+// auto-filter of the column keeps the customer's line alone, and the column removed from the
+// titles' menu takes its filter with it: the three lines are back.
+// Off until the driver reaches the entry window's filter menu: "popup Avancée" right after the
+// click on "Filtre" finds no pop-up menu shown.
+TEST_F(Parcours, DISABLED_LaListeDesEcrituresDefileAuClavierSeTrieEtSonFiltreSuitSaColonne)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(dossierAvecFacture(*poste));
+    ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
+    ASSERT_TRUE(poste->clique(QStringLiteral("frmEcri"), QStringLiteral("Bouton(4)"))); // "Filtre"
+    ASSERT_TRUE(poste->commande(QStringLiteral("popup Avancée")));
+    ASSERT_TRUE(poste->attends(kListe)) << poste->etat().toStdString();
+    const Page debut = pageDe(*poste, 3);
+    ASSERT_EQ(debut.lignes.size(), 3) << poste->etat().toStdString();
+    ASSERT_TRUE(montre(*poste, kListe, QStringLiteral("HScroll"))) << "the columns are wider than the window";
+    photographie(*poste, kListe, QStringLiteral("../listes/ecritures-debut"));
+
+    // Right until the columns stop moving: the last one is then in view, the first ones are not.
+    Page p = debut;
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(poste->touches(QStringLiteral("{RIGHT}")));
+        const Page apres = page(*poste);
+        if (apres.bords == p.bords) break;
+        p = apres;
+    }
+    ASSERT_FALSE(p.titres.isEmpty()) << poste->etat().toStdString();
+    EXPECT_NE(p.titres.first(), debut.titres.first()) << p.titres.join(u'|').toStdString();
+    EXPECT_GT(p.index.last().toInt(), debut.index.last().toInt()) << p.index.join(u'|').toStdString();
+    photographie(*poste, kListe, QStringLiteral("../listes/ecritures-derniere-colonne"));
+
+    // Left until "Compte" is wholly in view again.
+    for (int i = 0; i < 60; ++i) {
+        const int c = p.colonne(QStringLiteral("Compte"));
+        if (c >= 0 && p.bords.at(c).split(u':').value(0).toInt() >= 0) break;
+        ASSERT_TRUE(poste->touches(QStringLiteral("{LEFT}")));
+        p = page(*poste);
+    }
+    int compte = p.colonne(QStringLiteral("Compte"));
+    ASSERT_GE(compte, 0) << p.titres.join(u'|').toStdString();
+
+    // A click on the title sorts by account: the mark of the first key, the rows in order.
+    ASSERT_TRUE(poste->cliqueEn(kListe, QStringLiteral("pic"), p.milieu(compte), 5));
+    p = pageDe(*poste, 3);
+    compte = p.colonne(QStringLiteral("Compte"));
+    ASSERT_GE(compte, 0);
+    EXPECT_EQ(p.tris.value(compte), QStringLiteral("1")) << p.tris.join(u'|').toStdString();
+    const QStringList comptes = p.cellules(compte);
+    EXPECT_EQ(comptes, (QStringList { QStringLiteral("411000000"), QStringLiteral("445710000"), QStringLiteral("706000000") }))
+        << comptes.join(u'|').toStdString();
+    photographie(*poste, kListe, QStringLiteral("../listes/ecritures-triees"));
+
+    // The auto-filters shown, the account's set on the customer: its line alone.
+    ASSERT_TRUE(poste->clique(kListe, QStringLiteral("BtnIco(4)")));
+    const QString champ = QStringLiteral("saiAutoFiltre(%1)").arg(p.index.value(compte));
+    ASSERT_TRUE(poste->attendsTexte(kListe, champ, QStringLiteral("Tous"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->clique(kListe, champ));
+    // "Tous", the 10 most frequent, the 10 greatest, then the accounts in order.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}{DOWN}{DOWN}{ENTER}")));
+    ASSERT_TRUE(poste->attendsTexte(kListe, champ, QStringLiteral("411000000"))) << poste->etat().toStdString();
+    p = pageDe(*poste, 1);
+    ASSERT_EQ(p.lignes.size(), 1) << poste->etat().toStdString();
+    EXPECT_EQ(p.cellules(p.colonne(QStringLiteral("Compte"))), QStringList { QStringLiteral("411000000") });
+    photographie(*poste, kListe, QStringLiteral("../listes/ecritures-filtre-auto"));
+
+    // The column removed from the titles' menu: its filter goes with it, every row is back.
+    compte = p.colonne(QStringLiteral("Compte"));
+    ASSERT_TRUE(poste->cliqueEn(kListe, QStringLiteral("pic"), p.milieu(compte), 5, true));
+    ASSERT_TRUE(poste->commande(QStringLiteral("popup Supprimer la colonne")));
+    p = pageDe(*poste, 3);
+    EXPECT_EQ(p.lignes.size(), 3) << poste->etat().toStdString();
+    EXPECT_LT(p.colonne(QStringLiteral("Compte")), 0) << p.titres.join(u'|').toStdString();
+    photographie(*poste, kListe, QStringLiteral("../listes/ecritures-colonne-retiree"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(kListe)) << poste->etat().toStdString();
+}
+
+// In a new voucher's account cell, F4 opens the chart of accounts to choose from; Insert there
+// opens an empty account card, where the newcomer creates "411MARTIN"; saved, the card goes and
+// the cell holds the new account, which the company file, read by another connection, holds.
+TEST_F(Parcours, UnCompteCreeDepuisLaListeDeChoixDeLaSaisieEstPrisDansLaCellule)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
+    ASSERT_EQ(curseur(*poste), (QStringList { QStringLiteral("COMPTE"), QStringLiteral("1") })) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F4}")));
+    ASSERT_TRUE(poste->attends(kListe)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(kListe), QStringLiteral("Plan comptable"));
+    photographie(*poste, kListe, QStringLiteral("../listes/choix-compte"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
+    const QString carte = QStringLiteral("FrmPlanCp");
+    ASSERT_TRUE(poste->attendsLegende(carte, QStringLiteral("Plan comptable [Créer]"))) << poste->etat().toStdString();
+    EXPECT_EQ(poste->texte(carte, QStringLiteral("Saisie(0)")), QString());
+    ASSERT_TRUE(poste->tape(QStringLiteral("411MARTIN")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("Martin SA")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attendsFermeture(carte)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmEcri")));
+    ASSERT_TRUE(poste->attendsFermeture(kListe)) << "the list goes with the account chosen";
+
+    // The cell holds the new account.
+    const QList<QStringList> g = poste->grille(QStringLiteral("frmEcri"), QStringLiteral("Picture1"));
+    ASSERT_GE(g.size(), 2) << poste->etat().toStdString();
+    EXPECT_EQ(g.at(1).value(g.first().indexOf(QStringLiteral("COMPTE"))), QStringLiteral("411MARTIN"))
+        << poste->etat().toStdString();
+    photographie(*poste, QStringLiteral("frmEcri"), QStringLiteral("../listes/compte-cree-dans-la-cellule"));
+
+    // Stored: the account, read by another connection while the program runs.
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"), QStringLiteral("SELECT Compte FROM PlanCp WHERE Compte = '411MARTIN'")),
+        QStringList { QStringLiteral("411MARTIN") });
+}
+
+} // namespace parcours
