@@ -4,6 +4,7 @@
 
 #include "bench/echec.h"
 #include "bench/mesure.h"
+#include "bench/print/pagespdf.h"
 #include "bench/societe_bench.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -21,7 +22,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
@@ -55,14 +55,6 @@ void ligne(const char* nom, double m, double b, double cible, bool memeTravail, 
 
 constexpr int Montants = 1000000;
 
-// The pages of a PDF file, -1 when it cannot be read.
-qsizetype pagesPdf(const QString& chemin)
-{
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"));
-    return QString::fromLatin1(f.readAll()).count(page);
-}
 constexpr int Pages = 1000;
 
 // One line on each page: the script the engine runs for the copy.
@@ -138,7 +130,7 @@ void pdf(const QTemporaryDir& dossier)
             ecritsBase.append(QFileInfo(fichierBase).size());
         });
     print::etatNeuf();
-    const qsizetype pagesMoteur = pagesPdf(fichierMoteur), pagesBase = pagesPdf(fichierBase);
+    const qsizetype pagesMoteur = vzbench::pagesPdf(fichierMoteur), pagesBase = vzbench::pagesPdf(fichierBase);
     const auto vide = [](const QList<qint64>& tailles) { return std::count(tailles.begin(), tailles.end(), 0); };
     ligne("PDF de 1 000 pages d'une ligne", m, b, 2,
         pagesMoteur == Pages && pagesBase == Pages && vide(ecritsMoteur) == 0 && vide(ecritsBase) == 0,
