@@ -5,6 +5,7 @@
 // the layer's. Run on demand:
 //   bench_dao [rows-for-the-walk, 1000000 by default]
 
+#include "bench/echec.h"
 #include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "platform/dao/dao.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -54,8 +56,17 @@ std::pair<double, double> paire(
     return { a, b };
 }
 
-void ligne(const char* nom, double couche, double sqlite, double cible)
+vzbench::Controles controles;
+
+// Two sums of the same amounts, added in the same order, one read as currency: equal to the cent.
+bool memesSommes(double a, double b)
 {
+    return std::abs(a - b) <= 0.005 + 1e-9 * std::abs(a);
+}
+
+void ligne(const char* nom, double couche, double sqlite, double cible, bool memeTravail, const QString& pourquoi)
+{
+    if (!controles.accord(QString::fromUtf8(nom), memeTravail, pourquoi)) return;
     const double r = couche / sqlite;
     std::printf("%-44s couche %9.1f ms   SQLite %9.1f ms   rapport %5.2f  (cible %.2f) %s\n", nom, couche,
         sqlite, r, cible, r <= cible ? "ok" : "AU-DESSUS");
@@ -183,16 +194,29 @@ int main(int argc, char** argv)
             exec(brut, "COMMIT");
         };
         const auto [tCouche, tBrut] = paire(mesure("ajouts") ? 3 : 1, ajoutsCouche, ajoutsBrut);
-        if (mesure("ajouts")) ligne("100 000 AddNew/Update en une transaction", tCouche, tBrut, 1.25);
+        if (mesure("ajouts")) {
+            // Each side's file holds the lines of each of its turns.
+            dao::Recordset c = da.OpenRecordset(QStringLiteral("SELECT Count(*) FROM Ecritures"), dao::dbOpenSnapshot);
+            const long lignesCouche = vb::CLng(c(0).Value());
+            c.Close();
+            sqlite3_stmt* cb = prepare(brut, "SELECT count(*) FROM Ecritures");
+            const long lignesBrut = sqlite3_step(cb) == SQLITE_ROW ? long(sqlite3_column_int64(cb, 0)) : -1;
+            sqlite3_finalize(cb);
+            ligne("100 000 AddNew/Update en une transaction", tCouche, tBrut, 1.25,
+                tourCouche == tourBrut && lignesCouche == long(ajouts) * tourCouche && lignesBrut == long(ajouts) * tourBrut,
+                QStringLiteral("%1 lignes écrites par la couche, %2 par SQLite").arg(lignesCouche).arg(lignesBrut));
+        }
 
         // 2. Seek "=" on the two-field index.
         dao::Recordset rs = da.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
         rs.setIndex(QStringLiteral("PieceLigne"));
         double somme1 = 0, somme2 = 0;
+        long trouvees1 = 0, trouvees2 = 0;
         auto seekCouche = [&] {
             for (int i = 0; i < seeks; ++i) {
                 const int k = (i * 7919) % ajouts;
                 rs.Seek(QStringLiteral("="), k / 4, static_cast<short>(k % 4));
+                trouvees1 += !rs.NoMatch();
                 somme1 += vb::CDbl(rs(QStringLiteral("Debit")).Value());
             }
         };
@@ -205,14 +229,24 @@ int main(int argc, char** argv)
                 sqlite3_bind_int(sk, 1, k / 4);
                 sqlite3_bind_int(sk, 2, k % 4);
                 // The row found, of which the layer's loop reads the debit.
-                if (sqlite3_step(sk) == SQLITE_ROW) somme2 += sqlite3_column_double(sk, 6);
+                if (sqlite3_step(sk) == SQLITE_ROW) {
+                    somme2 += sqlite3_column_double(sk, 6);
+                    ++trouvees2;
+                }
                 sqlite3_reset(sk);
             }
         };
         const auto [sCouche, sBrut]
             = mesure("seek") ? paire(5, seekCouche, seekBrut) : std::pair<double, double>();
         sqlite3_finalize(sk);
-        if (mesure("seek")) ligne("100 000 Seek \"=\" sur un index de deux champs", sCouche, sBrut, 1.1);
+        if (mesure("seek"))
+            ligne("100 000 Seek \"=\" sur un index de deux champs", sCouche, sBrut, 1.1,
+                trouvees1 == trouvees2 && trouvees1 > 0 && memesSommes(somme1, somme2),
+                QStringLiteral("couche : %1 lignes trouvées, débits %2 ; SQLite : %3 lignes, débits %4")
+                    .arg(trouvees1)
+                    .arg(somme1, 0, 'f', 2)
+                    .arg(trouvees2)
+                    .arg(somme2, 0, 'f', 2));
         rs.Close();
         sqlite3_close(brut);
         da.Close();
@@ -245,7 +279,7 @@ int main(int argc, char** argv)
         for (int genre : { dao::dbOpenTable, dao::dbOpenForwardOnly }) {
             if (!mesure("parcours")) break;
             double t1 = 0;
-            long avant = 0, apres = 0;
+            long avant = 0, apres = 0, lues1 = 0, lues2 = 0;
             auto walkCouche = [&] {
                 dao::Recordset w = genre == dao::dbOpenTable
                     ? dg.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable)
@@ -258,6 +292,7 @@ int main(int argc, char** argv)
                     w.MoveNext();
                     if (++i == 1000) avant = rssKo();
                 }
+                lues1 += i;
                 apres = rssKo();
             };
             double t2 = 0;
@@ -266,41 +301,53 @@ int main(int argc, char** argv)
                     "SELECT rowid, Numero, Piece, Ligne, Compte, Libelle, Debit, Credit, DateEcr "
                     "FROM Ecritures");
                 // The two amounts of each row, as the layer's loop reads them.
-                while (sqlite3_step(s) == SQLITE_ROW)
+                while (sqlite3_step(s) == SQLITE_ROW) {
                     t2 += sqlite3_column_double(s, 6) - sqlite3_column_double(s, 7);
+                    ++lues2;
+                }
                 sqlite3_finalize(s);
             };
             const auto [wCouche, wBrut] = paire(5, walkCouche, walkBrut);
             ligne(genre == dao::dbOpenTable ? "MoveNext sur toute la table (table-type)"
                                             : "MoveNext sur toute la table (forward-only)",
-                wCouche, wBrut, 1.3);
+                wCouche, wBrut, 1.3, lues1 == lues2 && lues1 == 5 * n && memesSommes(t1, t2),
+                QStringLiteral("couche : %1 lignes, solde %2 ; SQLite : %3 lignes, solde %4")
+                    .arg(lues1)
+                    .arg(t1, 0, 'f', 2)
+                    .arg(lues2)
+                    .arg(t2, 0, 'f', 2));
             std::printf(
                 "    mémoire pendant le parcours : %+ld Ko (de la 1000e ligne à la fin)\n", apres - avant);
         }
 
         // 4. A grouped SUM through OpenRecordset, against the statement written for SQLite.
+        // Each side counts its groups; the last run's are compared.
+        long groupes1 = 0, groupes2 = 0;
         auto sommeCouche = [&] {
             dao::Recordset g = dg.OpenRecordset(
                 QStringLiteral(
                     "SELECT Compte, Sum(Debit) AS D, Sum(Credit) AS C FROM Ecritures GROUP BY Compte"),
                 dao::dbOpenSnapshot);
-            while (!g.Eof())
-                g.MoveNext();
+            groupes1 = 0;
+            for (; !g.Eof(); g.MoveNext()) ++groupes1;
         };
         auto sommeBrut = [&] {
             sqlite3_stmt* s
                 = prepare(brut, "SELECT Compte, sum(Debit), sum(Credit) FROM Ecritures GROUP BY Compte");
-            while (sqlite3_step(s) == SQLITE_ROW) { }
+            groupes2 = 0;
+            while (sqlite3_step(s) == SQLITE_ROW) ++groupes2;
             sqlite3_finalize(s);
         };
         const auto [gCouche, gBrut]
             = mesure("somme") ? paire(5, sommeCouche, sommeBrut) : std::pair<double, double>();
-        if (mesure("somme")) ligne("SUM groupé sur toutes les lignes", gCouche, gBrut, 1.1);
+        if (mesure("somme"))
+            ligne("SUM groupé sur toutes les lignes", gCouche, gBrut, 1.1, groupes1 == groupes2 && groupes1 > 0,
+                QStringLiteral("%1 comptes par la couche, %2 par SQLite").arg(groupes1).arg(groupes2));
         sqlite3_close(brut);
-        std::printf("(%ld lignes ; contrôle %g %g)\n", n, somme1, somme2);
+        std::printf("(%ld lignes)\n", n);
     } catch (const vb::Erreur& e) {
         std::fprintf(stderr, "Erreur %d : %s\n", e.numero(), qPrintable(e.description()));
         return 1;
     }
-    return 0;
+    return controles.code();
 }

@@ -5,6 +5,7 @@
 // list's page). Prints the times and the ratios (screen edition / list) with the target.
 //   QT_QPA_PLATFORM=offscreen bench_editions [folder]
 
+#include "bench/echec.h"
 #include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "core/etat.h"
@@ -52,7 +53,8 @@ std::pair<double, double> paire(const std::function<void()>& a, const std::funct
     return { ma, mb };
 }
 
-void remplit(const QString& chemin)
+// False when the rows could not be written.
+bool remplit(const QString& chemin)
 {
     sqlite3* db = nullptr;
     sqlite3_open(chemin.toUtf8().constData(), &db);
@@ -64,8 +66,11 @@ void remplit(const QString& chemin)
           SELECT i, printf('%09d', (i % 100000 + 1) * 7), 'Ligne ' || i, i % 500, 0 FROM n;
         COMMIT;)";
     char* erreur = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &erreur) != SQLITE_OK) std::fprintf(stderr, "%s\n", erreur);
+    const bool ecrit = sqlite3_exec(db, sql, nullptr, nullptr, &erreur) == SQLITE_OK;
+    if (!ecrit) std::fprintf(stderr, "%s\n", erreur);
+    sqlite3_free(erreur);
     sqlite3_close(db);
+    return ecrit;
 }
 
 } // namespace
@@ -92,7 +97,7 @@ int main(int argc, char** argv)
     r.declare(BaseDossier, ecr);
     QFile::remove(chemin);
     CreeBase(chemin, *r.base(BaseDossier));
-    remplit(chemin);
+    if (!remplit(chemin)) return vzbench::echec(QStringLiteral("Edition à l'écran"), QStringLiteral("lignes non écrites"));
     core::base().DbDossier = dao::DBEngine().OpenDatabase(chemin);
     core::base().DbDossier.Execute(QStringLiteral("DELETE FROM SysVues"), dao::dbFailOnError);
 
@@ -105,12 +110,15 @@ int main(int argc, char** argv)
     session::ParamEdEcran p;
     p.TypeEdition = QStringLiteral("LECR");
     p.Sql = sql;
+    // Each side counts its calls that did not read their page: a run with one measures nothing.
+    vzbench::Controles controles;
+    int incompletsEcran = 0, incompletsListe = 0;
     const auto [ecran, liste] = paire(
         [&] {
             editions::EditionEcran e(p);
             e.Init(core::base().DbDossier);
             dao::Recordset rs = e.ouvre(core::base().DbDossier);
-            if (e.litLignes(rs, kLotGrille).size() != kLotGrille) std::fprintf(stderr, "page incomplète\n");
+            incompletsEcran += e.litLignes(rs, kLotGrille).size() != kLotGrille;
             rs.Close();
         },
         [&] {
@@ -118,11 +126,15 @@ int main(int argc, char** argv)
             l.Init(init);
             l.setTaillePage(kPage);
             l.Charge();
-            if (l.Page().size() != kPage) std::fprintf(stderr, "page incomplète\n");
+            incompletsListe += l.Page().size() != kPage;
         });
+    if (controles.accord(QStringLiteral("Logique seule"), incompletsEcran == 0 && incompletsListe == 0,
+            QStringLiteral("pages incomplètes : %1 à l'écran, %2 en liste").arg(incompletsEcran).arg(incompletsListe))) {
     std::printf("%-44s écran %9.2f ms   liste %9.2f ms   rapport %5.2f\n", "Logique seule, 1 000 000 lignes", ecran, liste,
         ecran / liste);
     vzbench::mesureIndicative("Logique seule", ecran / liste);
+    }
+    incompletsEcran = incompletsListe = 0;
 
     // The windows: each opened over the query, its first page drawn, then closed.
     const auto [fenetreEcran, fenetreListe] = paire(
@@ -132,7 +144,7 @@ int main(int argc, char** argv)
             forms::Load(f);
             f.InitEdEcran(e);
             f.Show();
-            if (!f.Grille() || f.Grille()->CurMaxLigne() < kPage) std::fprintf(stderr, "page incomplète\n");
+            incompletsEcran += !f.Grille() || f.Grille()->CurMaxLigne() < kPage;
             forms::Unload(f);
             forms::DoEvents();
         },
@@ -142,13 +154,16 @@ int main(int argc, char** argv)
             i.Titre = QStringLiteral("Ecritures");
             f.Init(i);
             f.Show();
-            if (f.liste().Page().size() < kPage) std::fprintf(stderr, "page incomplète\n");
+            incompletsListe += f.liste().Page().size() < kPage;
             forms::Unload(f);
             forms::DoEvents();
         });
+    if (controles.accord(QStringLiteral("Edition à l'écran"), incompletsEcran == 0 && incompletsListe == 0,
+            QStringLiteral("pages incomplètes : %1 à l'écran, %2 en liste").arg(incompletsEcran).arg(incompletsListe))) {
     std::printf("%-44s écran %9.2f ms   liste %9.2f ms   rapport %5.2f (cible <= 2.0)\n",
         "Edition à l'écran, 1 000 000 lignes", fenetreEcran, fenetreListe, fenetreEcran / fenetreListe);
     vzbench::mesure("Edition à l'écran", fenetreEcran / fenetreListe, 2.0);
+    }
     core::base().DbDossier.Close();
-    return 0;
+    return controles.code();
 }

@@ -2,6 +2,7 @@
 // ratio (grid / baseline) with its target. Run on demand (offscreen):
 //   QT_QPA_PLATFORM=offscreen bench_grid
 
+#include "bench/echec.h"
 #include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "core/etat.h"
@@ -42,8 +43,12 @@ std::pair<double, double> paire(int fois, const std::function<void()>& grille, c
     return { a, b };
 }
 
-void ligne(const char* nom, double g, double b, double cible)
+vzbench::Controles controles;
+
+// Prints the measure when both sides did the same work, its failure otherwise.
+void ligne(const char* nom, double g, double b, double cible, bool memeTravail = true, const QString& pourquoi = {})
 {
+    if (!controles.accord(QString::fromUtf8(nom), memeTravail, pourquoi)) return;
     std::printf("%-46s grille %9.2f ms   base %9.2f ms   rapport %5.2f (cible <= %.1f)\n", nom, g, b, g / b, cible);
     vzbench::mesure(nom, g / b, cible);
 }
@@ -140,6 +145,7 @@ int main(int argc, char** argv)
     dao::DBEngine().Workspaces(0).CommitTrans();
     const QString sql = QStringLiteral("SELECT * FROM Ecr ORDER BY Num");
     {
+        long lusGrille = 0, lusBase = 0;
         auto [g, b] = paire(
             tours,
             [&] {
@@ -153,14 +159,17 @@ int main(int argc, char** argv)
                 r.g.JeuEnregistrement(sql);
                 // The grid reads its rows as it goes: to its last line, it has read them all.
                 r.g.Deplacement(grid::deplacement::Derniere);
-                if (r.g.CurMaxLigne() != grid::LignesMax) std::fprintf(stderr, "lecture incomplète\n");
+                lusGrille = r.g.CurMaxLigne();
             },
             [&] {
+                lusBase = 0;
                 dao::Recordset rs = base.OpenRecordset(sql, dao::dbOpenForwardOnly);
-                while (!rs.Eof()) rs.MoveNext();
+                for (; !rs.Eof(); rs.MoveNext()) ++lusBase;
                 rs.Close();
             });
-        ligne("JeuEnregistrement et fin de 32767 lignes", g, b, 2);
+        ligne("JeuEnregistrement et fin de 32767 lignes", g, b, 2, lusGrille == grid::LignesMax && lusBase == grid::LignesMax,
+            QStringLiteral("grille %1 lignes, base %2, attendu %3").arg(lusGrille).arg(lusBase).arg(grid::LignesMax));
+        long signetsLus = 0;
         auto [d, f2] = paire(
             tours,
             [&] {
@@ -171,13 +180,16 @@ int main(int argc, char** argv)
                     rs.MoveNext();
                 }
                 rs.Close();
+                signetsLus = signets.size();
             },
             [&] {
+                lusBase = 0;
                 dao::Recordset rs = base.OpenRecordset(sql, dao::dbOpenForwardOnly);
-                while (!rs.Eof()) rs.MoveNext();
+                for (; !rs.Eof(); rs.MoveNext()) ++lusBase;
                 rs.Close();
             });
-        ligne("  (dont : parcours du dynaset et signets)", d, f2, 2);
+        ligne("  (dont : parcours du dynaset et signets)", d, f2, 2, signetsLus == lusBase && lusBase == grid::LignesMax,
+            QStringLiteral("%1 signets pour %2 lignes").arg(signetsLus).arg(lusBase));
     }
 
     // ------------------------------------------------ sorting 30,000 memory lines
@@ -194,6 +206,7 @@ int main(int argc, char** argv)
         }
         m.g.MajEcran(-1);
         const QString cheminCles = dir.filePath(QStringLiteral("Cles.mdb"));
+        QStringList ordreBase;
         auto [g, b] = paire(
             tours, [&] { m.g.TriScroll(type + 1, 0); },
             [&] {
@@ -212,15 +225,24 @@ int main(int argc, char** argv)
                     rs.Update();
                 }
                 ws.CommitTrans();
-                long somme = 0;
-                for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) somme += vb::CLng(rs(QStringLiteral("Ligne")).Value());
+                ordreBase.clear();
+                for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) ordreBase.append(vb::CStr(rs(QStringLiteral("Cle")).Value()));
                 rs.Close();
                 c.Close();
                 ws.Close();
                 QFile::remove(cheminCles);
-                (void)somme;
             });
-        ligne(type == 0 ? "Tri de 30000 lignes sur un texte" : "Tri de 30000 lignes sur un montant", g, b, 1.5);
+        // Both sides put the same keys in the same order.
+        QStringList ordreGrille;
+        for (int i = 1; i <= n; ++i) ordreGrille.append(vb::CStr(m.g.DonneeL(i, type + 1)));
+        qsizetype ecart = 0;
+        while (ecart < std::min(ordreGrille.size(), ordreBase.size()) && ordreGrille[ecart] == ordreBase[ecart]) ++ecart;
+        ligne(type == 0 ? "Tri de 30000 lignes sur un texte" : "Tri de 30000 lignes sur un montant", g, b, 1.5,
+            ordreGrille == ordreBase,
+            QStringLiteral("ordres différents à la ligne %1 (%2 clés triées par la grille, %3 par la base)")
+                .arg(ecart + 1)
+                .arg(ordreGrille.size())
+                .arg(ordreBase.size()));
     }
 
     // ------------------------------------------------ one page of 40 lines of 12 columns
@@ -242,15 +264,21 @@ int main(int argc, char** argv)
                 textes.append(vb::CStr(p.g.DonneeL(l, i)));
             }
         QImage image(f.Picture.widget()->size(), QImage::Format_ARGB32_Premultiplied);
+        qsizetype dessines = 0;
         auto [g, b] = paire(
             tours * 3, [&] { p.g.Refresh(false); },
             [&] {
                 QPainter d(&image);
                 d.fillRect(image.rect(), Qt::white);
                 d.setFont(f.Picture.widget()->font());
-                for (int k = 0; k < textes.size(); ++k) d.drawText(zones[k], Qt::AlignLeft | Qt::AlignVCenter, textes[k]);
+                dessines = 0;
+                for (int k = 0; k < textes.size(); ++k, ++dessines) d.drawText(zones[k], Qt::AlignLeft | Qt::AlignVCenter, textes[k]);
             });
-        ligne("Une page de 40 lignes de 12 colonnes", g, b, 2);
+        // The baseline draws every cell the grid shows: each has its place on the page.
+        qsizetype visibles = 0;
+        for (const QRect& z : zones) visibles += z.isValid() && f.Picture.widget()->rect().contains(z);
+        ligne("Une page de 40 lignes de 12 colonnes", g, b, 2, dessines == 480 && visibles == 480,
+            QStringLiteral("%1 cellules dessinées, %2 visibles sur 480").arg(dessines).arg(visibles));
     }
 
     // ------------------------------------------------ one line down, near the top and near the end
@@ -278,18 +306,22 @@ int main(int argc, char** argv)
             };
         };
         double fin = 1e300, debut = 1e300;
+        bool arrivees = true;
         for (int i = 0; i < tours; ++i) {
             auto a = mouvements(29990);
             double d = vzbench::cpuMs();
             a();
             fin = std::min(fin, vzbench::cpuMs() - d);
+            arrivees = arrivees && m.g.CurLig() == 29991;
             auto b = mouvements(10);
             d = vzbench::cpuMs();
             b();
             debut = std::min(debut, vzbench::cpuMs() - d);
+            arrivees = arrivees && m.g.CurLig() == 11;
         }
-        ligne("Ligne suivante en 29990 / en 10 (100 fois)", fin, debut, 1.2);
+        ligne("Ligne suivante en 29990 / en 10 (100 fois)", fin, debut, 1.2, arrivees,
+            QStringLiteral("la ligne suivante n'est pas atteinte"));
     }
     forms::Unload(f);
-    return 0;
+    return controles.code();
 }

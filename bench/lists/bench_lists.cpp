@@ -4,6 +4,7 @@
 //   bench_lists [folder] [--profil N]   (--profil: only N openings of "LPC", for a profiler)
 
 #include "bench/lists/planbench.h"
+#include "bench/echec.h"
 #include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "core/etat.h"
@@ -51,8 +52,11 @@ std::pair<double, double> paire(const std::function<void()>& a, const std::funct
     return { ma, mb };
 }
 
-void ligne(const char* nom, double l, double b, double cible)
+vzbench::Controles controles;
+
+void ligne(const char* nom, double l, double b, double cible, bool memeTravail, const QString& pourquoi)
 {
+    if (!controles.accord(QString::fromUtf8(nom), memeTravail, pourquoi)) return;
     std::printf(
         "%-44s liste %9.2f ms   base %9.2f ms   rapport %5.2f (cible <= %.1f)\n", nom, l, b, l / b, cible);
     vzbench::mesure(nom, l / b, cible);
@@ -60,7 +64,7 @@ void ligne(const char* nom, double l, double b, double cible)
 
 // Fills the tables with SQLite itself (the engine's functions and collation registered), far
 // faster than row-by-row inserts.
-void remplit(const QString& chemin)
+bool remplit(const QString& chemin)
 {
     sqlite3* db = nullptr;
     sqlite3_open(chemin.toUtf8().constData(), &db);
@@ -74,8 +78,11 @@ void remplit(const QString& chemin)
           SELECT i, printf('%09d', (i % 100000 + 1) * 7), 'Ligne ' || i, i % 500, 0 FROM n;
         COMMIT;)";
     char* erreur = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &erreur) != SQLITE_OK) std::fprintf(stderr, "%s\n", erreur);
+    const bool ecrit = sqlite3_exec(db, sql, nullptr, nullptr, &erreur) == SQLITE_OK;
+    if (!ecrit) std::fprintf(stderr, "%s\n", erreur);
+    sqlite3_free(erreur);
     sqlite3_close(db);
+    return ecrit;
 }
 
 void compare(const char* nom, const QString& code, const QString& table, const QString& sql)
@@ -88,39 +95,50 @@ void compare(const char* nom, const QString& code, const QString& table, const Q
     lists::Liste chauffe;
     chauffe.Init(init);
     chauffe.Charge();
+    // Each side counts its calls that did not read a whole page: a run with one measures nothing.
+    int incompletsListe = 0, incompletsBase = 0;
     const auto [liste, base] = paire(
         [&] {
             lists::Liste l;
             l.Init(init);
             l.setTaillePage(kPage);
             l.Charge();
-            if (l.Page().size() != kPage) std::fprintf(stderr, "page incomplète\n");
+            incompletsListe += l.Page().size() != kPage;
         },
         [&] {
             dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenDynaset);
-            for (int i = 0; i < kPage && !rs.Eof(); ++i, rs.MoveNext())
+            int lues = 0;
+            for (; lues < kPage && !rs.Eof(); ++lues, rs.MoveNext())
                 for (int j = 0; j < rs.fields().Count(); ++j)
                     rs(j).Value();
             rs.Close();
+            incompletsBase += lues != kPage;
         });
-    ligne(nom, liste, base, 1.8);
+    ligne(nom, liste, base, 1.8, incompletsListe == 0 && incompletsBase == 0,
+        QStringLiteral("pages incomplètes : %1 en liste, %2 en base").arg(incompletsListe).arg(incompletsBase));
 
     lists::Liste l;
     l.Init(init);
     l.setTaillePage(kPage);
     l.Charge();
     const long loin = l.NbrTotal() * 9 / 10;
+    // Both walks read ten whole pages.
+    int pagesIncompletes = 0;
     const auto pageSuivante = [&](long depart) {
         return mesure(5, [&] {
             l.Positionne(depart, 2);
             for (int i = 0; i < 10; ++i) {
                 l.Positionne(kPage);
-                l.Page();
+                pagesIncompletes += l.Page().size() != kPage;
             }
         });
     };
     const double proche = pageSuivante(10);
     const double lointaine = pageSuivante(loin);
+    const QByteArray suivante = QByteArray(nom) + " page suivante x10";
+    if (!controles.accord(QString::fromUtf8(suivante), pagesIncompletes == 0,
+            QStringLiteral("%1 pages incomplètes").arg(pagesIncompletes)))
+        return;
     std::printf("%-44s à 10 %9.2f ms   à %ld %9.2f ms   rapport %5.2f (cible <= 1.5)\n",
         QByteArray(QByteArray(nom) + " page suivante x10").constData(), proche, loin, lointaine,
         lointaine / proche);
@@ -153,7 +171,7 @@ int main(int argc, char** argv)
     r.declare(BaseDossier, ecr);
     QFile::remove(chemin);
     CreeBase(chemin, *r.base(BaseDossier));
-    remplit(chemin);
+    if (!remplit(chemin)) return vzbench::echec(QStringLiteral("listes"), QStringLiteral("lignes non écrites"));
     core::base().DbDossier = dao::DBEngine().OpenDatabase(chemin);
     // The shipped views name fields this small schema lacks: each list starts from its own.
     core::base().DbDossier.Execute(QStringLiteral("DELETE FROM SysVues"), dao::dbFailOnError);
@@ -182,5 +200,5 @@ int main(int argc, char** argv)
             "- "
             "Ecritures.Credit AS Solde FROM Ecritures ORDER BY Ecritures.Compte, Ecritures.Numero"));
     core::base().DbDossier.Close();
-    return 0;
+    return controles.code();
 }

@@ -10,7 +10,9 @@
 // Run on demand (offscreen): QT_QPA_PLATFORM=offscreen bench_grandlivre [lines] [qt|compte]; with
 // "compte" only the run into the counting device and the baseline (to profile the engine alone).
 
+#include "bench/echec.h"
 #include "bench/mesure.h"
+#include "bench/print/pagespdf.h"
 #include "bench/print/grandlivre.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -129,6 +131,14 @@ double imprime(const QString& fichier, int lignes, print::FabriquePeripheriques*
         [&fichier](print::Etat&, print::TravailImpression& t, Services&) { t.FichierPDF = fichier; });
 }
 
+// What a read of the rows saw: the rows and the characters of their accounts and labels.
+struct Lu
+{
+    long rangees = 0;
+    qsizetype caracteres = 0;
+};
+Lu lu;
+
 double lit(dao::Database& db, int lignes)
 {
     const double d = vzbench::cpuMs();
@@ -143,9 +153,11 @@ double lit(dao::Database& db, int lignes)
         total += vb::CDbl(f[0].Value()) + vb::CDbl(f[3].Value()) - vb::CDbl(f[4].Value());
         longueur += vb::CStr(f[1].Value()).size() + vb::CStr(f[2].Value()).size();
         rs.MoveNext();
+        ++lu.rangees;
     }
     rs.Close();
-    if (total == 42 && longueur == 42) std::printf("\n");
+    lu.caracteres = longueur;
+    if (total == 42) std::printf("\n");
     return vzbench::cpuMs() - d;
 }
 
@@ -168,11 +180,24 @@ int main(int argc, char** argv)
     // The baseline is read twice after the editions (so that it leaves the peak of memory alone),
     // the faster counting: what the caches keep of an earlier read counts for neither side.
     const bool compteSeul = argc > 2 && QByteArray(argv[2]) == "compte";
-    const auto litReference = [&db, lignes] { return std::min(lit(db, lignes), lit(db, lignes)); };
+    const auto litReference = [&db, lignes] {
+        const double premiere = lit(db, lignes);
+        lu = Lu();
+        return std::min(premiere, lit(db, lignes));
+    };
     FabriqueCompteur compteur;
     if (compteSeul) {
         const double sansPdf = imprime(pdf, lignes, &compteur);
         const double lecture = litReference();
+        if (lu.rangees != lignes || compteur.surface.caracteres < lu.caracteres) {
+            core::base().DbDossier = dao::Database();
+            return vzbench::echec(QStringLiteral("grand livre vers un périphérique qui compte"),
+                QStringLiteral("%1 lignes lues sur %2, %3 caractères imprimés pour %4 lus")
+                    .arg(lu.rangees)
+                    .arg(lignes)
+                    .arg(compteur.surface.caracteres)
+                    .arg(lu.caracteres));
+        }
         std::printf("Grand livre de %d lignes vers un périphérique qui compte   moteur %9.0f ms   lecture des lignes %9.0f ms   "
                     "rapport %5.2f\n",
             lignes, sansPdf, lecture, sansPdf / lecture);
@@ -186,6 +211,19 @@ int main(int argc, char** argv)
     const long pic = picKo();
     const double sansPdf = imprime(pdf + QStringLiteral(".compte"), lignes, &compteur);
     const double lecture = litReference();
+    // Both sides went through every line: the edition printed at least each line's account and
+    // label, on pages of its PDF.
+    const qsizetype pages = vzbench::pagesPdf(pdf);
+    if (lu.rangees != lignes || compteur.surface.caracteres < lu.caracteres || pages < 1) {
+        core::base().DbDossier = dao::Database();
+        return vzbench::echec(QStringLiteral("grand livre en PDF"),
+            QStringLiteral("%1 lignes lues sur %2, %3 caractères imprimés pour %4 lus, %5 pages")
+                .arg(lu.rangees)
+                .arg(lignes)
+                .arg(compteur.surface.caracteres)
+                .arg(lu.caracteres)
+                .arg(pages));
+    }
     std::printf("Grand livre de %d lignes en PDF%s (%lld octets)   moteur %9.0f ms   lecture des lignes %9.0f ms   "
                 "rapport %5.2f (cible <= 3.0)\n",
         lignes, parQt ? " par Qt" : "", QFile(pdf).size(), moteur, lecture, moteur / lecture);

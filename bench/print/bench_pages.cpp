@@ -3,7 +3,9 @@
 // with QPainter on QPdfWriter at the same places and page breaks. Run on demand (offscreen):
 //   QT_QPA_PLATFORM=offscreen bench_pages
 
+#include "bench/echec.h"
 #include "bench/mesure.h"
+#include "bench/print/pagespdf.h"
 #include "core/etat.h"
 #include "platform/vb/convention.h"
 #include "platform/win/machine.h"
@@ -149,15 +151,23 @@ int main(int argc, char** argv)
     vb::reinitialiseConvention();
     print::script::InitScript();
     print::ChargeModeleEdition(modele());
+    vzbench::Controles controles;
     for (const int n : { Blocs / 5, Blocs }) {
         const long avant = rssKo();
         const double m = moteur(dossier.path(), n);
         const long apres = rssKo();
         const double b = base(dossier.path(), n);
+        // Both files hold the same pages, broken alike.
+        const qsizetype pagesMoteur = vzbench::pagesPdf(dossier.filePath(QStringLiteral("moteur.pdf")));
+        const qsizetype pagesBase = vzbench::pagesPdf(dossier.filePath(QStringLiteral("base.pdf")));
+        const QByteArray nom = QByteArray::number(n).append(" blocs");
+        if (!controles.accord(QString::fromLatin1(nom), pagesMoteur > 0 && pagesMoteur == pagesBase,
+                QStringLiteral("%1 pages par le moteur, %2 par la base").arg(pagesMoteur).arg(pagesBase)))
+            continue;
         std::printf("%6d blocs de %d contrôles   moteur (enregistre + rejoue) %9.0f ms   base QPainter %9.0f ms   "
                     "rapport %5.2f (cible <= 2.0)   mémoire +%ld Ko\n",
             n, Controles, m, b, m / b, apres - avant);
-        vzbench::mesure(QByteArray::number(n).append(" blocs").constData(), m / b, 2.0);
+        vzbench::mesure(nom.constData(), m / b, 2.0);
     }
-    return 0;
+    return controles.code();
 }

@@ -2,7 +2,9 @@
 // the ratio (engine / baseline) with its target. Run on demand (offscreen):
 //   QT_QPA_PLATFORM=offscreen bench_print
 
+#include "bench/echec.h"
 #include "bench/mesure.h"
+#include "bench/print/pagespdf.h"
 #include "bench/societe_bench.h"
 #include "core/ecranscript.h"
 #include "core/etat.h"
@@ -15,6 +17,8 @@
 #include "print/page.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
@@ -40,13 +44,17 @@ std::pair<double, double> paire(int fois, const std::function<void()>& moteur, c
     return { a, b };
 }
 
-void ligne(const char* nom, double m, double b, double cible)
+vzbench::Controles controles;
+
+void ligne(const char* nom, double m, double b, double cible, bool memeTravail, const QString& pourquoi)
 {
+    if (!controles.accord(QString::fromUtf8(nom), memeTravail, pourquoi)) return;
     std::printf("%-40s moteur %9.2f ms   base %9.2f ms   rapport %5.2f (cible <= %.1f)\n", nom, m, b, m / b, cible);
     vzbench::mesure(nom, m / b, cible);
 }
 
 constexpr int Montants = 1000000;
+
 constexpr int Pages = 1000;
 
 // One line on each page: the script the engine runs for the copy.
@@ -65,19 +73,20 @@ public:
 
 void formatage()
 {
-    qsizetype total = 0;
+    qsizetype totalMoteur = 0, totalBase = 0;
     const QString masque = QStringLiteral("#,0.00;-#,0.00");
     const QLocale locale(QLocale::French, QLocale::France);
     const auto [m, b] = paire(
         3,
         [&] {
-            for (int i = 0; i < Montants; ++i) total += print::FormateValeur(vb::Variant(i * 1.37 - 5000), masque).texteBrut().size();
+            for (int i = 0; i < Montants; ++i) totalMoteur += print::FormateValeur(vb::Variant(i * 1.37 - 5000), masque).texteBrut().size();
         },
         [&] {
-            for (int i = 0; i < Montants; ++i) total += locale.toString(i * 1.37 - 5000, 'f', 2).size();
+            for (int i = 0; i < Montants; ++i) totalBase += locale.toString(i * 1.37 - 5000, 'f', 2).size();
         });
-    ligne("FormateValeur de 1 000 000 montants", m, b, 2);
-    if (total == 42) std::printf("\n"); // keeps the loops' work
+    // Both sides wrote the same characters, as many times.
+    ligne("FormateValeur de 1 000 000 montants", m, b, 2, totalMoteur == totalBase,
+        QStringLiteral("%1 caractères formatés contre %2").arg(totalMoteur).arg(totalBase));
 }
 
 void pdf(const QTemporaryDir& dossier)
@@ -89,16 +98,22 @@ void pdf(const QTemporaryDir& dossier)
     etat.Services = &script;
     const QString fichierMoteur = dossier.filePath(QStringLiteral("moteur.pdf"));
     const QString fichierBase = dossier.filePath(QStringLiteral("base.pdf"));
+    // Each run of either side writes its file anew: a run that wrote nothing is seen.
+    QList<qint64> ecritsMoteur, ecritsBase;
     const auto [m, b] = paire(
         3,
         [&] {
+            QFile::remove(fichierMoteur);
             print::TravailImpression t;
             t.ModeSortie = QStringLiteral("P");
             t.FichierPDF = fichierMoteur;
             t.Titre = QStringLiteral("Banc");
             print::ImprimeEdition(t);
+            ecritsMoteur.append(QFileInfo(fichierMoteur).size());
         },
         [&] {
+            QFile::remove(fichierBase);
+            {
             QPdfWriter w(fichierBase);
             w.setResolution(print::ResolutionPdf);
             w.setPageSize(QPageSize(QPageSize::A4));
@@ -111,9 +126,20 @@ void pdf(const QTemporaryDir& dossier)
                 p.setFont(f);
                 p.drawText(0, QFontMetrics(f, &w).ascent(), QStringLiteral("Ligne de la page %1").arg(i));
             }
+            }
+            ecritsBase.append(QFileInfo(fichierBase).size());
         });
     print::etatNeuf();
-    ligne("PDF de 1 000 pages d'une ligne", m, b, 2);
+    const qsizetype pagesMoteur = vzbench::pagesPdf(fichierMoteur), pagesBase = vzbench::pagesPdf(fichierBase);
+    const auto vide = [](const QList<qint64>& tailles) { return std::count(tailles.begin(), tailles.end(), 0); };
+    ligne("PDF de 1 000 pages d'une ligne", m, b, 2,
+        pagesMoteur == Pages && pagesBase == Pages && vide(ecritsMoteur) == 0 && vide(ecritsBase) == 0,
+        QStringLiteral("%1 pages par le moteur, %2 par la base, attendu %3 ; fichiers vides : %4 du moteur, %5 de la base")
+            .arg(pagesMoteur)
+            .arg(pagesBase)
+            .arg(Pages)
+            .arg(vide(ecritsMoteur))
+            .arg(vide(ecritsBase)));
 }
 
 } // namespace
@@ -127,5 +153,5 @@ int main(int argc, char** argv)
     core::EcranScript ecran;
     formatage();
     pdf(dossier);
-    return 0;
+    return controles.code();
 }

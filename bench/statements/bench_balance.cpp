@@ -3,6 +3,7 @@
 // in the same run: both are opened on the data engine and read to the last row, the same fields.
 // Run on demand: bench_balance [lines] (default 1,000,000 lines over 20,000 accounts).
 
+#include "bench/echec.h"
 #include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "core/ecranscript.h"
@@ -24,21 +25,9 @@ namespace {
 
 using vb::Variant;
 
-void execute(dao::Database& db, const QString& sql)
-{
-    db.Execute(sql, dao::dbFailOnError);
-}
-
+// Fills the company's tables, made from the program's declarations.
 void remplit(dao::Database& db, int lignes, int comptes)
 {
-    execute(db, QStringLiteral("CREATE TABLE PlanCp (Compte TEXT(10), Nom TEXT(50))"));
-    execute(db, QStringLiteral("CREATE UNIQUE INDEX PrimaryKey ON PlanCp (Compte) WITH PRIMARY"));
-    execute(db, QStringLiteral("CREATE TABLE EcrEnt (Piece LONG, Etat SHORT)"));
-    execute(db, QStringLiteral("CREATE UNIQUE INDEX PrimaryKey ON EcrEnt (Piece) WITH PRIMARY"));
-    execute(db, QStringLiteral("CREATE TABLE Ecritures (Numero LONG, Piece LONG, Compte TEXT(10), [Date] DATETIME, "
-                               "Montant CURRENCY, Sens SHORT, FlReport SHORT)"));
-    execute(db, QStringLiteral("CREATE INDEX CompteDate ON Ecritures (Compte, [Date])"));
-    execute(db, QStringLiteral("CREATE INDEX Piece ON Ecritures (Piece)"));
     dao::Transaction t(dao::DBEngine().Workspaces(0));
     {
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("PlanCp"), dao::dbOpenTable);
@@ -71,6 +60,7 @@ void remplit(dao::Database& db, int lignes, int comptes)
         rs(QStringLiteral("Date")).setValue(Variant(vb::DateSerial(2008, 1 + i % 12, 1 + i % 28)));
         rs(QStringLiteral("Montant")).setValue(Variant(vb::Currency::fromDouble(10 + i % 100)));
         rs(QStringLiteral("Sens")).setValue(Variant(short(i % 2 ? -1 : 1)));
+        rs(QStringLiteral("Signe")).setValue(Variant(short(1)));
         rs(QStringLiteral("FlReport")).setValue(Variant(short(0)));
         rs.Update();
     }
@@ -105,12 +95,11 @@ int main(int argc, char** argv)
     const int lignes = argc > 1 ? std::max(1000, atoi(argv[1])) : 1000000;
     const int comptes = 20000;
     QTemporaryDir dossier;
-    win::definitRacineMachine(dossier.path());
     vb::reinitialiseConvention();
     core::EcranScript ecran;
-    dao::Database db = dao::DBEngine().CreateDatabase(dossier.filePath(QStringLiteral("bench.mdb")));
+    if (!vzbench::OuvreSocieteBench(dossier)) return vzbench::echec(QStringLiteral("balance"), QStringLiteral("poste non inscrit"));
+    dao::Database db = core::base().DbDossier;
     remplit(db, lignes, comptes);
-    core::base().DbDossier = db;
 
     statements::CriteresBalance c;
     c.du = QStringLiteral("01/01/2008");
@@ -118,8 +107,8 @@ int main(int argc, char** argv)
     const QString balance = statements::RequeteBalance(c);
     // The baseline: the same lines grouped per account, without the unmoved accounts' part.
     const QString brute = QStringLiteral(
-        "SELECT Ecritures.Compte, PlanCp.Nom, Sum(IIf(Ecritures.Sens = 1, Ecritures.Montant, 0)) AS Debit, "
-        "Sum(IIf(Ecritures.Sens = -1, Ecritures.Montant, 0)) AS Credit FROM Ecritures INNER JOIN PlanCp ON "
+        "SELECT Ecritures.Compte, PlanCp.Nom, Sum(IIf(Ecritures.Sens = 1, Nz(Ecritures.Signe, 1) * Ecritures.Montant, 0)) AS Debit, "
+        "Sum(IIf(Ecritures.Sens = -1, Nz(Ecritures.Signe, 1) * Ecritures.Montant, 0)) AS Credit FROM Ecritures INNER JOIN PlanCp ON "
         "Ecritures.Compte = PlanCp.Compte GROUP BY Ecritures.Compte, PlanCp.Nom ORDER BY Ecritures.Compte");
     long nBalance = 0, nBrute = 0;
     double tBalance = 0, tBrute = 0;
@@ -129,7 +118,11 @@ int main(int argc, char** argv)
                 "rapport %5.2f (cible <= 2.0)%s\n",
         lignes, nBalance, nBrute, requete, base, requete / base, tBalance == tBrute ? "" : "   TOTAUX DIFFERENTS");
     core::base().DbDossier = dao::Database();
-    if (tBalance != tBrute) return 1;
+    // Every account of the chart has its row, moved or not.
+    if (nBalance != comptes + comptes / 10)
+        return vzbench::echec(QStringLiteral("balance"), QStringLiteral("%1 comptes au lieu de %2").arg(nBalance).arg(comptes + comptes / 10));
+    if (tBalance != tBrute)
+        return vzbench::echec(QStringLiteral("balance"), QStringLiteral("totaux différents de la requête groupée"));
     vzbench::mesure("balance", requete / base, 2.0);
     return 0;
 }

@@ -4,6 +4,7 @@
 // one raw grouped query per period and summed per root in plain C++, in the same run.
 // Run on demand: bench_etats [lines] (default 1,000,000 lines over 20,000 accounts).
 
+#include "bench/echec.h"
 #include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "core/ecranscript.h"
@@ -26,11 +27,6 @@ namespace {
 
 using vb::Variant;
 
-void execute(dao::Database& db, const QString& sql)
-{
-    db.Execute(sql, dao::dbFailOnError);
-}
-
 // Accounts of classes 1 to 7, 6 characters.
 QString compte(int i, int comptes)
 {
@@ -38,14 +34,9 @@ QString compte(int i, int comptes)
     return QString::number(1 + n % 7) + QStringLiteral("%1").arg(n / 7, 5, 10, QLatin1Char('0'));
 }
 
+// Fills the company's tables, made from the program's declarations.
 void remplit(dao::Database& db, int lignes, int comptes)
 {
-    execute(db, QStringLiteral("CREATE TABLE EcrEnt (Piece LONG, [Date] DATETIME, Etat SHORT)"));
-    execute(db, QStringLiteral("CREATE UNIQUE INDEX PrimaryKey ON EcrEnt (Piece) WITH PRIMARY"));
-    execute(db, QStringLiteral("CREATE TABLE Ecritures (Numero LONG, Piece LONG, Compte TEXT(10), [Date] DATETIME, "
-                               "Montant CURRENCY, Sens SHORT, FlReport SHORT)"));
-    execute(db, QStringLiteral("CREATE INDEX CompteDate ON Ecritures (Compte, [Date])"));
-    execute(db, QStringLiteral("CREATE INDEX Piece ON Ecritures (Piece)"));
     dao::Transaction t(dao::DBEngine().Workspaces(0));
     const int pieces = lignes / 2;
     {
@@ -70,6 +61,7 @@ void remplit(dao::Database& db, int lignes, int comptes)
         rs(QStringLiteral("Date")).setValue(Variant(vb::DateSerial(2007 + p % 2, 1 + p % 12, 1 + p % 28)));
         rs(QStringLiteral("Montant")).setValue(Variant(vb::Currency::fromDouble(10 + i % 100)));
         rs(QStringLiteral("Sens")).setValue(Variant(short(i % 2 ? -1 : 1)));
+        rs(QStringLiteral("Signe")).setValue(Variant(short(1)));
         rs(QStringLiteral("FlReport")).setValue(Variant(short(0)));
         rs.Update();
     }
@@ -104,8 +96,8 @@ double base(dao::Database& db, const QStringList& lignes, double& total)
     for (int annee : { 2008, 2007 }) {
         QMap<QString, QPair<double, double>> t;
         dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT Ecritures.Compte, Sum(IIf(Ecritures.Sens = 1, Ecritures.Montant, 0)) AS Debit, "
-                           "Sum(IIf(Ecritures.Sens = -1, Ecritures.Montant, 0)) AS Credit FROM Ecritures WHERE "
+            QStringLiteral("SELECT Ecritures.Compte, Sum(IIf(Ecritures.Sens = 1, Nz(Ecritures.Signe, 1) * Ecritures.Montant, 0)) AS Debit, "
+                           "Sum(IIf(Ecritures.Sens = -1, Nz(Ecritures.Signe, 1) * Ecritures.Montant, 0)) AS Credit FROM Ecritures WHERE "
                            "Ecritures.[Date] BETWEEN #01/01/%1# AND #12/31/%1# GROUP BY Ecritures.Compte ORDER BY Ecritures.Compte")
                 .arg(annee),
             dao::dbOpenSnapshot, dao::dbReadOnly);
@@ -158,12 +150,11 @@ int main(int argc, char** argv)
     const int lignes = argc > 1 ? std::max(1000, atoi(argv[1])) : 1000000;
     const int comptes = 20000;
     QTemporaryDir dossier;
-    win::definitRacineMachine(dossier.path());
     vb::reinitialiseConvention();
     core::EcranScript ecran;
-    dao::Database db = dao::DBEngine().CreateDatabase(dossier.filePath(QStringLiteral("bench.mdb")));
+    if (!vzbench::OuvreSocieteBench(dossier)) return vzbench::echec(QStringLiteral("bilan"), QStringLiteral("poste non inscrit"));
+    dao::Database db = core::base().DbDossier;
     remplit(db, lignes, comptes);
-    core::base().DbDossier = db;
     core::dossier().DateDebutN = Variant(vb::DateSerial(2007, 1, 1));
     core::dossier().DateFinN = Variant(vb::DateSerial(2007, 12, 31));
 
@@ -177,7 +168,8 @@ int main(int argc, char** argv)
         lignes, comptes, static_cast<long long>(calculs.size()), verif, mEtat, mBase, mEtat / mBase,
         std::abs(std::round(tEtat * 100) - std::round(tBase * 100)) < 1 ? "" : "   TOTAUX DIFFERENTS");
     core::base().DbDossier = dao::Database();
-    if (std::abs(std::round(tEtat * 100) - std::round(tBase * 100)) >= 1) return 1;
+    if (std::abs(std::round(tEtat * 100) - std::round(tBase * 100)) >= 1)
+        return vzbench::echec(QStringLiteral("bilan"), QStringLiteral("totaux différents des sommes par racine"));
     vzbench::mesure("bilan", mEtat / mBase, 3.0);
     return 0;
 }

@@ -921,13 +921,16 @@ void frmQORListe::Form_Unload(int& Cancel)
     (void)Cancel;
     *m_vivante = false;
     tim.Enabled(false);
+    // The list's query is closed before the window's place is written: a write makes the data
+    // engine read to the end every query still open on the connection.
+    const bool ecritPosition = m_charge && WindowState() == 0;
+    m_liste.Ferme();
     try {
-        if (m_charge && WindowState() == 0)
+        if (ecritPosition)
             EcritPositionListe(core::base().DbDossier, m_liste.init().TypeVue, m_liste.init().NomParent,
                 { int(Left()), int(Top()), int(Width()), int(Height()) });
     } catch (const vb::Erreur&) {
     }
-    m_liste.Ferme();
     m_charge = false;
     m_optionTenue.reset();
     core::FermeFenetre(*this);

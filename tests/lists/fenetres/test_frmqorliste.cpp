@@ -29,6 +29,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <sqlite3.h>
 
 using namespace lists;
 
@@ -200,6 +201,51 @@ TEST_F(FenetreListe, EchapEtCaseDeFermetureEnvoientLeBoutonFermer)
     pilote->attendFermeture(QStringLiteral("frmQORListe"));
     EXPECT_EQ(saisie->actions.constLast(), 1);
     EXPECT_EQ(saisie->Compte.Text(), QString());
+}
+
+// Every row any statement of the data engine hands out, counted on each connection opened while
+// the counter is installed.
+qint64 rangeesProduites = 0;
+int compteRangee(unsigned, void*, void*, void*)
+{
+    ++rangeesProduites;
+    return 0;
+}
+int installeCompteur(sqlite3* db, const char**, const sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_ROW, compteRangee, nullptr);
+    return SQLITE_OK;
+}
+void installeCompteurDeRangees()
+{
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(installeCompteur));
+}
+void retireCompteurDeRangees()
+{
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(installeCompteur));
+}
+
+TEST_F(FenetreListe, FermerUneLongueListeNeLitPasSesLignesRestantes)
+{
+    constexpr int kComptes = 3000;
+    dao::Workspace ws = dao::DBEngine().Workspaces(0);
+    ws.BeginTrans();
+    for (int i = 0; i < kComptes; ++i)
+        execute(QStringLiteral("INSERT INTO PlanCp VALUES ('7%1', 'Produit %1', 7, 1, #01/15/2008#)").arg(i, 5, 10, QLatin1Char('0')));
+    ws.CommitTrans();
+    // The company opened anew, its connection counting the rows it reads.
+    installeCompteurDeRangees();
+    const QString fichier = chemin();
+    db().Close();
+    core::base().DbDossier = dao::DBEngine().OpenDatabase(fichier);
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    rangeesProduites = 0;
+    pilote->touche(forms::vbKeyEscape);
+    pilote->attendFermeture(QStringLiteral("frmQORListe"));
+    retireCompteurDeRangees();
+    // Closing writes the window's place: it reads a few rows, never the list's whole query.
+    EXPECT_LT(rangeesProduites, 200);
 }
 
 TEST_F(FenetreListe, UneDeuxiemeOuvertureDeLaMemeListeDemandeDAbord)
