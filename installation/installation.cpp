@@ -231,20 +231,20 @@ QStringList EcritReglagesNouvelleInstallation(const QString& donnees)
     // The backup method a user finds: a zip archive into "Sauvegardes Vurezo" of the documents
     // folder, which the backup makes when it is missing.
     const QString sauvegardes
-        = win::cheminWindows(QDir(win::dossierDocuments()).filePath(company::DossierSauvegardesVurezo));
+        = win::cheminWindows(QDir(win::dossierDocuments()).filePath(DossierSauvegardesVurezo));
     const bool ecrit = core::ChangeProfilIni(ini, [&sauvegardes](win::ChangementProfil& c) {
         c.ecrit(QStringLiteral("DIVERS"), QStringLiteral("TVAV5"), QStringLiteral("O"));
         c.ecrit(QStringLiteral("DIVERS"), QStringLiteral("EDIFACT"), QStringLiteral("V2"));
         const QString methode = QStringLiteral("Méthode 0");
-        c.ecrit(methode, QStringLiteral("Nom"), company::MethodeSauvegardesVurezo);
+        c.ecrit(methode, QStringLiteral("Nom"), MethodeSauvegardesVurezo);
         c.ecrit(methode, QStringLiteral("Standard"), QStringLiteral("1 (+)"));
         c.ecrit(methode, QStringLiteral("Sauvegarde"), sauvegardes);
         c.ecrit(methode, QStringLiteral("Restauration"), sauvegardes);
         return true;
     });
     if (!ecrit) echec(QStringLiteral("Impossible d'écrire le fichier %1.").arg(ini));
-    return { kReglages + QStringLiteral(" : TVAV5=O, EDIFACT=V2, méthode « ")
-        + company::MethodeSauvegardesVurezo + QStringLiteral(" »") };
+    return { kReglages + QStringLiteral(" : TVAV5=O, EDIFACT=V2, méthode « ") + MethodeSauvegardesVurezo
+        + QStringLiteral(" »") };
 }
 
 QStringList InstalleMaitresEditions(const QString& donnees, const QString& programme)
