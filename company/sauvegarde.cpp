@@ -830,17 +830,6 @@ QStringList InfosMethode(int numero)
 ReglageSauvegarde LitReglageSauvegarde()
 {
     ReglageSauvegarde r;
-    // Positions count the standard method first, then the methods in section order.
-    int position = 1;
-    for (int n = 0; n < NombreMethodes; ++n) {
-        const QString nom = core::LitIni(sectionMethode(n), QStringLiteral("Nom"));
-        if (nom.isEmpty()) continue;
-        if (nom == MethodeSauvegardesVurezo) {
-            r.defaut = position;
-            break;
-        }
-        ++position;
-    }
     dao::Database& db = core::base().DbDossier;
     if (db.isNothing()) return r;
     try {

@@ -123,14 +123,8 @@ QList<MethodeSauvegarde> MethodesListees();
 // What the backup window says of the last backups of a method (-1: "Méthode standard").
 QStringList InfosMethode(int numero);
 
-// The method a new installation makes (a zip archive into "Sauvegardes Vurezo" of the user's
-// documents), the default of a company that has not chosen one.
-inline const QString MethodeSauvegardesVurezo = QStringLiteral("Dossier Sauvegardes Vurezo");
-inline const QString DossierSauvegardesVurezo = QStringLiteral("Sauvegardes Vurezo");
-
 // The company's row of table SauveGarde: the default method's position in the backup window's
-// list and the unit last used. Without a row, the default is the installation's method when
-// VUREZO.ini has it, else the standard method (position 0).
+// list and the unit last used.
 struct ReglageSauvegarde
 {
     bool existe = false;

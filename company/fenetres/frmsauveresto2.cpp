@@ -137,7 +137,7 @@ void FrmSauveResto2::ListeMethode_Click()
     AfficheMethode();
     const int position = ListeMethode.ListIndex();
     const ReglageSauvegarde r = LitReglageSauvegarde();
-    Defaut.Value(r.defaut == position ? 1 : 0);
+    Defaut.Value(r.existe ? (r.defaut == position ? 1 : 0) : (position == 0 ? 1 : 0));
     AfficheInfos(position, false);
 }
 
