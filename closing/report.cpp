@@ -5,6 +5,7 @@
 #include "company/preferences.h"
 #include "company/reservations.h"
 #include "company/transaction.h"
+#include "core/montantsigne.h"
 #include "core/divers.h"
 #include "core/etat.h"
 #include "core/formulaires.h"
@@ -205,9 +206,8 @@ namespace {
         const QString resultat = QStringLiteral("IIf(Nz(FlReport, 0) = -1, 1, 0)");
         Requete q = requeteN(QStringLiteral("SELECT Compte, ") + lettree + QStringLiteral(" + ") + pointee
             + QStringLiteral(" AS Ensemble, ") + resultat
-            + QStringLiteral(" AS Resultat, Sum(IIf(Sens > 0, Montant * Nz(Signe, 1), 0)) AS Debit, "
-                             "Sum(IIf(Sens < 0, Montant * Nz(Signe, 1), 0)) AS Credit FROM Ecritures "
-                             "WHERE [Date] Between pDebutN And pFinN GROUP BY Compte, ")
+            + QStringLiteral(" AS Resultat, Sum(") + core::SqlDebitSigne() + QStringLiteral(") AS Debit, Sum(")
+            + core::SqlCreditSigne() + QStringLiteral(") AS Credit FROM Ecritures WHERE [Date] Between pDebutN And pFinN GROUP BY Compte, ")
             + lettree + QStringLiteral(" + ") + pointee + QStringLiteral(", ") + resultat);
         dao::Recordset rs = q.ouvre();
         QMap<QString, SommesCompte> m;

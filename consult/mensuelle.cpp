@@ -1,5 +1,6 @@
 #include "consult/mensuelle.h"
 
+#include "core/montantsigne.h"
 #include "core/periodes.h"
 #include "core/valeurs.h"
 #include "platform/jetsql/quote.h"
@@ -23,8 +24,8 @@ namespace {
 
     QString select(const QString& table, const QString& where)
     {
-        return QStringLiteral("SELECT Sum(iif(Sens=1,Signe * Montant,0)) as Debit,")
-            + QStringLiteral("Sum(iif(Sens=-1,Signe * Montant,0)) as Credit,")
+        return QStringLiteral("SELECT Sum(") + core::SqlDebitSigne() + QStringLiteral(") as Debit,")
+            + QStringLiteral("Sum(") + core::SqlCreditSigne() + QStringLiteral(") as Credit,")
             + QStringLiteral("Format(Date,\"YYYY/MM\") as Mois") + QStringLiteral(" FROM ") + table + u' ' + where
             + QStringLiteral(" GROUP BY Format(Date,\"YYYY/MM\") ");
     }

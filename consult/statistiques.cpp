@@ -1,6 +1,7 @@
 #include "consult/statistiques.h"
 
 #include "accounts/pcg.h"
+#include "core/montantsigne.h"
 #include "core/periodes.h"
 #include "core/valeurs.h"
 #include "editions/criteres.h"
@@ -65,8 +66,7 @@ namespace {
     {
         const QString S = QString::number(k.signe);
         const QString T = k.tableFamille;
-        const QString somme = QStringLiteral(" Sum(") + E + QStringLiteral(".Sens * ") + E + QStringLiteral(".Signe * ") + E
-            + QStringLiteral(".Montant * ") + S + u')';
+        const QString somme = QStringLiteral(" Sum(") + core::SqlMontantSigne(E) + QStringLiteral(" * ") + S + u')';
         QString t = famille ? QStringLiteral("SELECT ") + *famille + QStringLiteral(" As Famille, PlanCp.Compte, PlanCp.Nom, ")
                             : QStringLiteral("SELECT PlanCp.Compte, PlanCp.Nom, ");
         t += somme + (periode ? QStringLiteral(" as Solde, ") + QString::number(*periode) + QStringLiteral(" as Période")
@@ -197,8 +197,7 @@ QString RequeteStat(const CriteresStat& c, const vb::Variant& debutExercices, co
         ordre += QStringLiteral(" PlanCp.Nom ");
     } else if (cl == QLatin1String("C")) {
         if (parties == 1 && (c.typeEdition == StatCA || c.typeEdition == StatFamille))
-            ordre += QStringLiteral(" Sum(") + E + QStringLiteral(".Sens * ") + E + QStringLiteral(".Signe * ") + E
-                + QStringLiteral(".Montant) ") + k->triCA;
+            ordre += QStringLiteral(" Sum(") + core::SqlMontantSigne(E) + QStringLiteral(") ") + k->triCA;
         else
             ordre += QStringLiteral(" Solde ");
     }
@@ -273,7 +272,8 @@ QString RequeteMarges(const QString& condition, int niveau)
     QString where = QStringLiteral("(Ecritures.Compte LIKE '6*' OR Ecritures.Compte LIKE '7*') AND Ecritures.FlReport = 0");
     if (!condition.trimmed().isEmpty()) where = condition + QStringLiteral(" AND ") + where;
     return QStringLiteral("SELECT ") + racine + QStringLiteral(" AS Racine, ") + classe + QStringLiteral(" AS Classe, Sum(IIf(") + classe
-        + QStringLiteral(" = '7', -1, 1) * Ecritures.Sens * Ecritures.Signe * Ecritures.Montant) AS Montant FROM Ecritures WHERE ") + where
+        + QStringLiteral(" = '7', -1, 1) * ") + core::SqlMontantSigne(QStringLiteral("Ecritures"))
+        + QStringLiteral(") AS Montant FROM Ecritures WHERE ") + where
         + QStringLiteral(" GROUP BY ") + racine + QStringLiteral(", ") + classe + QStringLiteral(" ORDER BY ") + classe + QStringLiteral(" DESC, ")
         + racine;
 }

@@ -49,6 +49,11 @@ QString SqlMontantSigne(const QString& table, const QString& montant)
     return QStringLiteral("(%1Sens * Nz(%1Signe, 1) * %1%2)").arg(t, montant);
 }
 
+QString SqlSensSigne(const QString& table)
+{
+    return QStringLiteral("(%1Sens * Nz(%1Signe, 1))").arg(prefixe(table));
+}
+
 QString SqlMontantDeSonCote(const QString& table, const QString& montant)
 {
     return QStringLiteral("(Nz(%1Signe, 1) * %1%2)").arg(prefixe(table), montant);

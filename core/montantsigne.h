@@ -16,6 +16,8 @@ namespace core {
 // `table` ("Ecritures", "HEcritures" or an alias) when one is given; `montant` names the amount
 // column ("DevMontant" for the currency amount).
 QString SqlMontantSigne(const QString& table = QString(), const QString& montant = QStringLiteral("Montant"));
+// The line's sign alone in Jet SQL, "(Sens * Nz(Signe, 1))": what multiplies its stored amount.
+QString SqlSensSigne(const QString& table = QString());
 // The amount on the line's own side in Jet SQL, "(Nz(Signe, 1) * Montant)", as the debit and
 // credit columns show it; `table` and `montant` as above.
 QString SqlMontantDeSonCote(const QString& table = QString(), const QString& montant = QStringLiteral("Montant"));

@@ -2,6 +2,7 @@
 
 #include "exports/ecriturefichier.h"
 
+#include "core/montantsigne.h"
 #include "core/etat.h"
 #include "core/ini.h"
 #include "core/periodes.h"
@@ -233,7 +234,7 @@ ResultatExport ecrituresEdifact(const QString& chemin, const SelectionEcritures&
     const std::vector<Journal> journaux = Journaux();
     if (journaux.empty()) return {};
     const QString sql = QStringLiteral("PARAMETERS CodeJournal Text(255); SELECT Ecritures.Compte, Ecritures.Numero, Ecritures.Piece, "
-                                       "Ecritures.Montant, Ecritures.Sens, Ecritures.Date, EcrEnt.Etat, Ecritures.CarLett, "
+                                       "Ecritures.Montant, Ecritures.Sens, Ecritures.Signe, Ecritures.Date, EcrEnt.Etat, Ecritures.CarLett, "
                                        "Ecritures.CarRap, Ecritures.TxTva, Ecritures.FlEnc, Ecritures.LibManu FROM Ecritures INNER JOIN "
                                        "EcrEnt ON Ecritures.Piece = EcrEnt.Piece WHERE Ecritures.Journal = CodeJournal")
         + ConditionsLignes(sel, true) + QStringLiteral(" ORDER BY Ecritures.Compte;");
@@ -275,7 +276,8 @@ ResultatExport balanceEdifact(const QString& chemin, const SelectionBalanceEdifa
 {
     const vb::Variant du = sel.du.trimmed().isEmpty() ? vb::Variant() : core::DateSiecle(vb::Variant(sel.du));
     const vb::Variant au = sel.au.trimmed().isEmpty() ? vb::Variant() : core::DateSiecle(vb::Variant(sel.au));
-    QString sql = QStringLiteral("SELECT PlanCp.Compte, PlanCp.Nom, Ecritures.Date, Ecritures.Montant, Ecritures.Sens FROM PlanCp "
+    QString sql = QStringLiteral("SELECT PlanCp.Compte, PlanCp.Nom, Ecritures.Date, Ecritures.Montant, Ecritures.Sens, "
+                                 "Ecritures.Signe FROM PlanCp "
                                  "LEFT JOIN Ecritures ON Ecritures.Compte = PlanCp.Compte");
     const QString comptes = editions::CritereSQL(sel.comptes.comptes, QStringLiteral("PlanCp"), QStringLiteral("Compte"));
     if (!comptes.isEmpty()) sql += QStringLiteral(" WHERE ") + comptes;
@@ -308,7 +310,7 @@ ResultatExport balanceEdifact(const QString& chemin, const SelectionBalanceEdifa
             }
             const vb::Variant date = core::ValeurChamp(rs, QStringLiteral("Date"));
             if (!core::EstVide(date) && (au.isNull() || vb::CDate(date) <= vb::CDate(au))) {
-                const double montant = nombre(rs, QStringLiteral("Montant"));
+                const double montant = core::MontantDeSonCote(rs).toDouble();
                 const bool debit = vb::CLng(core::ValeurChamp(rs, QStringLiteral("Sens"))) == 1;
                 (debit ? s.debit : s.credit) += montant;
                 if (!du.isNull() && vb::CDate(date) < vb::CDate(du)) (debit ? s.debitAvant : s.creditAvant) += montant;

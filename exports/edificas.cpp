@@ -2,6 +2,7 @@
 
 #include "exports/ecriturefichier.h"
 
+#include "core/montantsigne.h"
 #include "core/etat.h"
 #include "core/formulaires.h"
 #include "core/modbase.h"
@@ -223,7 +224,7 @@ ResultatExport EcritJournaux(Fichier& f, const QHash<QString, Disposition>& d, d
             // A line without account is neither written nor counted.
             const QString compte = texte(rs, QStringLiteral("Compte"));
             if (!compte.isEmpty()) {
-                const double montant = nombre(rs, QStringLiteral("Montant"));
+                const double montant = core::MontantDeSonCote(rs).toDouble();
                 const bool debit = vb::CLng(core::ValeurChamp(rs, QStringLiteral("Sens"))) == 1;
                 QString signe;
                 if (debit) {

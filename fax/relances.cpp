@@ -4,6 +4,7 @@
 #include "core/etat.h"
 #include "core/ini.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
@@ -116,11 +117,13 @@ QString RequeteSoldesRelance(const CriteresRelance& c)
 {
     // Grouped by account only: an account whose unlettered lines have both an empty and a Null
     // code is one account to remind, not two.
-    return QStringLiteral("SELECT DISTINCTROW Ecritures.Compte, PlanCp.Nom, Sum(Sens * Montant) as Somme, "
-                          "Max(Ecritures.NivRelance) as Relance  FROM Ecritures, PlanCp WHERE  PlanCp.Compte = Ecritures.Compte "
-                          " AND Ecritures.Date <= ")
-        + dateJet(c) + NonLettre + QStringLiteral(" GROUP BY Ecritures.Compte, PlanCp.Nom  HAVING  Sum(Sens * Montant) >= ")
-        + jetsql::sqlNombre(core::ValNum(c.minimum)) + QStringLiteral(" AND Sum(Sens * Montant) >= 0.01") + Clients
+    const QString somme = QStringLiteral("Sum(") + core::SqlMontantSigne(QStringLiteral("Ecritures")) + u')';
+    return QStringLiteral("SELECT DISTINCTROW Ecritures.Compte, PlanCp.Nom, ") + somme
+        + QStringLiteral(" as Somme, "
+                         "Max(Ecritures.NivRelance) as Relance  FROM Ecritures, PlanCp WHERE  PlanCp.Compte = Ecritures.Compte "
+                         " AND Ecritures.Date <= ")
+        + dateJet(c) + NonLettre + QStringLiteral(" GROUP BY Ecritures.Compte, PlanCp.Nom  HAVING  ") + somme + QStringLiteral(" >= ")
+        + jetsql::sqlNombre(core::ValNum(c.minimum)) + QStringLiteral(" AND ") + somme + QStringLiteral(" >= 0.01") + Clients
         + conditionComptes(c) + QStringLiteral(";");
 }
 

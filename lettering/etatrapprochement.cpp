@@ -176,7 +176,10 @@ void EtatRapprochement::Imprime(SortieEtat& sortie)
         while (ouvert(m_lignes)) {
             if (sortie.arretee()) return;
             sortie.bloc(QStringLiteral("Ecritures Corps"));
-            m_totalLignes += nombre(m_lignes, QStringLiteral("Montant")) * nombre(m_lignes, QStringLiteral("Sens"));
+            // The query's Montant is already the amount on its side (Signe applied).
+            m_totalLignes += core::MontantSigne(core::ValeurChamp(m_lignes, QStringLiteral("Sens")), vb::Variant(1),
+                core::ValeurChamp(m_lignes, QStringLiteral("Montant")))
+                                 .toDouble();
             m_lignes.MoveNext();
         }
         sortie.finPage();

@@ -4,6 +4,7 @@
 #include "core/etat.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/valeurs.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/quote.h"
@@ -41,8 +42,9 @@ namespace {
     {
         QList<LigneTVA> lignes;
         auto depuis = [&](const QString& table) -> QString {
-            return QStringLiteral("SELECT Ecr.Reference, Ecr.[Date], Ecr.LibManu, Ecr.Montant * Ecr.Sens * Ecr.Signe AS MontantTVA, ")
-                + QStringLiteral("Ecr.Sens * Ecr.Signe AS SensTVA, PlanCp.Compte, PlanCp.TxTva, Ecr.Piece, Ecr.Numero FROM ") + table
+            return QStringLiteral("SELECT Ecr.Reference, Ecr.[Date], Ecr.LibManu, ") + core::SqlMontantSigne(QStringLiteral("Ecr"))
+                + QStringLiteral(" AS MontantTVA, ") + core::SqlSensSigne(QStringLiteral("Ecr"))
+                + QStringLiteral(" AS SensTVA, PlanCp.Compte, PlanCp.TxTva, Ecr.Piece, Ecr.Numero FROM ") + table
                 + QStringLiteral(" AS Ecr, PlanCp WHERE Ecr.Compte = PlanCp.Compte AND PlanCp.FlCEnc <> 0 AND ") + conditionPiece;
         };
         // Each line read once from the table that holds it: two identical VAT lines of one pièce
@@ -79,7 +81,9 @@ namespace {
     QList<Reglement> reglements(const QString& code, const QString& compte)
     {
         QList<Reglement> r;
-        QString sql = QStringLiteral("SELECT Numero, Montant * Sens * Signe AS MontantReg, Montant * Signe AS MontantNoSign, ")
+        QString sql = QStringLiteral("SELECT Numero, ") + core::SqlMontantSigne(QStringLiteral("Ecritures"))
+            + QStringLiteral(" AS MontantReg, ") + core::SqlMontantDeSonCote(QStringLiteral("Ecritures"))
+            + QStringLiteral(" AS MontantNoSign, ")
             + QStringLiteral("Ecritures.[Date], Compte FROM Ecritures, Journaux WHERE Ecritures.Journal = Journaux.Code ")
             + QStringLiteral("AND Journaux.Type = 'T' AND Ecritures.CarLett = ") + jetsql::sqlTexte(code);
         if (!compte.isEmpty()) sql += QStringLiteral(" AND Ecritures.Compte = ") + jetsql::sqlTexte(compte);
@@ -108,7 +112,8 @@ namespace {
     void calculLettrage(const QString& code, const QString& compte, QList<LigneRegistre>& lignes)
     {
         // The TTC of the lettered invoices, credit positive.
-        QString ttc = QStringLiteral("SELECT SUM(-Ecr.Montant * Ecr.Sens * Ecr.Signe) FROM Ecritures AS Ecr, Journaux ")
+        QString ttc = QStringLiteral("SELECT SUM(-") + core::SqlMontantSigne(QStringLiteral("Ecr"))
+            + QStringLiteral(") FROM Ecritures AS Ecr, Journaux ")
             + QStringLiteral("WHERE Ecr.Journal = Journaux.Code AND Journaux.Type <> 'T' AND Ecr.Piece IN ")
             + piecesLettrees(code, compte, false)
             + QStringLiteral(" AND (Left(Ecr.Compte, 2) = '40' OR Left(Ecr.Compte, 2) = '41')");
@@ -150,7 +155,9 @@ void CalculRegistrePiece(long reglement, long piece, QList<LigneRegistre>& ligne
     dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("Ecritures"), std::nullopt, QStringLiteral("Numero"));
     if (core::ChercheCle(rs, QStringLiteral("="), { static_cast<int>(reglement) })) {
         paiement = nombre(rs, QStringLiteral("Montant"));
-        sensPaiement = nombre(rs, QStringLiteral("Sens")) * (nombre(rs, QStringLiteral("Signe")) < 0 ? -1 : 1) < 0 ? -1 : 1;
+        const vb::Currency unite = core::MontantSigne(
+            core::ValeurChamp(rs, QStringLiteral("Sens")), core::ValeurChamp(rs, QStringLiteral("Signe")), vb::Variant(1));
+        sensPaiement = unite.toDouble() < 0 ? -1 : 1;
     }
     core::FermeRecordset(rs);
     const QList<LigneTVA> tva = lignesTVA(QStringLiteral("Ecr.Piece = ") + QString::number(piece));
@@ -249,8 +256,9 @@ QString MessagePieceReport(long piece)
 
 double ProrataTiersPiece(long piece, const QString& compte)
 {
-    dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT SUM(Montant * Sens * Signe) AS [TTCFacture], SUM(IIF(Compte = ")
-            + jetsql::sqlTexte(compte) + QStringLiteral(", Montant * Sens * Signe, 0)) AS [TTCClient] FROM Ecritures WHERE Piece = ")
+    const QString signe = core::SqlMontantSigne();
+    dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT SUM(") + signe + QStringLiteral(") AS [TTCFacture], SUM(IIF(Compte = ")
+            + jetsql::sqlTexte(compte) + QStringLiteral(", ") + signe + QStringLiteral(", 0)) AS [TTCClient] FROM Ecritures WHERE Piece = ")
             + QString::number(piece) + QStringLiteral(" AND (Left(Compte, 2) = '40' OR Left(Compte, 2) = '41')"),
         dao::dbOpenSnapshot);
     double part = 1;

@@ -3,6 +3,7 @@
 #include "company/preferences.h"
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/periodes.h"
 #include "core/valeurs.h"
 #include "editions/criteres.h"
@@ -29,7 +30,7 @@ namespace {
 
     const QString kMois = QStringLiteral("Format(Ecritures.Date, \"yyyy/mm\")");
     // The signed amount of a line of Ecritures.
-    const QString kMontant = QStringLiteral("Ecritures.Sens * Ecritures.Signe * Ecritures.Montant");
+    const QString kMontant = core::SqlMontantSigne(QStringLiteral("Ecritures"));
     const QString kSiCollectee = QStringLiteral("Ecritures.Compte LIKE '4457*'");
     const QString kSiDeductible
         = QStringLiteral("Ecritures.Compte LIKE '4456*' AND Ecritures.Compte NOT LIKE '44562*' AND Ecritures.Compte NOT LIKE '44567*'");
@@ -150,7 +151,8 @@ QString EditionTva::CreeRequeteBase()
     const QString condition = conditionCommune(&tables, true);
     // The pièce's lines on the roots of the VAT line's account, each line's amount without its side.
     const QString select = QStringLiteral("SELECT Ecritures.Piece, ") + kMois
-        + QStringLiteral(" as DateTva,  (SELECT SUM(E1.Signe * E1.Montant) FROM Ecritures as E1, PlanTva WHERE PlanTva.Compte = "
+        + QStringLiteral(" as DateTva,  (SELECT SUM(") + core::SqlMontantDeSonCote(QStringLiteral("E1"))
+        + QStringLiteral(") FROM Ecritures as E1, PlanTva WHERE PlanTva.Compte = "
                          "Ecritures.Compte  AND LEFT(E1.Compte, LEN(PlanTva.Racine))  = PlanTva.Racine AND E1.Piece = "
                          "Ecritures.Piece) As BaseHT,  Ecritures.TxTva ");
     return select + QStringLiteral(" FROM ") + tables + QStringLiteral(" WHERE ") + condition
@@ -161,8 +163,8 @@ QString EditionTva::CreeRequeteEncaissement()
 {
     QString tables;
     const QString condition = conditionCommune(&tables, false);
-    return QStringLiteral("SELECT Ecritures.Reference, left(Ecritures.compte, 2) as Rac,  (Ecritures.[Date])  AS [Date], "
-                          "Sum(Ecritures.Montant * Ecritures.Signe * Ecritures.Sens * -1) as Solde  FROM ")
+    return QStringLiteral("SELECT Ecritures.Reference, left(Ecritures.compte, 2) as Rac,  (Ecritures.[Date])  AS [Date], Sum(")
+        + core::SqlMontantSigne(QStringLiteral("Ecritures")) + QStringLiteral(" * -1) as Solde  FROM ")
         + tables + QStringLiteral(" WHERE ") + condition
         + QStringLiteral(" GROUP BY Ecritures.Reference, Left(Ecritures.Compte, 2),  (Ecritures.[Date])  ORDER BY Ecritures.Reference;");
 }
@@ -235,7 +237,7 @@ long EditionTva::lignesReference(const QString& table, const QString& reference,
             const double taux = core::Arrondi(nombre(rs, QStringLiteral("TxTVA")), decimales());
             LigneTvaLue l;
             l.compte = texte(rs, QStringLiteral("Compte"));
-            l.montant = nombre(rs, QStringLiteral("Signe")) * nombre(rs, QStringLiteral("Montant"));
+            l.montant = core::MontantDeSonCote(rs).toDouble();
             l.sens = static_cast<int>(nombre(rs, QStringLiteral("Sens")));
             l.flEnc = vb::CBool(core::ValeurChamp(rs, QStringLiteral("FlEnc")));
             comptees += ExtractMontant(l, m);
@@ -269,7 +271,7 @@ double EditionTva::basesPiece(long piece)
             dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
             lignes << Ligne { texte(rs, QStringLiteral("Compte")),
-                -nombre(rs, QStringLiteral("Sens")) * nombre(rs, QStringLiteral("Signe")) * nombre(rs, QStringLiteral("Montant")) };
+                -core::MontantSigne(rs).toDouble() };
         core::FermeRecordset(rs);
         // Each VAT line of the pièce brings, for each root PlanTva ties to its account, the lines
         // of the pièce on that root; every line read once (two identical VAT lines count twice).
@@ -342,8 +344,8 @@ void EditionTva::CalculTvaCredit()
             sql = QStringLiteral("SELECT sum([DebitP1]-[CreditP1]) as TvaCredit FROM PlanCp WHERE PlanCp.Compte LIKE '44567*'; ");
         else {
             const vb::DateVB veille = vb::DateAdd(QStringLiteral("d"), -1, debut);
-            sql = QStringLiteral("SELECT sum(Ecritures.Montant * Ecritures.Sens * Ecritures.Signe) as TvaCredit  FROM Ecritures  WHERE "
-                                 "( Ecritures.Date BETWEEN ")
+            sql = QStringLiteral("SELECT sum(") + core::SqlMontantSigne(QStringLiteral("Ecritures"))
+                + QStringLiteral(") as TvaCredit  FROM Ecritures  WHERE ( Ecritures.Date BETWEEN ")
                 + jetsql::sqlDate(vb::CDate(d.DateDebutN)) + QStringLiteral(" AND ") + jetsql::sqlDate(veille)
                 + QStringLiteral(")  AND Ecritures.Compte LIKE '44567*'");
         }

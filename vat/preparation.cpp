@@ -3,6 +3,7 @@
 #include "company/preferences.h"
 #include "company/transaction.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/valeurs.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/quote.h"
@@ -75,7 +76,7 @@ namespace {
     // The columns of the two selections on the VAT lines of the entries, with their VAT type.
     QString colonnesTVA(bool negatif, const char* typeTVA)
     {
-        return QStringLiteral("Compte, Reference, ") + montant(QStringLiteral("Montant*Sens"), negatif)
+        return QStringLiteral("Compte, Reference, ") + montant(core::SqlMontantSigne(QStringLiteral("Ecritures")), negatif)
             + QStringLiteral(
                 ", Ecritures.Date AS DateTVA, Numero, 'Ecritures' AS Origine, LibManu AS Libelle, ")
             + QString::fromLatin1(typeTVA) + QStringLiteral(" AS TypeTVA");
@@ -174,7 +175,7 @@ QString SqlChiffreAffaires(const SelectionTVA& s, const QString& categorie, bool
     // rubrics by the rubric lines, so an entry line met by several lines of the category (line 01
     // and the base of line 08) is counted once by each rubric, never twice by one.
     const QString colonnes = QStringLiteral("Ecritures.Compte AS Compte, Ecritures.Reference AS Reference, ")
-        + montant(QStringLiteral("(Ecritures.Montant * Ecritures.Sens)"), negatif)
+        + montant(core::SqlMontantSigne(QStringLiteral("Ecritures")), negatif)
         + QStringLiteral(", Ecritures.Date AS DateTVA, Ecritures.Numero AS Numero, 'Ecritures' AS Origine, "
                          "Ecritures.LibManu AS Libelle, "
                          "IIF(Ecritures.Compte LIKE '7*', 'C', 'D') AS TypeTVA, PlanCP.TvaTypeTaux AS TypeTaux, ")

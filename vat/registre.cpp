@@ -3,6 +3,7 @@
 #include "core/etat.h"
 #include "core/gereerreur.h"
 #include "core/ini.h"
+#include "core/montantsigne.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/processus.h"
@@ -96,8 +97,9 @@ bool RegistrePaiement::Ouvre(
     }
     dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("Ecritures"), std::nullopt, QStringLiteral("Numero"));
     if (core::ChercheCle(rs, QStringLiteral("="), { static_cast<int>(numero) })) {
-        const int signeLigne = vb::CInt(core::ValeurChamp(rs, QStringLiteral("Signe"))) < 0 ? -1 : 1;
-        m_signe = vb::CInt(core::ValeurChamp(rs, QStringLiteral("Sens"))) * signeLigne < 0 ? -1 : 1;
+        const vb::Currency unite = core::MontantSigne(
+            core::ValeurChamp(rs, QStringLiteral("Sens")), core::ValeurChamp(rs, QStringLiteral("Signe")), vb::Variant(1));
+        m_signe = unite.toDouble() < 0 ? -1 : 1;
         m_montant = core::ValNum(core::ValeurChamp(rs, QStringLiteral("Montant")));
     }
     core::FermeRecordset(rs);

@@ -106,6 +106,15 @@ TEST_F(CalculRegistre, UneLigneDAncienneFormeGardeSonMontantSigne)
     EXPECT_EQ(l.at(0).TypeDoc, QStringLiteral("F"));
 }
 
+TEST_F(CalculRegistre, DesLignesSansSigneComptentCommeAuSigneUn)
+{
+    const long f = pieceDe(facture().at(0));
+    execute(QStringLiteral("UPDATE Ecritures SET Signe = Null WHERE Piece = ") + QString::number(f));
+    const QList<vat::LigneRegistre> l = calcule(reglement(598), f);
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_NEAR(l.at(0).Montant, -98, 0.001);
+}
+
 TEST_F(CalculRegistre, LaPieceDeReportEstReconnue)
 {
     const long f = pieceDe(facture().at(0));

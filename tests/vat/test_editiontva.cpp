@@ -277,6 +277,31 @@ TEST_F(EditionsTVA, LeCreditReporteEnDebutDAnneeEtEnCoursDAnnee)
     EXPECT_DOUBLE_EQ(edition.tvaCredit(), 75.13);
 }
 
+// Lines without Signe (older rows) count as Signe 1 in the débit table, the payments and the credit.
+TEST_F(EditionsTVA, DesLignesSansSigneComptentCommeAuSigneUn)
+{
+    vente(1, QStringLiteral("F1"), vb::DateSerial(2008, 2, 10));
+    execute(QStringLiteral("UPDATE Ecritures SET FlEnc = False"));
+    paiement(10, QStringLiteral("F1"), 100, vb::DateSerial(2008, 3, 5));
+    ligne(20, "OD", "445670", 75, QStringLiteral("C"), vb::DateSerial(2008, 2, 15));
+    execute(QStringLiteral("UPDATE Ecritures SET Signe = Null"));
+
+    edition.SetTableauDebit();
+    const QList<vat::LigneTvaMois>& t = edition.tableau();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_DOUBLE_EQ(t[0].montants[0], 196);
+    EXPECT_DOUBLE_EQ(t[0].montants[3], 1000);
+
+    dao::Recordset rs = db().OpenRecordset(edition.CreeRequeteEncaissement(), dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_DOUBLE_EQ(core::ValNum(core::ValeurChamp(rs, QStringLiteral("Solde"))), 100);
+    rs.Close();
+
+    edition.moisDebut = QStringLiteral("03/08");
+    edition.CalculTvaCredit();
+    EXPECT_DOUBLE_EQ(edition.tvaCredit(), 75);
+}
+
 TEST_F(EditionsTVA, LesValeursNommeesEtNumerotees)
 {
     vente(1, QStringLiteral("F1"), vb::DateSerial(2008, 2, 10), 1000, 19.6, false);

@@ -15,6 +15,7 @@
 #include "tests/statements/modeles_installes.h"
 #include "tests/support/processus.h"
 
+#include <QMap>
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,24 @@ TEST_F(Relances, SeulsLesSoldesDebiteursNonLettresSontProposes)
         { "critère piégé", criteres("411A' OR ''='"), {} },
     };
     for (const auto& x : cas) EXPECT_EQ(comptesProposes(x.c), x.attendus) << x.nom;
+}
+
+// A line of the older form carries a positive amount and its sign in Signe; a line without Signe
+// counts as Signe 1.
+TEST_F(Relances, LeSoldeDUnCompteTientCompteDuSigneDesLignesAnciennes)
+{
+    ligneRelance(QStringLiteral("411A"), 100);
+    const long avoir = ligneRelance(QStringLiteral("411A"), 80);
+    execute(QStringLiteral("UPDATE Ecritures SET Signe = -1 WHERE Numero = ") + QString::number(avoir));
+    const long sansSigne = ligneRelance(QStringLiteral("411B"), 30);
+    execute(QStringLiteral("UPDATE Ecritures SET Signe = Null WHERE Numero = ") + QString::number(sansSigne));
+    QMap<QString, double> soldes;
+    dao::Recordset rs = db().OpenRecordset(fax::RequeteSoldesRelance(criteres()), dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        soldes.insert(vb::CStr(rs(QStringLiteral("Compte")).Value()), vb::CDbl(rs(QStringLiteral("Somme")).Value()));
+    rs.Close();
+    EXPECT_EQ(soldes, (QMap<QString, double> { { "411A", 20.0 }, { "411B", 30.0 } }));
+    EXPECT_EQ(comptesProposes(criteres("", "31/03/08", 25)), QStringList { "411B" });
 }
 
 TEST_F(Relances, LesLignesDUnCompteSontSesLignesNonLettreesParDate)
