@@ -5,12 +5,12 @@
 #include "company/preferences.h"
 #include "company/reservations.h"
 #include "company/transaction.h"
-#include "core/montantsigne.h"
 #include "core/divers.h"
 #include "core/etat.h"
 #include "core/formulaires.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
 #include "entry/ecritures.h"
@@ -205,9 +205,10 @@ namespace {
         const QString pointee = QStringLiteral("IIf(Nz(CarRap, '') <> '', 1, 0)");
         const QString resultat = QStringLiteral("IIf(Nz(FlReport, 0) = -1, 1, 0)");
         Requete q = requeteN(QStringLiteral("SELECT Compte, ") + lettree + QStringLiteral(" + ") + pointee
-            + QStringLiteral(" AS Ensemble, ") + resultat
-            + QStringLiteral(" AS Resultat, Sum(") + core::SqlDebitSigne() + QStringLiteral(") AS Debit, Sum(")
-            + core::SqlCreditSigne() + QStringLiteral(") AS Credit FROM Ecritures WHERE [Date] Between pDebutN And pFinN GROUP BY Compte, ")
+            + QStringLiteral(" AS Ensemble, ") + resultat + QStringLiteral(" AS Resultat, Sum(")
+            + core::SqlDebitSigne() + QStringLiteral(") AS Debit, Sum(") + core::SqlCreditSigne()
+            + QStringLiteral(
+                ") AS Credit FROM Ecritures WHERE [Date] Between pDebutN And pFinN GROUP BY Compte, ")
             + lettree + QStringLiteral(" + ") + pointee + QStringLiteral(", ") + resultat);
         dao::Recordset rs = q.ouvre();
         QMap<QString, SommesCompte> m;

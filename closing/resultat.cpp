@@ -5,11 +5,11 @@
 #include "closing/verifications.h"
 #include "company/preferences.h"
 #include "company/transaction.h"
-#include "core/montantsigne.h"
 #include "core/etat.h"
 #include "core/formulaires.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
 #include "entry/ecritures.h"
@@ -156,10 +156,14 @@ ResultatCalcul CalculeResultat(const ParametresResultat& p)
             return resultat;
         }
         // Every balance of classes 6 and 7 over N, the earlier result lines included.
-        Requete q(QStringLiteral("SELECT Ecritures.Compte, Sum(") + core::SqlMontantSigne(QStringLiteral("Ecritures"))
-                + QStringLiteral(") AS Montant FROM Ecritures WHERE (Ecritures.Compte Between '600000000' AND '79ZZZZZZZ') "
-                                 "AND (Ecritures.[Date] Between pDebut AND pFin) GROUP BY Ecritures.Compte ORDER BY Ecritures.Compte"),
-            { { QStringLiteral("pDebut"), QStringLiteral("DateTime") }, { QStringLiteral("pFin"), QStringLiteral("DateTime") } });
+        Requete q(QStringLiteral("SELECT Ecritures.Compte, Sum(")
+                + core::SqlMontantSigne(QStringLiteral("Ecritures"))
+                + QStringLiteral(") AS Montant FROM Ecritures WHERE (Ecritures.Compte Between '600000000' "
+                                 "AND '79ZZZZZZZ') "
+                                 "AND (Ecritures.[Date] Between pDebut AND pFin) GROUP BY Ecritures.Compte "
+                                 "ORDER BY Ecritures.Compte"),
+            { { QStringLiteral("pDebut"), QStringLiteral("DateTime") },
+                { QStringLiteral("pFin"), QStringLiteral("DateTime") } });
         q.valeur(QStringLiteral("pDebut"), vb::Variant(vb::DateVB(jourDe(d.DateDebutN))))
             .valeur(QStringLiteral("pFin"), vb::Variant(vb::DateVB(jourDe(d.DateFinN))));
         QList<entry::LigneEcriture> lignes;

@@ -26,8 +26,8 @@ namespace {
     {
         return QStringLiteral("SELECT Sum(") + core::SqlDebitSigne() + QStringLiteral(") as Debit,")
             + QStringLiteral("Sum(") + core::SqlCreditSigne() + QStringLiteral(") as Credit,")
-            + QStringLiteral("Format(Date,\"YYYY/MM\") as Mois") + QStringLiteral(" FROM ") + table + u' ' + where
-            + QStringLiteral(" GROUP BY Format(Date,\"YYYY/MM\") ");
+            + QStringLiteral("Format(Date,\"YYYY/MM\") as Mois") + QStringLiteral(" FROM ") + table + u' '
+            + where + QStringLiteral(" GROUP BY Format(Date,\"YYYY/MM\") ");
     }
 
 } // namespace

@@ -66,7 +66,8 @@ namespace {
     {
         const QString S = QString::number(k.signe);
         const QString T = k.tableFamille;
-        const QString somme = QStringLiteral(" Sum(") + core::SqlMontantSigne(E) + QStringLiteral(" * ") + S + u')';
+        const QString somme
+            = QStringLiteral(" Sum(") + core::SqlMontantSigne(E) + QStringLiteral(" * ") + S + u')';
         QString t = famille ? QStringLiteral("SELECT ") + *famille + QStringLiteral(" As Famille, PlanCp.Compte, PlanCp.Nom, ")
                             : QStringLiteral("SELECT PlanCp.Compte, PlanCp.Nom, ");
         t += somme + (periode ? QStringLiteral(" as Solde, ") + QString::number(*periode) + QStringLiteral(" as Période")
@@ -271,10 +272,11 @@ QString RequeteMarges(const QString& condition, int niveau)
     const QString classe = QStringLiteral("Left(Ecritures.Compte, 1)");
     QString where = QStringLiteral("(Ecritures.Compte LIKE '6*' OR Ecritures.Compte LIKE '7*') AND Ecritures.FlReport = 0");
     if (!condition.trimmed().isEmpty()) where = condition + QStringLiteral(" AND ") + where;
-    return QStringLiteral("SELECT ") + racine + QStringLiteral(" AS Racine, ") + classe + QStringLiteral(" AS Classe, Sum(IIf(") + classe
-        + QStringLiteral(" = '7', -1, 1) * ") + core::SqlMontantSigne(QStringLiteral("Ecritures"))
-        + QStringLiteral(") AS Montant FROM Ecritures WHERE ") + where
-        + QStringLiteral(" GROUP BY ") + racine + QStringLiteral(", ") + classe + QStringLiteral(" ORDER BY ") + classe + QStringLiteral(" DESC, ")
+    return QStringLiteral("SELECT ") + racine + QStringLiteral(" AS Racine, ") + classe
+        + QStringLiteral(" AS Classe, Sum(IIf(") + classe + QStringLiteral(" = '7', -1, 1) * ")
+        + core::SqlMontantSigne(QStringLiteral("Ecritures"))
+        + QStringLiteral(") AS Montant FROM Ecritures WHERE ") + where + QStringLiteral(" GROUP BY ") + racine
+        + QStringLiteral(", ") + classe + QStringLiteral(" ORDER BY ") + classe + QStringLiteral(" DESC, ")
         + racine;
 }
 

@@ -2,15 +2,14 @@
 
 #include "exports/ecriturefichier.h"
 
-#include "core/montantsigne.h"
 #include "core/etat.h"
 #include "core/ini.h"
+#include "core/montantsigne.h"
 #include "core/periodes.h"
 #include "core/valeurs.h"
 #include "editions/criteres.h"
 #include "platform/vb/convention.h"
 #include "platform/vb/horloge.h"
-
 
 namespace exports {
 
@@ -233,10 +232,14 @@ ResultatExport ecrituresEdifact(const QString& chemin, const SelectionEcritures&
 {
     const std::vector<Journal> journaux = Journaux();
     if (journaux.empty()) return {};
-    const QString sql = QStringLiteral("PARAMETERS CodeJournal Text(255); SELECT Ecritures.Compte, Ecritures.Numero, Ecritures.Piece, "
-                                       "Ecritures.Montant, Ecritures.Sens, Ecritures.Signe, Ecritures.Date, EcrEnt.Etat, Ecritures.CarLett, "
-                                       "Ecritures.CarRap, Ecritures.TxTva, Ecritures.FlEnc, Ecritures.LibManu FROM Ecritures INNER JOIN "
-                                       "EcrEnt ON Ecritures.Piece = EcrEnt.Piece WHERE Ecritures.Journal = CodeJournal")
+    const QString sql
+        = QStringLiteral(
+              "PARAMETERS CodeJournal Text(255); SELECT Ecritures.Compte, Ecritures.Numero, Ecritures.Piece, "
+              "Ecritures.Montant, Ecritures.Sens, Ecritures.Signe, Ecritures.Date, EcrEnt.Etat, "
+              "Ecritures.CarLett, "
+              "Ecritures.CarRap, Ecritures.TxTva, Ecritures.FlEnc, Ecritures.LibManu FROM Ecritures INNER "
+              "JOIN "
+              "EcrEnt ON Ecritures.Piece = EcrEnt.Piece WHERE Ecritures.Journal = CodeJournal")
         + ConditionsLignes(sel, true) + QStringLiteral(" ORDER BY Ecritures.Compte;");
     dao::QueryDef requete = core::base().DbDossier.CreateQueryDef(QString(), sql);
     const QHash<QString, Disposition> d = DispositionsEdifact();
@@ -276,9 +279,10 @@ ResultatExport balanceEdifact(const QString& chemin, const SelectionBalanceEdifa
 {
     const vb::Variant du = sel.du.trimmed().isEmpty() ? vb::Variant() : core::DateSiecle(vb::Variant(sel.du));
     const vb::Variant au = sel.au.trimmed().isEmpty() ? vb::Variant() : core::DateSiecle(vb::Variant(sel.au));
-    QString sql = QStringLiteral("SELECT PlanCp.Compte, PlanCp.Nom, Ecritures.Date, Ecritures.Montant, Ecritures.Sens, "
-                                 "Ecritures.Signe FROM PlanCp "
-                                 "LEFT JOIN Ecritures ON Ecritures.Compte = PlanCp.Compte");
+    QString sql = QStringLiteral(
+        "SELECT PlanCp.Compte, PlanCp.Nom, Ecritures.Date, Ecritures.Montant, Ecritures.Sens, "
+        "Ecritures.Signe FROM PlanCp "
+        "LEFT JOIN Ecritures ON Ecritures.Compte = PlanCp.Compte");
     const QString comptes = editions::CritereSQL(sel.comptes.comptes, QStringLiteral("PlanCp"), QStringLiteral("Compte"));
     if (!comptes.isEmpty()) sql += QStringLiteral(" WHERE ") + comptes;
     sql += QStringLiteral(" ORDER BY PlanCp.Compte;");

@@ -2,10 +2,10 @@
 
 #include "exports/ecriturefichier.h"
 
-#include "core/montantsigne.h"
 #include "core/etat.h"
 #include "core/formulaires.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/periodes.h"
 #include "core/valeurs.h"
 #include "editions/criteres.h"

@@ -120,11 +120,12 @@ QString RequeteSoldesRelance(const CriteresRelance& c)
     const QString somme = QStringLiteral("Sum(") + core::SqlMontantSigne(QStringLiteral("Ecritures")) + u')';
     return QStringLiteral("SELECT DISTINCTROW Ecritures.Compte, PlanCp.Nom, ") + somme
         + QStringLiteral(" as Somme, "
-                         "Max(Ecritures.NivRelance) as Relance  FROM Ecritures, PlanCp WHERE  PlanCp.Compte = Ecritures.Compte "
+                         "Max(Ecritures.NivRelance) as Relance  FROM Ecritures, PlanCp WHERE  PlanCp.Compte "
+                         "= Ecritures.Compte "
                          " AND Ecritures.Date <= ")
-        + dateJet(c) + NonLettre + QStringLiteral(" GROUP BY Ecritures.Compte, PlanCp.Nom  HAVING  ") + somme + QStringLiteral(" >= ")
-        + jetsql::sqlNombre(core::ValNum(c.minimum)) + QStringLiteral(" AND ") + somme + QStringLiteral(" >= 0.01") + Clients
-        + conditionComptes(c) + QStringLiteral(";");
+        + dateJet(c) + NonLettre + QStringLiteral(" GROUP BY Ecritures.Compte, PlanCp.Nom  HAVING  ") + somme
+        + QStringLiteral(" >= ") + jetsql::sqlNombre(core::ValNum(c.minimum)) + QStringLiteral(" AND ")
+        + somme + QStringLiteral(" >= 0.01") + Clients + conditionComptes(c) + QStringLiteral(";");
 }
 
 QString RequeteLignesRelance(const CriteresRelance& c, bool unCompte)

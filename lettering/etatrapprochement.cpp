@@ -177,8 +177,8 @@ void EtatRapprochement::Imprime(SortieEtat& sortie)
             if (sortie.arretee()) return;
             sortie.bloc(QStringLiteral("Ecritures Corps"));
             // The query's Montant is already the amount on its side (Signe applied).
-            m_totalLignes += core::MontantSigne(core::ValeurChamp(m_lignes, QStringLiteral("Sens")), vb::Variant(1),
-                core::ValeurChamp(m_lignes, QStringLiteral("Montant")))
+            m_totalLignes += core::MontantSigne(core::ValeurChamp(m_lignes, QStringLiteral("Sens")),
+                vb::Variant(1), core::ValeurChamp(m_lignes, QStringLiteral("Montant")))
                                  .toDouble();
             m_lignes.MoveNext();
         }

@@ -42,10 +42,14 @@ namespace {
     {
         QList<LigneTVA> lignes;
         auto depuis = [&](const QString& table) -> QString {
-            return QStringLiteral("SELECT Ecr.Reference, Ecr.[Date], Ecr.LibManu, ") + core::SqlMontantSigne(QStringLiteral("Ecr"))
-                + QStringLiteral(" AS MontantTVA, ") + core::SqlSensSigne(QStringLiteral("Ecr"))
-                + QStringLiteral(" AS SensTVA, PlanCp.Compte, PlanCp.TxTva, Ecr.Piece, Ecr.Numero FROM ") + table
-                + QStringLiteral(" AS Ecr, PlanCp WHERE Ecr.Compte = PlanCp.Compte AND PlanCp.FlCEnc <> 0 AND ") + conditionPiece;
+            return QStringLiteral("SELECT Ecr.Reference, Ecr.[Date], Ecr.LibManu, ")
+                + core::SqlMontantSigne(QStringLiteral("Ecr")) + QStringLiteral(" AS MontantTVA, ")
+                + core::SqlSensSigne(QStringLiteral("Ecr"))
+                + QStringLiteral(" AS SensTVA, PlanCp.Compte, PlanCp.TxTva, Ecr.Piece, Ecr.Numero FROM ")
+                + table
+                + QStringLiteral(
+                    " AS Ecr, PlanCp WHERE Ecr.Compte = PlanCp.Compte AND PlanCp.FlCEnc <> 0 AND ")
+                + conditionPiece;
         };
         // Each line read once from the table that holds it: two identical VAT lines of one pièce
         // are two lines.
@@ -84,7 +88,8 @@ namespace {
         QString sql = QStringLiteral("SELECT Numero, ") + core::SqlMontantSigne(QStringLiteral("Ecritures"))
             + QStringLiteral(" AS MontantReg, ") + core::SqlMontantDeSonCote(QStringLiteral("Ecritures"))
             + QStringLiteral(" AS MontantNoSign, ")
-            + QStringLiteral("Ecritures.[Date], Compte FROM Ecritures, Journaux WHERE Ecritures.Journal = Journaux.Code ")
+            + QStringLiteral(
+                "Ecritures.[Date], Compte FROM Ecritures, Journaux WHERE Ecritures.Journal = Journaux.Code ")
             + QStringLiteral("AND Journaux.Type = 'T' AND Ecritures.CarLett = ") + jetsql::sqlTexte(code);
         if (!compte.isEmpty()) sql += QStringLiteral(" AND Ecritures.Compte = ") + jetsql::sqlTexte(compte);
         dao::Recordset rs = db().OpenRecordset(sql + QStringLiteral(" ORDER BY Numero"), dao::dbOpenSnapshot);
@@ -155,8 +160,8 @@ void CalculRegistrePiece(long reglement, long piece, QList<LigneRegistre>& ligne
     dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("Ecritures"), std::nullopt, QStringLiteral("Numero"));
     if (core::ChercheCle(rs, QStringLiteral("="), { static_cast<int>(reglement) })) {
         paiement = nombre(rs, QStringLiteral("Montant"));
-        const vb::Currency unite = core::MontantSigne(
-            core::ValeurChamp(rs, QStringLiteral("Sens")), core::ValeurChamp(rs, QStringLiteral("Signe")), vb::Variant(1));
+        const vb::Currency unite = core::MontantSigne(core::ValeurChamp(rs, QStringLiteral("Sens")),
+            core::ValeurChamp(rs, QStringLiteral("Signe")), vb::Variant(1));
         sensPaiement = unite.toDouble() < 0 ? -1 : 1;
     }
     core::FermeRecordset(rs);
@@ -257,9 +262,11 @@ QString MessagePieceReport(long piece)
 double ProrataTiersPiece(long piece, const QString& compte)
 {
     const QString signe = core::SqlMontantSigne();
-    dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT SUM(") + signe + QStringLiteral(") AS [TTCFacture], SUM(IIF(Compte = ")
-            + jetsql::sqlTexte(compte) + QStringLiteral(", ") + signe + QStringLiteral(", 0)) AS [TTCClient] FROM Ecritures WHERE Piece = ")
-            + QString::number(piece) + QStringLiteral(" AND (Left(Compte, 2) = '40' OR Left(Compte, 2) = '41')"),
+    dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT SUM(") + signe
+            + QStringLiteral(") AS [TTCFacture], SUM(IIF(Compte = ") + jetsql::sqlTexte(compte)
+            + QStringLiteral(", ") + signe
+            + QStringLiteral(", 0)) AS [TTCClient] FROM Ecritures WHERE Piece = ") + QString::number(piece)
+            + QStringLiteral(" AND (Left(Compte, 2) = '40' OR Left(Compte, 2) = '41')"),
         dao::dbOpenSnapshot);
     double part = 1;
     if (!rs.Eof()) {

@@ -152,9 +152,10 @@ QString EditionTva::CreeRequeteBase()
     // The pièce's lines on the roots of the VAT line's account, each line's amount without its side.
     const QString select = QStringLiteral("SELECT Ecritures.Piece, ") + kMois
         + QStringLiteral(" as DateTva,  (SELECT SUM(") + core::SqlMontantDeSonCote(QStringLiteral("E1"))
-        + QStringLiteral(") FROM Ecritures as E1, PlanTva WHERE PlanTva.Compte = "
-                         "Ecritures.Compte  AND LEFT(E1.Compte, LEN(PlanTva.Racine))  = PlanTva.Racine AND E1.Piece = "
-                         "Ecritures.Piece) As BaseHT,  Ecritures.TxTva ");
+        + QStringLiteral(
+            ") FROM Ecritures as E1, PlanTva WHERE PlanTva.Compte = "
+            "Ecritures.Compte  AND LEFT(E1.Compte, LEN(PlanTva.Racine))  = PlanTva.Racine AND E1.Piece = "
+            "Ecritures.Piece) As BaseHT,  Ecritures.TxTva ");
     return select + QStringLiteral(" FROM ") + tables + QStringLiteral(" WHERE ") + condition
         + QStringLiteral(" ORDER BY Ecritures.TxTva, ") + kMois + QStringLiteral("; ");
 }
@@ -163,10 +164,12 @@ QString EditionTva::CreeRequeteEncaissement()
 {
     QString tables;
     const QString condition = conditionCommune(&tables, false);
-    return QStringLiteral("SELECT Ecritures.Reference, left(Ecritures.compte, 2) as Rac,  (Ecritures.[Date])  AS [Date], Sum(")
+    return QStringLiteral("SELECT Ecritures.Reference, left(Ecritures.compte, 2) as Rac,  (Ecritures.[Date]) "
+                          " AS [Date], Sum(")
         + core::SqlMontantSigne(QStringLiteral("Ecritures")) + QStringLiteral(" * -1) as Solde  FROM ")
         + tables + QStringLiteral(" WHERE ") + condition
-        + QStringLiteral(" GROUP BY Ecritures.Reference, Left(Ecritures.Compte, 2),  (Ecritures.[Date])  ORDER BY Ecritures.Reference;");
+        + QStringLiteral(" GROUP BY Ecritures.Reference, Left(Ecritures.Compte, 2),  (Ecritures.[Date])  "
+                         "ORDER BY Ecritures.Reference;");
 }
 
 void EditionTva::VideTableau()
@@ -270,8 +273,7 @@ double EditionTva::basesPiece(long piece)
             QStringLiteral("SELECT Compte, Montant, Sens, Signe FROM ") + table + QStringLiteral(" WHERE Piece = ") + QString::number(piece),
             dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
-            lignes << Ligne { texte(rs, QStringLiteral("Compte")),
-                -core::MontantSigne(rs).toDouble() };
+            lignes << Ligne { texte(rs, QStringLiteral("Compte")), -core::MontantSigne(rs).toDouble() };
         core::FermeRecordset(rs);
         // Each VAT line of the pièce brings, for each root PlanTva ties to its account, the lines
         // of the pièce on that root; every line read once (two identical VAT lines count twice).

@@ -76,7 +76,8 @@ namespace {
     // The columns of the two selections on the VAT lines of the entries, with their VAT type.
     QString colonnesTVA(bool negatif, const char* typeTVA)
     {
-        return QStringLiteral("Compte, Reference, ") + montant(core::SqlMontantSigne(QStringLiteral("Ecritures")), negatif)
+        return QStringLiteral("Compte, Reference, ")
+            + montant(core::SqlMontantSigne(QStringLiteral("Ecritures")), negatif)
             + QStringLiteral(
                 ", Ecritures.Date AS DateTVA, Numero, 'Ecritures' AS Origine, LibManu AS Libelle, ")
             + QString::fromLatin1(typeTVA) + QStringLiteral(" AS TypeTVA");
@@ -176,9 +177,10 @@ QString SqlChiffreAffaires(const SelectionTVA& s, const QString& categorie, bool
     // and the base of line 08) is counted once by each rubric, never twice by one.
     const QString colonnes = QStringLiteral("Ecritures.Compte AS Compte, Ecritures.Reference AS Reference, ")
         + montant(core::SqlMontantSigne(QStringLiteral("Ecritures")), negatif)
-        + QStringLiteral(", Ecritures.Date AS DateTVA, Ecritures.Numero AS Numero, 'Ecritures' AS Origine, "
-                         "Ecritures.LibManu AS Libelle, "
-                         "IIF(Ecritures.Compte LIKE '7*', 'C', 'D') AS TypeTVA, PlanCP.TvaTypeTaux AS TypeTaux, ")
+        + QStringLiteral(
+            ", Ecritures.Date AS DateTVA, Ecritures.Numero AS Numero, 'Ecritures' AS Origine, "
+            "Ecritures.LibManu AS Libelle, "
+            "IIF(Ecritures.Compte LIKE '7*', 'C', 'D') AS TypeTVA, PlanCP.TvaTypeTaux AS TypeTaux, ")
         + cat + QStringLiteral(" AS CategorieAV");
     QStringList c = jointures();
     c << QStringLiteral("Ecritures.Compte = PlanCP.Compte");

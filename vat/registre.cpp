@@ -3,8 +3,8 @@
 #include "core/etat.h"
 #include "core/gereerreur.h"
 #include "core/ini.h"
-#include "core/montantsigne.h"
 #include "core/modbase.h"
+#include "core/montantsigne.h"
 #include "core/msgboite.h"
 #include "core/processus.h"
 #include "core/valeurs.h"
@@ -97,8 +97,8 @@ bool RegistrePaiement::Ouvre(
     }
     dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("Ecritures"), std::nullopt, QStringLiteral("Numero"));
     if (core::ChercheCle(rs, QStringLiteral("="), { static_cast<int>(numero) })) {
-        const vb::Currency unite = core::MontantSigne(
-            core::ValeurChamp(rs, QStringLiteral("Sens")), core::ValeurChamp(rs, QStringLiteral("Signe")), vb::Variant(1));
+        const vb::Currency unite = core::MontantSigne(core::ValeurChamp(rs, QStringLiteral("Sens")),
+            core::ValeurChamp(rs, QStringLiteral("Signe")), vb::Variant(1));
         m_signe = unite.toDouble() < 0 ? -1 : 1;
         m_montant = core::ValNum(core::ValeurChamp(rs, QStringLiteral("Montant")));
     }

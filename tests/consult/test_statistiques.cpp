@@ -45,11 +45,14 @@ QString jjmmaa(const vb::DateVB& d)
 TEST(RequeteStatistique, ExempleDesClientsSurUneAnnee)
 {
     EXPECT_EQ(RequeteStat(annee2008(), D0),
-        QStringLiteral("SELECT PlanCp.Compte, PlanCp.Nom,  Sum((Ecritures.Sens * Nz(Ecritures.Signe, 1) * Ecritures.Montant) * 1) as Solde "
-                       "FROM  ( Ecritures INNER JOIN PlanCp ON Ecritures.Compte = PlanCp.Compte )  WHERE (Ecritures.Date between "
-                       "#01/01/2008# AND #12/31/2008#) AND Ecritures.FlReport = 0  AND Ecritures.Compte LIKE '41*' AND "
-                       "Ecritures.Journal IN (SELECT Journaux.Code FROM Journaux WHERE Journaux.Type <> 'T') GROUP BY "
-                       "PlanCp.Compte, PlanCp.Nom  ORDER BY  PlanCp.Compte "));
+        QStringLiteral(
+            "SELECT PlanCp.Compte, PlanCp.Nom,  Sum((Ecritures.Sens * Nz(Ecritures.Signe, 1) * "
+            "Ecritures.Montant) * 1) as Solde "
+            "FROM  ( Ecritures INNER JOIN PlanCp ON Ecritures.Compte = PlanCp.Compte )  WHERE "
+            "(Ecritures.Date between "
+            "#01/01/2008# AND #12/31/2008#) AND Ecritures.FlReport = 0  AND Ecritures.Compte LIKE '41*' AND "
+            "Ecritures.Journal IN (SELECT Journaux.Code FROM Journaux WHERE Journaux.Type <> 'T') GROUP BY "
+            "PlanCp.Compte, PlanCp.Nom  ORDER BY  PlanCp.Compte "));
 }
 
 TEST(RequeteStatistique, MorceauxSelonLesCriteres)
@@ -64,29 +67,48 @@ TEST(RequeteStatistique, MorceauxSelonLesCriteres)
     };
     const QList<Cas> cas {
         { "minimum 1500", [](CriteresStat& c) { c.montantMinimum = QStringLiteral("1500"); }, {},
-            { " GROUP BY PlanCp.Compte, PlanCp.Nom  HAVING Sum((Ecritures.Sens * Nz(Ecritures.Signe, 1) * Ecritures.Montant) * 1) > 1500" }, {} },
-        { "minimum nul", [](CriteresStat& c) { c.montantMinimum = QStringLiteral("0"); }, {}, {}, { "HAVING" } },
+            { " GROUP BY PlanCp.Compte, PlanCp.Nom  HAVING Sum((Ecritures.Sens * Nz(Ecritures.Signe, 1) * "
+              "Ecritures.Montant) * 1) > 1500" },
+            {} },
+        { "minimum nul", [](CriteresStat& c) { c.montantMinimum = QStringLiteral("0"); }, {}, {},
+            { "HAVING" } },
         { "fournisseurs", [](CriteresStat& c) { c.typeCompte = QStringLiteral("f"); }, {},
             { "Ecritures.Montant) * -1) as Solde", "Ecritures.Compte LIKE '40*'" }, {} },
         { "charges", [](CriteresStat& c) { c.typeCompte = QStringLiteral("H"); }, {},
             { "Ecritures.Montant) * 1) as Solde", "LIKE '6*'" }, {} },
         { "produits", [](CriteresStat& c) { c.typeCompte = QStringLiteral("P"); }, {},
             { "Ecritures.Montant) * -1) as Solde", "LIKE '7*'" }, {} },
-        { "periode 1 sans tri", [](CriteresStat&) { }, 1, { " as Solde, 1 as Période FROM " }, { "ORDER BY" } },
-        { "periode 2 triee", [](CriteresStat&) { }, 2, { " as Solde, 2 as Période FROM ", " ORDER BY  PlanCp.Compte " }, {} },
-        { "periode 0 sans tri", [](CriteresStat&) { }, 0, {}, { "ORDER BY" } },
-        { "libelle", [](CriteresStat& c) { c.classement = QStringLiteral("L"); }, {}, { " ORDER BY  PlanCp.Nom " }, {} },
-        { "CA une partie", [](CriteresStat& c) { c.classement = QStringLiteral("C"); c.typeCompte = QStringLiteral("F"); }, {},
-            { " ORDER BY  Sum((Ecritures.Sens * Nz(Ecritures.Signe, 1) * Ecritures.Montant))  DESC" }, {} },
-        { "CA comparative", [](CriteresStat& c) { c.classement = QStringLiteral("C"); c.typeEdition = consult::StatComparative; }, 2,
-            { " ORDER BY  Solde " }, {} },
-        { "tresorerie", [](CriteresStat& c) { c.prefJournaux = QStringLiteral("O"); }, {}, { "WHERE Journaux.Type = 'T')" }, {} },
+        { "periode 1 sans tri", [](CriteresStat&) {}, 1, { " as Solde, 1 as Période FROM " },
+            { "ORDER BY" } },
+        { "periode 2 triee", [](CriteresStat&) {}, 2,
+            { " as Solde, 2 as Période FROM ", " ORDER BY  PlanCp.Compte " }, {} },
+        { "periode 0 sans tri", [](CriteresStat&) {}, 0, {}, { "ORDER BY" } },
+        { "libelle", [](CriteresStat& c) { c.classement = QStringLiteral("L"); }, {},
+            { " ORDER BY  PlanCp.Nom " }, {} },
+        { "CA une partie",
+            [](CriteresStat& c) {
+                c.classement = QStringLiteral("C");
+                c.typeCompte = QStringLiteral("F");
+            },
+            {}, { " ORDER BY  Sum((Ecritures.Sens * Nz(Ecritures.Signe, 1) * Ecritures.Montant))  DESC" },
+            {} },
+        { "CA comparative",
+            [](CriteresStat& c) {
+                c.classement = QStringLiteral("C");
+                c.typeEdition = consult::StatComparative;
+            },
+            2, { " ORDER BY  Solde " }, {} },
+        { "tresorerie", [](CriteresStat& c) { c.prefJournaux = QStringLiteral("O"); }, {},
+            { "WHERE Journaux.Type = 'T')" }, {} },
         { "sans D", [](CriteresStat& c) { c.prefTypeD = QStringLiteral("N"); }, {},
             { "WHERE Journaux.Type <> 'T' AND Journaux.Type <> 'D')" }, {} },
         { "etats", [](CriteresStat& c) { c.simulation = false; }, {},
-            { ")  INNER JOIN EcrEnt ON EcrEnt.Piece = Ecritures.Piece  WHERE", "Type <> 'T') AND ( EcrEnt.Etat <> 0 )" }, {} },
-        { "comptes cites", [](CriteresStat& c) { c.comptes = QStringLiteral("411'X"); }, {}, { "'T') AND [PlanCp].[Compte] = \"411'X\" GROUP BY" }, {} },
-        { "tout", [](CriteresStat&) { }, {}, {}, { "INNER JOIN EcrEnt", "HEcritures", "UNION" } },
+            { ")  INNER JOIN EcrEnt ON EcrEnt.Piece = Ecritures.Piece  WHERE",
+                "Type <> 'T') AND ( EcrEnt.Etat <> 0 )" },
+            {} },
+        { "comptes cites", [](CriteresStat& c) { c.comptes = QStringLiteral("411'X"); }, {},
+            { "'T') AND [PlanCp].[Compte] = \"411'X\" GROUP BY" }, {} },
+        { "tout", [](CriteresStat&) {}, {}, {}, { "INNER JOIN EcrEnt", "HEcritures", "UNION" } },
     };
     for (const Cas& k : cas) {
         CriteresStat c = annee2008();
@@ -163,7 +185,8 @@ TEST(RequeteMensuelle, TablesLuesEtConditions)
         QString attendu;
     };
     const QString ecr = QStringLiteral("SELECT Sum(IIf(Sens = 1, (Nz(Signe, 1) * Montant), 0)) as Debit,"
-                                       "Sum(IIf(Sens = -1, (Nz(Signe, 1) * Montant), 0)) as Credit,Format(Date,\"YYYY/MM\") as Mois FROM Ecritures ");
+                                       "Sum(IIf(Sens = -1, (Nz(Signe, 1) * Montant), 0)) as "
+                                       "Credit,Format(Date,\"YYYY/MM\") as Mois FROM Ecritures ");
     const QString hecr = QString(ecr).replace(QStringLiteral("FROM Ecritures"), QStringLiteral("FROM Hecritures"));
     const QString groupe = QStringLiteral(" GROUP BY Format(Date,\"YYYY/MM\") ");
     const QList<Cas> cas {
@@ -328,8 +351,10 @@ TEST_F(StatistiquesSociete, MoisDesDeuxTablesEtSoldeCumule)
 TEST_F(StatistiquesSociete, UneLigneSansSigneCompteCommeSiSonSigneEtaitUn)
 {
     execute(QStringLiteral("UPDATE Ecritures SET Signe = Null WHERE [Date] = #02/10/2008#"));
-    consult::CriteresMois m { QStringLiteral("411000"), QString(), QStringLiteral("01/01/08"), QStringLiteral("31/12/08") };
-    EXPECT_EQ(lignes(consult::RequeteMensuelle(m, D0).texte, 3), (QList<QStringList> { { "120", "0", "2008/02" } }));
+    consult::CriteresMois m { QStringLiteral("411000"), QString(), QStringLiteral("01/01/08"),
+        QStringLiteral("31/12/08") };
+    EXPECT_EQ(lignes(consult::RequeteMensuelle(m, D0).texte, 3),
+        (QList<QStringList> { { "120", "0", "2008/02" } }));
     CriteresStat c = annee2008();
     c.simulation = false;
     EXPECT_EQ(lignes(RequeteStat(c, D0), 3), (QList<QStringList> { { "411000", "Compte 411000", "120" } }));

@@ -168,15 +168,21 @@ TEST_F(ExportEdifact, LaBalanceCompteLeSigneDesLignesAnciennes)
     compte(QStringLiteral("411000"));
     compte(QStringLiteral("706000"));
     const long a = piece(QStringLiteral("VE"), 10, 1, 2008);
-    ligneEcriture(a, QStringLiteral("VE"), QStringLiteral("411000"), 120, 1, QStringLiteral("Facture"), 10, 1, 2008);
-    ligneEcriture(a, QStringLiteral("VE"), QStringLiteral("706000"), 120, -1, QStringLiteral("Facture"), 10, 1, 2008);
+    ligneEcriture(
+        a, QStringLiteral("VE"), QStringLiteral("411000"), 120, 1, QStringLiteral("Facture"), 10, 1, 2008);
+    ligneEcriture(
+        a, QStringLiteral("VE"), QStringLiteral("706000"), 120, -1, QStringLiteral("Facture"), 10, 1, 2008);
     const long b = piece(QStringLiteral("VE"), 12, 1, 2008);
-    ligneEcriture(b, QStringLiteral("VE"), QStringLiteral("411000"), 30, 1, QStringLiteral("Avoir ancien"), 12, 1, 2008);
-    ligneEcriture(b, QStringLiteral("VE"), QStringLiteral("706000"), 30, -1, QStringLiteral("Avoir ancien"), 12, 1, 2008);
+    ligneEcriture(b, QStringLiteral("VE"), QStringLiteral("411000"), 30, 1, QStringLiteral("Avoir ancien"),
+        12, 1, 2008);
+    ligneEcriture(b, QStringLiteral("VE"), QStringLiteral("706000"), 30, -1, QStringLiteral("Avoir ancien"),
+        12, 1, 2008);
     execute(QStringLiteral("UPDATE Ecritures SET Signe = -1 WHERE Piece = ") + QString::number(b));
     const long c = piece(QStringLiteral("VE"), 14, 1, 2008);
-    ligneEcriture(c, QStringLiteral("VE"), QStringLiteral("411000"), 10, 1, QStringLiteral("Sans signe"), 14, 1, 2008);
-    ligneEcriture(c, QStringLiteral("VE"), QStringLiteral("706000"), 10, -1, QStringLiteral("Sans signe"), 14, 1, 2008);
+    ligneEcriture(
+        c, QStringLiteral("VE"), QStringLiteral("411000"), 10, 1, QStringLiteral("Sans signe"), 14, 1, 2008);
+    ligneEcriture(
+        c, QStringLiteral("VE"), QStringLiteral("706000"), 10, -1, QStringLiteral("Sans signe"), 14, 1, 2008);
     execute(QStringLiteral("UPDATE Ecritures SET Signe = Null WHERE Piece = ") + QString::number(c));
     SelectionBalanceEdifact s;
     s.du = QStringLiteral("01/01/2008");
@@ -185,7 +191,9 @@ TEST_F(ExportEdifact, LaBalanceCompteLeSigneDesLignesAnciennes)
     ASSERT_TRUE(ExporteBalanceEdifact(f, s, LitParametresEdifact(), QString()).ecrit);
     const QStringList l = lignes(f);
     int i = 0;
-    while (i < l.size() && !(l[i].startsWith(QLatin1String("01200")) && zone(l[i], 15, 31).trimmed() == QLatin1String("411000")))
+    while (i < l.size()
+        && !(l[i].startsWith(QLatin1String("01200"))
+            && zone(l[i], 15, 31).trimmed() == QLatin1String("411000")))
         ++i;
     ASSERT_LT(i + 1, l.size());
     EXPECT_EQ(zone(l[i + 1], 74, 100), QStringLiteral("MDP                100EURDT"));

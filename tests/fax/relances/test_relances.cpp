@@ -96,7 +96,8 @@ TEST_F(Relances, LeSoldeDUnCompteTientCompteDuSigneDesLignesAnciennes)
     QMap<QString, double> soldes;
     dao::Recordset rs = db().OpenRecordset(fax::RequeteSoldesRelance(criteres()), dao::dbOpenSnapshot);
     for (; !rs.Eof(); rs.MoveNext())
-        soldes.insert(vb::CStr(rs(QStringLiteral("Compte")).Value()), vb::CDbl(rs(QStringLiteral("Somme")).Value()));
+        soldes.insert(
+            vb::CStr(rs(QStringLiteral("Compte")).Value()), vb::CDbl(rs(QStringLiteral("Somme")).Value()));
     rs.Close();
     EXPECT_EQ(soldes, (QMap<QString, double> { { "411A", 20.0 }, { "411B", 30.0 } }));
     EXPECT_EQ(comptesProposes(criteres("", "31/03/08", 25)), QStringList { "411B" });
