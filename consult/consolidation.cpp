@@ -27,6 +27,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 namespace consult {
@@ -94,15 +95,16 @@ namespace {
                 if (ouvreSource() && testMonnaie()) {
                     company::TransactionPoste transaction;
                     if (transaction.debutee()) {
-                        try {
+                        {
+                            auto abandon = qScopeGuard([&] {
+                                transaction.annule();
+                                raz();
+                            });
                             if (m_genre == ConsoAnalytique)
                                 analytique();
                             else
                                 ecritures();
-                        } catch (...) {
-                            transaction.annule();
-                            raz();
-                            throw;
+                            abandon.dismiss();
                         }
                         if (m_echec) {
                             transaction.annule();

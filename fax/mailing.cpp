@@ -236,7 +236,14 @@ bool MailingTiers::ExecuteFaxEnAttente(const vb::DateVB& maintenant)
     bool interrompu = false;
     bool pret = true;
     print::DebutLotFax();
-    try {
+    {
+        // A run stopped by an error ends its batch and leaves no mailing marked as running.
+        auto abandon = qScopeGuard([&] {
+            print::FinLotFax();
+            f.MailingEnCours = f.FaxDeMailing = false;
+            core::EcritIni(SectionMailing, QStringLiteral("NbFax"), vb::Variant(QStringLiteral("0")));
+            core::EcritIni(SectionMailing, QStringLiteral("Demande"), vb::Variant(QString()));
+        });
         pret = print::etat().LotFaxPret;
         if (!pret) {
             core::MsgBoite(QStringLiteral("!#Problème avec les drivers Fax"));
@@ -277,12 +284,7 @@ bool MailingTiers::ExecuteFaxEnAttente(const vb::DateVB& maintenant)
             if (tiers) tiers->Close();
             m_compte.clear();
         }
-    } catch (...) {
-        print::FinLotFax();
-        f.MailingEnCours = f.FaxDeMailing = false;
-        core::EcritIni(SectionMailing, QStringLiteral("NbFax"), vb::Variant(QStringLiteral("0")));
-        core::EcritIni(SectionMailing, QStringLiteral("Demande"), vb::Variant(QString()));
-        throw;
+        abandon.dismiss();
     }
     print::FinLotFax();
     // An interrupted run leaves none of its faxes waiting; a whole one is sent by this

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace maintenance {
 
@@ -316,7 +317,8 @@ QString DefautSql(const dao::Field& champ)
 void ControleLongueurs(const QString& chemin)
 {
     dao::Database db = dao::DBEngine().OpenDatabase(chemin, false, true);
-    try {
+    {
+        const auto ferme = qScopeGuard([&] { db.Close(); });
         for (const QString& table : tablesUtilisateur(db)) {
             const dao::Fields f = db.tableDefs()(table).fields();
             QStringList conditions;
@@ -330,11 +332,7 @@ void ControleLongueurs(const QString& chemin)
             rs.Close();
             if (n > 0) vb::leveErreur(3163);
         }
-    } catch (...) {
-        db.Close();
-        throw;
     }
-    db.Close();
 }
 
 void VerifieStructure(ContexteReorganisation& c, const QString& chemin, dao::Database& db, const QString& libelle)

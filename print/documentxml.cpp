@@ -9,6 +9,7 @@
 
 #include <QProcess>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 namespace print {
 
@@ -250,16 +251,14 @@ long EcritDocumentXMLRecordset(dao::Recordset& rs, const QString& chemin, const 
     if (!(rs.Bof() && rs.Eof())) rs.MoveFirst();
     QList<vb::Variant> cellules;
     long n = 0;
-    try {
-        for (; !rs.Eof(); rs.MoveNext(), ++n) {
-            cellulesRecordset(f, ordre, formats, cellules);
-            flux.ligne(cellules);
-        }
-        flux.termine();
-    } catch (...) {
-        flux.fichier.cancelWriting();
-        throw;
+    // A read stopped half-way leaves no file.
+    auto abandon = qScopeGuard([&] { flux.fichier.cancelWriting(); });
+    for (; !rs.Eof(); rs.MoveNext(), ++n) {
+        cellulesRecordset(f, ordre, formats, cellules);
+        flux.ligne(cellules);
     }
+    flux.termine();
+    abandon.dismiss();
     return n;
 }
 

@@ -23,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <atomic>
 
 namespace print::script {
@@ -1131,15 +1132,13 @@ public:
         portees_changees();
         const int ligne = m_ligne;
         Sortie s = Sortie::Non;
-        try {
+        {
+            const auto depile = qScopeGuard([&] {
+                m_e.Locales.pop_back();
+                portees_changees();
+            });
             s = bloc(proc.corps);
-        } catch (...) {
-            m_e.Locales.pop_back();
-            portees_changees();
-            throw;
         }
-        m_e.Locales.pop_back();
-        portees_changees();
         m_ligne = ligne;
         return s == Sortie::Script ? s : Sortie::Non;
     }

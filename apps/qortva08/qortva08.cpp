@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QString>
 
 // The library's version block, as a file's properties give it: the file's version (the edition's,
@@ -89,13 +90,12 @@ void declaration(const QString& donnees, const QString& rubriques, const QString
     QString sortie = nettoye(resultat);
     if (sortie.isEmpty()) sortie = vatreturn::EditionCourante().resultatParDefaut;
     auto& fenetre = forms::Nouvelle<vatreturn::TfrmInterfaceTVA>();
-    try {
+    {
+        // Nothing shown when Init fails: the window goes without writing anything.
+        auto decharge = qScopeGuard([&] { forms::Unload(fenetre); });
         fenetre.Init(win::cheminLinux(nettoye(donnees)), win::cheminLinux(nettoye(rubriques)),
             win::cheminLinux(sortie));
-    } catch (...) {
-        // Nothing was shown: the window goes without writing anything.
-        forms::Unload(fenetre);
-        throw;
+        decharge.dismiss();
     }
     forms::Form* const montree = &fenetre;
     fenetre.Show(forms::vbModal);

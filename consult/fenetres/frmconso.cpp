@@ -22,6 +22,7 @@
 #include "session/acces.h"
 #include "session/commandes.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace consult {
@@ -282,13 +283,10 @@ void FrmConso::Bouton_Click(int Index)
         ArrangePanel(true);
         SuiviFenetre suivi(*this);
         const QString source = LstSoc.ListIndex() < 0 ? QString() : LstSoc.Text();
-        try {
+        {
+            const auto termine = qScopeGuard([&] { m_enCours = false; });
             Consolide(m_type, source, debut, fin, &suivi);
-        } catch (...) {
-            m_enCours = false;
-            throw;
         }
-        m_enCours = false;
         ArrangePanel(false);
         Bouton(BoutonValider).Enabled(true);
     } catch (const vb::Erreur&) {

@@ -23,6 +23,8 @@
 #include "session/acces.h"
 #include "session/commandes.h"
 
+#include <QScopeGuard>
+
 namespace consult {
 
 namespace {
@@ -204,16 +206,14 @@ bool FrmControle::ReorganiseFichiers()
     // The wizard works on the company closed, and its run holds the activation off.
     m_dejaActive = true;
     s.FermeSociete();
-    try {
+    {
+        const auto rouvre = qScopeGuard([&] {
+            m_dejaActive = false;
+            s.RouvreSociete();
+        });
         session::OuvreFenetreParNom(QStringLiteral("FrmUtiReorg"));
         core::ecran().AttendFermeture(QStringLiteral("FrmUtiReorg"));
-    } catch (...) {
-        m_dejaActive = false;
-        s.RouvreSociete();
-        throw;
     }
-    m_dejaActive = false;
-    s.RouvreSociete();
     if (s.SocieteInutilisable()) core::dossier().EtatDossier = 2;
     if (!maintenance::etatReorganisation().traite) return false;
     if (!session::VerifAccesPoste(OptionControle)) return false;

@@ -4,6 +4,8 @@
 #include "platform/qorcmn/qorcmn.h"
 #include "session/utilitaires.h"
 
+#include <QScopeGuard>
+
 namespace exports {
 
 void ChoisitFichierRecent(qorctl::StdSais& champ, const QString& section, const std::function<bool(QString&)>& dialogue)
@@ -13,15 +15,12 @@ void ChoisitFichierRecent(qorctl::StdSais& champ, const QString& section, const 
     if (choix.isEmpty()) return;
     if (choix == liste.last()) {
         QString fichier = champ.Text().trimmed();
-        company::controleDroits().SansControleDroits = true;
         bool choisi = false;
-        try {
+        {
+            company::controleDroits().SansControleDroits = true;
+            const auto remet = qScopeGuard([] { company::controleDroits().SansControleDroits = false; });
             choisi = dialogue(fichier);
-        } catch (...) {
-            company::controleDroits().SansControleDroits = false;
-            throw;
         }
-        company::controleDroits().SansControleDroits = false;
         if (!choisi || fichier.trimmed().isEmpty()) return;
         champ.Text(fichier);
     } else {

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <atomic>
 #include <sqlite3.h>
@@ -217,6 +218,8 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
     jetsql::registerFunctions(db);
     sqlite3_busy_handler(db, attenteVerrou, this);
     try {
+        // A connection that could not be set up goes, whatever stopped it.
+        auto abandon = qScopeGuard([&] { abandonne(); });
         exec(QStringLiteral("PRAGMA synchronous=FULL"), false);
         // The page size of a file is fixed by its first write: set before its journal or any table.
         if (creation && taillePage > 0) exec(QStringLiteral("PRAGMA page_size=%1").arg(taillePage), false);
@@ -239,13 +242,10 @@ void BaseImpl::ouvre(const QString& cheminDemande, bool exclusif, bool lecture, 
         if (schemaDAbord && enWal) lisEntete(db);
         if (creation) assureMetadonnees();
         if (!schemaDAbord) litSchema();
+        abandon.dismiss();
     } catch (const vb::Erreur& e) {
-        abandonne();
         // A damaged file fails at its first read, whichever statement that is: name the file.
         if (e.numero() == 3343 || e.numero() == 3049) leveJet(e.numero(), { cheminDemande });
-        throw;
-    } catch (...) {
-        abandonne();
         throw;
     }
     cheminCanonique = QFileInfo(reel).canonicalFilePath();
@@ -409,22 +409,20 @@ int BaseImpl::pas(sqlite3_stmt* s, const QString& contexte, bool ecriture)
 void BaseImpl::exec(const QString& sql, bool ecriture, const QString& tableDdl)
 {
     sqlite3_stmt* s = nullptr;
+    auto libere = qScopeGuard([&] { sqlite3_finalize(s); });
     try {
         if (ecriture) avantEcriture();
         s = prepareNeuf(sql);
         while (pas(s, sql, ecriture) == SQLITE_ROW) { }
     } catch (const vb::Erreur& e) {
-        sqlite3_finalize(s);
         // A table in use (an open read, another connection's lock) cannot change its design.
         if (!tableDdl.isEmpty()
             && (e.numero() == 3188 || e.numero() == 3218 || e.numero() == 3260 || e.numero() == 3624))
             leveJet(3211, { tableDdl });
         throw;
-    } catch (...) {
-        sqlite3_finalize(s);
-        throw;
     }
     sqlite3_finalize(s);
+    libere.dismiss();
     if (ecriture) apresEcriture();
 }
 
@@ -589,14 +587,13 @@ void BaseImpl::assureMetadonnees()
     // One commit for them all: one flush to the disk, not one a table.
     const bool seul = sqlite3_get_autocommit(db) != 0;
     if (seul) exec(QStringLiteral("BEGIN"), false);
-    try {
-        for (const char* sql : kMetadonnees)
-            exec(QString::fromUtf8(sql));
-        exec(QStringLiteral("INSERT OR IGNORE INTO MSysVzInfo VALUES('Version', 1)"));
-    } catch (...) {
+    auto annule = qScopeGuard([&] {
         if (seul) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    });
+    for (const char* sql : kMetadonnees)
+        exec(QString::fromUtf8(sql));
+    exec(QStringLiteral("INSERT OR IGNORE INTO MSysVzInfo VALUES('Version', 1)"));
+    annule.dismiss();
     if (seul) exec(QStringLiteral("COMMIT"), false);
 }
 
@@ -1251,7 +1248,17 @@ void BaseImpl::executeJet(
                 nullptr, nullptr);
     };
     sqlite3_stmt* s = nullptr;
-    try {
+    // On every way out the statement and the attached files go; a failed run also forgets what
+    // the connection knew of the design, which it may have changed.
+    auto libere = qScopeGuard([&] {
+        sqlite3_finalize(s);
+        detache();
+    });
+    auto oublie = qScopeGuard([&] {
+        ++generation;
+        oublieProprietes();
+    });
+    {
         for (const auto& a : st.attaches) {
             Curseur at(prepare(QStringLiteral("ATTACH DATABASE ?1 AS ") + quoteNom(a.alias)));
             lie(at, 1, vb::Variant(a.chemin));
@@ -1276,13 +1283,9 @@ void BaseImpl::executeJet(
             rendRequete(texte, s);
             s = nullptr;
         }
-    } catch (...) {
-        sqlite3_finalize(s);
-        detache();
-        ++generation;
-        oublieProprietes();
-        throw;
     }
+    oublie.dismiss();
+    libere.dismiss();
     sqlite3_finalize(s);
     detache();
     apresEcriture(sql);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <sqlite3.h>
 
@@ -1528,13 +1529,12 @@ void MoteurDao::CompactDatabase(const QString& source, const QString& destinatio
     // compaction never leaves a destination that looks usable.
     const QString provisoire = dst + QStringLiteral(".vz-compactage");
     QFile::remove(provisoire);
-    try {
+    {
+        auto efface = qScopeGuard([&] { QFile::remove(provisoire); });
         Curseur s(b->prepare(QStringLiteral("VACUUM INTO ?1")));
         lie(s, 1, vb::Variant(provisoire));
         b->pas(s, destination, true);
-    } catch (...) {
-        QFile::remove(provisoire);
-        throw;
+        efface.dismiss();
     }
     if (!win::renomme(provisoire, dst)) {
         QFile::remove(provisoire);

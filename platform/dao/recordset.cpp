@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -526,7 +527,12 @@ namespace detail {
                     (QStringLiteral("DETACH DATABASE ") + quoteNom(a)).toUtf8().constData(), nullptr, nullptr,
                     nullptr);
         };
-        try {
+        auto libere = qScopeGuard([&] {
+            sqlite3_finalize(mag->stmt);
+            mag->stmt = nullptr;
+            detache();
+        });
+        {
             mag->stmt = base->prendRequete(sql);
             // A statement reading attached files is not kept: they are detached after the read.
             if (alias.isEmpty()) mag->sqlRendu = sql;
@@ -601,12 +607,8 @@ namespace detail {
                 mag->vide(*base, e);
             else
                 litPremierLot(e);
-        } catch (...) {
-            sqlite3_finalize(mag->stmt);
-            mag->stmt = nullptr;
-            detache();
-            throw;
         }
+        libere.dismiss();
         detache();
         pos = -1;
         placeMateriel(0);
@@ -695,7 +697,11 @@ namespace detail {
         mag->sqlRendu = ancien->sqlRendu;
         mag->types = ancien->types;
         ancien.reset();
-        try {
+        {
+            auto libere = qScopeGuard([&] {
+                sqlite3_finalize(mag->stmt);
+                mag->stmt = nullptr;
+            });
             mag->stmt = base->prendRequete(mag->sqlRendu);
             lieParametres();
             // Under write-ahead logging an unfinished read holds no one out: a forward-only read
@@ -704,10 +710,7 @@ namespace detail {
                 mag->avance(*base, base->empreinte());
             else
                 litPremierLot(base->empreinte());
-        } catch (...) {
-            sqlite3_finalize(mag->stmt);
-            mag->stmt = nullptr;
-            throw;
+            libere.dismiss();
         }
         page.clear();
         aCourante = false;

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <utility>
 
@@ -306,7 +307,11 @@ void Form::charge()
     for (const Design& d : m_design) {
         if (d.controle) d.controle->creeDans(m_widget->client());
     }
-    try {
+    // A load stopped by an error leaves the form loaded, so that it can be unloaded.
+    auto arret = qScopeGuard([&] {
+        if (m_etat == Etat::Chargement) m_etat = Etat::Charge;
+    });
+    {
         {
             Control::Occupation o(this);
             m_dansDessin = true;
@@ -327,10 +332,8 @@ void Form::charge()
             Control::Occupation o(this);
             Form_Load();
         }
-    } catch (...) {
-        if (m_etat == Etat::Chargement) m_etat = Etat::Charge;
-        throw;
     }
+    arret.dismiss();
     if (m_etat == Etat::Decharge) vb::leveErreur(vb::ErrObjetDecharge, {}, m_name);
     m_etat = Etat::Charge;
 }

@@ -13,6 +13,8 @@
 #include "vatreturn/itemrubrique.h"
 #include "vatreturn/rapport.h"
 
+#include <QScopeGuard>
+
 namespace vatreturn {
 
 namespace {
@@ -276,11 +278,10 @@ void OuvreDialogueImpression(TfrmInterfaceTVA& fenetre, bool document, bool agre
         texte("CA3AATIERSADRESSESUITE"), texte("CA3AATIERSCPVILLE") };
     TfrmImpression& d = forms::Nouvelle<TfrmImpression>();
     forms::Load(d);
-    try {
+    {
+        auto decharge = qScopeGuard([&] { forms::Unload(d); });
         d.Init(&fenetre, document, agree, adresse);
-    } catch (...) {
-        forms::Unload(d);
-        throw;
+        decharge.dismiss();
     }
     d.Marque = MarqueDefinitiveDe(fenetre);
     d.OnPrint = [&fenetre](TravailImpression& travail, bool doc, bool definitive) {
