@@ -29,17 +29,6 @@ namespace {
 
 } // namespace
 
-DroitsLeves::DroitsLeves()
-    : m_avant(company::controleDroits().SansControleDroits)
-{
-    company::controleDroits().SansControleDroits = true;
-}
-
-DroitsLeves::~DroitsLeves()
-{
-    company::controleDroits().SansControleDroits = m_avant;
-}
-
 bool OuvreEtAttend(const QString& nom, const QVariantList& arguments)
 {
     DroitsLeves leves;

@@ -3,24 +3,15 @@
 // around a window whose right they tested themselves, a window opened by name and waited for, the
 // backup option of the main menu.
 
+#include "company/droitsleves.h"
+
 #include <QString>
 #include <QVariantList>
 
 namespace closing {
 
-// The rights check off for the scope (a window these windows open after testing its right); the
-// value before comes back at the end.
-class DroitsLeves
-{
-public:
-    DroitsLeves();
-    ~DroitsLeves();
-    DroitsLeves(const DroitsLeves&) = delete;
-    DroitsLeves& operator=(const DroitsLeves&) = delete;
-
-private:
-    bool m_avant;
-};
+// The rights check off for the scope (a window these windows open after testing its right).
+using company::DroitsLeves;
 
 // Opens the window by name with the rights check off and waits until it is closed; false when
 // it could not be opened (told to the user).

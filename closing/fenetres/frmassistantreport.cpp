@@ -246,7 +246,7 @@ void FrmAssistantReport::Form_Load()
         core::EtatBase& b = core::base();
         m_transaction = b.SansTransaction;
         b.SansTransaction = true;
-        m_droits = company::controleDroits().SansControleDroits;
+        m_droits.emplace(company::controleDroits().SansControleDroits);
 
         // The carry-forward window the checks and the run go through, never shown.
         m_clotExe = &forms::Nouvelle<FrmClotExe>();
@@ -805,7 +805,7 @@ void FrmAssistantReport::Form_Unload(int&)
     } catch (const vb::Erreur&) {
     }
     m_clotExe = nullptr;
-    company::controleDroits().SansControleDroits = m_droits;
+    m_droits.reset();
     if (m_optionTenue) session::LibereOption(OptionClotureExercice);
     m_optionTenue = false;
     core::base().SansTransaction = m_transaction;

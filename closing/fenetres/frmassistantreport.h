@@ -11,6 +11,7 @@
 #include "closing/fenetres/cadreassistant.h"
 #include "closing/fenetres/frmclotexe.h"
 #include "closing/verifications.h"
+#include "company/droitsleves.h"
 #include "lists/liste.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
@@ -19,6 +20,7 @@
 #include "platform/qorctl/stdsais.h"
 
 #include <QList>
+#include <optional>
 
 namespace closing {
 
@@ -138,7 +140,8 @@ private:
     QList<forms::Control*> m_toujoursCaches;
     int m_page = 0;
     bool m_optionTenue = false;
-    bool m_droits = false;
+    // The rights check as the window found it, put back when it unloads.
+    std::optional<company::DroitsLeves> m_droits;
     bool m_transaction = false;
     bool m_arretDemande = false;
     bool m_enCours = false;

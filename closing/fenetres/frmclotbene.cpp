@@ -93,7 +93,7 @@ void FrmClotBene::Construit()
 
 void FrmClotBene::Form_Load()
 {
-    m_droits = company::controleDroits().SansControleDroits;
+    m_droits.emplace(company::controleDroits().SansControleDroits);
     HelpContextID(kAide);
     // Option 81 stays with this workstation while the window is open.
     m_option = session::VerifAccesPoste(OptionCalculResultat);
@@ -295,7 +295,7 @@ void FrmClotBene::Form_KeyDown(int& KeyCode, int Shift)
 
 void FrmClotBene::Form_Unload(int&)
 {
-    company::controleDroits().SansControleDroits = m_droits;
+    m_droits.reset();
     if (m_option) session::LibereOption(OptionCalculResultat);
     m_option = false;
     fermeFenetre();

@@ -4,12 +4,14 @@
 // (the monthly closing or the backup in between when they ask) and then the computation.
 // Option 81, exclusive across workstations while the window is open.
 
-#include "closing/resultat.h"
 #include "closing/fenetres/fenetrecloture.h"
+#include "closing/resultat.h"
+#include "company/droitsleves.h"
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
 #include "platform/qorctl/stdsais.h"
+#include <optional>
 
 namespace closing {
 
@@ -53,7 +55,8 @@ private:
     int m_dernier = ChampJournal;
     int m_compteListe = ChampBenefice;
     QString m_racines;
-    bool m_droits = false;
+    // The rights check as the window found it, put back when it unloads.
+    std::optional<company::DroitsLeves> m_droits;
     bool m_option = false;
 };
 

@@ -1,5 +1,6 @@
 #include "exchange/fenetres/frmassistantexport.h"
 
+#include "company/droitsleves.h"
 #include "company/reservations.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
@@ -278,7 +279,7 @@ void FrmAssistantExport::Form_Load()
         m_sansTransaction = core::base().SansTransaction;
         core::base().SansTransaction = true;
         m_charge = true;
-        m_sansControleDroits = company::controleDroits().SansControleDroits;
+        m_sansControleDroits.emplace(company::controleDroits().SansControleDroits);
         Text1(0).Caption(
             morceaux({ "      L'option 'Export d'écritures' vous permet d'exporter les écritures ",
                 "de votre dossier dans des formats prédéfinis. ",
@@ -616,7 +617,7 @@ void FrmAssistantExport::Ouvrir()
 
 void FrmAssistantExport::ChercheDestination()
 {
-    company::controleDroits().SansControleDroits = true;
+    const company::DroitsLeves leves;
     const FormatExport* format = FormatChoisi();
     qorctl::StdSais& champ = Saisie1(kPageDestination);
     if (format && format->cle == CleFormatEcr) {
@@ -629,12 +630,11 @@ void FrmAssistantExport::ChercheDestination()
             && !fichier.isEmpty())
             champ.Text(fichier);
     }
-    company::controleDroits().SansControleDroits = false;
 }
 
 void FrmAssistantExport::Saisie_Recherche(int Index)
 {
-    company::controleDroits().SansControleDroits = true;
+    const company::DroitsLeves leves;
     try {
         if (Index == 3)
             lists::ChoixDansVue(*this, QStringLiteral("LJOURN"));
@@ -643,7 +643,6 @@ void FrmAssistantExport::Saisie_Recherche(int Index)
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Assistant Expert (SRech)"));
     }
-    company::controleDroits().SansControleDroits = false;
 }
 
 void FrmAssistantExport::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
@@ -750,7 +749,7 @@ void FrmAssistantExport::Form_Unload(int&)
 {
     m_charge = false;
     core::LiberePeriodes(*this);
-    company::controleDroits().SansControleDroits = m_sansControleDroits;
+    m_sansControleDroits.reset();
     if (m_optionPrise) session::LibereOption(kOption);
     m_optionPrise = false;
     m_interrompu = true;

@@ -8,6 +8,7 @@
 // opens the preview window "FrmApercu_Expert" by name on it; the arrow of page 4 checks the file
 // against the ECX schema. Option 141 is held while the wizard is open.
 
+#include "company/droitsleves.h"
 #include "exchange/lanceexport.h"
 #include "exchange/progression.h"
 #include "lists/liste.h"
@@ -20,6 +21,7 @@
 
 #include <QElapsedTimer>
 #include <memory>
+#include <optional>
 
 class QTemporaryDir;
 
@@ -128,7 +130,8 @@ private:
     bool m_charge = false;
     bool m_optionPrise = false;
     bool m_sansTransaction = false;
-    bool m_sansControleDroits = false;
+    // The rights check as the window found it, put back when it unloads.
+    std::optional<company::DroitsLeves> m_sansControleDroits;
     QString m_raison;
     std::unique_ptr<QTemporaryDir> m_apercu;
     QElapsedTimer m_evenements;

@@ -196,7 +196,7 @@ void FrmAssistantImport::Form_Load()
         }
         m_sansTransaction = core::base().SansTransaction;
         core::base().SansTransaction = true;
-        m_sansControleDroits = company::controleDroits().SansControleDroits;
+        m_sansControleDroits.emplace(company::controleDroits().SansControleDroits);
         m_prive = std::make_unique<QTemporaryDir>();
         Bouton(BoutonPrecedent).Enabled(false);
         Bouton(BoutonTerminer).Enabled(false);
@@ -268,11 +268,13 @@ void FrmAssistantImport::ChoisitFichier()
     const QString choix = qorcmn::PopupListBox(Saisie(0), liste);
     if (choix.isEmpty()) return;
     if (choix == liste.last()) {
-        company::controleDroits().SansControleDroits = true;
         QString f = fichier();
-        const bool choisi = core::DialogueOuvrir(
-            f, QStringLiteral("*"), Caption(), QStringLiteral("Tous les fichiers (*.*)|*.*"));
-        company::controleDroits().SansControleDroits = false;
+        bool choisi = false;
+        {
+            const company::DroitsLeves leves;
+            choisi = core::DialogueOuvrir(
+                f, QStringLiteral("*"), Caption(), QStringLiteral("Tous les fichiers (*.*)|*.*"));
+        }
         if (!choisi) return;
         Saisie(0).Text(f);
     } else {
@@ -458,7 +460,7 @@ void FrmAssistantImport::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void FrmAssistantImport::Form_Unload(int&)
 {
-    company::controleDroits().SansControleDroits = m_sansControleDroits;
+    m_sansControleDroits.reset();
     if (m_optionTenue) session::LibereOption(Option);
     m_optionTenue = false;
     core::base().SansTransaction = m_sansTransaction;

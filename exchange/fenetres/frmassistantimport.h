@@ -5,6 +5,7 @@
 // result. Option 143, held on this workstation from loading to unloading; opened from the
 // exchange menu.
 
+#include "company/droitsleves.h"
 #include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
@@ -14,6 +15,7 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 namespace exchange {
 
@@ -89,7 +91,9 @@ private:
     long m_nbPieces = 0, m_nbLignes = 0;
     bool m_annule = false;
     bool m_optionTenue = false;
-    bool m_sansTransaction = false, m_sansControleDroits = false;
+    bool m_sansTransaction = false;
+    // The rights check as the wizard found it, put back when it unloads.
+    std::optional<company::DroitsLeves> m_sansControleDroits;
 };
 
 // "FrmAssistantImport" for the menu, "ImportECX" and "FrmApercu_Expert" for the windows that call

@@ -1,10 +1,9 @@
 #include "exports/fenetres/fichiersrecents.h"
 
+#include "company/droitsleves.h"
 #include "company/reservations.h"
 #include "platform/qorcmn/qorcmn.h"
 #include "session/utilitaires.h"
-
-#include <QScopeGuard>
 
 namespace exports {
 
@@ -17,8 +16,7 @@ void ChoisitFichierRecent(qorctl::StdSais& champ, const QString& section, const 
         QString fichier = champ.Text().trimmed();
         bool choisi = false;
         {
-            company::controleDroits().SansControleDroits = true;
-            const auto remet = qScopeGuard([] { company::controleDroits().SansControleDroits = false; });
+            const company::DroitsLeves leves;
             choisi = dialogue(fichier);
         }
         if (!choisi || fichier.trimmed().isEmpty()) return;

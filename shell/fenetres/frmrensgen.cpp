@@ -1,5 +1,6 @@
 #include "shell/fenetres/frmrensgen.h"
 
+#include "company/droitsleves.h"
 #include "company/lienfinancier.h"
 #include "company/reglesexercices.h"
 #include "company/reservations.h"
@@ -24,12 +25,12 @@
 #include "platform/vb/format.h"
 #include "session/acces.h"
 #include "session/commandes.h"
-#include "shell/dossiers.h"
 #include "session/fenetres/fichesaisie.h"
 #include "session/fenetres/telephonie.h"
 #include "session/listes.h"
 #include "session/servicessaisie.h"
 #include "session/societe.h"
+#include "shell/dossiers.h"
 
 namespace shell {
 
@@ -354,9 +355,7 @@ void FrmRensGen::valide()
         saisie(kFinN1).Text(), Coche(kExerciceN).Valeur() != 0, Coche(kExerciceN1).Valeur() != 0);
     m_isOk = true;
     {
-        company::ControleDroits& droits = company::controleDroits();
-        const bool avant = droits.SansControleDroits;
-        droits.SansControleDroits = true;
+        const company::DroitsLeves leves;
         // The book check and the copy belong to other parts of the program: they run, and are
         // waited for, once they are there.
         if (m_controle && session::OuvreurEnregistre(QStringLiteral("FrmControle"))) {
@@ -368,7 +367,6 @@ void FrmRensGen::valide()
                 { m_copie == session::RenseignementsGeneraux::Copie::Standard ? 0 : 1 });
             core::AttendFermetureForm(QStringLiteral("frmCopyData"));
         }
-        droits.SansControleDroits = avant;
     }
     m_fermetureProgramme = true;
     Unload(*this);
@@ -435,9 +433,7 @@ void FrmRensGen::AppelRech(int Index)
             core::OuvreAdresseWeb(saisie(kSite));
             break;
         case kJournal: {
-            company::ControleDroits& droits = company::controleDroits();
-            const bool avant = droits.SansControleDroits;
-            droits.SansControleDroits = true;
+            const company::DroitsLeves leves;
             session::DemandeListe d;
             d.code = QStringLiteral("LJOURN");
             d.proprietaire = Name();
@@ -445,7 +441,6 @@ void FrmRensGen::AppelRech(int Index)
             d.parametre = QStringLiteral("Journaux.type = 'D'");
             d.avecParametre = true;
             session::OuvreListe(d);
-            droits.SansControleDroits = avant;
             break;
         }
         case kDossierF: {
