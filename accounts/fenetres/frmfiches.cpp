@@ -24,7 +24,6 @@ namespace {
     constexpr int ChampLibelle = 1;
     constexpr int ChampRelais = 2; // out of sight: keeps a tab stop while the code is disabled
     constexpr int OptionLibelles = 10;
-    constexpr int ToucheF11 = 122;
 
 } // namespace
 
@@ -231,7 +230,7 @@ void FrmFiches::Form_KeyDown(int& KeyCode, int Shift)
 {
     if (!EstActive()) return;
     try {
-        if (KeyCode == ToucheF11) {
+        if (KeyCode == forms::vbKeyF11) {
             KeyCode = 0;
             if (forms::Screen::ActiveControl() == &Saisie(ChampCode) && m_objet)
                 Saisie(ChampCode).Text(m_objet->NextFreeCode(Saisie(ChampCode).Text()));

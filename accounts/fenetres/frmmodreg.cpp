@@ -36,8 +36,6 @@ namespace {
         | grid::style::ColonnesFixes | grid::style::ForcerSortie;
     constexpr int Editable = grid::stylecol::Saisissable;
     constexpr int Verrouillee = grid::stylecol::Popup;
-    constexpr int ToucheF11 = 122;
-    constexpr int ToucheF7 = 118;
     constexpr int ToucheInser = 45;
     constexpr int ToucheSuppr = 46;
     const QString kPour = QStringLiteral("%");
@@ -426,7 +424,7 @@ void frmModReg::retourentete2(const QString&)
 
 void frmModReg::touchesEditeur(int& KeyCode, int Shift)
 {
-    if (KeyCode == ToucheF7 || KeyCode == ToucheF11) {
+    if (KeyCode == forms::vbKeyF7 || KeyCode == forms::vbKeyF11) {
         core::ecran().Bip();
         KeyCode = 0;
         return;
@@ -565,12 +563,12 @@ void frmModReg::Form_KeyDown(int& KeyCode, int Shift)
             core::ToucheRaccourciFiche(*this, KeyCode, Shift);
             return;
         }
-        if (KeyCode == ToucheF7) {
+        if (KeyCode == forms::vbKeyF7) {
             core::ecran().Bip();
             KeyCode = 0;
             return;
         }
-        if (KeyCode == ToucheF11) {
+        if (KeyCode == forms::vbKeyF11) {
             KeyCode = 0;
             if (forms::Screen::ActiveControl() == &Saisie(ChampCode) && m_objet)
                 Saisie(ChampCode).Text(m_objet->NextFreeCode(Saisie(ChampCode).Text()));

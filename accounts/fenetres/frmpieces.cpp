@@ -57,9 +57,6 @@ namespace {
         | grid::style::PopupColonnes | grid::style::Complement | grid::style::SansLigneLibre;
     constexpr int AideFiche = 23;
     constexpr int AideGrille = 237;
-    constexpr int ToucheF4 = 115;
-    constexpr int ToucheF7 = 118;
-    constexpr int ToucheF11 = 122;
     constexpr int ToucheInser = 45;
     constexpr int ToucheSuppr = 46;
     const QString kCaption = QStringLiteral("Pièce automatique");
@@ -589,7 +586,7 @@ void frmPieces::touchesEditeur(int& KeyCode, int Shift)
 {
     if (!m_grille) return;
     const QString colonne = m_grille->Curcol();
-    if (Shift == 0 && KeyCode == ToucheF7) {
+    if (Shift == 0 && KeyCode == forms::vbKeyF7) {
         KeyCode = 0;
         if (colonne == col::Compte || colonne == col::LibAuto) {
             const QString code = colonne == col::Compte ? QStringLiteral("LPC") : QStringLiteral("LLIBAUTO");
@@ -604,7 +601,7 @@ void frmPieces::touchesEditeur(int& KeyCode, int Shift)
         }
         return;
     }
-    if (Shift == 0 && KeyCode == ToucheF4) {
+    if (Shift == 0 && KeyCode == forms::vbKeyF4) {
         KeyCode = 0;
         const QString tape = texte(m_grille->Donnee(colonne));
         if (colonne == col::Compte) ouvreListe(QStringLiteral("LPC"), true, tape);
@@ -612,7 +609,7 @@ void frmPieces::touchesEditeur(int& KeyCode, int Shift)
         else if (colonne == col::LibManu) ouvreListe(QStringLiteral("LLIBAUTO"), false);
         return;
     }
-    if (Shift == 0 && KeyCode == ToucheF11) {
+    if (Shift == 0 && KeyCode == forms::vbKeyF11) {
         KeyCode = 0;
         core::ecran().Bip();
         return;
@@ -958,7 +955,7 @@ void frmPieces::Form_KeyDown(int& KeyCode, int Shift)
             core::ToucheRaccourciFiche(*this, KeyCode, Shift);
             return;
         }
-        if (KeyCode == ToucheF11 && Shift == 0) {
+        if (KeyCode == forms::vbKeyF11 && Shift == 0) {
             KeyCode = 0;
             if (actif == &Saisie(ChampCode) && Saisie(ChampCode).Enabled())
                 Saisie(ChampCode).Text(m_objet->NextFreeCode(Saisie(ChampCode).Text()));
@@ -966,7 +963,7 @@ void frmPieces::Form_KeyDown(int& KeyCode, int Shift)
                 core::ecran().Bip();
             return;
         }
-        if (KeyCode == ToucheF7 && Shift == 0 && actif != &Saisie1) {
+        if (KeyCode == forms::vbKeyF7 && Shift == 0 && actif != &Saisie1) {
             KeyCode = 0;
             if (actif == &Saisie(ChampJournal)) {
                 const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(ChampJournal).Text().trimmed());

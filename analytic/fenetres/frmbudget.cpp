@@ -38,8 +38,6 @@ namespace {
     const QString kTitreErreur = QStringLiteral("Erreur saisie");
     const QString kListePostes = QStringLiteral("LPOSTANA");
     constexpr int OptionBudgets = 93;
-    constexpr int ToucheF7 = 118;
-    constexpr int ToucheF11 = 122;
     constexpr int ToucheInser = 45;
     constexpr int ToucheSuppr = 46;
     constexpr long StyleGrille = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus | grid::style::Memoire
@@ -550,11 +548,11 @@ void frmBudget::retourentete2(const QString&)
 
 void frmBudget::touchesEditeur(int& KeyCode, int Shift)
 {
-    if (KeyCode == ToucheF7) {
+    if (KeyCode == forms::vbKeyF7) {
         KeyCode = 0;
         return;
     }
-    if (KeyCode == ToucheF11) {
+    if (KeyCode == forms::vbKeyF11) {
         core::ecran().Bip();
         KeyCode = 0;
         return;
@@ -842,14 +840,14 @@ void frmBudget::Form_KeyDown(int& KeyCode, int Shift)
             core::ToucheRaccourciFiche(*this, KeyCode, Shift);
             return;
         }
-        if (KeyCode == ToucheF7) {
+        if (KeyCode == forms::vbKeyF7) {
             if (forms::Screen::ActiveControl() != &Saisie(ChampPoste)) return;
             KeyCode = 0;
             const QString code = session::OuvreFicheListe(kListePostes, Saisie(ChampPoste).Text());
             if (!code.isEmpty()) Saisie(ChampPoste).Text(code);
             return;
         }
-        if (KeyCode == ToucheF11) {
+        if (KeyCode == forms::vbKeyF11) {
             KeyCode = 0;
             if (forms::Screen::ActiveControl() == &Saisie(ChampCode) && m_objet)
                 Saisie(ChampCode).Text(m_objet->NextFreeCode(Saisie(ChampCode).Text()));

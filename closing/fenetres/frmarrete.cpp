@@ -36,7 +36,6 @@ namespace {
 
     constexpr int kAide = 6206;
     constexpr int kOptionSauvegarde = 115;
-    constexpr int kF7 = 118;
 
     long fondListe()
     {
@@ -309,7 +308,7 @@ void frmArrete::Saisie_Sortie(int Index)
 void frmArrete::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (KeyCode == kF7 && (Shift & forms::vbShiftMask) == 0) {
+        if (KeyCode == forms::vbKeyF7 && (Shift & forms::vbShiftMask) == 0) {
             KeyCode = 0;
             // The per-voucher balance test stays off until the window closes.
             m_controleEquilibre = false;

@@ -22,7 +22,6 @@ namespace fax {
 
 namespace {
     constexpr int kQuitter = 0, kValider = 1;
-    constexpr int ToucheF11 = 0x7A;
     const QString ListeAnnu = QStringLiteral("ANNUAIRE");
     const QString StatutCode = QStringLiteral("F11 : Premier code libre");
 } // namespace
@@ -290,7 +289,7 @@ void frmAnnuaire::Form_KeyDown(int& KeyCode, int Shift)
             core::GereTouches(*this, KeyCode, Shift);
             return;
         }
-        if (KeyCode == ToucheF11 && Shift == 0) {
+        if (KeyCode == forms::vbKeyF11 && Shift == 0) {
             KeyCode = 0;
             premierCodeLibre();
             return;

@@ -41,9 +41,13 @@ constexpr int vbKeyF1 = 112;
 constexpr int vbKeyF2 = 113;
 constexpr int vbKeyF3 = 114;
 constexpr int vbKeyF4 = 115;
+constexpr int vbKeyF5 = 116;
+constexpr int vbKeyF6 = 117;
 constexpr int vbKeyF7 = 118;
+constexpr int vbKeyF8 = 119;
 constexpr int vbKeyF9 = 120;
 constexpr int vbKeyF10 = 121;
+constexpr int vbKeyF11 = 122;
 constexpr int vbKeyF12 = 123;
 
 constexpr int vbShiftMask = 1;

@@ -39,7 +39,6 @@ using namespace forms;
 namespace {
 
     constexpr int kOption = 7;
-    constexpr int kToucheF7 = 118;
     // The fields.
     constexpr int kCode = 0, kNom = 1, kAdresse = 2, kSuite = 3, kCpVille = 4, kTelephone = 5, kFax = 6,
                   kInternet = 7, kSiret = 8, kApe = 9, kNii = 10, kRegime = 11, kSite = 12, kMobile = 13;
@@ -482,7 +481,7 @@ void FrmRensGen::ActionListe(core::ListeRendue& liste, const QString& typeListe,
 void FrmRensGen::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (KeyCode == kToucheF7) {
+        if (KeyCode == forms::vbKeyF7) {
             if (ActiveControl() == &saisie(kJournal))
                 saisie(kJournal).Text(session::OuvreFicheSaisie(QStringLiteral("LJOURN"), saisie(kJournal)));
             else

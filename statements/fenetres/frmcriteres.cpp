@@ -24,9 +24,6 @@ namespace statements {
 
 namespace {
 
-    constexpr int kF6 = 117;
-    constexpr int kF7 = 118;
-    constexpr int kF8 = 119;
     const QString AidePeriode = QStringLiteral("F4 : Calendrier, périodes prédéfinies");
 
     long fondListe()
@@ -405,7 +402,10 @@ void FenetreCriteresEdition::Form_KeyDown(int& KeyCode, int Shift)
         core::GereTouches(*this, KeyCode, Shift);
         // The small buttons whose captions do not carry their key (a caption that carries it was
         // pressed by GereTouches already: pressing it again would open its dialog twice).
-        const int bouton = KeyCode == kF6 ? BoutonFiltre : KeyCode == kF7 ? BoutonSauver : KeyCode == kF8 ? BoutonRestaurer : -1;
+        const int bouton = KeyCode == forms::vbKeyF6 ? BoutonFiltre
+            : KeyCode == forms::vbKeyF7              ? BoutonSauver
+            : KeyCode == forms::vbKeyF8              ? BoutonRestaurer
+                                                     : -1;
         if (bouton >= 0 && Bouton.existe(bouton) && !Bouton(bouton).Caption().contains(u';') && Bouton(bouton).Visible()
             && Bouton(bouton).Enabled()) {
             KeyCode = 0;

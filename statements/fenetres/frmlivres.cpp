@@ -30,7 +30,6 @@ namespace {
     constexpr double kLibelle = placement::Libelle;
     constexpr double kChamp = placement::Champ;
     constexpr double kLigne = placement::Ligne;
-    constexpr int kF6 = 0x75;
 
     // "Imprimer / page :" under the edition group.
     double parPage(FenetreCriteresEdition& f, double y)
@@ -404,7 +403,7 @@ void FrmEditLibre::FinEdition(bool imprime, const QString& sortie)
 void FrmEditLibre::ToucheFenetre(int& KeyCode, int Shift)
 {
     (void)Shift;
-    if (KeyCode != kF6) return;
+    if (KeyCode != forms::vbKeyF6) return;
     QApplication::beep();
     KeyCode = 0;
 }

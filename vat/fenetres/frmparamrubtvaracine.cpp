@@ -31,8 +31,6 @@ namespace {
     constexpr int kValider = 1;
     constexpr int kInserer = 11;
     constexpr int kSupprimer = 12;
-    constexpr int ToucheF7 = 118;
-    constexpr int ToucheF11 = 122;
     constexpr int ToucheO = 79;
     // The default size (twips), the height of the button panel, and the room the line buttons keep
     // from the right edge of the window.
@@ -292,7 +290,7 @@ void frmParamRubTVARacine::Form_KeyPress(int& KeyAscii)
 
 void frmParamRubTVARacine::touchesEditeur(int& KeyCode, int Shift)
 {
-    if (KeyCode == ToucheF7 || KeyCode == ToucheF11) {
+    if (KeyCode == forms::vbKeyF7 || KeyCode == forms::vbKeyF11) {
         core::ecran().Bip();
         KeyCode = 0;
     } else if (KeyCode == forms::vbKeySpace) {
@@ -301,7 +299,8 @@ void frmParamRubTVARacine::touchesEditeur(int& KeyCode, int Shift)
         m_grille->RestitutionEnvironnementOrigine();
         m_grille->MajEcran(-1);
         KeyCode = 0;
-    } else if ((KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete) && Shift == forms::vbCtrlMask) {
+    } else if ((KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete)
+        && Shift == forms::vbCtrlMask) {
         core::ecran().Bip();
         KeyCode = 0;
     }

@@ -30,7 +30,6 @@ namespace {
     // The buttons.
     constexpr int kQuitter = 0, kValider = 1, kRacines = 2;
     constexpr int kGeneral = 0, kRubriques = 1;
-    constexpr int kToucheF7 = 118;
     const QString kRegimes = QStringLiteral(
         "&EM : Régime Réel Mensuel; R&M : Régime Simplifié Mensuel;E&T : Régime Réel Trimestriel; &RT : Régime Simplifié "
         "Trimestriel");
@@ -295,7 +294,7 @@ void frmParamTVA::Form_KeyDown(int& KeyCode, int Shift)
 {
     if (!active()) return;
     try {
-        if (KeyCode == kToucheF7) {
+        if (KeyCode == forms::vbKeyF7) {
             KeyCode = 0;
             return;
         }

@@ -37,8 +37,6 @@ namespace {
     constexpr int kComplement = 4;
     constexpr int kInserer = 11;
     constexpr int kSupprimer = 12;
-    constexpr int ToucheF7 = 118;
-    constexpr int ToucheF11 = 122;
     constexpr int ToucheL = 76;
     constexpr int ToucheO = 79;
     constexpr int ToucheR = 82;
@@ -514,7 +512,7 @@ void FrmTvaEnc::touchesEditeur(int& KeyCode, int Shift)
         listeF4(Shift);
         return;
     }
-    if (KeyCode == ToucheF7 || KeyCode == ToucheF11) {
+    if (KeyCode == forms::vbKeyF7 || KeyCode == forms::vbKeyF11) {
         core::ecran().Bip();
         KeyCode = 0;
     } else if (KeyCode == forms::vbKeySpace && Shift == 0 && m_grille->Curcol() == kType) {
@@ -523,7 +521,8 @@ void FrmTvaEnc::touchesEditeur(int& KeyCode, int Shift)
         m_grille->RestitutionEnvironnementOrigine();
         m_grille->MajEcran(-1);
         KeyCode = 0;
-    } else if (Shift == forms::vbCtrlMask && (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete)) {
+    } else if (Shift == forms::vbCtrlMask
+        && (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete)) {
         const int bouton = KeyCode == forms::vbKeyInsert ? kInserer : kSupprimer;
         KeyCode = 0;
         Bouton_Click(bouton);
@@ -544,7 +543,7 @@ void FrmTvaEnc::Form_Activate()
 void FrmTvaEnc::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (KeyCode == ToucheF7) {
+        if (KeyCode == forms::vbKeyF7) {
             core::ecran().Bip();
             KeyCode = 0;
             return;
