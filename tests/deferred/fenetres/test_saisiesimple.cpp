@@ -2,7 +2,6 @@
 // journal chosen, documents typed over a head and its linked lines, the totals, storing.
 
 #include "company/preferences.h"
-#include "core/fenetres/ecranfenetres.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
 #include "deferred/fenetres/frmsaisiesimple.h"
@@ -324,14 +323,6 @@ private:
     QString m_rendu;
 };
 
-// The screen of the windows, its beeps counted.
-class EcranBipsDifferee : public core::EcranFenetres
-{
-public:
-    void Bip() override { ++bips; }
-    int bips = 0;
-};
-
 // F7 in an account cell opens the card of the account typed and the card's account comes back in
 // the cell with its name; in the label the automatic label's card; elsewhere a beep.
 TEST_F(FenetreSaisieDifferee, F7DansUneCelluleOuvreLaFicheDuCodeTape)
@@ -344,7 +335,7 @@ TEST_F(FenetreSaisieDifferee, F7DansUneCelluleOuvreLaFicheDuCodeTape)
         [&demandes] { return std::make_unique<FicheRendue>(demandes, QStringLiteral("401100")); });
     lists::EnregistreFiche(QStringLiteral("LLIBAUTO"),
         [&demandes] { return std::make_unique<FicheRendue>(demandes, QStringLiteral("FAC")); });
-    EcranBipsDifferee ecran;
+    EcranBips ecran;
     core::ServicesEcran* avant = core::installeEcran(&ecran);
     auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
     entreGrille(f);
