@@ -723,6 +723,11 @@ void FrmSaisieSimple::CelluleGotFocus(const QString&)
             statut = premiere ? QString() : QStringLiteral("Ctrl+L : Copie donnée de la ligne précédente");
         }
         if (!estCompte(id) && pref("SIMP01") == QLatin1String("O")) masquePopup();
+        // A proposed reference or amount is typed over at once.
+        if ((id == REF && !premiere) || ((id == SOLDETVA || id == SOLDEAV) && m_face != Face::Tresorerie)) {
+            Saisie1.SelStart(0);
+            Saisie1.SelLength(static_cast<int>(Saisie1.texteVisible().size()));
+        }
         core::AfficheStatut(statut);
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (CellGF)"));

@@ -384,6 +384,23 @@ TEST_F(FenetreSaisieDifferee, LeLibelleDUneLigneSuivanteAnnonceCtrlLEtCtrlD)
         QStringLiteral("Ctrl+L : Copie Compte ligne précédente ; Ctrl + D : Copie Désignation Compte"));
 }
 
+// The VAT amount proposed on entering its cell is selected: the amount typed replaces it.
+TEST_F(FenetreSaisieDifferee, LeMontantTvaProposeEstSelectionne)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    tape(f, QStringLiteral("REF"), QStringLiteral("FA6"));
+    tape(f, QStringLiteral("COMPTE"), QStringLiteral("401000"));
+    tape(f, QStringLiteral("SOLDE"), QStringLiteral("120"));
+    tape(f, QStringLiteral("CMPTTVA"), QStringLiteral("445660"));
+    for (int i = 0; i < 5 && f.grille().Curcol() != QLatin1String("SOLDETVA"); ++i)
+        pilote->touche(forms::vbKeyReturn);
+    ASSERT_EQ(f.grille().Curcol(), QStringLiteral("SOLDETVA"));
+    ASSERT_FALSE(f.Saisie1.texteVisible().trimmed().isEmpty()) << "the VAT is proposed";
+    EXPECT_EQ(f.Saisie1.SelStart(), 0);
+    EXPECT_EQ(f.Saisie1.SelLength(), f.Saisie1.texteVisible().size());
+}
+
 // A TTC account left without its amount: the amount cell says it is required and keeps the cursor.
 TEST_F(FenetreSaisieDifferee, UnCompteTtcSansMontantEstRefuseEnQuittantLaCellule)
 {
