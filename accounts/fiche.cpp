@@ -250,6 +250,12 @@ void ProprietaireFiche::FromQorListe(lists::Liste& liste, const QString& typeLis
 {
     m_liste = &liste;
     if (typeListe != codeListe()) return;
+    // A number being chosen in the standard chart would be lost under another record.
+    if ((action == 3 || action == lists::ActionLigneChangee) && GetFeuille()
+        && GetFeuille()->AttendPlanStandard()) {
+        core::ecran().Bip();
+        return;
+    }
     try {
         switch (action) {
         case 1: // &Fermer

@@ -71,6 +71,9 @@ public:
     virtual bool EstActive() const = 0;
     virtual void Active() = 0;
     virtual void Decharge() = 0;
+    // True while the standard chart is open over the sheet to choose the number of a record not
+    // yet numbered: the list's moves must leave the sheet alone then.
+    virtual bool AttendPlanStandard() const { return false; }
 };
 
 // The logic behind a sheet: it opens the window, shows it, and waits for its outcome.

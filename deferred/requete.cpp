@@ -1,6 +1,7 @@
 #include "deferred/requete.h"
 
 #include "core/modbase.h"
+#include "editions/criteres.h"
 
 #include <QStringList>
 
@@ -81,43 +82,35 @@ QString NormaliseCritere(const QString& critere)
     return t;
 }
 
-std::optional<QString> CritereJournaux(const QString& critere, const QString& champ, Requete& r, QString* erreur)
+std::optional<QString> CritereJournaux(
+    const QString& critere, const QString& champ, Requete& r, QString* erreur, int longueur)
 {
     const auto refuse = [&](const QString& motif) -> std::optional<QString> {
         if (erreur) *erreur = motif;
         return std::nullopt;
     };
-    const QString texte = NormaliseCritere(critere);
+    QString texte = NormaliseCritere(critere);
     if (texte == QLatin1String("Tout")) return QString();
+    // Journal codes are letters, digits and blanks; the rest is the grammar's own.
+    for (const QChar c : texte)
+        if (!c.isLetterOrNumber() && !QStringLiteral(" _,->*?#[]!").contains(c))
+            return refuse(QStringLiteral("!#Le caractère '") + c
+                + QStringLiteral("' n'est pas permis dans un code journal."));
+    editions::ControleCritereOptions options;
+    options.longueur = longueur;
+    const QString message = editions::VerifieCritere(texte, options);
+    if (!message.isEmpty()) return refuse(message);
     QStringList conditions;
-    const QStringList elements = texte.split(QLatin1Char(','));
-    for (const QString& brut : elements) {
-        const QString e = brut.trimmed();
-        if (e.isEmpty()) return refuse(QStringLiteral("!#Le critère contient un élément vide."));
-        for (const QChar c : e)
-            if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('*') && c != QLatin1Char('_')
-                && c != QLatin1Char(' '))
-                return refuse(QStringLiteral("!#Le caractère '") + c + QStringLiteral("' n'est pas permis dans un code journal."));
-        const int tiret = e.indexOf(QLatin1Char('-'));
-        if (tiret >= 0) {
-            QString de = e.left(tiret).trimmed(), a = e.mid(tiret + 1).trimmed();
-            if (de.isEmpty() || a.isEmpty() || a.contains(QLatin1Char('-')) || de.contains(QLatin1Char('*'))
-                || a.contains(QLatin1Char('*')))
-                return refuse(QStringLiteral("!#L'intervalle '") + e + QStringLiteral("' est incomplet."));
-            if (de > a) std::swap(de, a);
-            conditions << champ + QStringLiteral(" BETWEEN ") + r.texte(de) + QStringLiteral(" AND ") + r.texte(a);
-        } else if (e.endsWith(QLatin1Char('*'))) {
-            const QString prefixe = e.chopped(1);
-            if (prefixe.contains(QLatin1Char('*')))
-                return refuse(QStringLiteral("!#Le caractère '*' ne peut être qu'en fin de code."));
-            if (prefixe.isEmpty()) return QString();
-            conditions << champ + QStringLiteral(" LIKE ") + r.texte(prefixe + QLatin1Char('*'));
-        } else {
-            if (e.contains(QLatin1Char('*')))
-                return refuse(QStringLiteral("!#Le caractère '*' ne peut être qu'en fin de code."));
-            conditions << champ + QStringLiteral(" = ") + r.texte(e);
-        }
+    for (const editions::ElementCritere& e : editions::ElementsCritere(texte)) {
+        if (e.plage)
+            conditions << champ + QStringLiteral(" BETWEEN ") + r.texte(e.debut) + QStringLiteral(" AND ")
+                    + r.texte(e.fin);
+        else if (e.motif)
+            conditions << champ + QStringLiteral(" LIKE ") + r.texte(e.debut);
+        else
+            conditions << champ + QStringLiteral(" = ") + r.texte(e.debut);
     }
+    if (conditions.isEmpty()) return QString();
     return QStringLiteral("(") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(")");
 }
 

@@ -43,12 +43,14 @@ private:
     QStringList m_declarations;
 };
 
-// The journal criterion: "" or "Tout" selects every journal (empty condition); codes separated
-// by ","; a range "AC-VE" (bounds in order); a prefix "A*". Codes are upper-cased and trimmed.
-// The condition on `champ` ("EcrSimple.Journal"), in parentheses, its values bound in `r`;
-// nothing when the text is not a valid criterion, with the reason in `erreur`.
+// The journal criterion in the grammar of the selection criteria (editions/criteres.h): "" or
+// "Tout" selects every journal (empty condition); codes separated by ","; a range "AC-VE" or
+// "AC>VE"; a pattern with "*" (at the end), "?", "#" or "[...]". Codes are upper-cased and
+// trimmed, each at most `longueur` characters. The condition on `champ` ("EcrSimple.Journal"),
+// in parentheses, its values bound in `r`; nothing when the text is not a valid criterion, with
+// the reason in `erreur`.
 std::optional<QString> CritereJournaux(
-    const QString& critere, const QString& champ, Requete& r, QString* erreur = nullptr);
+    const QString& critere, const QString& champ, Requete& r, QString* erreur = nullptr, int longueur = 255);
 // The criterion as the field shows it: upper case, "Tout" for an empty text.
 QString NormaliseCritere(const QString& critere);
 

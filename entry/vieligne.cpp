@@ -64,7 +64,10 @@ DecisionSortie VieLigne::sortie(const CellulesLigne& c, const SortieLigne& s) co
             d.titre = QStringLiteral("Suppression refusée");
             return d;
         }
-        return libere();
+        // A voucher of its own loses the label it was given; a model's label stays with it.
+        DecisionSortie d = libere();
+        d.videLibellePiece = !s.modeleApplique;
+        return d;
     }
     if (s.retireeParGrille) return libere();
     if (LigneVide(c, m_options)) {

@@ -37,6 +37,7 @@ struct SortieLigne
     bool modifiee = false; // a cell changed since the cursor entered the line
     bool retireeParGrille = false; // the grid is removing the line
     bool modeleEnCours = false; // an automatic voucher model is being laid into the grid
+    bool modeleApplique = false; // the voucher was made from an automatic voucher model
     // The right to delete lines, asked only when a stored line is to be deleted.
     std::function<bool()> droitSuppression;
     // Who holds the account in manual lettering (this workstation included), "" when nobody:
@@ -64,6 +65,7 @@ struct DecisionSortie
     bool effaceModification = false;
     bool quittePiece = false;
     bool libereCompte = false;
+    bool videLibellePiece = false; // the voucher's label field is emptied
 };
 
 // What the window does to write a line: a refusal ("" none) is shown under "Validation" and keeps

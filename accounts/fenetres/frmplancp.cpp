@@ -1594,6 +1594,16 @@ QString FrmPlanCp::CodeAffiche() const
     return Saisie(kCompte).Text();
 }
 
+bool FrmPlanCp::AttendPlanStandard() const
+{
+    if (!Saisie(kCompte).Text().trimmed().isEmpty()) return false;
+    for (forms::Form* f : forms::Forms())
+        if (f->Name().compare(QLatin1String("frmPcg"), Qt::CaseInsensitive) == 0 && f->Loaded()
+            && f->Visible())
+            return true;
+    return false;
+}
+
 void FrmPlanCp::RestaureCode()
 {
     qorctl::StdSais& champ = Saisie(kCompte);

@@ -89,6 +89,7 @@ public:
     bool EstActive() const override;
     void Active() override;
     void Decharge() override;
+    bool AttendPlanStandard() const override;
 
     // The lists the card opens (payment terms "LMODREG"): a chosen or created code comes back.
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& action) override;

@@ -54,19 +54,41 @@ void fermePopup(forms::Form& fenetre)
 
 } // namespace
 
+QString ChampCodePeriode::Text() const
+{
+    return m_combo ? m_combo->Text() : m_saisie ? m_saisie->Text() : QString();
+}
+
+void ChampCodePeriode::Text(const QString& texte) const
+{
+    if (m_combo)
+        m_combo->Text(texte);
+    else if (m_saisie)
+        m_saisie->Text(texte);
+}
+
+void ChampCodePeriode::Enabled(bool actif) const
+{
+    if (m_combo)
+        m_combo->Enabled(actif);
+    else if (m_saisie)
+        m_saisie->Enabled(actif);
+}
+
 void installeFenetrePeriode(FabriquePeriode fabrique)
 {
     crochetFabrique() = std::move(fabrique);
 }
 
-void EnregistrePeriode(const QString& parametres, qorctl::StdSais& debut, qorctl::StdSais* fin, forms::ComboBox* combo)
+void EnregistrePeriode(
+    const QString& parametres, qorctl::StdSais& debut, qorctl::StdSais* fin, ChampCodePeriode code)
 {
     CreeSysSaisie();
-    etatChamps()[&debut] = { &debut, fin, combo, parametres, true };
-    if (fin) etatChamps()[fin] = { fin, &debut, combo, parametres, false };
-    if (combo) {
-        combo->Enabled(false);
-        AppliquePeriode(debut, combo->Text());
+    etatChamps()[&debut] = { &debut, fin, code, parametres, true };
+    if (fin) etatChamps()[fin] = { fin, &debut, code, parametres, false };
+    if (code) {
+        code.Enabled(false);
+        AppliquePeriode(debut, code.Text());
     }
 }
 
@@ -129,7 +151,7 @@ void EffacePeriode(forms::Control& champ)
     forms::Form* active = forms::Screen::ActiveForm();
     if (forms::Screen::ActiveControl() == &champ
         || (active && active->Name().compare(QLatin1String("frmCalendrier"), Qt::CaseInsensitive) == 0))
-        e->combo->Text(QString());
+        e->combo.Text(QString());
 }
 
 void MasquePeriodes()

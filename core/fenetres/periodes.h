@@ -11,15 +11,41 @@
 #include "platform/qorctl/stdsais.h"
 
 #include <QString>
+#include <cstddef>
 #include <functional>
 
 namespace core {
+
+// The period-code field of a pair: the combo box of the edition windows or the input field of the
+// deferred entry's windows. It shows the name of the period applied; nothing when none is given.
+class ChampCodePeriode
+{
+public:
+    ChampCodePeriode() = default;
+    ChampCodePeriode(std::nullptr_t) { }
+    ChampCodePeriode(forms::ComboBox* combo)
+        : m_combo(combo)
+    {
+    }
+    ChampCodePeriode(qorctl::StdSais* saisie)
+        : m_saisie(saisie)
+    {
+    }
+    explicit operator bool() const { return m_combo || m_saisie; }
+    QString Text() const;
+    void Text(const QString& texte) const;
+    void Enabled(bool actif) const;
+
+private:
+    forms::ComboBox* m_combo = nullptr;
+    qorctl::StdSais* m_saisie = nullptr;
+};
 
 struct EnregistrementPeriode
 {
     qorctl::StdSais* champ = nullptr;
     qorctl::StdSais* paire = nullptr;
-    forms::ComboBox* combo = nullptr;
+    ChampCodePeriode combo;
     QString parametres;
     bool estDebut = true; // the start field of its pair
 };
@@ -29,9 +55,9 @@ using FabriquePeriode = std::function<forms::Form*(EnregistrementPeriode& champ)
 void installeFenetrePeriode(FabriquePeriode fabrique); // nullptr: none again
 
 // Registers the start field (its pair: the end field) and, when given, the end field; makes sure
-// SysSaisie exists; a combo given is disabled and its text applied to the start field.
+// SysSaisie exists; a period-code field given is disabled and its text applied to the pair.
 void EnregistrePeriode(const QString& parametres, qorctl::StdSais& debut, qorctl::StdSais* fin = nullptr,
-    forms::ComboBox* combo = nullptr);
+    ChampCodePeriode code = {});
 // The registration of a field; nullptr when it has none.
 EnregistrementPeriode* ChampPeriodeEnregistre(const forms::Control& champ);
 // Opens the pop-up for the window's active field, or closes the one open.
@@ -40,8 +66,8 @@ void BasculePeriode(forms::Form& fenetre);
 void FermePeriode(forms::Form& fenetre);
 // From the window's unload: its pop-up and its registrations go.
 void LiberePeriodes(forms::Form& fenetre);
-// A registered field's content changed: its combo is emptied when the field is the active control
-// (or the calendar is the active window).
+// A registered field's content changed: its period-code field is emptied when the field is the
+// active control (or the calendar is the active window).
 void EffacePeriode(forms::Control& champ);
 // While the main window is minimised, the pop-ups are hidden.
 void MasquePeriodes();

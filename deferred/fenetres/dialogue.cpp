@@ -1,16 +1,18 @@
 #include "deferred/fenetres/dialogue.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/periodes.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
+#include "deferred/requete.h"
+#include "editions/criteres.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
-#include "deferred/requete.h"
 #include "session/listes.h"
 
 namespace deferred {
@@ -25,6 +27,7 @@ void DialogueDiffere::Form_Activate()
 void DialogueDiffere::Form_Deactivate()
 {
     core::AfficheStatut(QString());
+    core::FermePeriode(*this);
 }
 
 void DialogueDiffere::Form_KeyDown(int& KeyCode, int Shift)
@@ -62,22 +65,20 @@ void DialogueDiffere::Form_QueryUnload(int& Cancel, int UnloadMode)
     Bouton_Click(0);
 }
 
-void AjouteJournalChoisi(lists::Liste& liste, const QString& typeListe, int indexBouton, qorctl::StdSais& champ)
+void PrendJournauxChoisis(
+    lists::Liste& liste, const QString& typeListe, int indexBouton, qorctl::StdSais& champ)
 {
     if (typeListe.toUpper() != QLatin1String("LJOURN") || indexBouton != session::ActionChoixListe) return;
-    const vb::Variant id = liste.GetID();
+    const QString choix = editions::ListeSelection(liste);
     liste.Ferme();
-    if (id.isNull() || id.isEmpty()) return;
-    const QString code = vb::CStr(id).trimmed();
-    const QString avant = NormaliseCritere(champ.Text());
-    champ.Text(avant == QLatin1String("Tout") ? code : avant + QLatin1Char(',') + code);
+    champ.Text(choix);
 }
 
-bool ControleCritereJournaux(qorctl::StdSais& champ)
+bool ControleCritereJournaux(qorctl::StdSais& champ, int longueur)
 {
     Requete r;
     QString erreur;
-    if (!CritereJournaux(champ.Text(), QStringLiteral("EcrSimple.Journal"), r, &erreur)) {
+    if (!CritereJournaux(champ.Text(), QStringLiteral("EcrSimple.Journal"), r, &erreur, longueur)) {
         core::MsgBoite(erreur, QStringLiteral("Critère"));
         champ.GardeFocus();
         core::DonneFocus(champ);
@@ -85,6 +86,23 @@ bool ControleCritereJournaux(qorctl::StdSais& champ)
     }
     champ.Text(NormaliseCritere(champ.Text()));
     return true;
+}
+
+void EnregistreDates(qorctl::StdSais& du, qorctl::StdSais& au, qorctl::StdSais& periode)
+{
+    core::EnregistrePeriode(QStringLiteral("JMA"), du, &au, &periode);
+    for (qorctl::StdSais* date : { &du, &au }) {
+        const auto change = date->Change;
+        date->Change = [date, change] {
+            if (change) change();
+            core::EffacePeriode(*date);
+        };
+        const auto sortie = date->Sortie;
+        date->Sortie = [date, sortie] {
+            if (sortie) sortie();
+            core::FermePeriode(date->Parent());
+        };
+    }
 }
 
 void ouvreDialogue(forms::Form& f)

@@ -37,13 +37,21 @@ protected:
     }
 };
 
-// The journal picked in the journal list ("LJOURN", the choose action) joins those the criterion
-// field already names ("Tout" gives way to it); other lists and actions are left alone.
-void AjouteJournalChoisi(lists::Liste& liste, const QString& typeListe, int indexBouton, qorctl::StdSais& champ);
+// The journals picked in the journal list ("LJOURN", the choose action) become the criterion
+// field's text, joined by "," (the current row's when none is marked); other lists and actions are
+// left alone.
+void PrendJournauxChoisis(
+    lists::Liste& liste, const QString& typeListe, int indexBouton, qorctl::StdSais& champ);
 
 // A journal criterion field left: an invalid criterion is said ("Critère") and the focus kept in
-// the field (false); a valid one is shown normalised.
-bool ControleCritereJournaux(qorctl::StdSais& champ);
+// the field (false); a valid one is shown normalised. `longueur`: the most characters of a code.
+bool ControleCritereJournaux(qorctl::StdSais& champ, int longueur);
+
+// The two dates of a window registered with the period pop-up with their period-code field, which
+// shows the period chosen: F4 on a date opens or closes the pop-up (core::BasculePeriode), a date
+// typed empties the period field, the pop-up closes when the window loses the focus and goes with
+// it (core::LiberePeriodes at unload).
+void EnregistreDates(qorctl::StdSais& du, qorctl::StdSais& au, qorctl::StdSais& periode);
 
 // Centres a loaded window and opens it as a child of the active window in the window chain.
 void ouvreDialogue(forms::Form& f);

@@ -2,6 +2,7 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/periodes.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/gereerreur.h"
@@ -43,20 +44,16 @@ FrmEditSimple::FrmEditSimple()
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
         if (Index == ChampDu || Index == ChampAu) {
-            session::PopupCalendrier(Name(), Saisie(Index).Name(), Index);
+            core::BasculePeriode(*this);
         } else if (Index == ChampJournaux) {
-            lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, ConditionTypeJournaux(TypeEdition));
+            // Several journals are picked at once.
+            lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), false, ConditionTypeJournaux(TypeEdition));
         }
     });
     Saisie.lie(&forms::Control::GotFocus, [](int Index) {
         core::AfficheStatut(Index == ChampDu || Index == ChampAu ? QStringLiteral("F4 : Calendrier, Périodes prédefinies")
                 : Index == ChampJournaux                      ? QStringLiteral("F4 : Sélection Journaux")
                                                               : QString());
-    });
-    Saisie.lie(&qorctl::StdSais::Change, [this](int Index) {
-        // A date typed is no longer the named period.
-        if ((Index == ChampDu || Index == ChampAu) && forms::Screen::ActiveControl() == &Saisie(Index))
-            Saisie(ChampPeriode).Text(QString());
     });
 }
 
@@ -156,6 +153,7 @@ void FrmEditSimple::Form_Load()
     Saisie(ChampPeriode).Text(QStringLiteral("Exercices N et N+1"));
     Saisie(ChampDu).Text(jjmmaa(core::dossier().DateDebutN));
     Saisie(ChampAu).Text(jjmmaa(core::dossier().DateFinN1));
+    EnregistreDates(Saisie(ChampDu), Saisie(ChampAu), Saisie(ChampPeriode));
     if (Saisie(ChampJournaux).Text().trimmed().isEmpty()) Saisie(ChampJournaux).Text(QStringLiteral("Tout"));
     lstParam.BackColor(fondListe());
     core::RestaurePositionFiche(*this);
@@ -180,8 +178,7 @@ std::optional<QString> FrmEditSimple::CreeRequete() const
 
 void FrmEditSimple::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
 {
-    // The journal chosen joins those already named.
-    AjouteJournalChoisi(liste, typeListe, indexBouton, Saisie(ChampJournaux));
+    PrendJournauxChoisis(liste, typeListe, indexBouton, Saisie(ChampJournaux));
 }
 
 void FrmEditSimple::Saisie_Sortie(int Index)
@@ -193,7 +190,7 @@ void FrmEditSimple::Saisie_Sortie(int Index)
         if (saisieRefusee(champ)) return;
         if (Index != ChampJournaux) return;
         if (champ.Text().trimmed().isEmpty()) champ.Text(QStringLiteral("Tout"));
-        ControleCritereJournaux(champ);
+        ControleCritereJournaux(champ, 5);
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) forms::Unload(*this);
     }
@@ -244,6 +241,7 @@ bool FrmEditSimple::toucheFenetre(int& KeyCode, int Shift)
 
 void FrmEditSimple::Form_Unload(int&)
 {
+    core::LiberePeriodes(*this);
     editions::VideFiltre(m_param);
     core::MemorisePositionFiche(*this);
     core::AfficheStatut(QString());

@@ -190,8 +190,7 @@ void FrmReimpute::Form_Load()
     Saisie(ChampDu).Text(aujourdhui);
     Saisie(ChampAu).Text(aujourdhui);
     Saisie(ChampPeriode).Text(QStringLiteral("Exercices N et N+1"));
-    // The two dates share the period pop-up (F4).
-    core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampDu), &Saisie(ChampAu));
+    EnregistreDates(Saisie(ChampDu), Saisie(ChampAu), Saisie(ChampPeriode));
     m_criteres = std::make_unique<editions::FenetreCriteresForm>(*this, &Bouton(4));
     m_param.FormParent = m_criteres.get();
     m_param.Titre = Caption();
@@ -266,8 +265,6 @@ void FrmReimpute::Saisie_Sortie(int Index)
             }
         } else if (Index == ChampProvenance) {
             info(5).Visible(champ.Text().trimmed().toUpper() != QLatin1String("E"));
-        } else if ((Index == ChampDu || Index == ChampAu) && champ.Text() != champ.ValeurGotFocus()) {
-            Saisie(ChampPeriode).Text(QString());
         }
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) forms::Unload(*this);
@@ -349,12 +346,6 @@ bool FrmReimpute::toucheFenetre(int& KeyCode, int)
     }
     core::ecran().Bip();
     return true;
-}
-
-void FrmReimpute::Form_Deactivate()
-{
-    DialogueDiffere::Form_Deactivate();
-    core::FermePeriode(*this);
 }
 
 void FrmReimpute::Form_Unload(int&)

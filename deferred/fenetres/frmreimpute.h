@@ -49,7 +49,6 @@ public:
 protected:
     void Construit() override;
     void Form_Load() override;
-    void Form_Deactivate() override;
     void Form_Unload(int& Cancel) override;
     bool toucheFenetre(int& KeyCode, int Shift) override;
 

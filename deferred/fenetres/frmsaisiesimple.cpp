@@ -1,5 +1,6 @@
 #include "deferred/fenetres/frmsaisiesimple.h"
 
+#include "accounts/controledevise.h"
 #include "company/preferences.h"
 #include "core/devises.h"
 #include "core/divers.h"
@@ -50,6 +51,7 @@ namespace {
     constexpr int kLargeurPopup = 450 + 950 + 2000;
     constexpr int kHauteurLignePopup = 16 * 15;
     constexpr int kMargePopup = 25 * 15;
+    constexpr int kToucheF7 = forms::vbKeyF2 + 5;
     // A column as the window describes it to the grid. Widths in pixels, or, negative, in letters
     // "A" of the window's font; the complement's width in letters, 0 when the grid chooses.
     struct DefColonne
@@ -342,6 +344,25 @@ void FrmSaisieSimple::Saisie1_Recherche()
     } else if (id == DEVISE) {
         lists::ChoixDansVue(*this, QStringLiteral("LDEVISEENT"), true);
     }
+}
+
+// F7 in a cell: the card of the account or automatic label typed there; what the card shows when
+// it closes goes into the cell. Other columns have no card.
+void FrmSaisieSimple::Saisie1_Fiche()
+{
+    const QString id = m_grille->Curcol();
+    const QString liste = estCompte(id) ? QStringLiteral("LPC")
+        : id == LIBMANU                 ? QStringLiteral("LLIBAUTO")
+                                        : QString();
+    if (liste.isEmpty()) {
+        core::ecran().Bip();
+        return;
+    }
+    const QString code = session::OuvreFicheListe(liste, Saisie1.Text().trimmed()).trimmed();
+    if (code.isEmpty() || !m_grille) return;
+    m_grille->Donnee(id, code);
+    if (estCompte(id)) m_grille->Donnee(designation(id), NomCompte(code));
+    m_grille->Refresh();
 }
 
 // A blank typed after the code of an automatic label (up to 3 characters on the purchase and
@@ -693,15 +714,38 @@ void FrmSaisieSimple::CelluleGotFocus(const QString&)
                 const double ht = MontantHtPropose(lignes(), n, TauxTva(l.CompteTva), core::dossier().NbDecimalesDossier);
                 if (ht > 0) m_grille->Donnee(SOLDEAV, vb::Variant(ht));
             }
+        } else if (id == LIBMANU) {
+            statut = premiere
+                ? QString()
+                : QStringLiteral(
+                    "Ctrl+L : Copie Compte ligne précédente ; Ctrl + D : Copie Désignation Compte");
         } else if (id != DEVISE) {
             statut = premiere ? QString() : QStringLiteral("Ctrl+L : Copie donnée de la ligne précédente");
         }
         if (!estCompte(id) && pref("SIMP01") == QLatin1String("O")) masquePopup();
+        // A proposed reference or amount is typed over at once.
+        if ((id == REF && !premiere) || ((id == SOLDETVA || id == SOLDEAV) && m_face != Face::Tresorerie)) {
+            Saisie1.SelStart(0);
+            Saisie1.SelLength(static_cast<int>(Saisie1.texteVisible().size()));
+        }
         core::AfficheStatut(statut);
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (CellGF)"));
         m_grille->ErrScroll(-1);
     }
+}
+
+// The line's currency must have a rate at its date (a linked line's date is its head's); the
+// currencies window may be offered to give it one. True when there is one, or nothing to check.
+bool FrmSaisieSimple::coursDevise(int n)
+{
+    const QList<LigneSimple> toutes = lignes();
+    if (n < 1 || n > toutes.size()) return true;
+    const LigneSimple& l = toutes.at(n - 1);
+    const QString devise = texte(m_grille->DonneeL(n, DEVISE)).trimmed().toUpper();
+    const vb::Variant date = m_face == Face::Tresorerie ? l.Date : toutes.at(TeteDe(toutes, n) - 1).Date;
+    if (devise.isEmpty() || core::EstVide(date)) return true;
+    return accounts::InitIdSaisi(devise, date, true, true);
 }
 
 int FrmSaisieSimple::CelluleLostFocus(const QString&)
@@ -739,6 +783,20 @@ int FrmSaisieSimple::CelluleLostFocus(const QString&)
                 m_grille->Donnee(LIBMANU, nom);
             }
         }
+        // Leaving for "&Quitter" asks no more of the line: the window asks whether to store it.
+        if (forms::Screen::ActiveControl() == &Bouton(0)) {
+            afficheCumuls();
+            return -1;
+        }
+        if (id == SOLDE && m_face != Face::Tresorerie) {
+            const LigneSimple l = ligne(m_grille->CurLig());
+            if (l.LigneLiee == 0 && !l.Compte.isEmpty() && l.Montant == 0) {
+                core::MsgBoite(
+                    QStringLiteral("!#Ce montant est obligatoire."), QStringLiteral("Saisie Montant TTC"));
+                return 0;
+            }
+        }
+        if ((id == DEVISE || id == DATE) && !coursDevise(m_grille->CurLig())) return 0;
         afficheCumuls();
         return -1;
     } catch (const vb::Erreur&) {
@@ -1074,9 +1132,16 @@ void FrmSaisieSimple::boutonNote()
 bool FrmSaisieSimple::toucheFenetre(int& KeyCode, int Shift)
 {
     const bool ctrl = Shift & forms::vbCtrlMask;
-    if (KeyCode == forms::vbKeyF2 + 5 && forms::Screen::ActiveControl() == &Saisie(0)) {
-        const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(0).Text().trimmed());
-        if (!code.isEmpty()) Saisie(0).Text(code);
+    if (KeyCode == kToucheF7) {
+        if (forms::Screen::ActiveControl() == &Saisie(0)) {
+            const QString code
+                = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(0).Text().trimmed());
+            if (!code.isEmpty()) Saisie(0).Text(code);
+        } else if (m_actif && m_grille && forms::Screen::ActiveControl() == &Saisie1) {
+            Saisie1_Fiche();
+        } else {
+            core::ecran().Bip();
+        }
         return true;
     }
     if (!m_actif || !m_grille) return false;

@@ -81,6 +81,7 @@ private:
     void Saisie_Sortie(int Index);
     void Saisie1_KeyPress(int& KeyAscii);
     void Saisie1_Recherche();
+    void Saisie1_Fiche();
     // Builds the pop-up from the journal's preset accounts (construit) or places it at the account
     // cell of column `id`, with the accounts of that column only.
     void AfficheGrid(bool construit, const QString& id = QString());
@@ -93,6 +94,7 @@ private:
     void ecritLigne(int n, const LigneSimple& l);
     LigneSimple ligne(int n) const;
     bool ligneVide(int n) const;
+    bool coursDevise(int n);
     void afficheCumuls();
     void recalculSoldes();
     void styleEntete(int n);

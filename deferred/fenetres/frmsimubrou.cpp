@@ -2,6 +2,7 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/periodes.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -161,6 +162,7 @@ void FrmSimubrou::Form_Load()
     Saisie(ChampPeriode).Text(QStringLiteral("Exercices N et N+1"));
     Saisie(ChampDu).Text(jjmmaa(core::dossier().DateDebutExercices));
     Saisie(ChampAu).Text(jjmmaa(core::dossier().DateFinExercices));
+    EnregistreDates(Saisie(ChampDu), Saisie(ChampAu), Saisie(ChampPeriode));
 }
 
 void FrmSimubrou::Saisie_GotFocus(int Index)
@@ -173,7 +175,8 @@ void FrmSimubrou::Saisie_GotFocus(int Index)
 void FrmSimubrou::Saisie_Recherche(int Index)
 {
     if (Index == ChampJournal) lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true);
-    else if (Index == ChampDu || Index == ChampAu) session::PopupCalendrier(Name(), Saisie(Index).Name(), Index);
+    else if (Index == ChampDu || Index == ChampAu)
+        core::BasculePeriode(*this);
     else core::ecran().Bip();
 }
 
@@ -238,8 +241,6 @@ void FrmSimubrou::Saisie_Sortie(int Index)
                 return;
             }
             Info(0).Caption(nom);
-        } else if ((Index == ChampDu || Index == ChampAu) && champ.Text() != champ.ValeurGotFocus()) {
-            Saisie(ChampPeriode).Text(QString());
         }
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) forms::Unload(*this);
@@ -287,6 +288,7 @@ bool FrmSimubrou::toucheFenetre(int& KeyCode, int)
 
 void FrmSimubrou::Form_Unload(int&)
 {
+    core::LiberePeriodes(*this);
     TypeOpe = 0;
     core::AfficheStatut(QString());
     core::FermeFenetre(*this);

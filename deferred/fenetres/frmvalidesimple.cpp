@@ -37,7 +37,8 @@ FrmValideSimple::FrmValideSimple()
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int, int) {
-        lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, QStringLiteral("Type = 'A' OR Type = 'V' OR Type = 'T'"));
+        lists::ChoixDansVue(
+            *this, QStringLiteral("LJOURN"), false, QStringLiteral("Type = 'A' OR Type = 'V' OR Type = 'T'"));
     });
     Saisie.lie(&forms::Control::GotFocus, [](int) { core::AfficheStatut(QStringLiteral("F4 : Sélection Journaux")); });
 }
@@ -133,7 +134,7 @@ void FrmValideSimple::Form_Load()
 void FrmValideSimple::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
 {
     // The journal chosen joins those already named.
-    AjouteJournalChoisi(liste, typeListe, indexBouton, Saisie(0));
+    PrendJournauxChoisis(liste, typeListe, indexBouton, Saisie(0));
 }
 
 void FrmValideSimple::Saisie_Sortie(int Index)
@@ -144,7 +145,7 @@ void FrmValideSimple::Saisie_Sortie(int Index)
         qorctl::StdSais& champ = Saisie(Index);
         if (saisieRefusee(champ)) return;
         if (champ.Text().trimmed().isEmpty()) return;
-        ControleCritereJournaux(champ);
+        ControleCritereJournaux(champ, 8);
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) forms::Unload(*this);
     }

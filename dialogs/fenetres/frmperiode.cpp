@@ -61,7 +61,7 @@ void FrmPeriode::Affiche(const core::EnregistrementPeriode& e)
     m_proprietaire = e.champ ? &e.champ->Parent() : nullptr;
     Load(*this);
     remplit();
-    const QString choisi = m_combo ? m_combo->Text().trimmed() : QString();
+    const QString choisi = m_combo.Text().trimmed();
     lstParam.ListIndex(0);
     for (int i = 1; i < lstParam.ListCount(); ++i)
         if (!choisi.isEmpty() && lstParam.List(i).trimmed().compare(choisi, Qt::CaseInsensitive) == 0) lstParam.ListIndex(i);
@@ -137,7 +137,7 @@ void FrmPeriode::ChoisitPeriode()
             premier->Text(TexteDateChamp(dates.debut, format));
             second->Text(TexteDateChamp(dates.fin, format));
         }
-        if (m_combo) m_combo->Text(lstParam.List(i));
+        m_combo.Text(lstParam.List(i));
     }
     rendFocus();
     Unload(*this);
@@ -195,7 +195,7 @@ void FrmPeriode::ExecuteActionPeriode(int action)
                 QStringLiteral("Suppression"), QStringLiteral("&Oui;+-&Non"))
             != 1)
             return;
-        if (m_combo && m_combo->Text() == nom) m_combo->Text(QString());
+        if (m_combo && m_combo.Text() == nom) m_combo.Text(QString());
         SupprimePeriodeNommee(m_groupe, ordre);
         lstParam.RemoveItem(index);
         lstParam.ListIndex(index - 1);
@@ -265,7 +265,7 @@ void FrmPeriode::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     m_du = m_au = nullptr;
-    m_combo = nullptr;
+    m_combo = {};
     m_proprietaire = nullptr;
 }
 

@@ -42,7 +42,7 @@ private:
 
     qorctl::StdSais* m_du = nullptr; // the start field of the pair (as registered)
     qorctl::StdSais* m_au = nullptr;
-    forms::ComboBox* m_combo = nullptr;
+    core::ChampCodePeriode m_combo;
     forms::Form* m_proprietaire = nullptr;
     QString m_groupe;
 };

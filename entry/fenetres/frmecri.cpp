@@ -1080,6 +1080,7 @@ bool frmEcri::LigneLostFocus(const QString& nomScroll)
         s.modifiee = m_cellules->ligneModifiee;
         s.retireeParGrille = m_grille->Cause() == 2;
         s.modeleEnCours = m_cellules->applique;
+        s.modeleApplique = !m_saisie.etat().codeModele.isEmpty();
         s.droitSuppression = [] { return session::OptionDisponible(OptionPieceSupprimee); };
         s.lettrageEnCours = [](const QString& compte) {
             return session::TacheEnConflit({ QString::number(OptionCompteLettre) + u'=' + compte });
@@ -1108,6 +1109,7 @@ bool frmEcri::LigneLostFocus(const QString& nomScroll)
         if (d.effaceModification) m_cellules->ligneModifiee = false;
         if (d.action == ActionLigne::Enregistre) demandeSortieForcee(ligne, !stockee, vers);
         if (d.quittePiece && !QuittePiece(SortieBande)) return false;
+        if (d.videLibellePiece) Saisie(ChampLibelle).Text(QString());
         if (d.libereCompte) m_cellules->LibereCompteReserve();
         return true;
     } catch (const vb::Erreur&) {

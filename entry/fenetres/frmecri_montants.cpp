@@ -91,7 +91,8 @@ std::optional<LigneModele> frmEcri::ligneModele(int ligne)
 void frmEcri::PieceAuto(const QString& code)
 {
     if (!m_grille || !m_cellules) return;
-    montants().PieceAuto(code);
+    // The voucher is the model's from now on: its label stays when a line goes (F10).
+    if (montants().PieceAuto(code)) m_saisie.etat().codeModele = montants().dernierModele();
 }
 
 // The counter-value panel: every error is passed over, the panel is only a help.

@@ -39,6 +39,7 @@ public:
     }
     QString CodeAffiche() const override { return code; }
     void RestaureCode() override { ++restaurations; }
+    bool AttendPlanStandard() const override { return planStandard; }
     bool EstActive() const override { return active; }
     void Active() override
     {
@@ -58,6 +59,7 @@ public:
     accounts::HoteFiche* hote = nullptr;
     bool charge = true;
     bool active = true;
+    bool planStandard = false; // the standard chart open over a card without number
     QString code;
     std::function<QString()> codeDeHote;
     QList<int> modes;

@@ -110,6 +110,36 @@ TEST_F(Controleurs, LaFicheSuitLaListeEnReservantChaqueLigne)
     EXPECT_EQ(fiche.modes.size(), 2);
 }
 
+// While the standard chart is open over a card whose number is still empty, the list's moves and
+// "&Modifier" only beep: the card stays as it is and no account is reserved.
+TEST_F(Controleurs, LePlanStandardOuvertSurUneFicheSansNumeroGardeLaFiche)
+{
+    for (const char* compte : { "401000", "411000" })
+        execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('%1', 'Compte %1')")
+                    .arg(QString::fromLatin1(compte)));
+    FicheScript fiche;
+    ClsAffCompte c;
+    fiche.codeDeHote = [&] { return c.ClsDonnees().dernierIdentifiant(); };
+    ouvreComme(QStringLiteral("FrmPlanCp"), fiche);
+    auto l = liste(QStringLiteral("LPC"), QStringLiteral("PlanCp"), &c);
+    ecranFiches->etapes.push_back([&] {
+        ASSERT_EQ(c.codeReserve(), QStringLiteral("401000"));
+        fiche.planStandard = true;
+        const int bips = ecran->bips();
+        // The list calls back (-1) as its row moves.
+        l->MoveNext();
+        agit(c, *l, 3);
+        EXPECT_EQ(ecran->bips(), bips + 2);
+        EXPECT_EQ(c.codeReserve(), QStringLiteral("401000"));
+        EXPECT_EQ(fiche.modes.size(), 1) << "the card was not shown again";
+        fiche.planStandard = false;
+        agit(c, *l, lists::ActionLigneChangee);
+        EXPECT_EQ(c.codeReserve(), QStringLiteral("411000"));
+        c.indexBouton(BoutonQuitte);
+    });
+    agit(c, *l, 3);
+}
+
 TEST_F(Controleurs, SansListeLeJournalSuivantDuDernierResteSurLuiMeme)
 {
     journal(QStringLiteral("AC"));

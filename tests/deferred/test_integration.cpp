@@ -5,6 +5,7 @@
 
 #include "company/transaction.h"
 #include "deferred/integration.h"
+#include "deferred/requete.h"
 #include "platform/vb/erreur.h"
 #include "session/analytique.h"
 #include "tests/deferred/societe_differee.h"
@@ -119,6 +120,38 @@ TEST_F(Integration, UnCritereEstLuPourCeQuIlEstJamaisCommeDuSql)
     ASSERT_EQ(ecran->boites().size(), 2);
     EXPECT_TRUE(ecran->boites().at(1).texte.startsWith(QStringLiteral("Le caractère ''' n'est pas permis")))
         << ecran->boites().at(1).texte.toStdString();
+}
+
+// The journal criterion speaks the selection criteria's grammar: lists, ranges with "-" or ">",
+// patterns with "*", "?", "#" and "[...]"; a misuse is refused with its reason.
+TEST_F(Integration, LeCritereDesJournauxSuitLaSyntaxeDesCriteres)
+{
+    troisDocuments();
+    differee(QStringLiteral("BQ"), QStringLiteral("R1"), QStringLiteral("03/11/2008"),
+        QStringLiteral("411000"), 500);
+    const struct
+    {
+        const char* critere;
+        int lignes; // -1 refused
+    } cas[] = { { "Tout", 5 }, { "ac,ve", 4 }, { "AC>BQ", 3 }, { "AC-BQ", 3 }, { "A?", 2 }, { "?E", 2 },
+        { "[AB]*", 3 }, { "[!A]*", 3 }, { "A#", 0 }, { "AC,,VE", -1 }, { "A*C", -1 }, { "AC-", -1 },
+        { "BQ>AC", -1 } };
+    for (const auto& c : cas) {
+        deferred::Requete r;
+        QString erreur;
+        const std::optional<QString> condition = deferred::CritereJournaux(
+            QString::fromLatin1(c.critere), QStringLiteral("EcrSimple.Journal"), r, &erreur);
+        if (c.lignes < 0) {
+            EXPECT_FALSE(condition.has_value()) << c.critere;
+            EXPECT_FALSE(erreur.isEmpty()) << c.critere;
+            continue;
+        }
+        ASSERT_TRUE(condition.has_value()) << c.critere << ' ' << erreur.toStdString();
+        const QString where = condition->isEmpty() ? QString() : QStringLiteral(" WHERE ") + *condition;
+        EXPECT_EQ(
+            vb::CLng(r.premiereValeur(QStringLiteral("SELECT Count(*) FROM EcrSimple") + where)), c.lignes)
+            << c.critere;
+    }
 }
 
 TEST_F(Integration, RienATraiterOuJournalClotureNEcriventRien)

@@ -121,6 +121,33 @@ const CasSortie kCasSortie[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cas, SortieLigneTest, ::testing::ValuesIn(kCasSortie), vztest::NomLisible());
 
+// Leaving for "&Suppr.;F10": the voucher's label goes, unless the voucher was made from a model;
+// elsewhere the label stays.
+TEST(SortieVersSupprimerTest, LeLibelleDeLaPieceSeVideSaufSurUnePieceDeModele)
+{
+    CellulesTable c;
+    c.fixe(colonne::Numero, 12);
+    c.fixe(colonne::Compte, QStringLiteral("411000"));
+    c.fixe(colonne::Debit, 100.0);
+    OptionsSaisie options;
+    const struct
+    {
+        VersLigne vers;
+        bool modele;
+        bool vide;
+    } cas[] = { { VersLigne::SupprLigne, false, true }, { VersLigne::SupprLigne, true, false },
+        { VersLigne::Grille, false, false }, { VersLigne::Consultation, false, false } };
+    for (const auto& k : cas) {
+        SortieLigne s;
+        s.vers = k.vers;
+        s.modifiee = true;
+        s.modeleApplique = k.modele;
+        s.lettrageEnCours = [](const QString&) { return QString(); };
+        EXPECT_EQ(VieLigne(options).sortie(c, s).videLibellePiece, k.vide)
+            << static_cast<int>(k.vers) << ' ' << k.modele;
+    }
+}
+
 TEST(EnregistrementLigneTest, LEnteteEstEcritDabordPourUnePieceSansNumeroOuChangee)
 {
     CellulesTable c;

@@ -4,11 +4,20 @@
 // suspense account 471000) with a purchase journal AC and its accounts, and the windows
 // registered by name as the program registers them.
 
+#include "core/fenetres/ecranfenetres.h"
 #include "deferred/fenetres/enregistrement.h"
 #include "editions/fenetres/criteresfenetre.h"
 #include "grid/fenetres/frmscrollparam.h"
 #include "session/commandes.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
+
+// The screen of the windows, its beeps counted.
+class EcranBips : public core::EcranFenetres
+{
+public:
+    void Bip() override { ++bips; }
+    int bips = 0;
+};
 
 class SocieteFenetresDifferees : public SocieteSaisieFenetres
 {

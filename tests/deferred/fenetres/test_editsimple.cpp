@@ -1,10 +1,12 @@
 // The print window of the deferred entries: what it hands to the print engine, and what it
 // says when nothing is selected.
 
-#include "deferred/fenetres/frmeditsimple.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/valeurs.h"
+#include "deferred/fenetres/frmeditsimple.h"
+#include "dialogs/fenetres/frmperiode.h"
+#include "dialogs/periodeformule.h"
 #include "print/impression.h"
 #include "tests/deferred/fenetres/societe_fenetres_differees.h"
 
@@ -115,5 +117,33 @@ TEST_F(EditionDifferee, RienDAutreQueHorsPeriodeNImprimeRienEtLeDit)
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     EXPECT_EQ(pilote->messages().boites().at(0).texte,
         QStringLiteral("Aucune donnée correspondant aux\ncritères sélectionnés n'a été trouvée."));
+    pilote->clique(f.Bouton(0));
+}
+
+// F4 on a date opens the period pop-up of the pair: a named period chosen there fills both dates
+// and its name shows in the period field, which the user does not type in.
+TEST_F(EditionDifferee, LaPeriodeChoisieRemplitLesDeuxDatesEtSeNommeDansLeChampPeriode)
+{
+    dialogs::installePeriodes();
+    ASSERT_EQ(dialogs::EnregistrePeriodeNommee(
+                  QStringLiteral("JMA"), 0, QStringLiteral("Mois en cours"), QStringLiteral("MOIS,C")),
+        1);
+    auto& f = ouvre<deferred::FrmEditSimple>(QStringLiteral("FrmEditSimple"), { 0 });
+    qorctl::StdSais& periode = f.Saisie(deferred::FrmEditSimple::ChampPeriode);
+    EXPECT_FALSE(periode.Enabled());
+    pilote->focus(f.Saisie(deferred::FrmEditSimple::ChampDu));
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    auto* popup = dynamic_cast<dialogs::FrmPeriode*>(forms::Pilote::fenetre(QStringLiteral("FrmPeriode")));
+    ASSERT_NE(popup, nullptr) << "F4 opens the period pop-up, not the calendar alone";
+    ASSERT_EQ(popup->lstParam.ListCount(), 2);
+    EXPECT_EQ(popup->lstParam.List(1), QStringLiteral("Mois en cours"));
+    popup->lstParam.ListIndex(1);
+    popup->ChoisitPeriode();
+    forms::DoEvents();
+    EXPECT_EQ(f.Saisie(deferred::FrmEditSimple::ChampDu).Text(), QStringLiteral("01/03/08"));
+    EXPECT_EQ(f.Saisie(deferred::FrmEditSimple::ChampAu).Text(), QStringLiteral("31/03/08"));
+    EXPECT_EQ(periode.Text(), QStringLiteral("Mois en cours"));
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
     pilote->clique(f.Bouton(0));
 }

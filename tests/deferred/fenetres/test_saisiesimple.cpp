@@ -2,11 +2,14 @@
 // journal chosen, documents typed over a head and its linked lines, the totals, storing.
 
 #include "company/preferences.h"
+#include "core/statut.h"
 #include "core/valeurs.h"
 #include "deferred/fenetres/frmsaisiesimple.h"
 #include "dialogs/fenetres/frmmemo.h"
-#include "tests/support/popup.h"
+#include "lists/fenetres/ouverture.h"
+#include "lists/proprietaires.h"
 #include "tests/deferred/fenetres/societe_fenetres_differees.h"
+#include "tests/support/popup.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +297,145 @@ TEST_F(FenetreSaisieDifferee, F4SurLeCompteTtcListeLesComptesDuFiltreDuJournal)
     forms::DoEvents();
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
     EXPECT_EQ(vb::CStr(f.grille().DonneeL(f.grille().CurLig(), QStringLiteral("COMPTE"))), QStringLiteral("401000"));
+}
+
+// A card of a list code as the deferred entry reaches it through F7: it notes the code it was
+// asked for and "saves" the code it was made with.
+class FicheRendue : public lists::FicheDeListe
+{
+public:
+    FicheRendue(QStringList& demandes, QString rendu)
+        : m_demandes(demandes)
+        , m_rendu(std::move(rendu))
+    {
+    }
+    QString FenetreFiche() const override { return QStringLiteral("frmFicheDiffereeTest"); }
+    bool ChargeFiche(const QString& code, int) override
+    {
+        m_demandes << code;
+        return true;
+    }
+    void MontreFiche(const QString&) override { }
+    QString CodeMontre() const override { return m_rendu; }
+
+private:
+    QStringList& m_demandes;
+    QString m_rendu;
+};
+
+// F7 in an account cell opens the card of the account typed and the card's account comes back in
+// the cell with its name; in the label the automatic label's card; elsewhere a beep.
+TEST_F(FenetreSaisieDifferee, F7DansUneCelluleOuvreLaFicheDuCodeTape)
+{
+    lists::installeListes();
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('401100', 'Fournisseur Martin')"));
+    QStringList demandes;
+    session::EnregistreOuvreur(QStringLiteral("frmFicheDiffereeTest"), [](const QVariantList&) {});
+    lists::EnregistreFiche(QStringLiteral("LPC"),
+        [&demandes] { return std::make_unique<FicheRendue>(demandes, QStringLiteral("401100")); });
+    lists::EnregistreFiche(QStringLiteral("LLIBAUTO"),
+        [&demandes] { return std::make_unique<FicheRendue>(demandes, QStringLiteral("FAC")); });
+    EcranBips ecran;
+    core::ServicesEcran* avant = core::installeEcran(&ecran);
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    tape(f, QStringLiteral("REF"), QStringLiteral("FA1"));
+    pilote->touche(forms::vbKeyF2 + 5);
+    EXPECT_EQ(ecran.bips, 1) << "the reference has no card";
+    tape(f, QStringLiteral("LIBMANU"), QStringLiteral("FA"));
+    pilote->touche(forms::vbKeyF2 + 5);
+    EXPECT_EQ(vb::CStr(f.grille().Donnee(QStringLiteral("LIBMANU"))), QStringLiteral("FAC"));
+    tape(f, QStringLiteral("COMPTE"), QStringLiteral("4011"));
+    pilote->touche(forms::vbKeyF2 + 5);
+    forms::DoEvents();
+    lists::RetireFiche(QStringLiteral("LPC"));
+    lists::RetireFiche(QStringLiteral("LLIBAUTO"));
+    session::RetireOuvreur(QStringLiteral("frmFicheDiffereeTest"));
+    core::installeEcran(avant);
+    EXPECT_EQ(demandes, (QStringList { QStringLiteral("FA"), QStringLiteral("4011") }));
+    EXPECT_EQ(vb::CStr(f.grille().Donnee(QStringLiteral("COMPTE"))), QStringLiteral("401100"));
+    EXPECT_EQ(vb::CStr(f.grille().Donnee(QStringLiteral("DESCOMPTE"))), QStringLiteral("Fournisseur Martin"));
+    EXPECT_EQ(ecran.bips, 1);
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+}
+
+// The main window's status label, its texts kept.
+class StatutsNotes : public core::PanneauStatut
+{
+public:
+    QString texte() const override { return textes.value(textes.size() - 1); }
+    void montre(const QString& t) override { textes << t; }
+    QStringList textes;
+};
+
+// The label of a later line says what Ctrl+L and Ctrl+D copy there.
+TEST_F(FenetreSaisieDifferee, LeLibelleDUneLigneSuivanteAnnonceCtrlLEtCtrlD)
+{
+    StatutsNotes statuts;
+    core::installePanneauStatut(&statuts);
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    facture(f, QStringLiteral("FA5"), QStringLiteral("120"), QStringLiteral("100"));
+    ASSERT_EQ(f.grille().CurLig(), 2);
+    tape(f, QStringLiteral("LIBMANU"), QStringLiteral("Farine"));
+    const QString texte = core::TexteStatut();
+    core::installePanneauStatut(nullptr);
+    EXPECT_EQ(texte,
+        QStringLiteral("Ctrl+L : Copie Compte ligne précédente ; Ctrl + D : Copie Désignation Compte"));
+}
+
+// The VAT amount proposed on entering its cell is selected: the amount typed replaces it.
+TEST_F(FenetreSaisieDifferee, LeMontantTvaProposeEstSelectionne)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    tape(f, QStringLiteral("REF"), QStringLiteral("FA6"));
+    tape(f, QStringLiteral("COMPTE"), QStringLiteral("401000"));
+    tape(f, QStringLiteral("SOLDE"), QStringLiteral("120"));
+    tape(f, QStringLiteral("CMPTTVA"), QStringLiteral("445660"));
+    for (int i = 0; i < 5 && f.grille().Curcol() != QLatin1String("SOLDETVA"); ++i)
+        pilote->touche(forms::vbKeyReturn);
+    ASSERT_EQ(f.grille().Curcol(), QStringLiteral("SOLDETVA"));
+    ASSERT_FALSE(f.Saisie1.texteVisible().trimmed().isEmpty()) << "the VAT is proposed";
+    EXPECT_EQ(f.Saisie1.SelStart(), 0);
+    EXPECT_EQ(f.Saisie1.SelLength(), f.Saisie1.texteVisible().size());
+}
+
+// A TTC account left without its amount: the amount cell says it is required and keeps the cursor.
+TEST_F(FenetreSaisieDifferee, UnCompteTtcSansMontantEstRefuseEnQuittantLaCellule)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    tape(f, QStringLiteral("REF"), QStringLiteral("FA3"));
+    tape(f, QStringLiteral("COMPTE"), QStringLiteral("401000"));
+    tape(f, QStringLiteral("SOLDE"), QString());
+    pilote->touche(forms::vbKeyReturn);
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->messages().boites().last().texte, QStringLiteral("Ce montant est obligatoire."));
+    EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Saisie Montant TTC"));
+    EXPECT_EQ(f.grille().Curcol(), QStringLiteral("SOLDE"));
+    pilote->saisit(f.Saisie1, QStringLiteral("120"));
+    pilote->touche(forms::vbKeyReturn);
+    EXPECT_EQ(f.grille().Curcol(), QStringLiteral("CMPTTVA"));
+}
+
+// A currency without a rate at the line's date keeps the cursor in the cell it leaves: the franc
+// is no longer allowed in 2008.
+TEST_F(FenetreSaisieDifferee, UneMonnaieSansCoursALaDateDeLaLigneEstRefusee)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    tape(f, QStringLiteral("REF"), QStringLiteral("FA4"));
+    f.grille().DonneeL(1, QStringLiteral("DEVISE"), QStringLiteral("F"));
+    tape(f, QStringLiteral("DATE"), QStringLiteral("10/03/08"));
+    const auto avant = pilote->messages().boites().size();
+    pilote->touche(forms::vbKeyReturn);
+    ASSERT_GT(pilote->messages().boites().size(), avant);
+    EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Devises"));
+    EXPECT_EQ(f.grille().Curcol(), QStringLiteral("DATE"));
+    f.grille().DonneeL(1, QStringLiteral("DEVISE"), QStringLiteral("E"));
+    pilote->touche(forms::vbKeyReturn);
+    EXPECT_EQ(f.grille().Curcol(), QStringLiteral("TYPE")) << "the euro has its rate";
 }
 
 } // namespace

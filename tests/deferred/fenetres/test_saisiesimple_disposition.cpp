@@ -43,14 +43,6 @@ const Face kFaces[] = {
         "DESCMPTREC//DESCMPTDEP//DEVISE//COMMENT//" },
 };
 
-// The screen of the windows, its beeps counted.
-class EcranBips : public core::EcranFenetres
-{
-public:
-    void Bip() override { ++bips; }
-    int bips = 0;
-};
-
 class DispositionSaisieDifferee : public SocieteFenetresDifferees
 {
 protected:

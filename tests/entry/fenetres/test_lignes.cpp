@@ -132,6 +132,27 @@ TEST_F(LignesFenetre, F10RefuseLaLigneDUnCompteEnLettrageManuel)
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
 }
 
+// Leaving a line for "&Suppr.;F10" empties the voucher's label of a voucher typed by hand.
+TEST_F(LignesFenetre, F10VideLeLibelleDUnePieceSansModele)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    tape(f, colonne::Compte, QStringLiteral("411000"));
+    tape(f, colonne::Debit, QStringLiteral("50"));
+    ligneSuivante(f);
+    tape(f, colonne::Compte, QStringLiteral("706000"));
+    tape(f, colonne::Credit, QStringLiteral("50"));
+    ligneSuivante(f);
+    ASSERT_EQ(nombre(QStringLiteral("Ecritures")), 2);
+    pilote->touche(forms::vbKeyUp);
+    pilote->touche(forms::vbKeyUp);
+    ASSERT_EQ(f.grille().CurLig(), 1);
+    f.Saisie(frmEcri::ChampLibelle).Text(QStringLiteral("Vente comptoir"));
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->touche(forms::vbKeyF10);
+    forms::DoEvents();
+    EXPECT_TRUE(f.Saisie(frmEcri::ChampLibelle).Text().isEmpty());
+}
+
 // A voucher whose lines were all deleted is left through the voucher deletion: its question is
 // asked, and a voucher declared for VAT is refused and kept.
 class PieceSansLigne : public LignesFenetre

@@ -1,0 +1,241 @@
+// Journey of the deferred entry and the re-imputation, by keys alone on a fresh data folder: a
+// purchase typed in the deferred entry (its supplier chosen with F4 among the journal's accounts,
+// its complement and a note), integrated from the journals picked in the integration's list, then
+// its purchase line moved to another account over a period chosen in the dates' pop-up.
+
+#include "tests/parcours/gestes.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace parcours {
+
+namespace {
+
+    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
+
+    QString focus(Poste& poste)
+    {
+        QStringList l;
+        poste.commande(QStringLiteral("focus"), &l);
+        return l.value(0);
+    }
+
+    // Tab until that control of the window has the focus.
+    void tabulationJusqua(Poste& poste, const QString& fenetre, const QString& controle)
+    {
+        const QString cible = fenetre + u'\t' + controle;
+        for (int i = 0; i < 12 && focus(poste) != cible; ++i) {
+            ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+        }
+        ASSERT_EQ(focus(poste), cible) << poste.etat().toStdString();
+    }
+
+    // The deferred entry grid's cursor: its column, then its line.
+    QStringList curseurDiffere(Poste& poste, const QString& f)
+    {
+        const QList<QStringList> g = poste.grille(f, QStringLiteral("picture1"));
+        if (g.isEmpty() || g.last().value(0) != QLatin1String("curseur")) return {};
+        return { g.last().value(2), g.last().value(1) };
+    }
+
+    // The text of that column on the cursor's line.
+    QString celluleLue(Poste& poste, const QString& f, const QString& colonne)
+    {
+        const QList<QStringList> g = poste.grille(f, QStringLiteral("picture1"));
+        if (g.size() < 2 || g.last().value(0) != QLatin1String("curseur")) return {};
+        const int ligne = g.last().value(1).toInt();
+        return g.value(ligne).value(int(g.first().indexOf(colonne))).trimmed();
+    }
+
+    // Enter carries the cursor to that column of the line, where the value is typed over the cell.
+    void celluleDifferee(Poste& poste, const QString& f, const QString& colonne, const QString& valeur)
+    {
+        for (int i = 0; i < 20 && curseurDiffere(poste, f).value(0) != colonne; ++i) {
+            ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+        }
+        ASSERT_EQ(curseurDiffere(poste, f).value(0), colonne) << poste.etat().toStdString();
+        if (valeur.isNull()) return;
+        ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
+        ASSERT_TRUE(poste.tape(valeur));
+    }
+
+} // namespace
+
+// A newcomer types a purchase of flour in the deferred purchase entry. In the supplier's cell F4
+// drops the journal's accounts down: only suppliers' accounts (class 40), the first of them taken
+// with Home and Enter. F6 shows the line's complement, F12 keeps a note for the session, which F12
+// shows again. Stored by F2, the purchase waits in the deferred entries. The integration's F4 lists
+// the journals, two are marked with the space bar and come back joined by a comma; F2 integrates
+// the purchase into a voucher of three lines. Last, "Réimputations comptables" > "Compte": F4 on
+// the first date opens the period pop-up, where Insert defines the period "Exercice en cours"
+// (EXEN); chosen, it fills both dates and shows in the period field. The purchase line goes from
+// 601000000 to 607000000. The company file, read by another connection, holds each step.
+TEST_F(Parcours, UnAchatSaisiEnDiffereEstIntegrePuisReimputeSurUnAutreCompte)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    const QDate jour = exerciceCourant().first.addDays(14);
+    const QString date = jour.toString(QStringLiteral("dd/MM/yy"));
+
+    // The deferred purchase entry on the purchase journal.
+    const QString f = QStringLiteral("FrmSaisieSimple");
+    const QStringList differees { QStringLiteral("Quotidien"), QStringLiteral("Saisies différées") };
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), differees + QStringList { QStringLiteral("Achat") }));
+    ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
+    for (int i = 0; i < 50 && focus(*poste) != f + QStringLiteral("\tSaisie(0)") && poste->attends(f); ++i) {
+    }
+    ASSERT_TRUE(poste->tape(QStringLiteral("AC")));
+    ASSERT_TRUE(poste->attendsTexte(f, QStringLiteral("Saisie(0)"), QStringLiteral("AC")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    for (int i = 0; i < 50 && focus(*poste) != f + QStringLiteral("\tSaisie1") && poste->attends(f); ++i) { }
+    ASSERT_EQ(focus(*poste), f + QStringLiteral("\tSaisie1")) << poste->etat().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("REF"), QStringLiteral("FA10")));
+    ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("DATE"), date));
+    ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("LIBMANU"), QStringLiteral("Farine")));
+    // The supplier from the journal's accounts: the first of the list is a supplier's.
+    ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("COMPTE"), QString()));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F4}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    for (int i = 0; i < 50 && celluleLue(*poste, f, QStringLiteral("COMPTE")).isEmpty() && poste->attends(f);
+         ++i) { }
+    EXPECT_EQ(celluleLue(*poste, f, QStringLiteral("COMPTE")), QStringLiteral("401000000"))
+        << poste->etat().toStdString();
+    photographie(*poste, f, QStringLiteral("../saisie-differee/parcours-fournisseur-f4"));
+    ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("SOLDE"), QStringLiteral("119,60")));
+    ASSERT_NO_FATAL_FAILURE(
+        celluleDifferee(*poste, f, QStringLiteral("CMPTTVA"), QStringLiteral("445661000")));
+    ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("SOLDETVA"), QStringLiteral("19,60")));
+    ASSERT_NO_FATAL_FAILURE(
+        celluleDifferee(*poste, f, QStringLiteral("CMPTAV"), QStringLiteral("601000000")));
+    ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("SOLDEAV"), QStringLiteral("100")));
+
+    // F6: the line's complement; F12: the note, kept while the window stays open.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F6}")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("FrmScrollParam"))) << poste->etat().toStdString();
+    // The complement shows the line's other columns: the accounts' names, the currency.
+    const QString complement = poste->boite().texte;
+    EXPECT_TRUE(complement.contains(QStringLiteral("Fournisseurs"))) << complement.toStdString();
+    EXPECT_TRUE(complement.contains(QStringLiteral("Achats de matières premières")))
+        << complement.toStdString();
+    photographie(
+        *poste, QStringLiteral("FrmScrollParam"), QStringLiteral("../saisie-differee/parcours-complement"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmScrollParam"))) << poste->etat().toStdString();
+    const QString memo = QStringLiteral("frmMemo");
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F12}")));
+    ASSERT_TRUE(poste->attends(memo)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->tape(QStringLiteral("Relancer le meunier")));
+    photographie(*poste, memo, QStringLiteral("../saisie-differee/parcours-note"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attendsFermeture(memo)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F12}")));
+    ASSERT_TRUE(poste->attends(memo)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->texte(memo, QStringLiteral("txtMemo")), QStringLiteral("Relancer le meunier"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(memo)) << poste->etat().toStdString();
+
+    photographie(*poste, f, QStringLiteral("../saisie-differee/parcours-achat"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
+    EXPECT_EQ(
+        lignes(kBase,
+            QStringLiteral(
+                "SELECT Count(*) FROM EcrSimple WHERE Journal = 'AC' AND Reference = 'FA10' AND Compte = "
+                "'401000000' AND Montant = 119.6 AND CompteTva = '445661000' AND MontantTva = 19.6 AND "
+                "CompteHT = '601000000' AND MontantHT = 100")),
+        QStringList { QStringLiteral("1") });
+
+    // The integration of the journals picked in its list.
+    const QString v = QStringLiteral("FrmValideSimple");
+    const QString liste = QStringLiteral("frmQORListe");
+    ASSERT_TRUE(
+        poste->menu(QStringLiteral("frmMenu"), differees + QStringList { QStringLiteral("Intégration ") }));
+    ASSERT_TRUE(poste->attends(v)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tabulationJusqua(*poste, v, QStringLiteral("Saisie(0)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F4}")));
+    ASSERT_TRUE(poste->attends(liste)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->tape(QStringLiteral(" ")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral(" ")));
+    photographie(*poste, liste, QStringLiteral("../saisie-differee/parcours-journaux-marques"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attendsFermeture(liste)) << poste->etat().toStdString();
+    const QString journaux = poste->texte(v, QStringLiteral("Saisie(0)"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^AC,\\w+$")).match(journaux).hasMatch())
+        << journaux.toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const Boite question
+        = repond(*poste, QStringLiteral("intégration écritures différées"), QStringLiteral("Oui"));
+    EXPECT_EQ(question.texte.section(u'\n', 0, 0), QStringLiteral("Voulez-vous intégrer ces écritures ?"));
+    ASSERT_TRUE(poste->attendsTexte(v, QStringLiteral("Texte1(0)"), QStringLiteral("1")))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(v)) << poste->etat().toStdString();
+    EXPECT_EQ(
+        lignes(kBase, QStringLiteral("SELECT Count(*) FROM EcrSimple")), QStringList { QStringLiteral("0") });
+    EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Compte, Sens FROM Ecritures ORDER BY Compte")),
+        (QStringList { QStringLiteral("401000000\t-1"), QStringLiteral("445661000\t1"),
+            QStringLiteral("601000000\t1") }));
+    EXPECT_EQ(
+        lignes(kBase,
+            QStringLiteral(
+                "SELECT Count(*) FROM Ecritures WHERE (Compte = '401000000' AND Montant = 119.6) "
+                "OR (Compte = '445661000' AND Montant = 19.6) OR (Compte = '601000000' AND Montant = 100)")),
+        QStringList { QStringLiteral("3") });
+
+    // The re-imputation of the purchase account, over the current fiscal year chosen by name.
+    const QString r = QStringLiteral("FrmReimpute");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Quotidien"), QStringLiteral("Réimputations comptables"),
+            QStringLiteral("Compte") }));
+    ASSERT_TRUE(poste->attends(r)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tabulationJusqua(*poste, r, QStringLiteral("Saisie(0)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F4}")));
+    const QString p = QStringLiteral("FrmPeriode");
+    ASSERT_TRUE(poste->attends(p)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
+    const QString definition = QStringLiteral("FrmPeriodeParam");
+    ASSERT_TRUE(poste->attends(definition)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->tape(QStringLiteral("Exercice en cours")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("EXEN")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attendsFermeture(definition)) << poste->etat().toStdString();
+    photographie(*poste, p, QStringLiteral("../saisie-differee/parcours-periode"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attendsFermeture(p)) << poste->etat().toStdString();
+    const QPair<QDate, QDate> exercice = exerciceCourant();
+    EXPECT_EQ(
+        poste->texte(r, QStringLiteral("Saisie(0)")), exercice.first.toString(QStringLiteral("dd/MM/yy")));
+    EXPECT_EQ(
+        poste->texte(r, QStringLiteral("Saisie(1)")), exercice.second.toString(QStringLiteral("dd/MM/yy")));
+    EXPECT_EQ(poste->texte(r, QStringLiteral("Saisie(2)")), QStringLiteral("Exercice en cours"));
+    ASSERT_NO_FATAL_FAILURE(tabulationJusqua(*poste, r, QStringLiteral("Saisie(3)")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("601000000")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    ASSERT_NO_FATAL_FAILURE(tabulationJusqua(*poste, r, QStringLiteral("Saisie(4)")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("607000000")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    photographie(*poste, r, QStringLiteral("../saisie-differee/parcours-reimputation"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    repond(*poste, QStringLiteral("Validation"), QStringLiteral("Oui"));
+    const Boite resultat
+        = repond(*poste, QStringLiteral("Résultat de la réimputation"), QStringLiteral("Ok"));
+    EXPECT_EQ(resultat.texte.section(u'\n', 0, 0), QStringLiteral("Une écriture a été modifiée."))
+        << resultat.texte.toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(r)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+
+    EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Compte, Sens FROM Ecritures ORDER BY Compte")),
+        (QStringList { QStringLiteral("401000000\t-1"), QStringLiteral("445661000\t1"),
+            QStringLiteral("607000000\t1") }));
+}
+
+} // namespace parcours
