@@ -492,8 +492,10 @@ void frmQORListe::peint()
         const LignePage& l = page.at(i);
         const int top = hautPremiereLigne() + i * m_hauteurLigne;
         const bool courante = i == m_liste.ligneCourante();
+        // The bar reaches the right edge: a pixel left out there would be carried left, a stale
+        // line, by each scroll of the columns.
         if (courante)
-            s.FillRect(QRect(1, top, largeur - 2, m_hauteurLigne), kCurseur);
+            s.FillRect(QRect(1, top, largeur - 1, m_hauteurLigne), kCurseur);
         else if (l.marquee)
             s.FillRect(QRect(0, top, largeur, m_hauteurLigne), kJauneClair);
         const long couleur

@@ -658,6 +658,9 @@ TEST_F(FenetreListe, UneListeEtroiteDefileSesColonnesSaufLaFixe)
     pilote->touche(forms::vbKeyRight);
     EXPECT_EQ(d.Valeur(), d.Max());
     EXPECT_LE(d.BordEcran(2).second, int(l->pic.ScaleWidth() / 15)) << "the last column is seen whole";
+    const QImage auBout = l->pic.Dessin().image();
+    l->Redessine();
+    EXPECT_TRUE(l->pic.Dessin().image() == auBout) << "scrolled three times, the current row's bar whole";
     pilote->touche(forms::vbKeyLeft);
     pilote->touche(forms::vbKeyLeft);
     EXPECT_EQ(d.Valeur(), 0);
