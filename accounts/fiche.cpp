@@ -161,8 +161,7 @@ void FermeTablesFiches()
 
 void ImprimeListe(lists::Liste& liste, const QString& codeListe)
 {
-    print::TravailImpression travail;
-    travail.TypeEdition = codeListe;
+    print::TravailImpression travail = lists::TravailProprietaireListe(codeListe);
     lists::ImprimeListe(liste, travail);
 }
 

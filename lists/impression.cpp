@@ -1,6 +1,8 @@
 #include "lists/impression.h"
 #include "session/editionecran.h"
 
+#include "core/devises.h"
+#include "core/etat.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "lists/liste.h"
@@ -303,6 +305,15 @@ void ImprimeListe(Liste& liste, print::TravailImpression& travail, bool direct)
     }
     if (direct) print::SupprimeModele(baseEditions(), travail.TypeEdition, genere);
     liste.SynchroAff(true);
+}
+
+print::TravailImpression TravailProprietaireListe(const QString& codeListe)
+{
+    print::TravailImpression travail;
+    travail.TypeEdition = codeListe;
+    travail.Cours = core::TauxEuro();
+    travail.CoursDiviseur = core::dossier().MonnaieDossier == core::CodeFranc;
+    return travail;
 }
 
 void ImprimeListeCourante(Liste& liste, bool ecran)

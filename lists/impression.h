@@ -50,6 +50,10 @@ print::ModeleEdition ModeleListe(Liste& liste);
 int GenereModeleListe(Liste& liste, const QString& typeEdition, bool direct);
 // Prints the current view of the list; direct: with a generated model, deleted afterwards.
 void ImprimeListe(Liste& liste, print::TravailImpression& travail, bool direct = false);
+// The job of an owner's print button (a record class's, a display controller's): its list code
+// as the edition type, the converted controls at the euro's rate, divided by it when the company
+// keeps its books in francs.
+print::TravailImpression TravailProprietaireListe(const QString& codeListe);
 // The pop-up menu's "Imprimer la liste" (or, with ecran, "Edition Dynamique").
 void ImprimeListeCourante(Liste& liste, bool ecran = false);
 

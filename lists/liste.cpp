@@ -746,15 +746,23 @@ bool Liste::ValeurChoisie(const QString& reference, vb::Variant& valeur)
     const QString voulue = reference.toUpper();
     try {
         const dao::Fields champs = m_rs.fields();
-        for (int i = 0; i < champs.Count(); ++i) {
-            const dao::Field f = champs(i);
-            if (NomComplet(f.SourceTable(), f.SourceField()).toUpper() != voulue) continue;
-            valeur = f.Value();
-            return true;
-        }
-        // Not shown by the view: that field of the list's table, at the row's key.
+        const auto valeurDe = [&](const QString& nomComplet) {
+            for (int i = 0; i < champs.Count(); ++i) {
+                const dao::Field f = champs(i);
+                if (NomComplet(f.SourceTable(), f.SourceField()).toUpper() != nomComplet.toUpper()) continue;
+                valeur = f.Value();
+                return true;
+            }
+            return false;
+        };
+        if (valeurDe(voulue)) return true;
         const int point = reference.lastIndexOf(u'.');
         if (point < 0) return false;
+        // A field the list shows on the other side of a relation of the reference's table (the
+        // accounts' list chosen from for a third party's account).
+        for (const QString& lie : ChampsLiesParRelation(m_db, reference))
+            if (valeurDe(lie)) return true;
+        // Not shown by the view: that field of the list's table, at the row's key.
         const QString champ = NomComplet(m_init.Table, reference.mid(point + 1).remove(u'[').remove(u']'));
         if (champ.toUpper() != voulue) return false;
         QStringList conditions;

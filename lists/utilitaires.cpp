@@ -2,12 +2,18 @@
 
 #include "core/divers.h"
 #include "core/msgboite.h"
+#include "lists/requete.h"
 #include "platform/dao/constantes.h"
 #include "platform/vb/erreur.h"
 
 namespace lists {
 
 namespace {
+
+    QString sansCrochets(QString nom)
+    {
+        return nom.remove(u'[').remove(u']').trimmed();
+    }
 
     QString capitalise(const QString& mot)
     {
@@ -145,26 +151,37 @@ QString ListeDesValeurs(const dao::Database& db, const QString& reference, const
 {
     const int point = reference.lastIndexOf(u'.');
     if (point < 0) return {};
-    const auto nu = [](QString n) { return n.remove(u'[').remove(u']').trimmed(); };
-    const QString table = nu(reference.left(point));
-    const QString champ = nu(reference.mid(point + 1));
-    bool offerte = table.compare(tablePrincipale, Qt::CaseInsensitive) != 0;
+    const QString table = sansCrochets(reference.left(point));
+    const QString champ = sansCrochets(reference.mid(point + 1));
+    const bool offerte = table.compare(tablePrincipale, Qt::CaseInsensitive) != 0
+        || !ChampsLiesParRelation(db, reference).isEmpty();
+    return offerte ? core::TableDeVue(table, champ) : QString();
+}
+
+QStringList ChampsLiesParRelation(const dao::Database& db, const QString& reference)
+{
+    const int point = reference.lastIndexOf(u'.');
+    if (point < 0) return {};
+    const QString table = sansCrochets(reference.left(point));
+    const QString champ = sansCrochets(reference.mid(point + 1));
+    const auto meme = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    QStringList lies;
     try {
         const dao::Relations relations = db.relations();
-        for (int i = 0; i < relations.Count() && !offerte; ++i) {
+        for (int i = 0; i < relations.Count(); ++i) {
             const dao::Relation r = relations(i);
             const dao::Fields champs = r.fields();
-            for (int j = 0; j < champs.Count() && !offerte; ++j) {
+            for (int j = 0; j < champs.Count(); ++j) {
                 const dao::Field f = champs(j);
-                offerte = (r.Table().compare(table, Qt::CaseInsensitive) == 0
-                              && f.Name().compare(champ, Qt::CaseInsensitive) == 0)
-                    || (r.ForeignTable().compare(table, Qt::CaseInsensitive) == 0
-                        && f.ForeignName().compare(champ, Qt::CaseInsensitive) == 0);
+                if (meme(r.Table(), table) && meme(f.Name(), champ))
+                    lies << NomComplet(r.ForeignTable(), f.ForeignName());
+                else if (meme(r.ForeignTable(), table) && meme(f.ForeignName(), champ))
+                    lies << NomComplet(r.Table(), f.Name());
             }
         }
     } catch (const vb::Erreur&) {
     }
-    return offerte ? core::TableDeVue(table, champ) : QString();
+    return lies;
 }
 
 } // namespace lists

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace lists {
 
@@ -53,6 +54,9 @@ QString TexteTypeChamp(int type, int taille);
 // field of another table than the list's, or of the list's table when a relation of the database
 // holds it.
 QString ListeDesValeurs(const dao::Database& db, const QString& reference, const QString& tablePrincipale);
+// The fields (table "." field) that the database's relations pair with a field reference, on
+// either side of each relation, in the relations' order; none for a reference without a table.
+QStringList ChampsLiesParRelation(const dao::Database& db, const QString& reference);
 // The width of a column of that type, in column units (that sample's width and a margin).
 int LargeurParDefaut(int type, int taille);
 

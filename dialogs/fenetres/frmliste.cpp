@@ -2,6 +2,7 @@
 #include "core/processus.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/infobulle.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
 #include "core/msgboite.h"
@@ -61,6 +62,14 @@ void frmListe::Construit()
     Bouton(kSupprimer).Tag(QStringLiteral("Supprimer (Ctrl Suppr)"));
     Bouton(kSupprimer).ToolTipText(QStringLiteral("Supprimer (Ctrl Suppr)"));
     Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&Control::MouseMove, [this](int Index, int, int, double, double) {
+        if (core::InfoBulle* bulle = core::infoBulle()) bulle->Affiche(Bouton(Index));
+    });
+}
+
+bool frmListe::active()
+{
+    return Screen::ActiveForm() == this;
 }
 
 void frmListe::InitListe(ProprietaireChoixListe* proprietaire, const QString& titre, bool optionSuppression,
@@ -89,6 +98,7 @@ void frmListe::Form_Load()
     }
     Bouton(kSupprimer).Visible(m_suppression);
     Coche.Visible(m_cocheDefaut);
+    if (core::InfoBulle* bulle = core::infoBulle()) bulle->MenuFenetre(this);
 }
 
 void frmListe::AddListe(const QString& item)
@@ -163,7 +173,8 @@ void frmListe::Form_Resize()
 
 void frmListe::Bouton_Click(int Index)
 {
-    if (!Bouton.existe(Index) || !Bouton(Index).Visible()) return;
+    // A click that reaches the window while another one is in front (a box of its own) does nothing.
+    if (!active() || !Bouton.existe(Index) || !Bouton(Index).Visible()) return;
     if (Index == kSupprimer) {
         supprime();
         return;
@@ -209,6 +220,10 @@ void frmListe::montreDefaut()
 void frmListe::cocheClic()
 {
     if (m_dansCoche || !m_proprietaire) return;
+    if (!active()) {
+        montreDefaut();
+        return;
+    }
     m_dansCoche = true;
     const int index = Liste.ListIndex();
     if (Coche.Value() == 1 && index >= 0) {
@@ -253,6 +268,7 @@ void frmListe::Form_Unload(int& Cancel)
     try {
         m_proprietaire = nullptr;
         m_indexDefaut = 0;
+        if (core::InfoBulle* bulle = core::infoBulle()) bulle->MenuFenetre(nullptr);
         if (!m_titre.isEmpty()) core::MemorisePositionFiche(*this, cleplace());
     } catch (const vb::Erreur&) {
     }

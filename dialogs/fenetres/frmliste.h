@@ -63,6 +63,8 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
+    // The buttons and the check box act only while the pick list is the active window.
+    bool active();
     void supprime();
     void cocheClic();
     void montreDefaut();

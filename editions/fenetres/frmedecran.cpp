@@ -92,6 +92,17 @@ void FrmPopupEdEcran::Affiche(QWidget* proprietaire)
     MnuTitre = Mnuindex < 0 ? QString() : Cont[Mnuindex];
 }
 
+vb::Variant FrmFiltreEdEcran::ValeurDeLaLigneChoisie(lists::Liste& liste, int ligne)
+{
+    // A field the company's database relates to none of the list's (an entry's account chosen in
+    // the accounts' list): the row's key, as the filter of the lists gives it.
+    vb::Variant valeur = vb::Null;
+    if (ligne >= 0 && ligne < lists::FiltreEdition::LignesFiltre
+        && liste.ValeurChoisie(filtre().lignes[ligne].reference, valeur))
+        return valeur;
+    return lists::FrmFiltre::ValeurDeLaLigneChoisie(liste, ligne);
+}
+
 FrmEdEcran::FrmEdEcran()
     : Form(QStringLiteral("FrmEdEcran"))
 {

@@ -50,7 +50,8 @@ public:
 
 // FrmFiltreEdEcran: the filter window of the screen edition, the filter rows of the lists over the
 // edition's main table under a name of its own, so that a list's filter open beside it is another
-// window.
+// window. A value chosen in a list is the chosen row's value of the line's own field, found in the
+// list's fields, through a relation or in the list's table; the row's key when none holds it.
 class FrmFiltreEdEcran : public lists::FrmFiltre
 {
 public:
@@ -58,6 +59,9 @@ public:
         : lists::FrmFiltre(QStringLiteral("FrmFiltreEdEcran"))
     {
     }
+
+protected:
+    vb::Variant ValeurDeLaLigneChoisie(lists::Liste& liste, int ligne) override;
 };
 
 class FrmEdEcran : public forms::Form, public grid::EvenementsScroll

@@ -65,7 +65,10 @@ bool frmQORListe::TitresMouseMove(int bouton, int x, int y)
         placeGlisse(x);
         return true;
     }
-    if (m_redim >= 0) return true;
+    if (m_redim >= 0) {
+        if (bouton & vbLeftButton) AjusteAutoFiltres(x - m_redimX, m_redim);
+        return true;
+    }
     if (bouton == 0) pic.MousePointer(y < m_hautEntete && BordSous(x) >= 0 ? kFlecheEstOuest : 0);
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "core/divers.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/statut.h"
 #include "lists/fenetres/ouverture.h"
 #include "session/listes.h"
 #include "lists/fenetres/frmlistechamps.h"
@@ -18,6 +19,7 @@ namespace {
     constexpr int kPremier = 1;
     constexpr int kPrecedent = 2;
     constexpr int kSuivant = 3;
+    constexpr long kAideRecherche = 6098;
 } // namespace
 
 frmChercher::frmChercher()
@@ -204,6 +206,9 @@ void frmChercher::Form_KeyDown(int& KeyCode, int Shift)
     } else if (KeyCode == vbKeyReturn) {
         KeyCode = 0;
         if (m_boutonDefaut >= 0 && Bouton(m_boutonDefaut).Enabled()) Bouton_Click(m_boutonDefaut);
+    } else if (KeyCode == vbKeyF1) {
+        KeyCode = 0;
+        core::AideContexte(this, kAideRecherche);
     }
 }
 

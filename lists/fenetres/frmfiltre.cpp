@@ -402,11 +402,17 @@ void FrmFiltre::FromQorListe(Liste& liste, const QString& typeListe, int& indexB
     if (indexBouton != 0 || m_ligneValeur < 0 || !Loaded()) return;
     try {
         litEcran();
-        m_filtre.ValeurChoisie(m_ligneValeur, liste.GetID());
+        m_filtre.ValeurChoisie(m_ligneValeur, ValeurDeLaLigneChoisie(liste, m_ligneValeur));
         montreLigne(m_ligneValeur);
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (FAL)"));
     }
+}
+
+vb::Variant FrmFiltre::ValeurDeLaLigneChoisie(Liste& liste, int ligne)
+{
+    (void)ligne;
+    return liste.GetID();
 }
 
 void FrmFiltre::Bouton_Click(int Index)

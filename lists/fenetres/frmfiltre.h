@@ -68,6 +68,9 @@ public:
     void FromQorListe(Liste& liste, const QString& typeListe, int& indexBouton) override;
 
 protected:
+    // What the chosen row gives a filter line: its key (GetID); Null for nothing.
+    virtual vb::Variant ValeurDeLaLigneChoisie(Liste& liste, int ligne);
+
     void Construit() override;
     void Form_Load() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;

@@ -1,6 +1,7 @@
 #include "lists/fenetres/frmlistefiltre.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/statut.h"
 #include "lists/fenetres/ouverture.h"
 #include "lists/utilitaires.h"
 #include "platform/forms/execution.h"
@@ -12,6 +13,10 @@
 namespace lists {
 
 using namespace forms;
+
+namespace {
+    constexpr long kAideFiltre = 6100;
+} // namespace
 
 frmListeFiltre::frmListeFiltre()
     : Form(QStringLiteral("frmListeFiltre"))
@@ -42,8 +47,9 @@ void frmListeFiltre::Construit()
         for (const QString& o : OperateursFiltre())
             op.AddItem(o);
         qorctl::StdSais& valeur = TxtFiltre.cree(i + 4);
-        // F4 on the value opens its field's list, where the field has one (ListeOfferte).
-        valeur.Param(QStringLiteral("A30000 SEL RCH"));
+        // F4 on the value opens its field's list, where the field has one (ListeOfferte): the
+        // search button shows from the moment the value takes the focus.
+        valeur.Param(ParamValeur);
         valeur.Move(4800, y, 3360, 315);
     }
     Bouton.cree(0).Caption(QStringLiteral("&Valider;F2"));
@@ -63,6 +69,9 @@ void frmListeFiltre::Construit()
             ChoisitChamp(Index);
         else
             ChoisitValeur(Index - 4);
+    });
+    TxtFiltre.lie(&Control::GotFocus, [this](int Index) {
+        if (Index >= 4) TxtFiltre(Index).Param(ListeOfferte(Index - 4).isEmpty() ? ParamValeur : ParamValeurListe);
     });
     TxtFiltre.lie(&Control::KeyDown, [this](int Index, int& KeyCode, int) {
         if (Index < Lignes && KeyCode == vbKeyDelete) {
@@ -203,6 +212,9 @@ void frmListeFiltre::Form_KeyDown(int& KeyCode, int Shift)
     } else if (KeyCode == vbKeyReturn && Shift == 0) {
         KeyCode = 0;
         suivant();
+    } else if (KeyCode == vbKeyF1) {
+        KeyCode = 0;
+        core::AideContexte(this, kAideFiltre);
     }
 }
 

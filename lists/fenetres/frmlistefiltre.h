@@ -20,6 +20,9 @@ public:
     frmListeFiltre();
 
     static constexpr int Lignes = 3;
+    // The entry settings of a value: with the search button (F4) only when a list is offered.
+    static inline const QString ParamValeur = QStringLiteral("A30000 SEL");
+    static inline const QString ParamValeurListe = QStringLiteral("A30000 SEL RCH");
 
     forms::ControlArray<forms::Label> Label { this, "Label" };
     // 0 to 2: the fields of the lines (text the display name, Tag the reference, F4 or the

@@ -492,8 +492,10 @@ void frmQORListe::peint()
         const LignePage& l = page.at(i);
         const int top = hautPremiereLigne() + i * m_hauteurLigne;
         const bool courante = i == m_liste.ligneCourante();
+        // The bar reaches the right edge: a pixel left out there would be carried left, a stale
+        // line, by each scroll of the columns.
         if (courante)
-            s.FillRect(QRect(1, top, largeur - 2, m_hauteurLigne), kCurseur);
+            s.FillRect(QRect(1, top, largeur - 1, m_hauteurLigne), kCurseur);
         else if (l.marquee)
             s.FillRect(QRect(0, top, largeur, m_hauteurLigne), kJauneClair);
         const long couleur
@@ -631,14 +633,29 @@ void frmQORListe::placeAutoFiltres(const QList<QPair<int, int>>& bords)
         }
         // Each field shows its column's choice, wherever the column went.
         saiAutoFiltre(i).Text(m_filtresAuto.choixColonne(i));
-        // A scrolled column's field starts after the fixed columns, as its column is cut there.
-        const int gauche = m_defil.Fixe(i) ? bords.at(i).first + 2 : qMax(bords.at(i).first, m_defil.bordFixe()) + 2;
-        const int largeur = bords.at(i).second - 2 - gauche;
-        saiAutoFiltre(i).Visible(largeur > 0 && m_defil.Visible(i));
-        if (largeur > 0)
-            saiAutoFiltre(i).Move(gauche * kTwips, (m_hautEntete + 2) * kTwips, largeur * kTwips,
-                (2 * m_hauteurTexte - 3) * kTwips);
+        placeAutoFiltre(i, bords.at(i));
     }
+}
+
+void frmQORListe::placeAutoFiltre(int i, const QPair<int, int>& bord, int decalage, int elargi)
+{
+    // A scrolled column's field starts after the fixed columns, as its column is cut there.
+    const int debut = bord.first + decalage;
+    const int gauche = m_defil.Fixe(i) ? debut + 2 : qMax(debut, m_defil.bordFixe()) + 2;
+    const int largeur = bord.second + decalage + elargi - 2 - gauche;
+    saiAutoFiltre(i).Visible(largeur > 0 && m_defil.Visible(i));
+    if (largeur > 0)
+        saiAutoFiltre(i).Move(
+            gauche * kTwips, (m_hautEntete + 2) * kTwips, largeur * kTwips, (2 * m_hauteurTexte - 3) * kTwips);
+}
+
+void frmQORListe::AjusteAutoFiltres(int decalage, int colonne)
+{
+    if (!m_autoFiltres || colonne < 0 || colonne >= m_defil.nombre()) return;
+    // The column is drawn again at the release; only its fields move meanwhile.
+    if (saiAutoFiltre.existe(colonne)) placeAutoFiltre(colonne, m_defil.BordEcran(colonne), 0, decalage);
+    for (int i = colonne + 1; i < m_defil.nombre(); ++i)
+        if (saiAutoFiltre.existe(i) && m_defil.Visible(i)) placeAutoFiltre(i, m_defil.BordEcran(i), decalage);
 }
 
 void frmQORListe::AfficheAutoFiltres(bool afficher)

@@ -98,6 +98,9 @@ public:
     bool autoFiltresAffiches() const { return m_autoFiltres; }
     // Drops down the choices of a column's auto-filter and applies the one taken.
     void ChoisitAutoFiltre(int colonne);
+    // While the right border of `colonne` is dragged `decalage` pixels from where it was pressed:
+    // that column's field takes the width the column will have, the next ones follow the border.
+    void AjusteAutoFiltres(int decalage, int colonne);
     AutoFiltres& autoFiltres() { return m_filtresAuto; }
     void Coche_Click(int Index);
     // Exports the rows in the form of the code ("CLIPBOARD", "ASCII", ..., "EXCEL97").
@@ -172,6 +175,9 @@ private:
     void erreur(const QString& suffixe);
 
     void placeAutoFiltres(const QList<QPair<int, int>>& bords);
+    // The field of column i over its column's screen edges, its left edge moved by `decalage`
+    // and its width changed by `elargi` (pixels).
+    void placeAutoFiltre(int i, const QPair<int, int>& bord, int decalage = 0, int elargi = 0);
     // The list's own commands (commandesliste.cpp): set up at loading, icons kept up to date.
     void prepareCommandes();
     void metsAJourIcones();

@@ -162,7 +162,10 @@ void Control::creeDans(QWidget* parent)
     m_container = nullptr;
     m_form->ajouteTabulation(this);
     connecte();
-    w->setVisible(true);
+    // A menu's drop-down list shows only when it is dropped: shown here, the menus of a window
+    // loaded before it is shown would drop down, empty, and take the keyboard and the mouse from
+    // the menu the user opens next.
+    if (w->windowType() != Qt::Popup) w->setVisible(true);
 }
 
 void Control::remplaceWidget(QWidget* nouveau)

@@ -1,6 +1,7 @@
 #include "print/fenetres/infobull.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/infobulle.h"
 #include "platform/forms/execution.h"
 #include "platform/qorctl/stdsais.h"
 #include "print/infobulle.h"
@@ -166,6 +167,18 @@ void CacheInfoBull()
 {
     for (forms::Form* f : forms::Forms())
         if (auto* i = dynamic_cast<InfoBull*>(f)) i->Cache();
+}
+
+void installeInfoBull()
+{
+    class Adaptateur : public core::InfoBulle
+    {
+    public:
+        void MenuFenetre(forms::Form* fenetre) override { infoBull().MenuhWnd(fenetre ? fenetre->hWnd() : 0); }
+        void Affiche(forms::Control& controle) override { infoBull().Affiche(&controle); }
+    };
+    static Adaptateur adaptateur;
+    core::installeInfoBulle(&adaptateur);
 }
 
 } // namespace print

@@ -54,5 +54,7 @@ private:
 InfoBull& infoBull();
 // For the window chain: forgets the control and hides, when the tooltip is loaded.
 void CacheInfoBull();
+// Hands the tooltip window to the windows of the layers below (core::infoBulle()).
+void installeInfoBull();
 
 } // namespace print

@@ -1,4 +1,5 @@
 #include "print/fenetres/peripheriques.h"
+#include "print/fenetres/infobull.h"
 
 #include "print/fenetres/surfacepdf.h"
 #include "print/fenetres/surfacepeintre.h"
@@ -413,6 +414,7 @@ void installeImpression()
     e.Services = &services;
     enregistreFrmEdtRest();
     installeArretSurErreur();
+    installeInfoBull();
     EnregistreImprimantes(fabrique.imprimantes(), fabrique.imprimanteParDefaut());
     // A preview keeps its printer after its job; the devices go before Qt does.
     if (QCoreApplication* application = QCoreApplication::instance())

@@ -1,6 +1,7 @@
 // Printing a list: the generated model (its number, its columns, its script), the job handed to
 // the print engine, the model deleted after a direct print, the refusals.
 
+#include "core/etat.h"
 #include "core/schema.h"
 #include "installation/installation.h"
 #include "lists/impression.h"
@@ -154,6 +155,33 @@ TEST_F(ImpressionTest, LeBoutonDuProprietairePasseParLeDialogueDImpression)
     EXPECT_EQ(moteur.travaux.at(0).ModeSortie, QStringLiteral("P"));
     EXPECT_EQ(moteur.travaux.at(0).NumEdition, 3);
     EXPECT_EQ(moteur.travaux.at(0).Exemplaires, 2);
+}
+
+// An owner's print button converts at the euro's rate: multiplying a company's euros into francs,
+// dividing a company's francs into euros; the job reaches the engine with them.
+TEST_F(ImpressionTest, LeBoutonDuProprietaireConvertitAuTauxDeLEuroSelonLaMonnaieDuDossier)
+{
+    DialogueScript dialogue;
+    dialogue.valide = true;
+    print::etat().Services = &dialogue;
+    session::OuvreParamEdition();
+    auto l = ouvre();
+    const struct
+    {
+        const char* monnaie;
+        bool diviseur;
+    } cas[] = { { "E", false }, { "F", true } };
+    for (const auto& c : cas) {
+        core::dossier().MonnaieDossier = QString::fromLatin1(c.monnaie);
+        print::TravailImpression travail = TravailProprietaireListe(QStringLiteral("LPC"));
+        EXPECT_EQ(travail.TypeEdition, QStringLiteral("LPC"));
+        ImprimeListe(*l, travail);
+        ASSERT_FALSE(moteur.travaux.isEmpty()) << c.monnaie;
+        EXPECT_DOUBLE_EQ(moteur.travaux.constLast().Cours, 6.55957) << c.monnaie;
+        EXPECT_EQ(moteur.travaux.constLast().CoursDiviseur, c.diviseur) << c.monnaie;
+    }
+    print::etat().Services = nullptr;
+    core::dossier().MonnaieDossier = QStringLiteral("E");
 }
 
 TEST_F(ImpressionTest, LeModeleSuivantPrendLePremierNumeroLibre)

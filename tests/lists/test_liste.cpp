@@ -261,6 +261,33 @@ TEST_F(ListeTest, UneCleDeDeuxChampsDonneSesDeuxValeurs)
     EXPECT_EQ(vb::CStr(l->GetIDValeurs().at(0)), QStringLiteral("607000"));
 }
 
+// The value a filter line asks of the chosen row, by its field: a field the list shows; the field
+// that a relation pairs with it (a third party's account, chosen in the accounts' list); a field
+// of the list's table it does not show, read at the row's key; nothing for any other field.
+TEST_F(ListeTest, LaValeurChoisieSuitLeChampPuisLesRelationsPuisLaTable)
+{
+    auto l = ouvre();
+    ASSERT_TRUE(l->ChercherPremier(QStringLiteral("Compte"), vb::Variant(QStringLiteral("411DUP"))));
+    const struct
+    {
+        const char* reference;
+        bool trouvee;
+        const char* valeur;
+    } cas[] = {
+        { "PlanCp.Intitule", true, "Dupont" },
+        { "PlanTiers.Compte", true, "411DUP" },
+        { "planTIERS.compte", true, "411DUP" },
+        { "PlanCp.Classe", true, "4" },
+        { "PlanTiers.Ville", false, "" },
+        { "Compte", false, "" },
+    };
+    for (const auto& c : cas) {
+        vb::Variant v(QStringLiteral("avant"));
+        EXPECT_EQ(l->ValeurChoisie(QString::fromUtf8(c.reference), v), c.trouvee) << c.reference;
+        EXPECT_EQ(vb::CStr(v), c.trouvee ? QString::fromUtf8(c.valeur) : QStringLiteral("avant")) << c.reference;
+    }
+}
+
 TEST_F(ListeTest, LesConditionsGardentGroupByEtTri)
 {
     auto l = ouvre();

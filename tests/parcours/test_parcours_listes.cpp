@@ -62,9 +62,7 @@ namespace {
 // brings "Compte" back. A click on its title sorts the list by account (the black triangle), the
 // auto-filter of the column keeps the customer's line alone, and the column removed from the
 // titles' menu takes its filter with it: the three lines are back.
-// Off until the driver reaches the entry window's filter menu: "popup Avancée" right after the
-// click on "Filtre" finds no pop-up menu shown.
-TEST_F(Parcours, DISABLED_LaListeDesEcrituresDefileAuClavierSeTrieEtSonFiltreSuitSaColonne)
+TEST_F(Parcours, LaListeDesEcrituresDefileAuClavierSeTrieEtSonFiltreSuitSaColonne)
 {
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierAvecFacture(*poste));

@@ -3,6 +3,7 @@
 
 #include "dialogs/fenetres/frmliste.h"
 
+#include "core/fenetres/infobulle.h"
 #include "core/processus.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -19,6 +20,16 @@ class ProprietaireTest : public ProprietaireChoixListe
 public:
     void FromListe(int action, int index) override { appels << QPair<int, int>(action, index); }
     QList<QPair<int, int>> appels;
+};
+
+// The tooltip window as the pick list tells it: whose tooltips show, the controls under the mouse.
+class BulleTest : public core::InfoBulle
+{
+public:
+    void MenuFenetre(forms::Form* fenetre) override { fenetres << fenetre; }
+    void Affiche(forms::Control& controle) override { controles << &controle; }
+    QList<forms::Form*> fenetres;
+    QList<forms::Control*> controles;
 };
 
 class PickList : public ::testing::Test
@@ -116,6 +127,45 @@ TEST_F(PickList, LaCaseFaitDeLEntreeChoisieLaParDefaut)
     QString choix;
     EXPECT_EQ(l.GetChoix(QStringLiteral("Sociétés"), choix), 0);
     EXPECT_EQ(proprietaire.appels, (QList<QPair<int, int>> { { 11, 2 } }));
+}
+
+// While the pick list is open its buttons' tooltips show (the mouse over "&Suppr;F10"), and only
+// its own; the main window's again once it is closed.
+TEST_F(PickList, SesBoutonsMontrentLeurBulleTantQuElleEstOuverte)
+{
+    BulleTest bulle;
+    core::installeInfoBulle(&bulle);
+    frmListe& l = nouvelle({ "ABC", "DEF" });
+    l.InitListe(nullptr, QStringLiteral("Sociétés"), true, false);
+    pilote->pendantModal([&bulle](forms::Form& f) {
+        auto& fl = dynamic_cast<frmListe&>(f);
+        EXPECT_EQ(bulle.fenetres, QList<forms::Form*> { &fl });
+        fl.Bouton(2).MouseMove(0, 0, 30.0, 30.0);
+        EXPECT_EQ(bulle.controles, QList<forms::Control*> { &fl.Bouton(2) });
+        forms::Pilote::touche(forms::vbKeyEscape);
+    });
+    QString choix;
+    EXPECT_EQ(l.GetChoix(QStringLiteral("Sociétés"), choix), 0);
+    core::installeInfoBulle(nullptr);
+    ASSERT_EQ(bulle.fenetres.size(), 2);
+    EXPECT_EQ(bulle.fenetres.at(1), nullptr);
+}
+
+// Its buttons act only while it is the active window: a click that reaches "&Valider;F2" while
+// the list is not in front chooses nothing and leaves it open.
+TEST_F(PickList, SesBoutonsNAgissentQueFenetreActive)
+{
+    frmListe& l = nouvelle({});
+    l.InitListe(nullptr, QStringLiteral("Sociétés"), true, false);
+    forms::Load(l);
+    l.Liste.AddItem(QStringLiteral("ABC"));
+    l.SetListIndex(0);
+    ASSERT_NE(forms::Screen::ActiveForm(), &l);
+    l.Bouton_Click(1);
+    EXPECT_TRUE(l.Loaded());
+    l.Bouton_Click(0);
+    EXPECT_TRUE(l.Loaded());
+    forms::Unload(l);
 }
 
 } // namespace

@@ -404,6 +404,38 @@ TEST_F(FenetreListe, UneColonneRetireeEmporteSonAutoFiltre)
     EXPECT_EQ(l->liste().ligneCourante(), 0);
 }
 
+// A title border dragged with the auto-filters shown: while the button is held the column keeps
+// its width, its field takes the width the column will have and the next fields follow the
+// border; at the release the column takes the width and the fields sit over the columns again.
+TEST_F(FenetreListe, LesAutoFiltresSuiventLeBordQuOnGlisse)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    pilote->clique(l->BtnIco(4));
+    ASSERT_TRUE(l->saiAutoFiltre.existe(1));
+    const auto gauche = [l](int i) { return qRound(l->saiAutoFiltre(i).Left() / 15.0); };
+    const auto largeur = [l](int i) { return qRound(l->saiAutoFiltre(i).Width() / 15.0); };
+    const int largeur0 = largeur(0);
+    const int gauche1 = gauche(1);
+    const int largeur1 = largeur(1);
+    const int colonne0 = l->liste().colonnes().at(0).largeur;
+    const int bord = l->defilement().BordEcran(0).second;
+    l->pic.MouseMove(0, 0, bord * 15.0, 5 * 15.0);
+    l->pic.MouseDown(forms::vbLeftButton, 0, bord * 15.0, 5 * 15.0);
+    l->pic.MouseMove(forms::vbLeftButton, 0, (bord + 30) * 15.0, 5 * 15.0);
+    EXPECT_EQ(l->liste().colonnes().at(0).largeur, colonne0) << "not before the release";
+    EXPECT_EQ(largeur(0), largeur0 + 30);
+    EXPECT_EQ(gauche(1), gauche1 + 30);
+    EXPECT_EQ(largeur(1), largeur1);
+    l->pic.MouseMove(forms::vbLeftButton, 0, (bord + 10) * 15.0, 5 * 15.0);
+    EXPECT_EQ(largeur(0), largeur0 + 10) << "from where the border was pressed, not from the last move";
+    EXPECT_EQ(gauche(1), gauche1 + 10);
+    l->pic.MouseUp(forms::vbLeftButton, 0, (bord + 10) * 15.0, 5 * 15.0);
+    EXPECT_GT(l->liste().colonnes().at(0).largeur, colonne0);
+    EXPECT_EQ(gauche(1), l->defilement().BordEcran(1).first + 2);
+}
+
 // The filter dialog: F4 on a value opens the list of its field when the field has one (the
 // account, held by a relation; not the name); Enter goes from field to field and validates from
 // the third value.
@@ -496,6 +528,40 @@ TEST_F(FenetreListe, LesTouchesAideVueRechercheEtLeDoubleClic)
     l->pic.DblClick();
     pilote->attendFermeture(QStringLiteral("frmQORListe"));
     EXPECT_EQ(saisie->actions.constLast(), 0);
+}
+
+// F1 in the filter dialog and in the search dialog opens the help at their own topics. A value of
+// the filter dialog shows its search button (F4) only when its field offers a list: the account,
+// not the name.
+TEST_F(FenetreListe, LesDialoguesDeFiltreEtDeRechercheOntLeurAideEtLaRechercheSuitLeChamp)
+{
+    VisionneurTest visionneur;
+    core::installeVisionneurAide(&visionneur);
+    core::programme().FichierAide = QStringLiteral("Vurezo.chm");
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    pilote->quandAffichee(QStringLiteral("frmListeFiltre"), [](forms::Form& f) {
+        auto& d = dynamic_cast<frmListeFiltre&>(f);
+        d.SetValeurs({ { QStringLiteral("PlanCp.Compte"), QStringLiteral(">="), QString() },
+            { QStringLiteral("PlanCp.Intitule"), QStringLiteral("Comme"), QString() } });
+        forms::Pilote::focus(d.TxtFiltre(5));
+        EXPECT_EQ(d.TxtFiltre(5).Param(), frmListeFiltre::ParamValeur);
+        forms::Pilote::focus(d.TxtFiltre(4));
+        EXPECT_EQ(d.TxtFiltre(4).Param(), frmListeFiltre::ParamValeurListe);
+        forms::Pilote::touche(forms::vbKeyF1);
+        forms::Pilote::touche(forms::vbKeyEscape);
+    });
+    pilote->clique(l->BtnIco(0));
+    l->txtRecherche.Text(QStringLiteral("41"));
+    pilote->quandAffichee(QStringLiteral("frmChercher"), [](forms::Form&) {
+        forms::Pilote::touche(forms::vbKeyF1);
+        forms::Pilote::touche(forms::vbKeyEscape);
+    });
+    pilote->clique(l->BtnRech(1));
+    core::installeVisionneurAide(nullptr);
+    EXPECT_EQ(visionneur.rubriques, (QList<long> { 6100, 6098 }));
+    EXPECT_EQ(l->liste().NbrTotal(), 5) << "both left by Escape";
 }
 
 // Each list opened by its code registers itself with the other workstations until it closes: the
@@ -592,6 +658,9 @@ TEST_F(FenetreListe, UneListeEtroiteDefileSesColonnesSaufLaFixe)
     pilote->touche(forms::vbKeyRight);
     EXPECT_EQ(d.Valeur(), d.Max());
     EXPECT_LE(d.BordEcran(2).second, int(l->pic.ScaleWidth() / 15)) << "the last column is seen whole";
+    const QImage auBout = l->pic.Dessin().image();
+    l->Redessine();
+    EXPECT_TRUE(l->pic.Dessin().image() == auBout) << "scrolled three times, the current row's bar whole";
     pilote->touche(forms::vbKeyLeft);
     pilote->touche(forms::vbKeyLeft);
     EXPECT_EQ(d.Valeur(), 0);

@@ -200,6 +200,9 @@ TEST(LivreDuProgramme, LePaquetNommeLeSommaireEtLesFenetresPrincipalesOntLeurPag
         { 6850, "Déclaration de TVA" },
         { 6072, "Sauvegarde et restauration" },
         { 6073, "Sauvegarde et restauration" },
+        { 6002, "Listes, recherche et filtres" },
+        { 6098, "Listes, recherche et filtres" },
+        { 6100, "Listes, recherche et filtres" },
     };
     for (const auto& c : cas) {
         const QString page = livre.page(c.rubrique);

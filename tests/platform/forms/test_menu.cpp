@@ -62,6 +62,32 @@ protected:
     }
 };
 
+// A window that only holds pop-up menus, never shown, whose items are loaded as an array under a
+// hidden title (the entry window's filter menu).
+class frmPopups : public Form
+{
+public:
+    frmPopups()
+        : Form("frmPopups")
+    {
+    }
+    Menu Popup { this, "Popup" };
+    ControlArray<Menu> Elements { this, "Elements" };
+
+protected:
+    void Construit() override
+    {
+        Visible(false);
+        Popup.Caption("Popup");
+        Popup.Visible(false);
+        for (int i : { 1, 2, 3 }) {
+            Menu& m = Elements.cree(i);
+            m.Sous(Popup);
+            m.Caption(QStringLiteral("&Element %1").arg(i));
+        }
+    }
+};
+
 class Menus : public ::testing::Test
 {
 protected:
@@ -152,6 +178,31 @@ TEST_F(Menus, MenuContextuelEnUnPointSurLEcran)
     f->PopupMenu(f->Contexte, 300, 300);
     installePresentateurMenus(std::move(ancien));
     EXPECT_EQ(f->journal, QStringList({ "Copier" }));
+}
+
+// Another window's pop-up menu, its window loaded but never shown, drops down with its items: the
+// menus of that window did not drop down, empty, when it was loaded.
+TEST_F(Menus, LeMenuDUneFenetreCacheeSeDerouleAvecSesElements)
+{
+    frmPopups& p = Instance<frmPopups>();
+    Load(p);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QMenu*>(w) && w->isVisible()) << qPrintable(w->objectName());
+    auto ancien = installePresentateurMenus(std::make_unique<PresentateurMenusEcran>());
+    QStringList vus;
+    QTimer::singleShot(0, [&vus] {
+        // Every menu shown closed, so that a failure does not leave the loop waiting.
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu)
+            for (QAction* a : menu->actions())
+                vus << a->text();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(w) && w->isVisible()) w->close();
+    });
+    f->PopupMenu(p.Popup, 300, 300);
+    installePresentateurMenus(std::move(ancien));
+    EXPECT_EQ(vus, QStringList({ "&Element 1", "&Element 2", "&Element 3" }));
+    Unload(p);
 }
 
 TEST_F(Menus, LeScriptChoisitUnElementParSonCheminEtNoteLeMenuMontre)
