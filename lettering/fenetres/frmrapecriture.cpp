@@ -25,6 +25,8 @@
 #include "session/commandes.h"
 #include "session/listes.h"
 
+#include <QTimer>
+
 namespace lettering {
 
 namespace {
@@ -277,8 +279,11 @@ void frmRapEcriture::Saisie1_Recherche()
     const QString id = m_grille->Curcol();
     if (id == COMPTE) {
         const QString tape = Saisie1.Text().trimmed();
+        // Over this modal dialog the list is modal too: it is put on the account typed once it
+        // shows, from its own event loop.
+        if (!tape.isEmpty())
+            QTimer::singleShot(0, widget(), [this, tape] { lists::ChercherPremierListe(this, QStringLiteral("Compte"), tape); });
         lists::ChoixDansVue(*this, QStringLiteral("LPC"), true, QString(), true);
-        if (!tape.isEmpty()) lists::ChercherPremierListe(this, QStringLiteral("Compte"), tape);
     } else if (id == LIBECR) {
         lists::ChoixDansVue(*this, QStringLiteral("LLIBAUTO"), true, QString(), true);
     }
