@@ -12,6 +12,8 @@
 #include "lettering/fenetres/enregistrement.h"
 #include "lettering/fenetres/frmrapbanque.h"
 #include "lettering/fenetres/frmrapecriture.h"
+#include "lists/fenetres/ouverture.h"
+#include "lists/proprietaires.h"
 #include "session/commandes.h"
 #include "tests/lettering/fenetres/popupperiode.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
@@ -686,6 +688,62 @@ TEST_F(EcritureDuReleve, UneDateHorsDuJournalEstRefuseeEnQuittantLeChamp)
             << pilote->messages().boites().last().texte.toStdString();
         EXPECT_EQ(forms::Screen::ActiveControl(), &e.Saisie(2));
     });
+}
+
+} // namespace
+
+namespace {
+
+// A record card as the dialog reaches it by F7: it records what it was asked and "shows" a code.
+class FicheEspion : public lists::FicheDeListe
+{
+public:
+    FicheEspion(QStringList& demandes, QString montre)
+        : m_demandes(demandes)
+        , m_montre(std::move(montre))
+    {
+    }
+    QString FenetreFiche() const override { return QStringLiteral("frmFicheEspion"); }
+    bool ChargeFiche(const QString& code, int mode) override
+    {
+        m_demandes << code + u'/' + QString::number(mode);
+        return true;
+    }
+    void MontreFiche(const QString&) override { }
+    QString CodeMontre() const override { return m_montre; }
+
+private:
+    QStringList& m_demandes;
+    QString m_montre;
+};
+
+// F7 in the account cell opens the account's card on what is typed; the account it shows comes
+// back into the cell with its name. F7 on the journal field does the same with the journal's card.
+TEST_F(EcritureDuReleve, F7OuvreLaFicheDuCompteEtDuJournal)
+{
+    lists::installeListes();
+    QStringList comptes, journaux;
+    session::EnregistreOuvreur(QStringLiteral("frmFicheEspion"), [](const QVariantList&) { });
+    lists::EnregistreFiche(QStringLiteral("LPC"), [&comptes] { return std::make_unique<FicheEspion>(comptes, QStringLiteral("401000")); });
+    lists::EnregistreFiche(QStringLiteral("LJOURN"), [&journaux] { return std::make_unique<FicheEspion>(journaux, QStringLiteral("RB")); });
+    dialogue([&](lettering::frmRapEcriture& e) {
+        cellule(e, 1, QStringLiteral("COMPTE"), QStringLiteral("40"));
+        pilote->touche(forms::vbKeyF7);
+        forms::DoEvents();
+        EXPECT_EQ(e.Saisie1.Text(), QStringLiteral("401000"));
+        EXPECT_EQ(texte(e, 1, QStringLiteral("LIBCPT")), QStringLiteral("Compte 401000"));
+        pilote->focus(e.Saisie(0));
+        pilote->touche(forms::vbKeyF7);
+        forms::DoEvents();
+        EXPECT_EQ(e.Saisie(0).Text(), QStringLiteral("RB"));
+    });
+    lists::RetireFiche(QStringLiteral("LPC"));
+    lists::RetireFiche(QStringLiteral("LJOURN"));
+    session::RetireOuvreur(QStringLiteral("frmFicheEspion"));
+    ASSERT_EQ(comptes.size(), 1);
+    EXPECT_TRUE(comptes.at(0).startsWith(QStringLiteral("40"))) << comptes.join(u',').toStdString();
+    ASSERT_EQ(journaux.size(), 1);
+    EXPECT_TRUE(journaux.at(0).startsWith(QStringLiteral("RB"))) << journaux.join(u',').toStdString();
 }
 
 } // namespace
