@@ -1,5 +1,6 @@
 #include "lettering/ecriturerap.h"
 
+#include "accounts/piecesgrille.h"
 #include "company/preferences.h"
 #include "company/transaction.h"
 #include "core/divers.h"
@@ -65,11 +66,27 @@ QString ValideEcriture(const SaisieEcritureRap& s, vb::Currency montant, const v
     if (total != montant) return QStringLiteral("!#Le total des écritures de pointage est différent du montant à rapprocher.");
     const vb::Variant date = core::DateSiecle(s.date);
     if (core::EstVide(date)) return QStringLiteral("!#La date de l'écriture n'est pas valide.");
+    const QString refus = RefusDateEcriture(date, dateMin, dateMax);
+    return refus.isEmpty() ? refus : refus + u'.';
+}
+
+QString RefusDateEcriture(const vb::Variant& date, const vb::Variant& dateMin, const vb::Variant& dateMax)
+{
+    if (core::EstVide(date)) return QString();
     if (!core::EstVide(dateMin) && vb::Vrai(vb::Inferieur(date, dateMin)))
-        return QStringLiteral("!#La date de l'écriture doit être supérieure ou égale au ") + dateCourte(dateMin) + u'.';
+        return QStringLiteral("!#La date de l'écriture doit être supérieure ou égale au ") + dateCourte(dateMin);
     if (!core::EstVide(dateMax) && vb::Vrai(vb::Superieur(date, dateMax)))
-        return QStringLiteral("!#La date de l'écriture doit être inférieure ou égale au ") + dateCourte(dateMax) + u'.';
+        return QStringLiteral("!#La date de l'écriture doit être inférieure ou égale au ") + dateCourte(dateMax);
     return QString();
+}
+
+std::optional<QString> LibelleAutoEcriture(const QString& saisi)
+{
+    const QString code = saisi.trimmed();
+    if (code.isEmpty() || code.size() > 2) return std::nullopt;
+    QString nom;
+    if (!accounts::LibelleAutomatique(code, nom)) return QString();
+    return nom + u' ';
 }
 
 vb::Currency ResteEcriture(const std::array<vb::Currency, LignesEcritureRap>& montants, vb::Currency montant)

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace lettering {
 
@@ -46,6 +47,15 @@ public:
 // the date must lie between the bounds the journal allows (Empty: no bound).
 QString ValideEcriture(const SaisieEcritureRap& s, vb::Currency montant, const vb::Variant& dateMin,
     const vb::Variant& dateMax);
+
+// The entry date against the bounds the journal allows (Empty: no bound): "" when it lies
+// between them, else the message of the bound it crosses (without its final full stop).
+QString RefusDateEcriture(const vb::Variant& date, const vb::Variant& dateMin, const vb::Variant& dateMax);
+
+// A blank typed in the entry label after one or two characters takes them as the code of an
+// automatic label: the cell's new text is the label and a blank, or nothing when the code has no
+// label. No value when the blank is an ordinary one (no text, or a longer one).
+std::optional<QString> LibelleAutoEcriture(const QString& saisi);
 
 // EcritMontant: what remains of `montant` once the lines' amounts are taken.
 vb::Currency ResteEcriture(const std::array<vb::Currency, LignesEcritureRap>& montants, vb::Currency montant);

@@ -1,5 +1,6 @@
 #include "analytic/fenetres/frmeditana.h"
 
+#include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "core/fenetres/saisies.h"
 #include "core/msgboite.h"
@@ -59,7 +60,7 @@ FenetreEditionAna::FenetreEditionAna(const QString& nom)
 void FenetreEditionAna::BoutonFenetre(int Index)
 {
     // The preferences are read again when the edition runs.
-    if (Index == BoutonPreferences) session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("ANA") });
+    if (Index == BoutonPreferences) forms::Nouvelle<company::FrmPreference>().Affiche(this, QStringLiteral("ANA"));
 }
 
 void FenetreEditionAna::ConstruitPreferences()

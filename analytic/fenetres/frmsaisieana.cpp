@@ -2,6 +2,7 @@
 
 #include "analytic/fenetres/grilleana.h"
 #include "analytic/postes.h"
+#include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "core/divers.h"
 #include "core/etat.h"
@@ -727,11 +728,15 @@ void FrmSaisieAna::Bouton_Click(int Index)
             Saisie1.SetFocus();
             SuppressionLigne();
             return;
-        case BoutonPreferences:
-            session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("ANA") });
+        case BoutonPreferences: {
+            // ANA100 is read again only once the editor is closed.
+            auto& preferences = forms::Nouvelle<company::FrmPreference>();
+            preferences.Affiche(this, QStringLiteral("ANA"));
+            core::AttendFermeture(preferences);
             m_saisie.setAna100(ana100());
             if (m_dansGrille) Saisie1.SetFocus();
             return;
+        }
         case BoutonNote:
             m_note = dialogs::SaisieMemo(m_note, Caption());
             Bouton(BoutonNote).Image(m_note.isEmpty() ? 10 : 9);

@@ -1,5 +1,6 @@
 #include "consult/fenetres/frmconsmois.h"
 
+#include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "consult/mensuelle.h"
 #include "core/etat.h"
@@ -547,12 +548,14 @@ void frmConsMois::Bouton_Click(int Index)
         case BoutonEditer:
             Editer();
             break;
-        case BoutonPreferences:
-            if (session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("CONSULT") })) {
-                core::AttendFermetureForm(QStringLiteral("FrmPreference"));
-                InitPeriode(true);
-            }
+        case BoutonPreferences: {
+            // The period is read again only once the editor is closed.
+            auto& preferences = forms::Nouvelle<company::FrmPreference>();
+            preferences.Affiche(this, QStringLiteral("CONSULT"));
+            core::AttendFermeture(preferences);
+            InitPeriode(true);
             break;
+        }
         case BoutonGraphique:
             Graphique();
             break;

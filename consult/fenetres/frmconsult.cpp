@@ -1,4 +1,5 @@
 #include "consult/fenetres/frmconsult.h"
+#include "company/fenetres/frmpreference.h"
 #include "consult/fenetres/frmconsmois.h"
 #include "consult/fenetres/frmstatistiques.h"
 
@@ -837,11 +838,14 @@ void frmConsult::Bouton_Click(int Index)
             LanceConsultation(m_grille->CurLig());
             return;
         }
-        case BoutonPreferences:
-            if (!session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("CONSULT") })) return;
-            core::AttendFermetureForm(QStringLiteral("FrmPreference"));
+        case BoutonPreferences: {
+            // The period is read again only once the editor is closed.
+            auto& preferences = forms::Nouvelle<company::FrmPreference>();
+            preferences.Affiche(this, QStringLiteral("CONSULT"));
+            core::AttendFermeture(preferences);
             InitPeriode(true);
             return;
+        }
         case BoutonEditer:
             Editer();
             return;

@@ -1,5 +1,6 @@
 #include "consult/fenetres/frmstatistiques.h"
 
+#include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
@@ -185,8 +186,9 @@ bool frmStatCmpt::RechercheFenetre(int Index)
 void frmStatCmpt::BoutonFenetre(int Index)
 {
     if (Index != BoutonPreferences) return;
-    if (session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { SectionsPreferencesStat(TypeEdition) }))
-        core::AttendFermetureForm(QStringLiteral("FrmPreference"));
+    auto& preferences = forms::Nouvelle<company::FrmPreference>();
+    preferences.Affiche(this, SectionsPreferencesStat(TypeEdition), [this] { InitPreferences(); });
+    core::AttendFermeture(preferences);
     InitPreferences();
 }
 

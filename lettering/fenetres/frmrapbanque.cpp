@@ -4,6 +4,7 @@
 #include "company/preferences.h"
 #include "company/reservations.h"
 #include "core/etat.h"
+#include "core/fenetres/periodes.h"
 #include "company/fenetres/frmpreference.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/fichiers.h"
@@ -38,6 +39,7 @@
 #include "session/societe.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace lettering {
 
@@ -99,6 +101,7 @@ frmRapBanque::frmRapBanque()
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
         if (Index == 0) lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, QStringLiteral("Journaux.Type = 'T'"));
+        else if (Index == 2 || Index == 3) core::BasculePeriode(*this);
     });
     Saisie.lie(&forms::Control::GotFocus, [this](int Index) {
         m_focus = Focus::Aucune;
@@ -109,6 +112,8 @@ frmRapBanque::frmRapBanque()
         else core::AfficheStatut(QString());
     });
     Saisie1.lie(&forms::Control::GotFocus, [this](int Index) { Saisie1_GotFocus(Index); });
+    Picture2.MouseDown = [this](int b, int s, double x, double y) { Splitter_MouseDown(b, s, x, y); };
+    Picture2.MouseUp = [this](int b, int s, double x, double y) { Splitter_MouseUp(b, s, x, y); };
 }
 
 frmRapBanque::~frmRapBanque()
@@ -139,6 +144,7 @@ void frmRapBanque::Construit()
     }
     Texte(1).Visible(false);
     Saisie(1).Visible(false);
+    Picture2.BackColor(0xC0C0C0);
     Info.cree(0).Move(2200, 150, 3000, 300);
     Info.cree(1).Move(2200, 510, 3000, 300);
     lblInfosCompte.Move(120, 510, 5000, 300);
@@ -178,28 +184,14 @@ void frmRapBanque::Form_Load()
             core::EcritIni(QStringLiteral("RAPBJ"), QStringLiteral("FENETREV4"), vb::Variant(v4));
         }
         m_grand = v4.toUpper() == QLatin1String("O");
-        const int largeur = m_grand ? 15000 : 10875;
-        const int hauteur = m_grand ? 9600 : 7170;
+        m_chargement = true;
+        // Large: the screen less a margin around it; normal: the smallest size. A small screen
+        // still gives the grids the room they need.
+        const double largeur = m_grand ? std::max<double>(LargeurMin, forms::Screen::Width() - 1000) : LargeurMin;
+        const double hauteur = m_grand ? std::max<double>(HauteurMin, forms::Screen::Height() - 3000) : HauteurMin;
         Move(0, 0, largeur, hauteur);
-        const int hautGrilles = 900;
-        const int basGrilles = hauteur - 2400;
-        const int gauche = (largeur - 600) * 2 / 3;
-        Picture1(0).Move(120, hautGrilles, gauche - 375, basGrilles - hautGrilles);
-        VScroll1(0).Move(gauche - 255, hautGrilles, 255, basGrilles - hautGrilles);
-        Picture1(1).Move(gauche + 120, hautGrilles, largeur - gauche - 615, basGrilles - hautGrilles);
-        VScroll1(1).Move(largeur - 495, hautGrilles, 255, basGrilles - hautGrilles);
-        for (int i = 0; i < 4; ++i) {
-            const int x = i < 2 ? 120 : gauche + 120;
-            const int y = basGrilles + 60 + (i % 2) * 330;
-            PanelSaisie(i).Move(x, y, 2700, 300);
-            InfoP(i == 0 ? 2 : i == 1 ? 5 : i == 2 ? 6 : 7).Move(x + 2760, y, 1500, 300);
-        }
-        InfoFinal.Move(gauche + 120, basGrilles + 780, 4000, 300);
-        int x = 120;
-        for (int i : { 2, 3, 4, 5, 7, 8, 11, 0 }) {
-            Bouton(i).Move(x, hauteur - 1200, 1560, 420);
-            x += 1620;
-        }
+        // The entries grid takes two thirds of the width.
+        dispose(120 + static_cast<int>(ScaleWidth() - 240) * 2 / 3);
         for (int i : { 6, 10, 13 }) {
             Bouton(i).Visible(false);
             Bouton(i).Enabled(false);
@@ -210,6 +202,7 @@ void frmRapBanque::Form_Load()
         Saisie(3).Text(vb::Format(vb::Variant(vb::DateAdd(QStringLiteral("d"), -1, vb::Variant(vb::DateAdd(QStringLiteral("m"), 1, debut)))),
             QStringLiteral("dd/mm/yy")));
         Saisie(4).Text(QStringLiteral("0,00"));
+        core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(2), &Saisie(3));
         InitScroll();
         majCommandes();
         Bouton(11).Enabled(false);
@@ -219,7 +212,11 @@ void frmRapBanque::Form_Load()
         if (core::LitIni(QStringLiteral("DIVERS"), QStringLiteral("ECARTPOINTAGEMAX")).trimmed().isEmpty())
             core::EcritIni(QStringLiteral("DIVERS"), QStringLiteral("ECARTPOINTAGEMAX"), vb::Variant(QStringLiteral("0,3")));
         core::CentreFenetre(*this);
+        m_largeur = Width();
+        m_hauteur = Height();
+        m_chargement = false;
     } catch (const vb::Erreur&) {
+        m_chargement = false;
         core::GereErreur(QStringLiteral("Rapprochement bancaire relevé (FL)"));
         forms::Unload(*this);
     }
@@ -260,9 +257,132 @@ void frmRapBanque::InitScroll()
     m_montants->ListeColNonGereOrigine(QStringLiteral("COMPTE//COMPTEUR//LIEN//"));
     m_montants->FinParam(true);
     grid::relieControles(*m_montants, *m_ecranMontants);
+    for (int i : { 0, 1 }) {
+        Picture1(i).MouseDown = [this, i, grille = Picture1(i).MouseDown](int b, int s, double x, double y) {
+            m_ySouris[i] = y;
+            if (appuiGrille(i) && grille) grille(b, s, x, y);
+        };
+        Picture1(i).DblClick = [this, i] { doubleClicGrille(i); };
+    }
     for (grid::Scroll* g : { m_ecritures.get(), m_montants.get() }) {
         g->MajEcran(-1);
         g->Refresh();
+    }
+}
+
+// ---------------------------------------------------------------- layout
+
+void frmRapBanque::dispose(int x)
+{
+    constexpr int marge = 120, haut = 900, barre = 255, minGrille = 1500;
+    // The splitter is six pixels wide; two pixels part it from each grid.
+    constexpr int demi = 3 * forms::Screen::TwipsPerPixelX, jeu = 2 * forms::Screen::TwipsPerPixelX;
+    // Reckoned in twips, placed in the window's scale (the grids set it to pixels).
+    const double ex = echelleX(), ey = echelleY();
+    const auto place = [&](forms::Control& c, int gauche, int dessus, int largeur, int hauteur) {
+        c.Move(gauche / ex, dessus / ey, largeur / ex, hauteur / ey);
+    };
+    const int largeur = static_cast<int>(ScaleWidth() * ex);
+    const int hauteur = static_cast<int>(ScaleHeight() * ey);
+    const int hautGrilles = std::max(600, hauteur - 1740 - haut);
+    const int mini = marge + minGrille + demi + jeu;
+    x = std::max(mini, std::min(x, largeur - mini));
+    m_splitter = x;
+    const int finGauche = x - demi - jeu;
+    const int debutDroite = x + demi + jeu;
+    const int finDroite = largeur - marge;
+    place(Picture1(0), marge, haut, finGauche - marge - barre, hautGrilles);
+    place(VScroll1(0), finGauche - barre, haut, barre, hautGrilles);
+    place(Picture2, x - demi, haut, 2 * demi, hautGrilles);
+    place(Picture1(1), debutDroite, haut, finDroite - debutDroite - barre, hautGrilles);
+    place(VScroll1(1), finDroite - barre, haut, barre, hautGrilles);
+    const int basGrilles = haut + hautGrilles;
+    // The statement's totals stay under the statement's grid.
+    for (int i = 0; i < 4; ++i) {
+        const int gauche = i < 2 ? marge : debutDroite;
+        const int y = basGrilles + 60 + (i % 2) * 330;
+        place(PanelSaisie(i), gauche, y, 2700, 300);
+        place(InfoP(i == 0 ? 2 : i == 1 ? 5 : i == 2 ? 6 : 7), gauche + 2760, y, 1500, 300);
+    }
+    place(InfoFinal, debutDroite, basGrilles + 720, 4000, 300);
+    const int largeurBouton = std::min(1560, (largeur - 2 * marge) / 8 - 60);
+    int gauche = marge;
+    for (int i : { 2, 3, 4, 5, 7, 8, 11, 0 }) {
+        place(Bouton(i), gauche, hauteur - 540, largeurBouton, 420);
+        gauche += largeurBouton + 60;
+    }
+    // The grids' lines and columns follow their pictures.
+    for (grid::Scroll* g : { m_ecritures.get(), m_montants.get() })
+        if (g && g->InitFnctTaille(true)) g->Refresh();
+}
+
+void frmRapBanque::Splitter_MouseDown(int Button, int, double, double)
+{
+    if (Button == forms::vbLeftButton) m_glisse = true;
+}
+
+void frmRapBanque::Splitter_MouseUp(int, int, double X, double)
+{
+    if (!m_glisse) return;
+    m_glisse = false;
+    // The splitter goes where the mouse was let go (its middle, in twips).
+    dispose(static_cast<int>(Picture2.Left() * echelleX() + X * Picture2.echelleSourisX()));
+}
+
+void frmRapBanque::Form_Resize()
+{
+    if (m_chargement || m_redimension || !m_ecritures || WindowState() == forms::vbMinimized) return;
+    m_redimension = true;
+    if (Top() < 0) Top(0);
+    if (Left() < 0) Left(0);
+    if (WindowState() == forms::vbNormal) {
+        if (Height() < HauteurMin) Height(HauteurMin);
+        if (Width() < LargeurMin) Width(LargeurMin);
+    }
+    // The entries grid takes the change of width; both take the change of height.
+    dispose(m_splitter + static_cast<int>(Width() - m_largeur));
+    m_largeur = Width();
+    m_hauteur = Height();
+    m_redimension = false;
+}
+
+void frmRapBanque::Form_Deactivate()
+{
+    DialogueDiffere::Form_Deactivate();
+    core::FermePeriode(*this);
+}
+
+// ---------------------------------------------------------------- mouse on the grids
+
+bool frmRapBanque::appuiGrille(int i)
+{
+    if (m_journal.isEmpty()) {
+        core::MsgBoite(QStringLiteral("!#Vous devez choisir un journal."), Caption());
+        core::DonneFocus(Saisie(0));
+        return false;
+    }
+    // Going to the statement validates the pointing under way.
+    if (i == 1 && m_focus == Focus::Ecritures) SetPointage();
+    return true;
+}
+
+void frmRapBanque::doubleClicGrille(int i)
+{
+    try {
+        if (m_journal.isEmpty()) {
+            core::MsgBoite(QStringLiteral("!#Veuillez saisir un journal."), Caption());
+            core::DonneFocus(Saisie(0));
+            return;
+        }
+        if (Saisie(2).Text().trimmed().isEmpty() || Saisie(3).Text().trimmed().isEmpty()) {
+            core::MsgBoite(QStringLiteral("!#Veuillez renseigner les périodes"), Caption());
+            core::DonneFocus(Saisie(2));
+            return;
+        }
+        // A double click on a line of the entries grid points it as the space bar does.
+        if (i == 0 && m_ecritures && m_ySouris[0] > m_ecritures->HauteurTitre()) espace();
+    } catch (const vb::Erreur&) {
+        core::GereErreur(Caption() + QStringLiteral(" (DblClick)"));
     }
 }
 
@@ -978,6 +1098,7 @@ void frmRapBanque::Form_Unload(int&)
     for (grid::Scroll* g : { m_ecritures.get(), m_montants.get() })
         if (g) g->StockerParametrage(false);
     libereReservations();
+    core::LiberePeriodes(*this);
     m_ecritures.reset();
     m_montants.reset();
     m_ecranEcritures.reset();

@@ -43,6 +43,8 @@ public:
     forms::ControlArray<forms::Label> PanelSaisie { this, QStringLiteral("PanelSaisie") };
     forms::ControlArray<forms::Label> InfoP { this, QStringLiteral("InfoP") };
     forms::Label InfoFinal { this, QStringLiteral("InfoFinal") };
+    // The splitter between the two grids, dragged with the mouse.
+    forms::PictureBox Picture2 { this, QStringLiteral("Picture2") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
 
     enum class Focus { Aucune, Ecritures, Montants };
@@ -58,6 +60,11 @@ public:
     const Marques& marques() const { return m_marques; }
     // The statement lines as the grid holds them.
     QList<MontantReleve> lignesMontants() const;
+    // The smallest size of the window, in twips.
+    static constexpr int LargeurMin = 10875;
+    static constexpr int HauteurMin = 7170;
+    // Where the splitter stands (its middle, in twips from the window's inner left edge).
+    int splitter() const { return m_splitter; }
 
     // 0 quit, 2 validate the pointing, 3 search the amount, 4 complement, 5 invert, 7 compute,
     // 8 preferences, 11 QIF import.
@@ -87,9 +94,19 @@ protected:
     void Construit() override;
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
+    void Form_Deactivate() override;
+    void Form_Resize() override;
     bool toucheFenetre(int& KeyCode, int Shift) override;
 
 private:
+    // Places the grids, their totals and the splitter for the window's inner size, the splitter at
+    // `x` (kept so that each grid keeps a usable width).
+    void dispose(int x);
+    void Splitter_MouseDown(int Button, int Shift, double X, double Y);
+    void Splitter_MouseUp(int Button, int Shift, double X, double Y);
+    // A press on a grid (0 entries, 1 statement); false when it must not reach the grid.
+    bool appuiGrille(int i);
+    void doubleClicGrille(int i);
     void InitScroll();
     void Saisie_Sortie(int Index);
     void Saisie1_GotFocus(int Index);
@@ -127,6 +144,12 @@ private:
     bool m_grand = true;
     bool m_calculer = false;
     bool m_dansEntree = false;
+    bool m_chargement = false; // the window is opening: its size changes are not acted on
+    bool m_redimension = false;
+    bool m_glisse = false; // the splitter is being dragged
+    int m_splitter = 0;
+    double m_largeur = 0, m_hauteur = 0; // the size last laid out
+    double m_ySouris[2] {}; // where each grid was last pressed, in twips
     int m_ligneMontant = 0; // the statement line A was taken from
     vb::Currency m_avantEdition;
     QString m_deviseAvantEdition;

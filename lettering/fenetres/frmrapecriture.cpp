@@ -1,6 +1,8 @@
 #include "lettering/fenetres/frmrapecriture.h"
 
 #include "core/etat.h"
+#include "core/fenetres/convertisseur.h"
+#include "core/fenetres/touches.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "core/fenetres/saisies.h"
@@ -11,7 +13,9 @@
 #include "core/valeurs.h"
 #include "grid/fenetres/ecranforms.h"
 #include "lettering/fenetres/colonnes.h"
+#include "lettering/fenetres/lignesgrille.h"
 #include "lists/fenetres/ouverture.h"
+#include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
@@ -20,6 +24,8 @@
 #include "server/clsjournal.h"
 #include "session/commandes.h"
 #include "session/listes.h"
+
+#include <QTimer>
 
 namespace lettering {
 
@@ -40,9 +46,12 @@ frmRapEcriture::frmRapEcriture()
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
-        if (Index == 0) lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, QStringLiteral(" Journaux.type = 'T'"));
+        if (Index == 0) lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, QStringLiteral(" Journaux.type = 'T'"), true);
+        else if (Index == 2) session::PopupCalendrier(Name(), Saisie(2).Name(), 2);
     });
-    Saisie.lie(&forms::Control::GotFocus, [](int Index) {
+    Saisie.lie(&forms::Control::GotFocus, [this](int Index) {
+        core::ModeFleches(-1);
+        m_dernier = &Saisie(Index);
         if (Index == 0) core::AfficheStatut(QStringLiteral("F4 : Recherche journal; F7 : Accès Fiche; PgDn : écritures"));
         if (Index == 2) core::AfficheStatut(QStringLiteral("F4 : Calendrier; PgDn : écritures"));
     });
@@ -82,6 +91,9 @@ void frmRapEcriture::Construit()
     qorctl::StdBout& quitter = Bouton.cree(0);
     quitter.Caption(QStringLiteral("&Quitter;Ech"));
     quitter.Move(6000, 2880, 1440, 420);
+    qorctl::StdBout& convertisseur = Bouton.cree(BoutonConvertisseur);
+    convertisseur.Caption(core::LegendeConvertisseur);
+    convertisseur.Move(120, 2880, 1800, 420);
 }
 
 void frmRapEcriture::Form_Load()
@@ -106,8 +118,16 @@ void frmRapEcriture::Form_Load()
         | grid::style::LigneLostFocus | grid::style::RetourEntete | grid::style::ColonnesFixes);
         m_grille->FinParam(true);
         grid::relieControles(*m_grille, *m_ecran);
+        Saisie1.KeyPress = [this](int& KeyAscii) { Saisie1_KeyPress(KeyAscii); };
+        Saisie1.Recherche = [this](int) { Saisie1_Recherche(); };
+        Saisie1.GotFocus = [this, grille = Saisie1.GotFocus] {
+            if (grille) grille();
+            m_dernier = &Saisie1;
+        };
         m_grille->MajEcran(-1);
         m_grille->Refresh();
+        m_etatConvertisseur = 0;
+        core::MenuConvertisseurFenetre(*this, m_etatConvertisseur);
         if (demande) Saisie_Sortie(0);
     } catch (const vb::Erreur&) {
         if (core::GereErreur(QStringLiteral("Génère écriture (FL)"))) forms::Unload(*this);
@@ -181,6 +201,7 @@ int frmRapEcriture::CelluleLostFocus(const QString&)
             return 0;
         }
         m_grille->Donnee(LIBCPT, c.vNom());
+        m_nomCompte = c.vNom();
         return -1;
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (CellLF)"));
@@ -206,17 +227,166 @@ void frmRapEcriture::retourentete2(const QString&)
 
 void frmRapEcriture::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
 {
-    if (indexBouton != session::ActionChoixListe) return;
-    const vb::Variant id = liste.GetID();
-    liste.Ferme();
-    if (id.isNull() || id.isEmpty()) return;
-    if (typeListe.toUpper() == QLatin1String("LJOURN")) Saisie(0).Text(vb::CStr(id).trimmed());
+    const QString code = typeListe.toUpper();
+    QString valeur;
+    if (indexBouton == session::ActionCreerListe) {
+        // The list gives way to the card of a new record, whose code comes back.
+        liste.Ferme();
+        valeur = session::OuvreFicheListe(code, QString()).trimmed();
+    } else if (indexBouton == session::ActionChoixListe) {
+        const vb::Variant id = liste.GetID();
+        liste.Ferme();
+        if (id.isNull() || id.isEmpty()) return;
+        valeur = vb::CStr(id).trimmed();
+    } else {
+        return;
+    }
+    if (valeur.isEmpty()) return;
+    if (code == QLatin1String("LJOURN")) {
+        Saisie(0).Text(valeur);
+        return;
+    }
+    if (!m_grille || m_dernier != &Saisie1) return;
+    if (code == QLatin1String("LPC") && m_grille->Curcol() == COMPTE) {
+        remplitCellule(COMPTE, valeur);
+    } else if (code == QLatin1String("LLIBAUTO") && m_grille->Curcol() == LIBECR) {
+        remplitCellule(LIBECR, QString(session::LibelleListe(QStringLiteral("LLIBAUTO"), valeur) + u' '));
+        Saisie1.SelStart(static_cast<int>(Saisie1.Text().size()));
+    }
+}
+
+void frmRapEcriture::remplitCellule(const QString& identifiant, const vb::Variant& valeur)
+{
+    m_grille->Donnee(identifiant, valeur);
+    if (identifiant == COMPTE) {
+        // The account's name at once, as its check on leaving the cell gives it.
+        server::ClsCompte c;
+        c.SetMessage(false);
+        const QString compte = texteCellule(valeur).trimmed();
+        if (!compte.isEmpty() && c.Init(compte)) {
+            m_grille->Donnee(LIBCPT, c.vNom());
+            m_nomCompte = c.vNom();
+        }
+    }
+    m_grille->Refresh();
+}
+
+// F4 in a cell: the accounts in the account column (on the account typed so far), the automatic
+// labels in the entry label; nothing elsewhere.
+void frmRapEcriture::Saisie1_Recherche()
+{
+    if (!m_grille || forms::Screen::ActiveForm() != this) return;
+    const QString id = m_grille->Curcol();
+    if (id == COMPTE) {
+        const QString tape = Saisie1.Text().trimmed();
+        // Over this modal dialog the list is modal too: it is put on the account typed once it
+        // shows, from its own event loop.
+        if (!tape.isEmpty())
+            QTimer::singleShot(0, widget(), [this, tape] { lists::ChercherPremierListe(this, QStringLiteral("Compte"), tape); });
+        lists::ChoixDansVue(*this, QStringLiteral("LPC"), true, QString(), true);
+    } else if (id == LIBECR) {
+        lists::ChoixDansVue(*this, QStringLiteral("LLIBAUTO"), true, QString(), true);
+    }
+}
+
+// A blank after the code of an automatic label gives the label and a blank, the caret at its end;
+// a code without a label empties the cell.
+void frmRapEcriture::Saisie1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != ' ' || !m_grille || m_grille->Curcol() != LIBECR) return;
+    const std::optional<QString> libelle = LibelleAutoEcriture(Saisie1.Text());
+    if (!libelle) return;
+    KeyAscii = 0;
+    Saisie1.Text(*libelle);
+    Saisie1.SelStart(static_cast<int>(libelle->size()));
+}
+
+bool frmRapEcriture::toucheFenetre(int& KeyCode, int Shift)
+{
+    constexpr int F7 = forms::vbKeyF2 + 5;
+    forms::Control* actif = forms::Screen::ActiveControl();
+    if (m_grille && actif == &Saisie1) return toucheGrille(KeyCode, Shift);
+    // PgDn: from the header to the lines, as the fields' status text says.
+    if (KeyCode == forms::vbKeyPageDown && Shift == 0 && m_grille) {
+        m_grille->SetFocus();
+        return true;
+    }
+    if (KeyCode == F7) {
+        if (actif == &Saisie(0)) {
+            const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(0).Text().trimmed());
+            if (!code.isEmpty()) Saisie(0).Text(code);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool frmRapEcriture::toucheGrille(int KeyCode, int Shift)
+{
+    constexpr int F7 = forms::vbKeyF2 + 5;
+    const bool ctrl = Shift & forms::vbCtrlMask;
+    const QString id = m_grille->Curcol();
+    const int n = m_grille->CurLig();
+    if (KeyCode == F7) {
+        if (id != COMPTE) {
+            core::ecran().Bip();
+            return true;
+        }
+        const QString code = session::OuvreFicheListe(QStringLiteral("LPC"), Saisie1.Text().trimmed()).trimmed();
+        if (!code.isEmpty()) remplitCellule(COMPTE, code);
+        return true;
+    }
+    if (!ctrl) return false;
+    if ((Shift & forms::vbAltMask) && (KeyCode == 'O' || KeyCode == 'o')) {
+        m_grille->RestitutionEnvironnementOrigine();
+        m_grille->MajEcran(-1);
+        m_grille->Refresh();
+        return true;
+    }
+    if (KeyCode == forms::vbKeyInsert) {
+        m_grille->Insere();
+        m_grille->Refresh();
+        return true;
+    }
+    if (KeyCode == forms::vbKeyDelete) {
+        m_grille->Supprime();
+        m_grille->Refresh();
+        return true;
+    }
+    if (KeyCode == 'D' || KeyCode == 'd') {
+        // The account's name after the label typed (the account label itself takes no input).
+        if (id != LIBECR) {
+            core::ecran().Bip();
+            return true;
+        }
+        remplitCellule(LIBECR, QString(Saisie1.Text().trimmed() + u' ' + m_nomCompte));
+        Saisie1.SelStart(static_cast<int>(Saisie1.Text().size()));
+        return true;
+    }
+    if (KeyCode == 'L' || KeyCode == 'l') {
+        if (n < 2) {
+            core::ecran().Bip();
+            return true;
+        }
+        remplitCellule(id, m_grille->DonneeL(n - 1, id));
+        return true;
+    }
+    return false;
 }
 
 void frmRapEcriture::Saisie_Sortie(int Index)
 {
     try {
         if (forms::Screen::ActiveControl() == &Bouton(0)) return;
+        if (Index == 2) {
+            const QString refus = RefusDateEcriture(core::DateSiecle(vb::Variant(Saisie(2).Text())), m_dateMin, m_dateMax);
+            if (!refus.isEmpty()) {
+                core::MsgBoite(refus, Caption());
+                Saisie(2).GardeFocus();
+                core::DonneFocus(Saisie(2));
+            }
+            return;
+        }
         if (Index != 0) return;
         const QString code = Saisie(0).Text().trimmed().toUpper();
         if (code.isEmpty()) {
@@ -258,16 +428,23 @@ SaisieEcritureRap frmRapEcriture::lignes() const
 void frmRapEcriture::Bouton_Click(int Index)
 {
     try {
-        if (Index == 0) {
+        if (Index == BoutonQuitter) {
             m_valide = false;
             forms::Unload(*this);
             return;
         }
-        if (Index != 1 || !demande) return;
+        if (Index == BoutonConvertisseur) {
+            m_etatConvertisseur = core::PanneauConvertisseurFenetre(*this, m_etatConvertisseur, QString(),
+                [this](double taux, bool inverse) { MontreTauxGrille(m_grille.get(), taux, inverse); });
+            donneFocusDernier();
+            return;
+        }
+        if (Index != BoutonValider || !demande) return;
         m_grille->TraitementLostFocus();
         const QString refus = ValideEcriture(lignes(), demande->prMontant, m_dateMin, m_dateMax);
         if (!refus.isEmpty()) {
             core::MsgBoite(refus, QStringLiteral("Validation"));
+            donneFocusDernier();
             return;
         }
         m_valide = true;
@@ -275,6 +452,12 @@ void frmRapEcriture::Bouton_Click(int Index)
     } catch (const vb::Erreur&) {
         if (core::GereErreur(QStringLiteral("Génère écriture (BC)"))) forms::Unload(*this);
     }
+}
+
+void frmRapEcriture::donneFocusDernier()
+{
+    if (m_dernier == &Saisie1 && m_grille) m_grille->SetFocus();
+    else if (m_dernier && m_dernier->Enabled()) core::DonneFocus(*m_dernier);
 }
 
 void frmRapEcriture::Form_Unload(int&)

@@ -37,8 +37,12 @@ public:
     // Given before the dialog loads; filled back when it unloads.
     DemandeEcritureRap* demande = nullptr;
 
+    static constexpr int BoutonQuitter = 0;
+    static constexpr int BoutonValider = 1;
+    static constexpr int BoutonConvertisseur = 13;
+
     grid::Scroll& grille() const { return *m_grille; }
-    // 0 quit, 1 validate.
+    // 0 quit, 1 validate, 13 the converter.
     void Bouton_Click(int Index) override;
     // The remainder of the amount on the current line when it has none.
     void EcritMontant();
@@ -51,20 +55,33 @@ public:
     void retourentete2(const QString& nomScroll) override;
     QString GetLibelle(const vb::Variant&, const vb::Variant&) override { return QString(); }
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
+    // The converter's step (0: the company's currency shown).
+    int etatConvertisseur() const { return m_etatConvertisseur; }
 
 protected:
     void Construit() override;
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
+    bool toucheFenetre(int& KeyCode, int Shift) override;
 
 private:
     void Saisie_Sortie(int Index);
     SaisieEcritureRap lignes() const;
+    // The keys of the grid's input; true when handled.
+    bool toucheGrille(int KeyCode, int Shift);
+    void Saisie1_KeyPress(int& KeyAscii);
+    void Saisie1_Recherche();
+    // A value the program puts into the current cell (a copy, a list's choice, a card).
+    void remplitCellule(const QString& identifiant, const vb::Variant& valeur);
+    void donneFocusDernier();
 
     std::unique_ptr<grid::EcranForms> m_ecran;
     std::unique_ptr<grid::Scroll> m_grille;
     vb::Variant m_dateMin, m_dateMax;
     bool m_valide = false;
+    forms::Control* m_dernier = nullptr; // the last input that had the focus
+    QString m_nomCompte; // the name of the last account accepted in the grid, for Ctrl+D
+    int m_etatConvertisseur = 0;
 };
 
 void enregistreFrmRapEcriture();

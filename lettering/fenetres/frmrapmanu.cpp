@@ -451,12 +451,7 @@ void frmRapManu::Bouton_Click(int Index)
         case BoutonEuro:
             donneFocusDernier();
             m_etatConvertisseur = core::PanneauConvertisseurFenetre(*this, m_etatConvertisseur, QString(),
-                [this](double taux, bool inverse) {
-                    if (!m_grille) return;
-                    m_grille->TauxInverse(inverse ? -1 : 0);
-                    m_grille->Cours(taux);
-                    m_grille->Refresh();
-                });
+                [this](double taux, bool inverse) { MontreTauxGrille(m_grille.get(), taux, inverse); });
             return;
         default:
             return;

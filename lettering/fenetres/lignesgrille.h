@@ -24,6 +24,15 @@ inline QString LibelleCodeGrille(const vb::Variant& cle, const vb::Variant& vale
     return QString();
 }
 
+// The converter's step shown in a grid's monetary columns (nothing without a grid).
+inline void MontreTauxGrille(grid::Scroll* g, double taux, bool inverse)
+{
+    if (!g) return;
+    g->TauxInverse(inverse ? -1 : 0);
+    g->Cours(taux);
+    g->Refresh();
+}
+
 class LignesGrille : public LignesRap
 {
 public:

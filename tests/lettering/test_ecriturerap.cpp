@@ -154,3 +154,55 @@ TEST_F(Generation, UnJournalClosNEcritNiEnteteNiLigne)
 }
 
 } // namespace
+
+namespace {
+
+// A blank typed in the entry label: one or two characters are an automatic label's code, which
+// gives its label and a blank, or empties the cell when it has none; anything else is a blank.
+struct CasLibelleAuto
+{
+    const char* nom;
+    const char* saisi;
+    std::optional<const char*> attendu;
+};
+
+class LibelleAutomatique : public SocieteRapprochement, public ::testing::WithParamInterface<CasLibelleAuto>
+{
+protected:
+    void SetUp() override
+    {
+        SocieteRapprochement::SetUp();
+        execute(QStringLiteral("INSERT INTO LibAuto (Code, Nom) VALUES ('FR', 'Frais bancaires')"));
+        execute(QStringLiteral("INSERT INTO LibAuto (Code, Nom) VALUES ('A', 'Agios')"));
+    }
+};
+
+TEST_P(LibelleAutomatique, UnBlancApresUnCodeDonneSonLibelle)
+{
+    const std::optional<QString> r = lettering::LibelleAutoEcriture(QString::fromUtf8(GetParam().saisi));
+    ASSERT_EQ(r.has_value(), GetParam().attendu.has_value());
+    if (r) EXPECT_EQ(*r, QString::fromUtf8(*GetParam().attendu));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, LibelleAutomatique,
+    ::testing::Values(CasLibelleAuto { "DeuxLettres", "FR", "Frais bancaires " },
+        CasLibelleAuto { "UneLettreEntreBlancs", " A ", "Agios " },
+        CasLibelleAuto { "CodeSansLibelle", "ZZ", "" },
+        CasLibelleAuto { "TexteLong", "Agios", std::nullopt },
+        CasLibelleAuto { "Rien", "  ", std::nullopt }),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+// The date on leaving its field: inside the journal's bounds, or the bound it crosses.
+TEST(DateEcriture, HorsDesBornesLeMessageNommeLaBorne)
+{
+    const vb::Variant min(vb::DateSerial(2008, 1, 1));
+    const vb::Variant max(vb::DateSerial(2008, 12, 31));
+    EXPECT_EQ(lettering::RefusDateEcriture(vb::Variant(vb::DateSerial(2008, 3, 10)), min, max), QString());
+    EXPECT_EQ(lettering::RefusDateEcriture(vb::Variant(vb::DateSerial(2007, 12, 31)), min, max),
+        QStringLiteral("!#La date de l'écriture doit être supérieure ou égale au 01/01/08"));
+    EXPECT_EQ(lettering::RefusDateEcriture(vb::Variant(vb::DateSerial(2009, 1, 1)), min, max),
+        QStringLiteral("!#La date de l'écriture doit être inférieure ou égale au 31/12/08"));
+    EXPECT_EQ(lettering::RefusDateEcriture(vb::Variant(vb::DateSerial(2001, 1, 1)), vb::Variant(), vb::Variant()), QString());
+}
+
+} // namespace

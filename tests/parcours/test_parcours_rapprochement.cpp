@@ -89,7 +89,147 @@ namespace {
             << poste.etat().toStdString();
     }
 
+    // The window of that command of the menu "Rapprochement bancaire", on the bank journal.
+    void ouvreSurBQ(Poste& poste, const QString& commande, const QString& fenetre)
+    {
+        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Rapprochement bancaire"), commande }));
+        ASSERT_TRUE(poste.attends(fenetre)) << poste.etat().toStdString();
+        ASSERT_TRUE(poste.tape(QStringLiteral("BQ")));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+    }
+
+    // The control that has the focus, as "<window>\t<control>".
+    QString focus(Poste& poste)
+    {
+        QStringList l;
+        if (!poste.commande(QStringLiteral("focus"), &l)) return QString();
+        return l.value(0);
+    }
+
+    // Tab until that control of that window has the focus.
+    void tabulationJusquA(Poste& poste, const QString& fenetre, const QString& controle)
+    {
+        const QString cible = fenetre + u'\t' + controle;
+        for (int i = 0; i < 8 && focus(poste) != cible; ++i) {
+            ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+        }
+        ASSERT_EQ(focus(poste), cible) << poste.etat().toStdString();
+    }
+
+    // In the entry dialog's grid, Enter until the cursor stands in that column.
+    void colonneEcriture(Poste& poste, const QString& colonne, int ligne)
+    {
+        for (int i = 0; i < 6 && curseurGrille(poste, kEcritureRap, QStringLiteral("Picture1")) != QStringList { colonne, QString::number(ligne) }; ++i) {
+            ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+        }
+        ASSERT_EQ(curseurGrille(poste, kEcritureRap, QStringLiteral("Picture1")), (QStringList { colonne, QString::number(ligne) }))
+            << poste.etat().toStdString();
+    }
+
 } // namespace
+
+// A newcomer reads on the statement a direct debit of 80 for two bank charges the books do not
+// hold yet. In the reconciliation window, keys only: the amount typed on the statement's grid,
+// Ctrl+Enter opens the entry of that amount; its date is chosen in the calendar (F4); the first
+// line's account in the chart (F4, on the digits typed), its label and its 50; on the second line
+// Ctrl+L takes the account and the label of the line above and the remaining 30 comes by itself;
+// F2 writes the voucher. The company file, read by another connection, holds the two charges on
+// the chosen date and the bank's line pointed.
+TEST_F(Parcours, UneLigneDuReleveDevientUneEcritureAuClavierAvecCtrlLEtLeCalendrier)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+
+    ASSERT_NO_FATAL_FAILURE(ouvreSurBQ(*poste, QStringLiteral("Relevé bancaire"), kRapprochement));
+    ASSERT_TRUE(poste->attendsLegende(kRapprochement, QStringLiteral("Banque"))) << poste->etat().toStdString();
+    // PgDn: the statement's grid; the amount typed, then Ctrl+Enter.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{PGDN}")));
+    ASSERT_NO_FATAL_FAILURE(surMontant(*poste, 1));
+    ASSERT_TRUE(poste->tape(QStringLiteral("80")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("^{ENTER}")));
+    ASSERT_TRUE(poste->attendsModale(kEcritureRap)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->texte(kEcritureRap, QStringLiteral("Saisie(0)")), QStringLiteral("BQ"));
+
+    // The reference, then F4 on the date: the calendar, a day of the same month, Enter.
+    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, kEcritureRap, QStringLiteral("Saisie(1)")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("PRLV")));
+    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, kEcritureRap, QStringLiteral("Saisie(2)")));
+    const QDate proposee = QDate::fromString(poste->texte(kEcritureRap, QStringLiteral("Saisie(2)")), QStringLiteral("dd/MM/yy")).addYears(100);
+    ASSERT_TRUE(proposee.isValid()) << poste->texte(kEcritureRap, QStringLiteral("Saisie(2)")).toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F4}")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmCalendrier"))) << poste->etat().toStdString();
+    const bool avant = proposee.day() > 1;
+    ASSERT_TRUE(poste->touches(avant ? QStringLiteral("{LEFT}") : QStringLiteral("{RIGHT}")));
+    const QDate choisie = proposee.addDays(avant ? -1 : 1);
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmCalendrier"))) << poste->etat().toStdString();
+    EXPECT_EQ(poste->texte(kEcritureRap, QStringLiteral("Saisie(2)")), choisie.toString(QStringLiteral("dd/MM/yy")));
+
+    // PgDn: the lines. The first account chosen in the chart on the digits typed.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{PGDN}")));
+    ASSERT_NO_FATAL_FAILURE(colonneEcriture(*poste, QStringLiteral("COMPTE"), 1));
+    ASSERT_TRUE(poste->tape(QStringLiteral("627")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F4}")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmQORListe"))) << poste->etat().toStdString();
+    photographie(*poste, QStringLiteral("frmQORListe"), QStringLiteral("../rapprochement/ecriture-releve-liste-comptes"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmQORListe"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_NO_FATAL_FAILURE(colonneEcriture(*poste, QStringLiteral("LIBECR"), 1));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("Frais de tenue")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_NO_FATAL_FAILURE(colonneEcriture(*poste, QStringLiteral("MONTANT"), 1));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}+{END}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("50")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    // The second line: Ctrl+L in the account and in the label; the amount proposes what remains.
+    ASSERT_NO_FATAL_FAILURE(colonneEcriture(*poste, QStringLiteral("COMPTE"), 2));
+    ASSERT_TRUE(poste->touches(QStringLiteral("^l")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_NO_FATAL_FAILURE(colonneEcriture(*poste, QStringLiteral("LIBECR"), 2));
+    ASSERT_TRUE(poste->touches(QStringLiteral("^l")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_NO_FATAL_FAILURE(colonneEcriture(*poste, QStringLiteral("MONTANT"), 2));
+    const QStringList lignesSaisies = lignesGrille(*poste, kEcritureRap, QStringLiteral("Picture1"),
+        { QStringLiteral("COMPTE"), QStringLiteral("LIBECR"), QStringLiteral("MONTANT") });
+    ASSERT_EQ(lignesSaisies.size(), 2) << lignesSaisies.join(u'\n').toStdString();
+    EXPECT_TRUE(lignesSaisies.at(0).startsWith(QStringLiteral("627"))) << lignesSaisies.join(u'\n').toStdString();
+    EXPECT_EQ(lignesSaisies.at(1).section(u'|', 0, 1), lignesSaisies.at(0).section(u'|', 0, 1)) << lignesSaisies.join(u'\n').toStdString();
+    EXPECT_EQ(lignesSaisies.at(1).section(u'|', 1, 1), QStringLiteral("Frais de tenue"));
+    EXPECT_EQ(lignesSaisies.at(1).section(u'|', 2, 2), QStringLiteral("30")) << lignesSaisies.join(u'\n').toStdString();
+    const QString compte = lignesSaisies.at(0).section(u'|', 0, 0);
+    photographie(*poste, kEcritureRap, QStringLiteral("../rapprochement/ecriture-releve-ctrl-l"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attendsFermeture(kEcritureRap)) << poste->etat().toStdString();
+
+    // The statement's amount is reconciled.
+    QStringList etat;
+    for (int i = 0; i < 20 && poste->attends(kRapprochement); ++i) {
+        etat = lignesGrille(*poste, kRapprochement, QStringLiteral("Picture1(1)"), { QStringLiteral("MT"), QStringLiteral("ETAT") });
+        if (etat.size() == 1 && etat.at(0).section(u'|', 1) != QLatin1String("0")) break;
+    }
+    ASSERT_EQ(etat.size(), 1) << poste->etat().toStdString();
+    EXPECT_NE(etat.at(0).section(u'|', 1), QStringLiteral("0")) << etat.join(u'\n').toStdString();
+    photographie(*poste, kRapprochement, QStringLiteral("../rapprochement/releve-ecriture-passee"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    repond(*poste, QStringLiteral("Sortie"), QStringLiteral("Oui"));
+    ASSERT_TRUE(poste->attendsFermeture(kRapprochement)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+
+    // In the books: the two charges on the chosen date with the reference typed, and the bank's
+    // line of 80 pointed.
+    const QString jour = choisie.toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(lignes(kBase,
+                  QStringLiteral("SELECT Compte, Sens, Montant, LibManu, Reference, Format([Date], 'dd/mm/yyyy') FROM Ecritures "
+                                 "WHERE Compte = '%1' ORDER BY Montant")
+                      .arg(compte)),
+        (QStringList { QStringLiteral("%1\t1\t30\tFrais de tenue\tPRLV\t%2").arg(compte, jour),
+            QStringLiteral("%1\t1\t50\tFrais de tenue\tPRLV\t%2").arg(compte, jour) }));
+    const QStringList banque = lignes(kBase,
+        QStringLiteral("SELECT Sens, Montant, Format([Date], 'dd/mm/yyyy') FROM Ecritures WHERE Compte = '%1' AND CarRap <> ''").arg(kBanque));
+    EXPECT_EQ(banque, QStringList { QStringLiteral("-1\t80\t%1").arg(jour) });
+}
 
 // A newcomer keeps a bank journal, imports the month's statement from the QIF file the bank
 // gave, reconciles its two movements line by line with the space bar, turns the bank's charges
@@ -112,11 +252,7 @@ TEST_F(Parcours, UnReleveQIFSeRapprocheLigneALigneEtLesFraisDeviennentUneEcritur
                     .toLatin1());
     }
 
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
-        { QStringLiteral("Quotidien"), QStringLiteral("Rapprochement bancaire"), QStringLiteral("Relevé bancaire") }));
-    ASSERT_TRUE(poste->attends(kRapprochement)) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->tape(QStringLiteral("BQ")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    ASSERT_NO_FATAL_FAILURE(ouvreSurBQ(*poste, QStringLiteral("Relevé bancaire"), kRapprochement));
     ASSERT_TRUE(poste->attendsLegende(kRapprochement, QStringLiteral("Banque"))) << poste->etat().toStdString();
     EXPECT_TRUE(poste->texte(kRapprochement, QStringLiteral("lblInfosCompte")).startsWith(QStringLiteral("Compte ") + kBanque))
         << poste->texte(kRapprochement, QStringLiteral("lblInfosCompte")).toStdString();
@@ -220,11 +356,7 @@ TEST_F(Parcours, LesLignesDeBanquePointeesALaMainPuisLEtatDeRapprochementALEcran
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(banqueEtMouvements(*poste));
 
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
-        { QStringLiteral("Quotidien"), QStringLiteral("Rapprochement bancaire"), QStringLiteral("Manuel") }));
-    ASSERT_TRUE(poste->attends(kManuel)) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->tape(QStringLiteral("BQ")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    ASSERT_NO_FATAL_FAILURE(ouvreSurBQ(*poste, QStringLiteral("Manuel"), kManuel));
     EXPECT_TRUE(poste->texte(kManuel, QStringLiteral("lblInfosCompte")).startsWith(QStringLiteral("Compte ") + kBanque))
         << poste->etat().toStdString();
     // F2: the lines of the criteria, the unpointed ones.

@@ -7,7 +7,9 @@
 #include "analytic/fenetres/frmrepanapiece.h"
 #include "analytic/fenetres/frmsaisieana.h"
 #include "analytic/fenetres/frmsupprana.h"
+#include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
+#include "core/fenetres/chainefenetre.h"
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
 #include "grid/fenetres/frmscrollparam.h"
@@ -323,6 +325,34 @@ TEST_F(FenetresAnalytiques, AvecAna100LaProvenanceEstCachee)
     EXPECT_FALSE(f->Saisie(FrmSupprAna::ChampProvenance).Visible());
     EXPECT_TRUE(f->criteres().ana100);
     forms::Unload(*f);
+}
+
+} // namespace
+
+namespace {
+
+// "&Préférences": the window's own editor opens on the group "ANA" as its child; ANA100 is read
+// again once the editor is closed.
+TEST_F(FenetresAnalytiques, PreferencesOuvreLEditeurSurAnaPuisRelitAna100)
+{
+    company::PutPref(QStringLiteral("ANA100"), QStringLiteral("N"));
+    session::OuvreFenetreParNom(QStringLiteral("FrmSaisieAna"));
+    auto* f = dynamic_cast<FrmSaisieAna*>(forms::Pilote::fenetre(QStringLiteral("FrmSaisieAna")));
+    ASSERT_TRUE(f);
+    ASSERT_FALSE(f->saisie().ana100());
+    QString groupe;
+    bool enfant = false;
+    pilote->quandAffichee(QStringLiteral("FrmPreference"), [&](forms::Form& p) {
+        groupe = dynamic_cast<company::FrmPreference&>(p).editeur().Section;
+        enfant = core::EstDansChaine(p);
+        company::PutPref(QStringLiteral("ANA100"), QStringLiteral("O"));
+        forms::Unload(p);
+    });
+    pilote->clique(f->Bouton(FrmSaisieAna::BoutonPreferences));
+    EXPECT_EQ(groupe, QStringLiteral("ANA"));
+    EXPECT_TRUE(enfant);
+    EXPECT_TRUE(f->saisie().ana100());
+    pilote->clique(f->Bouton(FrmSaisieAna::BoutonQuitter));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The consultation window through the forms test driver: a company with vouchers of 2007 and
 // 2008 (the open years) and an archived voucher of 2006.
 
+#include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "consult/fenetres/frmconsult.h"
 #include "consult/presentation.h"
@@ -681,17 +682,21 @@ namespace {
 
 TEST_F(FenetreConsultation, PreferencesModifieesProposentLaNouvellePeriode)
 {
-    // The preferences window, closed at once with a period of the last 3 months.
-    session::EnregistreOuvreur(QStringLiteral("FrmPreference"), [](const QVariantList& arguments) {
-        EXPECT_EQ(arguments.value(0).toString(), QStringLiteral("CONSULT"));
+    // The window's own preference editor, on the group "CONSULT", closed at once with a period of
+    // the last 3 months; the window reads its period again only then.
+    QStringList groupes;
+    const auto editeur = [&](forms::Form& p) {
+        groupes << dynamic_cast<company::FrmPreference&>(p).editeur().Section;
         company::PutPref(QStringLiteral("CPER"), QStringLiteral("3"));
-    });
+        forms::Unload(p);
+    };
     frmConsult& f = ouvreConsultation();
     consulte(f, QStringLiteral("411000000"));
     const QString du = f.Saisie(frmConsult::ChampDebut).Text();
     const QString au = f.Saisie(frmConsult::ChampFin).Text();
 
     pilote->messages().reponds(QStringLiteral("Non"));
+    pilote->quandAffichee(QStringLiteral("FrmPreference"), editeur);
     f.Bouton_Click(frmConsult::BoutonPreferences);
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     EXPECT_EQ(pilote->messages().boites().at(0).texte,
@@ -700,13 +705,14 @@ TEST_F(FenetreConsultation, PreferencesModifieesProposentLaNouvellePeriode)
     EXPECT_EQ(f.Saisie(frmConsult::ChampFin).Text(), au);
 
     pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->quandAffichee(QStringLiteral("FrmPreference"), editeur);
     f.Bouton_Click(frmConsult::BoutonPreferences);
     forms::DoEvents();
     const vb::Variant aujourdhui(vb::Date());
     EXPECT_EQ(f.Saisie(frmConsult::ChampFin).Text(), vb::Format(aujourdhui, QStringLiteral("dd/mm/yy")));
     EXPECT_EQ(f.Saisie(frmConsult::ChampDebut).Text(),
         vb::Format(vb::Variant(vb::DateAdd(QStringLiteral("m"), -3, aujourdhui)), QStringLiteral("dd/mm/yy")));
-    session::RetireOuvreur(QStringLiteral("FrmPreference"));
+    EXPECT_EQ(groupes, (QStringList { QStringLiteral("CONSULT"), QStringLiteral("CONSULT") }));
 }
 
 } // namespace

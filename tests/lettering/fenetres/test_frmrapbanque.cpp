@@ -6,13 +6,20 @@
 #include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "company/taches.h"
+#include "core/fenetres/periodes.h"
 #include "core/ini.h"
+#include "core/servicesecran.h"
 #include "lettering/fenetres/enregistrement.h"
 #include "lettering/fenetres/frmrapbanque.h"
 #include "lettering/fenetres/frmrapecriture.h"
+#include "lists/fenetres/ouverture.h"
+#include "lists/proprietaires.h"
+#include "session/commandes.h"
+#include "tests/lettering/fenetres/popupperiode.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -452,6 +459,291 @@ TEST_F(FenetreRapprochement, PreferencesSurRapbqeRelitLeCaractereUneFoisLEditeur
     EXPECT_EQ(groupe, QStringLiteral("RAPBQE"));
     EXPECT_EQ(f.marques().caractere, QStringLiteral("9D1"));
     quitte(f);
+}
+
+} // namespace
+
+namespace {
+
+// The reconciliation window's frame: its period fields, its size, its splitter, the mouse on its
+// grids.
+TEST_F(FenetreRapprochement, F4SurUneDateOuvreLePopupDesPeriodes)
+{
+    PopupPeriodeEspion espion;
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    pilote->focus(f.Saisie(3));
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    EXPECT_TRUE(core::PeriodeOuverte(f));
+    quitte(f);
+    EXPECT_FALSE(espion.popup.Loaded()) << "the pop-up goes with its window";
+    EXPECT_EQ(espion.champs, QList<int> { 3 });
+}
+
+TEST_F(FenetreRapprochement, LaGrandeFenetreSeMesureALEcran)
+{
+    lettering::frmRapBanque& f = ouvre();
+    EXPECT_EQ(f.Width(), std::max<double>(lettering::frmRapBanque::LargeurMin, forms::Screen::Width() - 1000));
+    EXPECT_EQ(f.Height(), std::max<double>(lettering::frmRapBanque::HauteurMin, forms::Screen::Height() - 3000));
+    // The entries grid takes two thirds, the splitter between the two.
+    EXPECT_LT(f.Picture1(0).Left() + f.Picture1(0).Width(), f.Picture2.Left());
+    EXPECT_LT(f.Picture2.Left() + f.Picture2.Width(), f.Picture1(1).Left());
+    EXPECT_GT(f.Picture1(0).Width(), f.Picture1(1).Width());
+    pilote->clique(f.Bouton(0));
+    forms::DoEvents();
+}
+
+// Too small a window gets its smallest height first, then its smallest width; a wider window
+// widens the entries grid only.
+TEST_F(FenetreRapprochement, RetreciteLaFenetreRevientAuMinimumEtLaLargeurVaALaGrilleDesEcritures)
+{
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    f.Move(-300, -300, 5000, 4000);
+    forms::DoEvents();
+    EXPECT_EQ(f.Height(), lettering::frmRapBanque::HauteurMin);
+    EXPECT_EQ(f.Width(), lettering::frmRapBanque::LargeurMin);
+    EXPECT_GE(f.Left(), 0);
+    EXPECT_GE(f.Top(), 0);
+    const double ecritures = f.Picture1(0).Width();
+    const double releve = f.Picture1(1).Width();
+    const double hauteur = f.Picture1(0).Height();
+    f.Move(0, 0, f.Width() + 600, f.Height() + 450);
+    forms::DoEvents();
+    // The controls stand in the window's scale; the change is in twips.
+    EXPECT_EQ(f.Picture1(0).Width(), ecritures + 600 / f.echelleX());
+    EXPECT_EQ(f.Picture1(1).Width(), releve);
+    EXPECT_EQ(f.Picture1(0).Height(), hauteur + 450 / f.echelleY());
+    EXPECT_EQ(f.Picture1(1).Height(), hauteur + 450 / f.echelleY());
+    EXPECT_EQ(f.PanelSaisie(2).Left(), f.Picture1(1).Left()) << "the statement's totals follow its grid";
+    quitte(f);
+}
+
+// The splitter dropped further left: the entries grid ends before it, the statement's grid starts
+// after it and takes the rest; both grids show as many lines as before.
+TEST_F(FenetreRapprochement, LeSeparateurDeplaceALaSourisPartageLaLargeur)
+{
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    const int avant = f.splitter();
+    const double droite = f.Picture1(1).Left() + f.Picture1(1).Width();
+    forms::Control& s = f.Picture2;
+    const QPoint depart = s.widget()->mapToGlobal(QPoint(3, 20));
+    pilote->glisse(s, 3, 20, depart - QPoint(100, 0));
+    forms::DoEvents();
+    EXPECT_NEAR(f.splitter(), avant - 100 * forms::Screen::TwipsPerPixelX, 2 * forms::Screen::TwipsPerPixelX);
+    EXPECT_LT((f.Picture1(0).Left() + f.Picture1(0).Width()) * f.echelleX(), f.splitter());
+    EXPECT_GT(f.Picture1(1).Left() * f.echelleX(), f.splitter());
+    EXPECT_EQ(f.Picture1(1).Left() + f.Picture1(1).Width(), droite);
+    EXPECT_GT(f.ecritures().NbLigne(), 0);
+    image(f, QStringLiteral("rapprochement_separateur.png"));
+    quitte(f);
+}
+
+// A double click on a grid wants the period: without it the start date takes the focus.
+TEST_F(FenetreRapprochement, UnDoubleClicSansPeriodeLaDemande)
+{
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    f.Saisie(2).Text(QString());
+    pilote->doubleClique(f.Picture1(1));
+    forms::DoEvents();
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->messages().boites().last().texte, QStringLiteral("Veuillez renseigner les périodes"));
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f.Saisie(2));
+    quitte(f);
+}
+
+// The entry dialog of a statement amount, opened as the reconciliation window opens it, for an
+// amount of 100 out of the bank.
+class EcritureDuReleve : public FenetreRapprochement
+{
+protected:
+    void SetUp() override
+    {
+        FenetreRapprochement::SetUp();
+        execute(QStringLiteral("INSERT INTO LibAuto (Code, Nom) VALUES ('FR', 'Frais bancaires')"));
+    }
+    void dialogue(std::function<void(lettering::frmRapEcriture&)> action)
+    {
+        lettering::DemandeEcritureRap d;
+        d.prMontant = vb::Currency::fromDouble(100);
+        d.prSens = 1;
+        d.prDateEcr = vb::Variant(vb::DateSerial(2008, 3, 10));
+        d.prJournal = QStringLiteral("RB");
+        pilote->pendantModal([&](forms::Form& f) {
+            auto& e = dynamic_cast<lettering::frmRapEcriture&>(f);
+            action(e);
+            if (e.Loaded()) pilote->clique(e.Bouton(0));
+        });
+        core::ecran().OuvreFenetre(d, core::OuvertureModale);
+        retour = d.retour;
+    }
+    // The cursor on that cell, the value typed into it.
+    void cellule(lettering::frmRapEcriture& e, int ligne, const QString& id, const QString& valeur)
+    {
+        e.grille().SetFocus();
+        // A new line is reached from the last one with the arrow, as a user does.
+        for (int i = 0; i < 5 && e.grille().CurLig() < ligne; ++i)
+            pilote->touche(forms::vbKeyDown);
+        e.grille().Deplacement(std::nullopt, ligne, vb::Variant(id));
+        forms::DoEvents();
+        ASSERT_EQ(e.grille().Curcol(), id);
+        ASSERT_EQ(e.grille().CurLig(), ligne);
+        if (!valeur.isEmpty()) pilote->saisit(e.Saisie1, valeur);
+    }
+    QString texte(lettering::frmRapEcriture& e, int ligne, const QString& id) { return vb::CStr(e.grille().DonneeL(ligne, id)); }
+    lettering::SaisieEcritureRap retour;
+};
+
+// Ctrl+L on the second line takes the account of the line above, with its name; the label then.
+TEST_F(EcritureDuReleve, CtrlLReprendLaCelluleDeLaLigneDuDessus)
+{
+    dialogue([&](lettering::frmRapEcriture& e) {
+        cellule(e, 1, QStringLiteral("COMPTE"), QStringLiteral("627000"));
+        cellule(e, 1, QStringLiteral("LIBECR"), QStringLiteral("Frais de tenue"));
+        cellule(e, 2, QStringLiteral("COMPTE"), QString());
+        pilote->touche('L', forms::vbCtrlMask);
+        forms::DoEvents();
+        EXPECT_EQ(e.Saisie1.Text(), QStringLiteral("627000"));
+        EXPECT_EQ(texte(e, 2, QStringLiteral("LIBCPT")), QStringLiteral("Compte 627000"));
+        cellule(e, 2, QStringLiteral("LIBECR"), QString());
+        pilote->touche('L', forms::vbCtrlMask);
+        forms::DoEvents();
+        EXPECT_EQ(e.Saisie1.Text(), QStringLiteral("Frais de tenue"));
+        image(e, QStringLiteral("ecriture_ctrl_l.png"));
+    });
+    EXPECT_TRUE(retour.abandon);
+    EXPECT_EQ(retour.comptes[1], QStringLiteral("627000"));
+    EXPECT_EQ(retour.libelles[1], QStringLiteral("Frais de tenue"));
+}
+
+// Ctrl+D in the entry label adds the name of the account last accepted; elsewhere nothing.
+TEST_F(EcritureDuReleve, CtrlDAjouteLeNomDuCompteAuLibelle)
+{
+    dialogue([&](lettering::frmRapEcriture& e) {
+        cellule(e, 1, QStringLiteral("COMPTE"), QStringLiteral("401000"));
+        pilote->touche('D', forms::vbCtrlMask);
+        forms::DoEvents();
+        EXPECT_EQ(e.Saisie1.Text(), QStringLiteral("401000"));
+        cellule(e, 1, QStringLiteral("LIBECR"), QStringLiteral("Prélèvement"));
+        pilote->touche('D', forms::vbCtrlMask);
+        forms::DoEvents();
+        EXPECT_EQ(e.Saisie1.Text(), QStringLiteral("Prélèvement Compte 401000"));
+    });
+}
+
+// A code of automatic label and a blank in the entry label: the label, the caret at its end.
+TEST_F(EcritureDuReleve, UnCodeDeLibelleEtUnBlancDonnentLeLibelle)
+{
+    dialogue([&](lettering::frmRapEcriture& e) {
+        cellule(e, 1, QStringLiteral("COMPTE"), QStringLiteral("627000"));
+        cellule(e, 1, QStringLiteral("LIBECR"), QStringLiteral("FR"));
+        pilote->tape(QStringLiteral(" "));
+        forms::DoEvents();
+        EXPECT_EQ(e.Saisie1.Text(), QStringLiteral("Frais bancaires "));
+        EXPECT_EQ(e.Saisie1.SelStart(), 16);
+        pilote->tape(QStringLiteral("mars"));
+        EXPECT_EQ(e.Saisie1.Text(), QStringLiteral("Frais bancaires mars"));
+    });
+}
+
+// Ctrl+Insert opens a line above the current one, Ctrl+Delete takes it away again.
+TEST_F(EcritureDuReleve, CtrlInserEtCtrlSupprOuvrentEtRetirentUneLigne)
+{
+    dialogue([&](lettering::frmRapEcriture& e) {
+        cellule(e, 1, QStringLiteral("COMPTE"), QStringLiteral("627000"));
+        cellule(e, 1, QStringLiteral("LIBECR"), QString());
+        pilote->touche(forms::vbKeyInsert, forms::vbCtrlMask);
+        forms::DoEvents();
+        EXPECT_EQ(texte(e, 1, QStringLiteral("COMPTE")), QString());
+        EXPECT_EQ(texte(e, 2, QStringLiteral("COMPTE")), QStringLiteral("627000"));
+        pilote->touche(forms::vbKeyDelete, forms::vbCtrlMask);
+        forms::DoEvents();
+        EXPECT_EQ(texte(e, 1, QStringLiteral("COMPTE")), QStringLiteral("627000"));
+    });
+}
+
+// F4 on the date opens the calendar on its field; F7 on the journal its card, whose code comes back.
+TEST_F(EcritureDuReleve, F4SurLaDateOuvreLeCalendrier)
+{
+    QList<QVariantList> ouvertures;
+    session::EnregistreOuvreur(QStringLiteral("frmCalendrier"), [&](const QVariantList& a) { ouvertures << a; });
+    dialogue([&](lettering::frmRapEcriture& e) {
+        pilote->focus(e.Saisie(2));
+        pilote->touche(forms::vbKeyF4);
+        forms::DoEvents();
+    });
+    session::RetireOuvreur(QStringLiteral("frmCalendrier"));
+    ASSERT_EQ(ouvertures.size(), 1);
+    EXPECT_EQ(ouvertures.at(0).value(0).toString(), QStringLiteral("frmRapEcriture"));
+}
+
+// A date before what the journal allows is refused as the field is left.
+TEST_F(EcritureDuReleve, UneDateHorsDuJournalEstRefuseeEnQuittantLeChamp)
+{
+    dialogue([&](lettering::frmRapEcriture& e) {
+        pilote->saisit(e.Saisie(2), QStringLiteral("01/01/90"));
+        pilote->touche(forms::vbKeyTab);
+        forms::DoEvents();
+        ASSERT_FALSE(pilote->messages().boites().isEmpty());
+        EXPECT_TRUE(pilote->messages().boites().last().texte.startsWith(QStringLiteral("La date de l'écriture doit être supérieure ou égale au ")))
+            << pilote->messages().boites().last().texte.toStdString();
+        EXPECT_EQ(forms::Screen::ActiveControl(), &e.Saisie(2));
+    });
+}
+
+} // namespace
+
+namespace {
+
+// A record card as the dialog reaches it by F7: it records what it was asked and "shows" a code.
+class FicheEspion : public lists::FicheDeListe
+{
+public:
+    FicheEspion(QStringList& demandes, QString montre)
+        : m_demandes(demandes)
+        , m_montre(std::move(montre))
+    {
+    }
+    QString FenetreFiche() const override { return QStringLiteral("frmFicheEspion"); }
+    bool ChargeFiche(const QString& code, int mode) override
+    {
+        m_demandes << code + u'/' + QString::number(mode);
+        return true;
+    }
+    void MontreFiche(const QString&) override { }
+    QString CodeMontre() const override { return m_montre; }
+
+private:
+    QStringList& m_demandes;
+    QString m_montre;
+};
+
+// F7 in the account cell opens the account's card on what is typed; the account it shows comes
+// back into the cell with its name. F7 on the journal field does the same with the journal's card.
+TEST_F(EcritureDuReleve, F7OuvreLaFicheDuCompteEtDuJournal)
+{
+    lists::installeListes();
+    QStringList comptes, journaux;
+    session::EnregistreOuvreur(QStringLiteral("frmFicheEspion"), [](const QVariantList&) { });
+    lists::EnregistreFiche(QStringLiteral("LPC"), [&comptes] { return std::make_unique<FicheEspion>(comptes, QStringLiteral("401000")); });
+    lists::EnregistreFiche(QStringLiteral("LJOURN"), [&journaux] { return std::make_unique<FicheEspion>(journaux, QStringLiteral("RB")); });
+    dialogue([&](lettering::frmRapEcriture& e) {
+        cellule(e, 1, QStringLiteral("COMPTE"), QStringLiteral("40"));
+        pilote->touche(forms::vbKeyF7);
+        forms::DoEvents();
+        EXPECT_EQ(e.Saisie1.Text(), QStringLiteral("401000"));
+        EXPECT_EQ(texte(e, 1, QStringLiteral("LIBCPT")), QStringLiteral("Compte 401000"));
+        pilote->focus(e.Saisie(0));
+        pilote->touche(forms::vbKeyF7);
+        forms::DoEvents();
+        EXPECT_EQ(e.Saisie(0).Text(), QStringLiteral("RB"));
+    });
+    lists::RetireFiche(QStringLiteral("LPC"));
+    lists::RetireFiche(QStringLiteral("LJOURN"));
+    session::RetireOuvreur(QStringLiteral("frmFicheEspion"));
+    ASSERT_EQ(comptes.size(), 1);
+    EXPECT_TRUE(comptes.at(0).startsWith(QStringLiteral("40"))) << comptes.join(u',').toStdString();
+    ASSERT_EQ(journaux.size(), 1);
+    EXPECT_TRUE(journaux.at(0).startsWith(QStringLiteral("RB"))) << journaux.join(u',').toStdString();
 }
 
 } // namespace

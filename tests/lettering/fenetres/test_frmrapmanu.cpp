@@ -12,6 +12,7 @@
 #include "lettering/fenetres/enregistrement.h"
 #include "lettering/fenetres/frmrapmanu.h"
 #include "platform/vb/format.h"
+#include "tests/lettering/fenetres/popupperiode.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 #include <gtest/gtest.h>
@@ -274,23 +275,15 @@ TEST_F(FenetrePointageManuel, LeDoubleClicEtLEspaceDuComplementPointentCommeLEsp
 
 TEST_F(FenetrePointageManuel, F4SurUneDateOuvreLePopupDesPeriodes)
 {
-    forms::Form popup(QStringLiteral("FrmPeriode"));
-    QList<int> champs; // the index of each field the pop-up was opened on (the field goes with its window)
-    core::installeFenetrePeriode([&](core::EnregistrementPeriode& e) {
-        champs << e.champ->Index();
-        popup.Show();
-        return &popup;
-    });
+    PopupPeriodeEspion espion;
     lettering::frmRapManu& f = ouvreSur(QStringLiteral("RB"));
     pilote->focus(f.Saisie(2));
     pilote->touche(forms::vbKeyF4);
     forms::DoEvents();
     EXPECT_TRUE(core::PeriodeOuverte(f));
     quitte(f);
-    core::installeFenetrePeriode(nullptr);
-    EXPECT_FALSE(popup.Loaded()) << "the pop-up goes with its window";
-    ASSERT_EQ(champs.size(), 1);
-    EXPECT_EQ(champs.at(0), 2);
+    EXPECT_FALSE(espion.popup.Loaded()) << "the pop-up goes with its window";
+    EXPECT_EQ(espion.champs, QList<int> { 2 });
 }
 
 // "&Euro;F8": the grid's amounts shown in francs, then back in the company's currency; the
