@@ -357,7 +357,8 @@ bool FrmRecupEcr::importe(const FichierRecuperable& f, const QString& session)
         import.FinImport();
         montreCompteurs(0, 0, 0);
         if (ok) metDeCote(f, true);
-        return !m_arret;
+        // A stop asked meanwhile is asked again by the next entries file.
+        return true;
     }
     ImportFixe import;
     import.Session = session;

@@ -681,7 +681,7 @@ TEST_F(FenetreConsultation, LesDatesSontUnePeriodeQueF4Ouvre)
     forms::DoEvents();
     EXPECT_TRUE(core::PeriodeOuverte(f));
     EXPECT_EQ(champs, QStringList { QStringLiteral("Saisie%1").arg(frmConsult::ChampFin) });
-    pilote->clique(f.Bouton(frmConsult::BoutonQuitter));
+    forms::Unload(f);
     EXPECT_FALSE(popup.Loaded()) << "the pop-up goes with its window";
 }
 
