@@ -105,11 +105,13 @@ TEST_F(Parcours, UnFichierDecocheDansLaGrilleResteEtLesAutresSontImportes)
     repond(*poste, QStringLiteral("Récupération ASCII"), QStringLiteral("Oui"));
     const QString w = QStringLiteral("FrmRecupEcr");
     ASSERT_TRUE(poste->attends(w)) << poste->etat().toStdString();
+    // A column of the lines shown that hold a file (the grid draws empty lines below them).
     const auto colonne = [&](const QString& identifiant) {
         QStringList l;
         const QList<QStringList> g = poste->grille(w, QStringLiteral("Picture1"));
         const qsizetype c = g.isEmpty() ? -1 : g.first().indexOf(identifiant);
-        for (qsizetype i = 1; c >= 0 && i < g.size() && g[i].value(0) != QLatin1String("curseur"); ++i)
+        const qsizetype nom = g.isEmpty() ? -1 : g.first().indexOf(QStringLiteral("NomFichier"));
+        for (qsizetype i = 1; c >= 0 && nom >= 0 && i < g.size() && !g[i].value(nom).isEmpty(); ++i)
             l << g[i].value(c);
         return l.join(u'|').toStdString();
     };
