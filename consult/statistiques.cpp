@@ -144,9 +144,28 @@ QString SectionsPreferencesStat(int typeEdition)
     return g ? QString::fromLatin1(g->sections) : QString();
 }
 
-bool StatDisponible(int typeEdition)
+bool EstStatFamille(int typeEdition)
 {
-    return typeEdition == StatCA || typeEdition == StatComparative;
+    return typeEdition == StatFamille || typeEdition == StatComparativeFamille;
+}
+
+QList<CumulFamille> CumulsParFamille(const QList<CumulFamille>& lignes)
+{
+    QList<CumulFamille> cumuls;
+    for (const CumulFamille& l : lignes) {
+        if (cumuls.isEmpty() || cumuls.last().famille != l.famille) cumuls.append({ l.famille, 0 });
+        cumuls.last().solde += l.solde;
+    }
+    return cumuls;
+}
+
+vb::Variant CumulDeFamille(const QList<CumulFamille>& cumuls, const vb::Variant& famille)
+{
+    if (!famille.isEmpty() && !famille.isNull() && vb::CStr(famille) == QLatin1String("0")) return vb::Variant(0);
+    const QString f = famille.isEmpty() || famille.isNull() ? QString() : vb::CStr(famille);
+    for (const CumulFamille& c : cumuls)
+        if (c.famille == f) return vb::Variant(c.solde);
+    return {};
 }
 
 std::optional<ClasseComptes> ClasseDeLettre(const QString& lettre)

@@ -25,8 +25,23 @@ QString TitreStat(int typeEdition);
 int AideStat(int typeEdition);
 QString ChoixTypeCompte(int typeEdition);
 QString SectionsPreferencesStat(int typeEdition);
-// Whether the kind can run: the family kinds have no family expression to group by.
-bool StatDisponible(int typeEdition);
+// Whether the kind groups the accounts by family (1 and 3).
+bool EstStatFamille(int typeEdition);
+// What names an account's family in the family statistics: its family code, the key of the
+// family table it joins.
+inline const QString ExpressionFamille = QStringLiteral("PlanCp.CodeFam");
+
+// The total balance of each family of a family statistic, walking its rows in their order: a new
+// entry each time the family differs from the previous row's (the rows come sorted by family).
+struct CumulFamille
+{
+    QString famille;
+    double solde = 0;
+};
+QList<CumulFamille> CumulsParFamille(const QList<CumulFamille>& lignes);
+// The total of `famille` ("CUMUL" of the family statistic): the first entry of that family; 0
+// for the family 0, Empty when no entry matches.
+vb::Variant CumulDeFamille(const QList<CumulFamille>& cumuls, const vb::Variant& famille);
 
 // An account class by its letter ("C", "F", "H", "P", any case): its accounts' LIKE pattern, its
 // family table, its family list, its sign and its turnover sort. Unknown letters give nothing.

@@ -190,7 +190,7 @@ namespace {
                         if (core::MsgBoite(QStringLiteral("!# Voulez-vous stopper l'importation ?"),
                                 QStringLiteral("Arrêt importation"), QStringLiteral("&Oui;&Non"))
                             == 1)
-                            return ImportFixe::Issue::Abandon;
+                            return ecritVoucher() ? ImportFixe::Issue::Arrete : ImportFixe::Issue::Echec;
                         *m_appelant.DemandeArret = false;
                     }
                     const ImportFixe::Issue issue = ligne(l);
@@ -735,16 +735,17 @@ IssueImport ImportEnTransaction(const QString& chemin, QString& raison,
     }
     IssueImport issue = IssueImport::Echec;
     entry::CumulsDifferes cumuls;
+    const auto aEcrire = [&issue] { return issue == IssueImport::Integre || issue == IssueImport::Arrete; };
     try {
         issue = corps();
-        if (issue == IssueImport::Integre && !cumuls.ecrit()) {
+        if (aEcrire() && !cumuls.ecrit()) {
             raison = QStringLiteral(
                 "Fichier %1 : les totaux des comptes et des journaux n'ont pas pu être écrits ; "
                 "rien n'a été importé.")
                          .arg(chemin);
             issue = IssueImport::Echec;
         }
-        if (issue == IssueImport::Integre && apres && !apres()) {
+        if (aEcrire() && apres && !apres()) {
             if (raison.isEmpty()) raison = QStringLiteral("Fichier %1 : rien n'a été importé.").arg(chemin);
             issue = IssueImport::Echec;
         }
@@ -752,7 +753,7 @@ IssueImport ImportEnTransaction(const QString& chemin, QString& raison,
         raison = QStringLiteral("Fichier %1 : %2").arg(chemin, QString::fromUtf8(e.what()));
         issue = IssueImport::Echec;
     }
-    if (issue != IssueImport::Integre) {
+    if (!aEcrire()) {
         t.annule();
         return issue;
     }
@@ -877,7 +878,7 @@ ImportFixe::Issue ImportFixe::Traitement(const QString& chemin)
             p->retablitNumero();
             return true;
         });
-    if (issue != Issue::Integre) {
+    if (issue != Issue::Integre && issue != Issue::Arrete) {
         Comptes = Ecritures = 0;
         return issue;
     }

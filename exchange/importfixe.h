@@ -6,8 +6,10 @@
 //
 // A file is imported whole or not at all: everything it writes (vouchers, lines, analytic rows,
 // accounts, posts, currencies, lettering, the journal's counter) is in one workstation-wide
-// transaction, committed at its end. A stop (an answer "&Quitter", "&Oui" to the stop request,
-// a missing journal, an error) rolls the file back; the caller then leaves it where it was.
+// transaction, committed at its end. An answer "&Quitter", a missing journal or an error rolls
+// the file back; the caller then leaves it where it was. The user's stop ("&Oui" to the stop
+// request) ends the reading instead: the voucher under way is completed and what was read is
+// committed, so that the caller may put the file aside.
 // The due dates go to the separate financial module only after the commit. No value of a file
 // builds SQL: lookups and writes take them as parameters.
 
@@ -21,6 +23,7 @@ struct CompteFixe;
 
 enum class IssueImport {
     Integre, // written and committed: the file may be put aside
+    Arrete, // stopped by the user: the lines read before the stop written and committed
     Abandon, // the user stopped, or the journal is missing: nothing written, the run ends
     Echec, // an error: nothing written, the run ends
 };

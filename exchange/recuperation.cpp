@@ -41,6 +41,18 @@ namespace {
 
 } // namespace
 
+void BasculeCoche(QList<int>& valeurs, int ligne)
+{
+    if (ligne < 0 || ligne >= valeurs.size()) return;
+    if (ligne > 0) {
+        valeurs[ligne] = valeurs[ligne] == coche::Oui ? coche::Non : coche::Oui;
+        return;
+    }
+    valeurs[0] = valeurs[0] == coche::Tous ? coche::Aucun : coche::Tous;
+    for (int i = 1; i < valeurs.size(); ++i)
+        valeurs[i] = valeurs[0] - coche::Aucun;
+}
+
 QList<FichierRecuperable> FichiersRecuperables(const QString& repDossier)
 {
     const struct

@@ -30,6 +30,20 @@ struct FichierRecuperable
     QString chemin() const { return dossier + nom; }
 };
 
+// The values of the grid column `ATraiter`: a file line is not ticked (0) or ticked (1); the
+// first line, "Tout sélectionner", shows none ticked (2) or all ticked (3).
+namespace coche {
+    constexpr int Non = 0;
+    constexpr int Oui = 1;
+    constexpr int Aucun = 2;
+    constexpr int Tous = 3;
+} // namespace coche
+
+// The space bar or a click on line `ligne` of `valeurs` (index 0 the first line): the first line
+// switches between 2 and 3 and gives every file line its value less 2; a file line switches
+// between 0 and 1. An index outside changes nothing.
+void BasculeCoche(QList<int>& valeurs, int ligne);
+
 // The files waiting in the company folder `repDossier` (Windows form ending with "\"), in the
 // order of the kinds: accounts, ECR, ASIW, BR, ECX, then ECR and ECX of Transfert\ATraiter\;
 // a name listed once per folder.

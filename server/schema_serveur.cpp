@@ -181,6 +181,19 @@ namespace {
         };
         familles.index = { indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true) };
         r.declare(BaseDossier, familles);
+
+        // The customer and supplier families an account belongs to (PlanCp.CodeFam), which the
+        // statistics by family group and filter by; `Niveau` their depth, as for the analytic ones.
+        for (const char* nom : { "FamCli", "FamFou" }) {
+            Table tiers(QString::fromLatin1(nom), kServeur);
+            tiers.champs = {
+                texte(QStringLiteral("Code"), 20).obligatoire(),
+                texteVide(QStringLiteral("Nom"), 30),
+                champ(QStringLiteral("Niveau"), dao::dbInteger),
+            };
+            tiers.index = { indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true) };
+            r.declare(BaseDossier, tiers);
+        }
     }
 
 } // namespace

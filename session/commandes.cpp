@@ -254,7 +254,7 @@ const QList<CommandeMenu>& CommandesMenus()
         c("Util", 17, -124, -1, Aucune),
         c("Util", 18, -137, -1, Chaine, "FrmPurge"),
         c("Util", 20, 112, -1, Membre, "FrmStatTable", { QStringLiteral("TMP//SYS") }),
-        c("Util", 21, 125, -1, Aucune),
+        c("Util", 21, 125, -1, Chaine, "frmConsult"),
         c("Util", 23, 0, -1, Membre, "ConsoleDeclencheurs"),
         c("UtilA", 0, 0, -1, Aucune),
         c("UtilA", 1, 0, -1, Principale, "frmListeIndex"),

@@ -67,6 +67,9 @@ namespace {
                 { QStringLiteral("PlanCp"), QStringLiteral("Lettrage"), classe(QStringLiteral("frmLettrageAuto")) } },
             { QStringLiteral("STCOMPTE"),
                 { QStringLiteral("PlanCp"), QStringLiteral("Sélection de Comptes"), { FeuilleListe::Proprietaire, {}, {} } } },
+            { QStringLiteral("LFAMANA"), { QStringLiteral("FamAna"), QStringLiteral("Familles analytiques"), {}, true } },
+            { QStringLiteral("LFAMCLI"), { QStringLiteral("FamCli"), QStringLiteral("Familles clients"), {}, true } },
+            { QStringLiteral("LFAMFOU"), { QStringLiteral("FamFou"), QStringLiteral("Familles fournisseurs"), {}, true } },
             { QStringLiteral("TIERS"), {} },
         };
         return t;

@@ -143,7 +143,7 @@ const QHash<QString, QList<Declaration>>& declarations()
                 { 17, "Conso&lidation dossiers", false, "UtiC" }, { 18, "Purge des &historiques" },
                 { 20, "S&tatistiques de la base de données" }, { 21, "Cons&ultations des opérations" },
                 { 22, "-" }, { 23, "Console déclencheurs" } } },
-        { QStringLiteral("UtilA"), { { 0, "&Paramétrages option menu" }, { 1, "&Optimisation des recherches" } } },
+        { QStringLiteral("UtilA"), { { 0, "&Paramétrages option menu", true }, { 1, "&Optimisation des recherches" } } },
         { QStringLiteral("UtilSauv"),
             { { 0, "&Sauvegarde" }, { 1, "&Restauration" }, { 3, "&Planning" }, { 4, "&Méthode de sauvegarde" } } },
         { QStringLiteral("UtiR"),

@@ -13,6 +13,7 @@
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/convertisseur.h"
+#include "core/fenetres/periodes.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/formulaires.h"
@@ -305,6 +306,7 @@ void frmConsult::Form_Load()
         }
         session::JournalUtilisateur(QStringLiteral("Edition"), QStringLiteral("Consultation comptable"));
         InitScroll();
+        core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampDebut), &Saisie(ChampFin));
         m_droitModif = session::OptionAutorisee(kOptionSaisie);
         Saisie(ChampTolerance).Enabled(false);
         if (m_parametresRecus) {
@@ -652,6 +654,7 @@ void frmConsult::Saisie_GotFocus(int Index)
 
 void frmConsult::Saisie_Change(int Index)
 {
+    if (Index == ChampDebut || Index == ChampFin) core::EffacePeriode(Saisie(Index));
     if (Index == ChampCompte) m_texteRecherche = Saisie(ChampCompte).Text().trimmed();
     if (Index == ChampMontant) {
         Saisie(ChampTolerance).Enabled(core::ValDecimale(vb::Variant(Saisie(ChampMontant).Text())) != 0);
@@ -686,7 +689,8 @@ void frmConsult::Saisie_Recherche(int Index)
         ouvreChoix(QStringLiteral("LPC"));
     } else if (Index == ChampJournal)
         ouvreChoix(QStringLiteral("LJOURN"));
-    else if (Index == ChampDebut || Index == ChampFin) session::PopupCalendrier(Name(), Saisie(Index).Name(), Index);
+    else if (Index == ChampDebut || Index == ChampFin)
+        core::BasculePeriode(*this);
     else core::ecran().Bip();
 }
 
@@ -701,6 +705,7 @@ void frmConsult::Saisie_Sortie(int Index)
             core::MsgErreurSaisie(champ, t);
             return;
         }
+        if (Index == ChampDebut || Index == ChampFin) core::FermePeriode(*this);
         if (Index != ChampCompte && Index != ChampJournal) return;
         const QString code = champ.Text().trimmed();
         if (!code.isEmpty() && code != champ.ValeurGotFocus().trimmed()) {
@@ -1117,8 +1122,15 @@ void frmConsult::Form_KeyPress(int& KeyAscii)
     if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
+void frmConsult::Form_Deactivate()
+{
+    core::AfficheStatut(QString());
+    core::FermePeriode(*this);
+}
+
 void frmConsult::Form_Resize()
 {
+    core::FermePeriode(*this);
     if (!m_redimActif || !Visible()) return;
     m_redimActif = false;
     if (WindowState() == forms::vbNormal) {
@@ -1152,6 +1164,7 @@ void frmConsult::Form_Unload(int&)
     m_ecran.reset();
     m_requeteCourante.clear();
     m_dernierControle = nullptr;
+    core::LiberePeriodes(*this);
     core::AfficheStatut(QString());
     core::FermeFenetre(*this);
 }

@@ -346,6 +346,8 @@ void enregistreFrmControle()
         if (!session::VerifAccesPoste(OptionControle)) return;
         FrmControle& f = forms::Nouvelle<FrmControle>();
         f.TypeControle(arguments.isEmpty() ? 0 : arguments.first().toInt());
+        // A caller that reports itself (the unbalanced vouchers' repair) asks for no box.
+        f.NoMessage(arguments.size() > 1 && arguments.at(1).toBool());
         f.TientOption();
         try {
             forms::Load(f);

@@ -64,6 +64,20 @@ namespace {
         return v.isEmpty() || v.isNull() ? 0 : static_cast<int>(core::ValNum(v));
     }
 
+    // The family and the balance of each row of a family statistic.
+    QList<CumulFamille> lignesFamille(const QString& sql)
+    {
+        QList<CumulFamille> lignes;
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const vb::Variant f = rs(QStringLiteral("Famille")).Value();
+            const QString famille = f.isNull() || f.isEmpty() ? QString() : vb::CStr(f);
+            lignes.append({ famille, core::ValNum(rs(QStringLiteral("Solde")).Value()) });
+        }
+        rs.Close();
+        return lignes;
+    }
+
 } // namespace
 
 // ---------------------------------------------------------------- the frame
@@ -158,8 +172,10 @@ void frmStatCmpt::Form_Load()
         ChargeCadre(QString());
         ArrangeBas();
         // The per-account kinds: the family rows go.
-        MasqueLigne(Texte(8), Saisie(8));
-        MasqueLigne(Texte(7), Saisie(7));
+        if (!EstStatFamille(TypeEdition)) {
+            MasqueLigne(Texte(8), Saisie(8));
+            MasqueLigne(Texte(7), Saisie(7));
+        }
     } catch (const vb::Erreur&) {
         piege(QStringLiteral(" (FL)"));
     }
@@ -220,16 +236,26 @@ QString frmStatCmpt::CreeRequete()
     const CriteresStat c = Criteres();
     const vb::Variant d0 = core::dossier().DateDebutExercices;
     m_comp1 = m_comp2 = {};
-    if (TypeEdition != StatComparative) return RequeteStat(c, d0);
-    const Comparaison r = RequeteComparative(c, d0, m_prefComp1, [this](const QString& sql) { return RequeteVide(sql); });
+    const std::optional<QString> famille
+        = EstStatFamille(TypeEdition) ? std::optional<QString>(ExpressionFamille) : std::nullopt;
+    if (TypeEdition == StatFamille) {
+        const QString sql = RequeteStat(c, d0, famille);
+        m_cumuls = CumulsParFamille(lignesFamille(sql));
+        return sql;
+    }
+    if (TypeEdition != StatComparative && TypeEdition != StatComparativeFamille) return RequeteStat(c, d0);
+    const Comparaison r
+        = RequeteComparative(c, d0, m_prefComp1, [this](const QString& sql) { return RequeteVide(sql); }, famille);
     m_comp1 = r.comp1;
     m_comp2 = r.comp2;
     return r.sql;
 }
 
-vb::Variant frmStatCmpt::Verbe(const QString& verbe, QList<vb::Variant>&)
+vb::Variant frmStatCmpt::Verbe(const QString& verbe, QList<vb::Variant>& args)
 {
     if (verbe != QLatin1String("CUMUL")) return {};
+    // The script names the family after the verb.
+    if (TypeEdition == StatFamille) return CumulDeFamille(m_cumuls, args.isEmpty() ? vb::Variant() : args.at(0));
     // The total of the balances of the statistic on the user's period.
     dao::Recordset rs
         = core::base().DbDossier.OpenRecordset(RequeteStat(Criteres(), core::dossier().DateDebutExercices), dao::dbOpenSnapshot);
@@ -516,13 +542,7 @@ vb::Variant frmStatDernOpe::ValeurRubrique(QList<vb::Variant>& args)
 void enregistreFenetresStatistiques()
 {
     session::EnregistreOuvreur(QStringLiteral("frmStatCmpt"), [](const QVariantList& arguments) {
-        // The family statistics have no family expression to group by: not offered.
-        const int type = arguments.isEmpty() ? 0 : arguments.first().toInt();
-        if (!StatDisponible(type)) {
-            core::MsgBoite(session::MessageNonDisponible);
-            return;
-        }
-        statements::OuvreCriteres<frmStatCmpt>(type);
+        statements::OuvreCriteres<frmStatCmpt>(arguments.isEmpty() ? 0 : arguments.first().toInt());
     });
     session::EnregistreOuvreur(QStringLiteral("frmStatDernOpe"), [](const QVariantList& arguments) {
         statements::OuvreCriteres<frmStatDernOpe>(arguments.isEmpty() ? 0 : arguments.first().toInt());

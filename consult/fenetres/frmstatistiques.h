@@ -61,6 +61,7 @@ private:
     QString m_prefJournaux;
     bool m_prefComp1 = false;
     QPair<vb::DateVB, vb::DateVB> m_comp1, m_comp2;
+    QList<CumulFamille> m_cumuls; // the family statistic's totals by family, for "CUMUL"
 };
 
 class frmStatMarge : public FenetreStatistiques

@@ -20,6 +20,9 @@ namespace entry {
 
 namespace {
 
+    // The kind of FrmControle that rebuilds the stored totals.
+    constexpr int kControleCumuls = 1;
+
     const char* const kOptions[] = { "Vérifier l'intégrité des pièces", "Editer les pièces concernées",
         "Supprimer les pièces concernées" };
 
@@ -127,6 +130,10 @@ void frmEcrituresBalancees::Bouton_Click(int Index)
         }
         switch (optionChoisie()) {
         case OptionVerifier:
+            // The integrity check is the reorganisation of the totals, run without its boxes as
+            // a child of this window; the vouchers are counted again once it is closed.
+            if (session::OuvreFenetreParNom(QStringLiteral("FrmControle"), { kControleCumuls, true }))
+                core::AttendFermetureForm(QStringLiteral("FrmControle"));
             if (m_pieces.Recompte() == 0)
                 core::MsgBoite(QStringLiteral("i#La vérification de l'intégrité des pièces a réparé les pièces "
                                               "déséquilibrées."),

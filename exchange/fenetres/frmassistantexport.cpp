@@ -41,6 +41,8 @@ namespace {
     const QString kTitre = QStringLiteral("Assistant Expert Comptable : Export ");
     const QString kCliquezTerminer = QStringLiteral("Cliquez sur 'Terminer' pour lancer l'export");
     constexpr int kOption = 141;
+    // The journal list's call-back that positions the list once it is open.
+    constexpr int kActionPositionne = -3;
     constexpr int kPageFormat = 1, kPageFiltres = 3, kPageDestination = 4, kPageFin = 5;
     constexpr qint64 kIntervalleEvenementsMs = 50;
     constexpr int kLargeur = 8400, kHautPages = 1000, kHauteurPages = 4700, kLargeurPage = 8160;
@@ -647,10 +649,22 @@ void FrmAssistantExport::Saisie_Recherche(int Index)
 
 void FrmAssistantExport::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
 {
-    if (indexBouton != session::ActionChoixListe || typeListe.toUpper() != QLatin1String("LJOURN")) return;
-    const QString choix = editions::ListeSelection(liste);
-    liste.Ferme();
-    Saisie4(3).Text(choix);
+    const bool journaux = typeListe.toUpper() == QLatin1String("LJOURN");
+    if (indexBouton == session::ActionChoixListe) {
+        if (!journaux) return;
+        const QString choix = editions::ListeSelection(liste);
+        liste.Ferme();
+        Saisie4(3).Text(choix);
+    } else if (indexBouton == session::ActionCreerListe) {
+        // A new journal's record sheet; the journal it shows goes into the field.
+        liste.Ferme();
+        if (!journaux) return;
+        const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), QString());
+        if (!code.isEmpty()) Saisie4(3).Text(code);
+    } else if (indexBouton == kActionPositionne) {
+        // The window keeps no search of its own: the list stays where it opened.
+        lists::ChercherPremierListe(this, QString(), QString());
+    }
 }
 
 void FrmAssistantExport::Coche_Click()

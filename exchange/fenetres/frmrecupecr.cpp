@@ -7,19 +7,29 @@
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
+#include "core/servicesecran.h"
 #include "core/statut.h"
+#include "core/valeurs.h"
 #include "exchange/fenetres/frmimportecx.h"
 #include "exchange/importfixe.h"
+#include "grid/colonne.h"
+#include "grid/fenetres/ecranforms.h"
+#include "grid/fenetres/touchesgrille.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/qorctl/exports.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
 #include "session/acces.h"
 #include "session/chargement.h"
 #include "session/commandes.h"
+#include "session/ressource.h"
 #include "session/servicessaisie.h"
 #include "session/societe.h"
+
+#include <QPixmap>
+#include <algorithm>
 
 namespace exchange {
 
@@ -30,14 +40,36 @@ namespace {
     const QString kLegende = QStringLiteral("Importation Brouillard");
     const QString kToutSelectionner = QStringLiteral("Tout sélectionner");
 
+    // The grid's columns, its layout and its pictures: unticked and ticked files, then the first
+    // line with none and with all ticked.
+    const QString kATraiter = QStringLiteral("ATraiter");
+    const QString kNomFichier = QStringLiteral("NomFichier");
+    const QString kCheminFichier = QStringLiteral("CheminFichier");
+    const QString kEntete = QStringLiteral("Entete");
+    const QString kTypeFichier = QStringLiteral("TypeFichier");
+    const QString kCleGrille = QStringLiteral("FICH_INT");
+    const QString kImagesCoches = QStringLiteral("coche.bmp");
+    constexpr int kLignesMax = 100;
+    constexpr long kStyleGrille = grid::style::SetFormatLigne | grid::style::Memoire | grid::style::PopupColonnes
+        | grid::style::ColonnesFixes;
+    constexpr int kLocalisation = grid::localisation::Grille | grid::localisation::ListeGrille;
+    constexpr int kStyleCoche = grid::stylecol::Popup | grid::stylecol::Image | grid::stylecol::NonEcrite
+        | grid::stylecol::LargeurFixe;
+    constexpr int kStyleTexte = grid::stylecol::Popup | grid::stylecol::NonEcrite;
+
+    int valeur(const vb::Variant& v) { return static_cast<int>(core::ValNum(v)); }
+
 } // namespace
+
+const QString FrmRecupEcr::NomGrille = QStringLiteral("Scroll");
 
 FrmRecupEcr::FrmRecupEcr()
     : Form(QStringLiteral("FrmRecupEcr"))
 {
     Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
-    Liste.Click = [this] { listeClic(); };
 }
+
+FrmRecupEcr::~FrmRecupEcr() = default;
 
 void FrmRecupEcr::Construit()
 {
@@ -50,8 +82,9 @@ void FrmRecupEcr::Construit()
         QStringLiteral("Les fichiers ci-dessous sont prêts à être importés dans votre comptabilité. "
                        "Cochez les fichiers que vous souhaitez importer."));
     Entete.Move(120, 120, 6240, 480);
-    Liste.MultiSelect(1);
-    Liste.Move(120, 660, 6240, 2880);
+    Picture1.BackColor(0xFFFFFF);
+    Picture1.Move(120, 660, 5985, 2880);
+    VScroll1.Move(6105, 660, 255, 2880);
     const struct
     {
         int champ;
@@ -93,10 +126,91 @@ void FrmRecupEcr::Form_Load()
             }
             m_optionTenue = true;
         }
+        initGrille();
         FicEnCours.Caption(QStringLiteral("Choisissez les fichiers à intégrer"));
     } catch (const vb::Erreur&) {
         if (core::GereErreur(QStringLiteral("Récupération (FL)"))) Unload(*this);
     }
+}
+
+void FrmRecupEcr::initGrille()
+{
+    Ressource.Visible(false);
+    if (session::RessourceOuverte()) {
+        QPixmap images;
+        images.loadFromData(session::DonneesBitmapRessource(session::BitmapRessource(kImagesCoches)));
+        Ressource.Picture(images);
+    }
+    m_ecran = std::make_unique<grid::EcranForms>(*this, Picture1, Saisie1, &VScroll1, nullptr, &Ressource);
+    m_grille = std::make_unique<grid::Scroll>();
+    m_grille->MajEcran(0);
+    m_grille->ecran(m_ecran.get());
+    m_grille->Form(this);
+    m_grille->NomScroll(NomGrille);
+    m_grille->Maxligne(kLignesMax);
+    m_grille->Style(kStyleGrille);
+    m_grille->TypeParametrage(kCleGrille);
+    m_grille->ListeColOrigine(kATraiter + QStringLiteral("@32//") + kNomFichier + QStringLiteral("@190//"));
+    m_grille->ListeColNonGereOrigine(kCheminFichier + QStringLiteral("//") + kEntete + QStringLiteral("//")
+        + kTypeFichier + QStringLiteral("//"));
+    m_grille->FinParam(true);
+    m_grille->Saisie(0);
+    grid::relieControles(*m_grille, *m_ecran);
+    // A press below the title row ticks the line it moved to.
+    Picture1.MouseDown = [this, grille = Picture1.MouseDown](int bouton, int shift, double x, double y) {
+        if (grille) grille(bouton, shift, x, y);
+        if (m_grille && !m_enCours && Picture1.Enabled() && y > m_grille->HauteurTitre())
+            Coche(m_grille->CurLig() - 1);
+    };
+    m_grille->MajEcran(-1);
+    m_grille->Refresh();
+}
+
+bool FrmRecupEcr::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
+{
+    const struct
+    {
+        const QString* id;
+        int numero;
+        const char *titre, *court;
+        int largeur, type;
+        const char* format;
+        int style, localisation;
+    } colonnes[] = {
+        { &kATraiter, 1, "Sélectionné", "Sél.", 32, grid::types::Nombre, "", kStyleCoche, kLocalisation },
+        { &kNomFichier, 2, "Fichier", "Fic.", 100, grid::types::Texte, "A100", kStyleTexte, kLocalisation },
+        { &kCheminFichier, 3, "Chemin", "Ch.", 100, grid::types::Texte, "A255", kStyleTexte, 0 },
+        { &kEntete, 4, "E", "E", 0, grid::types::Nombre, "", kStyleTexte, 0 },
+        { &kTypeFichier, 5, "Type", "T.", 20, grid::types::Texte, "A50", kStyleTexte, 0 },
+    };
+    for (const auto& d : colonnes) {
+        if (identifiant.compare(*d.id, Qt::CaseInsensitive) != 0) continue;
+        c.Identifiant = *d.id;
+        c.Numero = d.numero;
+        c.TitreLong = QString::fromUtf8(d.titre);
+        c.TitreCourt = QString::fromUtf8(d.court);
+        c.Largeur = d.largeur;
+        c.TypeSaisie(d.type);
+        c.Format = QString::fromLatin1(d.format);
+        c.Style = d.style;
+        c.Localisation = d.localisation;
+        if (d.id == &kATraiter) {
+            c.Champ = QStringLiteral("Sel");
+            for (int v : { coche::Non, coche::Oui, coche::Aucun, coche::Tous })
+                c.AddRessource(vb::Variant(v), v + 1);
+        } else if (d.type == grid::types::Texte) {
+            c.CouleurInv = qorctl::Eclaircir(couleurs::vbButtonFace);
+        }
+        return true;
+    }
+    return false;
+}
+
+void FrmRecupEcr::SetFormatLigne(const QString&, double ligne)
+{
+    if (!m_grille) return;
+    m_grille->ForeColor(0);
+    Picture1.FontBold(valeur(m_grille->DonneeL(static_cast<int>(ligne), kEntete)) != 0);
 }
 
 void FrmRecupEcr::Form_Activate()
@@ -112,37 +226,54 @@ void FrmRecupEcr::remplitListe()
 {
     m_listeRemplie = true;
     m_fichiers = FichiersRecuperables(core::dossier().RepDossier);
-    Liste.Clear();
-    Liste.AddItem(kToutSelectionner);
-    for (const FichierRecuperable& f : m_fichiers)
-        Liste.AddItem(f.nom + u'\t' + f.type
-            + (f.type == TypeECX && f.dossier != core::dossier().RepDossier ? QStringLiteral(" (Transfert)")
-                                                                            : QString()));
-    Liste.TabStops({ 120 });
-    if (Liste.ListCount() > 0) {
-        Liste.ListIndex(0);
-        Liste.Selected(0, false);
-        m_selectionTous = false;
-    }
-    if (Liste.Visible() && Liste.Enabled()) Liste.SetFocus();
+    montreFichiers();
+    if (Picture1.Visible() && Picture1.Enabled()) m_grille->SetFocus();
 }
 
-void FrmRecupEcr::listeClic()
+void FrmRecupEcr::montreFichiers()
 {
-    // The first line ticks or unticks every file.
-    if (Liste.ListCount() == 0) return;
-    const bool tous = Liste.Selected(0);
-    if (tous == m_selectionTous) return;
-    m_selectionTous = tous;
-    for (int i = 1; i < Liste.ListCount(); ++i)
-        Liste.Selected(i, tous);
+    m_grille->EffaceDonnee();
+    m_grille->CurMaxLigne(static_cast<int>(m_fichiers.size()) + 1);
+    m_grille->DonneeL(1, kATraiter, coche::Aucun);
+    m_grille->DonneeL(1, kNomFichier, kToutSelectionner);
+    m_grille->DonneeL(1, kCheminFichier, QString());
+    m_grille->DonneeL(1, kEntete, 1);
+    m_grille->DonneeL(1, kTypeFichier, QString());
+    for (int i = 0; i < m_fichiers.size(); ++i) {
+        const FichierRecuperable& f = m_fichiers.at(i);
+        m_grille->DonneeL(i + 2, kATraiter, coche::Non);
+        m_grille->DonneeL(i + 2, kNomFichier, f.nom);
+        m_grille->DonneeL(i + 2, kCheminFichier, f.dossier);
+        m_grille->DonneeL(i + 2, kEntete, 0);
+        m_grille->DonneeL(i + 2, kTypeFichier, f.type);
+    }
+    m_grille->CurLig(1);
+    m_grille->Refresh(false);
+}
+
+QList<int> FrmRecupEcr::coches() const
+{
+    QList<int> v;
+    if (!m_grille) return v;
+    for (int i = 1; i <= m_grille->CurMaxLigne(); ++i)
+        v << valeur(m_grille->DonneeL(i, kATraiter));
+    return v;
 }
 
 void FrmRecupEcr::Coche(int ligne)
 {
-    if (ligne < 0 || ligne >= Liste.ListCount()) return;
-    Liste.Selected(ligne, !Liste.Selected(ligne));
-    if (ligne == 0) listeClic();
+    if (!m_grille || m_enCours) return;
+    QList<int> v = coches();
+    BasculeCoche(v, ligne);
+    for (int i = 0; i < v.size(); ++i)
+        m_grille->DonneeL(i + 1, kATraiter, v.at(i));
+    m_grille->Refresh(false);
+}
+
+bool FrmRecupEcr::Cochee(int ligne) const
+{
+    const QList<int> v = coches();
+    return ligne >= 0 && ligne < v.size() && v.at(ligne) != coche::Non && v.at(ligne) != coche::Aucun;
 }
 
 void FrmRecupEcr::Bouton_Click(int Index)
@@ -155,10 +286,8 @@ void FrmRecupEcr::Bouton_Click(int Index)
             return;
         }
         if (Index != 1 || m_enCours) return;
-        bool un = false;
-        for (int i = 1; i < Liste.ListCount(); ++i)
-            un = un || Liste.Selected(i);
-        if (!un) {
+        const QList<int> v = coches();
+        if (std::none_of(v.begin() + std::min<qsizetype>(1, v.size()), v.end(), [](int c) { return c != coche::Non; })) {
             core::MsgBoite(
                 QStringLiteral("!#Vous devez sélectionner au moins un fichier à importer"), Caption());
             return;
@@ -175,29 +304,20 @@ void FrmRecupEcr::lance()
 {
     const QString session = session::HorodatageNom();
     QList<FichierRecuperable> choisis;
-    for (int i = 1; i < Liste.ListCount() && i - 1 < m_fichiers.size(); ++i)
-        if (Liste.Selected(i)) choisis.append(m_fichiers.at(i - 1));
-    Liste.Enabled(false);
+    const QList<int> v = coches();
+    for (int i = 1; i < v.size() && i - 1 < m_fichiers.size(); ++i)
+        if (v.at(i) != coche::Non) choisis.append(m_fichiers.at(i - 1));
+    Picture1.Visible(false);
+    VScroll1.Visible(false);
     m_enCours = true;
     m_arret = false;
-    // The accounts files first, as listed.
-    std::stable_sort(
-        choisis.begin(), choisis.end(), [](const FichierRecuperable& a, const FichierRecuperable& b) {
-            return (a.type == TypePlanComptable) > (b.type == TypePlanComptable);
-        });
+    // The accounts files come first in the list: the grid's order is the run's.
     for (const FichierRecuperable& f : choisis)
         if (!importe(f, session)) break;
     m_enCours = false;
     Progress.Visible(false);
     session::JournalUtilisateur(QStringLiteral("Utilitaires"), QStringLiteral("Récupération automatique"));
     FicEnCours.Caption(QStringLiteral("Procédure terminée"));
-    // The list shows what is still waiting.
-    m_fichiers = FichiersRecuperables(core::dossier().RepDossier);
-    Liste.Clear();
-    Liste.AddItem(kToutSelectionner);
-    for (const FichierRecuperable& f : m_fichiers)
-        Liste.AddItem(f.nom + u'\t' + f.type);
-    m_selectionTous = false;
 }
 
 void FrmRecupEcr::montreCompteurs(long comptes, long ecritures, long rejets)
@@ -237,42 +357,58 @@ bool FrmRecupEcr::importe(const FichierRecuperable& f, const QString& session)
         import.FinImport();
         montreCompteurs(0, 0, 0);
         if (ok) metDeCote(f, true);
-        return !m_arret;
+        // A stop asked meanwhile is asked again by the next entries file.
+        return true;
     }
     ImportFixe import;
     import.Session = session;
     import.DemandeArret = &m_arret;
-    import.Progression = [ this, &import ](qint64 lues, qint64 total) {
+    import.Progression = [this, &import](qint64 lues, qint64 total) {
         Progress.Value(std::min<double>(100, 100.0 * double(lues) / double(std::max<qint64>(1, total))));
-    montreCompteurs(import.Comptes, import.Ecritures, import.Rejets);
-    DoEvents();
-};
-const ImportFixe::Issue issue
-    = f.type == TypePlanComptable ? import.TraitementPlan(f.chemin()) : import.Traitement(f.chemin());
-if (issue == ImportFixe::Issue::Integre) {
-    ++m_compteurs[ChampFichiers];
-    m_compteurs[ChampComptes] += import.Comptes;
-    m_compteurs[ChampEcritures] += import.Ecritures;
-    m_compteurs[ChampRejets] += import.Rejets;
-}
-montreCompteurs(0, 0, 0);
-if (issue == ImportFixe::Issue::Echec)
-    core::MsgBoite(
-        QStringLiteral("!#") + import.Raison() + QStringLiteral("@@Le fichier n'a pas été importé."),
-        Caption());
-if (issue != ImportFixe::Issue::Integre) return false;
-metDeCote(f, f.type == TypeECR || f.type == TypeECR2);
-return true;
+        montreCompteurs(import.Comptes, import.Ecritures, import.Rejets);
+        DoEvents();
+    };
+    const bool plan = f.type == TypePlanComptable;
+    const ImportFixe::Issue issue = plan ? import.TraitementPlan(f.chemin()) : import.Traitement(f.chemin());
+    const bool ecrit = issue == ImportFixe::Issue::Integre || issue == ImportFixe::Issue::Arrete;
+    if (ecrit) {
+        ++m_compteurs[ChampFichiers];
+        m_compteurs[ChampComptes] += import.Comptes;
+        m_compteurs[ChampEcritures] += import.Ecritures;
+        m_compteurs[ChampRejets] += import.Rejets;
+    }
+    montreCompteurs(0, 0, 0);
+    if (issue == ImportFixe::Issue::Echec)
+        core::MsgBoite(
+            QStringLiteral("!#") + import.Raison() + QStringLiteral("@@Le fichier n'a pas été importé."),
+            Caption());
+    // An accounts file declined at its question is put aside all the same, and the run goes on.
+    if (plan && issue == ImportFixe::Issue::Abandon) {
+        metDeCote(f, false);
+        return true;
+    }
+    if (!ecrit) return false;
+    metDeCote(f, f.type == TypeECR || f.type == TypeECR2);
+    return true;
 }
 
 void FrmRecupEcr::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        // The space bar ticks the list's current line (the first one: every file).
-        if (KeyCode == vbKeySpace && Shift == 0 && Screen::ActiveControl() == &Liste && Liste.Enabled()) {
-            Coche(Liste.ListIndex());
-            KeyCode = 0;
-            return;
+        if (m_grille && Screen::ActiveControl() == &Saisie1) {
+            // The space bar ticks the current line (the first one: every file).
+            if (KeyCode == vbKeySpace && Shift == 0) {
+                Coche(m_grille->CurLig() - 1);
+                KeyCode = 0;
+                return;
+            }
+            if ((Shift & vbCtrlMask) && (KeyCode == vbKeyInsert || KeyCode == vbKeyDelete)) {
+                core::ecran().Bip();
+                KeyCode = 0;
+                return;
+            }
+            grid::TouchesGrille touches(*m_grille);
+            if (core::GereTouchesGrille(touches, KeyCode, Shift)) return;
         }
         core::GereTouches(*this, KeyCode, Shift);
     } catch (const vb::Erreur&) {
@@ -296,6 +432,12 @@ void FrmRecupEcr::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void FrmRecupEcr::Form_Unload(int&)
 {
+    if (m_grille) {
+        m_grille->StockerParametrage(false);
+        m_grille->ecran(nullptr);
+    }
+    m_grille.reset();
+    m_ecran.reset();
     core::MemorisePositionFiche(*this);
     if (m_optionTenue) session::LibereOption(Option);
     m_optionTenue = false;

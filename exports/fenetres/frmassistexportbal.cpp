@@ -23,6 +23,7 @@
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
+#include "print/fenetres/frmsaisemail.h"
 #include "session/acces.h"
 #include "session/commandes.h"
 #include "session/listes.h"
@@ -99,12 +100,14 @@ FrmAssistExportBal::FrmAssistExportBal()
         exchange::ChoixDestinataires(Saisie2(4).Text());
         Saisie2(4).Text(exchange::destinataires().NomsDestinataires);
     });
-    Coche.lie(&forms::CheckBox::Click, [this](int) {
-        const bool mail = Coche(4).Value() != 0;
-        CocheZIP.Enabled(mail);
-        Saisie2(4).Enabled(mail);
-        if (!mail) CocheZIP.Value(0);
-    });
+    Coche.lie(&forms::CheckBox::Click, [this](int) { ActiveEnvoi(); });
+    BtCarnetAdresse.Click = [this] {
+        try {
+            Carnet();
+        } catch (const vb::Erreur&) {
+            if (core::GereErreur(kTitre + QStringLiteral(" (BC)"))) forms::Unload(*this);
+        }
+    };
     ListTarget.Click = [this] { AfficheLongueur(); };
     btNouveau.Click = [this] {
         RazAffichage();
@@ -176,6 +179,7 @@ void FrmAssistExportBal::Construit()
     type.Format(ChoixTypes());
     champ(Saisie, ChampFichier, Page(1), QStringLiteral("Nom du Fichier à générer:"), 2400, 6200)
         .Param(QStringLiteral("A255 Rch=BAS Sel=-1 Fil=.\\:_@C@L"));
+    m_libelleFichier = libelles - 1;
     BordParam.Container(Page(1));
     BordParam.Move(120, 2850, 9000, 1700);
     const struct
@@ -236,7 +240,19 @@ void FrmAssistExportBal::Construit()
     CocheZIP.Container(Page(4));
     CocheZIP.Caption(QStringLiteral("Compresser les données"));
     CocheZIP.Move(3300, 1900, 3000, 300);
-    champ(Saisie2, 4, Page(4), QStringLiteral("A"), 2350, 6000).Param(QStringLiteral("A255"));
+    qorctl::StdLabel& a = Texte3.cree(4);
+    a.Container(Page(4));
+    a.Caption(QStringLiteral("A"));
+    a.Move(120, 2380, 2700, 300);
+    qorctl::StdSais& destinataires = Saisie2.cree(4);
+    destinataires.Container(Page(4));
+    destinataires.Move(2900, 2350, 4400, 330);
+    destinataires.Param(QStringLiteral("A255"));
+    BtCarnetAdresse.Container(Page(4));
+    BtCarnetAdresse.Caption(QStringLiteral("&Carnet;F4"));
+    BtCarnetAdresse.ToolTipText(QStringLiteral("Carnet d'adresse"));
+    BtCarnetAdresse.Move(7400, 2320, 1500, 390);
+    ActiveEnvoi();
     champ(Saisie1, 4, Page(4), QStringLiteral("Fichier"), 2800, 6000).Param(QStringLiteral("A255 RCH"));
     prgBar.Container(Page(4));
     prgBar.Move(120, 3500, 9000, 300);
@@ -396,6 +412,8 @@ void FrmAssistExportBal::AdapteTypeExport()
         Saisie(i).Top(y);
         y += 330 + 15 + 30;
     }
+    Libelle(m_libelleFichier)
+        .Caption(access ? QStringLiteral("Nom de la base ACCESS :") : QStringLiteral("Nom du Fichier à générer:"));
     BordParam.Height(y + 15);
     BordParam.Visible(delimite || access);
     m_sautePage2 = SansPageColonnes(type);
@@ -826,7 +844,9 @@ void FrmAssistExportBal::Form_KeyDown(int& KeyCode, int Shift)
             KeyCode = 0;
             return;
         case forms::vbKeyF2:
-            if (m_page == 4) core::SimuleClic(Bouton(BoutonTerminer));
+            // Only a click on "Terminer" runs the export: F2 on page 4 presses "Suivant", which
+            // is disabled there.
+            if (m_page == 4) core::SimuleClic(Bouton(BoutonSuivant));
             KeyCode = 0;
             return;
         default:
@@ -836,6 +856,20 @@ void FrmAssistExportBal::Form_KeyDown(int& KeyCode, int Shift)
     } catch (const vb::Erreur&) {
         if (core::GereErreur(kTitre + QStringLiteral(" (FKD)"))) forms::Unload(*this);
     }
+}
+
+void FrmAssistExportBal::ActiveEnvoi()
+{
+    const bool mail = Coche(4).Value() != 0;
+    for (forms::Control* c : std::initializer_list<forms::Control*> { &CocheZIP, &Texte3(4), &Saisie2(4), &BtCarnetAdresse })
+        c->Enabled(mail);
+    if (!mail) CocheZIP.Value(0);
+}
+
+void FrmAssistExportBal::Carnet()
+{
+    QString adresses = Saisie2(4).Text();
+    if (print::frmSaisEmail::SaisieDansCarnetAdresse(adresses)) Saisie2(4).Text(adresses);
 }
 
 void FrmAssistExportBal::Form_KeyPress(int& KeyAscii)

@@ -62,6 +62,8 @@ public:
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
     forms::ControlArray<qorctl::StdCoche> Coche { this, QStringLiteral("Coche") };
     qorctl::StdCoche CocheZIP { this, QStringLiteral("CocheZIP") };
+    forms::ControlArray<qorctl::StdLabel> Texte3 { this, QStringLiteral("Texte3") };
+    qorctl::StdBout BtCarnetAdresse { this, QStringLiteral("BtCarnetAdresse") };
     qorctl::StdCarre BordParam { this, QStringLiteral("BordParam") };
     qorctl::StdLabel Text1 { this, QStringLiteral("Text1") };
     qorctl::StdLabel lblTypeExport { this, QStringLiteral("lblTypeExport") };
@@ -98,6 +100,13 @@ private:
     void AffichePage(int page);
     void ChangePage(int sens);
     void TextesPages();
+    // The recipients' label, field and address book, and the compression, follow "Envoyer par Email".
+    void ActiveEnvoi();
+    void Carnet();
+public:
+    // The label of the file field of page 1.
+    qorctl::StdLabel& LibelleFichier() { return Libelle(m_libelleFichier); }
+private:
     void AdapteTypeExport();
     void NouvelleDefinition();
     void SauveDefinition();
@@ -122,6 +131,7 @@ private:
     QString m_tableChargee;
     FiltreDefinition m_filtre;
     QHash<int, int> m_libelleParametre; // the label of each parameter field of the frame
+    int m_libelleFichier = -1; // the label of the file field, which names the base for Access
 };
 
 // Registers "FrmAssistExportBal" with the shell's openers.

@@ -139,12 +139,23 @@ TEST(RequeteStatistique, PeriodeAvantOuAChevalSurLesExercicesOuverts)
     EXPECT_EQ(vb::CDate(c.debut), vb::DateSerial(2006, 1, 1));
 }
 
-TEST(RequeteStatistique, FamillesRefuseesFauteDExpression)
+TEST(RequeteStatistique, LesFamillesGroupentParLeCodeDeFamilleEtCumulentParFamille)
 {
-    EXPECT_TRUE(consult::StatDisponible(consult::StatCA));
-    EXPECT_TRUE(consult::StatDisponible(consult::StatComparative));
-    EXPECT_FALSE(consult::StatDisponible(consult::StatFamille));
-    EXPECT_FALSE(consult::StatDisponible(consult::StatComparativeFamille));
+    EXPECT_FALSE(consult::EstStatFamille(consult::StatCA));
+    EXPECT_FALSE(consult::EstStatFamille(consult::StatComparative));
+    EXPECT_TRUE(consult::EstStatFamille(consult::StatFamille));
+    EXPECT_TRUE(consult::EstStatFamille(consult::StatComparativeFamille));
+    using consult::CumulFamille;
+    const QList<CumulFamille> cumuls
+        = consult::CumulsParFamille({ { "GROS", 10 }, { "GROS", 5 }, { "DETAIL", 7 }, { "", 1 }, { "GROS", 2 } });
+    ASSERT_EQ(cumuls.size(), 4) << "a family met again after another starts a new entry";
+    EXPECT_EQ(cumuls.at(0).famille, QStringLiteral("GROS"));
+    EXPECT_EQ(cumuls.at(0).solde, 15);
+    EXPECT_EQ(cumuls.at(1).solde, 7);
+    EXPECT_EQ(vb::CDbl(consult::CumulDeFamille(cumuls, vb::Variant(QStringLiteral("GROS")))), 15) << "the first entry";
+    EXPECT_EQ(vb::CDbl(consult::CumulDeFamille(cumuls, vb::Variant(QStringLiteral("DETAIL")))), 7);
+    EXPECT_EQ(vb::CDbl(consult::CumulDeFamille(cumuls, vb::Variant(0))), 0);
+    EXPECT_TRUE(consult::CumulDeFamille(cumuls, vb::Variant(QStringLiteral("AUTRE"))).isEmpty());
     EXPECT_EQ(consult::CodeEditionStat(3), QStringLiteral("STATCOMPF"));
     EXPECT_EQ(consult::TitreStat(2), QStringLiteral("Statistiques Comparatives par compte "));
     EXPECT_EQ(consult::TitreStat(7), QStringLiteral("Statistiques"));

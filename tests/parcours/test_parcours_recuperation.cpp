@@ -1,7 +1,8 @@
 // The files other software leaves for the accounting, tried as a new user would on the real
 // program installed and started as ./run does: an ECR file dropped into Transfert\ATraiter\ is
-// proposed when the company opens, imported by keys alone and put aside; a delimited file of the
-// till, imported by a parameter set the user defines, its refused line set aside in Rejets.Dat.
+// proposed when the company opens, imported by keys alone and put aside; of two files, the one
+// unticked in the grid stays and the other is imported; a delimited file of the till, imported
+// by a parameter set the user defines, its refused line set aside in Rejets.Dat.
 
 #include "tests/parcours/gestes.h"
 
@@ -75,6 +76,69 @@ TEST_F(Parcours, UnFichierDUnAutreLogicielEstProposeALOuvertureEtImporte)
                   .join(u'|')
                   .toStdString(),
         "530000000\t1\t480|707000000\t-1\t480");
+}
+
+// Two days of takings wait in Transfert\ATraiter\, but the first one was keyed by hand already.
+// The files show in the grid under "Tout sélectionner"; the space bar ticks them all, the down
+// arrow and the space bar untick the first; F2 imports the other alone. The unticked file stays
+// where it was, the imported one bears ".OLD", and only its voucher stands in OD.
+TEST_F(Parcours, UnFichierDecocheDansLaGrilleResteEtLesAutresSontImportes)
+{
+    {
+        auto poste = demarre();
+        ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+        ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+    }
+    const QString attente = m_donnees + QStringLiteral("/SOC01/Transfert/ATraiter");
+    ASSERT_TRUE(QDir().mkpath(attente));
+    const QByteArray jour = QDate::currentDate().toString(QStringLiteral("ddMMyy")).toLatin1();
+    const auto depose = [&](const QString& nom, const QByteArray& piece, const QByteArray& montant) {
+        QFile f(attente + u'/' + nom);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ligneECR(piece, "530000", jour, "Recette du jour", montant, "")
+            + ligneECR(piece, "707000", jour, "Recette du jour", "", montant));
+    };
+    ASSERT_NO_FATAL_FAILURE(depose(QStringLiteral("ECR  OD.DAT"), "CAISSE1", "480"));
+    ASSERT_NO_FATAL_FAILURE(depose(QStringLiteral("ECRX  OD.DAT"), "CAISSE2", "120"));
+
+    auto poste = demarre();
+    repond(*poste, QStringLiteral("Récupération ASCII"), QStringLiteral("Oui"));
+    const QString w = QStringLiteral("FrmRecupEcr");
+    ASSERT_TRUE(poste->attends(w)) << poste->etat().toStdString();
+    // A column of the lines shown that hold a file (the grid draws empty lines below them).
+    const auto colonne = [&](const QString& identifiant) {
+        QStringList l;
+        const QList<QStringList> g = poste->grille(w, QStringLiteral("Picture1"));
+        const qsizetype c = g.isEmpty() ? -1 : g.first().indexOf(identifiant);
+        const qsizetype nom = g.isEmpty() ? -1 : g.first().indexOf(QStringLiteral("NomFichier"));
+        for (qsizetype i = 1; c >= 0 && nom >= 0 && i < g.size() && !g[i].value(nom).isEmpty(); ++i)
+            l << g[i].value(c);
+        return l.join(u'|').toStdString();
+    };
+    EXPECT_EQ(colonne(QStringLiteral("NomFichier")), "Tout sélectionner|ECR  OD.DAT|ECRX  OD.DAT")
+        << poste->etat().toStdString();
+    photographie(*poste, w, QStringLiteral("../echange/recuperation-grille"));
+    ASSERT_TRUE(poste->touches(QStringLiteral(" ")));
+    EXPECT_EQ(colonne(QStringLiteral("ATraiter")), "3|1|1");
+    ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN} ")));
+    EXPECT_EQ(colonne(QStringLiteral("ATraiter")), "3|0|1") << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attendsTexte(w, QStringLiteral("FicEnCours"), QStringLiteral("Procédure terminée")))
+        << poste->etat().toStdString();
+    EXPECT_EQ(poste->texte(w, QStringLiteral("Saisie(0)")), QStringLiteral("1"));
+    EXPECT_EQ(poste->texte(w, QStringLiteral("Saisie(3)")), QStringLiteral("2"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(w)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+
+    EXPECT_TRUE(QFile::exists(attente + QStringLiteral("/ECR  OD.DAT")));
+    EXPECT_TRUE(QFile::exists(attente + QStringLiteral("/ECRX  OD.OLD")));
+    EXPECT_FALSE(QFile::exists(attente + QStringLiteral("/ECRX  OD.DAT")));
+    EXPECT_EQ(lignes(QStringLiteral("SOC01/Vurezo.mdb"),
+                  QStringLiteral("SELECT Compte, Sens, Montant FROM Ecritures ORDER BY Numero"))
+                  .join(u'|')
+                  .toStdString(),
+        "530000000\t1\t120|707000000\t-1\t120");
 }
 
 // The till of the bakery writes its sales as a delimited file, VENTES.TXT, in the company folder:

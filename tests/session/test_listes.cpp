@@ -37,6 +37,26 @@ TEST(Listes, PlanComptableEnGestion)
     EXPECT_EQ(def.Feuille.classe, QStringLiteral("ClsAffCompte"));
 }
 
+// The family lists the statistics, the analytic editions and the menus open by their codes.
+TEST(Listes, LesListesDesFamillesSontDefinies)
+{
+    const struct
+    {
+        const char* code;
+        const char* table;
+        const char* titre;
+    } cas[] = { { "LFAMANA", "FamAna", "Familles analytiques" }, { "LFAMCLI", "FamCli", "Familles clients" },
+        { "LFAMFOU", "FamFou", "Familles fournisseurs" } };
+    for (const auto& c : cas) {
+        DefListe def;
+        ASSERT_TRUE(PrepareListe(demande(c.code, true), def)) << c.code;
+        EXPECT_EQ(def.Table, QString::fromLatin1(c.table)) << c.code;
+        EXPECT_EQ(def.TitreVue, QString::fromUtf8(c.titre)) << c.code;
+        EXPECT_TRUE(def.ListeSimple) << c.code;
+        EXPECT_EQ(def.Feuille.genre, FeuilleListe::Appelant) << c.code;
+    }
+}
+
 TEST(Listes, PlanComptableEnSelection)
 {
     DefListe def;

@@ -65,6 +65,21 @@ TEST(TableDesMenus, ChaqueOptionEstCelleDuCatalogueEtChaqueMenuEstConnu)
     VideDroits();
 }
 
+// "Consultations des opérations" opens the consultation of the entries; "Paramétrages option
+// menu", which runs nothing, stays hidden under the advanced configuration shown for the search
+// optimisation.
+TEST(TableDesMenus, LesConsultationsDesOperationsOuvrentLaConsultationEtLeParametrageDuMenuEstCache)
+{
+    const session::CommandeMenu* c = CommandeDeMenu(QStringLiteral("Util"), 21);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->maniere, session::Maniere::Chaine);
+    EXPECT_EQ(c->fenetre, QStringLiteral("frmConsult"));
+    EXPECT_EQ(c->option, 125);
+    const session::ModeleMenus m = session::ModeleMenus::principal();
+    EXPECT_FALSE(m.element(m.position(QStringLiteral("UtilA"), 0)).visible);
+    EXPECT_TRUE(m.element(m.position(QStringLiteral("UtilA"), 1)).visible);
+}
+
 TEST(TableDesMenus, ChaqueIconeLanceLaCommandeDeSonElement)
 {
     for (const session::CommandeIcone& i : CommandesIcones()) {

@@ -9,6 +9,7 @@
 #include "core/divers.h"
 #include "core/environnement.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/periodes.h"
 #include "core/valeurs.h"
 #include "editions/requeteecran.h"
 #include "entry/fenetres/frmcontrepasse.h"
@@ -30,6 +31,7 @@
 #include "tests/print/impression_support.h"
 #include "tests/support/popup.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <utility>
 #include <gtest/gtest.h>
@@ -656,6 +658,32 @@ TEST_F(FenetreConsultation, F7OuvreLaFicheDuCompteOuDuJournalEtPrendSonCode)
     pilote->touche(forms::vbKeyF7);
     session::installeServicesListes(avant);
     EXPECT_EQ(fiches.demandes, QStringList({ QStringLiteral("LPC=411000000"), QStringLiteral("LJOURN=") }));
+}
+
+// The two dates are a period pair: F4 on either opens the period pop-up, and the pop-up and the
+// registration go with the window.
+TEST_F(FenetreConsultation, LesDatesSontUnePeriodeQueF4Ouvre)
+{
+    forms::Form popup(QStringLiteral("FrmPeriode"));
+    QStringList champs;
+    core::installeFenetrePeriode([&](core::EnregistrementPeriode& e) {
+        champs << e.champ->Name() + QString::number(e.champ->Index());
+        popup.Show();
+        return &popup;
+    });
+    const auto remet = qScopeGuard([] { core::installeFenetrePeriode(nullptr); });
+    frmConsult& f = ouvreConsultation();
+    core::EnregistrementPeriode* debut = core::ChampPeriodeEnregistre(f.Saisie(frmConsult::ChampDebut));
+    ASSERT_NE(debut, nullptr);
+    EXPECT_EQ(debut->paire, &f.Saisie(frmConsult::ChampFin));
+    EXPECT_EQ(debut->parametres, QStringLiteral("JMA"));
+    pilote->focus(f.Saisie(frmConsult::ChampFin));
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    EXPECT_TRUE(core::PeriodeOuverte(f));
+    EXPECT_EQ(champs, QStringList { QStringLiteral("Saisie%1").arg(frmConsult::ChampFin) });
+    forms::Unload(f);
+    EXPECT_FALSE(popup.Loaded()) << "the pop-up goes with its window";
 }
 
 TEST_F(FenetreConsultation, F11VaALaDerniereLigneEtCtrlAltORameneLesColonnes)

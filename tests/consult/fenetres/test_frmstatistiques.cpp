@@ -134,11 +134,54 @@ TEST_F(FenetresStatistiques, LesStatistiquesSOuvrentDepuisLeMenu)
     image(marge, QStringLiteral("statmarge.png"));
     EXPECT_TRUE(boites().isEmpty()) << boites().join(u'\n').toStdString();
 
-    // The family statistics have no family to group by: refused at opening.
-    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmStatCmpt"), { 1 }));
-    forms::DoEvents();
-    EXPECT_EQ(boites(), QStringList { QStringLiteral("Cette option n'est pas encore disponible.") });
-    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmStatCmpt")), nullptr);
+    forms::Unload(marge);
+    // The family statistics keep their family rows.
+    frmStatCmpt& fam = ouvre<frmStatCmpt>("frmStatCmpt", { 1 });
+    EXPECT_EQ(fam.Caption(), QStringLiteral("Statistiques Chiffre d'affaires par famille "));
+    EXPECT_EQ(fam.CodeEdition(), QStringLiteral("STATFAM"));
+    EXPECT_TRUE(fam.Saisie(7).Visible());
+    EXPECT_TRUE(fam.Saisie(8).Visible());
+    forms::Unload(fam);
+    frmStatCmpt& compf = ouvre<frmStatCmpt>("frmStatCmpt", { 3 });
+    EXPECT_EQ(compf.CodeEdition(), QStringLiteral("STATCOMPF"));
+    EXPECT_TRUE(compf.Saisie(7).Visible());
+    EXPECT_TRUE(boites().isEmpty()) << boites().join(u'\n').toStdString();
+}
+
+// The turnover by family: the customers grouped by their family, each family's total answered to
+// "CUMUL" by its code; the comparative by family unites the three periods family by family.
+TEST_F(FenetresStatistiques, LeChiffreDAffairesParFamilleEtSaComparative)
+{
+    execute(QStringLiteral("INSERT INTO FamCli (Code, Nom, Niveau) VALUES ('GROS', 'Grossistes', 1)"));
+    execute(QStringLiteral("INSERT INTO FamCli (Code, Nom, Niveau) VALUES ('DETAIL', 'Détaillants', 1)"));
+    execute(QStringLiteral("UPDATE PlanCp SET CodeFam = 'GROS' WHERE Compte = '411000000'"));
+    execute(QStringLiteral("UPDATE PlanCp SET CodeFam = 'DETAIL' WHERE Compte = '411200000'"));
+    frmStatCmpt& f = ouvre<frmStatCmpt>("frmStatCmpt", { 1 });
+    f.Saisie(0).Text(QStringLiteral("01/01/07"));
+    f.Saisie(1).Text(QStringLiteral("31/12/08"));
+    const QString contenu = imprimePdf(f, QStringLiteral("statfam-pdf"));
+    EXPECT_TRUE(f.requete().contains(QStringLiteral("PlanCp.CodeFam As Famille"))) << f.requete().toStdString();
+    const auto cumul = [&](const char* famille) {
+        QList<vb::Variant> a { vb::Variant(QString::fromLatin1(famille)) };
+        return f.Proprietaire(QStringLiteral("CUMUL"), a);
+    };
+    EXPECT_EQ(vb::CDbl(cumul("GROS")), 220);
+    EXPECT_EQ(vb::CDbl(cumul("DETAIL")), 10);
+    EXPECT_TRUE(cumul("AUTRE").isEmpty());
+    if (!contenu.isEmpty()) {
+        EXPECT_TRUE(ligneDe(contenu, QStringLiteral("411000")).contains(QStringLiteral("220,00"))) << contenu.toStdString();
+        EXPECT_TRUE(ligneDe(contenu, QStringLiteral("Famille")).contains(QStringLiteral("DETAIL")))
+            << "the families in their order";
+    }
+    forms::Unload(f);
+
+    frmStatCmpt& c = ouvre<frmStatCmpt>("frmStatCmpt", { 3 });
+    c.Saisie(0).Text(QStringLiteral("01/01/08"));
+    c.Saisie(1).Text(QStringLiteral("31/12/08"));
+    imprimePdf(c, QStringLiteral("statcompf-pdf"));
+    EXPECT_TRUE(c.requete().contains(QStringLiteral(" UNION ALL "))) << c.requete().toStdString();
+    EXPECT_TRUE(c.requete().contains(QStringLiteral("2 as Période")));
+    EXPECT_TRUE(c.requete().contains(QStringLiteral("INNER JOIN FamCli ON PlanCp.CodeFam = FamCli.Code")));
 }
 
 TEST_F(FenetresStatistiques, LeChiffreDAffairesDesClientsEnPDF)

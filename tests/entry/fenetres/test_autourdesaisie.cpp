@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +89,24 @@ TEST_F(AutourDeLaSaisie, LesPiecesDesequilibreesUneOptionALaFoisEtRienAImprimer)
         QStringLiteral("Aucune donnée correspondant aux\ncritères sélectionnés n'a été trouvée."));
     pilote->touche(forms::vbKeyEscape);
     EXPECT_FALSE(pilote->fenetre(QStringLiteral("frmEcrituresBalancees")));
+}
+
+// "Vérifier l'intégrité des pièces" runs the reorganisation of the totals without its boxes
+// (FrmControle of kind 1 with NoMessage), then counts the vouchers again.
+TEST_F(AutourDeLaSaisie, LaVerificationDesPiecesDesequilibreesReorganiseLesCumulsSansMessage)
+{
+    QList<QVariantList> ouvertures;
+    session::EnregistreOuvreur(QStringLiteral("FrmControle"), [&](const QVariantList& a) { ouvertures << a; });
+    const auto retire = qScopeGuard([] { session::RetireOuvreur(QStringLiteral("FrmControle")); });
+    ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmEcrituresBalancees"), { QString() }));
+    forms::DoEvents();
+    auto* f = dynamic_cast<entry::frmEcrituresBalancees*>(pilote->fenetre(QStringLiteral("frmEcrituresBalancees")));
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->chkOption(entry::frmEcrituresBalancees::OptionVerifier).Valeur(), 1);
+    pilote->touche(forms::vbKeyF2);
+    ASSERT_EQ(ouvertures.size(), 1);
+    EXPECT_EQ(ouvertures.at(0), (QVariantList { 1, true }));
+    pilote->touche(forms::vbKeyEscape);
 }
 
 // A company opened with two unbalanced vouchers, one of them open on another workstation: the

@@ -197,10 +197,10 @@ TEST_F(ImportFixeTest, RejeterPuisIntegrerSurUnMoisClos)
     EXPECT_EQ(lignesEcrites(), QStringList({ "VE 01/04/08 411000000 1 10", "VE 01/04/08 706000000 -1 10" }));
 }
 
-TEST_F(ImportFixeTest, UnArretNeLaisseRienDuFichier)
+TEST_F(ImportFixeTest, UnQuitterNeLaisseRienDuFichierEtUnArretGardeLesPiecesLues)
 {
-    // "&Quitter" at the date question of a later line, and "&Oui" to the stop request: the
-    // vouchers already read are not kept.
+    // "&Quitter" at the date question of a later line: the vouchers already read are not kept.
+    // "&Oui" to the stop request ends the reading there: the vouchers read are written.
     clotureJournal(QStringLiteral("VE"), 2008, 1);
     const QList<QByteArray> lignes { ligneECR("A", "411000", "150208", "10", "", { { 872, "1" } }),
         ligneECR("A", "706000", "150208", "", "10"),
@@ -224,9 +224,13 @@ TEST_F(ImportFixeTest, UnArretNeLaisseRienDuFichier)
     import2.Progression = [&arret](qint64 lues, qint64) { arret = arret || lues == 1; };
     ecran->reponds(QStringLiteral("&Oui"));
     EXPECT_EQ(import2.Traitement(fichier(QStringLiteral("ECR  VE.DAT"), lignes)),
-        exchange::ImportFixe::Issue::Abandon);
-    EXPECT_EQ(livres(), avant);
+        exchange::ImportFixe::Issue::Arrete)
+        << import2.Raison().toStdString();
     EXPECT_EQ(ecran->boites().last().titre, QStringLiteral("Arrêt importation"));
+    EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 1);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Reference = 'A'")), 2);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Reference = 'B'")), 0);
+    EXPECT_EQ(import2.Ecritures, 2);
 }
 
 TEST_F(ImportFixeTest, UneLigneTropLongueAnnuleToutLeFichier)

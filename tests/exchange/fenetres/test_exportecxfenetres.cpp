@@ -14,12 +14,14 @@
 #include "exchange/fenetres/frmexportxml.h"
 #include "exchange/fenetres/progrecx.h"
 #include "exchange/moteurlocal.h"
+#include "lists/liste.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/machine.h"
 #include "print/courriel.h"
 #include "session/commandes.h"
+#include "session/listes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 #include "tests/exchange/financier/module_financier.h"
 
@@ -438,6 +440,45 @@ TEST_F(ExportEcxFenetres, LePanneauDesDossiersDonneLeRepertoireDeLExportEcr)
     EXPECT_EQ(w.saiCheminFichier.Text(), donneesWin() + QStringLiteral("Autre"));
     EXPECT_EQ(forms::Screen::ActiveControl(), &w.saiCheminFichier);
     pilote->clique(w.Bouton(frmExportXML::BoutonQuitter));
+}
+
+// The journal list's create action opens a new journal's record sheet and its code goes into the
+// journals field; a positioning call-back or another list's action leaves the field as it was.
+TEST_F(ExportEcxFenetres, LaListeDesJournauxOuvreLaFicheDUnNouveauJournal)
+{
+    class Fiches : public session::ServicesListes
+    {
+    public:
+        bool FicheBranchee(const QString&) override { return true; }
+        std::optional<QString> AfficheFiche(const QString& code, const QString& valeur, int) override
+        {
+            demandes << code + u'=' + valeur;
+            return QStringLiteral("AC");
+        }
+        QStringList demandes;
+    } fiches;
+    session::ServicesListes* avant = &session::servicesListes();
+    session::installeServicesListes(&fiches);
+    const auto remet = qScopeGuard([avant] { session::installeServicesListes(avant); });
+    FrmAssistantExport& w = ouvre<FrmAssistantExport>(QStringLiteral("FrmAssistantExport"));
+    w.Saisie4(3).Text(QStringLiteral("VE"));
+    lists::Liste l;
+    lists::InitListe i;
+    i.TypeVue = QStringLiteral("LJOURN");
+    i.Table = QStringLiteral("Journaux");
+    i.SqlDefaut = QStringLiteral("SELECT Journaux.Code, Journaux.Nom FROM Journaux ORDER BY Journaux.Code");
+    i.Feuille = &w;
+    l.Init(i);
+    int action = -3;
+    w.FromQorListe(l, QStringLiteral("LJOURN"), action);
+    action = session::ActionCreerListe;
+    w.FromQorListe(l, QStringLiteral("LPC"), action);
+    EXPECT_EQ(w.Saisie4(3).Text(), QStringLiteral("VE"));
+    EXPECT_TRUE(fiches.demandes.isEmpty());
+    w.FromQorListe(l, QStringLiteral("LJOURN"), action);
+    EXPECT_EQ(w.Saisie4(3).Text(), QStringLiteral("AC"));
+    EXPECT_EQ(fiches.demandes, QStringList { QStringLiteral("LJOURN=") });
+    pilote->clique(w.Bouton(FrmAssistantExport::BoutonQuitter));
 }
 
 TEST_F(ExportEcxFenetres, LesPagesDeLAssistantSeSuiventAuxBoutonsEtAuxTouches)

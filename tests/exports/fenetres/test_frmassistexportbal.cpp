@@ -18,6 +18,7 @@
 #include "session/utilitaires.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 #include "tests/support/popup.h"
+#include "print/fenetres/frmcarnetadresse.h"
 
 #include <QFile>
 
@@ -112,6 +113,49 @@ TEST_F(AssistantExportBalance, LaPageDesColonnesEstSauteeSelonLeTypeDansLesDeuxS
     ASSERT_TRUE(d.has_value());
     EXPECT_EQ(d->type, QStringLiteral("P"));
     EXPECT_FALSE(d->fichier.isEmpty());
+}
+
+// The label of the file names the Access base for that kind; page 4's address book follows
+// "Envoyer par Email" and puts the addresses chosen into the recipients; F2 there does not run
+// the export, only "Terminer" does.
+TEST_F(AssistantExportBalance, LaPageDeDestinationASonCarnetEtF2NExportePas)
+{
+    ouvre([&](FrmAssistExportBal& w) {
+        nouvelle(w, QStringLiteral("EXPERT"), QStringLiteral("A"));
+        EXPECT_EQ(w.LibelleFichier().Caption(), QStringLiteral("Nom de la base ACCESS :"));
+        change(w, FrmAssistExportBal::ChampType, QStringLiteral("D"));
+        EXPECT_EQ(w.LibelleFichier().Caption(), QStringLiteral("Nom du Fichier à générer:"));
+        w.Saisie(FrmAssistExportBal::ChampFichier).Text(core::dossier().RepDossier + QStringLiteral("EXPBAL.TXT"));
+        for (int i = 0; i < 2; ++i)
+            pilote->clique(w.Bouton(FrmAssistExportBal::BoutonSuivant));
+        ASSERT_EQ(w.PageCourante(), 4);
+        EXPECT_EQ(w.BtCarnetAdresse.Caption(), QStringLiteral("&Carnet;F4"));
+        EXPECT_EQ(w.Texte3(4).Caption(), QStringLiteral("A"));
+        EXPECT_FALSE(w.BtCarnetAdresse.Enabled());
+        EXPECT_FALSE(w.Texte3(4).Enabled());
+        pilote->clique(w.Coche(4));
+        EXPECT_TRUE(w.BtCarnetAdresse.Enabled());
+        EXPECT_TRUE(w.Texte3(4).Enabled());
+        w.Saisie2(4).Text(QStringLiteral("a@x.fr"));
+        QString dansLeCarnet;
+        pilote->pendantModal([&](forms::Form& f) {
+            dansLeCarnet = dynamic_cast<print::frmCarnetAdresse&>(f).Saisie(0).Text();
+            auto& c = dynamic_cast<print::frmCarnetAdresse&>(f);
+            c.Saisie(0).Text(QStringLiteral("a@x.fr;b@y.fr"));
+            pilote->touche(forms::vbKeyF2);
+        });
+        pilote->clique(w.BtCarnetAdresse);
+        EXPECT_EQ(dansLeCarnet, QStringLiteral("a@x.fr"));
+        EXPECT_EQ(w.Saisie2(4).Text(), QStringLiteral("a@x.fr;b@y.fr"));
+        pilote->clique(w.Coche(4));
+        pilote->focus(w.Coche(4));
+        pilote->touche(forms::vbKeyF2);
+        forms::DoEvents();
+        EXPECT_EQ(w.PageCourante(), 4);
+        EXPECT_FALSE(QFile::exists(fichier(QStringLiteral("EXPBAL.TXT"))));
+        EXPECT_TRUE(pilote->messages().boites().isEmpty()) << textesBoites().join(u'|').toStdString();
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonQuitter));
+    });
 }
 
 TEST_F(AssistantExportBalance, LaCaseDeFermetureNeSauvePas)

@@ -1,7 +1,8 @@
 // The import of the files other software leaves, as a user meets it: proposed at the company's
-// opening, the files listed with the first line ticking them all, imported, counted and put
-// aside; a file whose import stops stays where it was and the run ends with it. Pictures when
-// VZ_IMAGES names a folder.
+// opening, the files listed in the grid with the bold first line ticking them all, imported,
+// counted and put aside; a file left on "&Quitter" stays where it was and the run ends with it;
+// a file the user stops is put aside with what was read and the run goes on; an accounts file
+// declined at its question is put aside. Pictures when VZ_IMAGES names a folder.
 
 #include "core/ini.h"
 #include "exchange/fenetres/enregistrement.h"
@@ -12,10 +13,13 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "session/chargement.h"
+#include "session/commandes.h"
 #include "session/societe.h"
 #include "tests/entry/societe_ecritures.h"
 #include "tests/exchange/lignesfixes.h"
 #include "tests/support/fichiers.h"
+#include "exchange/recuperation.h"
+#include "grid/colonne.h"
 
 #include <QFileInfo>
 
@@ -81,6 +85,26 @@ protected:
         return t;
     }
     QString soc(const QString& relatif) const { return donnees() + QStringLiteral("/SOC1/") + relatif; }
+    // The grid's lines as name, type and tick value.
+    static QStringList lignes(FrmRecupEcr& w)
+    {
+        QStringList l;
+        grid::Scroll& g = *w.grille();
+        for (int i = 1; i <= g.CurMaxLigne(); ++i)
+            l << QStringList { texte(g.DonneeL(i, QStringLiteral("NomFichier"))),
+                     texte(g.DonneeL(i, QStringLiteral("TypeFichier"))),
+                     texte(g.DonneeL(i, QStringLiteral("ATraiter"))) }
+                     .join(u'|');
+        return l;
+    }
+    static QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
+    static FrmRecupEcr* ouvre()
+    {
+        if (!session::OuvreFenetreParNom(QStringLiteral("FrmRecupEcr"))) return nullptr;
+        auto* w = dynamic_cast<FrmRecupEcr*>(forms::Pilote::fenetre(QStringLiteral("FrmRecupEcr")));
+        forms::DoEvents();
+        return w;
+    }
 
     std::unique_ptr<forms::Pilote> pilote;
     std::unique_ptr<exchange::MoteurLocal> moteur;
@@ -94,14 +118,13 @@ TEST_F(FenetreRecuperation, ProposeeALOuvertureElleImporteEtMetDeCote)
     fichier(QStringLiteral("Transfert/Traites/ECR  VE_2008320_00.DAT"), { "déjà là" });
     fichier(QStringLiteral("ASIWVE01.DAT"),
         { ligneASIW("A1", "411000", "170208", "30", ""), ligneASIW("A1", "706000", "170208", "", "30") });
-    QStringList lignes;
+    QStringList liste;
     long fichiers = -1, ecritures = -1;
     pilote->messages().reponds(QStringLiteral("&Oui"));
     pilote->pendantModal([&](forms::Form& f) {
         auto& w = dynamic_cast<FrmRecupEcr&>(f);
         EXPECT_EQ(w.Caption(), QStringLiteral("Importation Brouillard"));
-        for (int i = 0; i < w.Liste.ListCount(); ++i)
-            lignes << w.Liste.List(i);
+        liste = lignes(w);
         image(w, QStringLiteral("recuperation-liste.png"));
         w.Coche(0); // every file
         EXPECT_TRUE(w.Cochee(3));
@@ -114,8 +137,8 @@ TEST_F(FenetreRecuperation, ProposeeALOuvertureElleImporteEtMetDeCote)
     });
     session::ProposeRecuperation();
     EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Récupération ASCII"));
-    EXPECT_EQ(lignes,
-        QStringList({ "Tout sélectionner", "ECR  VE.DAT\tECR", "ASIWVE01.DAT\tASIW", "ECR  VE.DAT\tECR_2" }));
+    EXPECT_EQ(liste,
+        QStringList({ "Tout sélectionner||2", "ECR  VE.DAT|ECR|0", "ASIWVE01.DAT|ASIW|0", "ECR  VE.DAT|ECR_2|0" }));
     EXPECT_EQ(fichiers, 3) << textes().join(u'\n').toStdString();
     EXPECT_EQ(ecritures, 6);
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 6);
@@ -144,7 +167,7 @@ TEST_F(FenetreRecuperation, UnFichierArreteResteEnPlaceEtLaSuiteNEstPasImportee)
     pilote->clique(w->Bouton(1));
     EXPECT_EQ(textes().last(), QStringLiteral("Vous devez sélectionner au moins un fichier à importer"));
     // The space bar on the first line ticks every file.
-    forms::Pilote::focus(w->Liste);
+    forms::Pilote::focus(w->Saisie1);
     forms::Pilote::touche(forms::vbKeySpace);
     EXPECT_TRUE(w->Cochee(1));
     EXPECT_TRUE(w->Cochee(2));
@@ -181,6 +204,85 @@ TEST_F(FenetreRecuperation, UnFichierECXPasseParLImportECXEtVaDansLesTraites)
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 2);
     EXPECT_FALSE(QFile::exists(chemin));
     EXPECT_TRUE(QFile::exists(soc(QStringLiteral("Transfert/Traites/cabinet_2008320_00.ecx"))));
+    pilote->clique(w->Bouton(0));
+}
+
+// The ticks of the grid's column: the first line switches all the files, a file line itself.
+TEST(CochesRecuperation, LaPremiereLigneCocheToutUneLigneSeCocheSeule)
+{
+    using namespace exchange::coche;
+    const struct
+    {
+        const char* nom;
+        QList<int> avant;
+        int ligne;
+        QList<int> apres;
+    } cas[] = {
+        { "tout cocher", { Aucun, Non, Oui, Non }, 0, { Tous, Oui, Oui, Oui } },
+        { "tout decocher", { Tous, Oui, Oui, Oui }, 0, { Aucun, Non, Non, Non } },
+        { "une ligne cochee", { Aucun, Non, Non }, 2, { Aucun, Non, Oui } },
+        { "une ligne decochee apres tout", { Tous, Oui, Oui }, 1, { Tous, Non, Oui } },
+        { "hors de la liste", { Aucun, Non }, 2, { Aucun, Non } },
+        { "liste vide", {}, 0, {} },
+    };
+    for (const auto& c : cas) {
+        QList<int> v = c.avant;
+        exchange::BasculeCoche(v, c.ligne);
+        EXPECT_EQ(v, c.apres) << c.nom;
+    }
+}
+
+// The grid as its layout describes it: the tick column with its four pictures, the file name,
+// the columns not in the layout, and the first line drawn in bold.
+TEST_F(FenetreRecuperation, LesFichiersSontDansLaGrilleEtLaPremiereLigneEnGras)
+{
+    fichier(QStringLiteral("ECR  VE.DAT"), facture("F1", "150208", "100"));
+    FrmRecupEcr* w = ouvre();
+    ASSERT_NE(w, nullptr);
+    grid::Scroll& g = *w->grille();
+    EXPECT_EQ(g.NomScroll(), FrmRecupEcr::NomGrille);
+    const grid::ColonnePtr coche = g.GetCol(QStringLiteral("ATraiter"));
+    ASSERT_TRUE(coche);
+    EXPECT_EQ(coche->TitreLong, QStringLiteral("Sélectionné"));
+    EXPECT_EQ(coche->Largeur, 32);
+    EXPECT_EQ(coche->NbreRessource(), 4);
+    EXPECT_EQ(coche->Ressource(3), 4);
+    const grid::ColonnePtr nom = g.GetCol(QStringLiteral("NomFichier"));
+    ASSERT_TRUE(nom);
+    EXPECT_EQ(nom->TitreLong, QStringLiteral("Fichier"));
+    EXPECT_EQ(nom->Largeur, 190);
+    EXPECT_TRUE(g.GetCol(QStringLiteral("CheminFichier")));
+    EXPECT_EQ(lignes(*w), QStringList({ "Tout sélectionner||2", "ECR  VE.DAT|ECR|0" }));
+    EXPECT_EQ(texte(g.DonneeL(2, QStringLiteral("CheminFichier"))), core::dossier().RepDossier);
+    w->SetFormatLigne(FrmRecupEcr::NomGrille, 1);
+    EXPECT_TRUE(w->Picture1.FontBold());
+    w->SetFormatLigne(FrmRecupEcr::NomGrille, 2);
+    EXPECT_FALSE(w->Picture1.FontBold());
+    // Ticking the first line, then the file line alone.
+    w->Coche(0);
+    EXPECT_EQ(lignes(*w), QStringList({ "Tout sélectionner||3", "ECR  VE.DAT|ECR|1" }));
+    w->Coche(1);
+    EXPECT_EQ(lignes(*w), QStringList({ "Tout sélectionner||3", "ECR  VE.DAT|ECR|0" }));
+    pilote->clique(w->Bouton(0));
+}
+
+// An accounts file declined at its question is put aside all the same, and the entries file
+// after it is imported.
+TEST_F(FenetreRecuperation, UnPlanRefuseEstMisDeCoteEtLaSuiteImportee)
+{
+    fichier(QStringLiteral("PLANCW01.DAT"), { QByteArray(200, ' ') });
+    fichier(QStringLiteral("ECR  VE.DAT"), facture("F1", "150208", "100"));
+    pilote->messages().reponds(QStringLiteral("&Quitter"));
+    FrmRecupEcr* w = ouvre();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Fichiers().size(), 2);
+    EXPECT_EQ(w->Fichiers().at(0).type, exchange::TypePlanComptable);
+    w->Coche(0);
+    pilote->clique(w->Bouton(1));
+    EXPECT_TRUE(QFile::exists(soc(QStringLiteral("PLANCW01.OLD"))));
+    EXPECT_FALSE(QFile::exists(soc(QStringLiteral("PLANCW01.DAT"))));
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 2) << textes().join(u'\n').toStdString();
+    EXPECT_EQ(w->Compteur(FrmRecupEcr::ChampFichiers), 1);
     pilote->clique(w->Bouton(0));
 }
 
