@@ -432,20 +432,6 @@ namespace {
             + QStringLiteral(" GROUP BY Ecritures.Compte, IIF(") + montant + QStringLiteral(" < 0, -1, 1)");
     }
 
-    // The entry lines of those numbers kept for the return `reference` (quoted): a statement for
-    // each few hundred of them. A quarter holds hundreds of thousands, which one by one would cost
-    // more than their selection.
-    void gardeLignes(const QString& reference, const QList<long>& numeros)
-    {
-        constexpr qsizetype parInstruction = 500;
-        for (qsizetype i = 0; i < numeros.size(); i += parInstruction) {
-            QStringList liste;
-            for (qsizetype j = i; j < std::min(numeros.size(), i + parInstruction); ++j) liste << QString::number(numeros.at(j));
-            core::ExecuteSQL(QStringLiteral("INSERT INTO MouvementsTVA (Reference, Origine, Numero) SELECT ") + reference
-                + QStringLiteral(", 'E', Numero FROM Ecritures WHERE Numero IN (") + liste.join(u',') + u')');
-        }
-    }
-
 } // namespace
 
 QString EcritDonneesTVA(const PreparationTVA& p)
@@ -511,15 +497,8 @@ QString EcritDonneesTVA(const PreparationTVA& p)
         { SqlEcrituresEncaissement(s, false, false, anterieurs), true, false },
         { SqlRegistres(s, false, false, anterieurs), true, true },
     };
+    dao::Recordset garde = core::OuvreRecordsetTable(db(), QStringLiteral("MouvementsTVA"));
     for (const auto& lot : parCompte) {
-        // The register's rows are kept with their own values, in one statement: the rows the data
-        // file gets, those of an account of the chart.
-        if (lot.registre)
-            core::ExecuteSQL(QStringLiteral("INSERT INTO MouvementsTVA (Reference, Origine, Numero, DateTVA, Compte, "
-                                            "Montant) SELECT ")
-                + reference + QStringLiteral(", 'R', S.NumeroEcriture, S.DateTVA, S.Compte, S.MontantTVA FROM (") + lot.sql
-                + QStringLiteral(") AS S WHERE S.Compte IN (SELECT Compte FROM PlanCP)"));
-        QList<long> gardees;
         dao::Recordset rs = db().OpenRecordset(lot.sql, dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             // Columns by position: Compte, Reference, MontantTVA, then the entry number.
@@ -528,7 +507,6 @@ QString EcritDonneesTVA(const PreparationTVA& p)
             if (c == comptes.cend()) continue;
             const double m = core::ValNum(core::ValeurChamp(rs, 2));
             lignes.ajoute(compte, c->taux, c->typeTaux, c->categorie, m);
-            if (!lot.registre) gardees << vb::CLng(core::ValeurChamp(rs, 4));
             if (compte.startsWith(QLatin1String("4452"))) {
                 const double taux = c->taux == 0 ? 1 : c->taux;
                 const double base = -core::Arrondi(m / taux * 100, 2);
@@ -543,10 +521,20 @@ QString EcritDonneesTVA(const PreparationTVA& p)
                     lignes.ajoute(QString(r + QStringLiteral("000000000")).left(9), c->taux, c->typeTaux,
                         c->categorie, base);
             }
+            garde.AddNew();
+            garde(QStringLiteral("Reference")) = d.ReferenceDeclaration;
+            garde(QStringLiteral("Origine")) = lot.registre ? QStringLiteral("R") : QStringLiteral("E");
+            garde(QStringLiteral("Numero")) = static_cast<int>(vb::CLng(core::ValeurChamp(rs, lot.registre ? 3 : 4)));
+            if (lot.registre) {
+                garde(QStringLiteral("DateTVA")) = core::ValeurChamp(rs, QStringLiteral("DateTVA"));
+                garde(QStringLiteral("Compte")) = compte;
+                garde(QStringLiteral("Montant")) = m;
+            }
+            garde.Update();
         }
         core::FermeRecordset(rs);
-        gardeLignes(reference, gardees);
     }
+    core::FermeRecordset(garde);
 
     const struct
     {

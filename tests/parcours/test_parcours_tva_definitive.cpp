@@ -604,6 +604,8 @@ TEST_F(Parcours, UnTrimestreSaisiAuClavierDonneUneDeclarationJusteEtSonCreditPas
     ASSERT_NO_FATAL_FAILURE(declarationSuivante(*poste, regime, QStringLiteral("10/08"), QStringLiteral("ET2008/10")));
     ASSERT_NO_FATAL_FAILURE(depotEtNumeroTVA(*poste, QStringLiteral("JAN")));
     ASSERT_TRUE(poste->clique(kRetour, QStringLiteral("BtSuivant")));
+    // Line 22, at the foot of the page, brought into view by a click on its cell.
+    ASSERT_TRUE(poste->clique(kRetour, QStringLiteral("SaiCA3HD"))) << poste->etat().toStdString();
     photographie(*poste, kRetour, QStringLiteral("../tva/trimestre-2008-report-credit"));
     ASSERT_NO_FATAL_FAILURE(imprimeEnPdf(*poste, { QStringLiteral("ChkDefinitive") }, documents, pdf));
     ASSERT_NO_FATAL_FAILURE(verifieLignes(*poste, texteDuPdf(pdf),
