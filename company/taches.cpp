@@ -46,6 +46,53 @@ namespace {
         return h != 0 && h != INVALID_HANDLE_VALUE;
     }
 
+    bool litBlocDe(HANDLE h, qint64 position, QByteArray& bloc)
+    {
+        bloc = QByteArray(RegistreTaches::TailleBloc, ' ');
+        return LitOctets(h, position, bloc) > 0;
+    }
+
+    // Blanks every entry of that letter (under the guard the caller holds).
+    void blanchitEntreesDe(HANDLE h, qint64 premierBloc, const QString& lettre)
+    {
+        const char octet = codepage::toCp1252(lettre).at(0);
+        const int taille = RegistreTaches::TailleEntree;
+        qint64 position = premierBloc;
+        QByteArray bloc;
+        while (litBlocDe(h, position, bloc)) {
+            bool change = false;
+            for (int i = 0; i < RegistreTaches::EntreesParBloc; ++i) {
+                const int debut = i * taille;
+                if (bloc[debut + taille - 1] == octet && !slotLibre(bloc, debut)) {
+                    bloc.replace(debut, taille, QByteArray(taille, ' '));
+                    change = true;
+                }
+            }
+            if (change) EcritOctets(h, position, bloc);
+            position += RegistreTaches::TailleBloc;
+        }
+    }
+
+    // Whether the workstation of another letter is still logged in: its slot byte held. A
+    // workstation that ended without logging out (killed, or its computer stopped) lost its slot
+    // lock with its process, so its entries bind nobody any more. A letter outside the slots (an
+    // entry of a program not logged in) cannot be checked and stays in force. Each letter is tried
+    // once per pass (`vus`).
+    bool autrePosteConnecte(HANDLE h, qint64 premierBloc, QChar lettre, QHash<QChar, bool>& vus)
+    {
+        const int slot = lettre.unicode() - 64;
+        if (slot < 1 || slot > 60 || premierBloc <= slot + 1) return true;
+        const auto vu = vus.constFind(lettre);
+        if (vu != vus.cend()) return *vu;
+        bool connecte = true;
+        if (VerrouilleOctets(h, slot + 1, slot + 1) == VerrouOk) {
+            DeverrouilleOctets(h, slot + 1, slot + 1);
+            connecte = false;
+        }
+        vus.insert(lettre, connecte);
+        return connecte;
+    }
+
 } // namespace
 
 RegistreTaches::RegistreTaches() = default;
@@ -324,6 +371,9 @@ QStringList RegistreTaches::ReserveTaches(const QList<std::pair<QString, QString
         fin += TailleBloc;
     }
     const QString ignoree = TacheIgnoree.isEmpty() ? QString() : entreeComplete(TacheIgnoree);
+    // Only the data folder's file has its workstations' slot bytes held.
+    const bool verifieConnexion = !m_secondaireCourant;
+    QHash<QChar, bool> postesVus;
     qsizetype prochainLibre = 0;
     for (const auto& [tache, conflits] : demandes) {
         const QString e = entreeComplete(tache);
@@ -348,7 +398,10 @@ QStringList RegistreTaches::ReserveTaches(const QList<std::pair<QString, QString
             for (const QString& p : std::as_const(prefixes)) {
                 if (!o.haute.startsWith(p)) continue;
                 const bool propre = IgnorePostePropre && o.entree.at(TailleEntree - 1) == lettre;
-                if (!propre && !(!ignoree.isEmpty() && o.entree == ignoree)) resultat = o.entree;
+                if (!propre && !(!ignoree.isEmpty() && o.entree == ignoree)
+                    && (!verifieConnexion || o.entree.at(TailleEntree - 1) == lettre
+                        || autrePosteConnecte(m_handle, m_premierBloc, o.entree.at(TailleEntree - 1), postesVus)))
+                    resultat = o.entree;
                 break;
             }
         }
@@ -400,21 +453,7 @@ void RegistreTaches::EnleveTachesPoste()
 {
     const QString lettre = courant().lettre;
     if (lettre.isEmpty() || !SelectionneFichierTaches()) return;
-    const char octet = codepage::toCp1252(lettre).at(0);
-    qint64 position = m_premierBloc;
-    QByteArray bloc;
-    while (litBloc(position, bloc)) {
-        bool change = false;
-        for (int i = 0; i < EntreesParBloc; ++i) {
-            const int debut = i * TailleEntree;
-            if (bloc[debut + TailleEntree - 1] == octet && !slotLibre(bloc, debut)) {
-                bloc.replace(debut, TailleEntree, QByteArray(TailleEntree, ' '));
-                change = true;
-            }
-        }
-        if (change) EcritOctets(m_handle, position, bloc);
-        position += TailleBloc;
-    }
+    blanchitEntreesDe(m_handle, m_premierBloc, lettre);
     LibereVerrouEdition();
 }
 
@@ -456,7 +495,12 @@ bool RegistreTaches::InitTache(int n)
         const QString logutil = core::programme().RepDonnees + QStringLiteral("LOGUTIL.DAT");
         if (core::FichierExiste(logutil)) QFile::remove(cheminLinux(logutil));
     }
-    if (slot > 0) c.lettre = QString(QChar(64 + slot));
+    if (slot > 0) {
+        c.lettre = QString(QChar(64 + slot));
+        // A letter free while others are logged in may have been left by a workstation that was
+        // killed: what it kept is not this workstation's.
+        if (autrePoste) blanchitEntreesDe(m_handle, m_premierBloc, c.lettre);
+    }
     m_postesComplets = slot == 0;
     LibereVerrouEdition();
     return slot > 0;

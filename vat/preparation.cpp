@@ -20,6 +20,7 @@
 #include <QSaveFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -166,6 +167,29 @@ namespace {
         return ou.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + ou.join(QStringLiteral(" OR ")) + u')';
     }
 
+    // The account's own VAT kind decides: a root on the class 7 takes the exports of the accounts
+    // marked so, not every sale. An account that says none is French.
+    QString typeDeLaCategorie(const QString& categorie)
+    {
+        if (categorie == u"0") return QStringLiteral("(PlanCP.TypeTVA = '0' OR PlanCP.TypeTVA = '' OR PlanCP.TypeTVA IS NULL)");
+        return QStringLiteral("PlanCP.TypeTVA = ") + jetsql::sqlTexte(categorie);
+    }
+
+    // What the turnover asks of an entry line besides its account.
+    QStringList conditionsChiffreAffaires(const SelectionTVA& s, bool anterieurs)
+    {
+        // A pièce whose VAT is due on its encashment brings its base with that VAT (the register
+        // or the payment's VAT line), in the period of the payment.
+        QStringList c { QStringLiteral("Ecritures.Piece NOT IN (SELECT E3.Piece FROM Ecritures AS E3 WHERE E3.FlEnc <> 0)") };
+        if (!prefOui("TVA1")) c << kJournalHorsD;
+        // With the earlier movements, the undeclared entries before the period join the period's.
+        const QString periode = conditionDate(s, QStringLiteral("Ecritures.Date"), false, false);
+        c << (anterieurs ? QStringLiteral("(") + periode + QStringLiteral(" OR (Ecritures.Date < ")
+                    + jetsql::sqlDate(s.DateDebut) + QStringLiteral(" AND EcrEnt.DeclarationTVA = ''))")
+                         : periode);
+        return c;
+    }
+
 } // namespace
 
 QString SqlChiffreAffaires(const SelectionTVA& s, const QString& categorie, bool negatif, bool miseAJour,
@@ -183,27 +207,13 @@ QString SqlChiffreAffaires(const SelectionTVA& s, const QString& categorie, bool
             "IIF(Ecritures.Compte LIKE '7*', 'C', 'D') AS TypeTVA, PlanCP.TvaTypeTaux AS TypeTaux, ")
         + cat + QStringLiteral(" AS CategorieAV");
     QStringList c = jointures();
-    c << QStringLiteral("Ecritures.Compte = PlanCP.Compte");
-    // The account's own VAT kind decides: a root on the class 7 takes the exports of the accounts
-    // marked so, not every sale. An account that says none is French.
-    if (categorie == u"0")
-        c << QStringLiteral("(PlanCP.TypeTVA = '0' OR PlanCP.TypeTVA = '' OR PlanCP.TypeTVA IS NULL)");
-    else
-        c << QStringLiteral("PlanCP.TypeTVA = ") + cat;
-    c << racinesDeLaCategorie(categorie);
+    c << QStringLiteral("Ecritures.Compte = PlanCP.Compte") << typeDeLaCategorie(categorie)
+      << racinesDeLaCategorie(categorie);
     if (ventesSeules)
         c << QStringLiteral("Ecritures.Sens = -1") << QStringLiteral("Ecritures.Compte LIKE '7*'");
     else
         c << QStringLiteral("(Ecritures.Compte LIKE '6*' Or Ecritures.Compte LIKE '7*')");
-    // A pièce whose VAT is due on its encashment brings its base with that VAT (the register or
-    // the payment's VAT line), in the period of the payment.
-    c << QStringLiteral("Ecritures.Piece NOT IN (SELECT E3.Piece FROM Ecritures AS E3 WHERE E3.FlEnc <> 0)");
-    if (!prefOui("TVA1")) c << kJournalHorsD;
-    // With the earlier movements, the undeclared entries before the period join the period's.
-    const QString periode = conditionDate(s, QStringLiteral("Ecritures.Date"), false, false);
-    c << (anterieurs ? QStringLiteral("(") + periode + QStringLiteral(" OR (Ecritures.Date < ")
-                + jetsql::sqlDate(s.DateDebut) + QStringLiteral(" AND EcrEnt.DeclarationTVA = ''))")
-                     : periode);
+    c << conditionsChiffreAffaires(s, anterieurs);
     return surEcritures(s, colonnes, QStringLiteral("Ecritures, EcrEnt, Journaux, PlanCP"), et(c), miseAJour);
 }
 
@@ -360,23 +370,69 @@ namespace {
         QHash<QString, QList<Debut>> m_parCompte;
     };
 
-    // Whether the chart has an account of that VAT kind in the classes the turnover selection of
-    // the category reads. A category none of whose accounts exist gives no row: its selection, a
-    // walk over every line of the period, is not run.
-    bool categorieSansCompte(const QString& categorie, bool ventesSeules)
-    {
-        if (categorie == u"0") return false;
-        return vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM PlanCP WHERE TypeTVA = ")
-                   + jetsql::sqlTexte(categorie)
-                   + (ventesSeules ? QStringLiteral(" AND Compte LIKE '7*'")
-                                   : QStringLiteral(" AND (Compte LIKE '6*' OR Compte LIKE '7*')"))))
-            == 0;
-    }
-
     QString texte(const dao::Recordset& rs, const char* champ)
     {
         const vb::Variant v = core::ValeurChamp(rs, QString::fromLatin1(champ));
         return core::EstVide(v) ? QString() : vb::CStr(v);
+    }
+
+    QString listeSql(const QStringList& valeurs)
+    {
+        QStringList l;
+        l.reserve(valeurs.size());
+        for (const QString& v : valeurs) l << jetsql::sqlTexte(v);
+        return l.join(u',');
+    }
+
+    // The turnover of a category as SqlChiffreAffaires selects it, summed by account and side,
+    // driven by the chart: the accounts it takes are found first among the chart's (their VAT
+    // kind, a root of the category, their classes), with the sides their roots take, so that the
+    // walk over the period's lines meets a list of accounts rather than the chart and the roots on
+    // each line. Empty when no account of the chart is of the category.
+    QString sqlChiffreAffairesParCompte(const SelectionTVA& s, const QString& categorie, bool anterieurs, bool ventesSeules)
+    {
+        QStringList c { typeDeLaCategorie(categorie),
+            QStringLiteral("LigneRubriqueTVA.CategorieAV = ") + jetsql::sqlTexte(categorie),
+            QStringLiteral("PlanCP.Compte LIKE LigneRubriqueTVA.Racine & '*'") };
+        c << (ventesSeules ? QStringLiteral("PlanCP.Compte LIKE '7*'")
+                           : QStringLiteral("(PlanCP.Compte LIKE '6*' Or PlanCP.Compte LIKE '7*')"));
+        // Each account with the sides of its roots: 0 either, 1 debits, -1 credits.
+        QHash<QString, QSet<long>> sens;
+        QStringList ordre;
+        dao::Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT DISTINCT PlanCP.Compte, LigneRubriqueTVA.Sens FROM PlanCP, LigneRubriqueTVA WHERE ") + et(c),
+            dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString compte = vb::CStr(core::ValeurChamp(rs, 0));
+            if (!sens.contains(compte)) ordre << compte;
+            sens[compte].insert(vb::CLng(core::ValeurChamp(rs, 1)));
+        }
+        core::FermeRecordset(rs);
+        if (ordre.isEmpty()) return {};
+        QStringList tous, debits, credits;
+        for (const QString& compte : std::as_const(ordre)) {
+            const QSet<long>& cotes = sens.value(compte);
+            if (cotes.contains(0) || (cotes.contains(1) && cotes.contains(-1)))
+                tous << compte;
+            else if (cotes.contains(1))
+                debits << compte;
+            else
+                credits << compte;
+        }
+        QStringList ou;
+        if (!tous.isEmpty()) ou << QStringLiteral("Ecritures.Compte IN (") + listeSql(tous) + u')';
+        if (!debits.isEmpty())
+            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(debits) + QStringLiteral(") AND Ecritures.Sens = 1)");
+        if (!credits.isEmpty())
+            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(credits) + QStringLiteral(") AND Ecritures.Sens = -1)");
+        QStringList l = jointures();
+        l << QStringLiteral("(") + ou.join(QStringLiteral(" OR ")) + u')';
+        if (ventesSeules) l << QStringLiteral("Ecritures.Sens = -1");
+        l << conditionsChiffreAffaires(s, anterieurs);
+        const QString montant = QStringLiteral("Ecritures.Montant * Ecritures.Sens");
+        return QStringLiteral("SELECT Ecritures.Compte AS Compte, Sum(") + montant
+            + QStringLiteral(") AS MontantTVA FROM Ecritures, EcrEnt, Journaux WHERE ") + et(l)
+            + QStringLiteral(" GROUP BY Ecritures.Compte, IIF(") + montant + QStringLiteral(" < 0, -1, 1)");
     }
 
 } // namespace
@@ -432,21 +488,19 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     if (!transaction.debutee()) throw vb::Erreur(3034, QStringLiteral("Transaction refusée"));
     // The movements this return takes are those it will mark once final.
     core::ExecuteSQL(QStringLiteral("DELETE * FROM MouvementsTVA WHERE Reference = ") + reference);
-    dao::Recordset garde = core::OuvreRecordsetTable(db(), QStringLiteral("MouvementsTVA"));
 
     const bool anterieurs = p.MouvementsAnterieurs;
     const struct
     {
         QString sql;
-        const char* origine;
-        int numero; // the column of the entry number
         bool encaissement; // VAT due on the encashment
         bool registre; // register rows are kept by their own values, not by their payment line
     } parCompte[] = {
-        { SqlEcrituresDebit(s, false, false, anterieurs), "E", 4, false, false },
-        { SqlEcrituresEncaissement(s, false, false, anterieurs), "E", 4, true, false },
-        { SqlRegistres(s, false, false, anterieurs), "R", 3, true, true },
+        { SqlEcrituresDebit(s, false, false, anterieurs), false, false },
+        { SqlEcrituresEncaissement(s, false, false, anterieurs), true, false },
+        { SqlRegistres(s, false, false, anterieurs), true, true },
     };
+    dao::Recordset garde = core::OuvreRecordsetTable(db(), QStringLiteral("MouvementsTVA"));
     for (const auto& lot : parCompte) {
         dao::Recordset rs = db().OpenRecordset(lot.sql, dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -472,8 +526,8 @@ QString EcritDonneesTVA(const PreparationTVA& p)
             }
             garde.AddNew();
             garde(QStringLiteral("Reference")) = d.ReferenceDeclaration;
-            garde(QStringLiteral("Origine")) = QString::fromLatin1(lot.origine);
-            garde(QStringLiteral("Numero")) = static_cast<int>(vb::CLng(core::ValeurChamp(rs, lot.numero)));
+            garde(QStringLiteral("Origine")) = lot.registre ? QStringLiteral("R") : QStringLiteral("E");
+            garde(QStringLiteral("Numero")) = static_cast<int>(vb::CLng(core::ValeurChamp(rs, lot.registre ? 3 : 4)));
             if (lot.registre) {
                 garde(QStringLiteral("DateTVA")) = core::ValeurChamp(rs, QStringLiteral("DateTVA"));
                 garde(QStringLiteral("Compte")) = compte;
@@ -491,18 +545,21 @@ QString EcritDonneesTVA(const PreparationTVA& p)
         bool ventesSeules;
     } parRubrique[] = { { "0", false }, { "4", false }, { "2", true } };
     for (const auto& lot : parRubrique) {
-        if (categorieSansCompte(QString::fromLatin1(lot.categorie), lot.ventesSeules)) continue;
+        const QString categorie = QString::fromLatin1(lot.categorie);
+        const QString sql = sqlChiffreAffairesParCompte(s, categorie, anterieurs, lot.ventesSeules);
+        if (sql.isEmpty()) continue;
         // The library adds the amounts of one account, rate type and side whatever their number:
-        // they reach it summed.
-        dao::Recordset rs = db().OpenRecordset(
-            QStringLiteral("SELECT Compte, TypeTaux, CategorieAV, Sum(MontantTVA) AS MontantTVA FROM (")
-                + SqlChiffreAffaires(
-                    s, QString::fromLatin1(lot.categorie), false, false, anterieurs, lot.ventesSeules)
-                + QStringLiteral(") GROUP BY Compte, TypeTaux, CategorieAV, IIF(MontantTVA < 0, -1, 1)"),
-            dao::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext())
-            lignes.ajoute(texte(rs, "Compte"), 0, texte(rs, "TypeTaux"), texte(rs, "CategorieAV"),
+        // they reach it summed, with the account's rate type.
+        dao::Recordset rs = db().OpenRecordset(sql, dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString compte = texte(rs, "Compte");
+            auto c = comptes.constFind(compte);
+            // The lines name their account as they were typed, which the chart matches whatever the case.
+            for (auto i = comptes.cbegin(); c == comptes.cend() && i != comptes.cend(); ++i)
+                if (i.key().compare(compte, Qt::CaseInsensitive) == 0) c = i;
+            lignes.ajoute(compte, 0, c == comptes.cend() ? QString() : c->typeTaux, categorie,
                 core::ValNum(core::ValeurChamp(rs, QStringLiteral("MontantTVA"))));
+        }
         core::FermeRecordset(rs);
     }
 

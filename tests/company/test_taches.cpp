@@ -12,8 +12,24 @@ namespace {
 class TachesTest : public CompanyTest
 {
 protected:
+    void TearDown() override
+    {
+        if (m_autresLettres != 0) win::FermeFichier(m_autresLettres);
+        CompanyTest::TearDown();
+    }
     // Logs this program in as letter A on a fresh file.
     void connecte() { ASSERT_TRUE(registre().InitTache()); }
+    // The entries a test writes for letters other than A are those of workstations logged in:
+    // every other slot byte held, as their programs hold them.
+    void autresPostesConnectes()
+    {
+        m_autresLettres = win::OuvreFichierPartage(donneesWin() + QStringLiteral("TacheRes.Dat"));
+        ASSERT_NE(m_autresLettres, win::INVALID_HANDLE_VALUE);
+        ASSERT_EQ(win::VerrouilleOctets(m_autresLettres, 3, 61), win::VerrouOk);
+    }
+
+private:
+    win::HANDLE m_autresLettres = 0;
 };
 
 struct CasConflit
@@ -95,6 +111,7 @@ TEST_P(ConflitsTest, Motifs)
 {
     const CasConflit& c = GetParam();
     connecte();
+    autresPostesConnectes();
     QByteArray f = contenu(fichierTaches());
     f.replace(511, 40, c.present);
     ecrit(fichierTaches(), f);
@@ -138,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Registre, ConflitsTest,
 TEST_F(TachesTest, PlusieursReservationsEnUnPassageSeVoientEntreEllesEtFontCroitreLeFichier)
 {
     connecte();
+    autresPostesConnectes();
     QByteArray f = contenu(fichierTaches());
     for (int i = 0; i < 299; ++i)
         f.replace(511 + 40 * i, 40, entree(QStringLiteral("SOC9"), QString::number(i), 'B'));
@@ -245,6 +263,33 @@ TEST_F(TachesTest, UnPosteArreteSansSeDeconnecterLaisseSesEntreesJusquAuPosteSeu
     EXPECT_EQ(registre().LettrePoste(), QStringLiteral("A"));
     EXPECT_TRUE(registre().entrees().isEmpty());
     EXPECT_FALSE(QFile::exists(donnees() + QStringLiteral("/LOGUTIL.DAT")));
+}
+
+// A workstation killed while the others work on: its slot lock went with its process, so what it
+// had reserved binds nobody any more, and the workstation that next takes its letter starts
+// without its entries.
+TEST_F(TachesTest, LesEntreesDUnPosteTueNeBloquentPlusEtSaLettreRepartSansElles)
+{
+    auto b = autrePoste();
+    ASSERT_EQ(b->commande(QStringLiteral("init")), QStringLiteral("A"));
+    b->commande(QStringLiteral("cle SOC1"));
+    ASSERT_EQ(b->commande(QStringLiteral("reserve 148|*")), QStringLiteral("OK"));
+    connecte();
+    ASSERT_EQ(registre().LettrePoste(), QStringLiteral("B"));
+    EXPECT_EQ(registre().ReserveTache(QStringLiteral("148"), QStringLiteral("*")),
+        QString::fromLatin1(entree(QStringLiteral("SOC1"), QStringLiteral("148"), 'A')));
+    b->tue();
+    EXPECT_EQ(registre().ReserveTache(QStringLiteral("148"), QStringLiteral("*")), QString());
+    EXPECT_EQ(nombre(QStringLiteral("148")), 2); // the dead one's entry and this one's
+    // Not this workstation's own entries, though: its letter's slot is its own.
+    EXPECT_EQ(registre().ReserveTache(QString(), QStringLiteral("148")),
+        QString::fromLatin1(entree(QStringLiteral("SOC1"), QStringLiteral("148"), 'B')));
+    auto c = autrePoste();
+    ASSERT_EQ(c->commande(QStringLiteral("init")), QStringLiteral("A"));
+    EXPECT_EQ(nombre(QStringLiteral("148")), 1);
+    c->commande(QStringLiteral("cle SOC1"));
+    EXPECT_EQ(c->commande(QStringLiteral("reserve 148|*")),
+        QString::fromLatin1(entree(QStringLiteral("SOC1"), QStringLiteral("148"), 'B')));
 }
 
 TEST_F(TachesTest, UnFichierQuiNePeutEtreOuvertEstSignaleEtLesReservationsRefusees)

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <tuple>
 
 namespace parcours {
 
@@ -148,13 +147,20 @@ void tapeLignesFacture(Poste& poste)
 
 void tapeLignesFacture(Poste& poste, const QString& ttc, const QString& ht, const QString& tva)
 {
-    for (const auto& [compte, libelle, colonne, montant] :
-        { std::tuple { "411000000", "Facture Dupont", "DEBIT", ttc }, { "706000000", "", "CREDIT", ht }, { "445710000", "", "CREDIT", tva } }) {
-        ASSERT_NO_FATAL_FAILURE(cellule(poste, QStringLiteral("COMPTE"), QString::fromUtf8(compte)));
-        if (*libelle) {
-            ASSERT_NO_FATAL_FAILURE(cellule(poste, QStringLiteral("LIBMANU"), QString::fromUtf8(libelle)));
+    ASSERT_NO_FATAL_FAILURE(tapeLignes(poste,
+        { { QStringLiteral("411000000"), QStringLiteral("Facture Dupont"), QStringLiteral("DEBIT"), ttc },
+            { QStringLiteral("706000000"), QString(), QStringLiteral("CREDIT"), ht },
+            { QStringLiteral("445710000"), QString(), QStringLiteral("CREDIT"), tva } }));
+}
+
+void tapeLignes(Poste& poste, const QList<LignePiece>& lignes)
+{
+    for (const LignePiece& l : lignes) {
+        ASSERT_NO_FATAL_FAILURE(cellule(poste, QStringLiteral("COMPTE"), l.compte));
+        if (!l.libelle.isEmpty()) {
+            ASSERT_NO_FATAL_FAILURE(cellule(poste, QStringLiteral("LIBMANU"), l.libelle));
         }
-        ASSERT_NO_FATAL_FAILURE(cellule(poste, QString::fromUtf8(colonne), montant));
+        ASSERT_NO_FATAL_FAILURE(cellule(poste, l.colonne, l.montant));
         const QString ligne = curseur(poste).value(1);
         for (int i = 0; i < 12 && curseur(poste).value(1) == ligne; ++i) {
             ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));

@@ -97,6 +97,15 @@ void tapeLignesFacture(Poste& poste);
 // The same three lines with those amounts (with tax, without, the VAT), not checked balanced.
 void tapeLignesFacture(Poste& poste, const QString& ttc, const QString& ht, const QString& tva);
 
+// A line of a voucher as it is typed: its account, its label ("" leaves the one proposed), the
+// column of its amount ("DEBIT" or "CREDIT") and the amount.
+struct LignePiece
+{
+    QString compte, libelle, colonne, montant;
+};
+// Those lines typed from the voucher's line the cursor is on, Enter to the next line after each.
+void tapeLignes(Poste& poste, const QList<LignePiece>& lignes);
+
 // The text of a PDF file as pdftotext lays it out; empty while the file is not whole.
 QString texteDuPdf(const QString& fichier);
 // The number of pages of a PDF as pdfinfo reads it; -1 when it cannot read the file.

@@ -486,4 +486,16 @@ TEST_F(DeclarationTVAAutreProcessus, LAssistantOuvertSurLAutrePosteNOuvrePasIciE
     EXPECT_EQ(poste->attendFin(), 0) << poste->erreurs().toStdString();
 }
 
+// The other workstation killed with its wizard open: its process gone, its slot lock went with it,
+// so the option it held is free here at once, without waiting for every workstation to log out.
+TEST_F(DeclarationTVAAutreProcessus, LAssistantDUnPosteTueNeBloquePlusCeluiDIci)
+{
+    auto poste = autrePoste();
+    ASSERT_EQ(poste->commande(QStringLiteral("assistant")), QStringLiteral("assistant ouvert"));
+    poste->tue();
+    ASSERT_EQ(poste->processus().state(), QProcess::NotRunning);
+    pilote->messages().vide();
+    ASSERT_NO_THROW(quitte(ouvre())) << boites().join(u'|').toStdString();
+}
+
 } // namespace
