@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace vzbench {
 
@@ -15,6 +16,20 @@ inline void mesure(const char* nom, double valeur, double objectif)
     if (!std::isfinite(valeur)) return;
     std::printf("mesure\t%s\t%.3f\t%.2f\n", nom, valeur, objectif);
     std::fflush(stdout);
+}
+
+// True in a run on small sizes (bench/tous -p sets VZ_BENCH_PETIT): a bench that takes no size
+// argument then takes its small size, to check itself quickly.
+inline bool petit()
+{
+    const char* v = std::getenv("VZ_BENCH_PETIT");
+    return v && *v && *v != '0';
+}
+
+// The bench's size: the small one in a run on small sizes.
+template <typename T> T taille(T normale, T petite)
+{
+    return petit() ? petite : normale;
 }
 
 // A measure without a goal, shown for information.

@@ -115,9 +115,9 @@ long DernierIdentDGI()
         maximum(QStringLiteral("SELECT MAX(IdentDGI) FROM HEcrEnt")) });
 }
 
-QString SelectionPieces(const QString& code, const vb::DateVB& debut, const vb::DateVB& fin)
+QString SelectionPieces(const QString& code, const vb::DateVB& debut, const vb::DateVB& fin, const QString& colonnes)
 {
-    return QStringLiteral("SELECT EcrEnt.* FROM EcrEnt WHERE EcrEnt.Journal = ") + jetsql::sqlTexte(code)
+    return QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM EcrEnt WHERE EcrEnt.Journal = ") + jetsql::sqlTexte(code)
         + QStringLiteral(" AND EcrEnt.[Date] Between ") + jetsql::sqlDate(debut) + QStringLiteral(" AND ")
         + jetsql::sqlDate(fin) + QStringLiteral(" ORDER BY EcrEnt.[Date], EcrEnt.Piece");
 }
@@ -205,35 +205,41 @@ ResultatValidation valide(
         session::JournalUtilisateur(QStringLiteral("Clôture"), QStringLiteral("Clôture du journal ") + code);
         long numero = legal ? DernierIdentDGI() : 0;
         const vb::Variant maintenant(vb::Now());
-        dao::Recordset rs = db.OpenRecordset(SelectionPieces(code, debut, fin), dao::dbOpenDynaset);
+        // Only the fields read, and each voucher written by one prepared statement: the vouchers
+        // that another workstation held are reserved above, so no row changes under the loop.
+        dao::Recordset rs = db.OpenRecordset(
+            SelectionPieces(code, debut, fin, QStringLiteral("EcrEnt.Piece, EcrEnt.Etat, EcrEnt.IdentDGI")), dao::dbOpenSnapshot);
+        dao::QueryDef ecrit = db.CreateQueryDef(QString(),
+            legal ? QStringLiteral("PARAMETERS pEtat Short, pIdent Long, pDate DateTime, pPiece Long; "
+                                   "UPDATE EcrEnt SET Etat = pEtat, IdentDGI = pIdent, DateValid = pDate, Edit = 0 WHERE Piece = pPiece")
+                  : QStringLiteral("PARAMETERS pEtat Short, pPiece Long; UPDATE EcrEnt SET Etat = pEtat, Edit = 0 WHERE Piece = pPiece"));
+        ecrit.setParameter(QStringLiteral("pEtat"), vb::Variant(static_cast<short>(entry::EtatValide)));
+        if (legal) ecrit.setParameter(QStringLiteral("pDate"), maintenant);
         while (!rs.Eof()) {
             const int etat = static_cast<int>(entierLong(rs(QStringLiteral("Etat")).Value()));
             const long ident = entierLong(rs(QStringLiteral("IdentDGI")).Value());
+            const long piece = entierLong(rs(QStringLiteral("Piece")).Value());
             if (!legal && etat != entry::EtatValide) {
-                rs.Edit();
-                rs(QStringLiteral("Etat")) = vb::Variant(static_cast<short>(entry::EtatValide));
-                rs(QStringLiteral("Edit")) = vb::Variant(static_cast<short>(0));
-                rs.Update();
+                ecrit.setParameter(QStringLiteral("pPiece"), vb::Variant(static_cast<int>(piece)));
+                ecrit.Execute(dao::dbFailOnError);
                 ++resultat.pieces;
             } else if (legal && (etat != entry::EtatValide || ident == 0)) {
-                rs.Edit();
-                rs(QStringLiteral("Etat")) = vb::Variant(static_cast<short>(entry::EtatValide));
                 long donne = ident;
                 if (donne == 0) {
                     donne = ++numero;
-                    rs(QStringLiteral("IdentDGI")) = vb::Variant(static_cast<int>(donne));
                     if (resultat.premierNumero == 0) resultat.premierNumero = donne;
                     resultat.dernierNumero = donne;
                 }
-                rs(QStringLiteral("DateValid")) = maintenant;
-                rs(QStringLiteral("Edit")) = vb::Variant(static_cast<short>(0));
-                rs.Update();
+                ecrit.setParameter(QStringLiteral("pIdent"), vb::Variant(static_cast<int>(donne)));
+                ecrit.setParameter(QStringLiteral("pPiece"), vb::Variant(static_cast<int>(piece)));
+                ecrit.Execute(dao::dbFailOnError);
                 ++resultat.pieces;
-                if (suivi) suivi->pieceValidee(entierLong(rs(QStringLiteral("Piece")).Value()), donne);
+                if (suivi) suivi->pieceValidee(piece, donne);
             }
             rs.MoveNext();
         }
         rs.Close();
+        ecrit.Close();
         if (resultat.dernierNumero != 0)
             db.Execute(QStringLiteral("UPDATE DefSte SET DernIdentDGI = ") + QString::number(resultat.dernierNumero),
                 dao::dbFailOnError);

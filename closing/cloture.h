@@ -100,7 +100,9 @@ ResultatValidation ValideJournal(
 // only (no legal number, no validation date, no closing log); the closed month moves forward.
 ResultatValidation ValideJournalArrete(const QString& code, const vb::DateVB& debut, const vb::DateVB& fin);
 
-// The vouchers of a journal in a period, as the closing selects them, in (Date, Piece) order.
-QString SelectionPieces(const QString& code, const vb::DateVB& debut, const vb::DateVB& fin);
+// The vouchers of a journal in a period, as the closing selects them, in (Date, Piece) order: the
+// columns given (every one by default).
+QString SelectionPieces(const QString& code, const vb::DateVB& debut, const vb::DateVB& fin,
+    const QString& colonnes = QStringLiteral("EcrEnt.*"));
 
 } // namespace closing

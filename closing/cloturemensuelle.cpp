@@ -109,7 +109,9 @@ Bilan ExecuteCloture(
         bool ok = true;
         {
             dao::Recordset rs = core::base().DbDossier.OpenRecordset(
-                SelectionPieces(ligne.code, p.debut, p.fin), dao::dbOpenSnapshot);
+                SelectionPieces(ligne.code, p.debut, p.fin,
+                    QStringLiteral("EcrEnt.Piece, EcrEnt.Etat, EcrEnt.Debit, EcrEnt.Credit, EcrEnt.Note")),
+                dao::dbOpenSnapshot);
             while (!rs.Eof()) {
                 const Anomalie a = AnomaliePiece(static_cast<int>(core::ValNum(rs(QStringLiteral("Etat")).Value())),
                     core::ValNum(rs(QStringLiteral("Debit")).Value()), core::ValNum(rs(QStringLiteral("Credit")).Value()),

@@ -11,9 +11,9 @@ namespace consult {
 
 namespace {
 
-    std::int64_t brut(const dao::Recordset& rs, const QString& champ)
+    std::int64_t brut(const dao::Field& champ)
     {
-        const vb::Variant v = rs(champ).Value();
+        const vb::Variant v = champ.Value();
         if (v.isNull() || v.isEmpty()) return 0;
         return vb::CCur(v).raw();
     }
@@ -52,8 +52,9 @@ QList<vb::Currency> SoldesCumules(dao::Recordset& rs, int maximum)
     QList<vb::Currency> soldes;
     if (!premiere(rs)) return soldes;
     std::int64_t cumul = 0;
+    const dao::Field solde = rs(QStringLiteral("Solde"));
     while (!rs.Eof() && soldes.size() < maximum) {
-        cumul += brut(rs, QStringLiteral("Solde"));
+        cumul += brut(solde);
         soldes.append(vb::Currency::fromRaw(cumul));
         rs.MoveNext();
     }
@@ -83,7 +84,7 @@ std::optional<vb::Currency> SoldesProgressifs::solde(int ligne)
 {
     if (ligne < 1 || ligne > m_maximum) return std::nullopt;
     while (m_soldes.size() < ligne && !m_fin) {
-        m_cumul += brut(m_copie, QStringLiteral("Solde"));
+        m_cumul += brut(m_copie(QStringLiteral("Solde")));
         m_soldes.append(vb::Currency::fromRaw(m_cumul));
         m_copie.MoveNext();
         m_fin = m_copie.Eof();
@@ -96,15 +97,22 @@ TotauxPeriode CalculeTotaux(dao::Recordset& rs, SuiviTotaux* suivi)
 {
     TotauxPeriode t;
     if (!premiere(rs)) return t;
-    rs.MoveLast();
-    const long total = rs.RecordCount();
-    rs.MoveFirst();
+    // The count is only for the progress shown.
+    long total = 0;
+    if (suivi) {
+        rs.MoveLast();
+        total = rs.RecordCount();
+        rs.MoveFirst();
+    }
     const bool montre = suivi && total > SeuilProgression;
     if (montre) suivi->debut(total);
     std::int64_t debit = 0, credit = 0;
+    // The fields found once: a look-up by name at each row costs about as much as the row's read.
+    const dao::Field champDebit = rs(QStringLiteral("Debit"));
+    const dao::Field champCredit = rs(QStringLiteral("Credit"));
     while (!rs.Eof()) {
-        debit += brut(rs, QStringLiteral("Debit"));
-        credit += brut(rs, QStringLiteral("Credit"));
+        debit += brut(champDebit);
+        credit += brut(champCredit);
         ++t.lignes;
         if (montre && !suivi->avance()) {
             t.interrompu = true;

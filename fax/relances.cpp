@@ -26,6 +26,9 @@
 #include "print/impression.h"
 #include "print/imprimante.h"
 
+#include <QHash>
+#include <QMap>
+
 #include <algorithm>
 #include <utility>
 
@@ -271,17 +274,28 @@ void RelancesClients::EcritNiveaux()
 void RelancesClients::ecritNiveaux(const QList<QPair<long, int>>& niveaux) const
 {
     if (reedition || niveaux.isEmpty()) return;
+    // Each line keeps the last level given to it. The lines of one level are written by lots of
+    // numbers, one statement a lot: a read and a write for each line cost several times that.
+    QHash<long, int> derniers;
+    for (const auto& [numero, niveau] : niveaux)
+        derniers.insert(numero, niveau);
+    QMap<int, QList<long>> parNiveau;
+    for (auto it = derniers.cbegin(); it != derniers.cend(); ++it)
+        parNiveau[it.value()] << it.key();
+    constexpr qsizetype kLot = 500;
+    dao::Database& db = core::base().DbDossier;
     dao::Transaction transaction(dao::DBEngine().Workspaces(0));
-    dao::Recordset rs = core::base().DbDossier.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
-    rs.setIndex(QStringLiteral("Numero"));
-    for (const auto& [numero, niveau] : niveaux) {
-        rs.Seek(QStringLiteral("="), vb::Variant(numero));
-        if (rs.NoMatch()) continue;
-        rs.Edit();
-        rs(QStringLiteral("NivRelance")) = vb::Variant(niveau);
-        rs.Update();
+    for (auto it = parNiveau.begin(); it != parNiveau.end(); ++it) {
+        QList<long>& numeros = it.value();
+        std::sort(numeros.begin(), numeros.end());
+        for (qsizetype debut = 0; debut < numeros.size(); debut += kLot) {
+            QString liste;
+            for (qsizetype i = debut; i < std::min(numeros.size(), debut + kLot); ++i)
+                liste += (i > debut ? QStringLiteral(",") : QString()) + QString::number(numeros[i]);
+            db.Execute(QStringLiteral("UPDATE Ecritures SET NivRelance = %1 WHERE Numero IN (%2)").arg(it.key()).arg(liste),
+                dao::dbFailOnError);
+        }
     }
-    rs.Close();
     transaction.valide();
 }
 

@@ -86,8 +86,13 @@ int main(int argc, char** argv)
         c.au = QStringLiteral("31/12/07");
         c.provenance = analytic::ProvenanceAna::Toutes;
 
+        // Each side starts with the write-ahead log folded into the file: otherwise the commit that
+        // crosses the log's checkpoint threshold pays for writing the refill's pages back too, and
+        // that fell on one side or the other from one run to the next.
+        const QString fichier = core::dossier().RepDossier + QStringLiteral("Vurezo.mdb");
         // The baseline: the same two statements, raw, in one transaction.
         remplit(db, n);
+        dao::DBEngine().videJournal(fichier);
         double debut = vzbench::cpuMs();
         {
             dao::Workspace ws = dao::DBEngine().Workspaces(0);
@@ -103,6 +108,7 @@ int main(int argc, char** argv)
         const long resteBrut = nombre(QStringLiteral("EcrAna")) + nombre(QStringLiteral("Ecritures WHERE FlAna <> 0"));
 
         remplit(db, n);
+        dao::DBEngine().videJournal(fichier);
         analytic::BilanSuppressionAna bilan;
         debut = vzbench::cpuMs();
         const bool fait = analytic::SupprimeEcrituresAna(c, &bilan);

@@ -1,9 +1,9 @@
 // Closing January of ten journals holding 100,000 balanced vouchers (300,000 lines), against a
 // baseline in the same run that updates the same header fields (Etat, IdentDGI, DateValid, Edit)
-// of the same vouchers in one transaction with raw SQL through the data engine. The closing also
-// reads the journals, checks every voucher for anomalies, moves the journals' closed month and logs
-// them. Prints the processor time of each and the ratio (closing / raw SQL; target 3). Run on
-// demand:
+// of the same vouchers in one transaction through one prepared UPDATE of the data engine. The
+// closing also reads the journals, checks every voucher for anomalies, moves the journals' closed
+// month and logs them. Prints the processor time of each and the ratio (closing / prepared SQL;
+// target 3). Run on demand:
 //   bench_closing [vouchers, 100000 by default]
 
 #include "bench/echec.h"
@@ -16,6 +16,7 @@
 #include "platform/dao/dao.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/horloge.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "server/serveur.h"
@@ -83,11 +84,16 @@ int main(int argc, char** argv)
         }
 
         // The baseline: the same header fields of the same vouchers, in journal and date order, in
-        // one transaction.
+        // one transaction, through one prepared statement whose values are its parameters (as a
+        // good engineer writes it, not a new SQL text per row).
         double debut = vzbench::cpuMs();
         {
             dao::Workspace ws = dao::DBEngine().Workspaces(0);
             ws.BeginTrans();
+            dao::QueryDef q = db.CreateQueryDef(QString(),
+                QStringLiteral("PARAMETERS pIdent Long, pDate DateTime, pPiece Long; "
+                               "UPDATE EcrEnt SET Etat = 2, IdentDGI = pIdent, DateValid = pDate, Edit = 0 WHERE Piece = pPiece"));
+            const vb::Variant maintenant(vb::Now());
             long numero = 0;
             for (int j = 0; j < 10; ++j) {
                 dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Piece FROM EcrEnt WHERE Journal = 'J%1' "
@@ -95,14 +101,15 @@ int main(int argc, char** argv)
                                                          .arg(j),
                     dao::dbOpenSnapshot);
                 while (!rs.Eof()) {
-                    db.Execute(QStringLiteral("UPDATE EcrEnt SET Etat = 2, IdentDGI = %1, DateValid = Now(), Edit = 0 "
-                                              "WHERE Piece = %2")
-                                   .arg(++numero)
-                                   .arg(vb::CLng(rs(QStringLiteral("Piece")).Value())));
+                    q.setParameter(QStringLiteral("pIdent"), vb::Variant(static_cast<int>(++numero)));
+                    q.setParameter(QStringLiteral("pDate"), maintenant);
+                    q.setParameter(QStringLiteral("pPiece"), rs(QStringLiteral("Piece")).Value());
+                    q.Execute(dao::dbFailOnError);
                     rs.MoveNext();
                 }
                 rs.Close();
             }
+            q.Close();
             ws.CommitTrans();
         }
         const double tSql = vzbench::cpuMs() - debut;

@@ -1,7 +1,8 @@
 // The account consultation on 1,000,000 lines of one account over two fiscal years (500,000 of
 // year N in Ecritures, 500,000 archived of N-1 in HEcritures): its first page of 30 lines with
-// their running balances against the same page read raw through the data engine, and its totals
-// walked over a copy of the rows against the raw SUM of the same query. Then the monthly
+// their running balances against the first page of the list window "LECR" on the same company
+// (goal 2), and the query, its first page and its totals together, as the window makes them,
+// against the raw SUM of the same query (goal 1.2). Then the monthly
 // consultation of that account (its statement built, run and walked with the totals and running
 // balance the window shows) and the customers' turnover statistic (built, run and read), each
 // against the same sums written for SQLite and run raw on the same file. Prints each time and the
@@ -16,7 +17,9 @@
 #include "consult/totaux.h"
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/divers.h"
 #include "core/valeurs.h"
+#include "lists/liste.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/erreur.h"
@@ -100,7 +103,7 @@ int main(int argc, char** argv)
     const long lignes = argc > 1 ? std::atol(argv[1]) : 1000000;
     QTemporaryDir temp;
     const char* page = "consultation : premiere page et soldes";
-    const char* totaux = "consultation : totaux";
+    const char* totaux = "consultation : requete, page et totaux";
     if (!vzbench::OuvreSocieteBench(temp)) return vzbench::echec(QString::fromLatin1(page), QStringLiteral("société non ouverte"));
     core::base().DbDossier.Close();
     if (!remplit(temp.filePath(QStringLiteral("donnees/SOC1/Vurezo.mdb")), lignes))
@@ -129,17 +132,22 @@ int main(int argc, char** argv)
             soldes.ferme();
             rs.Close();
         });
-        const double moteur = vzbench::meilleur(5, [&] {
-            dao::Recordset rs = db.OpenRecordset(sql, dao::dbOpenDynaset);
-            lus = 0;
-            for (int i = 0; i < kPage && !rs.Eof(); ++i, rs.MoveNext(), ++lus)
-                for (int j = 0; j < rs.fields().Count(); ++j)
-                    rs(j).Value();
-            rs.Close();
+        // The list window "LECR" on the same company, its first page as the list shows it.
+        lists::InitListe init;
+        init.TypeVue = QStringLiteral("LECR");
+        init.Table = QStringLiteral("Ecritures");
+        init.SqlDefaut = core::SqlListe(QStringLiteral("LECR"));
+        const double liste = vzbench::meilleur(5, [&] {
+            lists::Liste l;
+            l.Init(init);
+            l.setTaillePage(kPage);
+            l.Charge();
+            lus = static_cast<long>(l.Page().size());
+            l.Ferme();
         });
-        if (lus != kPage) return vzbench::echec(QString::fromLatin1(page), QStringLiteral("page incomplète"));
+        if (lus != kPage) return vzbench::echec(QString::fromLatin1(page), QStringLiteral("page de la liste incomplète"));
         std::printf("(solde cumulé de la ligne %d : %.2f)\n", kPage, dernier);
-        ligne(page, consultation, moteur, 2.0);
+        ligne(page, consultation, liste, 2.0);
 
         // The totals as the window makes them: the grid's record set is open on its first page
         // (the query and its sort already paid for by the page above), a copy of it is walked
@@ -170,11 +178,11 @@ int main(int argc, char** argv)
         });
         if (t.lignes != lignes || std::abs(t.solde().toDouble() - brut) > 0.001)
             return vzbench::echec(QString::fromLatin1(totaux), QStringLiteral("totaux différents de la somme brute"));
-        ligne(totaux, marche, somme, 1.2);
-        // For information: the query opened, its first page and the totals, against the SUM.
-        std::printf("%-46s %9.2f ms   rapport %5.2f\n", "consultation : requête, page et totaux", complet,
-            complet / somme);
-        vzbench::mesureIndicative("consultation : requete, page et totaux", complet / somme);
+        // The query opened, its first page and the totals, as the window makes them, against the SUM.
+        ligne(totaux, complet, somme, 1.2);
+        // For information: the walk over the rows alone.
+        std::printf("%-46s %9.2f ms   rapport %5.2f\n", "consultation : parcours des totaux seul", marche, marche / somme);
+        vzbench::mesureIndicative("consultation : parcours des totaux seul", marche / somme);
 
         // The monthly consultation: the statement, its rows and the window's sums.
         const char* mois = "consultation mensuelle d'un compte";

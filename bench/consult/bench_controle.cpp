@@ -4,8 +4,8 @@
 //   - the control against the same four sums (accounts, journals, lines by side, headers by state);
 //     target 1.2;
 //   - the rebuild against the same sums grouped by voucher, by account and year and by journal and
-//     year, then every header, account and journal total written back with one UPDATE each, in one
-//     transaction; target 2. Before each run every stored total is zeroed, so both write every row.
+//     year, then every header, account and journal total written back through one prepared UPDATE
+//     per table and year, in one transaction; target 2. Before each run every stored total is zeroed, so both write every row.
 // Prints the processor time of each and the ratios. Run on demand:
 //   bench_controle [lines, 1000000 by default]
 
@@ -68,7 +68,8 @@ const QString kSommeEntetes
     = QStringLiteral("SELECT Sum(IIf(Etat = 2, Debit, 0)), Sum(IIf(Etat = 2, Credit, 0)), "
                      "Sum(IIf(Etat = 2, 0, Debit)), Sum(IIf(Etat = 2, 0, Credit)) FROM EcrEnt");
 
-// The rebuild's baseline: grouped sums, then one UPDATE per row in one transaction.
+// The rebuild's baseline: grouped sums, then each row written through one prepared statement per
+// table, its values as parameters, in one transaction.
 void reorgBrute(dao::Database& db)
 {
     const QString debit = QStringLiteral("Sum(IIf(Sens = 1, Nz(Signe, 1) * Montant, 0))");
@@ -76,36 +77,48 @@ void reorgBrute(dao::Database& db)
     const QString annee = QStringLiteral("IIf([Date] >= #1/1/2008#, 1, 0)");
     dao::Workspace ws = dao::DBEngine().Workspaces(0);
     ws.BeginTrans();
+    dao::QueryDef q = db.CreateQueryDef(QString(),
+        QStringLiteral("PARAMETERS pDebit Currency, pCredit Currency, pPiece Long; "
+                       "UPDATE EcrEnt SET Debit = pDebit, Credit = pCredit WHERE Piece = pPiece"));
     dao::Recordset p = db.OpenRecordset(
         QStringLiteral("SELECT Piece, %1, %2 FROM Ecritures GROUP BY Piece").arg(debit, credit),
         dao::dbOpenSnapshot);
     while (!p.Eof()) {
-        db.Execute(QStringLiteral("UPDATE EcrEnt SET Debit = %1, Credit = %2 WHERE Piece = %3")
-                       .arg(vb::CDbl(p(1).Value()))
-                       .arg(vb::CDbl(p(2).Value()))
-                       .arg(vb::CLng(p(0).Value())));
+        q.setParameter(QStringLiteral("pDebit"), p(1).Value());
+        q.setParameter(QStringLiteral("pCredit"), p(2).Value());
+        q.setParameter(QStringLiteral("pPiece"), p(0).Value());
+        q.Execute(dao::dbFailOnError);
         p.MoveNext();
     }
     p.Close();
+    q.Close();
     for (const auto& [table, cle, champs] :
         { std::tuple { "PlanCp", "Compte", std::array { "DebitN", "CreditN", "DebitN1", "CreditN1" } },
             { "Journaux", "Code", std::array { "TotDebN", "TotCredN", "TotDebN1", "TotCredN1" } } }) {
         const QString c = QString::fromLatin1(cle);
+        // One statement per year's pair of fields.
+        std::array<dao::QueryDef, 2> annees;
+        for (int a = 0; a < 2; ++a)
+            annees[a] = db.CreateQueryDef(QString(),
+                QStringLiteral("PARAMETERS pDebit Currency, pCredit Currency, pCle Text(255); "
+                               "UPDATE %1 SET %2 = pDebit, %3 = pCredit WHERE %4 = pCle")
+                    .arg(QString::fromLatin1(table), QString::fromLatin1(champs[2 * a]),
+                        QString::fromLatin1(champs[2 * a + 1]), c));
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT %1, %2 AS A, %3, %4 FROM Ecritures GROUP BY %1, %2")
                 .arg(c == QLatin1String("Code") ? QStringLiteral("Journal") : c, annee, debit, credit),
             dao::dbOpenSnapshot);
         while (!rs.Eof()) {
-            const int a = vb::CLng(rs(1).Value());
-            db.Execute(QStringLiteral("UPDATE %1 SET %2 = %3, %4 = %5 WHERE %6 = '%7'")
-                           .arg(QString::fromLatin1(table), QString::fromLatin1(champs[2 * a]))
-                           .arg(vb::CDbl(rs(2).Value()))
-                           .arg(QString::fromLatin1(champs[2 * a + 1]))
-                           .arg(vb::CDbl(rs(3).Value()))
-                           .arg(c, vb::CStr(rs(0).Value())));
+            dao::QueryDef& u = annees[vb::CLng(rs(1).Value()) == 1 ? 1 : 0];
+            u.setParameter(QStringLiteral("pDebit"), rs(2).Value());
+            u.setParameter(QStringLiteral("pCredit"), rs(3).Value());
+            u.setParameter(QStringLiteral("pCle"), rs(0).Value());
+            u.Execute(dao::dbFailOnError);
             rs.MoveNext();
         }
         rs.Close();
+        for (dao::QueryDef& u : annees)
+            u.Close();
     }
     ws.CommitTrans();
 }

@@ -3,7 +3,7 @@
 //  - the balance export (delimited) over 1,000,000 entry lines of 5,000 accounts, against the same
 //    grouped statement read forward and its rows written by hand (target 1.2);
 //  - the import of a file of 20,000 accounts into their N-1 totals, against the same rows' N-1
-//    amounts updated raw in one transaction (target 3).
+//    amounts updated through one prepared statement in one transaction (target 3).
 // Prints the processor time of each and the ratios. Run on demand:
 //   bench_balance_expert [vouchers of 10 lines, 100000 by default] [accounts imported, 20000]
 
@@ -53,18 +53,23 @@ long baseline(const QString& sortie)
     return f.write(tampon) == tampon.size() ? lignes : -1;
 }
 
-// The N-1 amounts of the file's accounts written raw, in one transaction.
+// The N-1 amounts of the file's accounts written through one prepared statement, in one
+// transaction.
 bool importBrut(int comptes)
 {
     dao::Database& db = core::base().DbDossier;
     dao::Workspace ws = dao::DBEngine().Workspaces(0);
     ws.BeginTrans();
-    for (int i = 0; i < comptes; ++i)
-        db.Execute(QStringLiteral("UPDATE PlanCP SET Nom = 'Compte %1', DebitP1 = %2, CreditP1 = 0 WHERE Compte = '%3'")
-                       .arg(i)
-                       .arg(100 + i % 1000)
-                       .arg(compte(i)),
-            dao::dbFailOnError);
+    dao::QueryDef q = db.CreateQueryDef(QString(),
+        QStringLiteral("PARAMETERS pNom Text(255), pDebit Currency, pCompte Text(255); "
+                       "UPDATE PlanCP SET Nom = pNom, DebitP1 = pDebit, CreditP1 = 0 WHERE Compte = pCompte"));
+    for (int i = 0; i < comptes; ++i) {
+        q.setParameter(QStringLiteral("pNom"), QStringLiteral("Compte %1").arg(i));
+        q.setParameter(QStringLiteral("pDebit"), vb::Variant(vb::Currency::fromDouble(100 + i % 1000)));
+        q.setParameter(QStringLiteral("pCompte"), compte(i));
+        q.Execute(dao::dbFailOnError);
+    }
+    q.Close();
     ws.CommitTrans();
     return true;
 }

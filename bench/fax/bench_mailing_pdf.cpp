@@ -1,7 +1,8 @@
 // A mailing of the edition model to PDF (fax/mailing.h, the shipped "MAILCLI" model) to 10,000
 // customers by default, against a baseline in the same run printing the same pages as one job of
-// the same model over a plain query of the same third parties. Prints the processor times and the
-// ratio (goal 1.5); a run that did not print every letter says so and prints no ratio.
+// the same model over a plain query of the same third parties. Both are one print job of the same
+// pages, so their ratio is shown for information only, without a goal; a run that did not print
+// every letter says so and prints no ratio.
 // Run on demand (offscreen): QT_QPA_PLATFORM=offscreen bench_mailing_pdf [third parties]
 
 #include "bench/echec.h"
@@ -117,9 +118,9 @@ int main(int argc, char** argv)
                 .arg(pagesBase)
                 .arg(tailleBase)
                 .arg(ecran.boites().isEmpty() ? QString() : ecran.boites().constFirst().texte));
-    std::printf("%-50s %8.0f ms  (un seul travail %.0f ms)  rapport %.2f (objectif 1.5)\n", qPrintable(mesure), run, base,
+    std::printf("%-50s %8.0f ms  (un seul travail %.0f ms)  rapport %.2f (indicatif)\n", qPrintable(mesure), run, base,
         run / base);
-    vzbench::mesure("mailing_lettres_pdf", run / base, 1.5);
+    vzbench::mesureIndicative("mailing_lettres_pdf", run / base);
     core::FermeBase(db);
     win::definitRacineMachine(QString());
     return 0;

@@ -1,8 +1,8 @@
 // Customer reminders on 10,000 customer accounts with 10 unlettered lines each: the balance query
 // and the filled selection list (fax/relances.h) against the grouped query alone read through
 // the data engine; and the levels of every line written as the end of the letters' jobs writes
-// them (one transaction, a seek per line) against a plain update of each of the same rows by its
-// number in one transaction. Prints the time ratios; a run that did not list every account or
+// them against an update of each of the same rows by its number through one prepared statement,
+// in one transaction. Prints the time ratios; a run that did not list every account or
 // write every level says so and prints no ratio.
 //   bench_relances [accounts, 10000 by default] [lines per account, 10 by default]
 
@@ -93,8 +93,13 @@ int main(int argc, char** argv)
     t.restart();
     {
         dao::Transaction transaction(dao::DBEngine().Workspaces(0));
-        for (long numero : n)
-            db.Execute(QStringLiteral("UPDATE Ecritures SET NivRelance = 2 WHERE Numero = ") + QString::number(numero));
+        dao::QueryDef q = db.CreateQueryDef(
+            QString(), QStringLiteral("PARAMETERS pNumero Long; UPDATE Ecritures SET NivRelance = 2 WHERE Numero = pNumero"));
+        for (long numero : n) {
+            q.setParameter(QStringLiteral("pNumero"), vb::Variant(static_cast<int>(numero)));
+            q.Execute(dao::dbFailOnError);
+        }
+        q.Close();
         transaction.valide();
     }
     const double tempsUpdate = t.nsecsElapsed() / 1e9;

@@ -69,14 +69,19 @@ bool remplit(const QString& chemin)
     sqlite3* db = nullptr;
     sqlite3_open(chemin.toUtf8().constData(), &db);
     jetsql::registerFunctions(db);
-    const char* sql = R"(
+    // 100,000 accounts and 1,000,000 lines; a tenth and a hundredth in a run on small sizes.
+    const QByteArray texte = QStringLiteral(R"(
         BEGIN;
-        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
           INSERT INTO "PlanCp" ("Compte", "Nom", "Solde") SELECT printf('%09d', i * 7), 'Compte ' || i, (i % 1000) / 10.0 FROM n;
-        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2)
           INSERT INTO "Ecritures" ("Numero", "Compte", "Libelle", "Debit", "Credit")
-          SELECT i, printf('%09d', (i % 100000 + 1) * 7), 'Ligne ' || i, i % 500, 0 FROM n;
-        COMMIT;)";
+          SELECT i, printf('%09d', (i % %1 + 1) * 7), 'Ligne ' || i, i % 500, 0 FROM n;
+        COMMIT;)")
+                                 .arg(vzbench::taille(100000, 10000))
+                                 .arg(vzbench::taille(1000000, 10000))
+                                 .toUtf8();
+    const char* sql = texte.constData();
     char* erreur = nullptr;
     const bool ecrit = sqlite3_exec(db, sql, nullptr, nullptr, &erreur) == SQLITE_OK;
     if (!ecrit) std::fprintf(stderr, "%s\n", erreur);

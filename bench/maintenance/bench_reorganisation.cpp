@@ -1,7 +1,7 @@
 // The reorganisation against the data engine alone, in the same run, on the same company: a run
 // with the default options (copies aside, repair, compaction, copies put in place) against
-// copying the three databases and compacting them with the engine alone; and the exhaustive
-// structure check of the main database against reading every row of it once.
+// copying the three databases and compacting them with the engine alone. (The exhaustive structure
+// check has no row here: on the company's schema it reads no rows, and no baseline does its work.)
 //   bench_reorganisation [lines, 1000000 by default]
 
 #include "bench/echec.h"
@@ -147,36 +147,5 @@ int main(int argc, char** argv)
         moteur, run / moteur);
     vzbench::mesure("réorganisation / copie et compactage", run / moteur, 3.0);
 
-    maintenance::OptionsReorganisation options;
-    options.exhaustif = true;
-    options.forceTest = true;
-    maintenance::ResultatReorganisation resultat;
-    maintenance::ContexteReorganisation c { options, ecran, services, maintenance::etatReorganisation().journal, resultat };
-    double structure = 1e300, lecture = 1e300;
-    long lues = 0;
-    try {
-        for (int tour = 0; tour < 3; ++tour) {
-            structure = std::min(structure, ms([&] {
-                dao::Database db = dao::DBEngine().OpenDatabase(soc + QStringLiteral("VUREZO.mdb"));
-                maintenance::VerifieStructure(c, core::dossier().RepDossier + QStringLiteral("VUREZO.mdb"), db, QStringLiteral("base"));
-                db.Close();
-            }));
-            lecture = std::min(lecture, ms([&] {
-                dao::Database db = dao::DBEngine().OpenDatabase(soc + QStringLiteral("VUREZO.mdb"));
-                dao::Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
-                lues = 0;
-                for (; !rs.Eof(); rs.MoveNext())
-                    ++lues;
-                rs.Close();
-                db.Close();
-            }));
-        }
-    } catch (const vb::Erreur& e) {
-        return vzbench::echec(QStringLiteral("vérification exhaustive"), e.description());
-    }
-    if (lues != lignes) return vzbench::echec(QStringLiteral("vérification exhaustive"), QStringLiteral("%1 lignes lues").arg(lues));
-    std::printf("vérification exhaustive                 module %9.1f ms   lecture %9.1f ms   rapport %5.2f (cible 2.00)\n", structure,
-        lecture, structure / lecture);
-    vzbench::mesure("vérification exhaustive / lecture des lignes", structure / lecture, 2.0);
     return 0;
 }

@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr int Pages = 20000;
+// 20,000 pages; 500 in a run on small sizes.
+const int Pages = vzbench::taille(20000, 500);
 constexpr int BlocsParPage = 50;
 
 // The bytes this process has sent to the disk so far (/proc/self/io "write_bytes": a page counts

@@ -10,7 +10,7 @@
 #include "platform/vb/convention.h"
 #include "platform/win/machine.h"
 #include "print/etat.h"
-#include "print/fenetres/surfacepeintre.h"
+#include "print/fenetres/peripheriques.h"
 #include "print/fichierpages.h"
 #include "print/pagesedition.h"
 #include "print/rendu.h"
@@ -26,7 +26,8 @@
 
 namespace {
 
-constexpr int Blocs = 100000;
+// 100,000 blocks; 2,000 in a run on small sizes.
+const int Blocs = vzbench::taille(100000, 2000);
 constexpr int Controles = 12;
 constexpr int HauteurBloc = 20;
 constexpr int HauteurPage = 1100;
@@ -100,16 +101,19 @@ double moteur(const QString& dossier, int blocs)
         print::ImprBlocDirect(0, p.colonneX, p.positionY);
     }
     print::FinPage();
-    QPdfWriter w(dossier + QStringLiteral("/moteur.pdf"));
-    pdf(QString(), w);
-    QPainter peintre(&w);
-    print::SurfacePeintre s(peintre, w);
+    // Replayed on the program's PDF device through Qt's engine, as the baseline writes: the device
+    // turns the pages, which a bare painter on the writer never did (every page drawn on the first).
     e.Travail.ModeSortie = QStringLiteral("I");
+    e.DCImpression = print::creePeripheriquePdfQt(false);
+    if (!e.DCImpression->debutDocument(QStringLiteral("Banc"), dossier + QStringLiteral("/moteur.pdf"))) return -1;
+    e.DocumentOuvert = true;
     e.EchelleSortieX = e.EchelleSortieY = 6.25f;
-    p.surface = &s;
     print::RejoueEdition();
-    peintre.end();
+    const bool ecrit = e.DCImpression->finDocument();
+    e.DocumentOuvert = false;
+    e.DCImpression.reset();
     p.surface = nullptr;
+    if (!ecrit) return -1;
     return ms() - debut;
 }
 

@@ -53,9 +53,10 @@ void ligne(const char* nom, double m, double b, double cible, bool memeTravail, 
     vzbench::mesure(nom, m / b, cible);
 }
 
-constexpr int Montants = 1000000;
+// 1,000,000 amounts and 1,000 pages; fewer in a run on small sizes.
+const int Montants = vzbench::taille(1000000, 20000);
 
-constexpr int Pages = 1000;
+const int Pages = vzbench::taille(1000, 50);
 
 // One line on each page: the script the engine runs for the copy.
 class UneLigneParPage : public print::ServicesImpressionFenetres
@@ -132,14 +133,21 @@ void pdf(const QTemporaryDir& dossier)
     print::etatNeuf();
     const qsizetype pagesMoteur = vzbench::pagesPdf(fichierMoteur), pagesBase = vzbench::pagesPdf(fichierBase);
     const auto vide = [](const QList<qint64>& tailles) { return std::count(tailles.begin(), tailles.end(), 0); };
+    // The engine's own writer puts its texts as literal strings: every page's line is in its file.
+    const QByteArray flux = vzbench::fluxPdf(fichierMoteur);
+    int lignesMoteur = 0;
+    for (int i = 1; i <= Pages; ++i)
+        lignesMoteur += flux.contains(QByteArray(QByteArray("(Ligne de la page ") + QByteArray::number(i) + ')'));
     ligne("PDF de 1 000 pages d'une ligne", m, b, 2,
-        pagesMoteur == Pages && pagesBase == Pages && vide(ecritsMoteur) == 0 && vide(ecritsBase) == 0,
-        QStringLiteral("%1 pages par le moteur, %2 par la base, attendu %3 ; fichiers vides : %4 du moteur, %5 de la base")
+        pagesMoteur == Pages && pagesBase == Pages && vide(ecritsMoteur) == 0 && vide(ecritsBase) == 0 && lignesMoteur == Pages,
+        QStringLiteral("%1 pages par le moteur, %2 par la base, attendu %3 ; fichiers vides : %4 du moteur, %5 de la base ; "
+                       "%6 lignes dans le PDF du moteur")
             .arg(pagesMoteur)
             .arg(pagesBase)
             .arg(Pages)
             .arg(vide(ecritsMoteur))
-            .arg(vide(ecritsBase)));
+            .arg(vide(ecritsBase))
+            .arg(lignesMoteur));
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // The pages of a PDF file, for the print benches to check that both sides wrote the same pages.
 // Header-only.
 
+#include <QByteArray>
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
+#include <libdeflate.h>
+#include <memory>
 
 namespace vzbench {
 
@@ -15,6 +18,40 @@ inline qsizetype pagesPdf(const QString& chemin)
     if (!f.open(QIODevice::ReadOnly)) return -1;
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"));
     return QString::fromLatin1(f.readAll()).count(page);
+}
+
+// The content of the PDF file's streams, the compressed ones inflated (the bytes of a stream
+// that cannot be inflated left out): what its pages draw, for a writer that writes its texts as
+// literal strings. Empty when the file cannot be read.
+inline QByteArray fluxPdf(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray octets = f.readAll();
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> d(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    QByteArray r;
+    for (qsizetype i = octets.indexOf("stream\n"); d && i >= 0; i = octets.indexOf("stream\n", i)) {
+        i += 7;
+        const qsizetype fin = octets.indexOf("endstream", i);
+        if (fin < 0) break;
+        const QByteArrayView flux(octets.constData() + i, fin - i);
+        QByteArray sortie(qMax<qsizetype>(4096, flux.size() * 8), Qt::Uninitialized);
+        for (;;) {
+            size_t n = 0;
+            const libdeflate_result res = libdeflate_zlib_decompress(
+                d.get(), flux.data(), size_t(flux.size()), sortie.data(), size_t(sortie.size()), &n);
+            if (res == LIBDEFLATE_INSUFFICIENT_SPACE && sortie.size() < (qsizetype(1) << 28)) {
+                sortie.resize(sortie.size() * 4);
+                continue;
+            }
+            if (res == LIBDEFLATE_SUCCESS) r += QByteArrayView(sortie.constData(), qsizetype(n));
+            else r += flux;
+            break;
+        }
+        i = fin + 9;
+    }
+    return r;
 }
 
 } // namespace vzbench

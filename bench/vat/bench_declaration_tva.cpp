@@ -7,7 +7,7 @@
 // 7 taken as turnover, one data row per line), against a plain grouped sum of the period's lines
 // by account in SQLite. Prints the processor time of each and the ratios (run / baseline; target
 // 3). Run on demand:
-//   bench_declaration_tva [vouchers, 5000 by default]
+//   bench_declaration_tva [vouchers, 50000 by default: 1,000,000 lines]
 
 #include "bench/echec.h"
 #include "bench/mesure.h"
@@ -40,7 +40,7 @@ const QString kPeriode = QStringLiteral("Ecritures.Date BETWEEN #04/01/2008# AND
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int pieces = std::max(1, argc > 1 ? std::atoi(argv[1]) : 5000);
+    const int pieces = std::max(1, argc > 1 ? std::atoi(argv[1]) : 50000);
     QTemporaryDir dir;
     try {
         if (!vzbench::OuvreSocieteBench(dir)) return 3;

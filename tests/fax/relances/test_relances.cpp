@@ -330,6 +330,27 @@ TEST_F(NiveauxEcrits, UnProcessusTueEnPleineLettreNEcritAucunNiveau)
     EXPECT_EQ(niveaux(), QList<int>({ 1, 0, 2 }));
 }
 
+TEST_F(NiveauxEcrits, ChaqueLigneGardeLeDernierNiveauDonneEtUneLigneInconnueNeChangeRien)
+{
+    // More lines than one lot of a statement, on two levels, one line given two levels in turn.
+    QList<long> autres;
+    for (int i = 0; i < 600; ++i)
+        autres << ligneRelance(QStringLiteral("411B"), 10 + i);
+    for (long numero : std::as_const(autres))
+        relances.MisRelance(numero, numero % 2 ? 3 : 2);
+    relances.MisRelance(a1, 3);
+    relances.MisRelance(a2, 1);
+    relances.MisRelance(a1, 2);
+    relances.MisRelance(999999, 3);
+    relances.EcritNiveaux();
+    EXPECT_EQ(niveaux(), QList<int>({ 2, 1, 2 }));
+    int faux = 0;
+    for (long numero : std::as_const(autres))
+        faux += niveau(numero) != (numero % 2 ? 3 : 2);
+    EXPECT_EQ(faux, 0);
+    EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM Ecritures WHERE Numero = 999999"))), 0);
+}
+
 TEST_F(NiveauxEcrits, LesVerbesDesModeles)
 {
     QList<vb::Variant> aucun;
