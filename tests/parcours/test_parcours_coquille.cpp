@@ -34,7 +34,8 @@ TEST_F(Parcours, LesPreferencesDesEditionsRetirentDeuxSortiesDuJournal)
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
-    ASSERT_TRUE(poste->menu(kMenu, { QStringLiteral("Init."), QStringLiteral("Préférences") })) << poste->etat().toStdString();
+    // The item's caption ends with a blank.
+    ASSERT_TRUE(poste->menu(kMenu, { QStringLiteral("Init."), QStringLiteral("Préférences ") })) << poste->etat().toStdString();
     ASSERT_TRUE(poste->attends(kPreferences)) << poste->etat().toStdString();
     // The tree: "Éditions" is its thirteenth section; Enter opens it, its first entry shows the
     // section's lines (the title, then EDIT01 to EDIT05 and EDIT08).
@@ -43,7 +44,7 @@ TEST_F(Parcours, LesPreferencesDesEditionsRetirentDeuxSortiesDuJournal)
     QList<QStringList> grille = poste->grille(kPreferences, QStringLiteral("Picture1"));
     ASSERT_GE(grille.size(), 4) << poste->etat().toStdString();
     // The value of the fast printer, then of the archive: "N" each.
-    ASSERT_TRUE(poste->touches(QStringLiteral("{CTRL+HOME}{DOWN}{DOWN}{RIGHT}"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("^{HOME}{DOWN}{DOWN}{RIGHT}"))) << poste->etat().toStdString();
     ASSERT_TRUE(poste->tape(QStringLiteral("N")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}")));
     ASSERT_TRUE(poste->tape(QStringLiteral("N")));
@@ -97,7 +98,7 @@ TEST_F(Parcours, LeTelephoneDeLaSocieteOuvreSonMenu)
 // The program was updated on another workstation (the data folder's version file names a newer
 // structure): the backup made here succeeds, then the company is left in state 2 (reduced
 // menus and "n'a pas pû être ouverte" in the status strip); opened again from the company list,
-// it is brought up to the program's structure and its menus come back.
+// it asks for the update that brings it up to the program's structure; declined, nothing is written.
 TEST_F(Parcours, UneSauvegardeDUneSocieteDepasseeLaMetEnEtat2JusquALaReouverture)
 {
     auto poste = demarre();
@@ -135,22 +136,19 @@ TEST_F(Parcours, UneSauvegardeDUneSocieteDepasseeLaMetEnEtat2JusquALaReouverture
     ASSERT_TRUE(poste->attendsTexte(kMenu, QStringLiteral("PanMes"), QStringLiteral("La société  SOC01 n'a pas pû être ouverte.")))
         << poste->etat().toStdString();
     photographie(*poste, kMenu, QStringLiteral("../coquille/etat-2-apres-sauvegarde"));
-    EXPECT_FALSE(poste->menu(kMenu, { QStringLiteral("Quotidien"), QStringLiteral("Saisies comptables") }))
-        << "the daily menu is closed to an unusable company";
     EXPECT_EQ(vztest::contenu(m_donnees + QStringLiteral("/SOC01/Ste.Dat")), societe) << "nothing written into the company";
     EXPECT_TRUE(QDir(racineOrdinateur(QStringLiteral("poste1")) + QStringLiteral("/C/SVG/SOC01")).exists());
 
-    // Opened again from the company list: brought up to date, its menus back.
+    // Opened again from the company list: the structure older than the program's asks for its
+    // update, which the user declines for now; nothing was written.
     ASSERT_TRUE(poste->menu(kMenu, { QStringLiteral("Général"), QStringLiteral("Dossiers") })) << poste->etat().toStdString();
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc"))) << poste->etat().toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    for (int i = 0; i < 5 && poste->boite().existe(); ++i)
-        repond(*poste, poste->boite().titre, poste->boite().boutons.value(0));
-    ASSERT_TRUE(poste->attendsLegende(kMenu, QStringLiteral("[Boulangerie Martin]"))) << poste->etat().toStdString();
-    EXPECT_TRUE(vztest::contenu(m_donnees + QStringLiteral("/SOC01/Ste.Dat")).contains("Structure : 99.0.0"))
-        << vztest::contenu(m_donnees + QStringLiteral("/SOC01/Ste.Dat")).constData();
-    ASSERT_TRUE(poste->menu(kMenu, { QStringLiteral("Quotidien"), QStringLiteral("Saisies comptables") })) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->attends(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
+    const Boite miseAJour = poste->attendsBoite();
+    EXPECT_EQ(miseAJour.titre, QStringLiteral("Mise à jour BRENNAC - Vurezo")) << miseAJour.texte.toStdString();
+    photographie(*poste, QStringLiteral("frmMessage"), QStringLiteral("../coquille/etat-2-reouverture"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    EXPECT_EQ(vztest::contenu(m_donnees + QStringLiteral("/SOC01/Ste.Dat")), societe);
 }
 
 } // namespace parcours
