@@ -61,6 +61,7 @@ public:
     void ChoisitElement(int position);
 
     // The grid's call-backs.
+    bool DescriptionColonne(const QString& nomScroll, grid::Colonne& colonne, const QString& identifiant) override;
     void SetFormatCol(const QString& nomScroll, int& ligne, grid::Colonne& colonne) override;
     void CelluleGotFocus(const QString& nomScroll) override;
     int CelluleLostFocus(const QString& nomScroll) override;

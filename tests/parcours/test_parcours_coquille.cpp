@@ -41,21 +41,23 @@ TEST_F(Parcours, LesPreferencesDesEditionsRetirentDeuxSortiesDuJournal)
     // section's lines (the title, then EDIT01 to EDIT05 and EDIT08).
     ASSERT_TRUE(poste->clique(kPreferences, QStringLiteral("Outline")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}{DOWN 12}{ENTER}{DOWN}{ENTER}")));
+    ASSERT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
     QList<QStringList> grille = poste->grille(kPreferences, QStringLiteral("Picture1"));
     ASSERT_GE(grille.size(), 4) << poste->etat().toStdString();
     // The value of the fast printer, then of the archive: "N" each.
     ASSERT_TRUE(poste->touches(QStringLiteral("^{HOME}{DOWN}{DOWN}{RIGHT}"))) << poste->etat().toStdString();
+    ASSERT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
     ASSERT_TRUE(poste->tape(QStringLiteral("N")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}")));
     ASSERT_TRUE(poste->tape(QStringLiteral("N")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}")));
     photographie(*poste, kPreferences, QStringLiteral("../coquille/preferences-editions"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    ASSERT_TRUE(poste->attendsFermeture(kPreferences)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attendsFermeture(kPreferences)) << poste->etat().toStdString() << poste->boite().texte.toStdString();
     const QByteArray magasin = vztest::contenu(m_donnees + QStringLiteral("/SOC01/StePref.Dat"));
-    EXPECT_TRUE(magasin.contains("[EDIT02;01]N")) << magasin.constData();
-    EXPECT_TRUE(magasin.contains("[EDIT03;01]N")) << magasin.constData();
-    EXPECT_FALSE(magasin.contains("[EDIT01;01]N")) << magasin.constData();
+    EXPECT_TRUE(magasin.contains("[EDIT02;00]N")) << magasin.constData();
+    EXPECT_TRUE(magasin.contains("[EDIT03;00]N")) << magasin.constData();
+    EXPECT_FALSE(magasin.contains("[EDIT01;00]N")) << magasin.constData();
 
     // The journal's criteria: "R" and "V" find nothing, "I" the careful printer, "E" the screen.
     const QString criteres = QStringLiteral("frmEditjou");
