@@ -58,7 +58,11 @@ FrmPreference::FrmPreference()
     : Form(QStringLiteral("FrmPreference"))
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
-    Outline.NodeClick = [this](const forms::Node& n) { noeudChoisi(n); };
+    // Moving through the tree only selects: Enter or a double click chooses the item.
+    Outline.DblClick = [this] {
+        const forms::Node n = Outline.SelectedItem();
+        if (n.existe()) noeudChoisi(n);
+    };
     Saisie1.Recherche = [this](int) { OuvreListeValeurs(); };
 }
 
@@ -304,7 +308,8 @@ void FrmPreference::RafraichitGrille()
 {
     m_grille->MajEcran(-1);
     m_grille->Refresh();
-    if (!m_lignes.isEmpty() && Visible()) m_grille->GotFocus();
+    // The grid takes the focus when it has lines, its entry field with it.
+    if (!m_lignes.isEmpty() && Visible()) m_grille->SetFocus();
 }
 
 int FrmPreference::ligneCourante() const

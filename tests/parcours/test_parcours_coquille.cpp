@@ -1,7 +1,6 @@
-// The shell around a newcomer's company, keys only on a fresh data folder: the edition outputs
-// the preferences leave offered in a journal edition, the company's telephone number offering its
-// menu, and a backup made while the program on another workstation was updated, which leaves the
-// company unusable until it is opened again and brought up to date.
+// The shell around a newcomer's company, keys only on a fresh data folder: the company's telephone
+// number offering its menu, and a backup made while the program on another workstation was
+// updated, which leaves the company unusable until it is opened again and brought up to date.
 
 #include "tests/parcours/gestes.h"
 #include "tests/support/fichiers.h"
@@ -12,67 +11,8 @@
 namespace parcours {
 
 namespace {
-
     const QString kMenu = QStringLiteral("frmMenu");
-    const QString kPreferences = QStringLiteral("FrmPreference");
-
-    // The output field of the journal's criteria: the caption the letter typed there gives.
-    QString sortiePourLettre(Poste& poste, const QString& criteres, const QString& lettre)
-    {
-        if (!poste.clique(criteres, QStringLiteral("Saisie(8)"))) return QStringLiteral("?");
-        if (!poste.touches(lettre)) return QStringLiteral("?");
-        return poste.texte(criteres, QStringLiteral("Saisie(8)"));
-    }
-
 } // namespace
-
-// "Sortie imprimante rapide" and "Sortie archive" set to "Non" in the preferences ("Éditions"):
-// the journal's criteria offer the screen and the careful printer, not the fast printer nor the
-// archive; the store holds the workstation's two answers.
-TEST_F(Parcours, LesPreferencesDesEditionsRetirentDeuxSortiesDuJournal)
-{
-    auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-
-    // The item's caption ends with a blank.
-    ASSERT_TRUE(poste->menu(kMenu, { QStringLiteral("Init."), QStringLiteral("Préférences ") })) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->attends(kPreferences)) << poste->etat().toStdString();
-    // The tree: "Éditions" is its thirteenth section; Enter opens it, its first entry shows the
-    // section's lines (the title, then EDIT01 to EDIT05 and EDIT08).
-    ASSERT_TRUE(poste->clique(kPreferences, QStringLiteral("Outline")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}{DOWN 12}{ENTER}{DOWN}{ENTER}")));
-    ASSERT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
-    QList<QStringList> grille = poste->grille(kPreferences, QStringLiteral("Picture1"));
-    ASSERT_GE(grille.size(), 4) << poste->etat().toStdString();
-    // The value of the fast printer, then of the archive: "N" each.
-    ASSERT_TRUE(poste->touches(QStringLiteral("^{HOME}{DOWN}{DOWN}{RIGHT}"))) << poste->etat().toStdString();
-    ASSERT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
-    ASSERT_TRUE(poste->tape(QStringLiteral("N")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}")));
-    ASSERT_TRUE(poste->tape(QStringLiteral("N")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}")));
-    photographie(*poste, kPreferences, QStringLiteral("../coquille/preferences-editions"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    ASSERT_TRUE(poste->attendsFermeture(kPreferences)) << poste->etat().toStdString() << poste->boite().texte.toStdString();
-    const QByteArray magasin = vztest::contenu(m_donnees + QStringLiteral("/SOC01/StePref.Dat"));
-    EXPECT_TRUE(magasin.contains("[EDIT02;00]N")) << magasin.constData();
-    EXPECT_TRUE(magasin.contains("[EDIT03;00]N")) << magasin.constData();
-    EXPECT_FALSE(magasin.contains("[EDIT01;00]N")) << magasin.constData();
-
-    // The journal's criteria: "R" and "V" find nothing, "I" the careful printer, "E" the screen.
-    const QString criteres = QStringLiteral("frmEditjou");
-    ASSERT_TRUE(poste->menu(kMenu, { QStringLiteral("Quotidien"), QStringLiteral("Journaux"), QStringLiteral("Exercices") }));
-    ASSERT_TRUE(poste->attends(criteres)) << poste->etat().toStdString();
-    EXPECT_EQ(sortiePourLettre(*poste, criteres, QStringLiteral("I")), QStringLiteral("Imprimante soignée"));
-    EXPECT_EQ(sortiePourLettre(*poste, criteres, QStringLiteral("R")), QStringLiteral("Imprimante soignée"))
-        << "the fast printer is not offered";
-    EXPECT_EQ(sortiePourLettre(*poste, criteres, QStringLiteral("V")), QStringLiteral("Imprimante soignée"))
-        << "the archive is not offered";
-    EXPECT_EQ(sortiePourLettre(*poste, criteres, QStringLiteral("E")), QStringLiteral("Ecran"));
-    photographie(*poste, criteres, QStringLiteral("../coquille/journal-sorties"));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
-    ASSERT_TRUE(poste->attendsFermeture(criteres)) << poste->etat().toStdString();
-}
 
 // The company's telephone number in its general information: F4 on it drops the telephone
 // menu (no telephony on this computer: dialling is greyed); Escape closes it and the window

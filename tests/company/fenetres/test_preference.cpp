@@ -216,3 +216,20 @@ TEST_F(PreferenceFenetre, LaVueDeLaLigneOffreSesValeursEtLesTitresSontSoulignes)
     EXPECT_TRUE(fichier().contains("[JOUDEF]BQ")) << fichier().constData();
     installeOuvreurListePreference({});
 }
+
+// Moving through the tree with the arrows only selects; Enter chooses the entry and fills the grid.
+TEST_F(PreferenceFenetre, LesFlechesDeLArbreSelectionnentEtEntreeChoisit)
+{
+    auto& f = forms::Instance<FrmPreference>();
+    f.Show();
+    forms::DoEvents();
+    ASSERT_TRUE(f.lignes().isEmpty());
+    pilote->focus(f.Outline);
+    pilote->touche(forms::vbKeyRight);
+    pilote->touche(forms::vbKeyDown);
+    forms::DoEvents();
+    EXPECT_TRUE(f.lignes().isEmpty()) << "an arrow chooses nothing";
+    pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_FALSE(f.lignes().isEmpty());
+}
