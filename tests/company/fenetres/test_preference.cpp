@@ -6,6 +6,8 @@
 
 #include "company/fenetres/frmpreference.h"
 #include "core/environnement.h"
+#include "core/sysscroll.h"
+#include "platform/dao/dao.h"
 #include "core/fenetres/destinatairelistes.h"
 #include "core/fenetres/html.h"
 #include "platform/forms/clavier.h"
@@ -232,4 +234,25 @@ TEST_F(PreferenceFenetre, LesFlechesDeLArbreSelectionnentEtEntreeChoisit)
     pilote->touche(forms::vbKeyReturn);
     forms::DoEvents();
     EXPECT_FALSE(f.lignes().isEmpty());
+}
+
+// A workstation's stored layout of the grid names its columns: the window describes them again
+// and opens (it failed at its first activation, error 438 of its missing column description).
+TEST_F(PreferenceFenetre, UneDispositionEnregistreeDeLaGrilleRouvreLaFenetre)
+{
+    core::base().DbDossier = dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/SOC1/VUREZO.mdb"));
+    core::CreeSysScroll();
+    auto& f = ouvre(QStringLiteral("AFFICHAGE"));
+    ASSERT_FALSE(f.lignes().isEmpty());
+    pilote->touche(forms::vbKeyEscape);
+    ASSERT_TRUE(pilote->attendFermeture(QStringLiteral("FrmPreference")));
+    ASSERT_GT(vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM SysScroll"))), 0)
+        << "the layout is stored";
+    auto& g = ouvre(QStringLiteral("AFFICHAGE"));
+    EXPECT_TRUE(g.Loaded());
+    EXPECT_FALSE(g.lignes().isEmpty());
+    EXPECT_TRUE(pilote->messages().boites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    forms::Unload(g);
+    core::base().DbDossier.Close();
+    core::base().DbDossier = dao::Database();
 }
