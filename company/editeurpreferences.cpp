@@ -33,6 +33,33 @@ void installeServicesPreferences(ServicesPreferences* services)
     crochetServices() = services;
 }
 
+namespace {
+    struct ListesPreferences
+    {
+        OuvreurListePreference ouvre;
+    };
+} // namespace
+
+void installeOuvreurListePreference(OuvreurListePreference ouvreur)
+{
+    core::processus().etat<ListesPreferences>().ouvre = std::move(ouvreur);
+}
+
+bool OuvreListePreference(const QString& vue, const QString& proprietaire)
+{
+    const OuvreurListePreference& ouvre = core::processus().etat<ListesPreferences>().ouvre;
+    return !vue.trimmed().isEmpty() && ouvre && ouvre(vue, proprietaire);
+}
+
+StyleLignePreference LignePreference::style() const
+{
+    constexpr long kMarine = 0x800000;
+    StyleLignePreference s;
+    if (Modifiable) s.couleur = ConditionRemplie && ParPoste ? kMarine : 0;
+    else s.souligne = titre();
+    return s;
+}
+
 // ---------------------------------------------------------------- the tree
 
 QList<ElementArbrePreference> EditeurPreferences::ConstruitArbre()

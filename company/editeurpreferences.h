@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace company {
@@ -33,6 +34,21 @@ public:
 ServicesPreferences& servicesPreferences();
 // nullptr goes back to the default; the caller keeps ownership.
 void installeServicesPreferences(ServicesPreferences* services);
+
+// The list of values of a line that names a view ("code;parameter"), opened as a selection list
+// for the window of that name, which receives the row chosen. The shell installs the opener (the
+// lists sit above this library); without it no list opens and false is answered.
+using OuvreurListePreference = std::function<bool(const QString& vue, const QString& proprietaire)>;
+void installeOuvreurListePreference(OuvreurListePreference ouvreur);
+bool OuvreListePreference(const QString& vue, const QString& proprietaire);
+
+// How a line's label is drawn: navy for a per-workstation line open to entry, underlined for a
+// title line (a line without a code that takes no entry), black otherwise.
+struct StyleLignePreference
+{
+    long couleur = 0;
+    bool souligne = false;
+};
 
 // One item of the tree: its label, its indent (1 for the first level shown), the section it
 // stands for, and whether items follow it one level deeper.
@@ -62,6 +78,7 @@ struct LignePreference
     bool titre() const { return id.isEmpty(); }
     // Entry is offered on the line.
     bool saisissable() const { return Modifiable && ConditionRemplie; }
+    StyleLignePreference style() const;
 };
 
 // One row of the printed list: `niveau` 0 and 1 are title rows; the others hold the label, the

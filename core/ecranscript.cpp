@@ -60,4 +60,10 @@ bool EcranScript::OuvreAdresse(const QString& adresse)
     return true;
 }
 
+QString EcranScript::ChoixDossier(const QString& titre)
+{
+    m_titresDossiers << titre;
+    return m_dossiers.isEmpty() ? QString() : m_dossiers.takeFirst();
+}
+
 } // namespace core

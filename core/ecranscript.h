@@ -50,6 +50,16 @@ public:
     bool OuvreAdresse(const QString& adresse) override;
     // The files the logic asked the desktop to open.
     const QStringList& fichiersOuverts() const { return m_fichiers; }
+    // The folder the next folder choice answers ("" a cancelled choice), and the titles asked.
+    void repondsDossier(const QString& dossier) { m_dossiers.append(dossier); }
+    QString ChoixDossier(const QString& titre) override;
+    const QStringList& choixDossiers() const { return m_titresDossiers; }
+    // The program icons asked for, as "<folder>|<program>".
+    void IconeProgramme(const QString& dossierProgramme, const QString& nomProgramme) override
+    {
+        m_icones << dossierProgramme + u'|' + nomProgramme;
+    }
+    const QStringList& icones() const { return m_icones; }
 
 private:
     ServicesEcran* m_precedent = nullptr;
@@ -59,6 +69,9 @@ private:
     int m_bips = 0;
     QString m_legende;
     QStringList m_fichiers;
+    QStringList m_dossiers;
+    QStringList m_titresDossiers;
+    QStringList m_icones;
 };
 
 using vb::LegendeSansAccelerateur;

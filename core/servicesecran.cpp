@@ -64,6 +64,13 @@ bool ServicesEcran::OuvreAdresse(const QString& adresse)
     return false;
 }
 
+QString ServicesEcran::ChoixDossier(const QString& titre)
+{
+    (void)titre;
+    signaleAbsence("ChoixDossier");
+    return {};
+}
+
 ServicesEcran& ecran()
 {
     return crochetInstalle() ? *crochetInstalle() : g_absent;

@@ -70,7 +70,11 @@ public:
     virtual void LegendePrincipale(const QString& legende) { (void)legende; }
     // The program's icon file of that folder ("<executable>.ico") becomes the main window's and
     // the program's.
-    virtual void IconeProgramme(const QString& dossierProgramme) { (void)dossierProgramme; }
+    virtual void IconeProgramme(const QString& dossierProgramme, const QString& nomProgramme = QString())
+    {
+        (void)dossierProgramme;
+        (void)nomProgramme;
+    }
     // The program's help file, as the windows' F1 reads it.
     virtual void FichierAide(const QString& fichier) { (void)fichier; }
     // Opens a local file (a Linux path) with the desktop's program for it; false when it cannot.
@@ -78,6 +82,8 @@ public:
     // Opens an address ("http:", "https:", "mailto:") with the desktop's program for it; false
     // when it cannot.
     virtual bool OuvreAdresse(const QString& adresse);
+    // The user chooses a folder under that title; "" when none was chosen (or no screen).
+    virtual QString ChoixDossier(const QString& titre);
 
 protected:
     // Says once per kind of call that no screen is installed.

@@ -298,13 +298,13 @@ QString RefusSequence(const QStringList& sequence)
 }
 
 int LanceLettrage(const QStringList& comptes, const QString& methode, const QStringList& sequence, const CriteresAuto& c,
-    const std::function<bool(int, const QString&)>& avance)
+    const std::function<bool(int, const QString&, int)>& avance)
 {
     const QStringList etapes = methode == u"Q" ? sequence : QStringList { methode == u"V" ? QStringLiteral("M") : methode };
     int n = 0;
     for (int rang = 0; rang < comptes.size(); ++rang) {
         const QString& compte = comptes.at(rang);
-        if (avance && !avance(rang, compte)) break;
+        if (avance && !avance(rang, compte, n)) break;
         if (!CompteLettrable(compte)) continue;
         core::AfficheStatut(QStringLiteral("Compte en Cours : ") + compte);
         if (!company::VerrouEnregistrementAttente(OptionCompte, compte,

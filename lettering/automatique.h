@@ -53,10 +53,10 @@ QString RefusSequence(const QStringList& sequence);
 // The run over the accounts: each lettrable one reserved in turn (the wait window while another
 // workstation letters, reconciles or enters on it; an account given up is skipped), then the
 // method, or for "Q" the sequence. `avance`, when given, is told each account before it is
-// reserved (its rank from 0, the account) and stops the run by answering false. The number of
-// groups lettered.
+// reserved (its rank from 0, the account, the groups lettered so far) and stops the run by
+// answering false. The number of groups lettered.
 int LanceLettrage(const QStringList& comptes, const QString& methode, const QStringList& sequence, const CriteresAuto& c,
-    const std::function<bool(int, const QString&)>& avance = {});
+    const std::function<bool(int, const QString&, int)>& avance = {});
 
 // "i#Lettrage terminé.@" and the count.
 QString MessageFinLettrage(int nombre);

@@ -21,6 +21,12 @@
 #include "server/serveur.h"
 #include "session/ressource.h"
 #include "session/societe.h"
+#include "core/servicesecran.h"
+#include "core/msgboite.h"
+#include "platform/win/profil.h"
+#include "platform/win/processus.h"
+#include "session/repertoireapplication.h"
+#include "session/produits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -181,28 +187,135 @@ void ClsProJet::setAppClient(const QString& nom)
     IdentifieClient();
 }
 
+namespace {
+
+    // The two client programs of the range that serve every publisher: the annual tax forms and
+    // the fixed assets.
+    const QString kLiasse = QStringLiteral("LIASSE");
+    const QString kImmobilisations = QStringLiteral("IMMO");
+
+    bool clientMultiEditeur(const QString& programme)
+    {
+        const QString p = programme.toUpper();
+        return p == kLiasse || p == kImmobilisations;
+    }
+
+    // The accounting program of a publisher and range, as the product table names it.
+    QString programmeComptable(const QString& editeur, const QString& gamme)
+    {
+        for (const session::Produit& p : session::TableProduits())
+            if (p.famille == u"C" && p.marque.compare(editeur, Qt::CaseInsensitive) == 0
+                && p.gamme.compare(gamme, Qt::CaseInsensitive) == 0)
+                return p.code;
+        return {};
+    }
+
+    // Its program file is in the folder recorded for that publisher and range.
+    bool programmeComptableInstalle(const QString& editeur, const QString& gamme)
+    {
+        const QString code = programmeComptable(editeur, gamme);
+        if (code.isEmpty()) return false;
+        const QString dossier = session::RepertoireApplication(editeur, gamme, false);
+        return !dossier.isEmpty() && core::FichierExiste(dossier + code + QStringLiteral(".EXE"));
+    }
+
+    // The folder of the running program of that name (its file name without regard to case,
+    // ".exe" or not), with its trailing "\"; "" when it does not run.
+    QString dossierProgrammeEnCours(const QString& exeName)
+    {
+        for (const win::Processus& p : win::listeProcessus()) {
+            const QString nom = p.executable.section(u'\\', -1);
+            if (nom.compare(exeName + QStringLiteral(".EXE"), Qt::CaseInsensitive) != 0
+                && nom.compare(exeName, Qt::CaseInsensitive) != 0)
+                continue;
+            return p.executable.left(p.executable.size() - nom.size());
+        }
+        return {};
+    }
+
+    // The publisher the tax-forms program works for: "LogicielVurezo" of section "DIVERS" of its
+    // own INI file in its data folder (read as they are, without the ".TXT" rule).
+    QString editeurLiasse(const QString& dossier, const QString& exeName)
+    {
+        const auto lit = [](const QString& section, const QString& cle, const QString& fichier) {
+            QString valeur;
+            win::GetPrivateProfileString(section, cle, QString(), valeur, 500, fichier);
+            return valeur.trimmed();
+        };
+        QString donnees = lit(QStringLiteral("CHEMIN"), QStringLiteral("UNC"), dossier + QStringLiteral("PROJET.INI"));
+        if (donnees.isEmpty() || !core::DossierExiste(donnees))
+            donnees = lit(QStringLiteral("CHEMIN"), QStringLiteral("Nom"), dossier + QStringLiteral("PROJET.INI"));
+        if (donnees.isEmpty()) return {};
+        return lit(QStringLiteral("DIVERS"), QStringLiteral("LogicielVurezo"), core::AvecAntislash(donnees) + exeName + QStringLiteral(".INI"));
+    }
+
+    // The publisher the fixed-assets program works for, from the name of its folder.
+    QString editeurImmobilisations(const QString& dossier)
+    {
+        const QString d = dossier.toUpper();
+        if (d.contains(QStringLiteral("WINQOR")) || d.contains(QStringLiteral("VANTELIS"))) return QStringLiteral("VANTELIS");
+        if (d.contains(QStringLiteral("CORDALIS"))) return QStringLiteral("CORDALIS");
+        if (d.contains(QStringLiteral("TOLVAR"))) return QStringLiteral("TOLVAR");
+        return {};
+    }
+
+} // namespace
+
 void ClsProJet::IdentifieClient()
 {
     if (m_initialise) return;
-    // Clients of the range other than the accounting program name their publisher and range
-    // through Init; the accounting program names itself by its program name.
+    session::DossierProduitsSansProgramme(DossierBibliotheque());
+    if (m_appClient.isEmpty()) m_appClient = session::ProduitClientActif();
     if (m_appClient.isEmpty()) return;
+    etat().FamilleClient = session::FamilleProduit(m_appClient);
+    m_editeur = session::MarqueProduit(m_appClient);
+    m_typeGamme = session::GammeProduit(m_appClient);
+    m_exeName = m_appClient;
+    // The accounting program itself, when the table does not list it under that name.
     const QString exe = core::programme().CodeAppClient.toUpper();
-    if (!exe.isEmpty() && m_appClient == exe) {
+    if (etat().FamilleClient.isEmpty() && !exe.isEmpty() && m_appClient == exe) {
         etat().FamilleClient = QStringLiteral("C");
         m_editeur = core::programme().NomEditeur;
         m_typeGamme = core::programme().TypeGamme;
-        m_exeName = m_appClient;
     }
+    if (clientMultiEditeur(m_exeName)) DetecteEditeur();
     if (!m_typeGamme.trimmed().isEmpty()) Init(etat().FamilleClient, m_editeur, m_typeGamme, m_exeName);
+}
+
+void ClsProJet::DetecteEditeur()
+{
+    const QString haute = QStringLiteral("HAUTE");
+    const QString basse = QStringLiteral("BASSE");
+    const QString vantelis = QStringLiteral("VANTELIS");
+    const QString cordalis = QStringLiteral("CORDALIS");
+    const bool cordalisHaute = programmeComptableInstalle(cordalis, haute);
+    const bool cordalisBasse = programmeComptableInstalle(cordalis, basse);
+    const bool vantelisHaute = programmeComptableInstalle(vantelis, haute);
+    const bool vantelisBasse = programmeComptableInstalle(vantelis, basse);
+    const bool cordalisTrouve = cordalisHaute || cordalisBasse;
+    const bool vantelisTrouve = vantelisHaute || vantelisBasse;
+    const auto gamme = [&](bool h, bool b) {
+        if (h != b) m_typeGamme = h ? haute : basse;
+    };
+    if (!cordalisTrouve && vantelisTrouve) {
+        m_editeur = vantelis;
+        gamme(vantelisHaute, vantelisBasse);
+    } else if (cordalisTrouve && !vantelisTrouve) {
+        m_editeur = cordalis;
+        gamme(cordalisHaute, cordalisBasse);
+    } else if (cordalisTrouve && vantelisTrouve) {
+        // Both publishers' programs: the running client's own folder tells which one it serves.
+        const QString dossier = dossierProgrammeEnCours(m_exeName);
+        if (dossier.isEmpty()) return;
+        const QString editeur
+            = m_exeName.compare(kLiasse, Qt::CaseInsensitive) == 0 ? editeurLiasse(dossier, m_exeName) : editeurImmobilisations(dossier);
+        if (!editeur.isEmpty()) m_editeur = editeur;
+    }
 }
 
 QString ClsProJet::RepertEXE(bool rechercherSiNonTrouve) const
 {
-    (void)rechercherSiNonTrouve; // no search: the program writes its folder at each start
-    if (m_editeur.isEmpty() || m_typeGamme.isEmpty()) return {};
-    return core::LitRegistre(core::HKEY_LOCAL_MACHINE,
-        QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\") + m_editeur + u'\\' + m_typeGamme, QString());
+    return session::RepertoireApplication(m_editeur, m_typeGamme, rechercherSiNonTrouve, m_exeName);
 }
 
 QString ClsProJet::RepertDonnees(const std::optional<QString>& chemin)
@@ -290,6 +403,7 @@ bool ClsProJet::Init(
         session::LitIdentiteApplication();
         core::Programme& p = core::programme();
         p.TitreApplication = p.NomEditeur + QStringLiteral(" - ") + p.NomApplication;
+        core::ecran().IconeProgramme(programme, m_exeName);
     }
     return true;
 }
@@ -510,6 +624,10 @@ QString ClsProJet::DossierListe()
     QString liste;
     try {
         IdentifieClient();
+    } catch (const vb::Erreur&) {
+    }
+    try {
+        DemandeGamme();
         const QString donnees = core::programme().RepDonnees;
         if (donnees.isEmpty()) return {};
         const QDir dossier(win::cheminLinux(donnees));
@@ -525,6 +643,26 @@ QString ClsProJet::DossierListe()
     } catch (const vb::Erreur&) {
     }
     return liste;
+}
+
+void ClsProJet::DemandeGamme()
+{
+    if (m_initialise || !m_typeGamme.trimmed().isEmpty() || !clientMultiEditeur(m_appClient)) return;
+    const QString haute = programmeComptable(m_editeur, QStringLiteral("HAUTE"));
+    const QString basse = programmeComptable(m_editeur, QStringLiteral("BASSE"));
+    // The question names the publisher's two editions; only the two publishers with both have it.
+    if (m_editeur.compare(QLatin1String("VANTELIS"), Qt::CaseInsensitive) != 0
+        && m_editeur.compare(QLatin1String("CORDALIS"), Qt::CaseInsensitive) != 0)
+        return;
+    if (haute.isEmpty() || basse.isEmpty()) return;
+    AffichageServeur(true);
+    const int reponse = core::MsgBoite(
+        QStringLiteral("?#Veuillez indiquer à quel logiciel de comptabilité vous essayez de vous lier ?"),
+        QStringLiteral("Liaison Comptable"), QStringLiteral("+&1 ") + haute + QStringLiteral(";-&2 ") + basse);
+    AffichageServeur(false);
+    if (reponse == 1) m_typeGamme = QStringLiteral("HAUTE");
+    else if (reponse == 2) m_typeGamme = QStringLiteral("BASSE");
+    if (!m_typeGamme.isEmpty()) Init(etat().FamilleClient, m_editeur, m_typeGamme, m_exeName);
 }
 
 void ClsProJet::DossierLien()

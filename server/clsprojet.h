@@ -66,6 +66,11 @@ public:
 
 private:
     void IdentifieClient();
+    // The tax-forms and fixed-assets programs serve every publisher: the accounting programs
+    // installed (else the running client's folder) tell which one and its range.
+    void DetecteEditeur();
+    // The range asked of the user when nothing told it.
+    void DemandeGamme();
     bool DossierCree(const QString& dossier);
     void trace(const QString& texte) { Espion(texte, false); }
     void traceNumerotee(const QString& texte) { Espion(texte, true); }

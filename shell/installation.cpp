@@ -10,6 +10,7 @@
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "shell/demarrage.h"
+#include "session/produits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,12 +40,6 @@ QString FichierServeur(const QString& dossier, const QString& base)
     for (const QString& f : d.entryList(QDir::Files))
         if (f.compare(nom, Qt::CaseInsensitive) == 0) return core::AvecAntislash(dossier) + f;
     return core::AvecAntislash(dossier) + nom;
-}
-
-QString CleCheminProduit(const QString& editeur, const QString& gamme)
-{
-    return QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\") + editeur.trimmed().toUpper() + u'\\'
-        + gamme.trimmed().toUpper();
 }
 
 void EnregistreCheminProduit(const QString& editeur, const QString& gamme, const QString& dossierProgramme)
@@ -83,6 +78,12 @@ bool InstalleServeurOLE(const QString& base, const QString& alias, bool force)
         if (!necessaire) return false;
         // The maker's shared folder must already exist: it is not created here.
         if (!core::CopieFichier(source, installe, false)) return false;
+        // The product table goes beside it: the server identifies the clients that name only
+        // themselves with it.
+        const QString produits = core::AvecAntislash(core::programme().RepProgramme.isEmpty() ? win::dossierProgramme() : core::programme().RepProgramme)
+            + session::FichierProduits;
+        if (core::FichierExiste(produits))
+            core::CopieFichier(produits, core::AvecAntislash(core::RepertoireFichiersCommuns()) + QStringLiteral("BRENNAC\\") + session::FichierProduits, false);
         EnregistreServeurOLE(base, true, alias);
         if (!demarrage().ModeSilencieux && !demarrage().DemarrageDerSoc) core::MsgBoite(MessageMiseAJourServeur);
         return true;

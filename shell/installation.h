@@ -7,6 +7,8 @@
 // finished before the program goes on; it only ever writes our own server's keys, and an alias
 // ProgID is pointed at our class only while it names no other product's class.
 
+#include "session/repertoireapplication.h"
+
 #include <QString>
 
 namespace shell {
@@ -19,7 +21,7 @@ inline const QString MessageMiseAJourServeur
 // "SOFTWARE\BRENNAC\ORVELIA\<publisher>\<range>", followed by "\"; publisher and range are taken
 // in capitals and trimmed. Nothing when either is blank.
 void EnregistreCheminProduit(const QString& editeur, const QString& gamme, const QString& dossierProgramme);
-QString CleCheminProduit(const QString& editeur, const QString& gamme);
+using session::CleCheminProduit;
 
 // The library's file name for a server base name ("VELNOR" -> "libVelnor.so"), found without
 // regard to case in the folder; the canonical form when none is there.

@@ -4,15 +4,12 @@
 #include "core/fichiers.h"
 #include "core/ini.h"
 #include "core/processus.h"
-#include "platform/codepage/codepage.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
-#include "platform/win/processus.h"
 #include "platform/xml/document.h"
 #include "shell/installation.h"
 #include "session/ressource.h"
 
-#include <QFile>
 
 
 namespace shell {
@@ -22,8 +19,6 @@ namespace {
 // The products of the range and their aliases, and the type of the client application asked last.
 struct EtatProduits
 {
-    QList<Produit> produits;
-    QList<Produit> definis;
     QList<AliasProduit> alias;
     QString dernierCode;
     QString dernierType;
@@ -63,103 +58,6 @@ QString valeurClient(const QString& code, const QString& chemin)
 }
 
 } // namespace
-
-void DefinitProduits(const QList<Produit>& produits)
-{
-    etatProduits().definis = produits;
-    etatProduits().produits.clear();
-}
-
-QList<Produit> LitProduits(const QByteArray& texte)
-{
-    constexpr int kLignesMax = 256;
-    constexpr int kLongueurMax = 40;
-    QList<Produit> produits;
-    for (const QByteArray& brute : texte.split('\n')) {
-        if (produits.size() >= kLignesMax) break;
-        const QString ligne = codepage::fromCp1252(brute).trimmed();
-        if (ligne.isEmpty() || ligne.startsWith(u'#')) continue;
-        const QStringList champs = ligne.split(u';');
-        if (champs.size() != 4) continue;
-        Produit p { champs.at(0).trimmed(), champs.at(1).trimmed(), champs.at(2).trimmed(), champs.at(3).trimmed().toUpper() };
-        if (p.code.isEmpty() || p.code.size() > kLongueurMax || p.famille.size() > 1 || p.marque.size() > kLongueurMax
-            || p.gamme.size() > kLongueurMax)
-            continue;
-        produits.append(p);
-    }
-    return produits;
-}
-
-void RemplitTableProduits()
-{
-    EtatProduits& e = etatProduits();
-    e.produits = e.definis;
-    if (!e.produits.isEmpty()) return;
-    const core::Programme& p = core::programme();
-    if (!p.RepProgramme.isEmpty()) {
-        // A delivered file of a few rows; anything larger is not ours.
-        QFile f(win::cheminLinux(avecAntislash(p.RepProgramme) + FichierProduits));
-        if (f.open(QIODevice::ReadOnly)) e.produits = LitProduits(f.read(64 * 1024));
-    }
-    const QString code = p.NomApplication.toUpper();
-    for (const Produit& r : std::as_const(e.produits))
-        if (r.code == code) return;
-    e.produits.append({ code, QStringLiteral("C"), p.NomEditeur.toUpper(), p.TypeGamme.toUpper() });
-}
-
-const QList<Produit>& TableProduits()
-{
-    return etatProduits().produits;
-}
-
-QString ColonneProduit(const QString& code, int colonne)
-{
-    RemplitTableProduits();
-    for (const Produit& p : std::as_const(etatProduits().produits)) {
-        if (p.code != code) continue;
-        switch (colonne) {
-        case 0:
-            return p.code;
-        case 1:
-            return p.famille;
-        case 2:
-            return p.marque;
-        case 3:
-            return p.gamme;
-        default:
-            return {};
-        }
-    }
-    return {};
-}
-
-QString FamilleProduit(const QString& code)
-{
-    return ColonneProduit(code, 1);
-}
-
-QString MarqueProduit(const QString& code)
-{
-    return ColonneProduit(code, 2);
-}
-
-QString GammeProduit(const QString& code)
-{
-    return ColonneProduit(code, 3);
-}
-
-bool ProgrammeEnCours(const QString& fichier)
-{
-    return !fichier.trimmed().isEmpty() && win::programmeEnCours(fichier.trimmed().toUpper());
-}
-
-QString ProduitClientActif()
-{
-    RemplitTableProduits();
-    for (const Produit& p : std::as_const(etatProduits().produits))
-        if (!p.code.isEmpty() && ProgrammeEnCours(p.code + QStringLiteral(".EXE"))) return p.code;
-    return {};
-}
 
 void DefinitAliasProduits(const QList<AliasProduit>& alias)
 {
@@ -261,7 +159,7 @@ void ConvertitAppClient()
 {
     RemplitTableProduits();
     int emplacement = 1;
-    for (const Produit& p : std::as_const(etatProduits().produits)) {
+    for (const Produit& p : TableProduits()) {
         const QString dossier = core::LitIniAux(QStringLiteral("AppClient"), p.code).trimmed();
         if (dossier.isEmpty() || emplacement > 20) continue;
         core::EcritIniAux(kSection, QString::number(emplacement++), p.famille);

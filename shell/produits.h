@@ -5,41 +5,26 @@
 // Ste.ini), and its settings (program, database, type) cut out of "COMPATIBILITE.XML" of the
 // resource package into one file per client application.
 
+#include "session/produits.h"
+
 #include <QList>
 #include <QString>
 
 namespace shell {
 
-struct Produit
-{
-    QString code; // the program's file name without ".EXE"
-    QString famille; // the client code under which a company records it
-    QString marque; // one of the brands "COMPANY_NAME" can hold
-    QString gamme; // "HAUTE", "BASSE", "TOUTE" or ""
-};
-
-// The products of the range: delivery data, the file "PRODUITS.TXT" the installation puts into
-// the program folder, one row a line "code;family;brand;range" ("#" starts a comment). This
-// program's own row, from its identity, is added when the file does not name its code. Rows
-// given here (tests) stand instead of the file.
-void DefinitProduits(const QList<Produit>& produits);
-inline const QString FichierProduits = QStringLiteral("PRODUITS.TXT");
-// The rows of such a file, in order; a line without its four fields, or with a code or brand
-// over 40 characters or a family over one, is left out, and so is what comes after 256 rows.
-QList<Produit> LitProduits(const QByteArray& texte);
-const QList<Produit>& TableProduits();
-void RemplitTableProduits();
-
-// The column (0 code, 1 family, 2 brand, 3 range) of the first row whose code is exactly the code.
-QString ColonneProduit(const QString& code, int colonne);
-QString FamilleProduit(const QString& code);
-QString MarqueProduit(const QString& code);
-QString GammeProduit(const QString& code);
-
-// Whether a program of that file name runs (compared in upper case, by the process service).
-bool ProgrammeEnCours(const QString& fichier);
-// The first product of the table whose program runs; "" when none.
-QString ProduitClientActif();
+// The table of the products lives with the session, where the automation server reads it too.
+using session::ColonneProduit;
+using session::DefinitProduits;
+using session::FamilleProduit;
+using session::FichierProduits;
+using session::GammeProduit;
+using session::LitProduits;
+using session::MarqueProduit;
+using session::Produit;
+using session::ProduitClientActif;
+using session::ProgrammeEnCours;
+using session::RemplitTableProduits;
+using session::TableProduits;
 
 // The aliases of the accounting product of each brand and range, as delivered; an alias is only
 // ever pointed at the server when this table names it.

@@ -59,7 +59,9 @@
 #include "vat/fenetres/frmedittva.h"
 #include "vat/entretien.h"
 #include "vat/registre.h"
+#include "company/editeurpreferences.h"
 #include "session/calendrier.h"
+#include "session/listes.h"
 #include "session/miseajour.h"
 #include "session/changementpreferences.h"
 #include "session/commandes.h"
@@ -181,8 +183,9 @@ int main(int argc, char** argv)
     fax::installeFax();
     // The triggers of the resource package, evaluated once the company is open, and their console.
     declencheurs::installe();
-    // Every list code opens the list window.
+    // Every list code opens the list window; the preference editor offers a line's values in it.
     lists::installeListes();
+    company::installeOuvreurListePreference(session::OuvreListeParam);
     // The record classes and display controllers own their management lists.
     accounts::enregistreProprietairesFiches();
     // The declared structure of every database, for the company creation, upgrade and check.

@@ -28,7 +28,6 @@ namespace {
     constexpr int LignesMax = 100;
     constexpr long StyleGrille = 12606;
     constexpr long CouleurCurseur = 0xFFFF;
-    constexpr long CouleurParPoste = 0x800000;
     constexpr int LargeurMini = 9540;
     constexpr int HauteurMini = 5580;
 
@@ -59,7 +58,12 @@ FrmPreference::FrmPreference()
     : Form(QStringLiteral("FrmPreference"))
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
-    Outline.NodeClick = [this](const forms::Node& n) { noeudChoisi(n); };
+    // Moving through the tree only selects: Enter or a double click chooses the item.
+    Outline.DblClick = [this] {
+        const forms::Node n = Outline.SelectedItem();
+        if (n.existe()) noeudChoisi(n);
+    };
+    Saisie1.Recherche = [this](int) { OuvreListeValeurs(); };
 }
 
 FrmPreference::~FrmPreference()
@@ -251,6 +255,34 @@ void FrmPreference::PrepareGrille()
     grid::relieControles(*m_grille, *m_ecran);
 }
 
+bool FrmPreference::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
+{
+    // A stored layout names its columns by identifier: each is described again as the window
+    // builds it.
+    const int largeur = static_cast<int>(Picture1.ScaleWidth()) / forms::Screen::TwipsPerPixelX;
+    const int a = static_cast<int>(largeur * 2.0 / 3.0 + 0.5);
+    grid::ColonnePtr d;
+    if (identifiant == kLibelle) {
+        d = colonne(kLibelle, 1, QStringLiteral("Libellé"), QStringLiteral("L."), a, 0, QStringLiteral("70"), 4);
+        d->CouleurInv = 0xC0FFFF;
+    } else if (identifiant == kValeur) {
+        d = colonne(kValeur, 5, QStringLiteral("Valeur"), QStringLiteral("V."), largeur - a, 0, QStringLiteral("50;R"),
+            grid::stylecol::Saisissable);
+    } else if (identifiant == kNote) {
+        d = colonne(kNote, 2, QStringLiteral("Note"), QStringLiteral("Note"), 0, 0, QStringLiteral("500"), 132);
+    } else if (identifiant == kId) {
+        d = colonne(kId, 3, QStringLiteral("Id"), QStringLiteral("Id"), 0, 0, QStringLiteral("1"), 132);
+    } else if (identifiant == kCondition) {
+        d = colonne(kCondition, 4, QStringLiteral("Condition"), QStringLiteral("C."), 0, 0, QStringLiteral("50"), 132);
+    } else if (identifiant == kTester) {
+        d = colonne(kTester, 6, QStringLiteral("Tester"), QStringLiteral("T."), 0, 1, QStringLiteral("2"), 132);
+    } else {
+        return false;
+    }
+    c = *d;
+    return true;
+}
+
 void FrmPreference::AfficheSection()
 {
     RemplitGrille();
@@ -276,7 +308,8 @@ void FrmPreference::RafraichitGrille()
 {
     m_grille->MajEcran(-1);
     m_grille->Refresh();
-    if (!m_lignes.isEmpty() && Visible()) m_grille->GotFocus();
+    // The grid takes the focus when it has lines, its entry field with it.
+    if (!m_lignes.isEmpty() && Visible()) m_grille->SetFocus();
 }
 
 int FrmPreference::ligneCourante() const
@@ -300,9 +333,35 @@ void FrmPreference::SetFormatCol(const QString&, int& ligne, grid::Colonne& c)
         if (c.Format != l.Format) c.Format = l.Format;
         return;
     }
-    c.ForeColor = l.saisissable() && l.ParPoste ? CouleurParPoste : 0;
-    // Title lines stand out.
-    c.FontBold = !l.Modifiable && l.titre();
+    c.ForeColor = l.style().couleur;
+    // The label is drawn with its line's own style (GetStyles).
+    c.MultiColor = true;
+}
+
+void FrmPreference::GetStyles(int& ligne, const QString& identifiant, QString&, long& couleur, grid::Police& police)
+{
+    const int i = ligne - 1;
+    if (identifiant == kValeur || i < 0 || i >= m_lignes.size()) return;
+    const StyleLignePreference style = m_lignes.at(i).style();
+    couleur = style.couleur;
+    police.souligne = style.souligne;
+}
+
+bool FrmPreference::OuvreListeValeurs()
+{
+    const int i = ligneCourante();
+    if (i < 0 || i >= m_lignes.size() || !m_lignes.at(i).saisissable()) return false;
+    return OuvreListePreference(m_lignes.at(i).Vue, Name());
+}
+
+void FrmPreference::ActionListe(core::ListeRendue& liste, const QString&, int& indexBouton)
+{
+    // The list's choice (action 0) of a row; an empty row leaves the value typed.
+    constexpr int kChoixListe = 0;
+    if (indexBouton != kChoixListe) return;
+    const vb::Variant id = liste.GetID();
+    if (id.isNull()) return;
+    Saisie1.Text(vb::CStr(id));
 }
 
 void FrmPreference::CelluleGotFocus(const QString&)
@@ -339,10 +398,15 @@ int FrmPreference::CelluleLostFocus(const QString&)
 
 void FrmPreference::LigneGotFocus(const QString&)
 {
-    const int i = ligneCourante();
-    if (i < 0 || i >= m_lignes.size()) return;
-    m_grille->SaisieSansTraite(m_lignes.at(i).saisissable() ? -1 : 0);
-    information.Text(EditeurPreferences::TexteNote(m_lignes.at(i).note));
+    try {
+        const int i = ligneCourante();
+        if (i < 0 || i >= m_lignes.size()) return;
+        m_grille->SaisieSansTraite(m_lignes.at(i).saisissable() ? -1 : 0);
+        information.Text(EditeurPreferences::TexteNote(m_lignes.at(i).note));
+    } catch (const vb::Erreur&) {
+        m_grille->ErrScroll(-1);
+        if (core::GereErreur(Caption() + QStringLiteral(" (LigneGf)"))) forms::Unload(*this);
+    }
 }
 
 bool FrmPreference::LigneLostFocus(const QString&)
@@ -442,6 +506,10 @@ void FrmPreference::ImprimePreferences()
 void FrmPreference::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
+        if (KeyCode == forms::vbKeyF4 && Shift == 0 && ActiveControl() == &Saisie1 && OuvreListeValeurs()) {
+            KeyCode = 0;
+            return;
+        }
         if (KeyCode == forms::vbKeyReturn && ActiveControl() == &Outline) {
             const forms::Node n = Outline.SelectedItem();
             if (n.existe()) noeudChoisi(n);

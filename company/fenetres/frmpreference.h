@@ -8,6 +8,7 @@
 // company::EditeurPreferences.
 
 #include "company/editeurpreferences.h"
+#include "core/fenetres/destinatairelistes.h"
 #include "grid/evenements.h"
 #include "grid/scroll.h"
 #include "platform/forms/communs.h"
@@ -26,7 +27,7 @@ class EcranForms;
 
 namespace company {
 
-class FrmPreference : public forms::Form, public grid::EvenementsScroll
+class FrmPreference : public forms::Form, public grid::EvenementsScroll, public core::DestinataireListes
 {
 public:
     FrmPreference();
@@ -60,11 +61,19 @@ public:
     void ChoisitElement(int position);
 
     // The grid's call-backs.
+    bool DescriptionColonne(const QString& nomScroll, grid::Colonne& colonne, const QString& identifiant) override;
     void SetFormatCol(const QString& nomScroll, int& ligne, grid::Colonne& colonne) override;
     void CelluleGotFocus(const QString& nomScroll) override;
     int CelluleLostFocus(const QString& nomScroll) override;
     void LigneGotFocus(const QString& nomScroll) override;
     bool LigneLostFocus(const QString& nomScroll) override;
+    void GetStyles(int& ligne, const QString& identifiant, QString& texte, long& couleur, grid::Police& police) override;
+
+    // F4 (or the field's search) on a value whose line names a view: its list of values; false
+    // when the line names none or no list opened.
+    bool OuvreListeValeurs();
+    // The row chosen in that list becomes the value typed.
+    void ActionListe(core::ListeRendue& liste, const QString& typeListe, int& indexBouton) override;
 
 protected:
     void Construit() override;

@@ -1,4 +1,6 @@
 #include "core/fenetres/ecranfenetres.h"
+#include "core/fenetres/fichiers.h"
+#include "core/fichiers.h"
 #include "core/registrefenetres.h"
 
 #include "core/fenetres/chainefenetre.h"
@@ -92,10 +94,11 @@ void EcranFenetres::LegendePrincipale(const QString& legende)
     if (forms::Form* principale = FenetrePrincipale()) principale->Caption(legende);
 }
 
-void EcranFenetres::IconeProgramme(const QString& dossierProgramme)
+void EcranFenetres::IconeProgramme(const QString& dossierProgramme, const QString& nomProgramme)
 {
+    const QString programme = nomProgramme.isEmpty() ? forms::App::EXEName() : nomProgramme;
     if (forms::Form* principale = FenetrePrincipale())
-        IconeApplication(*principale, dossierProgramme + u'\\' + forms::App::EXEName() + QStringLiteral(".ico"));
+        IconeApplication(*principale, AvecAntislash(dossierProgramme) + programme + QStringLiteral(".ico"));
 }
 
 void EcranFenetres::FichierAide(const QString& fichier)
@@ -111,6 +114,11 @@ bool EcranFenetres::OuvreFichierBureau(const QString& fichierLocal)
 bool EcranFenetres::OuvreAdresse(const QString& adresse)
 {
     return QDesktopServices::openUrl(QUrl(adresse));
+}
+
+QString EcranFenetres::ChoixDossier(const QString& titre)
+{
+    return ChoixDossierWindows(forms::Screen::ActiveForm(), titre);
 }
 
 void installeEcranFenetres()

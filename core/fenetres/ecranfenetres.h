@@ -27,10 +27,11 @@ public:
     QStringList LegendesFenetres() override;
     QString LegendePrincipale() override;
     void LegendePrincipale(const QString& legende) override;
-    void IconeProgramme(const QString& dossierProgramme) override;
+    void IconeProgramme(const QString& dossierProgramme, const QString& nomProgramme) override;
     void FichierAide(const QString& fichier) override;
     bool OuvreFichierBureau(const QString& fichierLocal) override;
     bool OuvreAdresse(const QString& adresse) override;
+    QString ChoixDossier(const QString& titre) override;
 };
 
 // Installs the windows' screen for the whole process (and points the control library's drive

@@ -501,13 +501,32 @@ int frmLettrageAuto::Lance()
 {
     session::JournalUtilisateur(QStringLiteral("Quotidien"), kTitre);
     const QStringList comptes = m_provenance == 1 ? m_comptes : ComptesDuType(vb::CStr(Saisie(ChampType).Valeur()));
-    dialogs::frmProgression& p = dialogs::Progression();
-    p.SetProgress(kTitre, comptes.size(), 0, QStringLiteral("Compte en Cours : "), QStringLiteral("Ref en cours :"));
+    // The status window: the account, its reference, the letterings made; "Annuler" stops the
+    // run before the next account.
+    dialogs::frmTraitement& t = forms::Instance<dialogs::frmTraitement>();
+    if (!t.Loaded()) forms::Load(t);
+    t.Caption(kTitre);
+    const auto ligne = [&t](int indice, const QString& texte, const QString& valeur) {
+        t.indice(indice);
+        t.ZoneTexte(texte);
+        t.ZoneAffiche(valeur);
+    };
+    ligne(0, QStringLiteral("Compte en Cours :"), QString());
+    ligne(1, QStringLiteral("Ref en cours :"), QString());
+    ligne(2, QStringLiteral("Lettrage :"), QStringLiteral("0"));
+    core::OuvreFenetre(this, t);
     forms::Screen::MousePointer(forms::vbHourglass);
-    const int n = LanceLettrage(comptes, m_methode, sequence(), Criteres(), [&p](int rang, const QString& compte) {
-        return p.DoProgress(rang, QStringLiteral("Ref en cours :"), QStringLiteral("Compte en Cours : ") + compte);
+    const int n = LanceLettrage(comptes, m_methode, sequence(), Criteres(), [&](int, const QString& compte, int faits) {
+        ligne(0, QStringLiteral("Compte en Cours :"), compte);
+        ligne(1, QStringLiteral("Ref en cours :"), QString());
+        ligne(2, QStringLiteral("Lettrage :"), QString::number(faits));
+        forms::DoEvents();
+        return t.Loaded() && !t.Quitter();
     });
-    p.FinProgress();
+    if (t.Loaded()) {
+        t.Deload();
+        forms::Unload(t);
+    }
     forms::Screen::MousePointer(forms::vbDefault);
     return n;
 }

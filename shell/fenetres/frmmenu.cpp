@@ -16,6 +16,7 @@
 #include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecran.h"
 #include "core/fenetres/fenetreliste.h"
+#include "core/fenetres/periodes.h"
 #include "core/ecran.h"
 #include "core/modbase.h"
 #include "core/environnement.h"
@@ -507,6 +508,10 @@ void frmMenu::chargement()
             if (!SortieEnCours) AuPremierPlan();
         });
     enregistreOuvreurs();
+    // The program losing the focus to another program tidies its floating pop-ups.
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, widget(), [this](Qt::ApplicationState etat) {
+        if (etat == Qt::ApplicationInactive) ApplicationDesactivee();
+    });
     PremiereActivation = true;
     InitMenusDessines();
     // Hidden until the start: the advanced configuration, whose search optimisation users reach.
@@ -515,6 +520,12 @@ void frmMenu::chargement()
     if (!core::programme().ModeDebug) {
         m_modele.visible(m_modele.position(QStringLiteral("Util"), 22), false);
         m_modele.visible(m_modele.position(QStringLiteral("Util"), 23), false);
+    }
+    // The environment once more, with the menus in place: a data folder or package that went
+    // away meanwhile ends the program here rather than under the first company.
+    if (!core::InitEnvironnement()) {
+        forms::Unload(*this);
+        return;
     }
     session::ChargeCatalogueDroits();
     // The letter in the task registry first: the login records the identifier under it, so that
@@ -526,7 +537,6 @@ void frmMenu::chargement()
     company::ConnectePoste(false);
     session::AspectImageDefaut();
     ImageFond();
-    AfficheAstuce(true);
     IconeArmee = false;
     m_etat.DesactiveMenus(QString(QChar(kIconeAide)));
 }
@@ -592,7 +602,10 @@ void frmMenu::montreIcone(int i)
 void frmMenu::Form_Activate()
 {
     placeBoutonWeb();
-    if (!PremiereActivation) return;
+    if (!PremiereActivation) {
+        CadreActive();
+        return;
+    }
     PremiereActivation = false;
     try {
         premiereActivation();
@@ -619,6 +632,9 @@ void frmMenu::premiereActivation()
     }
     if (core::LitIni(core::SectionPoste(), QStringLiteral("Financier")) == QLatin1String("Oui"))
         m_modele.coche(m_modele.position(QStringLiteral("ExtraE"), 1), true);
+    // The tip of the day once the workstation is logged in, before the company reopens.
+    AfficheAstuce(true);
+    if (!Loaded()) return;
     forms::Screen::MousePointer(forms::vbHourglass);
     RepriseTravauxInterrompus();
     const session::ReouvertureSociete r = session::OuvreDerniereSociete();
@@ -652,6 +668,9 @@ void frmMenu::premiereActivation()
     OuvreMenu(QString());
     if (d.EtatDossier == 0) m_etat.MajBarreIcones();
     core::ChargeDeclencheursSiOuvert();
+    // The financial module started hidden when the company asks it; without a linked module
+    // nothing starts and nothing is said.
+    if (session::servicesOuverture().Preference(QStringLiteral("FINANCE")) == QLatin1String("O")) company::LanceFinancier(0);
 }
 
 // The backup ("1") or restore ("2") window; `LanceOption` checks the option on the workstations
@@ -756,7 +775,16 @@ void frmMenu::placeBoutonWeb()
 
 void frmMenu::Form_Resize()
 {
+    // Minimised, the period pop-ups would float alone over the desktop.
+    core::MasquePeriodes();
     if (WindowState() == forms::vbMinimized) return;
+    // A stretched picture is made again at the frame's new size.
+    if (Loaded() && ImageFondEtiree()) {
+        try {
+            appliqueFond(FichierImageFond(), false);
+        } catch (const vb::Erreur&) {
+        }
+    }
     IconePanel.Width(std::max(0.0, ScaleWidth() + 8 * 15 - 60));
     placeBoutonWeb();
     if (Loaded()) SetPanelMenu(AfficheHeure);
@@ -764,8 +792,77 @@ void frmMenu::Form_Resize()
 
 void frmMenu::Form_Deactivate()
 {
-    forms::Screen::MousePointer(forms::vbDefault);
-    core::AfficheStatut(QString());
+    try {
+        forms::Screen::MousePointer(forms::vbDefault);
+        core::AfficheStatut(QString());
+    } catch (const vb::Erreur&) {
+        core::GereErreur(Caption() + QStringLiteral(" (FDA)"));
+        forms::Unload(*this);
+    }
+}
+
+namespace {
+    // The loaded windows of that name.
+    QList<forms::Form*> fenetresChargees(const QString& nom)
+    {
+        QList<forms::Form*> fenetres;
+        for (forms::Form* f : forms::Forms())
+            if (f->Loaded() && f->Name().compare(nom, Qt::CaseInsensitive) == 0) fenetres << f;
+        return fenetres;
+    }
+    forms::Form* fenetreVisible(const QString& nom)
+    {
+        for (forms::Form* f : fenetresChargees(nom))
+            if (f->Visible()) return f;
+        return nullptr;
+    }
+} // namespace
+
+void frmMenu::ApplicationDesactivee()
+{
+    if (SortieEnCours) return;
+    try {
+        // The period definition closes without a result; the floating pop-ups hide, unless a
+        // message or the screen edition stands over them (they come back with it).
+        for (forms::Form* definition : fenetresChargees(QStringLiteral("FrmPeriodeParam")))
+            forms::Unload(*definition);
+        if (fenetreVisible(QStringLiteral("frmMessage")) || fenetreVisible(QStringLiteral("FrmEdEcran"))) return;
+        for (const QString& nom : { QStringLiteral("FrmPeriode"), QStringLiteral("FrmEcriGrille") })
+            for (forms::Form* f : fenetresChargees(nom))
+                f->Visible(false);
+    } catch (const vb::Erreur&) {
+    }
+}
+
+void frmMenu::CadreActive()
+{
+    if (SortieEnCours) return;
+    try {
+        for (const QString& nom : { QStringLiteral("frmVisu"), QStringLiteral("FrmEdEcran") }) {
+            if (forms::Form* f = fenetreVisible(nom)) {
+                f->SetFocus();
+                return;
+            }
+        }
+        if (forms::Form* enfant = ActiveForm()) {
+            if (forms::Control* c = enfant->ActiveControl()) c->SetFocus();
+        }
+    } catch (const vb::Erreur&) {
+    }
+}
+
+void frmMenu::AideDemandee()
+{
+    if (SortieEnCours || forms::Screen::ActiveForm() != this) return;
+    core::AideContexte(this);
+}
+
+void frmMenu::Form_KeyDown(int& KeyCode, int Shift)
+{
+    if (KeyCode != forms::vbKeyF1 || Shift != 0) return;
+    if (forms::Screen::ActiveForm() != this) return;
+    KeyCode = 0;
+    AideDemandee();
 }
 
 void frmMenu::AuPremierPlan()
@@ -1073,6 +1170,13 @@ void frmMenu::quitte()
     if (!forms::Unload(*this, forms::vbFormCode) && core::AucuneFenetreOuverte()) chaineArret();
 }
 
+bool frmMenu::MailingInterrompu()
+{
+    if (session::servicesCommandes().ConfirmeArretMailing()) return true;
+    SortieEnCours = false;
+    return false;
+}
+
 bool frmMenu::ConfirmeSortie()
 {
     SortieEnCours = true;
@@ -1092,12 +1196,15 @@ bool frmMenu::ConfirmeSortie()
 void frmMenu::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     CheminMenu.clear();
+    // A mailing being sent is interrupted only when the user confirms it.
     if (UnloadMode == forms::vbFormControlMenu) {
         if (WindowState() == forms::vbMinimized) WindowState(forms::vbMaximized);
-        if (!ConfirmeSortie()) Cancel = 1;
+        if (!ConfirmeSortie() || !MailingInterrompu()) Cancel = 1;
     } else if (UnloadMode == forms::vbAppWindows || UnloadMode == forms::vbAppTaskManager) {
         if (!core::AucuneFenetreOuverte()) {
             core::MsgBoite(QStringLiteral("!#Application encore active..."), core::programme().TitreApplication);
+            Cancel = 1;
+        } else if (!MailingInterrompu()) {
             Cancel = 1;
         }
     }
@@ -1127,6 +1234,7 @@ void frmMenu::chaineArret()
         core::AfficheStatut(QStringLiteral("Quitter ") + core::programme().TitreApplication + QStringLiteral(" ..."));
     });
     etape([] { session::FermeDossier(); });
+    etape([] { company::LibereFinancier(); });
     etape([] { session::VideDroits(); });
     etape([] { company::EffaceLogUtil(); });
     etape([] { company::LiberePoste(); });

@@ -102,6 +102,13 @@ public:
     static constexpr int ModeFondMenu = 4;
     // Shows the window in front, maximised when it was minimised (a second start asks it).
     void AuPremierPlan();
+    // The program lost the focus: the period definition closes, the floating pop-ups hide.
+    void ApplicationDesactivee();
+    // The frame came forward: the focus goes to the preview, the screen edition or the active
+    // child's control.
+    void CadreActive();
+    // Help asked on the main window itself.
+    void AideDemandee();
 
     bool PremiereActivation = false;
     QString CheminMenu;
@@ -132,6 +139,7 @@ protected:
     void Form_Activate() override;
     void Form_Deactivate() override;
     void Form_Resize() override;
+    void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
@@ -151,6 +159,8 @@ private:
     void montreElement(int position);
     void montreIcone(int icone);
     void chaineArret();
+    // Asks to interrupt a mailing being sent; false (the exit given up) when the user keeps it.
+    bool MailingInterrompu();
 
     std::map<QString, std::unique_ptr<forms::ControlArray<forms::Menu>>> m_menus;
     session::ModeleMenus m_modele;

@@ -130,6 +130,8 @@ protected:
         company::registre().CleSociete(code);
     }
     QString bibliotheque() const { return tmp.path() + QStringLiteral("/programme/libVelnor.so"); }
+    // The product table beside the library, as its installation leaves it.
+    void produits(const QByteArray& lignes) const { vztest::ecrit(tmp.path() + QStringLiteral("/programme/PRODUITS.TXT"), lignes); }
     QString fichierTrace() const { return tmp.path() + QStringLiteral("/programme/OLEERR.INI.TXT"); }
     QString trace() const { return QString::fromLatin1(vztest::contenu(fichierTrace())); }
 
@@ -164,6 +166,41 @@ protected:
     std::unique_ptr<forms::Pilote> pilote;
     core::EcranScript ecranProgramme;
 };
+
+// The fixed-assets program names itself only: the accounting program installed on the computer
+// tells its publisher and range, and so the program folder of the link.
+TEST_F(Velnor, LesImmobilisationsSeLientALaComptabiliteInstallee)
+{
+    produits("IMMO;I;BRENNAC;\nVANTCOMPTA;C;VANTELIS;HAUTE\nVANTCOMPTE;C;VANTELIS;BASSE\n"
+             "CORDCOMPTA;C;CORDALIS;HAUTE\nCORDCOMPTE;C;CORDALIS;BASSE\n");
+    const QString vantelis = tmp.path() + QStringLiteral("/vantelis");
+    QDir().mkpath(vantelis);
+    vztest::ecrit(vantelis + QStringLiteral("/VANTCOMPTA.EXE"), "programme");
+    shell::EnregistreCheminProduit(QStringLiteral("VANTELIS"), QStringLiteral("HAUTE"), vztest::dossierWindows(vantelis));
+    Objet o = automation::CreateObject(QStringLiteral("VELNOR.ClsProjet"));
+    o.ecrit(QStringLiteral("AppClient"), Variant("IMMO"));
+    EXPECT_EQ(vb::CStr(o.appelle(QStringLiteral("RepertEXE"))), vztest::dossierWindows(vantelis));
+    EXPECT_TRUE(pilote->messages().boites().isEmpty()) << "nothing asked";
+}
+
+// With no accounting program installed, the tax-forms program's company list asks which edition
+// it links to; the answer gives the range and the link's folders.
+TEST_F(Velnor, SansComptabiliteInstalleeLaListeDesDossiersDemandeLaGamme)
+{
+    produits("LIASSE;L;VANTELIS;\nVANTCOMPTA;C;VANTELIS;HAUTE\nVANTCOMPTE;C;VANTELIS;BASSE\n");
+    shell::EnregistreCheminProduit(QStringLiteral("VANTELIS"), QStringLiteral("BASSE"),
+        vztest::dossierWindows(tmp.path() + QStringLiteral("/programme")));
+    pilote->messages().reponds(2);
+    Objet o = automation::CreateObject(QStringLiteral("VELNOR.ClsProjet"));
+    o.ecrit(QStringLiteral("AppClient"), Variant("LIASSE"));
+    const QString liste = vb::CStr(o.appelle(QStringLiteral("DossierListe")));
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().first().texte,
+        QStringLiteral("Veuillez indiquer à quel logiciel de comptabilité vous essayez de vous lier ?"));
+    EXPECT_EQ(pilote->messages().boites().first().titre, QStringLiteral("Liaison Comptable"));
+    EXPECT_EQ(vb::CStr(o.appelle(QStringLiteral("RepertEXE"))), vztest::dossierWindows(tmp.path() + QStringLiteral("/programme")));
+    EXPECT_TRUE(liste.contains(QStringLiteral("SOC1 Société SOC1") + QChar(255))) << qPrintable(liste);
+}
 
 TEST_F(Velnor, LeServeurEstTrouveParSonProgIdDansLeRegistre)
 {

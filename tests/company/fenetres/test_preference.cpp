@@ -6,6 +6,9 @@
 
 #include "company/fenetres/frmpreference.h"
 #include "core/environnement.h"
+#include "core/sysscroll.h"
+#include "platform/dao/dao.h"
+#include "core/fenetres/destinatairelistes.h"
 #include "core/fenetres/html.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -154,4 +157,102 @@ TEST_F(PreferenceFenetre, ImageDeLaFenetre)
             f, QDir(QString::fromLocal8Bit(dossier)).filePath(QStringLiteral("preferences.png"))));
     }
     EXPECT_EQ(f.Caption(), QStringLiteral("Préférences"));
+}
+
+namespace {
+
+// A section with a title line and a value offered from a list.
+const QByteArray kDefinitionsVue = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><prefs>"
+                                   "<pref><id></id><section>ESSAI</section><niv>0</niv><nom>Essai</nom><modifs>0</modifs>"
+                                   "<perso>0</perso><testervaleur>0</testervaleur>"
+                                   "<pref><id>JOUDEF</id><section>ESSAI</section><niv>1</niv><nom>Journal par défaut</nom>"
+                                   "<vdf></vdf><fmts></fmts><types>T</types><modifs>1</modifs><note></note><perso>0</perso>"
+                                   "<testervaleur>0</testervaleur><vue>LJOURN;Journaux.Type = 'D'</vue></pref>"
+                                   "</pref></prefs>";
+
+class ListeChoisie : public core::ListeRendue
+{
+public:
+    vb::Variant GetID() override { return vb::Variant(QStringLiteral("BQ")); }
+    void Ferme() override { }
+};
+
+} // namespace
+
+// F4 on a value whose line names a view opens that list for the window; the row chosen becomes the
+// value, written by "&Valider;F2". The title line is underlined, the value line is not.
+TEST_F(PreferenceFenetre, LaVueDeLaLigneOffreSesValeursEtLesTitresSontSoulignes)
+{
+    vztest::ecrit(donnees() + QStringLiteral("/vues.xml"), kDefinitionsVue);
+    ressources.fichier = donnees() + QStringLiteral("/vues.xml");
+    preferences().reinitialise();
+    QStringList demandes;
+    installeOuvreurListePreference([&](const QString& vue, const QString& proprietaire) {
+        demandes << vue + QLatin1Char('|') + proprietaire;
+        return true;
+    });
+    auto& f = ouvre(QStringLiteral("ESSAI"));
+    ASSERT_EQ(f.lignes().size(), 2);
+    int ligne = 1;
+    QString texte;
+    long couleur = 0;
+    grid::Police titre;
+    f.GetStyles(ligne, QStringLiteral("0"), texte, couleur, titre);
+    EXPECT_TRUE(titre.souligne);
+    ligne = 2;
+    grid::Police valeur;
+    f.GetStyles(ligne, QStringLiteral("0"), texte, couleur, valeur);
+    EXPECT_FALSE(valeur.souligne);
+
+    f.Grille()->MoveCellule(2, QStringLiteral("4"));
+    forms::DoEvents();
+    f.Saisie1.SetFocus();
+    pilote->touche(forms::vbKeyF4);
+    EXPECT_EQ(demandes, QStringList({ QStringLiteral("LJOURN;Journaux.Type = 'D'|FrmPreference") }));
+    ListeChoisie liste;
+    int action = 0;
+    f.ActionListe(liste, QStringLiteral("LJOURN"), action);
+    EXPECT_EQ(f.Saisie1.Text(), QStringLiteral("BQ"));
+    pilote->touche(forms::vbKeyF2);
+    EXPECT_TRUE(pilote->attendFermeture(QStringLiteral("FrmPreference")));
+    EXPECT_TRUE(fichier().contains("[JOUDEF]BQ")) << fichier().constData();
+    installeOuvreurListePreference({});
+}
+
+// Moving through the tree with the arrows only selects; Enter chooses the entry and fills the grid.
+TEST_F(PreferenceFenetre, LesFlechesDeLArbreSelectionnentEtEntreeChoisit)
+{
+    auto& f = forms::Instance<FrmPreference>();
+    f.Show();
+    forms::DoEvents();
+    ASSERT_TRUE(f.lignes().isEmpty());
+    pilote->focus(f.Outline);
+    pilote->touche(forms::vbKeyRight);
+    pilote->touche(forms::vbKeyDown);
+    forms::DoEvents();
+    EXPECT_TRUE(f.lignes().isEmpty()) << "an arrow chooses nothing";
+    pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_FALSE(f.lignes().isEmpty());
+}
+
+// A workstation's stored layout of the grid names its columns: the window describes them again
+// and opens (it failed at its first activation, error 438 of its missing column description).
+TEST_F(PreferenceFenetre, UneDispositionEnregistreeDeLaGrilleRouvreLaFenetre)
+{
+    core::base().DbDossier = dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/SOC1/VUREZO.mdb"));
+    core::CreeSysScroll();
+    auto& f = ouvre(QStringLiteral("AFFICHAGE"));
+    ASSERT_FALSE(f.lignes().isEmpty());
+    pilote->touche(forms::vbKeyEscape);
+    ASSERT_TRUE(pilote->attendFermeture(QStringLiteral("FrmPreference")));
+    ASSERT_GT(vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM SysScroll"))), 0)
+        << "the layout is stored";
+    auto& g = ouvre(QStringLiteral("AFFICHAGE"));
+    EXPECT_TRUE(g.Loaded());
+    EXPECT_FALSE(g.lignes().isEmpty());
+    EXPECT_TRUE(pilote->messages().boites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    forms::Unload(g);
+    core::base().DbDossier.Close();
+    core::base().DbDossier = dao::Database();
 }

@@ -3,6 +3,7 @@
 
 #include "company/fenetres/frmpreference.h"
 #include "core/fenetres/chainefenetre.h"
+#include "dialogs/fenetres/frmprogression.h"
 #include "lettering/fenetres/frmlettrageauto.h"
 #include "tests/lettering/fenetres/societe_lettrage_fenetres.h"
 
@@ -182,6 +183,34 @@ TEST_F(FenetreLettrageAuto, MontantIdentiqueSurLesClientsLettreEtDitCombien)
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT TypeLett FROM Ecritures WHERE Numero = ") + QString::number(d))), QStringLiteral("V"));
     EXPECT_EQ(code(f1), QString()) << "suppliers are not customers";
     EXPECT_EQ(dao::DBEngine().Workspaces(0).transactionDepth(), 0) << "the run is committed";
+}
+
+// The run reports in the status window of three lines; "Annuler" stops it before the next account.
+TEST_F(FenetreLettrageAuto, LaFenetreDeTraitementSuitLeLettrageEtLAnnulerLArrete)
+{
+    const long d = ligne(QStringLiteral("411000001"), 100);
+    ligne(QStringLiteral("411000001"), -100);
+    QString titre;
+    QStringList textes;
+    pilote->quandAffichee(QStringLiteral("frmTraitement"), [&](forms::Form& f) {
+        auto& t = dynamic_cast<dialogs::frmTraitement&>(f);
+        titre = t.Caption();
+        for (int i = 0; i < 3; ++i)
+            textes << t.Texte(i).Caption();
+        pilote->clique(t.Bouton(0));
+    });
+    ouvre(QStringLiteral("V"), [&](frmLettrageAuto& f) {
+        f.Saisie(frmLettrageAuto::ChampExercice).Valeur(vb::Variant(QStringLiteral("3")));
+        f.Saisie(frmLettrageAuto::ChampDerniereEcriture).Text(QStringLiteral("31/12/08"));
+        pilote->clique(f.Bouton(1));
+    });
+    EXPECT_EQ(titre, QStringLiteral("Lettrage"));
+    EXPECT_EQ(textes, QStringList({ QStringLiteral("Compte en Cours :"), QStringLiteral("Ref en cours :"), QStringLiteral("Lettrage :") }));
+    EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("frmTraitement")));
+    ASSERT_EQ(pilote->messages().boites().size(), 1);
+    EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Lettrage terminé.\n0 lettrage réalisé"));
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT CarLett FROM Ecritures WHERE Numero = ") + QString::number(d))), QString())
+        << "cancelled before the first account";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window through the forms test driver: the paths of its first activation, rights
 // and blocking on its menus, the menu replay, the unplugged options and the stop chain.
 
+#include "shell/fenetres/astuces.h"
 #include "shell/fenetres/frmmenu.h"
 #include "shell/fenetres/icoparam.h"
 #include "shell/fenetres/modulesysteme.h"
@@ -59,7 +60,28 @@ class DemarrageTest : public session::ServicesDemarrageProgramme
 {
 public:
     void FinProcessus() override { ++fins; }
+    // Each preparation of the environment opens the package.
+    bool InitRessource() override
+    {
+        ++environnements;
+        return session::ServicesDemarrageProgramme::InitRessource();
+    }
     int fins = 0;
+    int environnements = 0;
+};
+
+// A mailing being sent, whose interruption the user refuses.
+class MailingEnCours : public session::ServicesCommandes
+{
+public:
+    MailingEnCours() { session::installeServicesCommandes(this); }
+    ~MailingEnCours() override { session::installeServicesCommandes(nullptr); }
+    bool ConfirmeArretMailing() override
+    {
+        ++questions;
+        return false;
+    }
+    int questions = 0;
 };
 
 // The program's default icon-bar layout, as the tests start from it.
@@ -739,6 +761,105 @@ TEST_F(FenetrePrincipale, LaSauvegardeProgrammeeDuJourSeFaitEnQuittantEtUneSeule
     pilote->fermeParCaseSysteme(*f);
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmMenu")), nullptr);
     EXPECT_EQ(textesBoites().mid(ensuite), QStringList());
+}
+
+// The environment is prepared twice while the main window loads, and the tip of the day waits for
+// the first activation: the workstation logged in, the company not yet reopened.
+TEST_F(FenetrePrincipale, LAstuceDuJourVientApresLaConnexionEtAvantLaSociete)
+{
+    shell::enregistreFenetres();
+    ecrit(donnees() + QStringLiteral("/Astuces.dat"), "Une astuce\r\n");
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+    int astuces = 0;
+    bool pendantActivation = false;
+    QString societeAlors = QStringLiteral("?");
+    pilote->quandAffichee(QStringLiteral("Astuces"), [&](forms::Form& f) {
+        ++astuces;
+        auto* menu = dynamic_cast<frmMenu*>(pilote->fenetre(QStringLiteral("frmMenu")));
+        pendantActivation = menu && !menu->PremiereActivation;
+        societeAlors = core::dossier().CodeDossier;
+        pilote->fermeParCaseSysteme(f);
+    });
+    frmMenu& menu = forms::Instance<frmMenu>();
+    forms::Load(menu);
+    ASSERT_TRUE(menu.Loaded());
+    EXPECT_EQ(demarrage.environnements, 2);
+    EXPECT_EQ(astuces, 0) << "nothing shows while the window loads";
+    ASSERT_NE(demarre(), nullptr);
+    EXPECT_EQ(astuces, 1);
+    EXPECT_TRUE(pendantActivation);
+    EXPECT_EQ(societeAlors, QString()) << "the company reopens after the tip";
+    EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("ABC"));
+}
+
+// Closed from its close box while a mailing is sent, the program asks and stays when the user
+// keeps the mailing; from the task list the same.
+TEST_F(FenetrePrincipale, UnMailingEnCoursRetientLaFermeture)
+{
+    MailingEnCours mailing;
+    frmMenu* f = demarreAvecABC();
+    ASSERT_NE(f, nullptr);
+    pilote->fermeParCaseSysteme(*f);
+    EXPECT_EQ(mailing.questions, 1);
+    ASSERT_NE(pilote->fenetre(QStringLiteral("frmMenu")), nullptr);
+    EXPECT_FALSE(f->SortieEnCours) << "activations are handled again";
+    EXPECT_FALSE(forms::Unload(*f, forms::vbAppTaskManager));
+    EXPECT_EQ(mailing.questions, 2);
+    EXPECT_EQ(demarrage.fins, 0);
+}
+
+// A stretched background follows the frame's size.
+TEST_F(FenetrePrincipale, UnFondEtireSuitLaTailleDuCadre)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(donnees() + QStringLiteral("/ImgF010.DAT"), "PNG"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("AspectImage"), QStringLiteral("E"));
+    frmMenu* f = demarreAvecABC();
+    ASSERT_NE(f, nullptr);
+    const QSize avant = f->Picture().size();
+    ASSERT_FALSE(avant.isEmpty());
+    f->Move(0, 0, f->Width() + 3000, f->Height() + 1500);
+    pilote->attend([&] { return f->Picture().size() != avant; }, 2000);
+    EXPECT_GT(f->Picture().width(), avant.width());
+    EXPECT_GT(f->Picture().height(), avant.height());
+}
+
+namespace {
+
+class FenetreNommee : public forms::Form
+{
+public:
+    explicit FenetreNommee(const char* nom)
+        : Form(QString::fromLatin1(nom))
+    {
+    }
+};
+
+} // namespace
+
+// The program losing the focus closes the period definition and hides the floating pop-ups,
+// unless a message stands over them.
+TEST_F(FenetrePrincipale, PerdreLeFocusRangeLesFenetresFlottantes)
+{
+    frmMenu* f = demarreAvecABC();
+    ASSERT_NE(f, nullptr);
+    FenetreNommee periode("FrmPeriode"), grille("FrmEcriGrille"), definition("FrmPeriodeParam");
+    for (forms::Form* w : { &periode, &grille, &definition })
+        w->Show();
+    f->ApplicationDesactivee();
+    EXPECT_FALSE(definition.Loaded());
+    EXPECT_FALSE(periode.Visible());
+    EXPECT_FALSE(grille.Visible());
+
+    FenetreNommee message("frmMessage");
+    periode.Show();
+    message.Show();
+    f->ApplicationDesactivee();
+    EXPECT_TRUE(periode.Visible()) << "a message over the pop-up keeps it";
+    for (forms::Form* w : { &periode, &grille, &message })
+        forms::Unload(*w);
 }
 
 namespace {
