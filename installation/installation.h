@@ -44,7 +44,9 @@ QStringList InstalleFichiersProgramme(const QString& source, const QString& prog
 QStringList InstalleDonnees(const QString& donnees, const QString& programme);
 
 // The data folder's settings file "VUREZO.ini" of a new installation (none there yet): section
-// "DIVERS", "TVAV5" = "O" (the VAT menu) and "EDIFACT" = "V2" (the EDIFACT exports). A file
+// "DIVERS", "TVAV5" = "O" (the VAT menu) and "EDIFACT" = "V2" (the EDIFACT exports); section
+// "Méthode 0", the backup method "Dossier Sauvegardes Vurezo" (a zip archive into "Sauvegardes
+// Vurezo" of the user's documents), which companies take as their default. A file
 // already there, whatever it holds, is the user's and stays as it is.
 QStringList EcritReglagesNouvelleInstallation(const QString& donnees);
 
