@@ -166,7 +166,11 @@ QStringList InstalleFichiersProgramme(const QString& source, const QString& prog
     creeDossier(programme);
     const QDir s(source);
     const QDir p(programme);
-    for (const QString& nom : FichiersProgramme()) {
+    // The help book goes along: every page of "aide/" (F1 and Général > Aide open it there).
+    QStringList fichiers = FichiersProgramme();
+    for (const QString& page : QDir(s.filePath(DossierAide)).entryList({ QStringLiteral("*.html") }, QDir::Files, QDir::Name))
+        fichiers << DossierAide + u'/' + page;
+    for (const QString& nom : std::as_const(fichiers)) {
         const QFileInfo origine(s.filePath(nom));
         if (!origine.exists())
             echec(QStringLiteral("Le fichier %1 manque au programme.").arg(origine.filePath()));

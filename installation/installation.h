@@ -27,8 +27,10 @@ inline const QString NomSocieteDefaut = QStringLiteral("Votre raison sociale");
 // folder: the rubric definitions the master databases' rubric tables are filled from.
 inline const QString RubriquesTVA2008 = QStringLiteral("rubriques-2008.xml");
 
-// The files of the program folder, which an installation into another folder takes along.
+// The files of the program folder, which an installation into another folder takes along, with
+// every page of its help book (the folder "aide").
 QStringList FichiersProgramme();
+inline const QString DossierAide = QStringLiteral("aide");
 
 // Folders are Linux paths. Each function returns what it did, one line each, in French (for the
 // tool's output); nothing when all was in place. A failure throws vb::Erreur with its reason.

@@ -7,6 +7,7 @@
 #include "disquettes.h"
 #include "fermeture.h"
 
+#include "company/methodessauvegarde.h"
 #include "company/sauvegarde.h"
 #include "company/societes.h"
 #include "core/ini.h"
@@ -417,6 +418,10 @@ TEST_F(Sauvegarde, SansChoixDeLaSocieteLaMethodeDeLInstallationEstLaPositionParD
     const ReglageSauvegarde r = LitReglageSauvegarde();
     EXPECT_FALSE(r.existe);
     EXPECT_EQ(r.defaut, 2);
+    // The row the weekly plan makes keeps that default.
+    EcritPlanning(QStringList { QStringLiteral("Autre") } + QStringList(6));
+    EXPECT_TRUE(LitReglageSauvegarde().existe);
+    EXPECT_EQ(LitReglageSauvegarde().defaut, 2);
     EcritReglageSauvegarde({ true, 1, QString() });
     EXPECT_EQ(LitReglageSauvegarde().defaut, 1);
 }

@@ -76,6 +76,9 @@ TEST_F(Installation, UnOrdinateurNeufRecoitToutCeQueLeDemarrageAttend)
     ASSERT_NO_THROW(installe());
     for (const QString& f : installation::FichiersProgramme())
         EXPECT_TRUE(QFileInfo::exists(QDir(programme()).filePath(f))) << f.toStdString();
+    // The help book beside the program, which F1 opens: its contents and every page.
+    for (const char* page : { "aide/index.html", "aide/saisie.html", "aide/sauvegarde.html" })
+        EXPECT_TRUE(QFileInfo::exists(QDir(programme()).filePath(QString::fromLatin1(page)))) << page;
     for (const char* f : { "Vurezo.mdb", "PrmEdt.mdb", "PARAMDEF.MDB", "STANDARD.MDB", "PCG.TXT", "ParamRub.Dat" })
         EXPECT_TRUE(QFileInfo::exists(donnee(QString::fromLatin1(f)))) << f;
     // The edition masters carry the models the program ships: the list printing's template and

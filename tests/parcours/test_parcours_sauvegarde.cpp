@@ -173,7 +173,10 @@ TEST_F(Parcours, LaSauvegardeVaDansLesDocumentsEtLaRestaurationEnRevient)
     const QString f = QStringLiteral("FrmSauveResto2");
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), menuSauvegarde + QStringList { QStringLiteral("Sauvegarde") }));
     ASSERT_TRUE(poste->attendsLegende(f, QStringLiteral("Sauvegarde")));
-    EXPECT_EQ(poste->texte(f, QStringLiteral("ListeMethode")), QStringLiteral("Dossier Sauvegardes Vurezo"));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("ListeMethode")).split(u'\n'),
+        (QStringList { QStringLiteral("Méthode standard"), QStringLiteral("Dossier Sauvegardes Vurezo") }));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("Drive1")), QStringLiteral("Aucun support amovible"));
+    // The method proposed is the one whose folder shows, as a user of this computer reads it.
     const QString dossier = documents() + QStringLiteral("/Sauvegardes Vurezo");
     EXPECT_EQ(poste->texte(f, QStringLiteral("comment")), dossier);
     photographie(*poste, f, QStringLiteral("../sauvegarde/sauvegarde-dossier-documents"));
@@ -209,7 +212,7 @@ TEST_F(Parcours, LaSauvegardeVaDansLesDocumentsEtLaRestaurationEnRevient)
     // Restauration: the same method, whose folder's archives are listed with their dates; F2, Oui.
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), menuSauvegarde + QStringList { QStringLiteral("Restauration") }));
     ASSERT_TRUE(poste->attendsLegende(f, QStringLiteral("Restauration")));
-    EXPECT_EQ(poste->texte(f, QStringLiteral("ListeMethode")), QStringLiteral("Dossier Sauvegardes Vurezo"));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("comment")), documents() + QStringLiteral("/Sauvegardes Vurezo"));
     const QString infos = poste->texte(f, QStringLiteral("Infos"));
     EXPECT_TRUE(infos.contains(QStringLiteral("SOC01 sauvegardé le ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yy"))))
         << infos.toStdString();
