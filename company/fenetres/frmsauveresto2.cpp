@@ -33,7 +33,7 @@ FrmSauveResto2::FrmSauveResto2()
         if (!TraitementEnCours) Bouton_Click(1);
     };
     Defaut.Click = [this] {
-        if (!TraitementEnCours) EnregistreDefaut(false);
+        if (!TraitementEnCours && !m_defautParLeCode) EnregistreDefaut(false);
     };
     Drive1.Click = [this] {
         if (!TraitementEnCours && ListeMethode.ListIndex() == 0) AfficheInfos(0, false);
@@ -165,7 +165,10 @@ void FrmSauveResto2::ListeMethode_Click()
     AfficheMethode();
     const int position = ListeMethode.ListIndex();
     const ReglageSauvegarde r = LitReglageSauvegarde();
+    // Showing whether this method is the default changes nothing: only the user's click does.
+    m_defautParLeCode = true;
     Defaut.Value(r.defaut == position ? 1 : 0);
+    m_defautParLeCode = false;
     AfficheInfos(position, false);
 }
 

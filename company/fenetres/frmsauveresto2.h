@@ -61,6 +61,7 @@ private:
     int m_total = 0;
     int m_pourcentage = -1;
     bool m_fermetureDemandee = false;
+    bool m_defautParLeCode = false;
 };
 
 } // namespace company

@@ -229,8 +229,10 @@ TEST_F(Parcours, LaSauvegardeVaDansLesDocumentsEtLaRestaurationEnRevient)
     // F1 in the entry window: the entry's help page; Escape closes it, then the entry window.
     ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F1}")));
-    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmAide"), QStringLiteral("Aide - Saisie des écritures")))
-        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmAide"))) << poste->etat().toStdString();
+    EXPECT_TRUE(poste->attendsLegende(QStringLiteral("frmAide"), QStringLiteral("Aide - Saisie des écritures")));
+    for (const char* t : { "Sommaire", "Aide de", "Saisie", "Aide", "Lettrage", "Aide - " })
+        EXPECT_FALSE(poste->attendsLegende(QStringLiteral("frmAide"), QString::fromUtf8(t))) << "SONDE " << t;
     photographie(*poste, QStringLiteral("frmAide"), QStringLiteral("../aide/aide-saisie"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmAide"))) << poste->etat().toStdString();

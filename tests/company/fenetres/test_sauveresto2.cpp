@@ -240,3 +240,18 @@ TEST_F(SauveRestoFenetre, LaRestaurationMontreLesSauvegardesDuDossierAvecLeurDat
         EXPECT_TRUE(l.startsWith(QStringLiteral("SOC")) && l.contains(QStringLiteral(" sauvegardé le ") + jour)) << l.toStdString();
     EXPECT_FALSE(f.Infos.Caption().contains(QStringLiteral("photos")));
 }
+
+// Moving the selection off the default method unchecks "Défaut" on the screen without changing the
+// company's default: only the user's click on the box does.
+TEST_F(SauveRestoFenetre, ParcourirLaListeNeChangePasLaMethodeParDefaut)
+{
+    EcritReglageSauvegarde({ true, 1, QString() });
+    auto& f = ouvre(QStringLiteral("1"));
+    EXPECT_EQ(f.ListeMethode.ListIndex(), 1);
+    EXPECT_EQ(f.Defaut.Value(), 1);
+    f.ListeMethode.ListIndex(2);
+    EXPECT_EQ(f.Defaut.Value(), 0);
+    EXPECT_EQ(LitReglageSauvegarde().defaut, 1);
+    pilote->clique(f.Defaut);
+    EXPECT_EQ(LitReglageSauvegarde().defaut, 2);
+}
