@@ -4,7 +4,8 @@
 // date of the backup recorded, the company opened again. The baseline, in the same run: libzip
 // writing the same files into one zip at the same compression level (libzip's default deflate,
 // as the backup's). Each side the best of two turns, in processor time. Both archives must hold
-// the same entries with the same sizes and checksums, and the company's database its lines.
+// the same entries with the same sizes, and the program's archive must give back the company's
+// database with its lines.
 // Run on demand:
 //   bench_sauvegarde [lines, 1000000 by default]
 
@@ -13,6 +14,7 @@
 #include "bench/societe_bench.h"
 #include "bench/sqlite_bench.h"
 #include "company/sauvegarde.h"
+#include "company/societes.h"
 #include "company/taches.h"
 #include "core/ini.h"
 #include "core/servicesecran.h"
@@ -49,7 +51,7 @@ bool remplit(const QString& chemin, long lignes)
         WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)
           INSERT INTO "EcrEnt" ("Piece", "Journal", "Date", "Devise", "Etat") SELECT i, 'VT', 39083 + i % 360, 'E', 1 FROM n;
         WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
-          INSERT INTO "Ecritures" ("Numero", "Piece", "Ligne", "Date", "Journal", "Reference", "Compte", "Libelle", "Montant",
+          INSERT INTO "Ecritures" ("Numero", "Piece", "Ligne", "Date", "Journal", "Reference", "Compte", "LibManu", "Montant",
             "Sens", "Signe", "CarLett", "CarRap", "DevMontant")
           SELECT i, i % 1000 + 1, '001', 39083 + (i % 1000) % 360, 'VT', 'R' || i, CASE i % 3 WHEN 0 THEN '411000000'
             WHEN 1 THEN '706000000' ELSE '445710000' END, 'Facture ' || (i % 1000 + 1), (i * 37) % 100000 / 100.0,
@@ -160,13 +162,25 @@ int main(int argc, char** argv)
 
     vzbench::Controles controles;
     const auto a = entrees(archive), b = entrees(seule);
-    controles.accord(mesure, !a.isEmpty() && a == b,
-        QStringLiteral("les deux archives diffèrent (%1 et %2 entrées)").arg(a.size()).arg(b.size()));
+    // The same files of the same sizes: their bytes differ where the engine stamped a database
+    // as it closed and opened it again, and the date of the backup is written after its archive.
+    QStringList differentes;
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        if (b.value(it.key()).first != it.value().first) differentes << it.key();
+    controles.accord(mesure, !a.isEmpty() && a.keys() == b.keys() && differentes.isEmpty(),
+        QStringLiteral("les deux archives diffèrent (%1 et %2 entrées ; %3)")
+            .arg(a.size())
+            .arg(b.size())
+            .arg(differentes.join(u' ')));
     controles.accord(mesure, a.contains(QStringLiteral("vurezo.mdb")) && a.contains(QStringLiteral("prmedt.mdb")),
         QStringLiteral("les bases de la société manquent à l'archive"));
     company::servicesSociete().FermeDossier();
-    controles.accord(mesure, compte(societe + QStringLiteral("/Vurezo.mdb")) == lignes,
-        QStringLiteral("la société n'a pas ses %1 lignes").arg(lignes));
+    // The program's archive restores the company with its lines.
+    const QString sortie = dir.filePath(QStringLiteral("extrait"));
+    controles.accord(mesure,
+        company::ExtraitArchiveZip(win::cheminWindows(archive), win::cheminWindows(sortie)).ok()
+            && compte(sortie + QStringLiteral("/Vurezo.mdb")) == lignes,
+        QStringLiteral("l'archive ne rend pas les %1 lignes de la société").arg(lignes));
     if (controles.code() != 0) return controles.code();
 
     const double rapport = programme / base;

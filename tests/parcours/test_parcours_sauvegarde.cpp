@@ -231,12 +231,11 @@ TEST_F(Parcours, LaSauvegardeVaDansLesDocumentsEtLaRestaurationEnRevient)
     ASSERT_TRUE(poste->touches(QStringLiteral("{F1}")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmAide"))) << poste->etat().toStdString();
     EXPECT_TRUE(poste->attendsLegende(QStringLiteral("frmAide"), QStringLiteral("Aide - Saisie des écritures")));
-    for (const char* t : { "Sommaire", "Aide de", "Saisie", "Aide", "Lettrage", "Aide - " })
-        EXPECT_FALSE(poste->attendsLegende(QStringLiteral("frmAide"), QString::fromUtf8(t))) << "SONDE " << t;
     photographie(*poste, QStringLiteral("frmAide"), QStringLiteral("../aide/aide-saisie"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmAide"))) << poste->etat().toStdString();
     ASSERT_TRUE(poste->attends(QStringLiteral("frmEcri")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
