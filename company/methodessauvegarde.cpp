@@ -265,11 +265,15 @@ void EcritPlanning(const QStringList& jours)
     dao::Database& db = core::base().DbDossier;
     if (db.isNothing()) return;
     CreeTableSauvegarde();
+    // The row the week makes keeps the default method the company had without it.
+    const int defaut = LitReglageSauvegarde().defaut;
     dao::Recordset rs = core::OuvreRecordsetTable(db, QStringLiteral("SauveGarde"));
-    if (rs.Eof())
+    if (rs.Eof()) {
         rs.AddNew();
-    else
+        rs(QStringLiteral("Defaut")).setValue(static_cast<short>(defaut));
+    } else {
         rs.Edit();
+    }
     for (qsizetype i = 0; i < kJours.size(); ++i)
         rs(kJours[i]).setValue(jours.value(i).left(30));
     core::MajEnregistrement(rs);

@@ -25,10 +25,13 @@
 #include "platform/win/machine.h"
 #include "platform/win/processus.h"
 #include "platform/win/renommage.h"
+#include "platform/win/supports.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace company {
@@ -124,6 +127,49 @@ namespace {
     QString avant(const QString& nom)
     {
         return nom.section(QLatin1Char('.'), 0, 0);
+    }
+
+    // The unit of a path: a folder of a mounted removable medium is on that medium's unit.
+    unsigned typeLecteur(const QString& chemin)
+    {
+        if (chemin.startsWith(QLatin1String("\\\\"))) return win::DRIVE_REMOTE;
+        return win::GetDriveType(chemin.size() > 3 ? chemin : chemin.left(2).toUpper() + QLatin1Char('\\'));
+    }
+
+    // The unit as the messages name it: a mounted medium by its label, a drive by its letter ("A:").
+    QString nomUnite(const QString& chemin)
+    {
+        if (const QString libelle = win::libelleSupport(chemin); !libelle.isEmpty()) return libelle;
+        return chemin.left(2).toUpper();
+    }
+
+    // The root of the unit of a path, with its "\": a mounted medium's folder, else the drive's root.
+    QString racineUnite(const QString& chemin)
+    {
+        if (const QString dossier = win::dossierSupport(chemin); !dossier.isEmpty())
+            return core::AvecAntislash(win::cheminWindows(dossier));
+        return chemin.left(2) + QLatin1Char('\\');
+    }
+
+    // Puts the archive written aside onto the medium once its free space (with the room of the
+    // earlier archive it replaces) is known to hold it: nothing is written on a medium too small.
+    ResultatZip copieSurSupport(const QString& aside, const QString& archive)
+    {
+        const QString source = win::cheminLinux(aside);
+        const QString cible = win::cheminLinux(archive);
+        const qint64 taille = QFileInfo(source).size();
+        std::uint64_t libre = 0, total = 0;
+        if (!win::GetDiskFreeSpaceEx(archive, libre, total)) return { ZipCreationImpossible, {} };
+        const qint64 remplace = QFileInfo(cible).isFile() ? QFileInfo(cible).size() : 0;
+        if (static_cast<std::uint64_t>(taille) > libre + static_cast<std::uint64_t>(remplace))
+            return { ZipDisquePlein, {} };
+        const QString provisoire = cible + QStringLiteral(".tmp");
+        QFile::remove(provisoire);
+        if (!QFile::copy(source, provisoire) || !win::renomme(provisoire, cible)) {
+            QFile::remove(provisoire);
+            return { ZipErreurEcriture, {} };
+        }
+        return {};
     }
 
     // The company taken for this workstation alone while a backup or restore copies it: no
@@ -411,6 +457,8 @@ bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool
         + QStringLiteral(".zip");
     if (modeSecu) MultiVolume = false;
     const bool volumes = MultiVolume;
+    // A removable medium receives the archive once it is whole and known to fit.
+    const bool support = !volumes && !modeSecu && typeLecteur(cible) == win::DRIVE_REMOVABLE;
     ResultatZip r;
     {
         const Exclusivite exclusive(OptionSauvegarde);
@@ -431,16 +479,18 @@ bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool
         // A set of volumes is cut from the whole archive, written aside in the data folder under
         // the run's mark, so that a start after a kill removes it.
         const QString aside = repDonnees() + code() + QStringLiteral(".vol");
+        const bool aPart = volumes || support;
         const std::optional<win::MarqueTravail> marqueDecoupe
-            = volumes ? win::MarqueTravail::prend(marqueVolumes(aside), true) : std::nullopt;
-        r = EcritArchiveZip(source, fichiers, volumes ? aside : archive, [this](const QString& fichier, int pourcentage) {
+            = aPart ? win::MarqueTravail::prend(marqueVolumes(aside), true) : std::nullopt;
+        r = EcritArchiveZip(source, fichiers, aPart ? aside : archive, [this](const QString& fichier, int pourcentage) {
             DoProgress(pourcentage, QStringLiteral("Fichier en cours : ") + fichier);
             return true;
         }, [this](const QString& fichier, int raison) { FichierIgnore(fichier, raison); });
         if (volumes && r.ok())
-            r = EcritVolumes(win::cheminLinux(aside), cible.left(2) + QLatin1Char('\\'), code() + QStringLiteral(".zip"),
+            r = EcritVolumes(win::cheminLinux(aside), racineUnite(cible), code() + QStringLiteral(".zip"),
                 [this, cible](int numero) { return InsereVolume(numero, cible); });
-        if (volumes) win::DeleteFile(aside);
+        if (support && r.ok()) r = copieSurSupport(aside, archive);
+        if (aPart) win::DeleteFile(aside);
         FinProgress();
     }
     HistoSvgRst_Close(true, r.ok());
@@ -497,7 +547,7 @@ bool FenetreSauvegarde::GetZip(const QString& source, const QString& dest)
 
 bool FenetreSauvegarde::SauveDisk(const QString& source, const QString& cible, bool modeSecu)
 {
-    const QString unite = cible.left(2).toUpper();
+    const QString unite = nomUnite(cible);
     if (core::MsgBoite(QStringLiteral("i#Veuillez insérer la disquette N° 1 dans le lecteur ") + unite
                 + QStringLiteral(
                     "@@Attention: Toutes les données contenues sur le support seront effacées !"),
@@ -505,7 +555,7 @@ bool FenetreSauvegarde::SauveDisk(const QString& source, const QString& cible, b
         != 1)
         return false;
     TypeLecteur = cible;
-    if (!TestDisk(unite)) return false;
+    if (!TestDisk(cible)) return false;
     HistoSvgRst_Init(true, source);
     const bool ok = SetZip(source, cible, modeSecu);
     Ferme();
@@ -514,7 +564,7 @@ bool FenetreSauvegarde::SauveDisk(const QString& source, const QString& cible, b
 
 bool FenetreSauvegarde::RestaureDisk(const QString& source, const QString& dest)
 {
-    const QString unite = source.left(2).toUpper();
+    const QString unite = nomUnite(source);
     if (core::MsgBoite(
             QStringLiteral("i#Veuillez insérer la disquette N°1 (ou la dernière disquette @ de sauvegarde si "
                            "votre jeu contient plusieurs disquettes) @ dans le lecteur ")
@@ -522,7 +572,7 @@ bool FenetreSauvegarde::RestaureDisk(const QString& source, const QString& dest)
             kTitreRestauration, QStringLiteral("+&Ok;-&Annuler"))
         != 1)
         return false;
-    if (!TestDisk(unite)) return false;
+    if (!TestDisk(source)) return false;
     const QString dossier = core::AvecAntislash(source);
     bool restaure = false, tentee = false;
     for (const win::EntreeRepertoire& e : win::FindFiles(dossier + QStringLiteral("*.zip"))) {
@@ -569,8 +619,8 @@ bool FenetreSauvegarde::RestaureDisk(const QString& source, const QString& dest)
 bool FenetreSauvegarde::TestDisk(const QString& lecteur)
 {
     std::uint64_t libre = 0, total = 0;
-    if (!win::GetDiskFreeSpaceEx(lecteur.left(2) + QLatin1Char('\\'), libre, total) || total == 0) {
-        core::MsgBoite(QStringLiteral("!#La disquette n'est pas insérée dans le lecteur ") + lecteur
+    if (!win::GetDiskFreeSpaceEx(racineUnite(lecteur), libre, total) || total == 0) {
+        core::MsgBoite(QStringLiteral("!#La disquette n'est pas insérée dans le lecteur ") + nomUnite(lecteur)
                 + QStringLiteral(" ,est @ defectueuse ou n'est pas formatée .@ Veuillez insérer une autre disquette ."),
             TypeSR == QLatin1String("1") ? kTitreSauvegarde : kTitreRestauration);
         return false;
@@ -581,14 +631,14 @@ bool FenetreSauvegarde::TestDisk(const QString& lecteur)
 
 bool FenetreSauvegarde::VideDisk(const QString& lecteur)
 {
-    if (EffaceJeuPrecedent(lecteur.left(2) + QLatin1Char('\\'), code() + QStringLiteral(".zip"))) return true;
+    if (EffaceJeuPrecedent(racineUnite(lecteur), code() + QStringLiteral(".zip"))) return true;
     core::MsgBoite(QStringLiteral("!#Erreur durant la suppression des fichiers ."), kTitreSauvegarde);
     return false;
 }
 
 bool FenetreSauvegarde::InsereVolume(int numero, const QString& lecteur)
 {
-    const QString unite = lecteur.left(2).toUpper();
+    const QString unite = nomUnite(lecteur);
     const QString texte = numero != 0
         ? QStringLiteral("i#@Veuillez insérer la disquette n°") + QString::number(numero)
             + QStringLiteral(" dans le lecteur ")
@@ -807,6 +857,48 @@ QStringList InfosMethode(int numero)
         dossier = RemplaceDossier(core::LitIni(sectionMethode(numero), QStringLiteral("restauration")));
         zip = core::LitIni(sectionMethode(numero), QStringLiteral("standard")).contains(QLatin1Char('+'));
     }
+    return InfosSauvegardes(dossier, zip);
+}
+
+QStringList ArchivesMethode(int numero)
+{
+    if (numero < 0) return {};
+    const MethodeSauvegarde m = LitMethode(numero);
+    const QString dossier = core::AvecAntislash(RemplaceDossier(m.restauration));
+    if (!m.integree() || dossier.size() <= 1 || !core::DossierExiste(dossier)) return {};
+    struct Trouvee
+    {
+        QString nom;
+        QDateTime quand;
+    };
+    QList<Trouvee> trouvees;
+    const auto retient = [&](const QString& nom, const QString& fichier) {
+        if (nom != code() && !EntreeDonneesExiste(nom)) return;
+        if (const std::optional<win::TempsFichier> t = win::GetFileTime(fichier))
+            trouvees.append({ nom, t->derniereEcriture });
+    };
+    if (m.zip()) {
+        for (const win::EntreeRepertoire& e : win::FindFiles(dossier + QStringLiteral("*.zip")))
+            if (!(e.attributs & win::FILE_ATTRIBUTE_DIRECTORY)) retient(avant(e.nom), dossier + e.nom);
+    } else {
+        for (const win::EntreeRepertoire& e : win::FindFiles(dossier + QStringLiteral("*.*")))
+            if (e.attributs & win::FILE_ATTRIBUTE_DIRECTORY) {
+                const QString manifeste = dossier + e.nom + QLatin1Char('\\') + e.nom + QStringLiteral(".Svg");
+                if (core::FichierExiste(manifeste)) retient(e.nom, manifeste);
+            }
+    }
+    if (trouvees.isEmpty()) return {};
+    std::stable_sort(trouvees.begin(), trouvees.end(),
+        [](const Trouvee& a, const Trouvee& b) { return a.quand > b.quand; });
+    QStringList r { QStringLiteral("Sauvegardes de ce dossier :") };
+    for (const Trouvee& t : std::as_const(trouvees))
+        r << QStringLiteral("%1 sauvegardé le %2 à %3")
+                 .arg(t.nom, t.quand.toString(QStringLiteral("dd/MM/yy")), t.quand.toString(QStringLiteral("HH:mm")));
+    return r;
+}
+
+QStringList InfosSauvegardes(const QString& dossier, bool zip)
+{
     auto trouve = [&](const QString& prefixe) -> std::optional<std::pair<QString, QString>> {
         const QString base = core::AvecAntislash(dossier) + prefixe + code();
         const QString fichier = zip ? QString(base + QStringLiteral(".zip"))
@@ -830,6 +922,17 @@ QStringList InfosMethode(int numero)
 ReglageSauvegarde LitReglageSauvegarde()
 {
     ReglageSauvegarde r;
+    // Positions count the standard method first, then the methods in section order.
+    int position = 1;
+    for (int n = 0; n < NombreMethodes; ++n) {
+        const QString nom = core::LitIni(sectionMethode(n), QStringLiteral("Nom"));
+        if (nom.isEmpty()) continue;
+        if (nom == MethodeSauvegardesVurezo) {
+            r.defaut = position;
+            break;
+        }
+        ++position;
+    }
     dao::Database& db = core::base().DbDossier;
     if (db.isNothing()) return r;
     try {
@@ -1007,12 +1110,6 @@ QString TexteManifeste(const QString& codeSociete, const QString& moment, const 
 }
 
 namespace {
-
-    unsigned typeLecteur(const QString& chemin)
-    {
-        if (chemin.startsWith(QLatin1String("\\\\"))) return win::DRIVE_REMOTE;
-        return win::GetDriveType(chemin.left(2).toUpper() + QLatin1Char('\\'));
-    }
 
     bool sauvegardeCopie(FenetreSauvegarde& f, const QString& destination, bool securise)
     {

@@ -122,9 +122,22 @@ QString FichierMethodesPoste();
 QList<MethodeSauvegarde> MethodesListees();
 // What the backup window says of the last backups of a method (-1: "Méthode standard").
 QStringList InfosMethode(int numero);
+// The same for a folder (Windows form): the company's archive "<code>.zip" there when `zip`, else
+// the manifest of its copy "<code>\<code>.Svg"; then its safety backup.
+QStringList InfosSauvegardes(const QString& dossier, bool zip);
+// What a restore by a method of a folder finds there: one line per backup a restore would take
+// (the current company's, or another company's of the data folder), newest first, with its date;
+// nothing for a method of commands or a folder without one.
+QStringList ArchivesMethode(int numero);
+
+// The method a new installation makes (a zip archive into "Sauvegardes Vurezo" of the user's
+// documents), the default of a company that has not chosen one.
+inline const QString MethodeSauvegardesVurezo = QStringLiteral("Dossier Sauvegardes Vurezo");
+inline const QString DossierSauvegardesVurezo = QStringLiteral("Sauvegardes Vurezo");
 
 // The company's row of table SauveGarde: the default method's position in the backup window's
-// list and the unit last used.
+// list and the unit last used (the label of a removable medium). Without a row, the default is the
+// installation's method when VUREZO.ini has it, else the standard method (position 0).
 struct ReglageSauvegarde
 {
     bool existe = false;

@@ -1,5 +1,6 @@
 #include "installation/installation.h"
 
+#include "company/sauvegarde.h"
 #include "core/fichiers.h"
 #include "core/ini.h"
 #include "core/registre.h"
@@ -10,6 +11,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
+#include "platform/win/documents.h"
 #include "platform/win/fichiers.h"
 #include "session/versions.h"
 #include "shell/installation.h"
@@ -164,7 +166,11 @@ QStringList InstalleFichiersProgramme(const QString& source, const QString& prog
     creeDossier(programme);
     const QDir s(source);
     const QDir p(programme);
-    for (const QString& nom : FichiersProgramme()) {
+    // The help book goes along: every page of "aide/" (F1 and Général > Aide open it there).
+    QStringList fichiers = FichiersProgramme();
+    for (const QString& page : QDir(s.filePath(DossierAide)).entryList({ QStringLiteral("*.html") }, QDir::Files, QDir::Name))
+        fichiers << DossierAide + u'/' + page;
+    for (const QString& nom : std::as_const(fichiers)) {
         const QFileInfo origine(s.filePath(nom));
         if (!origine.exists())
             echec(QStringLiteral("Le fichier %1 manque au programme.").arg(origine.filePath()));
@@ -226,13 +232,23 @@ QStringList EcritReglagesNouvelleInstallation(const QString& donnees)
     // there), in any case.
     for (const QString& nom : { core::NomIniTxt(ini), ini })
         if (QFileInfo::exists(win::cheminLinux(nom))) return {};
-    const bool ecrit = core::ChangeProfilIni(ini, [](win::ChangementProfil& c) {
+    // The backup method a user finds: a zip archive into "Sauvegardes Vurezo" of the documents
+    // folder, which the backup makes when it is missing.
+    const QString sauvegardes
+        = win::cheminWindows(QDir(win::dossierDocuments()).filePath(company::DossierSauvegardesVurezo));
+    const bool ecrit = core::ChangeProfilIni(ini, [&sauvegardes](win::ChangementProfil& c) {
         c.ecrit(QStringLiteral("DIVERS"), QStringLiteral("TVAV5"), QStringLiteral("O"));
         c.ecrit(QStringLiteral("DIVERS"), QStringLiteral("EDIFACT"), QStringLiteral("V2"));
+        const QString methode = QStringLiteral("Méthode 0");
+        c.ecrit(methode, QStringLiteral("Nom"), company::MethodeSauvegardesVurezo);
+        c.ecrit(methode, QStringLiteral("Standard"), QStringLiteral("1 (+)"));
+        c.ecrit(methode, QStringLiteral("Sauvegarde"), sauvegardes);
+        c.ecrit(methode, QStringLiteral("Restauration"), sauvegardes);
         return true;
     });
     if (!ecrit) echec(QStringLiteral("Impossible d'écrire le fichier %1.").arg(ini));
-    return { kReglages + QStringLiteral(" : TVAV5=O, EDIFACT=V2") };
+    return { kReglages + QStringLiteral(" : TVAV5=O, EDIFACT=V2, méthode « ")
+        + company::MethodeSauvegardesVurezo + QStringLiteral(" »") };
 }
 
 QStringList InstalleMaitresEditions(const QString& donnees, const QString& programme)

@@ -27,8 +27,10 @@ inline const QString NomSocieteDefaut = QStringLiteral("Votre raison sociale");
 // folder: the rubric definitions the master databases' rubric tables are filled from.
 inline const QString RubriquesTVA2008 = QStringLiteral("rubriques-2008.xml");
 
-// The files of the program folder, which an installation into another folder takes along.
+// The files of the program folder, which an installation into another folder takes along, with
+// every page of its help book (the folder "aide").
 QStringList FichiersProgramme();
+inline const QString DossierAide = QStringLiteral("aide");
 
 // Folders are Linux paths. Each function returns what it did, one line each, in French (for the
 // tool's output); nothing when all was in place. A failure throws vb::Erreur with its reason.
@@ -44,7 +46,9 @@ QStringList InstalleFichiersProgramme(const QString& source, const QString& prog
 QStringList InstalleDonnees(const QString& donnees, const QString& programme);
 
 // The data folder's settings file "VUREZO.ini" of a new installation (none there yet): section
-// "DIVERS", "TVAV5" = "O" (the VAT menu) and "EDIFACT" = "V2" (the EDIFACT exports). A file
+// "DIVERS", "TVAV5" = "O" (the VAT menu) and "EDIFACT" = "V2" (the EDIFACT exports); section
+// "Méthode 0", the backup method "Dossier Sauvegardes Vurezo" (a zip archive into "Sauvegardes
+// Vurezo" of the user's documents), which companies take as their default. A file
 // already there, whatever it holds, is the user's and stays as it is.
 QStringList EcritReglagesNouvelleInstallation(const QString& donnees);
 

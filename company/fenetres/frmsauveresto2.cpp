@@ -4,13 +4,14 @@
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/touches.h"
+#include "core/fichiers.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
-#include "platform/win/machine.h"
+#include "platform/win/chemins.h"
 
 namespace company {
 
@@ -18,6 +19,8 @@ namespace {
 
     constexpr int AideSauvegarde = 6072;
     constexpr int AideRestauration = 6073;
+    const QString kAucunSupport = QStringLiteral("Aucun support amovible");
+
 
 } // namespace
 
@@ -30,7 +33,10 @@ FrmSauveResto2::FrmSauveResto2()
         if (!TraitementEnCours) Bouton_Click(1);
     };
     Defaut.Click = [this] {
-        if (!TraitementEnCours) EnregistreDefaut(false);
+        if (!TraitementEnCours && !m_defautParLeCode) EnregistreDefaut(false);
+    };
+    Drive1.Click = [this] {
+        if (!TraitementEnCours && ListeMethode.ListIndex() == 0) AfficheInfos(0, false);
     };
 }
 
@@ -38,14 +44,15 @@ void FrmSauveResto2::Construit()
 {
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
-    Move(0, 0, 6900, 4500);
+    Move(0, 0, 6900, 5100);
     ListeMethode.Move(120, 120, 3600, 2400);
     TxtOrigine.Move(3900, 120, 2700, 300);
     Drive1.Move(3900, 480, 2700, 330);
+    Drive1.Style(2);
     comment.Move(3900, 120, 2700, 900);
     comment.WordWrap(true);
     comment.UseMnemonic(false);
-    Infos.Move(120, 2640, 6480, 660);
+    Infos.Move(120, 2640, 6480, 1260);
     Infos.WordWrap(true);
     Infos.BorderStyle(1);
     Infos.UseMnemonic(false);
@@ -53,15 +60,15 @@ void FrmSauveResto2::Construit()
     Defaut.Move(3900, 1200, 1500, 300);
     chSecu.Caption(QStringLiteral("Mode sécurisé"));
     chSecu.Move(3900, 1560, 2000, 300);
-    Progress.Move(120, 3360, 6480, 300);
+    Progress.Move(120, 3960, 6480, 300);
     Progress.BevelOuter(1);
     Progress.Visible(false);
     qorctl::StdBout& valider = Bouton.cree(1);
     valider.Caption(QStringLiteral("&Valider;F2"));
-    valider.Move(3480, 3780, 1500, 420);
+    valider.Move(3480, 4380, 1500, 420);
     qorctl::StdBout& quitter = Bouton.cree(0);
     quitter.Caption(QStringLiteral("&Quitter;Ech"));
-    quitter.Move(5100, 3780, 1500, 420);
+    quitter.Move(5100, 4380, 1500, 420);
 }
 
 void FrmSauveResto2::Form_Load()
@@ -88,15 +95,19 @@ void FrmSauveResto2::InitFenetre()
     ListeMethode.AddItem(QStringLiteral("Méthode standard"));
     for (const MethodeSauvegarde& m : std::as_const(m_methodes))
         ListeMethode.AddItem(m.securise ? m.nom + QStringLiteral("\t\tS") : m.nom);
+    // The units: the removable media mounted now, by their labels; the unit last used comes first
+    // when it is there again.
     Drive1.Clear();
-    for (const win::Lecteur& l : win::lecteurs())
-        if (l.type == win::DRIVE_REMOVABLE) Drive1.AddItem(QString(l.lettre).toLower() + QLatin1Char(':'));
+    m_supports = win::supportsAmovibles();
+    for (const win::SupportAmovible& support : std::as_const(m_supports))
+        Drive1.AddItem(support.libelle);
+    if (m_supports.isEmpty()) Drive1.AddItem(kAucunSupport);
     const ReglageSauvegarde r = LitReglageSauvegarde();
     int position = r.defaut;
     if (position < 0 || position >= ListeMethode.ListCount()) position = 0;
     if (!r.unite.isEmpty())
-        for (int i = 0; i < Drive1.ListCount(); ++i)
-            if (Drive1.List(i).compare(r.unite, Qt::CaseInsensitive) == 0) Drive1.ListIndex(i);
+        for (int i = 0; i < m_supports.size(); ++i)
+            if (m_supports.at(i).libelle.compare(r.unite, Qt::CaseInsensitive) == 0) Drive1.ListIndex(i);
     if (Drive1.ListIndex() < 0 && Drive1.ListCount() > 0) Drive1.ListIndex(0);
     ListeMethode.ListIndex(position);
     Defaut.Visible(true);
@@ -109,12 +120,19 @@ int FrmSauveResto2::numeroMethode(int position) const
     return position >= 1 && position <= m_methodes.size() ? m_methodes.at(position - 1).numero : -1;
 }
 
+std::optional<win::SupportAmovible> FrmSauveResto2::supportChoisi() const
+{
+    const int i = Drive1.ListIndex();
+    if (i < 0 || i >= m_supports.size()) return std::nullopt;
+    return m_supports.at(i);
+}
+
 void FrmSauveResto2::AfficheMethode()
 {
     const int position = ListeMethode.ListIndex();
     const MethodeSauvegarde m = position >= 1 ? LitMethode(numeroMethode(position)) : MethodeSauvegarde {};
     if (m.standard.startsWith(QLatin1Char('1')))
-        comment.Caption(RemplaceDossier(m.sauvegarde));
+        comment.Caption(win::cheminPourUtilisateur(RemplaceDossier(m.sauvegarde)));
     else if (m.standard.startsWith(QLatin1Char('0')))
         comment.Caption(QStringLiteral("Méthode personnalisée avancée"));
     const bool standard = position <= 0;
@@ -126,9 +144,19 @@ void FrmSauveResto2::AfficheMethode()
 
 void FrmSauveResto2::AfficheInfos(int position, bool securise)
 {
-    const QStringList lignes = InfosMethode(position >= 1 ? numeroMethode(position) : -1);
-    Infos.Caption(lignes.join(QLatin1Char('\n')));
     (void)securise;
+    QStringList lignes;
+    if (position >= 1) {
+        lignes = InfosMethode(numeroMethode(position));
+        // A restore shows too what the method's folder holds, each backup with its date.
+        if (TypeSR == QLatin1String("2")) lignes += ArchivesMethode(numeroMethode(position));
+    } else if (const std::optional<win::SupportAmovible> support = supportChoisi()) {
+        lignes = InfosSauvegardes(win::cheminWindows(support->dossier), true);
+    } else {
+        lignes = QStringList { QStringLiteral("Aucun support amovible (clé USB, carte) n'est branché : branchez-en "
+                                              "un, ou choisissez une méthode de sauvegarde dans la liste.") };
+    }
+    Infos.Caption(lignes.join(QLatin1Char('\n')));
 }
 
 void FrmSauveResto2::ListeMethode_Click()
@@ -137,7 +165,10 @@ void FrmSauveResto2::ListeMethode_Click()
     AfficheMethode();
     const int position = ListeMethode.ListIndex();
     const ReglageSauvegarde r = LitReglageSauvegarde();
-    Defaut.Value(r.existe ? (r.defaut == position ? 1 : 0) : (position == 0 ? 1 : 0));
+    // Showing whether this method is the default changes nothing: only the user's click does.
+    m_defautParLeCode = true;
+    Defaut.Value(r.defaut == position ? 1 : 0);
+    m_defautParLeCode = false;
     AfficheInfos(position, false);
 }
 
@@ -148,7 +179,9 @@ void FrmSauveResto2::EnregistreDefaut(bool unite)
         r.defaut = ListeMethode.ListIndex();
     else if (!unite)
         r.defaut = 0;
-    if (unite) r.unite = Drive1.Text().left(2);
+    if (unite) {
+        if (const std::optional<win::SupportAmovible> support = supportChoisi()) r.unite = support->libelle;
+    }
     EcritReglageSauvegarde(r);
 }
 
@@ -172,15 +205,22 @@ void FrmSauveResto2::Bouton_Click(int Index)
             return;
         }
         if (core::dossier().CodeDossier.isEmpty()) return;
+        const std::optional<win::SupportAmovible> support = supportChoisi();
+        if (position == 0 && !support) {
+            core::MsgBoite(QStringLiteral("!#Aucun support amovible (clé USB, carte) n'est branché.")
+                    + QStringLiteral("@Branchez-en un, ou choisissez une méthode de sauvegarde dans la liste."),
+                Caption());
+            return;
+        }
         EnregistreDefaut(true);
         TraitementEnCours = true;
-        const QString unite = Drive1.Text().left(2);
+        const QString unite = support ? core::AvecAntislash(win::cheminWindows(support->dossier)) : QString();
         const QString repSociete
             = core::programme().RepDonnees + core::dossier().CodeDossier + QLatin1Char('\\');
         if (TypeSR == QLatin1String("1")) {
             if (position == 0) {
-                TypeLecteur = unite + QLatin1Char('\\');
-                SauveDisk(repSociete, unite + QLatin1Char('\\'), false);
+                TypeLecteur = unite;
+                SauveDisk(repSociete, unite, false);
             } else {
                 ExecuteMethodeSauvegarde(*this, numeroMethode(position), false);
             }

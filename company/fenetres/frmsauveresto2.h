@@ -1,7 +1,7 @@
 #pragma once
 // FrmSauveResto2, "Sauvegarde" or "Restauration": backs up the open company, or restores it, by
-// the built-in "Méthode standard" (an archive on a removable unit) or one of the methods of the
-// data folder's INI file. The window is also the services the backup routines run in: its
+// the built-in "Méthode standard" (an archive on a removable medium mounted on this computer, a USB
+// key or a card, listed by its label) or one of the methods of the data folder's INI file. The window is also the services the backup routines run in: its
 // progress display replaces the method list while an operation runs. The company's default
 // method and last unit are kept in table SauveGarde.
 
@@ -11,6 +11,7 @@
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
+#include "platform/win/supports.h"
 
 namespace company {
 
@@ -52,11 +53,15 @@ private:
     void ListeMethode_Click();
     void EnregistreDefaut(bool unite);
     int numeroMethode(int position) const;
+    // The medium chosen in the unit list, nothing when none is mounted.
+    std::optional<win::SupportAmovible> supportChoisi() const;
 
     QList<MethodeSauvegarde> m_methodes;
+    QList<win::SupportAmovible> m_supports;
     int m_total = 0;
     int m_pourcentage = -1;
     bool m_fermetureDemandee = false;
+    bool m_defautParLeCode = false;
 };
 
 } // namespace company

@@ -10,6 +10,7 @@
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 
 namespace company {
@@ -89,7 +90,7 @@ MethodeSauve::MethodeSauve()
         const QString dossier = core::ChoixDossierWindows(
             this, QStringLiteral("Veuillez sélectionner le répertoire de destination de la sauvegarde."));
         if (dossier.isEmpty()) return;
-        Saisie.Text(dossier);
+        Saisie.Text(win::cheminPourUtilisateur(dossier));
         MajCompression();
         if (m_cheminEntree != Saisie.Text()) Modifie = true;
     };
@@ -209,11 +210,10 @@ void MethodeSauve::MajCompression()
         Compression.Enabled(false);
         return;
     }
-    bool amovible = false;
-    if (chemin.mid(1, 2) == QLatin1String(":\\")) {
-        const std::optional<win::Lecteur> l = win::lecteur(chemin.front());
-        amovible = l && l->type == win::DRIVE_REMOVABLE;
-    }
+    // A folder of a removable unit: a drive's root reported as one, or any folder of a mounted medium.
+    const QString windows = win::cheminDuProgramme(chemin);
+    const bool amovible
+        = windows.mid(1, 2) == QLatin1String(":\\") && win::GetDriveType(windows) == win::DRIVE_REMOVABLE;
     if (amovible) Compression.Value(vbChecked);
     Compression.Enabled(!amovible);
 }
@@ -230,7 +230,7 @@ void MethodeSauve::LireMethode(int Numero)
         Saisie.Enabled(!m->commandes);
         Texte1.Enabled(!m->commandes);
         Parcourir.Enabled(!m->commandes);
-        Saisie.Text(m->chemin);
+        Saisie.Text(win::cheminPourUtilisateur(m->chemin));
         Text(0).Text(m->sauvegarde);
         Text(1).Text(m->restauration);
         if (!m->commandes) Compression.Value(m->compression ? vbChecked : vbUnchecked);
@@ -268,7 +268,7 @@ SaisieMethode MethodeSauve::saisie() const
     SaisieMethode s;
     s.nom = Nom.Text();
     s.commandes = SSOption(1).Value();
-    s.chemin = Saisie.Text();
+    s.chemin = win::cheminDuProgramme(Saisie.Text());
     s.compression = Compression.Value() == vbChecked;
     s.sauvegarde = Text(0).Text();
     s.restauration = Text(1).Text();

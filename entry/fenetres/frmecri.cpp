@@ -120,6 +120,8 @@ void frmEcri::Construit()
 {
     m_construite = false;
     Caption(QStringLiteral("Saisie des écritures"));
+    // The entry's help topic, which the complement and the menus of the window come back to.
+    HelpContextID(25);
     KeyPreview(true);
     Move(0, 0, 12600, 8400);
     for (const ChampFenetre& c : kChamps) {

@@ -132,6 +132,16 @@ namespace {
                                                                                                 : nullptr;
     }
 
+    // A window of the toolkit's own that is no form (the help window), shown, by its object name;
+    // null when none is.
+    QWidget* fenetreBoiteAOutils(const QString& nom)
+    {
+        if (Pilote::fenetre(nom)) return nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == nom) return w;
+        return nullptr;
+    }
+
     // What the control shows: a list box shows all its lines, not only the selected one.
     // The items of a tree as they show: one a line, indented by two blanks a level, those of a
     // collapsed item left out.
@@ -428,8 +438,12 @@ QStringList PiloteDistant::execute(const QString& texte)
         } else if (verbe == QLatin1String("capture")) {
             const auto [nomFenetre, chemin] = coupe(reste);
             QFileDialog* boite = Pilote::fenetre(nomFenetre) ? nullptr : boiteFichier();
+            QWidget* outil = fenetreBoiteAOutils(nomFenetre);
             if (boite && boite->objectName() == nomFenetre) {
                 if (!Pilote::capture(*boite, boite->windowTitle(), chemin))
+                    throw Erreur { QStringLiteral("image non écrite : %1").arg(chemin) };
+            } else if (outil) {
+                if (!Pilote::capture(*outil, outil->windowTitle(), chemin))
                     throw Erreur { QStringLiteral("image non écrite : %1").arg(chemin) };
             } else if (!Pilote::capture(fenetreNommee(nomFenetre), chemin))
                 throw Erreur { QStringLiteral("image non écrite : %1").arg(chemin) };
@@ -438,6 +452,7 @@ QStringList PiloteDistant::execute(const QString& texte)
             attend(
                 [nom = nom, partie = partie] {
                     Form* f = Pilote::fenetre(nom);
+                    if (QWidget* w = fenetreBoiteAOutils(nom)) return w->windowTitle().contains(partie);
                     return f && f->Visible() && f->Caption().contains(partie);
                 },
                 texte, 0);
@@ -475,12 +490,12 @@ QStringList PiloteDistant::execute(const QString& texte)
             if (verbe == QLatin1String("attends"))
                 condition = [nom] {
                     Form* f = Pilote::fenetre(nom);
-                    return f && f->Visible();
+                    return (f && f->Visible()) || fenetreBoiteAOutils(nom);
                 };
             else if (verbe == QLatin1String("attendsfermeture"))
                 condition = [nom] {
                     Form* f = Pilote::fenetre(nom);
-                    return !f || !f->Visible();
+                    return (!f || !f->Visible()) && !fenetreBoiteAOutils(nom);
                 };
             else
                 condition = [nom] {

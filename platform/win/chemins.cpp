@@ -1,9 +1,9 @@
 #include "platform/win/chemins.h"
 
 #include "platform/win/machine.h"
+#include "platform/win/supports.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -154,11 +154,31 @@ QString cheminWindows(const QString& cheminLinux)
     return resultat;
 }
 
+QString cheminPourUtilisateur(const QString& chemin)
+{
+    const QString c = chemin.trimmed();
+    if (!commenceParLecteur(c) || !lecteur(c.at(0))) return chemin;
+    QString linux = QDir::cleanPath(cheminLinux(c));
+    if (estSeparateur(c.back()) && !linux.endsWith(u'/')) linux.append(u'/');
+    return linux;
+}
+
+QString cheminDuProgramme(const QString& saisi)
+{
+    const QString c = saisi.trimmed();
+    if (!c.startsWith(u'/') || estUnc(c)) return saisi;
+    return cheminWindows(c);
+}
+
 unsigned GetDriveType(const QString& racine)
 {
     QString chemin = racine.trimmed();
     if (chemin.isEmpty()) return DRIVE_NO_ROOT_DIR;
     if (estUnc(chemin)) return DRIVE_REMOTE;
+    // A folder of a mounted medium (a USB key under /media/<user>/) is on a removable unit,
+    // whatever drive its path goes through.
+    if (composants(chemin.mid(commenceParLecteur(chemin) ? 2 : 0)).size() > 0 && !libelleSupport(chemin).isEmpty())
+        return DRIVE_REMOVABLE;
     if (!commenceParLecteur(chemin)) chemin = cheminWindows(chemin);
     if (estUnc(chemin)) return DRIVE_REMOTE;
     const auto l = lecteur(chemin.at(0));
@@ -167,19 +187,16 @@ unsigned GetDriveType(const QString& racine)
 
 bool GetDiskFreeSpaceEx(const QString& chemin, std::uint64_t& libresAppelant, std::uint64_t& total)
 {
+    // A medium's place: its own space while it is mounted, none once it is taken out.
+    if (!libelleSupport(chemin).isEmpty()) {
+        const std::optional<SupportAmovible> support = supportDe(chemin);
+        return support && espaceSupport(*support, libresAppelant, total);
+    }
     if (commenceParLecteur(chemin) && !lecteur(chemin.at(0))) return false;
     // A medium of a stated size: absent while its folder is, else that size less what it holds.
     if (commenceParLecteur(chemin)) {
         const Lecteur l = *lecteur(chemin.at(0));
-        if (l.taille > 0) {
-            if (!QFileInfo(l.dossier).isDir()) return false;
-            qint64 occupe = 0;
-            QDirIterator it(l.dossier, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-            while (it.hasNext()) occupe += it.nextFileInfo().size();
-            total = static_cast<std::uint64_t>(l.taille);
-            libresAppelant = static_cast<std::uint64_t>(qMax<qint64>(0, l.taille - occupe));
-            return true;
-        }
+        if (l.taille > 0) return espaceSupport({ QString(l.lettre), l.dossier, l.taille }, libresAppelant, total);
     }
     // The free space of a folder that does not exist yet is that of its nearest existing parent.
     QString dossier = cheminLinux(chemin);

@@ -21,11 +21,19 @@ QString nomDuFichier(const QString& chemin);
 // A trailing "/" becomes a trailing "\".
 QString cheminWindows(const QString& cheminLinux);
 
-// GetDriveType of a root ("A:\", "a:", "C:\Données\..."; a UNC path is a network drive).
+// A path as a user of this computer reads it: through a drive this computer has, its Linux path;
+// through a drive it lacks or a network share, as the program names it.
+QString cheminPourUtilisateur(const QString& chemin);
+// A path a user typed, as the program keeps it: a Linux path ("/home/...") in its Windows form;
+// anything else as it is.
+QString cheminDuProgramme(const QString& saisi);
+
+// GetDriveType of a root ("A:\", "a:", "C:\Données\..."; a UNC path is a network drive; a folder
+// of a mounted removable medium, supports.h, is on a removable unit).
 unsigned GetDriveType(const QString& racine);
 
-// Free bytes for the caller and total bytes of the file system holding the path; false when the
-// path's drive does not exist.
+// Free bytes for the caller and total bytes of the file system holding the path (of the medium
+// for a folder of a mounted removable medium); false when the path's drive does not exist.
 bool GetDiskFreeSpaceEx(const QString& chemin, std::uint64_t& libresAppelant, std::uint64_t& total);
 
 // The short (8.3) form of a path: Linux has none, so the path itself when it exists, "" otherwise.

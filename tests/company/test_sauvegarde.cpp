@@ -7,6 +7,7 @@
 #include "disquettes.h"
 #include "fermeture.h"
 
+#include "company/methodessauvegarde.h"
 #include "company/sauvegarde.h"
 #include "company/societes.h"
 #include "core/ini.h"
@@ -405,6 +406,24 @@ TEST_F(Sauvegarde, LaSauvegardeProgrammeeDuJourSeFaitUneFoisEtNeDemandePlusRien)
     const int avant = static_cast<int>(ecran->boites().size());
     SauvegardeProgrammee(fenetre, OptionSauvegarde);
     EXPECT_EQ(ecran->boites().size(), avant);
+}
+
+// A company that has not chosen its default method takes the installation's, counted after the
+// standard method among the methods that have a name; its own choice, once made, wins.
+TEST_F(Sauvegarde, SansChoixDeLaSocieteLaMethodeDeLInstallationEstLaPositionParDefaut)
+{
+    EXPECT_EQ(LitReglageSauvegarde().defaut, 0);
+    methode(0, QStringLiteral("Autre"), QStringLiteral("1"), svgWin() + QStringLiteral("\\autre"));
+    methode(2, MethodeSauvegardesVurezo, QStringLiteral("1 (+)"), svgWin());
+    const ReglageSauvegarde r = LitReglageSauvegarde();
+    EXPECT_FALSE(r.existe);
+    EXPECT_EQ(r.defaut, 2);
+    // The row the weekly plan makes keeps that default.
+    EcritPlanning(QStringList { QStringLiteral("Autre") } + QStringList(6));
+    EXPECT_TRUE(LitReglageSauvegarde().existe);
+    EXPECT_EQ(LitReglageSauvegarde().defaut, 2);
+    EcritReglageSauvegarde({ true, 1, QString() });
+    EXPECT_EQ(LitReglageSauvegarde().defaut, 1);
 }
 
 TEST_F(Sauvegarde, UneReponseNonOuUneMethodeInconnueNeSauvegardeRien)

@@ -15,9 +15,11 @@
 #include "tests/support/fichiers.h"
 #include "tests/support/processus.h"
 
+#include "platform/win/documents.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +76,9 @@ TEST_F(Installation, UnOrdinateurNeufRecoitToutCeQueLeDemarrageAttend)
     ASSERT_NO_THROW(installe());
     for (const QString& f : installation::FichiersProgramme())
         EXPECT_TRUE(QFileInfo::exists(QDir(programme()).filePath(f))) << f.toStdString();
+    // The help book beside the program, which F1 opens: its contents and every page.
+    for (const char* page : { "aide/index.html", "aide/saisie.html", "aide/sauvegarde.html" })
+        EXPECT_TRUE(QFileInfo::exists(QDir(programme()).filePath(QString::fromLatin1(page)))) << page;
     for (const char* f : { "Vurezo.mdb", "PrmEdt.mdb", "PARAMDEF.MDB", "STANDARD.MDB", "PCG.TXT", "ParamRub.Dat" })
         EXPECT_TRUE(QFileInfo::exists(donnee(QString::fromLatin1(f)))) << f;
     // The edition masters carry the models the program ships: the list printing's template and
@@ -231,11 +236,26 @@ QString reglage(const QString& donnees, const char* cle)
 
 // A new installation shows the VAT menu and the EDIFACT exports; a data folder whose settings
 // file is there already keeps it as it is, even without those keys.
-TEST_F(Installation, UneNouvelleInstallationMontreLaTVAEtLEDIFACTUnFichierExistantResteLeMeme)
+TEST_F(Installation,
+    UneNouvelleInstallationMontreLaTVALEDIFACTEtSaMethodeDeSauvegardeUnFichierExistantResteLeMeme)
 {
     ASSERT_NO_THROW(installe());
     EXPECT_EQ(reglage(donnees(), "TVAV5"), QStringLiteral("O"));
     EXPECT_EQ(reglage(donnees(), "EDIFACT"), QStringLiteral("V2"));
+
+    // The backup method a user finds, into "Sauvegardes Vurezo" of the documents folder, zipped.
+    const auto methode = [&](const char* cle, const QString& donneesDe) {
+        QString valeur;
+        core::LitProfil(QStringLiteral("Méthode 0"), QString::fromLatin1(cle), QString(), valeur, 500,
+            win::cheminWindows(QDir(donneesDe).filePath(QStringLiteral("VUREZO.ini"))));
+        return valeur;
+    };
+    const QString sauvegardes
+        = win::cheminWindows(QDir(win::dossierDocuments()).filePath(QStringLiteral("Sauvegardes Vurezo")));
+    EXPECT_EQ(methode("Nom", donnees()), QStringLiteral("Dossier Sauvegardes Vurezo"));
+    EXPECT_EQ(methode("Standard", donnees()), QStringLiteral("1 (+)"));
+    EXPECT_EQ(methode("Sauvegarde", donnees()), sauvegardes);
+    EXPECT_EQ(methode("Restauration", donnees()), sauvegardes);
 
     const QString autres = tmp.filePath(QStringLiteral("autres"));
     QDir().mkpath(autres);

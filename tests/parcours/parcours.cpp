@@ -201,6 +201,16 @@ QString Parcours::racineOrdinateur(const QString& ordinateur) const
     return m_temp->filePath(ordinateur) + QStringLiteral("/machine");
 }
 
+QString Parcours::documents(const QString& ordinateur) const
+{
+    return racineOrdinateur(ordinateur) + QStringLiteral("/C/Users/utilisateur/Documents");
+}
+
+QString Parcours::supports(const QString& ordinateur) const
+{
+    return m_temp->filePath(ordinateur) + QStringLiteral("/media");
+}
+
 QStringList Parcours::environnement(const QString& ordinateur) const
 {
     return environnementDans(m_temp->filePath(ordinateur));
@@ -209,11 +219,18 @@ QStringList Parcours::environnement(const QString& ordinateur) const
 QStringList Parcours::environnementDans(const QString& racine) const
 {
     QDir().mkpath(racine + QStringLiteral("/session"));
+    // The user's home and documents, and their removable media, are the computer's own, never
+    // those of whoever runs the tests.
+    const QString maison = racine + QStringLiteral("/machine/C/Users/utilisateur");
+    QDir().mkpath(maison + QStringLiteral("/Documents"));
+    QDir().mkpath(racine + QStringLiteral("/media"));
     // The computer's printers are the queues of the journey's own print server (none until a
     // journey starts it), never the machine's.
     return { QStringLiteral("VZ_MACHINE=") + racine + QStringLiteral("/machine"),
         QStringLiteral("VZ_SESSION=") + racine + QStringLiteral("/session"), QStringLiteral("QT_QPA_PLATFORM=offscreen"),
-        QStringLiteral("VZ_PILOTE=1"), QStringLiteral("CUPS_SERVER=") + dossierImpression() + QStringLiteral("/cups.sock") };
+        QStringLiteral("VZ_PILOTE=1"), QStringLiteral("CUPS_SERVER=") + dossierImpression() + QStringLiteral("/cups.sock"),
+        QStringLiteral("HOME=") + maison, QStringLiteral("XDG_CONFIG_HOME=") + maison + QStringLiteral("/.config"),
+        QStringLiteral("VZ_SUPPORTS=") + racine + QStringLiteral("/media") };
 }
 
 QString Parcours::dossierImpression() const

@@ -33,6 +33,12 @@ protected:
     QString dossierImpression() const;
     // That computer's own disks (its drive A: is the folder "A" there).
     QString racineOrdinateur(const QString& ordinateur) const;
+    // That computer's user: their documents folder (the home folder lies on drive C: of the
+    // computer, so that what the installation writes of it holds on every computer of a journey),
+    // and the folder where their removable media mount (one folder per medium, named by its label;
+    // "supports.ini" of the computer's root states a small medium's size, section = label, `Taille`).
+    QString documents(const QString& ordinateur = QStringLiteral("poste1")) const;
+    QString supports(const QString& ordinateur = QStringLiteral("poste1")) const;
     bool installe(const QString& ordinateur);
     // The program started on that computer, as ./run starts it, with `environnementEnPlus`
     // ("NOM=valeur" entries) over the computer's and `argumentsEnPlus` ("/DEBUG") before the data

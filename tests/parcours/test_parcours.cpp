@@ -150,9 +150,10 @@ TEST_F(Parcours, UneFactureDeVenteSaisieSurUnJournalCreeSeRetrouveEtUnSecondPost
     ASSERT_NO_FATAL_FAILURE(rouvreSansUnMot(*demarre()));
 }
 
-// The same newcomer backs the company up on the diskette in drive A:, then restores by mistake
-// from a diskette that holds another file under the company's archive name: the restore says
-// why it refuses, the company stays open and whole, and it reopens at the next start.
+// The same newcomer backs the company up by the method the window proposes (into "Sauvegardes
+// Vurezo" of their documents), then restores by mistake from that folder while another file sits
+// under the company's archive name: the restore says why it refuses, the company stays open and
+// whole, and it reopens at the next start.
 TEST_F(Parcours, UneRestaurationDUneMauvaiseArchiveEstRefuseeEtLaSocieteResteIntacte)
 {
     auto poste = demarre();
@@ -163,22 +164,19 @@ TEST_F(Parcours, UneRestaurationDUneMauvaiseArchiveEstRefuseeEtLaSocieteResteInt
     ASSERT_EQ(comptes.size(), 1);
     ASSERT_NE(comptes.first(), QStringLiteral("0"));
 
-    // The backup, by the standard method on drive A:.
+    // The backup, by the method the window proposes: no medium is mounted, and the unit list says so.
     const QStringList sauvegarde { QStringLiteral("Utilitaires"), QStringLiteral("Sauvegarde/Restauration") };
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), sauvegarde + QStringList { QStringLiteral("Sauvegarde") }));
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("FrmSauveResto2"), QStringLiteral("Sauvegarde")));
-    EXPECT_EQ(poste->texte(QStringLiteral("FrmSauveResto2"), QStringLiteral("Drive1")), QStringLiteral("a:"));
+    EXPECT_EQ(poste->texte(QStringLiteral("FrmSauveResto2"), QStringLiteral("Drive1")), QStringLiteral("Aucun support amovible"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    const Boite disquette = repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
-    EXPECT_TRUE(disquette.texte.contains(QStringLiteral("Veuillez insérer la disquette N° 1 dans le lecteur A:")))
-        << disquette.texte.toStdString();
     const Boite faite = repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
     EXPECT_TRUE(faite.texte.contains(QStringLiteral("La sauvegarde est terminée"))) << faite.texte.toStdString();
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmSauveResto2"))) << poste->etat().toStdString();
-    const QString archive = racineOrdinateur(QStringLiteral("poste1")) + QStringLiteral("/A/SOC01.zip");
+    const QString archive = documents() + QStringLiteral("/Sauvegardes Vurezo/SOC01.zip");
     ASSERT_TRUE(QFile::exists(archive));
 
-    // Another diskette goes into the drive: under the same name, a letter instead of the company.
+    // Under the same name, a letter instead of the company (a file copied over it by mistake).
     {
         int err = 0;
         zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -188,11 +186,10 @@ TEST_F(Parcours, UneRestaurationDUneMauvaiseArchiveEstRefuseeEtLaSocieteResteInt
         ASSERT_EQ(zip_close(z), 0);
     }
 
-    // The restore from drive A:.
+    // The restore from that folder.
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), sauvegarde + QStringList { QStringLiteral("Restauration") }));
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("FrmSauveResto2"), QStringLiteral("Restauration")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    repond(*poste, QStringLiteral("Restauration"), QStringLiteral("Ok")); // the diskette
     const Boite question = repond(*poste, QStringLiteral("Restauration"), QStringLiteral("Oui"));
     EXPECT_TRUE(question.texte.contains(QStringLiteral("Voulez-vous restaurer le dossier SOC01"))) << question.texte.toStdString();
     const Boite refus = poste->attendsBoite();

@@ -6,6 +6,7 @@
 #include "tests/parcours/gestes.h"
 
 #include <QDate>
+#include <QFile>
 #include <utility>
 
 namespace parcours {
@@ -132,15 +133,15 @@ TEST_F(Parcours, UnNouvelUtilisateurClotSonExerciceEtRetrouveLesANouveauxDansLaN
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Compte, Sens, Montant FROM Ecritures WHERE Journal = 'OD' ORDER BY Compte")),
         QStringList({ QStringLiteral("120000000\t-1\t1000"), QStringLiteral("706000000\t1\t1000") }));
 
-    // The backup, by the standard method on drive A:.
+    // The backup, by the method the window proposes (into the user's documents).
     const QStringList sauvegarde { QStringLiteral("Utilitaires"), QStringLiteral("Sauvegarde/Restauration"), QStringLiteral("Sauvegarde") };
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), sauvegarde));
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("FrmSauveResto2"), QStringLiteral("Sauvegarde")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
     const Boite sauvee = repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
     EXPECT_TRUE(sauvee.texte.contains(QStringLiteral("La sauvegarde est terminée"))) << sauvee.texte.toStdString();
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmSauveResto2"))) << poste->etat().toStdString();
+    EXPECT_TRUE(QFile::exists(documents() + QStringLiteral("/Sauvegardes Vurezo/SOC01.zip")));
 
     // The assistant: every check passed.
     const QString f = kAssistant;

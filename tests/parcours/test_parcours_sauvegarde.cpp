@@ -1,15 +1,17 @@
 // A newcomer's backup by a method of their own: the method created in its window, planned for
 // Monday, then the company backed up with it and restored from it, plainly then in the secured
-// mode; then the company backed up onto the floppies of unit A as a set of volumes and restored
+// mode; then the company backed up onto a small removable medium as a set of volumes and restored
 // from the set. The real program installed and started as ./run does, keys only; the person's
-// hands swap the floppies when asked.
+// hands swap the media when asked.
 
 #include "tests/parcours/gestes.h"
 #include "tests/support/fichiers.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <zip.h>
 
 namespace parcours {
 
@@ -43,7 +45,7 @@ TEST_F(Parcours, UneMethodeCreeePuisPlanifieeSauvegardeEtRestaureLaSociete)
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmPlanning"))) << poste->etat().toStdString();
     EXPECT_EQ(lignes(base, QStringLiteral("SELECT Lundi, Mardi FROM SauveGarde")), QStringList { QStringLiteral("Hebdo\t") });
 
-    // The backup with it: the second line of the list, F2.
+    // The backup with it: the line below the installation's method, which the window proposes, F2.
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), menuSauvegarde + QStringList { QStringLiteral("Sauvegarde") }));
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("FrmSauveResto2"), QStringLiteral("Sauvegarde")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}{F2}")));
@@ -78,15 +80,15 @@ TEST_F(Parcours, UneMethodeCreeePuisPlanifieeSauvegardeEtRestaureLaSociete)
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmSauveResto2"))) << poste->etat().toStdString();
     EXPECT_EQ(lignes(base, QStringLiteral("SELECT Count(*) FROM PlanCp")), comptes);
 
-    // Unit A becomes a floppy unit whose floppies hold half the company's archive (the safety
-    // backup's size), so that the set takes three. The floppies taken out wait in a box.
+    // A small medium labelled DISQUETTE is mounted: it holds half the company's archive (the safety
+    // backup's size), so that the set takes three. The media taken out wait in a box.
     const qint64 tailleDisquette = QFileInfo(m_donnees + QStringLiteral("/_SOC01.zip")).size() / 2 + 1;
-    const QString disquette = racineOrdinateur(QStringLiteral("poste1")) + QStringLiteral("/disquette");
+    const QString disquette = supports() + QStringLiteral("/DISQUETTE");
     const QString boite = racineOrdinateur(QStringLiteral("poste1")) + QStringLiteral("/boite/");
     QDir().mkpath(disquette);
     QDir().mkpath(boite);
-    vztest::ecrit(racineOrdinateur(QStringLiteral("poste1")) + QStringLiteral("/lecteurs.ini"),
-        ("[A]\nDossier=" + disquette + "\nType=Amovible\nTaille=" + QString::number(tailleDisquette) + "\n").toUtf8());
+    vztest::ecrit(racineOrdinateur(QStringLiteral("poste1")) + QStringLiteral("/supports.ini"),
+        ("[DISQUETTE]\nTaille=" + QString::number(tailleDisquette) + "\n").toUtf8());
     int dansLeLecteur = 1;
     const auto change = [&](int numero) {
         QDir().rename(disquette, boite + QString::number(dansLeLecteur));
@@ -94,19 +96,22 @@ TEST_F(Parcours, UneMethodeCreeePuisPlanifieeSauvegardeEtRestaureLaSociete)
         dansLeLecteur = numero;
     };
 
-    // The backup by "Méthode standard" onto unit A: floppy 1 first, then each floppy asked for.
+    // The backup by "Méthode standard" onto the medium, listed by its label: medium 1 first, then
+    // each medium asked for.
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), menuSauvegarde + QStringList { QStringLiteral("Sauvegarde") }));
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("FrmSauveResto2"), QStringLiteral("Sauvegarde")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}{F2}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}")));
+    EXPECT_EQ(poste->texte(QStringLiteral("FrmSauveResto2"), QStringLiteral("Drive1")), QStringLiteral("DISQUETTE"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     const Boite premiere = repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
-    EXPECT_TRUE(premiere.texte.contains(QStringLiteral("Veuillez insérer la disquette N° 1 dans le lecteur A:"))) << premiere.texte.toStdString();
+    EXPECT_TRUE(premiere.texte.contains(QStringLiteral("Veuillez insérer la disquette N° 1 dans le lecteur DISQUETTE"))) << premiere.texte.toStdString();
     int disquettes = 1;
     for (;;) {
         const Boite b = poste->attendsBoite();
         ASSERT_TRUE(b.existe()) << poste->etat().toStdString();
         if (b.titre != QLatin1String("Disquettes")) break;
         ++disquettes;
-        EXPECT_TRUE(b.texte.contains(QStringLiteral("Veuillez insérer la disquette n°%1 dans le lecteur A:").arg(disquettes)))
+        EXPECT_TRUE(b.texte.contains(QStringLiteral("Veuillez insérer la disquette n°%1 dans le lecteur DISQUETTE").arg(disquettes)))
             << b.texte.toStdString();
         if (disquettes == 2) photographie(*poste, QStringLiteral("FrmSauveResto2"), QStringLiteral("sauvegarde-disquettes"));
         change(disquettes);
@@ -117,7 +122,7 @@ TEST_F(Parcours, UneMethodeCreeePuisPlanifieeSauvegardeEtRestaureLaSociete)
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmSauveResto2"))) << poste->etat().toStdString();
     EXPECT_EQ(disquettes, 3);
 
-    // The restore from the set: floppy 1 in the unit; the last one is asked for, then the others.
+    // The restore from the set: medium 1 mounted; the last one is asked for, then the others.
     change(1);
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), menuSauvegarde + QStringList { QStringLiteral("Restauration") }));
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("FrmSauveResto2"), QStringLiteral("Restauration")));
@@ -126,13 +131,13 @@ TEST_F(Parcours, UneMethodeCreeePuisPlanifieeSauvegardeEtRestaureLaSociete)
     const Boite laquelle = repond(*poste, QStringLiteral("Restauration"), QStringLiteral("Oui"));
     EXPECT_TRUE(laquelle.texte.contains(QStringLiteral("Voulez-vous restaurer le dossier SOC01"))) << laquelle.texte.toStdString();
     Boite derniere = poste->attendsBoite();
-    EXPECT_TRUE(derniere.texte.contains(QStringLiteral("Veuillez insérer la dernière disquette de ce jeu dans le lecteur A:")))
+    EXPECT_TRUE(derniere.texte.contains(QStringLiteral("Veuillez insérer la dernière disquette de ce jeu dans le lecteur DISQUETTE")))
         << derniere.texte.toStdString();
     change(disquettes);
     repond(*poste, QStringLiteral("Disquettes"), QStringLiteral("Ok"));
     for (int n = 1; n < disquettes; ++n) {
         const Boite b = poste->attendsBoite();
-        EXPECT_TRUE(b.texte.contains(QStringLiteral("Veuillez insérer la disquette n°%1 dans le lecteur A:").arg(n))) << b.texte.toStdString();
+        EXPECT_TRUE(b.texte.contains(QStringLiteral("Veuillez insérer la disquette n°%1 dans le lecteur DISQUETTE").arg(n))) << b.texte.toStdString();
         change(n);
         repond(*poste, QStringLiteral("Disquettes"), QStringLiteral("Ok"));
     }
@@ -141,6 +146,99 @@ TEST_F(Parcours, UneMethodeCreeePuisPlanifieeSauvegardeEtRestaureLaSociete)
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmSauveResto2"))) << poste->etat().toStdString();
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")));
     EXPECT_EQ(lignes(base, QStringLiteral("SELECT Count(*) FROM PlanCp")), comptes);
+}
+
+} // namespace parcours
+
+namespace parcours {
+
+// A newcomer's backup where they find it: on a new installation, Sauvegarde proposes the method
+// "Dossier Sauvegardes Vurezo", and Valider writes the company's archive into "Sauvegardes Vurezo"
+// of their documents; a second voucher posted after it is gone once the company is restored from
+// that archive, whose window lists it with its date. F1 in the entry window opens the entry's
+// help page; Escape closes it.
+TEST_F(Parcours, LaSauvegardeVaDansLesDocumentsEtLaRestaurationEnRevient)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    ASSERT_NO_FATAL_FAILURE(saisitFactureAuClavier(*poste));
+    ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(*poste));
+    const QString base = QStringLiteral("SOC01/Vurezo.mdb");
+    const QString pieces = QStringLiteral("SELECT Journal, Piece, LibPiece FROM EcrEnt ORDER BY Piece");
+    const QStringList premiere { QStringLiteral("VT\t1\tFacture Dupont") };
+    ASSERT_EQ(lignes(base, pieces), premiere);
+
+    // Sauvegarde: the installation's method is proposed, no removable medium being mounted; F2.
+    const QStringList menuSauvegarde { QStringLiteral("Utilitaires"), QStringLiteral("Sauvegarde/Restauration") };
+    const QString f = QStringLiteral("FrmSauveResto2");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), menuSauvegarde + QStringList { QStringLiteral("Sauvegarde") }));
+    ASSERT_TRUE(poste->attendsLegende(f, QStringLiteral("Sauvegarde")));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("ListeMethode")).split(u'\n'),
+        (QStringList { QStringLiteral("Méthode standard"), QStringLiteral("Dossier Sauvegardes Vurezo") }));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("Drive1")), QStringLiteral("Aucun support amovible"));
+    // The method proposed is the one whose folder shows, as a user of this computer reads it.
+    const QString dossier = documents() + QStringLiteral("/Sauvegardes Vurezo");
+    EXPECT_EQ(poste->texte(f, QStringLiteral("comment")), dossier);
+    photographie(*poste, f, QStringLiteral("../sauvegarde/sauvegarde-dossier-documents"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const Boite faite = repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
+    EXPECT_TRUE(faite.texte.contains(QStringLiteral("La sauvegarde est terminée"))) << faite.texte.toStdString();
+    ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
+
+    // On disk: a readable zip archive holding the company's databases.
+    const QString archive = dossier + QStringLiteral("/SOC01.zip");
+    ASSERT_TRUE(QFile::exists(archive)) << archive.toStdString();
+    {
+        int erreur = 0;
+        zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &erreur);
+        ASSERT_NE(z, nullptr) << erreur;
+        QStringList noms;
+        for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+            noms << QString::fromUtf8(zip_get_name(z, static_cast<zip_uint64_t>(i), 0)).toLower();
+        zip_discard(z);
+        EXPECT_TRUE(noms.contains(QStringLiteral("vurezo.mdb"))) << noms.join(u' ').toStdString();
+        EXPECT_TRUE(noms.contains(QStringLiteral("prmedt.mdb"))) << noms.join(u' ').toStdString();
+    }
+
+    // A second voucher, after the backup.
+    ASSERT_NO_FATAL_FAILURE(saisitFactureAuClavier(*poste));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    for (int i = 0; i < 50 && lignes(base, pieces).size() < 2 && poste->attends(QStringLiteral("frmEcri")); ++i) { }
+    ASSERT_EQ(lignes(base, pieces).size(), 2) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
+
+    // Restauration: the same method, whose folder's archives are listed with their dates; F2, Oui.
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), menuSauvegarde + QStringList { QStringLiteral("Restauration") }));
+    ASSERT_TRUE(poste->attendsLegende(f, QStringLiteral("Restauration")));
+    EXPECT_EQ(poste->texte(f, QStringLiteral("comment")), documents() + QStringLiteral("/Sauvegardes Vurezo"));
+    const QString infos = poste->texte(f, QStringLiteral("Infos"));
+    EXPECT_TRUE(infos.contains(QStringLiteral("SOC01 sauvegardé le ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yy"))))
+        << infos.toStdString();
+    photographie(*poste, f, QStringLiteral("../sauvegarde/restauration-archives-du-dossier"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const Boite question = repond(*poste, QStringLiteral("Restauration"), QStringLiteral("Oui"));
+    EXPECT_TRUE(question.texte.contains(QStringLiteral("Voulez-vous restaurer le dossier SOC01"))) << question.texte.toStdString();
+    const Boite restauree = repond(*poste, QStringLiteral("Restauration"), QStringLiteral("Ok"));
+    EXPECT_TRUE(restauree.texte.contains(QStringLiteral("La restauration est terminée."))) << restauree.texte.toStdString();
+    ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")));
+    EXPECT_EQ(lignes(base, pieces), premiere);
+
+    // F1 in the entry window: the entry's help page; Escape closes it, then the entry window.
+    ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F1}")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmAide"))) << poste->etat().toStdString();
+    EXPECT_TRUE(poste->attendsLegende(QStringLiteral("frmAide"), QStringLiteral("Aide - Saisie des écritures")));
+    photographie(*poste, QStringLiteral("frmAide"), QStringLiteral("../aide/aide-saisie"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmAide"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmEcri")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 
 } // namespace parcours

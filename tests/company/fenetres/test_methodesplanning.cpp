@@ -12,6 +12,7 @@
 #include "core/ini.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/win/chemins.h"
 
 #include <QDir>
 
@@ -193,7 +194,8 @@ TEST_F(MethodesFenetres, LeRetourDesMethodesRelitLePlanningEtOublieLesJoursNonVa
     auto& m = forms::Instance<MethodeSauve>();
     // The methods window opens on the method of the day left last.
     EXPECT_EQ(m.Nom.Text(), QStringLiteral("Hebdo"));
-    EXPECT_EQ(m.Saisie.Text(), QStringLiteral("C:\\svg"));
+    // The folder box shows the folder as a user of this computer reads it.
+    EXPECT_EQ(m.Saisie.Text(), win::cheminLinux(QStringLiteral("C:\\svg")));
     EXPECT_EQ(m.Compression.Value(), forms::vbChecked);
     pilote->touche(forms::vbKeyEscape);
     pilote->clique(m.Bouton(0));

@@ -11,6 +11,10 @@
 #include "platform/forms/execution.h"
 #include "platform/vb/horloge.h"
 
+#include "platform/win/supports.h"
+#include "tests/support/fichiers.h"
+
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -72,7 +76,8 @@ TEST_F(SauveRestoFenetre, LaListeOffreLaMethodeStandardPuisLesMethodesDuFichier)
     EXPECT_EQ(f.ListeMethode.ListIndex(), 0);
     EXPECT_FALSE(f.chSecu.Visible());
     f.ListeMethode.ListIndex(1);
-    EXPECT_EQ(f.comment.Caption(), svgWin());
+    // The method's folder as a user of this computer reads it.
+    EXPECT_EQ(f.comment.Caption(), tmp.path() + QStringLiteral("/svg/"));
     EXPECT_TRUE(f.Infos.Caption().startsWith(QStringLiteral("Aucune information")));
 }
 
@@ -146,4 +151,107 @@ TEST_F(SauveRestoFenetre, UneSauvegardeDeSecuriteEchoueeArreteLaRestauration)
         << textesBoites().join(u'|').toStdString();
     EXPECT_TRUE(QFile::exists(donnees() + QStringLiteral("/SOC1/apres.txt")));
     EXPECT_FALSE(core::base().DbDossier.isNothing());
+}
+
+// The unit list of the standard method shows the removable media mounted on this computer by
+// their labels (a folder the platform reports as one, of a stated size); the floppy drives of the
+// machine root are not offered. A backup larger than the medium's free space is refused with the
+// message of a full disk, and nothing is written on it; with room, the archive goes there and the
+// medium is remembered by its label.
+TEST_F(SauveRestoFenetre, LaMethodeStandardSauvegardeSurUnSupportMonteSelonSaPlace)
+{
+    const QString media = tmp.path() + QStringLiteral("/media");
+    QDir().mkpath(media + QStringLiteral("/CLE_USB"));
+    win::definitRacinesSupports({ media });
+    // A medium of 8,000,000 bytes (one archive, no volumes), nearly full.
+    vztest::ecrit(racine() + QStringLiteral("/supports.ini"), "[CLE_USB]\nTaille=8000000\n");
+    QFile plein(media + QStringLiteral("/CLE_USB/photos.dat"));
+    ASSERT_TRUE(plein.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(plein.resize(8000000 - 100));
+    plein.close();
+
+    auto& f = ouvre(QStringLiteral("1"));
+    f.ListeMethode.ListIndex(0);
+    ASSERT_EQ(f.Drive1.ListCount(), 1);
+    EXPECT_EQ(f.Drive1.List(0), QStringLiteral("CLE_USB"));
+    EXPECT_TRUE(f.Drive1.Visible());
+    pilote->messages().reponds(1);
+    pilote->messages().reponds(1);
+    pilote->touche(forms::vbKeyF2);
+    EXPECT_TRUE(pilote->attendFermeture(QStringLiteral("FrmSauveResto2")));
+    EXPECT_EQ(textesBoites(),
+        (QStringList { QStringLiteral("Veuillez insérer la disquette N° 1 dans le lecteur CLE_USB\n\nAttention: Toutes "
+                                      "les données contenues sur le support seront effacées !"),
+            QStringLiteral("Le disque est plein\n La sauvegarde est annulée. ") }))
+        << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(QDir(media + QStringLiteral("/CLE_USB")).entryList(QDir::Files), QStringList { QStringLiteral("photos.dat") });
+    EXPECT_FALSE(SauvegardeDuJour(vb::Date()));
+
+    // Room made on the medium: the archive is written there.
+    ASSERT_TRUE(QFile::remove(media + QStringLiteral("/CLE_USB/photos.dat")));
+    const qsizetype avant = textesBoites().size();
+    auto& g = ouvre(QStringLiteral("1"));
+    g.ListeMethode.ListIndex(0);
+    pilote->messages().reponds(1);
+    pilote->messages().reponds(1);
+    pilote->touche(forms::vbKeyF2);
+    EXPECT_TRUE(pilote->attendFermeture(QStringLiteral("FrmSauveResto2")));
+    EXPECT_TRUE(QFile::exists(media + QStringLiteral("/CLE_USB/SOC1.zip")));
+    EXPECT_EQ(textesBoites().value(avant + 1), QStringLiteral("La sauvegarde est terminée"));
+    EXPECT_EQ(LitReglageSauvegarde().unite, QStringLiteral("CLE_USB"));
+    win::definitRacinesSupports({});
+}
+
+// Without a mounted medium the unit list says so, and Valider on the standard method points to
+// the methods instead of asking for a medium.
+TEST_F(SauveRestoFenetre, SansSupportMonteLaListeLeDitEtValiderRenvoieAuxMethodes)
+{
+    win::definitRacinesSupports({ tmp.path() + QStringLiteral("/aucun-support") });
+    auto& f = ouvre(QStringLiteral("1"));
+    f.ListeMethode.ListIndex(0);
+    ASSERT_EQ(f.Drive1.ListCount(), 1);
+    EXPECT_EQ(f.Drive1.List(0), QStringLiteral("Aucun support amovible"));
+    EXPECT_TRUE(f.Infos.Caption().contains(QStringLiteral("choisissez une méthode de sauvegarde"))) << f.Infos.Caption().toStdString();
+    pilote->touche(forms::vbKeyF2);
+    EXPECT_EQ(textesBoites(),
+        QStringList { QStringLiteral("Aucun support amovible (clé USB, carte) n'est branché.\nBranchez-en un, ou "
+                                     "choisissez une méthode de sauvegarde dans la liste.") });
+    EXPECT_TRUE(f.Loaded());
+    EXPECT_FALSE(SauvegardeDuJour(vb::Date()));
+    win::definitRacinesSupports({});
+}
+
+// A restore by a method of a folder lists the backups the folder holds, each with its date: the
+// company's own and another company's of the data folder, not a file of no company.
+TEST_F(SauveRestoFenetre, LaRestaurationMontreLesSauvegardesDuDossierAvecLeurDate)
+{
+    QDir(donnees()).mkpath(QStringLiteral("SOC2"));
+    for (const char* nom : { "SOC1.zip", "SOC2.zip", "photos.zip" })
+        vztest::ecrit(tmp.path() + QStringLiteral("/svg/") + QString::fromLatin1(nom), "PK");
+    auto& f = ouvre(QStringLiteral("2"));
+    f.ListeMethode.ListIndex(1);
+    const QString jour = QDate::currentDate().toString(QStringLiteral("dd/MM/yy"));
+    QStringList lignes = f.Infos.Caption().split(u'\n');
+    // After what the window says of the company's own last backup, the folder's backups.
+    ASSERT_TRUE(lignes.first().startsWith(QStringLiteral("Dernière sauvegarde le "))) << f.Infos.Caption().toStdString();
+    lignes = lignes.mid(lignes.indexOf(QStringLiteral("Sauvegardes de ce dossier :")));
+    ASSERT_EQ(lignes.size(), 3) << f.Infos.Caption().toStdString();
+    for (const QString& l : lignes.mid(1))
+        EXPECT_TRUE(l.startsWith(QStringLiteral("SOC")) && l.contains(QStringLiteral(" sauvegardé le ") + jour)) << l.toStdString();
+    EXPECT_FALSE(f.Infos.Caption().contains(QStringLiteral("photos")));
+}
+
+// Moving the selection off the default method unchecks "Défaut" on the screen without changing the
+// company's default: only the user's click on the box does.
+TEST_F(SauveRestoFenetre, ParcourirLaListeNeChangePasLaMethodeParDefaut)
+{
+    EcritReglageSauvegarde({ true, 1, QString() });
+    auto& f = ouvre(QStringLiteral("1"));
+    EXPECT_EQ(f.ListeMethode.ListIndex(), 1);
+    EXPECT_EQ(f.Defaut.Value(), 1);
+    f.ListeMethode.ListIndex(2);
+    EXPECT_EQ(f.Defaut.Value(), 0);
+    EXPECT_EQ(LitReglageSauvegarde().defaut, 1);
+    pilote->clique(f.Defaut);
+    EXPECT_EQ(LitReglageSauvegarde().defaut, 2);
 }
