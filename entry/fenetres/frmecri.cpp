@@ -1090,7 +1090,7 @@ bool frmEcri::LigneLostFocus(const QString& nomScroll)
         case ActionLigne::Aucune:
             break;
         case ActionLigne::Enregistre:
-            if (!enregistreLigne(ligne)) return false;
+            if (!enregistreLigne(ligne, vers)) return false;
             break;
         case ActionLigne::Supprime:
             if (!supprimeLigneVide(ligne)) return false;
@@ -1178,9 +1178,10 @@ void frmEcri::relitLigne(int ligne)
 
 // Checks and writes the line the cursor leaves: the voucher's header first when it has no number
 // yet or was changed; the reference the writer confirms comes back into the REF cells.
-bool frmEcri::enregistreLigne(int ligne)
+bool frmEcri::enregistreLigne(int ligne, int vers)
 {
     CellulesGrille c(*m_grille, ligne);
+    const bool premiereEcriture = c.nombre(colonne::Numero) == 0;
     ContexteLignes ctx = contexteLignes();
     const bool devisesVisibles = m_grille->GetNumCol(colonne::DevDeb, false) > 0
         && m_grille->GetCol(colonne::DevDeb)->affichee();
@@ -1240,7 +1241,7 @@ bool frmEcri::enregistreLigne(int ligne)
     }
     m_grille->AffLigne(ligne);
     AfficheTotaux();
-    LiensApresEcriture(ligne);
+    LiensApresEcriture(ligne, premiereEcriture, vers);
     return true;
 }
 
