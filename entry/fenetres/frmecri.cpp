@@ -1241,6 +1241,11 @@ bool frmEcri::enregistreLigne(int ligne, int vers)
     }
     m_grille->AffLigne(ligne);
     AfficheTotaux();
+    // A voucher line added under a filter may fall outside it: the band offers to apply the
+    // filter again.
+    if (premiereEcriture && vers < 100 && m_bandeau && !m_bandeau->bandeau().filtre().isEmpty()
+        && !btnRefresh.Visible())
+        btnRefresh.Visible(true);
     LiensApresEcriture(ligne, premiereEcriture, vers);
     return true;
 }
