@@ -67,7 +67,7 @@ struct EnteteCellules
     QString racines; // allowed roots, "," between them, "d" or "c" after a root
     QString referencePiece; // the reference proposed for the voucher ("" in numbering "M")
     long piece = 0; // the voucher's number, 0 while it is not written
-    QStringList comptesRaccourcis; // the journal's shortcut accounts 1 to 9 (index 0 is the first)
+    QStringList comptesRaccourcis; // the journal's shortcut accounts, packed (index 0 is Ctrl+1)
     QString libelle; // Saisie(10)
     QString date; // Saisie(11): the date, or the day in entry by month
     QString devise; // Saisie(12)

@@ -9,12 +9,13 @@ QList<RaccourciCompte> RaccourcisComptes(const QStringList& comptes)
     QList<RaccourciCompte> lignes;
     server::ClsCompte compte;
     compte.SetMessage(false);
-    for (int i = 0; i < comptes.size() && i < 9; ++i) {
-        if (comptes.at(i).isEmpty()) continue;
+    for (const QString& code : comptes) {
+        if (code.isEmpty()) continue;
+        if (lignes.size() == 9) break;
         RaccourciCompte r;
-        r.numero = i + 1;
-        r.touche = QStringLiteral("Ctrl  ") + QString::number(i + 1);
-        r.compte = comptes.at(i);
+        r.numero = static_cast<int>(lignes.size()) + 1;
+        r.touche = QStringLiteral("Ctrl  ") + QString::number(r.numero);
+        r.compte = code;
         if (compte.Init(r.compte, 0)) r.nom = compte.vNom();
         lignes << r;
     }

@@ -18,8 +18,8 @@ struct RaccourciCompte
     QString nom; // empty for an account that does not exist
 };
 
-// The rows of the shortcut accounts 1 to 9, given in their places (an empty place has no row but
-// keeps the number of the following ones: Ctrl+3 is shortcut 3).
+// The rows of the shortcut accounts, at most nine, numbered from 1 in their order; an empty account
+// has no row and takes no number, so that row n is the account Ctrl+n puts into the grid.
 QList<RaccourciCompte> RaccourcisComptes(const QStringList& comptes);
 
 // The list's rows are 16 pixels high.

@@ -71,6 +71,19 @@ bool EcheancierLigne(HoteLiens& hote, server::ClsCompte& compte, const LigneLiee
     return true;
 }
 
+void LiensApresEcriture(HoteLiens& hote, server::ClsCompte& compte, const LigneLiee& l, const EcritureFaite& e)
+{
+    if (l.compte.isEmpty() || l.numero == 0) return;
+    if (!e.premiereEcriture) {
+        if (e.flEch == 0) EcheancierLigne(hote, compte, l, true);
+        return;
+    }
+    if (e.versBouton) return;
+    EcheancierLigne(hote, compte, l, true);
+    LettrageLigne(hote, compte, l, true);
+    AnalytiqueLigne(hote, compte, l, true);
+}
+
 bool ControleFinancier(const QString& informations, const QString& quoi, const QString& compte,
     const QString& reference, long numero, double debit, double credit)
 {

@@ -52,6 +52,18 @@ void AnalytiqueLigne(HoteLiens& hote, server::ClsCompte& compte, const LigneLiee
 bool EcheancierLigne(HoteLiens& hote, server::ClsCompte& compte, const LigneLiee& l, bool automatique = false,
     const QString& argument = {});
 
+// What a line's write opens by itself: a line saved again that has no due-date split (`flEch` 0)
+// reopens only its due dates; a line stored for the first time opens its due dates, lettering and
+// analytic split, in that order, unless the focus goes to one of the window's command buttons
+// (the button's own work comes first). Each opening keeps its account's own conditions.
+struct EcritureFaite
+{
+    bool premiereEcriture = false; // the line had no number before this write
+    bool versBouton = false; // the focus goes to a command button of the window
+    int flEch = 0; // the written line's due-date mark
+};
+void LiensApresEcriture(HoteLiens& hote, server::ClsCompte& compte, const LigneLiee& l, const EcritureFaite& e);
+
 // Whether the financial module lets `quoi` ("le compte", "le montant", "la date", "la devise")
 // change on a line whose info letters are `informations` (only an "E" asks), with its amounts.
 bool ControleFinancier(const QString& informations, const QString& quoi, const QString& compte,

@@ -121,7 +121,7 @@ bool SaisieEcritures::lisJournal(server::ClsJournal& j)
     e.racines = j.vRacines();
     e.comptesRaccourcis.clear();
     for (int i = 1; i <= 9; ++i)
-        e.comptesRaccourcis << j.vCmpt(i);
+        if (!j.vCmpt(i).isEmpty()) e.comptesRaccourcis << j.vCmpt(i);
     vb::Variant debut = core::dossier().DateDebutExercices;
     const vb::Variant premiere = estDate(debut) ? j.DateSaisissable(debut) : vb::Variant();
     e.premiereDate = estDate(premiere) ? premiere : core::dossier().DateDebutExercices;
@@ -171,7 +171,7 @@ bool SaisieEcritures::VerifieJournal(QString code)
     if (!j.InitIdSaisi(code, nullptr, QString(), true)) return false;
     m_etat.comptesRaccourcis.clear();
     for (int i = 1; i <= 9; ++i)
-        m_etat.comptesRaccourcis << j.vCmpt(i);
+        if (!j.vCmpt(i).isEmpty()) m_etat.comptesRaccourcis << j.vCmpt(i);
     return true;
 }
 

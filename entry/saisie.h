@@ -44,7 +44,7 @@ struct EtatSaisie
     QString compteTresorerie;
     QString compteAttente;
     QString racines;
-    QStringList comptesRaccourcis; // vCmpt 1 to 9 in their places (Ctrl+n), empty when not set
+    QStringList comptesRaccourcis; // the journal's vCmpt 1 to 9 that are set, packed: Ctrl+n takes the n-th
     QString legende = QStringLiteral("Saisie des écritures");
     QStringList moisSaisissables; // "Tous", then "mmmm yyyy"
 

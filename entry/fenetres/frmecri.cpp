@@ -1092,7 +1092,7 @@ bool frmEcri::LigneLostFocus(const QString& nomScroll)
         case ActionLigne::Aucune:
             break;
         case ActionLigne::Enregistre:
-            if (!enregistreLigne(ligne)) return false;
+            if (!enregistreLigne(ligne, vers)) return false;
             break;
         case ActionLigne::Supprime:
             if (!supprimeLigneVide(ligne)) return false;
@@ -1180,9 +1180,10 @@ void frmEcri::relitLigne(int ligne)
 
 // Checks and writes the line the cursor leaves: the voucher's header first when it has no number
 // yet or was changed; the reference the writer confirms comes back into the REF cells.
-bool frmEcri::enregistreLigne(int ligne)
+bool frmEcri::enregistreLigne(int ligne, int vers)
 {
     CellulesGrille c(*m_grille, ligne);
+    const bool premiereEcriture = c.nombre(colonne::Numero) == 0;
     ContexteLignes ctx = contexteLignes();
     const bool devisesVisibles = m_grille->GetNumCol(colonne::DevDeb, false) > 0
         && m_grille->GetCol(colonne::DevDeb)->affichee();
@@ -1242,7 +1243,12 @@ bool frmEcri::enregistreLigne(int ligne)
     }
     m_grille->AffLigne(ligne);
     AfficheTotaux();
-    LiensApresEcriture(ligne);
+    // A voucher line added under a filter may fall outside it: the band offers to apply the
+    // filter again.
+    if (premiereEcriture && vers < 100 && m_bandeau && !m_bandeau->bandeau().filtre().isEmpty()
+        && !btnRefresh.Visible())
+        btnRefresh.Visible(true);
+    LiensApresEcriture(ligne, premiereEcriture, vers);
     return true;
 }
 

@@ -190,7 +190,7 @@ public:
         const QString& argument = {});
     // After grid line `ligne` was written: the due dates, lettering and analytic split its account
     // opens by itself.
-    void LiensApresEcriture(int ligne);
+    void LiensApresEcriture(int ligne, bool premiereEcriture, int vers);
     // The keys of the cells (frmecri_saisie1.cpp).
     std::optional<QString> OuvreFicheListe(const QString& liste) override;
     void OuvreListe(const QString& liste, const QString& parametre, bool creation) override;
@@ -272,7 +272,7 @@ private:
     // The line of the grid, as cells the line logic reads and writes.
     class CellulesGrille;
     ContexteLignes contexteLignes();
-    bool enregistreLigne(int ligne);
+    bool enregistreLigne(int ligne, int vers = FoyerGrille);
     bool supprimeLigneVide(int ligne);
     static VersLigne versLigne(int vers);
     void relitLigne(int ligne);

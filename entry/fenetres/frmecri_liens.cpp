@@ -109,14 +109,22 @@ bool frmEcri::EcheancierLigne(const QString& compte, long numero, const QString&
     return entry::EcheancierLigne(hote, m_cellules->compte(), l, automatique, argument);
 }
 
-void frmEcri::LiensApresEcriture(int ligne)
+void frmEcri::LiensApresEcriture(int ligne, bool premiereEcriture, int vers)
 {
-    const QString compte = vb::CStr(m_grille->DonneeL(ligne, colonne::Compte));
-    const long numero = static_cast<long>(core::ValNum(m_grille->DonneeL(ligne, colonne::Numero)));
-    if (compte.isEmpty() || numero == 0) return;
-    EcheancierLigne(compte, numero, vb::CStr(m_grille->DonneeL(ligne, colonne::Ref)), true);
-    LettrageLigne(compte, numero, true);
-    AnalytiqueLigne(compte, numero, true);
+    if (!m_cellules) return;
+    HoteLiensFenetre hote(Name());
+    LigneLiee l { vb::CStr(m_grille->DonneeL(ligne, colonne::Compte)),
+        static_cast<long>(core::ValNum(m_grille->DonneeL(ligne, colonne::Numero))),
+        vb::CStr(m_grille->DonneeL(ligne, colonne::Ref)), m_saisie.etat().typeJournal };
+    if (accounts::ClsPiece* modele = montants().modele()) {
+        l.modele = modele;
+        l.ligneModele = m_grille->CurLig() - m_cellules->premiereLigneModele + 1;
+    }
+    EcritureFaite e;
+    e.premiereEcriture = premiereEcriture;
+    e.versBouton = vers >= 100;
+    e.flEch = static_cast<int>(core::ValNum(m_ligne.FlEch));
+    entry::LiensApresEcriture(hote, m_cellules->compte(), l, e);
 }
 
 } // namespace entry

@@ -119,12 +119,10 @@ void FrmEcriGrille::Grid1_KeyDown(int& KeyCode, int Shift)
         return;
     }
     if ((Shift & forms::vbCtrlMask) && KeyCode >= forms::vbKey0 + 1 && KeyCode <= forms::vbKey0 + 9) {
-        // The row labelled with that number: the journal's empty shortcuts have no row, so Ctrl+3
-        // is shortcut 3 here as in the grid, whatever rows come before it.
+        // The row of that number (1 the first); a number past the last row does nothing.
         const int numero = KeyCode - forms::vbKey0;
         KeyCode = 0;
-        for (int ligne = 0; ligne < m_lignes.size(); ++ligne)
-            if (m_lignes.at(ligne).numero == numero) choisit(ligne);
+        if (numero <= m_lignes.size()) choisit(numero - 1);
     }
 }
 

@@ -252,6 +252,32 @@ TEST_F(Abonnements, EnFrancsLEcartDeConversionVaAuCompteDArrondi)
     EXPECT_EQ(nombre(QStringLiteral("PlanCP WHERE Compte = '471EURO00'")), 1);
 }
 
+// A model in francs whose euro amounts lean to the debit while its franc amounts lean to the
+// credit: the balancing line on the suspense account carries the franc difference with its own
+// sign (a negative currency amount here), so that both sides of the voucher balance; the absolute
+// value would double the franc difference instead.
+TEST_F(Abonnements, LaLigneDEquilibreSoldeAussiLesMontantsEnDevise)
+{
+    company::PutPref(QStringLiteral("E20"), QStringLiteral("O"));
+    execute(QStringLiteral("UPDATE Journaux SET CmptAtt = '471000' WHERE Code = 'AC'"));
+    execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, valeuro, DeviseIn) VALUES ('E', 'Euro', 1, True)"));
+    execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, valeuro, DeviseIn) VALUES ('F', 'Franc', 6.55957, True)"));
+    core::EcritIniAux(QStringLiteral("OutrePasseMonnaie"), QStringLiteral("Valeur"), QStringLiteral("O"));
+    // 2,99 francs on the debit are 0,46 euro; one franc three times on the credit, 0,45.
+    modele(QStringLiteral("FRANCS"), QStringLiteral("AC"), QStringLiteral("#12/15/2007#"));
+    execute(QStringLiteral("UPDATE PieceE SET Devise = 'F' WHERE Code = 'FRANCS'"));
+    ligne(QStringLiteral("FRANCS"), 1, QStringLiteral("613200"), 1, QStringLiteral("2.99"));
+    for (int i = 2; i <= 4; ++i)
+        ligne(QStringLiteral("FRANCS"), i, QStringLiteral("401100"), -1, QStringLiteral("1"));
+    ecran->reponds(QStringLiteral("Oui"));
+    EXPECT_EQ(genere({ occurrence(jour(2008, 1, 15), SelectionGenerer, QStringLiteral("FRANCS")) }),
+        QList<IssueAbonnement> { IssueAbonnement::Genere });
+    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Sum(Montant * Sens) FROM Ecritures WHERE Compte = '471000'")), -0.01);
+    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Sum(devMontant) FROM Ecritures WHERE Compte = '471000'")), -0.01);
+    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Sum(Montant * Sens * Signe) FROM Ecritures")), 0.0);
+    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Sum(devMontant * Sens * Signe) FROM Ecritures")), 0.0);
+}
+
 // The balancing question is asked before the bracket opens: while the user thinks, the other
 // workstations are not held.
 TEST_F(Equilibrage, LaQuestionDEquilibreVientAvantLaTransaction)

@@ -20,7 +20,8 @@ TEST_F(RaccourcisDuJournal, UneLigneParCompteUnCompteInconnuSansNom)
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r.at(0).touche, QStringLiteral("Ctrl  1"));
     EXPECT_EQ(r.at(0).nom, QStringLiteral("Compte 411000"));
-    EXPECT_EQ(r.at(1).touche, QStringLiteral("Ctrl  3"));
+    EXPECT_EQ(r.at(1).touche, QStringLiteral("Ctrl  2"));
+    EXPECT_EQ(r.at(1).numero, 2);
     EXPECT_EQ(r.at(1).compte, QStringLiteral("999999"));
     EXPECT_EQ(r.at(1).nom, QString());
 }

@@ -127,6 +127,31 @@ TEST_F(Liens, LEcheancierDemandeUneReferenceEtResteFermeEnTresorerie)
         (QStringList { QStringLiteral("Echeancier 12 0 FA1 x"), QStringLiteral("Echeancier 12 1 FA1 ") }));
 }
 
+TEST_F(Liens, ApresUneEcritureSeulLEcheancierSeRouvreEtLesLiensAttendentLesBoutons)
+{
+    struct Cas
+    {
+        const char* nom;
+        entry::EcritureFaite ecriture;
+        QStringList ouvertures;
+    };
+    // A sales journal: the lettering opens by itself only in a treasury journal.
+    const QStringList tous { QStringLiteral("Echeancier 12 1 FA1 "), QStringLiteral("Analytique 12 - 0 1") };
+    const QList<Cas> cas {
+        { "premiere ecriture, le curseur reste dans la grille", { true, false, 0 }, tous },
+        { "premiere ecriture, le focus va a un bouton", { true, true, 0 }, {} },
+        { "ligne deja stockee sans echeances", { false, false, 0 }, { QStringLiteral("Echeancier 12 1 FA1 ") } },
+        { "ligne deja stockee, Valider", { false, true, 0 }, { QStringLiteral("Echeancier 12 1 FA1 ") } },
+        { "ligne deja stockee avec ses echeances", { false, false, -1 }, {} },
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        hote.ouvertures.clear();
+        entry::LiensApresEcriture(hote, c, ligne(QStringLiteral("411AUTO")), k.ecriture);
+        EXPECT_EQ(hote.ouvertures, k.ouvertures);
+    }
+}
+
 TEST_F(Liens, LeModuleFinancierRefuseUnEcheancierPayeOuUnAvoirRegle)
 {
     ModuleFinancierMemoire module;

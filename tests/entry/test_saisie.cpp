@@ -56,10 +56,8 @@ TEST_F(EnteteSaisie, ChargerUnJournalDonneSaNumerotationEtCreeSonCompteDAttente)
     EXPECT_EQ(e.typeJournal, QStringLiteral("V"));
     EXPECT_EQ(e.numerotation, QStringLiteral("A"));
     EXPECT_EQ(e.compteAttente, QStringLiteral("471000"));
-    // Shortcut 3 stays the third (Ctrl+3) though the second is not set.
-    EXPECT_EQ(e.comptesRaccourcis,
-        (QStringList { QStringLiteral("411000"), QString(), QStringLiteral("706000"), QString(), QString(), QString(),
-            QString(), QString(), QString() }));
+    // The shortcuts are packed: the journal's third account, its second being empty, is Ctrl+2.
+    EXPECT_EQ(e.comptesRaccourcis, (QStringList { QStringLiteral("411000"), QStringLiteral("706000") }));
     EXPECT_EQ(e.legende, QStringLiteral("Saisie des écritures"));
     EXPECT_EQ(jour(e.premiereDate), QStringLiteral("01/01/2007"));
     EXPECT_EQ(valeur(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = '471000'")).toQVariant().toString(),

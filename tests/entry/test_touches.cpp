@@ -93,13 +93,14 @@ TEST_F(ToucheTest, CtrlLCopieLaLigneDuDessus)
 
 TEST_F(ToucheTest, CtrlChiffreDonneLeCompteRaccourci)
 {
-    hote->cellules.entete.comptesRaccourcis = { QStringLiteral("401DUPONT"), QString(), QStringLiteral("607000") };
+    // The journal's shortcuts as the entry keeps them, packed.
+    hote->cellules.entete.comptesRaccourcis = { QStringLiteral("401DUPONT"), QStringLiteral("607000") };
     hote->va(1, colonne::Compte);
-    EXPECT_TRUE(touche('3', Ctrl));
+    EXPECT_TRUE(touche('2', Ctrl));
     EXPECT_EQ(hote->cellule(1, colonne::Compte), QStringLiteral("607000"));
     EXPECT_TRUE(touche(97, Ctrl)); // numeric keypad 1
     EXPECT_EQ(hote->cellule(1, colonne::Compte), QStringLiteral("401DUPONT"));
-    EXPECT_TRUE(touche('2', Ctrl));
+    EXPECT_TRUE(touche('3', Ctrl));
     EXPECT_EQ(hote->cellule(1, colonne::Compte), QString());
     hote->va(1, colonne::LibManu);
     EXPECT_TRUE(touche('3', Ctrl));

@@ -21,6 +21,7 @@
 #include <optional>
 
 using entry::frmEcri;
+namespace colonne = entry::colonne;
 
 namespace {
 
@@ -218,6 +219,31 @@ TEST_F(CommandesBandeau, LeFiltreParMontantGardeLesPiecesDansLaTolerance)
     EXPECT_TRUE(pilote->messages().boites().isEmpty()) << textesBoites().join(u'|').toStdString();
     EXPECT_EQ(pilote->menus().inattendus(), 0);
     EXPECT_TRUE(f.Loaded());
+}
+
+// A new voucher typed while the band is filtered: once its first line is stored, "Actualiser"
+// offers to apply the filter again.
+TEST_F(CommandesBandeau, UnePieceSaisieSousUnFiltreMontreActualiser)
+{
+    frmEcri& f = surLaBande();
+    parLeMenu(f, frmEcri::BoutonFiltre, QStringLiteral("Libellé Pièce"), QStringLiteral("Dupont"));
+    ASSERT_EQ(piecesDeLaBande(f), QList<long> { dupont });
+    ASSERT_FALSE(f.btnRefresh.Visible());
+    pilote->focus(f.Saisie1);
+    forms::DoEvents();
+    const int ligne = f.grille().CurLig();
+    ASSERT_TRUE(vb::CStr(f.grille().DonneeL(ligne, colonne::Compte)).isEmpty());
+    pilote->saisit(f.Saisie1, QStringLiteral("706000"));
+    for (int i = 0; i < 12 && f.grille().Curcol() != colonne::Debit; ++i)
+        pilote->touche(forms::vbKeyReturn);
+    pilote->saisit(f.Saisie1, QStringLiteral("5"));
+    for (int i = 0; i < 12 && f.grille().CurLig() == ligne; ++i)
+        pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    ASSERT_NE(f.etat().entete.Piece, dupont);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Piece = ") + QString::number(f.etat().entete.Piece)), 1);
+    EXPECT_TRUE(f.btnRefresh.Visible());
 }
 
 // "Supprimer filtre" is offered only while a filter is active and brings back every voucher,

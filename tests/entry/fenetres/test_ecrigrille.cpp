@@ -71,21 +71,21 @@ TEST_F(GrilleComptes, CtrlChiffreChoisitLaLigneQuandElleExiste)
     EXPECT_EQ(forms::Screen::ActiveControl(), &f.Saisie1);
 }
 
-// A journal whose second shortcut is empty: the rows read "Ctrl  1" and "Ctrl  3", and Ctrl+3 takes
-// the account of "Ctrl  3" (as Ctrl+3 does in the grid), Ctrl+2 nothing.
-TEST_F(GrilleComptes, CtrlChiffreSuitLeNumeroDeLaLigneQuandUnRaccourciManque)
+// A journal whose second shortcut is empty: the rows are packed, "Ctrl  1" and "Ctrl  2", and Ctrl+2
+// takes the second row's account (as Ctrl+2 does in the grid), Ctrl+3 nothing.
+TEST_F(GrilleComptes, LesRaccourcisSontTassesEtCtrlChiffrePrendLaLigneDeCeNumero)
 {
     FenetreSaisieCompte& f = fenetre();
     entry::FrmEcriGrille* g
         = entry::AfficheGrilleComptes(f.Saisie1, { QStringLiteral("411000"), QString(), QStringLiteral("706000") });
     ASSERT_TRUE(g);
     ASSERT_EQ(g->Grid1.ListCount(), 2);
-    EXPECT_TRUE(g->Grid1.List(1).startsWith(QStringLiteral("Ctrl  3\t706000")));
-    pilote->focus(g->Grid1);
-    pilote->touche(forms::vbKey0 + 2, forms::vbCtrlMask);
-    EXPECT_EQ(f.Saisie1.Text(), QString());
+    EXPECT_TRUE(g->Grid1.List(1).startsWith(QStringLiteral("Ctrl  2\t706000")));
     pilote->focus(g->Grid1);
     pilote->touche(forms::vbKey0 + 3, forms::vbCtrlMask);
+    EXPECT_EQ(f.Saisie1.Text(), QString());
+    pilote->focus(g->Grid1);
+    pilote->touche(forms::vbKey0 + 2, forms::vbCtrlMask);
     EXPECT_EQ(f.Saisie1.Text(), QStringLiteral("706000"));
 }
 

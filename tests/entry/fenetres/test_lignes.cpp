@@ -6,6 +6,7 @@
 #include "grid/scroll.h"
 #include "platform/forms/pilote.h"
 #include "session/acces.h"
+#include "session/commandes.h"
 #include "session/droits.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
@@ -130,6 +131,29 @@ TEST_F(LignesFenetre, F10RefuseLaLigneDUnCompteEnLettrageManuel)
     pilote->touche(forms::vbKeyF10);
     forms::DoEvents();
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
+}
+
+// A line on an account with the automatic analytic split: its first save opens the split; changed
+// again and left for "&Valider;F2", it is written without opening the split a second time.
+TEST_F(LignesFenetre, ApresUneModificationValiderNeRouvrePasLaRepartitionAnalytique)
+{
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, FlCana, FlSAna) VALUES ('706ANA', 'Ventes ventilées', True, True)"));
+    int repartitions = 0;
+    session::EnregistreOuvreur(QStringLiteral("FrmRepAna"), [&](const QVariantList&) { ++repartitions; });
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    tape(f, colonne::Compte, QStringLiteral("706ANA"));
+    tape(f, colonne::Credit, QStringLiteral("100"));
+    ligneSuivante(f);
+    ASSERT_EQ(nombre(QStringLiteral("Ecritures")), 1);
+    EXPECT_EQ(repartitions, 1);
+    pilote->touche(forms::vbKeyUp);
+    ASSERT_EQ(f.grille().CurLig(), 1);
+    tape(f, colonne::Credit, QStringLiteral("150"));
+    pilote->touche(forms::vbKeyF2);
+    forms::DoEvents();
+    session::RetireOuvreur(QStringLiteral("FrmRepAna"));
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Montant FROM Ecritures"))), 150);
+    EXPECT_EQ(repartitions, 1);
 }
 
 // Leaving a line for "&Suppr.;F10" empties the voucher's label of a voucher typed by hand.

@@ -115,8 +115,9 @@ const CasTouche kCasTouches[] = {
     { "CtrlLEnPremiereLigneDeRefDonneLeNumeroDePiece", "OD", 1, "REF", "X", lettre('L'), kCtrl, "", "0" },
     { "CtrlLEnPremiereLigneDuCompteNeChangeRien", "VT", 1, "COMPTE", "41", lettre('L'), kCtrl, "", "41" },
     { "CtrlLCopieLaCelluleDeLaLigneDessus", "VT", 2, "LIBMANU", "Autre", lettre('L'), kCtrl, "", "Facture Dupont" },
-    { "Ctrl3DonneLeTroisiemeCompteDuJournal", "VT", 1, "COMPTE", "", forms::vbKey0 + 3, kCtrl, "", "706000" },
-    { "Ctrl2SansCompteRaccourciVideLaCellule", "VT", 1, "COMPTE", "41", forms::vbKey0 + 2, kCtrl, "", "" },
+    // VT's shortcut accounts are 411000, none, 706000: packed, 706000 is the second.
+    { "Ctrl2DonneLeDeuxiemeCompteNonVideDuJournal", "VT", 1, "COMPTE", "", forms::vbKey0 + 2, kCtrl, "", "706000" },
+    { "Ctrl3AuDelaDesComptesRaccourcisVideLaCellule", "VT", 1, "COMPTE", "41", forms::vbKey0 + 3, kCtrl, "", "" },
     { "CtrlPave1DonneLePremierCompte", "VT", 1, "COMPTE", "", forms::vbKeyNumpad0 + 1, kCtrl, "", "411000" },
     { "Ctrl3HorsDuCompteNeChangeRien", "VT", 1, "LIBMANU", "Vente", forms::vbKey0 + 3, kCtrl, "", "Vente" },
     { "CtrlDAjouteLaDesignationDuCompte", "VT", 2, "LIBMANU", "Facture", lettre('D'), kCtrl, "", "Facture Ventes" },
@@ -378,7 +379,7 @@ TEST_F(TouchesFenetre, LesTouchesDuComplementPassentParLesCellules)
 {
     frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
     vaA(f, colonne::Compte);
-    f.EvenementDansComplement(QStringLiteral("Scroll"), entry::evenement::ToucheBas, vb::Variant(forms::vbKey0 + 3),
+    f.EvenementDansComplement(QStringLiteral("Scroll"), entry::evenement::ToucheBas, vb::Variant(forms::vbKey0 + 2),
         vb::Variant(kCtrl));
     EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Compte)), QStringLiteral("706000"));
     const int lignes = f.grille().CurMaxLigne();
