@@ -77,4 +77,21 @@ PositionFiche PositionSurEcran(const PositionFiche& p, int largeurEcran, int hau
     return r;
 }
 
+void declareStructurePositionsFiches(schema::Registre& r)
+{
+    using namespace schema;
+    Table positions(QStringLiteral("SysPositFiches"), QStringLiteral("core"));
+    positions.champs = {
+        texte(QStringLiteral("Fiche"), 50).obligatoire(),
+        texte(QStringLiteral("PosteFiche"), 10).videPermis(),
+        champ(QStringLiteral("Left"), dao::dbLong),
+        champ(QStringLiteral("Top"), dao::dbLong),
+        champ(QStringLiteral("Width"), dao::dbLong),
+        champ(QStringLiteral("Height"), dao::dbLong),
+    };
+    positions.index
+        = { indexSur(QStringLiteral("FichePoste"), QStringLiteral("Fiche;PosteFiche"), true, true) };
+    r.declare(BaseDossier, positions);
+}
+
 } // namespace core

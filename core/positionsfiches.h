@@ -4,6 +4,7 @@
 // SysPositFiches of the company, one row per window name and workstation number). A place that
 // cannot be read or written is simply not remembered.
 
+#include "core/schema.h"
 #include "platform/dao/dao.h"
 
 #include <QString>
@@ -27,5 +28,8 @@ void EcritPositionFiche(dao::Database& db, const QString& fiche, const QString& 
 // takes its size, one outside it comes back inside, so that a screen changed since does not
 // hide it. A place without size keeps the window's own (0 width or height).
 PositionFiche PositionSurEcran(const PositionFiche& p, int largeurEcran, int hauteurEcran);
+
+// The table of the places, `SysPositFiches` of the company database.
+void declareStructurePositionsFiches(schema::Registre& r);
 
 } // namespace core

@@ -275,4 +275,20 @@ int ParametragesEdition::Importe(const QString& fichier)
     return stocke(s.nom.trimmed().left(LongueurMaxNomParametrage), s.modele);
 }
 
+void declareStructureParam(core::schema::Registre& r)
+{
+    using namespace core::schema;
+    Table param(QStringLiteral("Param"), QStringLiteral("print"));
+    param.champs = {
+        texte(QStringLiteral("TypParam"), 20).obligatoire(),
+        champ(QStringLiteral("NumParam"), dao::dbInteger),
+        texte(QStringLiteral("NomParam"), 50).videPermis(),
+        texte(QStringLiteral("Version"), 20).videPermis(),
+        champ(QStringLiteral("Data"), dao::dbLongBinary),
+        champ(QStringLiteral("Modifiable"), dao::dbBoolean).parDefaut(QStringLiteral("0")),
+    };
+    param.index = { indexSur(QStringLiteral("TypNum"), QStringLiteral("TypParam;NumParam"), true, true) };
+    r.declare(BaseEditions, param);
+}
+
 } // namespace print

@@ -5,6 +5,7 @@
 // text source (print/modelesource.h). The edition codes the designer offers are the MENU of the
 // rubric settings file.
 
+#include "core/schema.h"
 #include "platform/dao/dao.h"
 #include "print/modele.h"
 
@@ -77,5 +78,8 @@ private:
     dao::Database& m_db;
     QString m_code;
 };
+
+// The table of the models and parameter sets, `Param` of the edition-parameter database.
+void declareStructureParam(core::schema::Registre& r);
 
 } // namespace print

@@ -2,7 +2,9 @@
 
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/positionsfiches.h"
 #include "platform/dao/dao.h"
+#include "print/parametrages.h"
 #include "session/arbredroits.h"
 #include "session/utilisateurs.h"
 
@@ -268,31 +270,10 @@ void declareStructureVoisins(Registre& r)
     };
     r.declare(BaseDossier, releve);
 
-    // The edition models and parameter sets of the edition-parameter database (print engine).
-    Table param(QStringLiteral("Param"), QStringLiteral("print"));
-    param.champs = {
-        texte(QStringLiteral("TypParam"), 20).obligatoire(),
-        champ(QStringLiteral("NumParam"), dao::dbInteger),
-        texte(QStringLiteral("NomParam"), 50).videPermis(),
-        texte(QStringLiteral("Version"), 20).videPermis(),
-        champ(QStringLiteral("Data"), dao::dbLongBinary),
-        booleen(QStringLiteral("Modifiable")),
-    };
-    param.index = { indexSur(QStringLiteral("TypNum"), QStringLiteral("TypParam;NumParam"), true, true) };
-    r.declare(BaseEditions, param);
-
-    // The place of each window on each workstation (core/positionsfiches.h).
-    Table positions(QStringLiteral("SysPositFiches"), QStringLiteral("core"));
-    positions.champs = {
-        texte(QStringLiteral("Fiche"), 50).obligatoire(),
-        texte(QStringLiteral("PosteFiche"), 10).videPermis(),
-        champ(QStringLiteral("Left"), dao::dbLong),
-        champ(QStringLiteral("Top"), dao::dbLong),
-        champ(QStringLiteral("Width"), dao::dbLong),
-        champ(QStringLiteral("Height"), dao::dbLong),
-    };
-    positions.index = { indexSur(QStringLiteral("FichePoste"), QStringLiteral("Fiche;PosteFiche"), true, true) };
-    r.declare(BaseDossier, positions);
+    // Declared by their owners, here in their place in the company's order: the edition models and
+    // parameter sets (print engine), the place of each window on each workstation (core).
+    print::declareStructureParam(r);
+    core::declareStructurePositionsFiches(r);
 
     // The import parameter sets of delimited files (entry exchange): the columns in this order,
     // the window reaching the positions by their place; "Comment" is added by the window.

@@ -1,6 +1,6 @@
 #pragma once
-// The company tables the shell owns (fiscal years, toolbox descriptions), and the least of the
-// tables of subsystems not built yet that the company loading and upgrade read or write.
+// The company tables the session owns (fiscal years, toolbox descriptions, users and rights), and
+// the tables of other subsystems that the company loading and upgrade read or write.
 
 #include "core/schema.h"
 
@@ -13,9 +13,11 @@ void declareStructureSession(core::schema::Registre& r);
 inline const QString TypeBoiteOutil = QStringLiteral("BOITEOUTIL");
 void CreationTableDescriptif();
 
-// Each table here moves to the declaration function of the subsystem that owns it when that
-// subsystem comes, with its full list of fields (a table is declared once: the registry refuses
-// a second declaration).
+// The neighbours' tables, in the company's order. Those whose owner lies below the session are
+// declared by their owner and only called here (the models' Param, the windows' places); the
+// others are still written here, since the session's own tests and those of the layers between
+// build a company from this function alone (a table is declared once: the registry refuses a
+// second declaration).
 void declareStructureVoisins(core::schema::Registre& r);
 
 // The fields of a voucher header (EcrEnt) and of an entry line (Ecritures, Numero first, declared
