@@ -115,11 +115,13 @@ long DernierIdentDGI()
         maximum(QStringLiteral("SELECT MAX(IdentDGI) FROM HEcrEnt")) });
 }
 
-QString SelectionPieces(const QString& code, const vb::DateVB& debut, const vb::DateVB& fin, const QString& colonnes)
+QString SelectionPieces(
+    const QString& code, const vb::DateVB& debut, const vb::DateVB& fin, const QString& colonnes)
 {
-    return QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM EcrEnt WHERE EcrEnt.Journal = ") + jetsql::sqlTexte(code)
-        + QStringLiteral(" AND EcrEnt.[Date] Between ") + jetsql::sqlDate(debut) + QStringLiteral(" AND ")
-        + jetsql::sqlDate(fin) + QStringLiteral(" ORDER BY EcrEnt.[Date], EcrEnt.Piece");
+    return QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM EcrEnt WHERE EcrEnt.Journal = ")
+        + jetsql::sqlTexte(code) + QStringLiteral(" AND EcrEnt.[Date] Between ") + jetsql::sqlDate(debut)
+        + QStringLiteral(" AND ") + jetsql::sqlDate(fin)
+        + QStringLiteral(" ORDER BY EcrEnt.[Date], EcrEnt.Piece");
 }
 
 namespace {
@@ -208,11 +210,14 @@ ResultatValidation valide(
         // Only the fields read, and each voucher written by one prepared statement: the vouchers
         // that another workstation held are reserved above, so no row changes under the loop.
         dao::Recordset rs = db.OpenRecordset(
-            SelectionPieces(code, debut, fin, QStringLiteral("EcrEnt.Piece, EcrEnt.Etat, EcrEnt.IdentDGI")), dao::dbOpenSnapshot);
+            SelectionPieces(code, debut, fin, QStringLiteral("EcrEnt.Piece, EcrEnt.Etat, EcrEnt.IdentDGI")),
+            dao::dbOpenSnapshot);
         dao::QueryDef ecrit = db.CreateQueryDef(QString(),
             legal ? QStringLiteral("PARAMETERS pEtat Short, pIdent Long, pDate DateTime, pPiece Long; "
-                                   "UPDATE EcrEnt SET Etat = pEtat, IdentDGI = pIdent, DateValid = pDate, Edit = 0 WHERE Piece = pPiece")
-                  : QStringLiteral("PARAMETERS pEtat Short, pPiece Long; UPDATE EcrEnt SET Etat = pEtat, Edit = 0 WHERE Piece = pPiece"));
+                                   "UPDATE EcrEnt SET Etat = pEtat, IdentDGI = pIdent, DateValid = pDate, "
+                                   "Edit = 0 WHERE Piece = pPiece")
+                  : QStringLiteral("PARAMETERS pEtat Short, pPiece Long; UPDATE EcrEnt SET Etat = pEtat, "
+                                   "Edit = 0 WHERE Piece = pPiece"));
         ecrit.setParameter(QStringLiteral("pEtat"), vb::Variant(static_cast<short>(entry::EtatValide)));
         if (legal) ecrit.setParameter(QStringLiteral("pDate"), maintenant);
         while (!rs.Eof()) {

@@ -55,8 +55,10 @@ StyleLignePreference LignePreference::style() const
 {
     constexpr long kMarine = 0x800000;
     StyleLignePreference s;
-    if (Modifiable) s.couleur = ConditionRemplie && ParPoste ? kMarine : 0;
-    else s.souligne = titre();
+    if (Modifiable)
+        s.couleur = ConditionRemplie && ParPoste ? kMarine : 0;
+    else
+        s.souligne = titre();
     return s;
 }
 

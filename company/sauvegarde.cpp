@@ -482,10 +482,13 @@ bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool
         const bool aPart = volumes || support;
         const std::optional<win::MarqueTravail> marqueDecoupe
             = aPart ? win::MarqueTravail::prend(marqueVolumes(aside), true) : std::nullopt;
-        r = EcritArchiveZip(source, fichiers, aPart ? aside : archive, [this](const QString& fichier, int pourcentage) {
-            DoProgress(pourcentage, QStringLiteral("Fichier en cours : ") + fichier);
-            return true;
-        }, [this](const QString& fichier, int raison) { FichierIgnore(fichier, raison); });
+        r = EcritArchiveZip(
+            source, fichiers, aPart ? aside : archive,
+            [this](const QString& fichier, int pourcentage) {
+                DoProgress(pourcentage, QStringLiteral("Fichier en cours : ") + fichier);
+                return true;
+            },
+            [this](const QString& fichier, int raison) { FichierIgnore(fichier, raison); });
         if (volumes && r.ok())
             r = EcritVolumes(win::cheminLinux(aside), racineUnite(cible), code() + QStringLiteral(".zip"),
                 [this, cible](int numero) { return InsereVolume(numero, cible); });
@@ -621,7 +624,8 @@ bool FenetreSauvegarde::TestDisk(const QString& lecteur)
     std::uint64_t libre = 0, total = 0;
     if (!win::GetDiskFreeSpaceEx(racineUnite(lecteur), libre, total) || total == 0) {
         core::MsgBoite(QStringLiteral("!#La disquette n'est pas insérée dans le lecteur ") + nomUnite(lecteur)
-                + QStringLiteral(" ,est @ defectueuse ou n'est pas formatée .@ Veuillez insérer une autre disquette ."),
+                + QStringLiteral(
+                    " ,est @ defectueuse ou n'est pas formatée .@ Veuillez insérer une autre disquette ."),
             TypeSR == QLatin1String("1") ? kTitreSauvegarde : kTitreRestauration);
         return false;
     }
@@ -883,7 +887,8 @@ QStringList ArchivesMethode(int numero)
     } else {
         for (const win::EntreeRepertoire& e : win::FindFiles(dossier + QStringLiteral("*.*")))
             if (e.attributs & win::FILE_ATTRIBUTE_DIRECTORY) {
-                const QString manifeste = dossier + e.nom + QLatin1Char('\\') + e.nom + QStringLiteral(".Svg");
+                const QString manifeste
+                    = dossier + e.nom + QLatin1Char('\\') + e.nom + QStringLiteral(".Svg");
                 if (core::FichierExiste(manifeste)) retient(e.nom, manifeste);
             }
     }
@@ -893,7 +898,8 @@ QStringList ArchivesMethode(int numero)
     QStringList r { QStringLiteral("Sauvegardes de ce dossier :") };
     for (const Trouvee& t : std::as_const(trouvees))
         r << QStringLiteral("%1 sauvegardé le %2 à %3")
-                 .arg(t.nom, t.quand.toString(QStringLiteral("dd/MM/yy")), t.quand.toString(QStringLiteral("HH:mm")));
+                 .arg(t.nom, t.quand.toString(QStringLiteral("dd/MM/yy")),
+                     t.quand.toString(QStringLiteral("HH:mm")));
     return r;
 }
 

@@ -400,7 +400,8 @@ QStringList RegistreTaches::ReserveTaches(const QList<std::pair<QString, QString
                 const bool propre = IgnorePostePropre && o.entree.at(TailleEntree - 1) == lettre;
                 if (!propre && !(!ignoree.isEmpty() && o.entree == ignoree)
                     && (!verifieConnexion || o.entree.at(TailleEntree - 1) == lettre
-                        || autrePosteConnecte(m_handle, m_premierBloc, o.entree.at(TailleEntree - 1), postesVus)))
+                        || autrePosteConnecte(
+                            m_handle, m_premierBloc, o.entree.at(TailleEntree - 1), postesVus)))
                     resultat = o.entree;
                 break;
             }

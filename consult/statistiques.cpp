@@ -161,7 +161,8 @@ QList<CumulFamille> CumulsParFamille(const QList<CumulFamille>& lignes)
 
 vb::Variant CumulDeFamille(const QList<CumulFamille>& cumuls, const vb::Variant& famille)
 {
-    if (!famille.isEmpty() && !famille.isNull() && vb::CStr(famille) == QLatin1String("0")) return vb::Variant(0);
+    if (!famille.isEmpty() && !famille.isNull() && vb::CStr(famille) == QLatin1String("0"))
+        return vb::Variant(0);
     const QString f = famille.isEmpty() || famille.isNull() ? QString() : vb::CStr(famille);
     for (const CumulFamille& c : cumuls)
         if (c.famille == f) return vb::Variant(c.solde);

@@ -71,7 +71,8 @@ bool EcheancierLigne(HoteLiens& hote, server::ClsCompte& compte, const LigneLiee
     return true;
 }
 
-void LiensApresEcriture(HoteLiens& hote, server::ClsCompte& compte, const LigneLiee& l, const EcritureFaite& e)
+void LiensApresEcriture(
+    HoteLiens& hote, server::ClsCompte& compte, const LigneLiee& l, const EcritureFaite& e)
 {
     if (l.compte.isEmpty() || l.numero == 0) return;
     if (!e.premiereEcriture) {

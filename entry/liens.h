@@ -62,7 +62,8 @@ struct EcritureFaite
     bool versBouton = false; // the focus goes to a command button of the window
     int flEch = 0; // the written line's due-date mark
 };
-void LiensApresEcriture(HoteLiens& hote, server::ClsCompte& compte, const LigneLiee& l, const EcritureFaite& e);
+void LiensApresEcriture(
+    HoteLiens& hote, server::ClsCompte& compte, const LigneLiee& l, const EcritureFaite& e);
 
 // Whether the financial module lets `quoi` ("le compte", "le montant", "la date", "la devise")
 // change on a line whose info letters are `informations` (only an "E" asks), with its amounts.

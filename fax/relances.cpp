@@ -292,7 +292,9 @@ void RelancesClients::ecritNiveaux(const QList<QPair<long, int>>& niveaux) const
             QString liste;
             for (qsizetype i = debut; i < std::min(numeros.size(), debut + kLot); ++i)
                 liste += (i > debut ? QStringLiteral(",") : QString()) + QString::number(numeros[i]);
-            db.Execute(QStringLiteral("UPDATE Ecritures SET NivRelance = %1 WHERE Numero IN (%2)").arg(it.key()).arg(liste),
+            db.Execute(QStringLiteral("UPDATE Ecritures SET NivRelance = %1 WHERE Numero IN (%2)")
+                           .arg(it.key())
+                           .arg(liste),
                 dao::dbFailOnError);
         }
     }

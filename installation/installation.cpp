@@ -168,7 +168,8 @@ QStringList InstalleFichiersProgramme(const QString& source, const QString& prog
     const QDir p(programme);
     // The help book goes along: every page of "aide/" (F1 and Général > Aide open it there).
     QStringList fichiers = FichiersProgramme();
-    for (const QString& page : QDir(s.filePath(DossierAide)).entryList({ QStringLiteral("*.html") }, QDir::Files, QDir::Name))
+    for (const QString& page :
+        QDir(s.filePath(DossierAide)).entryList({ QStringLiteral("*.html") }, QDir::Files, QDir::Name))
         fichiers << DossierAide + u'/' + page;
     for (const QString& nom : std::as_const(fichiers)) {
         const QFileInfo origine(s.filePath(nom));

@@ -297,8 +297,8 @@ QString RefusSequence(const QStringList& sequence)
     return {};
 }
 
-int LanceLettrage(const QStringList& comptes, const QString& methode, const QStringList& sequence, const CriteresAuto& c,
-    const std::function<bool(int, const QString&, int)>& avance)
+int LanceLettrage(const QStringList& comptes, const QString& methode, const QStringList& sequence,
+    const CriteresAuto& c, const std::function<bool(int, const QString&, int)>& avance)
 {
     const QStringList etapes = methode == u"Q" ? sequence : QStringList { methode == u"V" ? QStringLiteral("M") : methode };
     int n = 0;

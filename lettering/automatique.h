@@ -55,8 +55,8 @@ QString RefusSequence(const QStringList& sequence);
 // method, or for "Q" the sequence. `avance`, when given, is told each account before it is
 // reserved (its rank from 0, the account, the groups lettered so far) and stops the run by
 // answering false. The number of groups lettered.
-int LanceLettrage(const QStringList& comptes, const QString& methode, const QStringList& sequence, const CriteresAuto& c,
-    const std::function<bool(int, const QString&, int)>& avance = {});
+int LanceLettrage(const QStringList& comptes, const QString& methode, const QStringList& sequence,
+    const CriteresAuto& c, const std::function<bool(int, const QString&, int)>& avance = {});
 
 // "i#Lettrage terminé.@" and the count.
 QString MessageFinLettrage(int nombre);

@@ -74,9 +74,11 @@ QString RefusDateEcriture(const vb::Variant& date, const vb::Variant& dateMin, c
 {
     if (core::EstVide(date)) return QString();
     if (!core::EstVide(dateMin) && vb::Vrai(vb::Inferieur(date, dateMin)))
-        return QStringLiteral("!#La date de l'écriture doit être supérieure ou égale au ") + dateCourte(dateMin);
+        return QStringLiteral("!#La date de l'écriture doit être supérieure ou égale au ")
+            + dateCourte(dateMin);
     if (!core::EstVide(dateMax) && vb::Vrai(vb::Superieur(date, dateMax)))
-        return QStringLiteral("!#La date de l'écriture doit être inférieure ou égale au ") + dateCourte(dateMax);
+        return QStringLiteral("!#La date de l'écriture doit être inférieure ou égale au ")
+            + dateCourte(dateMax);
     return QString();
 }
 

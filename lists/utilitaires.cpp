@@ -164,7 +164,8 @@ QStringList ChampsLiesParRelation(const dao::Database& db, const QString& refere
     if (point < 0) return {};
     const QString table = sansCrochets(reference.left(point));
     const QString champ = sansCrochets(reference.mid(point + 1));
-    const auto meme = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    const auto meme
+        = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
     QStringList lies;
     try {
         const dao::Relations relations = db.relations();

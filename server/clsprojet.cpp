@@ -10,7 +10,9 @@
 #include "core/ini.h"
 #include "core/langagemessage.h"
 #include "core/modbase.h"
+#include "core/msgboite.h"
 #include "core/registre.h"
+#include "core/servicesecran.h"
 #include "platform/automation/automation.h"
 #include "platform/dao/constantes.h"
 #include "platform/jetsql/quote.h"
@@ -18,15 +20,13 @@
 #include "platform/vb/format.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
+#include "platform/win/processus.h"
+#include "platform/win/profil.h"
 #include "server/serveur.h"
+#include "session/produits.h"
+#include "session/repertoireapplication.h"
 #include "session/ressource.h"
 #include "session/societe.h"
-#include "core/servicesecran.h"
-#include "core/msgboite.h"
-#include "platform/win/profil.h"
-#include "platform/win/processus.h"
-#include "session/repertoireapplication.h"
-#include "session/produits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -242,18 +242,22 @@ namespace {
             win::GetPrivateProfileString(section, cle, QString(), valeur, 500, fichier);
             return valeur.trimmed();
         };
-        QString donnees = lit(QStringLiteral("CHEMIN"), QStringLiteral("UNC"), dossier + QStringLiteral("PROJET.INI"));
+        QString donnees
+            = lit(QStringLiteral("CHEMIN"), QStringLiteral("UNC"), dossier + QStringLiteral("PROJET.INI"));
         if (donnees.isEmpty() || !core::DossierExiste(donnees))
-            donnees = lit(QStringLiteral("CHEMIN"), QStringLiteral("Nom"), dossier + QStringLiteral("PROJET.INI"));
+            donnees = lit(
+                QStringLiteral("CHEMIN"), QStringLiteral("Nom"), dossier + QStringLiteral("PROJET.INI"));
         if (donnees.isEmpty()) return {};
-        return lit(QStringLiteral("DIVERS"), QStringLiteral("LogicielVurezo"), core::AvecAntislash(donnees) + exeName + QStringLiteral(".INI"));
+        return lit(QStringLiteral("DIVERS"), QStringLiteral("LogicielVurezo"),
+            core::AvecAntislash(donnees) + exeName + QStringLiteral(".INI"));
     }
 
     // The publisher the fixed-assets program works for, from the name of its folder.
     QString editeurImmobilisations(const QString& dossier)
     {
         const QString d = dossier.toUpper();
-        if (d.contains(QStringLiteral("WINQOR")) || d.contains(QStringLiteral("VANTELIS"))) return QStringLiteral("VANTELIS");
+        if (d.contains(QStringLiteral("WINQOR")) || d.contains(QStringLiteral("VANTELIS")))
+            return QStringLiteral("VANTELIS");
         if (d.contains(QStringLiteral("CORDALIS"))) return QStringLiteral("CORDALIS");
         if (d.contains(QStringLiteral("TOLVAR"))) return QStringLiteral("TOLVAR");
         return {};
@@ -307,8 +311,9 @@ void ClsProJet::DetecteEditeur()
         // Both publishers' programs: the running client's own folder tells which one it serves.
         const QString dossier = dossierProgrammeEnCours(m_exeName);
         if (dossier.isEmpty()) return;
-        const QString editeur
-            = m_exeName.compare(kLiasse, Qt::CaseInsensitive) == 0 ? editeurLiasse(dossier, m_exeName) : editeurImmobilisations(dossier);
+        const QString editeur = m_exeName.compare(kLiasse, Qt::CaseInsensitive) == 0
+            ? editeurLiasse(dossier, m_exeName)
+            : editeurImmobilisations(dossier);
         if (!editeur.isEmpty()) m_editeur = editeur;
     }
 }
@@ -658,10 +663,13 @@ void ClsProJet::DemandeGamme()
     AffichageServeur(true);
     const int reponse = core::MsgBoite(
         QStringLiteral("?#Veuillez indiquer à quel logiciel de comptabilité vous essayez de vous lier ?"),
-        QStringLiteral("Liaison Comptable"), QStringLiteral("+&1 ") + haute + QStringLiteral(";-&2 ") + basse);
+        QStringLiteral("Liaison Comptable"),
+        QStringLiteral("+&1 ") + haute + QStringLiteral(";-&2 ") + basse);
     AffichageServeur(false);
-    if (reponse == 1) m_typeGamme = QStringLiteral("HAUTE");
-    else if (reponse == 2) m_typeGamme = QStringLiteral("BASSE");
+    if (reponse == 1)
+        m_typeGamme = QStringLiteral("HAUTE");
+    else if (reponse == 2)
+        m_typeGamme = QStringLiteral("BASSE");
     if (!m_typeGamme.isEmpty()) Init(etat().FamilleClient, m_editeur, m_typeGamme, m_exeName);
 }
 

@@ -43,9 +43,10 @@ QList<Produit> LitProduits(const QByteArray& texte)
         if (ligne.isEmpty() || ligne.startsWith(u'#')) continue;
         const QStringList champs = ligne.split(u';');
         if (champs.size() != 4) continue;
-        Produit p { champs.at(0).trimmed(), champs.at(1).trimmed(), champs.at(2).trimmed(), champs.at(3).trimmed().toUpper() };
-        if (p.code.isEmpty() || p.code.size() > kLongueurMax || p.famille.size() > 1 || p.marque.size() > kLongueurMax
-            || p.gamme.size() > kLongueurMax)
+        Produit p { champs.at(0).trimmed(), champs.at(1).trimmed(), champs.at(2).trimmed(),
+            champs.at(3).trimmed().toUpper() };
+        if (p.code.isEmpty() || p.code.size() > kLongueurMax || p.famille.size() > 1
+            || p.marque.size() > kLongueurMax || p.gamme.size() > kLongueurMax)
             continue;
         produits.append(p);
     }

@@ -25,11 +25,13 @@ namespace {
     QString dossierClasseClient(const QString& codeClient)
     {
         const QString clsid = core::LitRegistre(core::HKEY_LOCAL_MACHINE,
-            QStringLiteral("SOFTWARE\\Classes\\") + codeClient + QStringLiteral(".clsprojet\\Clsid"), QString())
+            QStringLiteral("SOFTWARE\\Classes\\") + codeClient + QStringLiteral(".clsprojet\\Clsid"),
+            QString())
                                   .trimmed();
         if (clsid.isEmpty()) return {};
         const QString serveur = core::LitRegistre(core::HKEY_LOCAL_MACHINE,
-            QStringLiteral("SOFTWARE\\Classes\\CLSID\\") + clsid + QStringLiteral("\\LocalServer32"), QString())
+            QStringLiteral("SOFTWARE\\Classes\\CLSID\\") + clsid + QStringLiteral("\\LocalServer32"),
+            QString())
                                     .trimmed();
         const qsizetype programme = codeClient.size() + 4; // "<code>.exe"
         if (serveur.size() <= programme) return {};
@@ -40,10 +42,12 @@ namespace {
 
 QString CleCheminProduit(const QString& editeur, const QString& gamme)
 {
-    return QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\") + editeur.trimmed().toUpper() + u'\\' + gamme.trimmed().toUpper();
+    return QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\") + editeur.trimmed().toUpper() + u'\\'
+        + gamme.trimmed().toUpper();
 }
 
-QString RepertoireApplication(const QString& editeur, const QString& gamme, bool demande, const QString& codeClient)
+QString RepertoireApplication(
+    const QString& editeur, const QString& gamme, bool demande, const QString& codeClient)
 {
     const QString cle = CleCheminProduit(editeur, gamme);
     QString dossier = core::LitRegistre(core::HKEY_LOCAL_MACHINE, cle, QString()).trimmed();
@@ -65,8 +69,8 @@ QString RepertoireApplication(const QString& editeur, const QString& gamme, bool
     return dossier.isEmpty() ? QString() : core::AvecAntislash(dossier);
 }
 
-QString DossierDonneesApplication(const QString& editeur, const QString& gamme, bool demande, const QString& codeClient,
-    const std::optional<QString>& nouveau)
+QString DossierDonneesApplication(const QString& editeur, const QString& gamme, bool demande,
+    const QString& codeClient, const std::optional<QString>& nouveau)
 {
     const QString programme = RepertoireApplication(editeur, gamme, demande, codeClient);
     if (programme.isEmpty()) return {};

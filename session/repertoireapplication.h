@@ -13,8 +13,8 @@ namespace session {
 // The maker's key of a publisher and a range, both in capitals and trimmed.
 QString CleCheminProduit(const QString& editeur, const QString& gamme);
 
-inline const QString TitreChoixRepertoireApplication
-    = QStringLiteral("Impossible de trouver le logiciel Zavovuzuziro. Veuillez sélectionner le répertoire ou il se trouve");
+inline const QString TitreChoixRepertoireApplication = QStringLiteral(
+    "Impossible de trouver le logiciel Zavovuzuziro. Veuillez sélectionner le répertoire ou il se trouve");
 
 // The program folder of the product, ending with "\"; "" when none is known. `demande`: when the
 // key names no existing folder, look at the program registered for "<codeClient>.clsprojet", then
@@ -25,7 +25,7 @@ QString RepertoireApplication(
 // The data folder of the product ("UNC" of section "Chemin" of its PROJET.INI when that folder
 // exists, else "Nom"), ending with "\". A new folder given replaces it and, when it exists, is
 // written back under the entry read last.
-QString DossierDonneesApplication(const QString& editeur, const QString& gamme, bool demande, const QString& codeClient,
-    const std::optional<QString>& nouveau = std::nullopt);
+QString DossierDonneesApplication(const QString& editeur, const QString& gamme, bool demande,
+    const QString& codeClient, const std::optional<QString>& nouveau = std::nullopt);
 
 } // namespace session

@@ -9,8 +9,8 @@
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
-#include "shell/demarrage.h"
 #include "session/produits.h"
+#include "shell/demarrage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,10 +80,15 @@ bool InstalleServeurOLE(const QString& base, const QString& alias, bool force)
         if (!core::CopieFichier(source, installe, false)) return false;
         // The product table goes beside it: the server identifies the clients that name only
         // themselves with it.
-        const QString produits = core::AvecAntislash(core::programme().RepProgramme.isEmpty() ? win::dossierProgramme() : core::programme().RepProgramme)
+        const QString produits
+            = core::AvecAntislash(core::programme().RepProgramme.isEmpty() ? win::dossierProgramme()
+                                                                           : core::programme().RepProgramme)
             + session::FichierProduits;
         if (core::FichierExiste(produits))
-            core::CopieFichier(produits, core::AvecAntislash(core::RepertoireFichiersCommuns()) + QStringLiteral("BRENNAC\\") + session::FichierProduits, false);
+            core::CopieFichier(produits,
+                core::AvecAntislash(core::RepertoireFichiersCommuns()) + QStringLiteral("BRENNAC\\")
+                    + session::FichierProduits,
+                false);
         EnregistreServeurOLE(base, true, alias);
         if (!demarrage().ModeSilencieux && !demarrage().DemarrageDerSoc) core::MsgBoite(MessageMiseAJourServeur);
         return true;

@@ -7,10 +7,8 @@
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "platform/xml/document.h"
-#include "shell/installation.h"
 #include "session/ressource.h"
-
-
+#include "shell/installation.h"
 
 namespace shell {
 

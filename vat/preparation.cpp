@@ -17,11 +17,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QLocale>
+#include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -171,7 +171,8 @@ namespace {
     // marked so, not every sale. An account that says none is French.
     QString typeDeLaCategorie(const QString& categorie)
     {
-        if (categorie == u"0") return QStringLiteral("(PlanCP.TypeTVA = '0' OR PlanCP.TypeTVA = '' OR PlanCP.TypeTVA IS NULL)");
+        if (categorie == u"0")
+            return QStringLiteral("(PlanCP.TypeTVA = '0' OR PlanCP.TypeTVA = '' OR PlanCP.TypeTVA IS NULL)");
         return QStringLiteral("PlanCP.TypeTVA = ") + jetsql::sqlTexte(categorie);
     }
 
@@ -180,7 +181,8 @@ namespace {
     {
         // A pièce whose VAT is due on its encashment brings its base with that VAT (the register
         // or the payment's VAT line), in the period of the payment.
-        QStringList c { QStringLiteral("Ecritures.Piece NOT IN (SELECT E3.Piece FROM Ecritures AS E3 WHERE E3.FlEnc <> 0)") };
+        QStringList c { QStringLiteral(
+            "Ecritures.Piece NOT IN (SELECT E3.Piece FROM Ecritures AS E3 WHERE E3.FlEnc <> 0)") };
         if (!prefOui("TVA1")) c << kJournalHorsD;
         // With the earlier movements, the undeclared entries before the period join the period's.
         const QString periode = conditionDate(s, QStringLiteral("Ecritures.Date"), false, false);
@@ -380,7 +382,8 @@ namespace {
     {
         QStringList l;
         l.reserve(valeurs.size());
-        for (const QString& v : valeurs) l << jetsql::sqlTexte(v);
+        for (const QString& v : valeurs)
+            l << jetsql::sqlTexte(v);
         return l.join(u',');
     }
 
@@ -389,7 +392,8 @@ namespace {
     // kind, a root of the category, their classes), with the sides their roots take, so that the
     // walk over the period's lines meets a list of accounts rather than the chart and the roots on
     // each line. Empty when no account of the chart is of the category.
-    QString sqlChiffreAffairesParCompte(const SelectionTVA& s, const QString& categorie, bool anterieurs, bool ventesSeules)
+    QString sqlChiffreAffairesParCompte(
+        const SelectionTVA& s, const QString& categorie, bool anterieurs, bool ventesSeules)
     {
         QStringList c { typeDeLaCategorie(categorie),
             QStringLiteral("LigneRubriqueTVA.CategorieAV = ") + jetsql::sqlTexte(categorie),
@@ -400,7 +404,9 @@ namespace {
         QHash<QString, QSet<long>> sens;
         QStringList ordre;
         dao::Recordset rs = db().OpenRecordset(
-            QStringLiteral("SELECT DISTINCT PlanCP.Compte, LigneRubriqueTVA.Sens FROM PlanCP, LigneRubriqueTVA WHERE ") + et(c),
+            QStringLiteral(
+                "SELECT DISTINCT PlanCP.Compte, LigneRubriqueTVA.Sens FROM PlanCP, LigneRubriqueTVA WHERE ")
+                + et(c),
             dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString compte = vb::CStr(core::ValeurChamp(rs, 0));
@@ -422,9 +428,11 @@ namespace {
         QStringList ou;
         if (!tous.isEmpty()) ou << QStringLiteral("Ecritures.Compte IN (") + listeSql(tous) + u')';
         if (!debits.isEmpty())
-            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(debits) + QStringLiteral(") AND Ecritures.Sens = 1)");
+            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(debits)
+                    + QStringLiteral(") AND Ecritures.Sens = 1)");
         if (!credits.isEmpty())
-            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(credits) + QStringLiteral(") AND Ecritures.Sens = -1)");
+            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(credits)
+                    + QStringLiteral(") AND Ecritures.Sens = -1)");
         QStringList l = jointures();
         l << QStringLiteral("(") + ou.join(QStringLiteral(" OR ")) + u')';
         if (ventesSeules) l << QStringLiteral("Ecritures.Sens = -1");
@@ -527,7 +535,8 @@ QString EcritDonneesTVA(const PreparationTVA& p)
             garde.AddNew();
             garde(QStringLiteral("Reference")) = d.ReferenceDeclaration;
             garde(QStringLiteral("Origine")) = lot.registre ? QStringLiteral("R") : QStringLiteral("E");
-            garde(QStringLiteral("Numero")) = static_cast<int>(vb::CLng(core::ValeurChamp(rs, lot.registre ? 3 : 4)));
+            garde(QStringLiteral("Numero"))
+                = static_cast<int>(vb::CLng(core::ValeurChamp(rs, lot.registre ? 3 : 4)));
             if (lot.registre) {
                 garde(QStringLiteral("DateTVA")) = core::ValeurChamp(rs, QStringLiteral("DateTVA"));
                 garde(QStringLiteral("Compte")) = compte;

@@ -60,7 +60,8 @@ FenetreEditionAna::FenetreEditionAna(const QString& nom)
 void FenetreEditionAna::BoutonFenetre(int Index)
 {
     // The preferences are read again when the edition runs.
-    if (Index == BoutonPreferences) forms::Nouvelle<company::FrmPreference>().Affiche(this, QStringLiteral("ANA"));
+    if (Index == BoutonPreferences)
+        forms::Nouvelle<company::FrmPreference>().Affiche(this, QStringLiteral("ANA"));
 }
 
 void FenetreEditionAna::ConstruitPreferences()

@@ -7,6 +7,8 @@
 //   bench_closing [vouchers, 100000 by default]
 
 #include "bench/echec.h"
+#include "bench/mesure.h"
+#include "bench/societe_bench.h"
 #include "closing/cloturemensuelle.h"
 #include "company/taches.h"
 #include "core/ecranscript.h"
@@ -20,8 +22,6 @@
 #include "platform/win/chemins.h"
 #include "platform/win/machine.h"
 #include "server/serveur.h"
-#include "bench/mesure.h"
-#include "bench/societe_bench.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,7 +92,8 @@ int main(int argc, char** argv)
             ws.BeginTrans();
             dao::QueryDef q = db.CreateQueryDef(QString(),
                 QStringLiteral("PARAMETERS pIdent Long, pDate DateTime, pPiece Long; "
-                               "UPDATE EcrEnt SET Etat = 2, IdentDGI = pIdent, DateValid = pDate, Edit = 0 WHERE Piece = pPiece"));
+                               "UPDATE EcrEnt SET Etat = 2, IdentDGI = pIdent, DateValid = pDate, Edit = 0 "
+                               "WHERE Piece = pPiece"));
             const vb::Variant maintenant(vb::Now());
             long numero = 0;
             for (int j = 0; j < 10; ++j) {

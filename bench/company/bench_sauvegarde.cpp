@@ -46,7 +46,8 @@ public:
 // Entry lines over 1,000 vouchers, with SQLite itself on the company's file.
 bool remplit(const QString& chemin, long lignes)
 {
-    return vzbench::executeSqlite(chemin, QStringLiteral(R"(
+    return vzbench::executeSqlite(chemin,
+        QStringLiteral(R"(
         BEGIN;
         WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000)
           INSERT INTO "EcrEnt" ("Piece", "Journal", "Date", "Devise", "Etat") SELECT i, 'VT', 39083 + i % 360, 'E', 1 FROM n;
@@ -57,7 +58,7 @@ bool remplit(const QString& chemin, long lignes)
             WHEN 1 THEN '706000000' ELSE '445710000' END, 'Facture ' || (i % 1000 + 1), (i * 37) % 100000 / 100.0,
             1 - 2 * (i % 2), 1, '', '', (i * 37) % 100000 / 100.0 FROM n;
         COMMIT;)")
-                                                 .arg(lignes));
+            .arg(lignes));
 }
 
 long compte(const QString& chemin)
@@ -149,7 +150,8 @@ int main(int argc, char** argv)
         const bool ok = company::ExecuteMethodeSauvegarde(f, 0, false);
         programme = std::min(programme, vzbench::cpuMs() - t0);
         if (!ok || ecran.textes.mid(boites) != QStringList { QStringLiteral("La sauvegarde est terminée") })
-            return vzbench::echec(mesure, QStringLiteral("la sauvegarde : ") + ecran.textes.mid(boites).join(u'|'));
+            return vzbench::echec(
+                mesure, QStringLiteral("la sauvegarde : ") + ecran.textes.mid(boites).join(u'|'));
         // The same files, with the company closed as the backup has it.
         company::servicesSociete().FermeDossier();
         fichiers = company::FichiersDossier(win::cheminWindows(societe) + u'\\');
@@ -172,7 +174,8 @@ int main(int argc, char** argv)
             .arg(a.size())
             .arg(b.size())
             .arg(differentes.join(u' ')));
-    controles.accord(mesure, a.contains(QStringLiteral("vurezo.mdb")) && a.contains(QStringLiteral("prmedt.mdb")),
+    controles.accord(mesure,
+        a.contains(QStringLiteral("vurezo.mdb")) && a.contains(QStringLiteral("prmedt.mdb")),
         QStringLiteral("les bases de la société manquent à l'archive"));
     company::servicesSociete().FermeDossier();
     // The program's archive restores the company with its lines.
@@ -187,8 +190,8 @@ int main(int argc, char** argv)
     std::printf("%-50s %lld Mo (archive %lld Mo, %d fichiers)\n", qPrintable(mesure),
         static_cast<long long>(QFileInfo(societe + QStringLiteral("/Vurezo.mdb")).size() >> 20),
         static_cast<long long>(QFileInfo(archive).size() >> 20), static_cast<int>(fichiers.size()));
-    std::printf("%-50s sauvegarde %9.1f ms   libzip seul %9.1f ms   rapport %5.2f  (cible 1.5) %s\n", "  ", programme, base,
-        rapport, rapport <= 1.5 ? "atteint" : "MANQUÉ");
+    std::printf("%-50s sauvegarde %9.1f ms   libzip seul %9.1f ms   rapport %5.2f  (cible 1.5) %s\n", "  ",
+        programme, base, rapport, rapport <= 1.5 ? "atteint" : "MANQUÉ");
     vzbench::mesure("sauvegarde dans un dossier", rapport, 1.5);
     core::installeEcran(nullptr);
     return 0;

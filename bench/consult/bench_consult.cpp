@@ -15,9 +15,9 @@
 #include "consult/requete.h"
 #include "consult/statistiques.h"
 #include "consult/totaux.h"
+#include "core/divers.h"
 #include "core/etat.h"
 #include "core/modbase.h"
-#include "core/divers.h"
 #include "core/valeurs.h"
 #include "lists/liste.h"
 #include "platform/dao/dao.h"
@@ -145,7 +145,8 @@ int main(int argc, char** argv)
             lus = static_cast<long>(l.Page().size());
             l.Ferme();
         });
-        if (lus != kPage) return vzbench::echec(QString::fromLatin1(page), QStringLiteral("page de la liste incomplète"));
+        if (lus != kPage)
+            return vzbench::echec(QString::fromLatin1(page), QStringLiteral("page de la liste incomplète"));
         std::printf("(solde cumulé de la ligne %d : %.2f)\n", kPage, dernier);
         ligne(page, consultation, liste, 2.0);
 
@@ -181,7 +182,8 @@ int main(int argc, char** argv)
         // The query opened, its first page and the totals, as the window makes them, against the SUM.
         ligne(totaux, complet, somme, 1.2);
         // For information: the walk over the rows alone.
-        std::printf("%-46s %9.2f ms   rapport %5.2f\n", "consultation : parcours des totaux seul", marche, marche / somme);
+        std::printf("%-46s %9.2f ms   rapport %5.2f\n", "consultation : parcours des totaux seul", marche,
+            marche / somme);
         vzbench::mesureIndicative("consultation : parcours des totaux seul", marche / somme);
 
         // The monthly consultation: the statement, its rows and the window's sums.

@@ -5,7 +5,8 @@
 //     target 1.2;
 //   - the rebuild against the same sums grouped by voucher, by account and year and by journal and
 //     year, then every header, account and journal total written back through one prepared UPDATE
-//     per table and year, in one transaction; target 2. Before each run every stored total is zeroed, so both write every row.
+//     per table and year, in one transaction; target 2. Before each run every stored total is zeroed, so both
+//     write every row.
 // Prints the processor time of each and the ratios. Run on demand:
 //   bench_controle [lines, 1000000 by default]
 

@@ -61,8 +61,9 @@ bool importBrut(int comptes)
     dao::Workspace ws = dao::DBEngine().Workspaces(0);
     ws.BeginTrans();
     dao::QueryDef q = db.CreateQueryDef(QString(),
-        QStringLiteral("PARAMETERS pNom Text(255), pDebit Currency, pCompte Text(255); "
-                       "UPDATE PlanCP SET Nom = pNom, DebitP1 = pDebit, CreditP1 = 0 WHERE Compte = pCompte"));
+        QStringLiteral(
+            "PARAMETERS pNom Text(255), pDebit Currency, pCompte Text(255); "
+            "UPDATE PlanCP SET Nom = pNom, DebitP1 = pDebit, CreditP1 = 0 WHERE Compte = pCompte"));
     for (int i = 0; i < comptes; ++i) {
         q.setParameter(QStringLiteral("pNom"), QStringLiteral("Compte %1").arg(i));
         q.setParameter(QStringLiteral("pDebit"), vb::Variant(vb::Currency::fromDouble(100 + i % 1000)));

@@ -118,8 +118,8 @@ int main(int argc, char** argv)
                 .arg(pagesBase)
                 .arg(tailleBase)
                 .arg(ecran.boites().isEmpty() ? QString() : ecran.boites().constFirst().texte));
-    std::printf("%-50s %8.0f ms  (un seul travail %.0f ms)  rapport %.2f (indicatif)\n", qPrintable(mesure), run, base,
-        run / base);
+    std::printf("%-50s %8.0f ms  (un seul travail %.0f ms)  rapport %.2f (indicatif)\n", qPrintable(mesure),
+        run, base, run / base);
     vzbench::mesureIndicative("mailing_lettres_pdf", run / base);
     core::FermeBase(db);
     win::definitRacineMachine(QString());

@@ -93,8 +93,9 @@ int main(int argc, char** argv)
     t.restart();
     {
         dao::Transaction transaction(dao::DBEngine().Workspaces(0));
-        dao::QueryDef q = db.CreateQueryDef(
-            QString(), QStringLiteral("PARAMETERS pNumero Long; UPDATE Ecritures SET NivRelance = 2 WHERE Numero = pNumero"));
+        dao::QueryDef q = db.CreateQueryDef(QString(),
+            QStringLiteral(
+                "PARAMETERS pNumero Long; UPDATE Ecritures SET NivRelance = 2 WHERE Numero = pNumero"));
         for (long numero : n) {
             q.setParameter(QStringLiteral("pNumero"), vb::Variant(static_cast<int>(numero)));
             q.Execute(dao::dbFailOnError);

@@ -105,7 +105,8 @@ double moteur(const QString& dossier, int blocs)
     // turns the pages, which a bare painter on the writer never did (every page drawn on the first).
     e.Travail.ModeSortie = QStringLiteral("I");
     e.DCImpression = print::creePeripheriquePdfQt(false);
-    if (!e.DCImpression->debutDocument(QStringLiteral("Banc"), dossier + QStringLiteral("/moteur.pdf"))) return -1;
+    if (!e.DCImpression->debutDocument(QStringLiteral("Banc"), dossier + QStringLiteral("/moteur.pdf")))
+        return -1;
     e.DocumentOuvert = true;
     e.EchelleSortieX = e.EchelleSortieY = 6.25f;
     print::RejoueEdition();

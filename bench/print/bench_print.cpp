@@ -137,10 +137,13 @@ void pdf(const QTemporaryDir& dossier)
     const QByteArray flux = vzbench::fluxPdf(fichierMoteur);
     int lignesMoteur = 0;
     for (int i = 1; i <= Pages; ++i)
-        lignesMoteur += flux.contains(QByteArray(QByteArray("(Ligne de la page ") + QByteArray::number(i) + ')'));
+        lignesMoteur
+            += flux.contains(QByteArray(QByteArray("(Ligne de la page ") + QByteArray::number(i) + ')'));
     ligne("PDF de 1 000 pages d'une ligne", m, b, 2,
-        pagesMoteur == Pages && pagesBase == Pages && vide(ecritsMoteur) == 0 && vide(ecritsBase) == 0 && lignesMoteur == Pages,
-        QStringLiteral("%1 pages par le moteur, %2 par la base, attendu %3 ; fichiers vides : %4 du moteur, %5 de la base ; "
+        pagesMoteur == Pages && pagesBase == Pages && vide(ecritsMoteur) == 0 && vide(ecritsBase) == 0
+            && lignesMoteur == Pages,
+        QStringLiteral("%1 pages par le moteur, %2 par la base, attendu %3 ; fichiers vides : %4 du moteur, "
+                       "%5 de la base ; "
                        "%6 lignes dans le PDF du moteur")
             .arg(pagesMoteur)
             .arg(pagesBase)

@@ -45,8 +45,10 @@ inline QByteArray fluxPdf(const QString& chemin)
                 sortie.resize(sortie.size() * 4);
                 continue;
             }
-            if (res == LIBDEFLATE_SUCCESS) r += QByteArrayView(sortie.constData(), qsizetype(n));
-            else r += flux;
+            if (res == LIBDEFLATE_SUCCESS)
+                r += QByteArrayView(sortie.constData(), qsizetype(n));
+            else
+                r += flux;
             break;
         }
         i = fin + 9;

@@ -263,19 +263,23 @@ bool FrmPreference::DescriptionColonne(const QString&, grid::Colonne& c, const Q
     const int a = static_cast<int>(largeur * 2.0 / 3.0 + 0.5);
     grid::ColonnePtr d;
     if (identifiant == kLibelle) {
-        d = colonne(kLibelle, 1, QStringLiteral("Libellé"), QStringLiteral("L."), a, 0, QStringLiteral("70"), 4);
+        d = colonne(
+            kLibelle, 1, QStringLiteral("Libellé"), QStringLiteral("L."), a, 0, QStringLiteral("70"), 4);
         d->CouleurInv = 0xC0FFFF;
     } else if (identifiant == kValeur) {
-        d = colonne(kValeur, 5, QStringLiteral("Valeur"), QStringLiteral("V."), largeur - a, 0, QStringLiteral("50;R"),
-            grid::stylecol::Saisissable);
+        d = colonne(kValeur, 5, QStringLiteral("Valeur"), QStringLiteral("V."), largeur - a, 0,
+            QStringLiteral("50;R"), grid::stylecol::Saisissable);
     } else if (identifiant == kNote) {
-        d = colonne(kNote, 2, QStringLiteral("Note"), QStringLiteral("Note"), 0, 0, QStringLiteral("500"), 132);
+        d = colonne(
+            kNote, 2, QStringLiteral("Note"), QStringLiteral("Note"), 0, 0, QStringLiteral("500"), 132);
     } else if (identifiant == kId) {
         d = colonne(kId, 3, QStringLiteral("Id"), QStringLiteral("Id"), 0, 0, QStringLiteral("1"), 132);
     } else if (identifiant == kCondition) {
-        d = colonne(kCondition, 4, QStringLiteral("Condition"), QStringLiteral("C."), 0, 0, QStringLiteral("50"), 132);
+        d = colonne(kCondition, 4, QStringLiteral("Condition"), QStringLiteral("C."), 0, 0,
+            QStringLiteral("50"), 132);
     } else if (identifiant == kTester) {
-        d = colonne(kTester, 6, QStringLiteral("Tester"), QStringLiteral("T."), 0, 1, QStringLiteral("2"), 132);
+        d = colonne(
+            kTester, 6, QStringLiteral("Tester"), QStringLiteral("T."), 0, 1, QStringLiteral("2"), 132);
     } else {
         return false;
     }
@@ -338,7 +342,8 @@ void FrmPreference::SetFormatCol(const QString&, int& ligne, grid::Colonne& c)
     c.MultiColor = true;
 }
 
-void FrmPreference::GetStyles(int& ligne, const QString& identifiant, QString&, long& couleur, grid::Police& police)
+void FrmPreference::GetStyles(
+    int& ligne, const QString& identifiant, QString&, long& couleur, grid::Police& police)
 {
     const int i = ligne - 1;
     if (identifiant == kValeur || i < 0 || i >= m_lignes.size()) return;

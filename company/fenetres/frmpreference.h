@@ -61,13 +61,15 @@ public:
     void ChoisitElement(int position);
 
     // The grid's call-backs.
-    bool DescriptionColonne(const QString& nomScroll, grid::Colonne& colonne, const QString& identifiant) override;
+    bool DescriptionColonne(
+        const QString& nomScroll, grid::Colonne& colonne, const QString& identifiant) override;
     void SetFormatCol(const QString& nomScroll, int& ligne, grid::Colonne& colonne) override;
     void CelluleGotFocus(const QString& nomScroll) override;
     int CelluleLostFocus(const QString& nomScroll) override;
     void LigneGotFocus(const QString& nomScroll) override;
     bool LigneLostFocus(const QString& nomScroll) override;
-    void GetStyles(int& ligne, const QString& identifiant, QString& texte, long& couleur, grid::Police& police) override;
+    void GetStyles(
+        int& ligne, const QString& identifiant, QString& texte, long& couleur, grid::Police& police) override;
 
     // F4 (or the field's search) on a value whose line names a view: its list of values; false
     // when the line names none or no list opened.

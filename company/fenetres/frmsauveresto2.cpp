@@ -21,7 +21,6 @@ namespace {
     constexpr int AideRestauration = 6073;
     const QString kAucunSupport = QStringLiteral("Aucun support amovible");
 
-
 } // namespace
 
 FrmSauveResto2::FrmSauveResto2()
@@ -153,8 +152,9 @@ void FrmSauveResto2::AfficheInfos(int position, bool securise)
     } else if (const std::optional<win::SupportAmovible> support = supportChoisi()) {
         lignes = InfosSauvegardes(win::cheminWindows(support->dossier), true);
     } else {
-        lignes = QStringList { QStringLiteral("Aucun support amovible (clé USB, carte) n'est branché : branchez-en "
-                                              "un, ou choisissez une méthode de sauvegarde dans la liste.") };
+        lignes = QStringList { QStringLiteral(
+            "Aucun support amovible (clé USB, carte) n'est branché : branchez-en "
+            "un, ou choisissez une méthode de sauvegarde dans la liste.") };
     }
     Infos.Caption(lignes.join(QLatin1Char('\n')));
 }
@@ -208,7 +208,8 @@ void FrmSauveResto2::Bouton_Click(int Index)
         const std::optional<win::SupportAmovible> support = supportChoisi();
         if (position == 0 && !support) {
             core::MsgBoite(QStringLiteral("!#Aucun support amovible (clé USB, carte) n'est branché.")
-                    + QStringLiteral("@Branchez-en un, ou choisissez une méthode de sauvegarde dans la liste."),
+                    + QStringLiteral(
+                        "@Branchez-en un, ou choisissez une méthode de sauvegarde dans la liste."),
                 Caption());
             return;
         }

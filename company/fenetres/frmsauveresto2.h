@@ -1,9 +1,9 @@
 #pragma once
 // FrmSauveResto2, "Sauvegarde" or "Restauration": backs up the open company, or restores it, by
 // the built-in "Méthode standard" (an archive on a removable medium mounted on this computer, a USB
-// key or a card, listed by its label) or one of the methods of the data folder's INI file. The window is also the services the backup routines run in: its
-// progress display replaces the method list while an operation runs. The company's default
-// method and last unit are kept in table SauveGarde.
+// key or a card, listed by its label) or one of the methods of the data folder's INI file. The window is also
+// the services the backup routines run in: its progress display replaces the method list while an operation
+// runs. The company's default method and last unit are kept in table SauveGarde.
 
 #include "company/sauvegarde.h"
 #include "platform/forms/communs.h"

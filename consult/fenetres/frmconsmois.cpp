@@ -29,12 +29,12 @@
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
 #include "print/fenetres/frmedtparam.h"
-#include "session/sortieedition.h"
 #include "print/impression.h"
 #include "print/parametresedition.h"
 #include "session/commandes.h"
-#include "session/societe.h"
 #include "session/listes.h"
+#include "session/societe.h"
+#include "session/sortieedition.h"
 
 #include <QLocale>
 

@@ -43,7 +43,6 @@
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
 #include "print/fenetres/frmedtparam.h"
-#include "session/sortieedition.h"
 #include "print/impression.h"
 #include "session/commandes.h"
 #include "session/droits.h"
@@ -51,6 +50,7 @@
 #include "session/fenetres/ouverturessaisie.h"
 #include "session/listes.h"
 #include "session/societe.h"
+#include "session/sortieedition.h"
 
 #include <QLocale>
 

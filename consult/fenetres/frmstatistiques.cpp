@@ -244,8 +244,8 @@ QString frmStatCmpt::CreeRequete()
         return sql;
     }
     if (TypeEdition != StatComparative && TypeEdition != StatComparativeFamille) return RequeteStat(c, d0);
-    const Comparaison r
-        = RequeteComparative(c, d0, m_prefComp1, [this](const QString& sql) { return RequeteVide(sql); }, famille);
+    const Comparaison r = RequeteComparative(
+        c, d0, m_prefComp1, [this](const QString& sql) { return RequeteVide(sql); }, famille);
     m_comp1 = r.comp1;
     m_comp2 = r.comp2;
     return r.sql;
@@ -255,7 +255,8 @@ vb::Variant frmStatCmpt::Verbe(const QString& verbe, QList<vb::Variant>& args)
 {
     if (verbe != QLatin1String("CUMUL")) return {};
     // The script names the family after the verb.
-    if (TypeEdition == StatFamille) return CumulDeFamille(m_cumuls, args.isEmpty() ? vb::Variant() : args.at(0));
+    if (TypeEdition == StatFamille)
+        return CumulDeFamille(m_cumuls, args.isEmpty() ? vb::Variant() : args.at(0));
     // The total of the balances of the statistic on the user's period.
     dao::Recordset rs
         = core::base().DbDossier.OpenRecordset(RequeteStat(Criteres(), core::dossier().DateDebutExercices), dao::dbOpenSnapshot);

@@ -17,8 +17,8 @@ void SaisieScroll::Initialise()
     if (!m_texte) return;
     const double pixelX = forms::Screen::TwipsPerPixelX;
     if (m_barre)
-        m_barre->Move(m_texte->Left() + m_texte->Width() - 2 * pixelX, m_texte->Top(), kLargeurBarrePixels * pixelX,
-            m_texte->Height());
+        m_barre->Move(m_texte->Left() + m_texte->Width() - 2 * pixelX, m_texte->Top(),
+            kLargeurBarrePixels * pixelX, m_texte->Height());
     // Lines of 13 pixels.
     m_lecteur.Initialise(m_texte->Text(), m_texte->Height() / forms::Screen::TwipsPerPixelY);
     if (!m_barre) return;

@@ -50,14 +50,17 @@ namespace {
     const QString kCleGrille = QStringLiteral("FICH_INT");
     const QString kImagesCoches = QStringLiteral("coche.bmp");
     constexpr int kLignesMax = 100;
-    constexpr long kStyleGrille = grid::style::SetFormatLigne | grid::style::Memoire | grid::style::PopupColonnes
-        | grid::style::ColonnesFixes;
+    constexpr long kStyleGrille = grid::style::SetFormatLigne | grid::style::Memoire
+        | grid::style::PopupColonnes | grid::style::ColonnesFixes;
     constexpr int kLocalisation = grid::localisation::Grille | grid::localisation::ListeGrille;
     constexpr int kStyleCoche = grid::stylecol::Popup | grid::stylecol::Image | grid::stylecol::NonEcrite
         | grid::stylecol::LargeurFixe;
     constexpr int kStyleTexte = grid::stylecol::Popup | grid::stylecol::NonEcrite;
 
-    int valeur(const vb::Variant& v) { return static_cast<int>(core::ValNum(v)); }
+    int valeur(const vb::Variant& v)
+    {
+        return static_cast<int>(core::ValNum(v));
+    }
 
 } // namespace
 
@@ -287,7 +290,8 @@ void FrmRecupEcr::Bouton_Click(int Index)
         }
         if (Index != 1 || m_enCours) return;
         const QList<int> v = coches();
-        if (std::none_of(v.begin() + std::min<qsizetype>(1, v.size()), v.end(), [](int c) { return c != coche::Non; })) {
+        if (std::none_of(v.begin() + std::min<qsizetype>(1, v.size()), v.end(),
+                [](int c) { return c != coche::Non; })) {
             core::MsgBoite(
                 QStringLiteral("!#Vous devez sélectionner au moins un fichier à importer"), Caption());
             return;
@@ -363,33 +367,33 @@ bool FrmRecupEcr::importe(const FichierRecuperable& f, const QString& session)
     ImportFixe import;
     import.Session = session;
     import.DemandeArret = &m_arret;
-    import.Progression = [this, &import](qint64 lues, qint64 total) {
+    import.Progression = [ this, &import ](qint64 lues, qint64 total) {
         Progress.Value(std::min<double>(100, 100.0 * double(lues) / double(std::max<qint64>(1, total))));
-        montreCompteurs(import.Comptes, import.Ecritures, import.Rejets);
-        DoEvents();
-    };
-    const bool plan = f.type == TypePlanComptable;
-    const ImportFixe::Issue issue = plan ? import.TraitementPlan(f.chemin()) : import.Traitement(f.chemin());
-    const bool ecrit = issue == ImportFixe::Issue::Integre || issue == ImportFixe::Issue::Arrete;
-    if (ecrit) {
-        ++m_compteurs[ChampFichiers];
-        m_compteurs[ChampComptes] += import.Comptes;
-        m_compteurs[ChampEcritures] += import.Ecritures;
-        m_compteurs[ChampRejets] += import.Rejets;
-    }
-    montreCompteurs(0, 0, 0);
-    if (issue == ImportFixe::Issue::Echec)
-        core::MsgBoite(
-            QStringLiteral("!#") + import.Raison() + QStringLiteral("@@Le fichier n'a pas été importé."),
-            Caption());
-    // An accounts file declined at its question is put aside all the same, and the run goes on.
-    if (plan && issue == ImportFixe::Issue::Abandon) {
-        metDeCote(f, false);
-        return true;
-    }
-    if (!ecrit) return false;
-    metDeCote(f, f.type == TypeECR || f.type == TypeECR2);
+    montreCompteurs(import.Comptes, import.Ecritures, import.Rejets);
+    DoEvents();
+};
+const bool plan = f.type == TypePlanComptable;
+const ImportFixe::Issue issue = plan ? import.TraitementPlan(f.chemin()) : import.Traitement(f.chemin());
+const bool ecrit = issue == ImportFixe::Issue::Integre || issue == ImportFixe::Issue::Arrete;
+if (ecrit) {
+    ++m_compteurs[ChampFichiers];
+    m_compteurs[ChampComptes] += import.Comptes;
+    m_compteurs[ChampEcritures] += import.Ecritures;
+    m_compteurs[ChampRejets] += import.Rejets;
+}
+montreCompteurs(0, 0, 0);
+if (issue == ImportFixe::Issue::Echec)
+    core::MsgBoite(
+        QStringLiteral("!#") + import.Raison() + QStringLiteral("@@Le fichier n'a pas été importé."),
+        Caption());
+// An accounts file declined at its question is put aside all the same, and the run goes on.
+if (plan && issue == ImportFixe::Issue::Abandon) {
+    metDeCote(f, false);
     return true;
+}
+if (!ecrit) return false;
+metDeCote(f, f.type == TypeECR || f.type == TypeECR2);
+return true;
 }
 
 void FrmRecupEcr::Form_KeyDown(int& KeyCode, int Shift)

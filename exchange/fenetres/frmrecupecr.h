@@ -66,7 +66,8 @@ public:
     void Bouton_Click(int Index);
 
     // The grid's call-backs.
-    bool DescriptionColonne(const QString& nomScroll, grid::Colonne& colonne, const QString& identifiant) override;
+    bool DescriptionColonne(
+        const QString& nomScroll, grid::Colonne& colonne, const QString& identifiant) override;
     void SetFormatLigne(const QString& nomScroll, double ligne) override;
 
 protected:

@@ -413,7 +413,8 @@ void FrmAssistExportBal::AdapteTypeExport()
         y += 330 + 15 + 30;
     }
     Libelle(m_libelleFichier)
-        .Caption(access ? QStringLiteral("Nom de la base ACCESS :") : QStringLiteral("Nom du Fichier à générer:"));
+        .Caption(
+            access ? QStringLiteral("Nom de la base ACCESS :") : QStringLiteral("Nom du Fichier à générer:"));
     BordParam.Height(y + 15);
     BordParam.Visible(delimite || access);
     m_sautePage2 = SansPageColonnes(type);
@@ -861,7 +862,8 @@ void FrmAssistExportBal::Form_KeyDown(int& KeyCode, int Shift)
 void FrmAssistExportBal::ActiveEnvoi()
 {
     const bool mail = Coche(4).Value() != 0;
-    for (forms::Control* c : std::initializer_list<forms::Control*> { &CocheZIP, &Texte3(4), &Saisie2(4), &BtCarnetAdresse })
+    for (forms::Control* c :
+        std::initializer_list<forms::Control*> { &CocheZIP, &Texte3(4), &Saisie2(4), &BtCarnetAdresse })
         c->Enabled(mail);
     if (!mail) CocheZIP.Value(0);
 }

@@ -103,9 +103,11 @@ private:
     // The recipients' label, field and address book, and the compression, follow "Envoyer par Email".
     void ActiveEnvoi();
     void Carnet();
+
 public:
     // The label of the file field of page 1.
     qorctl::StdLabel& LibelleFichier() { return Libelle(m_libelleFichier); }
+
 private:
     void AdapteTypeExport();
     void NouvelleDefinition();

@@ -516,13 +516,14 @@ int frmLettrageAuto::Lance()
     ligne(2, QStringLiteral("Lettrage :"), QStringLiteral("0"));
     core::OuvreFenetre(this, t);
     forms::Screen::MousePointer(forms::vbHourglass);
-    const int n = LanceLettrage(comptes, m_methode, sequence(), Criteres(), [&](int, const QString& compte, int faits) {
-        ligne(0, QStringLiteral("Compte en Cours :"), compte);
-        ligne(1, QStringLiteral("Ref en cours :"), QString());
-        ligne(2, QStringLiteral("Lettrage :"), QString::number(faits));
-        forms::DoEvents();
-        return t.Loaded() && !t.Quitter();
-    });
+    const int n = LanceLettrage(
+        comptes, m_methode, sequence(), Criteres(), [&](int, const QString& compte, int faits) {
+            ligne(0, QStringLiteral("Compte en Cours :"), compte);
+            ligne(1, QStringLiteral("Ref en cours :"), QString());
+            ligne(2, QStringLiteral("Lettrage :"), QString::number(faits));
+            forms::DoEvents();
+            return t.Loaded() && !t.Quitter();
+        });
     if (t.Loaded()) {
         t.Deload();
         forms::Unload(t);

@@ -1,13 +1,13 @@
 #include "lettering/fenetres/frmrapbanque.h"
 
 #include "accounts/controledevise.h"
+#include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "company/reservations.h"
 #include "core/etat.h"
-#include "core/fenetres/periodes.h"
-#include "company/fenetres/frmpreference.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/fichiers.h"
+#include "core/fenetres/periodes.h"
 #include "core/fenetres/saisies.h"
 #include "core/formats.h"
 #include "core/gereerreur.h"
@@ -101,7 +101,8 @@ frmRapBanque::frmRapBanque()
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
         if (Index == 0) lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, QStringLiteral("Journaux.Type = 'T'"));
-        else if (Index == 2 || Index == 3) core::BasculePeriode(*this);
+        else if (Index == 2 || Index == 3)
+            core::BasculePeriode(*this);
     });
     Saisie.lie(&forms::Control::GotFocus, [this](int Index) {
         m_focus = Focus::Aucune;
@@ -187,8 +188,10 @@ void frmRapBanque::Form_Load()
         m_chargement = true;
         // Large: the screen less a margin around it; normal: the smallest size. A small screen
         // still gives the grids the room they need.
-        const double largeur = m_grand ? std::max<double>(LargeurMin, forms::Screen::Width() - 1000) : LargeurMin;
-        const double hauteur = m_grand ? std::max<double>(HauteurMin, forms::Screen::Height() - 3000) : HauteurMin;
+        const double largeur
+            = m_grand ? std::max<double>(LargeurMin, forms::Screen::Width() - 1000) : LargeurMin;
+        const double hauteur
+            = m_grand ? std::max<double>(HauteurMin, forms::Screen::Height() - 3000) : HauteurMin;
         Move(0, 0, largeur, hauteur);
         // The entries grid takes two thirds of the width.
         dispose(120 + static_cast<int>(ScaleWidth() - 240) * 2 / 3);

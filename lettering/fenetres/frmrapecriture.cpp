@@ -1,11 +1,11 @@
 #include "lettering/fenetres/frmrapecriture.h"
 
 #include "core/etat.h"
-#include "core/fenetres/convertisseur.h"
-#include "core/fenetres/touches.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/convertisseur.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "core/fenetres/saisies.h"
+#include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/ini.h"
 #include "core/msgboite.h"
@@ -46,13 +46,17 @@ frmRapEcriture::frmRapEcriture()
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
-        if (Index == 0) lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, QStringLiteral(" Journaux.type = 'T'"), true);
-        else if (Index == 2) session::PopupCalendrier(Name(), Saisie(2).Name(), 2);
+        if (Index == 0)
+            lists::ChoixDansVue(
+                *this, QStringLiteral("LJOURN"), true, QStringLiteral(" Journaux.type = 'T'"), true);
+        else if (Index == 2)
+            session::PopupCalendrier(Name(), Saisie(2).Name(), 2);
     });
     Saisie.lie(&forms::Control::GotFocus, [this](int Index) {
         core::ModeFleches(-1);
         m_dernier = &Saisie(Index);
-        if (Index == 0) core::AfficheStatut(QStringLiteral("F4 : Recherche journal; F7 : Accès Fiche; PgDn : écritures"));
+        if (Index == 0)
+            core::AfficheStatut(QStringLiteral("F4 : Recherche journal; F7 : Accès Fiche; PgDn : écritures"));
         if (Index == 2) core::AfficheStatut(QStringLiteral("F4 : Calendrier; PgDn : écritures"));
     });
 }
@@ -282,7 +286,8 @@ void frmRapEcriture::Saisie1_Recherche()
         // Over this modal dialog the list is modal too: it is put on the account typed once it
         // shows, from its own event loop.
         if (!tape.isEmpty())
-            QTimer::singleShot(0, widget(), [this, tape] { lists::ChercherPremierListe(this, QStringLiteral("Compte"), tape); });
+            QTimer::singleShot(0, widget(),
+                [this, tape] { lists::ChercherPremierListe(this, QStringLiteral("Compte"), tape); });
         lists::ChoixDansVue(*this, QStringLiteral("LPC"), true, QString(), true);
     } else if (id == LIBECR) {
         lists::ChoixDansVue(*this, QStringLiteral("LLIBAUTO"), true, QString(), true);
@@ -313,7 +318,8 @@ bool frmRapEcriture::toucheFenetre(int& KeyCode, int Shift)
     }
     if (KeyCode == F7) {
         if (actif == &Saisie(0)) {
-            const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(0).Text().trimmed());
+            const QString code
+                = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(0).Text().trimmed());
             if (!code.isEmpty()) Saisie(0).Text(code);
         }
         return true;
@@ -332,7 +338,8 @@ bool frmRapEcriture::toucheGrille(int KeyCode, int Shift)
             core::ecran().Bip();
             return true;
         }
-        const QString code = session::OuvreFicheListe(QStringLiteral("LPC"), Saisie1.Text().trimmed()).trimmed();
+        const QString code
+            = session::OuvreFicheListe(QStringLiteral("LPC"), Saisie1.Text().trimmed()).trimmed();
         if (!code.isEmpty()) remplitCellule(COMPTE, code);
         return true;
     }
@@ -379,7 +386,8 @@ void frmRapEcriture::Saisie_Sortie(int Index)
     try {
         if (forms::Screen::ActiveControl() == &Bouton(0)) return;
         if (Index == 2) {
-            const QString refus = RefusDateEcriture(core::DateSiecle(vb::Variant(Saisie(2).Text())), m_dateMin, m_dateMax);
+            const QString refus
+                = RefusDateEcriture(core::DateSiecle(vb::Variant(Saisie(2).Text())), m_dateMin, m_dateMax);
             if (!refus.isEmpty()) {
                 core::MsgBoite(refus, Caption());
                 Saisie(2).GardeFocus();
@@ -456,8 +464,10 @@ void frmRapEcriture::Bouton_Click(int Index)
 
 void frmRapEcriture::donneFocusDernier()
 {
-    if (m_dernier == &Saisie1 && m_grille) m_grille->SetFocus();
-    else if (m_dernier && m_dernier->Enabled()) core::DonneFocus(*m_dernier);
+    if (m_dernier == &Saisie1 && m_grille)
+        m_grille->SetFocus();
+    else if (m_dernier && m_dernier->Enabled())
+        core::DonneFocus(*m_dernier);
 }
 
 void frmRapEcriture::Form_Unload(int&)

@@ -3,13 +3,13 @@
 #include "core/divers.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/statut.h"
-#include "lists/fenetres/ouverture.h"
-#include "session/listes.h"
 #include "lists/fenetres/frmlistechamps.h"
 #include "lists/fenetres/frmqorliste.h"
+#include "lists/fenetres/ouverture.h"
 #include "lists/recherche.h"
 #include "platform/forms/clavier.h"
 #include "platform/vb/erreur.h"
+#include "session/listes.h"
 
 namespace lists {
 

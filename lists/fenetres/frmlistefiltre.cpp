@@ -2,13 +2,13 @@
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/statut.h"
+#include "lists/fenetres/frmlistechamps.h"
 #include "lists/fenetres/ouverture.h"
 #include "lists/utilitaires.h"
-#include "platform/forms/execution.h"
-#include "session/listes.h"
-#include "lists/fenetres/frmlistechamps.h"
 #include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
+#include "session/listes.h"
 
 namespace lists {
 
@@ -71,7 +71,8 @@ void frmListeFiltre::Construit()
             ChoisitValeur(Index - 4);
     });
     TxtFiltre.lie(&Control::GotFocus, [this](int Index) {
-        if (Index >= 4) TxtFiltre(Index).Param(ListeOfferte(Index - 4).isEmpty() ? ParamValeur : ParamValeurListe);
+        if (Index >= 4)
+            TxtFiltre(Index).Param(ListeOfferte(Index - 4).isEmpty() ? ParamValeur : ParamValeurListe);
     });
     TxtFiltre.lie(&Control::KeyDown, [this](int Index, int& KeyCode, int) {
         if (Index < Lignes && KeyCode == vbKeyDelete) {

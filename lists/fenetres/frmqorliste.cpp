@@ -645,8 +645,8 @@ void frmQORListe::placeAutoFiltre(int i, const QPair<int, int>& bord, int decala
     const int largeur = bord.second + decalage + elargi - 2 - gauche;
     saiAutoFiltre(i).Visible(largeur > 0 && m_defil.Visible(i));
     if (largeur > 0)
-        saiAutoFiltre(i).Move(
-            gauche * kTwips, (m_hautEntete + 2) * kTwips, largeur * kTwips, (2 * m_hauteurTexte - 3) * kTwips);
+        saiAutoFiltre(i).Move(gauche * kTwips, (m_hautEntete + 2) * kTwips, largeur * kTwips,
+            (2 * m_hauteurTexte - 3) * kTwips);
 }
 
 void frmQORListe::AjusteAutoFiltres(int decalage, int colonne)

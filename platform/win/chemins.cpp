@@ -177,7 +177,8 @@ unsigned GetDriveType(const QString& racine)
     if (estUnc(chemin)) return DRIVE_REMOTE;
     // A folder of a mounted medium (a USB key under /media/<user>/) is on a removable unit,
     // whatever drive its path goes through.
-    if (composants(chemin.mid(commenceParLecteur(chemin) ? 2 : 0)).size() > 0 && !libelleSupport(chemin).isEmpty())
+    if (composants(chemin.mid(commenceParLecteur(chemin) ? 2 : 0)).size() > 0
+        && !libelleSupport(chemin).isEmpty())
         return DRIVE_REMOVABLE;
     if (!commenceParLecteur(chemin)) chemin = cheminWindows(chemin);
     if (estUnc(chemin)) return DRIVE_REMOTE;
@@ -196,7 +197,8 @@ bool GetDiskFreeSpaceEx(const QString& chemin, std::uint64_t& libresAppelant, st
     // A medium of a stated size: absent while its folder is, else that size less what it holds.
     if (commenceParLecteur(chemin)) {
         const Lecteur l = *lecteur(chemin.at(0));
-        if (l.taille > 0) return espaceSupport({ QString(l.lettre), l.dossier, l.taille }, libresAppelant, total);
+        if (l.taille > 0)
+            return espaceSupport({ QString(l.lettre), l.dossier, l.taille }, libresAppelant, total);
     }
     // The free space of a folder that does not exist yet is that of its nearest existing parent.
     QString dossier = cheminLinux(chemin);

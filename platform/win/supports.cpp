@@ -106,8 +106,10 @@ bool espaceSupport(const SupportAmovible& support, std::uint64_t& libres, std::u
     if (!QFileInfo(support.dossier).isDir()) return false;
     if (support.taille > 0) {
         qint64 occupe = 0;
-        QDirIterator it(support.dossier, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-        while (it.hasNext()) occupe += it.nextFileInfo().size();
+        QDirIterator it(
+            support.dossier, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            occupe += it.nextFileInfo().size();
         total = static_cast<std::uint64_t>(support.taille);
         libres = static_cast<std::uint64_t>(qMax<qint64>(0, support.taille - occupe));
         return true;

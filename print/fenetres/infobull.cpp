@@ -174,7 +174,10 @@ void installeInfoBull()
     class Adaptateur : public core::InfoBulle
     {
     public:
-        void MenuFenetre(forms::Form* fenetre) override { infoBull().MenuhWnd(fenetre ? fenetre->hWnd() : 0); }
+        void MenuFenetre(forms::Form* fenetre) override
+        {
+            infoBull().MenuhWnd(fenetre ? fenetre->hWnd() : 0);
+        }
         void Affiche(forms::Control& controle) override { infoBull().Affiche(&controle); }
     };
     static Adaptateur adaptateur;

@@ -6,37 +6,34 @@
 #include "shell/installation.h"
 
 #include "company/fenetres/frmchoixsoc.h"
-#include "company/fenetres/frmpreference.h"
 #include "company/fenetres/frmplanning.h"
+#include "company/fenetres/frmpreference.h"
 #include "company/fenetres/frmsauveresto2.h"
 #include "company/fenetres/methodesauve.h"
 #include "company/liencomptable.h"
+#include "company/lienfinancier.h"
 #include "company/poste.h"
+#include "company/preferences.h"
 #include "company/sauvegarde.h"
+#include "core/ecran.h"
+#include "core/environnement.h"
+#include "core/etat.h"
 #include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecran.h"
 #include "core/fenetres/fenetreliste.h"
+#include "core/fenetres/html.h"
 #include "core/fenetres/periodes.h"
-#include "core/ecran.h"
-#include "core/modbase.h"
-#include "core/environnement.h"
-#include "core/etat.h"
+#include "core/fenetres/touches.h"
 #include "core/fichiers.h"
 #include "core/gereerreur.h"
-#include "core/fenetres/html.h"
 #include "core/ini.h"
+#include "core/modbase.h"
 #include "core/msgboite.h"
+#include "core/registre.h"
 #include "dialogs/calendrier.h"
 #include "dialogs/fenetres/frmcalendrier.h"
-#include "shell/fenetres/frmboiteoutil.h"
-#include "shell/fenetres/frmdroitsess.h"
-#include "shell/fenetres/frmpassword.h"
-#include "shell/fenetres/frmrensgen.h"
-#include "shell/dossiers.h"
-#include "company/lienfinancier.h"
 #include "entry/ecrituresmaj.h"
-#include "core/registre.h"
-#include "core/fenetres/touches.h"
+#include "platform/desktop/desktop.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/qorcmn/qorpopupmenu.h"
@@ -48,22 +45,25 @@
 #include "platform/win/fichiers.h"
 #include "platform/win/instance.h"
 #include "session/acces.h"
+#include "session/commandes.h"
+#include "session/droits.h"
+#include "session/exercices.h"
+#include "session/mailing.h"
+#include "session/miseajour.h"
 #include "shell/astuces.h"
 #include "shell/barreicones.h"
 #include "shell/calculatrice.h"
-#include "shell/fenetres/icoparam.h"
-#include "session/commandes.h"
-#include "session/mailing.h"
-#include "company/preferences.h"
-#include "platform/desktop/desktop.h"
 #include "shell/demarrage.h"
-#include "session/droits.h"
-#include "session/exercices.h"
-#include "session/miseajour.h"
-#include "shell/fond.h"
-#include "shell/frappes.h"
+#include "shell/dossiers.h"
+#include "shell/fenetres/frmboiteoutil.h"
+#include "shell/fenetres/frmdroitsess.h"
+#include "shell/fenetres/frmpassword.h"
+#include "shell/fenetres/frmrensgen.h"
+#include "shell/fenetres/icoparam.h"
 #include "shell/fenetres/modulesysteme.h"
 #include "shell/fenetres/ressource.h"
+#include "shell/fond.h"
+#include "shell/frappes.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -509,9 +509,10 @@ void frmMenu::chargement()
         });
     enregistreOuvreurs();
     // The program losing the focus to another program tidies its floating pop-ups.
-    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, widget(), [this](Qt::ApplicationState etat) {
-        if (etat == Qt::ApplicationInactive) ApplicationDesactivee();
-    });
+    QObject::connect(
+        qGuiApp, &QGuiApplication::applicationStateChanged, widget(), [this](Qt::ApplicationState etat) {
+            if (etat == Qt::ApplicationInactive) ApplicationDesactivee();
+        });
     PremiereActivation = true;
     InitMenusDessines();
     // Hidden until the start: the advanced configuration, whose search optimisation users reach.
@@ -670,7 +671,8 @@ void frmMenu::premiereActivation()
     core::ChargeDeclencheursSiOuvert();
     // The financial module started hidden when the company asks it; without a linked module
     // nothing starts and nothing is said.
-    if (session::servicesOuverture().Preference(QStringLiteral("FINANCE")) == QLatin1String("O")) company::LanceFinancier(0);
+    if (session::servicesOuverture().Preference(QStringLiteral("FINANCE")) == QLatin1String("O"))
+        company::LanceFinancier(0);
 }
 
 // The backup ("1") or restore ("2") window; `LanceOption` checks the option on the workstations
@@ -826,7 +828,8 @@ void frmMenu::ApplicationDesactivee()
         // message or the screen edition stands over them (they come back with it).
         for (forms::Form* definition : fenetresChargees(QStringLiteral("FrmPeriodeParam")))
             forms::Unload(*definition);
-        if (fenetreVisible(QStringLiteral("frmMessage")) || fenetreVisible(QStringLiteral("FrmEdEcran"))) return;
+        if (fenetreVisible(QStringLiteral("frmMessage")) || fenetreVisible(QStringLiteral("FrmEdEcran")))
+            return;
         for (const QString& nom : { QStringLiteral("FrmPeriode"), QStringLiteral("FrmEcriGrille") })
             for (forms::Form* f : fenetresChargees(nom))
                 f->Visible(false);

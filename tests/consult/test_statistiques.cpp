@@ -146,13 +146,14 @@ TEST(RequeteStatistique, LesFamillesGroupentParLeCodeDeFamilleEtCumulentParFamil
     EXPECT_TRUE(consult::EstStatFamille(consult::StatFamille));
     EXPECT_TRUE(consult::EstStatFamille(consult::StatComparativeFamille));
     using consult::CumulFamille;
-    const QList<CumulFamille> cumuls
-        = consult::CumulsParFamille({ { "GROS", 10 }, { "GROS", 5 }, { "DETAIL", 7 }, { "", 1 }, { "GROS", 2 } });
+    const QList<CumulFamille> cumuls = consult::CumulsParFamille(
+        { { "GROS", 10 }, { "GROS", 5 }, { "DETAIL", 7 }, { "", 1 }, { "GROS", 2 } });
     ASSERT_EQ(cumuls.size(), 4) << "a family met again after another starts a new entry";
     EXPECT_EQ(cumuls.at(0).famille, QStringLiteral("GROS"));
     EXPECT_EQ(cumuls.at(0).solde, 15);
     EXPECT_EQ(cumuls.at(1).solde, 7);
-    EXPECT_EQ(vb::CDbl(consult::CumulDeFamille(cumuls, vb::Variant(QStringLiteral("GROS")))), 15) << "the first entry";
+    EXPECT_EQ(vb::CDbl(consult::CumulDeFamille(cumuls, vb::Variant(QStringLiteral("GROS")))), 15)
+        << "the first entry";
     EXPECT_EQ(vb::CDbl(consult::CumulDeFamille(cumuls, vb::Variant(QStringLiteral("DETAIL")))), 7);
     EXPECT_EQ(vb::CDbl(consult::CumulDeFamille(cumuls, vb::Variant(0))), 0);
     EXPECT_TRUE(consult::CumulDeFamille(cumuls, vb::Variant(QStringLiteral("AUTRE"))).isEmpty());

@@ -260,8 +260,10 @@ TEST_F(Abonnements, LaLigneDEquilibreSoldeAussiLesMontantsEnDevise)
 {
     company::PutPref(QStringLiteral("E20"), QStringLiteral("O"));
     execute(QStringLiteral("UPDATE Journaux SET CmptAtt = '471000' WHERE Code = 'AC'"));
-    execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, valeuro, DeviseIn) VALUES ('E', 'Euro', 1, True)"));
-    execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, valeuro, DeviseIn) VALUES ('F', 'Franc', 6.55957, True)"));
+    execute(
+        QStringLiteral("INSERT INTO DeviseE (Code, Nom, valeuro, DeviseIn) VALUES ('E', 'Euro', 1, True)"));
+    execute(QStringLiteral(
+        "INSERT INTO DeviseE (Code, Nom, valeuro, DeviseIn) VALUES ('F', 'Franc', 6.55957, True)"));
     core::EcritIniAux(QStringLiteral("OutrePasseMonnaie"), QStringLiteral("Valeur"), QStringLiteral("O"));
     // 2,99 francs on the debit are 0,46 euro; one franc three times on the credit, 0,45.
     modele(QStringLiteral("FRANCS"), QStringLiteral("AC"), QStringLiteral("#12/15/2007#"));
@@ -272,8 +274,10 @@ TEST_F(Abonnements, LaLigneDEquilibreSoldeAussiLesMontantsEnDevise)
     ecran->reponds(QStringLiteral("Oui"));
     EXPECT_EQ(genere({ occurrence(jour(2008, 1, 15), SelectionGenerer, QStringLiteral("FRANCS")) }),
         QList<IssueAbonnement> { IssueAbonnement::Genere });
-    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Sum(Montant * Sens) FROM Ecritures WHERE Compte = '471000'")), -0.01);
-    EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Sum(devMontant) FROM Ecritures WHERE Compte = '471000'")), -0.01);
+    EXPECT_DOUBLE_EQ(
+        somme(QStringLiteral("SELECT Sum(Montant * Sens) FROM Ecritures WHERE Compte = '471000'")), -0.01);
+    EXPECT_DOUBLE_EQ(
+        somme(QStringLiteral("SELECT Sum(devMontant) FROM Ecritures WHERE Compte = '471000'")), -0.01);
     EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Sum(Montant * Sens * Signe) FROM Ecritures")), 0.0);
     EXPECT_DOUBLE_EQ(somme(QStringLiteral("SELECT Sum(devMontant * Sens * Signe) FROM Ecritures")), 0.0);
 }

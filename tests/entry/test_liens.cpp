@@ -140,7 +140,8 @@ TEST_F(Liens, ApresUneEcritureSeulLEcheancierSeRouvreEtLesLiensAttendentLesBouto
     const QList<Cas> cas {
         { "premiere ecriture, le curseur reste dans la grille", { true, false, 0 }, tous },
         { "premiere ecriture, le focus va a un bouton", { true, true, 0 }, {} },
-        { "ligne deja stockee sans echeances", { false, false, 0 }, { QStringLiteral("Echeancier 12 1 FA1 ") } },
+        { "ligne deja stockee sans echeances", { false, false, 0 },
+            { QStringLiteral("Echeancier 12 1 FA1 ") } },
         { "ligne deja stockee, Valider", { false, true, 0 }, { QStringLiteral("Echeancier 12 1 FA1 ") } },
         { "ligne deja stockee avec ses echeances", { false, false, -1 }, {} },
     };

@@ -187,8 +187,7 @@ TEST_P(LibelleAutomatique, UnBlancApresUnCodeDonneSonLibelle)
 INSTANTIATE_TEST_SUITE_P(Cas, LibelleAutomatique,
     ::testing::Values(CasLibelleAuto { "DeuxLettres", "FR", "Frais bancaires " },
         CasLibelleAuto { "UneLettreEntreBlancs", " A ", "Agios " },
-        CasLibelleAuto { "CodeSansLibelle", "ZZ", "" },
-        CasLibelleAuto { "TexteLong", "Agios", std::nullopt },
+        CasLibelleAuto { "CodeSansLibelle", "ZZ", "" }, CasLibelleAuto { "TexteLong", "Agios", std::nullopt },
         CasLibelleAuto { "Rien", "  ", std::nullopt }),
     [](const auto& i) { return std::string(i.param.nom); });
 
@@ -202,7 +201,9 @@ TEST(DateEcriture, HorsDesBornesLeMessageNommeLaBorne)
         QStringLiteral("!#La date de l'écriture doit être supérieure ou égale au 01/01/08"));
     EXPECT_EQ(lettering::RefusDateEcriture(vb::Variant(vb::DateSerial(2009, 1, 1)), min, max),
         QStringLiteral("!#La date de l'écriture doit être inférieure ou égale au 31/12/08"));
-    EXPECT_EQ(lettering::RefusDateEcriture(vb::Variant(vb::DateSerial(2001, 1, 1)), vb::Variant(), vb::Variant()), QString());
+    EXPECT_EQ(
+        lettering::RefusDateEcriture(vb::Variant(vb::DateSerial(2001, 1, 1)), vb::Variant(), vb::Variant()),
+        QString());
 }
 
 } // namespace

@@ -284,7 +284,8 @@ TEST_F(ListeTest, LaValeurChoisieSuitLeChampPuisLesRelationsPuisLaTable)
     for (const auto& c : cas) {
         vb::Variant v(QStringLiteral("avant"));
         EXPECT_EQ(l->ValeurChoisie(QString::fromUtf8(c.reference), v), c.trouvee) << c.reference;
-        EXPECT_EQ(vb::CStr(v), c.trouvee ? QString::fromUtf8(c.valeur) : QStringLiteral("avant")) << c.reference;
+        EXPECT_EQ(vb::CStr(v), c.trouvee ? QString::fromUtf8(c.valeur) : QStringLiteral("avant"))
+            << c.reference;
     }
 }
 

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-
 namespace parcours {
 
 void fermeReorganisationDesCumuls(Poste& poste)

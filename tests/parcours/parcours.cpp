@@ -227,9 +227,11 @@ QStringList Parcours::environnementDans(const QString& racine) const
     // The computer's printers are the queues of the journey's own print server (none until a
     // journey starts it), never the machine's.
     return { QStringLiteral("VZ_MACHINE=") + racine + QStringLiteral("/machine"),
-        QStringLiteral("VZ_SESSION=") + racine + QStringLiteral("/session"), QStringLiteral("QT_QPA_PLATFORM=offscreen"),
-        QStringLiteral("VZ_PILOTE=1"), QStringLiteral("CUPS_SERVER=") + dossierImpression() + QStringLiteral("/cups.sock"),
-        QStringLiteral("HOME=") + maison, QStringLiteral("XDG_CONFIG_HOME=") + maison + QStringLiteral("/.config"),
+        QStringLiteral("VZ_SESSION=") + racine + QStringLiteral("/session"),
+        QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("VZ_PILOTE=1"),
+        QStringLiteral("CUPS_SERVER=") + dossierImpression() + QStringLiteral("/cups.sock"),
+        QStringLiteral("HOME=") + maison,
+        QStringLiteral("XDG_CONFIG_HOME=") + maison + QStringLiteral("/.config"),
         QStringLiteral("VZ_SUPPORTS=") + racine + QStringLiteral("/media") };
 }
 

@@ -168,7 +168,8 @@ TEST_F(Parcours, UneRestaurationDUneMauvaiseArchiveEstRefuseeEtLaSocieteResteInt
     const QStringList sauvegarde { QStringLiteral("Utilitaires"), QStringLiteral("Sauvegarde/Restauration") };
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), sauvegarde + QStringList { QStringLiteral("Sauvegarde") }));
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("FrmSauveResto2"), QStringLiteral("Sauvegarde")));
-    EXPECT_EQ(poste->texte(QStringLiteral("FrmSauveResto2"), QStringLiteral("Drive1")), QStringLiteral("Aucun support amovible"));
+    EXPECT_EQ(poste->texte(QStringLiteral("FrmSauveResto2"), QStringLiteral("Drive1")),
+        QStringLiteral("Aucun support amovible"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     const Boite faite = repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
     EXPECT_TRUE(faite.texte.contains(QStringLiteral("La sauvegarde est terminée"))) << faite.texte.toStdString();

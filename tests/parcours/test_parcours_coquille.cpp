@@ -45,9 +45,11 @@ TEST_F(Parcours, UneSauvegardeDUneSocieteDepasseeLaMetEnEtat2JusquALaReouverture
 {
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
-    const QStringList menuSauvegarde { QStringLiteral("Utilitaires"), QStringLiteral("Sauvegarde/Restauration") };
+    const QStringList menuSauvegarde { QStringLiteral("Utilitaires"),
+        QStringLiteral("Sauvegarde/Restauration") };
     ASSERT_TRUE(poste->menu(kMenu, menuSauvegarde + QStringList { QStringLiteral("Méthode de sauvegarde") }));
-    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("MethodeSauve"), QStringLiteral("Méthode de sauvegarde/restauration")))
+    ASSERT_TRUE(poste->attendsLegende(
+        QStringLiteral("MethodeSauve"), QStringLiteral("Méthode de sauvegarde/restauration")))
         << poste->etat().toStdString();
     ASSERT_TRUE(poste->tape(QStringLiteral("Hebdo")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
@@ -73,21 +75,26 @@ TEST_F(Parcours, UneSauvegardeDUneSocieteDepasseeLaMetEnEtat2JusquALaReouverture
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("FrmSauveResto2"), QStringLiteral("Sauvegarde")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}{F2}")));
     const Boite faite = repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
-    EXPECT_TRUE(faite.texte.contains(QStringLiteral("La sauvegarde est terminée"))) << faite.texte.toStdString();
+    EXPECT_TRUE(faite.texte.contains(QStringLiteral("La sauvegarde est terminée")))
+        << faite.texte.toStdString();
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmSauveResto2"))) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->attendsTexte(kMenu, QStringLiteral("PanMes"), QStringLiteral("La société  SOC01 n'a pas pû être ouverte.")))
+    ASSERT_TRUE(poste->attendsTexte(
+        kMenu, QStringLiteral("PanMes"), QStringLiteral("La société  SOC01 n'a pas pû être ouverte.")))
         << poste->etat().toStdString();
     photographie(*poste, kMenu, QStringLiteral("../coquille/etat-2-apres-sauvegarde"));
-    EXPECT_EQ(vztest::contenu(m_donnees + QStringLiteral("/SOC01/Ste.Dat")), societe) << "nothing written into the company";
+    EXPECT_EQ(vztest::contenu(m_donnees + QStringLiteral("/SOC01/Ste.Dat")), societe)
+        << "nothing written into the company";
     EXPECT_TRUE(QDir(racineOrdinateur(QStringLiteral("poste1")) + QStringLiteral("/C/SVG/SOC01")).exists());
 
     // Opened again from the company list: the structure older than the program's asks for its
     // update, which the user declines for now; nothing was written.
-    ASSERT_TRUE(poste->menu(kMenu, { QStringLiteral("Général"), QStringLiteral("Dossiers") })) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->menu(kMenu, { QStringLiteral("Général"), QStringLiteral("Dossiers") }))
+        << poste->etat().toStdString();
     ASSERT_TRUE(poste->attends(QStringLiteral("frmChoixSoc"))) << poste->etat().toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     const Boite miseAJour = poste->attendsBoite();
-    EXPECT_EQ(miseAJour.titre, QStringLiteral("Mise à jour BRENNAC - Vurezo")) << miseAJour.texte.toStdString();
+    EXPECT_EQ(miseAJour.titre, QStringLiteral("Mise à jour BRENNAC - Vurezo"))
+        << miseAJour.texte.toStdString();
     photographie(*poste, QStringLiteral("frmMessage"), QStringLiteral("../coquille/etat-2-reouverture"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     EXPECT_EQ(vztest::contenu(m_donnees + QStringLiteral("/SOC01/Ste.Dat")), societe);

@@ -92,7 +92,8 @@ namespace {
     // The window of that command of the menu "Rapprochement bancaire", on the bank journal.
     void ouvreSurBQ(Poste& poste, const QString& commande, const QString& fenetre)
     {
-        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Rapprochement bancaire"), commande }));
+        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"),
+            { QStringLiteral("Quotidien"), QStringLiteral("Rapprochement bancaire"), commande }));
         ASSERT_TRUE(poste.attends(fenetre)) << poste.etat().toStdString();
         ASSERT_TRUE(poste.tape(QStringLiteral("BQ")));
         ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
@@ -119,10 +120,14 @@ namespace {
     // In the entry dialog's grid, Enter until the cursor stands in that column.
     void colonneEcriture(Poste& poste, const QString& colonne, int ligne)
     {
-        for (int i = 0; i < 6 && curseurGrille(poste, kEcritureRap, QStringLiteral("Picture1")) != QStringList { colonne, QString::number(ligne) }; ++i) {
+        for (int i = 0; i < 6
+             && curseurGrille(poste, kEcritureRap, QStringLiteral("Picture1"))
+                 != QStringList { colonne, QString::number(ligne) };
+             ++i) {
             ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
         }
-        ASSERT_EQ(curseurGrille(poste, kEcritureRap, QStringLiteral("Picture1")), (QStringList { colonne, QString::number(ligne) }))
+        ASSERT_EQ(curseurGrille(poste, kEcritureRap, QStringLiteral("Picture1")),
+            (QStringList { colonne, QString::number(ligne) }))
             << poste.etat().toStdString();
     }
 
@@ -141,7 +146,8 @@ TEST_F(Parcours, UneLigneDuReleveDevientUneEcritureAuClavierAvecCtrlLEtLeCalendr
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
     ASSERT_NO_FATAL_FAILURE(ouvreSurBQ(*poste, QStringLiteral("Relevé bancaire"), kRapprochement));
-    ASSERT_TRUE(poste->attendsLegende(kRapprochement, QStringLiteral("Banque"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attendsLegende(kRapprochement, QStringLiteral("Banque")))
+        << poste->etat().toStdString();
     // PgDn: the statement's grid; the amount typed, then Ctrl+Enter.
     ASSERT_TRUE(poste->touches(QStringLiteral("{PGDN}")));
     ASSERT_NO_FATAL_FAILURE(surMontant(*poste, 1));
@@ -154,7 +160,9 @@ TEST_F(Parcours, UneLigneDuReleveDevientUneEcritureAuClavierAvecCtrlLEtLeCalendr
     ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, kEcritureRap, QStringLiteral("Saisie(1)")));
     ASSERT_TRUE(poste->tape(QStringLiteral("PRLV")));
     ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, kEcritureRap, QStringLiteral("Saisie(2)")));
-    const QDate proposee = QDate::fromString(poste->texte(kEcritureRap, QStringLiteral("Saisie(2)")), QStringLiteral("dd/MM/yy")).addYears(100);
+    const QDate proposee = QDate::fromString(
+        poste->texte(kEcritureRap, QStringLiteral("Saisie(2)")), QStringLiteral("dd/MM/yy"))
+                               .addYears(100);
     ASSERT_TRUE(proposee.isValid()) << poste->texte(kEcritureRap, QStringLiteral("Saisie(2)")).toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{F4}")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmCalendrier"))) << poste->etat().toStdString();
@@ -163,7 +171,8 @@ TEST_F(Parcours, UneLigneDuReleveDevientUneEcritureAuClavierAvecCtrlLEtLeCalendr
     const QDate choisie = proposee.addDays(avant ? -1 : 1);
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmCalendrier"))) << poste->etat().toStdString();
-    EXPECT_EQ(poste->texte(kEcritureRap, QStringLiteral("Saisie(2)")), choisie.toString(QStringLiteral("dd/MM/yy")));
+    EXPECT_EQ(poste->texte(kEcritureRap, QStringLiteral("Saisie(2)")),
+        choisie.toString(QStringLiteral("dd/MM/yy")));
 
     // PgDn: the lines. The first account chosen in the chart on the digits typed.
     ASSERT_TRUE(poste->touches(QStringLiteral("{PGDN}")));
@@ -171,7 +180,8 @@ TEST_F(Parcours, UneLigneDuReleveDevientUneEcritureAuClavierAvecCtrlLEtLeCalendr
     ASSERT_TRUE(poste->tape(QStringLiteral("627")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F4}")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmQORListe"))) << poste->etat().toStdString();
-    photographie(*poste, QStringLiteral("frmQORListe"), QStringLiteral("../rapprochement/ecriture-releve-liste-comptes"));
+    photographie(*poste, QStringLiteral("frmQORListe"),
+        QStringLiteral("../rapprochement/ecriture-releve-liste-comptes"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmQORListe"))) << poste->etat().toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
@@ -194,10 +204,13 @@ TEST_F(Parcours, UneLigneDuReleveDevientUneEcritureAuClavierAvecCtrlLEtLeCalendr
     const QStringList lignesSaisies = lignesGrille(*poste, kEcritureRap, QStringLiteral("Picture1"),
         { QStringLiteral("COMPTE"), QStringLiteral("LIBECR"), QStringLiteral("MONTANT") });
     ASSERT_EQ(lignesSaisies.size(), 2) << lignesSaisies.join(u'\n').toStdString();
-    EXPECT_TRUE(lignesSaisies.at(0).startsWith(QStringLiteral("627"))) << lignesSaisies.join(u'\n').toStdString();
-    EXPECT_EQ(lignesSaisies.at(1).section(u'|', 0, 1), lignesSaisies.at(0).section(u'|', 0, 1)) << lignesSaisies.join(u'\n').toStdString();
+    EXPECT_TRUE(lignesSaisies.at(0).startsWith(QStringLiteral("627")))
+        << lignesSaisies.join(u'\n').toStdString();
+    EXPECT_EQ(lignesSaisies.at(1).section(u'|', 0, 1), lignesSaisies.at(0).section(u'|', 0, 1))
+        << lignesSaisies.join(u'\n').toStdString();
     EXPECT_EQ(lignesSaisies.at(1).section(u'|', 1, 1), QStringLiteral("Frais de tenue"));
-    EXPECT_EQ(lignesSaisies.at(1).section(u'|', 2, 2), QStringLiteral("30")) << lignesSaisies.join(u'\n').toStdString();
+    EXPECT_EQ(lignesSaisies.at(1).section(u'|', 2, 2), QStringLiteral("30"))
+        << lignesSaisies.join(u'\n').toStdString();
     const QString compte = lignesSaisies.at(0).section(u'|', 0, 0);
     photographie(*poste, kEcritureRap, QStringLiteral("../rapprochement/ecriture-releve-ctrl-l"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
@@ -206,7 +219,8 @@ TEST_F(Parcours, UneLigneDuReleveDevientUneEcritureAuClavierAvecCtrlLEtLeCalendr
     // The statement's amount is reconciled.
     QStringList etat;
     for (int i = 0; i < 20 && poste->attends(kRapprochement); ++i) {
-        etat = lignesGrille(*poste, kRapprochement, QStringLiteral("Picture1(1)"), { QStringLiteral("MT"), QStringLiteral("ETAT") });
+        etat = lignesGrille(*poste, kRapprochement, QStringLiteral("Picture1(1)"),
+            { QStringLiteral("MT"), QStringLiteral("ETAT") });
         if (etat.size() == 1 && etat.at(0).section(u'|', 1) != QLatin1String("0")) break;
     }
     ASSERT_EQ(etat.size(), 1) << poste->etat().toStdString();
@@ -221,13 +235,16 @@ TEST_F(Parcours, UneLigneDuReleveDevientUneEcritureAuClavierAvecCtrlLEtLeCalendr
     // line of 80 pointed.
     const QString jour = choisie.toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(lignes(kBase,
-                  QStringLiteral("SELECT Compte, Sens, Montant, LibManu, Reference, Format([Date], 'dd/mm/yyyy') FROM Ecritures "
+                  QStringLiteral("SELECT Compte, Sens, Montant, LibManu, Reference, Format([Date], "
+                                 "'dd/mm/yyyy') FROM Ecritures "
                                  "WHERE Compte = '%1' ORDER BY Montant")
                       .arg(compte)),
         (QStringList { QStringLiteral("%1\t1\t30\tFrais de tenue\tPRLV\t%2").arg(compte, jour),
             QStringLiteral("%1\t1\t50\tFrais de tenue\tPRLV\t%2").arg(compte, jour) }));
     const QStringList banque = lignes(kBase,
-        QStringLiteral("SELECT Sens, Montant, Format([Date], 'dd/mm/yyyy') FROM Ecritures WHERE Compte = '%1' AND CarRap <> ''").arg(kBanque));
+        QStringLiteral("SELECT Sens, Montant, Format([Date], 'dd/mm/yyyy') FROM Ecritures WHERE Compte = "
+                       "'%1' AND CarRap <> ''")
+            .arg(kBanque));
     EXPECT_EQ(banque, QStringList { QStringLiteral("-1\t80\t%1").arg(jour) });
 }
 

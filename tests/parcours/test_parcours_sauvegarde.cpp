@@ -101,17 +101,21 @@ TEST_F(Parcours, UneMethodeCreeePuisPlanifieeSauvegardeEtRestaureLaSociete)
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), menuSauvegarde + QStringList { QStringLiteral("Sauvegarde") }));
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("FrmSauveResto2"), QStringLiteral("Sauvegarde")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}")));
-    EXPECT_EQ(poste->texte(QStringLiteral("FrmSauveResto2"), QStringLiteral("Drive1")), QStringLiteral("DISQUETTE"));
+    EXPECT_EQ(poste->texte(QStringLiteral("FrmSauveResto2"), QStringLiteral("Drive1")),
+        QStringLiteral("DISQUETTE"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     const Boite premiere = repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
-    EXPECT_TRUE(premiere.texte.contains(QStringLiteral("Veuillez insérer la disquette N° 1 dans le lecteur DISQUETTE"))) << premiere.texte.toStdString();
+    EXPECT_TRUE(premiere.texte.contains(
+        QStringLiteral("Veuillez insérer la disquette N° 1 dans le lecteur DISQUETTE")))
+        << premiere.texte.toStdString();
     int disquettes = 1;
     for (;;) {
         const Boite b = poste->attendsBoite();
         ASSERT_TRUE(b.existe()) << poste->etat().toStdString();
         if (b.titre != QLatin1String("Disquettes")) break;
         ++disquettes;
-        EXPECT_TRUE(b.texte.contains(QStringLiteral("Veuillez insérer la disquette n°%1 dans le lecteur DISQUETTE").arg(disquettes)))
+        EXPECT_TRUE(b.texte.contains(
+            QStringLiteral("Veuillez insérer la disquette n°%1 dans le lecteur DISQUETTE").arg(disquettes)))
             << b.texte.toStdString();
         if (disquettes == 2) photographie(*poste, QStringLiteral("FrmSauveResto2"), QStringLiteral("sauvegarde-disquettes"));
         change(disquettes);
@@ -131,13 +135,16 @@ TEST_F(Parcours, UneMethodeCreeePuisPlanifieeSauvegardeEtRestaureLaSociete)
     const Boite laquelle = repond(*poste, QStringLiteral("Restauration"), QStringLiteral("Oui"));
     EXPECT_TRUE(laquelle.texte.contains(QStringLiteral("Voulez-vous restaurer le dossier SOC01"))) << laquelle.texte.toStdString();
     Boite derniere = poste->attendsBoite();
-    EXPECT_TRUE(derniere.texte.contains(QStringLiteral("Veuillez insérer la dernière disquette de ce jeu dans le lecteur DISQUETTE")))
+    EXPECT_TRUE(derniere.texte.contains(
+        QStringLiteral("Veuillez insérer la dernière disquette de ce jeu dans le lecteur DISQUETTE")))
         << derniere.texte.toStdString();
     change(disquettes);
     repond(*poste, QStringLiteral("Disquettes"), QStringLiteral("Ok"));
     for (int n = 1; n < disquettes; ++n) {
         const Boite b = poste->attendsBoite();
-        EXPECT_TRUE(b.texte.contains(QStringLiteral("Veuillez insérer la disquette n°%1 dans le lecteur DISQUETTE").arg(n))) << b.texte.toStdString();
+        EXPECT_TRUE(b.texte.contains(
+            QStringLiteral("Veuillez insérer la disquette n°%1 dans le lecteur DISQUETTE").arg(n)))
+            << b.texte.toStdString();
         change(n);
         repond(*poste, QStringLiteral("Disquettes"), QStringLiteral("Ok"));
     }
@@ -169,9 +176,11 @@ TEST_F(Parcours, LaSauvegardeVaDansLesDocumentsEtLaRestaurationEnRevient)
     ASSERT_EQ(lignes(base, pieces), premiere);
 
     // Sauvegarde: the installation's method is proposed, no removable medium being mounted; F2.
-    const QStringList menuSauvegarde { QStringLiteral("Utilitaires"), QStringLiteral("Sauvegarde/Restauration") };
+    const QStringList menuSauvegarde { QStringLiteral("Utilitaires"),
+        QStringLiteral("Sauvegarde/Restauration") };
     const QString f = QStringLiteral("FrmSauveResto2");
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), menuSauvegarde + QStringList { QStringLiteral("Sauvegarde") }));
+    ASSERT_TRUE(poste->menu(
+        QStringLiteral("frmMenu"), menuSauvegarde + QStringList { QStringLiteral("Sauvegarde") }));
     ASSERT_TRUE(poste->attendsLegende(f, QStringLiteral("Sauvegarde")));
     EXPECT_EQ(poste->texte(f, QStringLiteral("ListeMethode")).split(u'\n'),
         (QStringList { QStringLiteral("Méthode standard"), QStringLiteral("Dossier Sauvegardes Vurezo") }));
@@ -182,7 +191,8 @@ TEST_F(Parcours, LaSauvegardeVaDansLesDocumentsEtLaRestaurationEnRevient)
     photographie(*poste, f, QStringLiteral("../sauvegarde/sauvegarde-dossier-documents"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     const Boite faite = repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
-    EXPECT_TRUE(faite.texte.contains(QStringLiteral("La sauvegarde est terminée"))) << faite.texte.toStdString();
+    EXPECT_TRUE(faite.texte.contains(QStringLiteral("La sauvegarde est terminée")))
+        << faite.texte.toStdString();
     ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
 
     // On disk: a readable zip archive holding the company's databases.
@@ -203,25 +213,31 @@ TEST_F(Parcours, LaSauvegardeVaDansLesDocumentsEtLaRestaurationEnRevient)
     // A second voucher, after the backup.
     ASSERT_NO_FATAL_FAILURE(saisitFactureAuClavier(*poste));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    for (int i = 0; i < 50 && lignes(base, pieces).size() < 2 && poste->attends(QStringLiteral("frmEcri")); ++i) { }
+    for (int i = 0; i < 50 && lignes(base, pieces).size() < 2 && poste->attends(QStringLiteral("frmEcri"));
+         ++i) { }
     ASSERT_EQ(lignes(base, pieces).size(), 2) << poste->etat().toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
 
     // Restauration: the same method, whose folder's archives are listed with their dates; F2, Oui.
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), menuSauvegarde + QStringList { QStringLiteral("Restauration") }));
+    ASSERT_TRUE(poste->menu(
+        QStringLiteral("frmMenu"), menuSauvegarde + QStringList { QStringLiteral("Restauration") }));
     ASSERT_TRUE(poste->attendsLegende(f, QStringLiteral("Restauration")));
-    EXPECT_EQ(poste->texte(f, QStringLiteral("comment")), documents() + QStringLiteral("/Sauvegardes Vurezo"));
+    EXPECT_EQ(
+        poste->texte(f, QStringLiteral("comment")), documents() + QStringLiteral("/Sauvegardes Vurezo"));
     const QString infos = poste->texte(f, QStringLiteral("Infos"));
-    EXPECT_TRUE(infos.contains(QStringLiteral("SOC01 sauvegardé le ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yy"))))
+    EXPECT_TRUE(infos.contains(
+        QStringLiteral("SOC01 sauvegardé le ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yy"))))
         << infos.toStdString();
     photographie(*poste, f, QStringLiteral("../sauvegarde/restauration-archives-du-dossier"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     const Boite question = repond(*poste, QStringLiteral("Restauration"), QStringLiteral("Oui"));
-    EXPECT_TRUE(question.texte.contains(QStringLiteral("Voulez-vous restaurer le dossier SOC01"))) << question.texte.toStdString();
+    EXPECT_TRUE(question.texte.contains(QStringLiteral("Voulez-vous restaurer le dossier SOC01")))
+        << question.texte.toStdString();
     const Boite restauree = repond(*poste, QStringLiteral("Restauration"), QStringLiteral("Ok"));
-    EXPECT_TRUE(restauree.texte.contains(QStringLiteral("La restauration est terminée."))) << restauree.texte.toStdString();
+    EXPECT_TRUE(restauree.texte.contains(QStringLiteral("La restauration est terminée.")))
+        << restauree.texte.toStdString();
     ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")));
     EXPECT_EQ(lignes(base, pieces), premiere);
@@ -230,7 +246,8 @@ TEST_F(Parcours, LaSauvegardeVaDansLesDocumentsEtLaRestaurationEnRevient)
     ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F1}")));
     ASSERT_TRUE(poste->attends(QStringLiteral("frmAide"))) << poste->etat().toStdString();
-    EXPECT_TRUE(poste->attendsLegende(QStringLiteral("frmAide"), QStringLiteral("Aide - Saisie des écritures")));
+    EXPECT_TRUE(
+        poste->attendsLegende(QStringLiteral("frmAide"), QStringLiteral("Aide - Saisie des écritures")));
     photographie(*poste, QStringLiteral("frmAide"), QStringLiteral("../aide/aide-saisie"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmAide"))) << poste->etat().toStdString();

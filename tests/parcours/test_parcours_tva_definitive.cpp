@@ -185,7 +185,8 @@ namespace {
     {
         ASSERT_TRUE(poste.attendsTexte(kAssistant, QStringLiteral("Titre(2)"), QStringLiteral("Contrôles des éléments à déclarer")))
             << poste.etat().toStdString();
-        ASSERT_TRUE(poste.clique(kAssistant, QStringLiteral("Bouton(2)"))) << poste.boite().texte.toStdString() << poste.etat().toStdString();
+        ASSERT_TRUE(poste.clique(kAssistant, QStringLiteral("Bouton(2)")))
+            << poste.boite().texte.toStdString() << poste.etat().toStdString();
         const QString ecran = QStringLiteral("FrmEdEcran");
         if (poste.attends(ecran)) {
             ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
@@ -217,7 +218,8 @@ namespace {
     // The next declaration, once others are recorded: the wizard proposes the company's regime
     // (its caption); on page 1, which lists the declarations, "Créer" starts a new one, whose
     // period is typed from its first month; then as for the first.
-    void declarationSuivante(Poste& poste, const QString& regime, const QString& mois, const QString& reference)
+    void declarationSuivante(
+        Poste& poste, const QString& regime, const QString& mois, const QString& reference)
     {
         ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"), kMenuTVA));
         ASSERT_TRUE(poste.attends(kAssistant)) << poste.etat().toStdString();
@@ -318,12 +320,14 @@ namespace {
 
     // A voucher of that month ("05/08") in the journal: its lines typed, balanced, saved by F2
     // (the band then shows them: one voucher a journal and month), the entry window left.
-    void pieceDuMois(Poste& poste, const QString& journal, const QString& mois, const QList<LignePiece>& lignes)
+    void pieceDuMois(
+        Poste& poste, const QString& journal, const QString& mois, const QList<LignePiece>& lignes)
     {
         ASSERT_NO_FATAL_FAILURE(ouvreJournalAuMois(poste, journal, mois));
         ASSERT_TRUE(poste.touches(QStringLiteral("{INSERT}")));
         ASSERT_NO_FATAL_FAILURE(tapeLignes(poste, lignes));
-        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"))
+        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(),
+            QStringLiteral("Solde 0,00"))
             << journal.toStdString() << " " << mois.toStdString();
         ASSERT_NO_FATAL_FAILURE(enregistrePiece(poste, lignes.size()));
         ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
@@ -333,8 +337,8 @@ namespace {
 
     // A sale: the customer debited with the price with tax, the sales account and its VAT (none
     // for an export) credited.
-    QList<LignePiece> vente(const QString& libelle, const QString& produit, const QString& ht, const QString& compteTVA = {},
-        const QString& tva = {})
+    QList<LignePiece> vente(const QString& libelle, const QString& produit, const QString& ht,
+        const QString& compteTVA = {}, const QString& tva = {})
     {
         QList<LignePiece> l { { QStringLiteral("411000000"), libelle, QStringLiteral("DEBIT"),
                                   QString::number(ht.toInt() + tva.toInt()) },
@@ -344,10 +348,11 @@ namespace {
     }
 
     // A purchase: the charge or the fixed asset and its deductible VAT debited, the supplier credited.
-    QList<LignePiece> achat(const QString& libelle, const QString& charge, const QString& ht, const QString& compteTVA,
-        const QString& tva, const QString& fournisseur)
+    QList<LignePiece> achat(const QString& libelle, const QString& charge, const QString& ht,
+        const QString& compteTVA, const QString& tva, const QString& fournisseur)
     {
-        return { { charge, libelle, QStringLiteral("DEBIT"), ht }, { compteTVA, QString(), QStringLiteral("DEBIT"), tva },
+        return { { charge, libelle, QStringLiteral("DEBIT"), ht },
+            { compteTVA, QString(), QStringLiteral("DEBIT"), tva },
             { fournisseur, QString(), QStringLiteral("CREDIT"), QString::number(ht.toInt() + tva.toInt()) } };
     }
 
@@ -363,11 +368,12 @@ namespace {
         ASSERT_TRUE(poste.clique(kDialogue, QStringLiteral("btValider")));
         ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
         const Boite fin = poste.attendsBoite();
-        EXPECT_EQ(fin.texte, QStringLiteral("L'impression s'est terminée avec succès")) << poste.etat().toStdString();
+        EXPECT_EQ(fin.texte, QStringLiteral("L'impression s'est terminée avec succès"))
+            << poste.etat().toStdString();
         if (fin.existe()) repond(poste, fin.titre, fin.boutons.value(0));
         ASSERT_TRUE(poste.attendsFermeture(kDialogue)) << poste.etat().toStdString();
-        pdf = QDir(documents).filePath(
-            QStringLiteral("Déclaration de TVA %1.pdf").arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))));
+        pdf = QDir(documents).filePath(QStringLiteral("Déclaration de TVA %1.pdf")
+                                           .arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))));
         ASSERT_TRUE(QFileInfo::exists(pdf)) << QDir(documents).entryList().join(u' ').toStdString();
     }
 
@@ -390,7 +396,9 @@ namespace {
             for (const QString& ligne : lignesTexte) {
                 bool toutes = true;
                 for (const QString& m : montants)
-                    toutes = toutes && ligne.contains(QRegularExpression(QStringLiteral("(^|\\s)") + m + QStringLiteral("($|\\s)")));
+                    toutes = toutes
+                        && ligne.contains(
+                            QRegularExpression(QStringLiteral("(^|\\s)") + m + QStringLiteral("($|\\s)")));
                 if (toutes) return true;
             }
             return false;
@@ -398,14 +406,17 @@ namespace {
         QHash<QString, QString> base;
         for (const LigneAttendue& a : attendues) {
             const QString montant = QString::fromLatin1(a.montant);
-            EXPECT_EQ(poste.texte(kRetour, QStringLiteral("SaiCA3") + QLatin1String(a.rubrique)).trimmed(), montant)
+            EXPECT_EQ(
+                poste.texte(kRetour, QStringLiteral("SaiCA3") + QLatin1String(a.rubrique)).trimmed(), montant)
                 << "ligne " << a.ligne << " (" << a.rubrique << ")";
-            EXPECT_TRUE(surUneLigne({ montant })) << "ligne " << a.ligne << " : " << a.montant << " absent du PDF\n"
-                                                  << texte.toStdString();
+            EXPECT_TRUE(surUneLigne({ montant }))
+                << "ligne " << a.ligne << " : " << a.montant << " absent du PDF\n"
+                << texte.toStdString();
             // A base and its tax stand on one line of the form: the first of a line number's two.
             const QString ligne = QLatin1String(a.ligne);
             if (base.contains(ligne))
-                EXPECT_TRUE(surUneLigne({ base.value(ligne), montant })) << "ligne " << a.ligne << "\n" << texte.toStdString();
+                EXPECT_TRUE(surUneLigne({ base.value(ligne), montant })) << "ligne " << a.ligne << "\n"
+                                                                         << texte.toStdString();
             else
                 base.insert(ligne, montant);
         }
@@ -534,30 +545,34 @@ TEST_F(Parcours, UnTrimestreSaisiAuClavierDonneUneDeclarationJusteEtSonCreditPas
     const QString documents = maison + QStringLiteral("/Documents");
     QDir().mkpath(documents);
     auto poste = demarre(QStringLiteral("poste1"),
-        { QStringLiteral("HOME=") + maison, QStringLiteral("XDG_CONFIG_HOME=") + m_temp->filePath(QStringLiteral("config")) });
+        { QStringLiteral("HOME=") + maison,
+            QStringLiteral("XDG_CONFIG_HOME=") + m_temp->filePath(QStringLiteral("config")) });
     ASSERT_NO_FATAL_FAILURE(societeDeLAnnee(*poste, QStringLiteral("08"), QStringLiteral("T")));
     const QString regime = QStringLiteral("ET : Régime Réel Trimestriel");
 
     // The second quarter.
     const QString tva = QStringLiteral("445710000"), tvaReduite = QStringLiteral("445712000");
     ASSERT_NO_FATAL_FAILURE(pieceDuMois(*poste, QStringLiteral("VT"), QStringLiteral("04/08"),
-        vente(QStringLiteral("Facture Dupont"), QStringLiteral("706000000"), QStringLiteral("2500"), tva, QStringLiteral("490"))));
+        vente(QStringLiteral("Facture Dupont"), QStringLiteral("706000000"), QStringLiteral("2500"), tva,
+            QStringLiteral("490"))));
     ASSERT_NO_FATAL_FAILURE(pieceDuMois(*poste, QStringLiteral("VT"), QStringLiteral("05/08"),
-        vente(QStringLiteral("Facture Durand"), QStringLiteral("707100000"), QStringLiteral("1200"), tvaReduite,
-            QStringLiteral("66"))));
+        vente(QStringLiteral("Facture Durand"), QStringLiteral("707100000"), QStringLiteral("1200"),
+            tvaReduite, QStringLiteral("66"))));
     ASSERT_NO_FATAL_FAILURE(pieceDuMois(*poste, QStringLiteral("VT"), QStringLiteral("06/08"),
         vente(QStringLiteral("Facture Export"), QStringLiteral("707200000"), QStringLiteral("800"))));
     ASSERT_NO_FATAL_FAILURE(pieceDuMois(*poste, QStringLiteral("AC"), QStringLiteral("04/08"),
-        achat(QStringLiteral("Facture Grossiste"), QStringLiteral("607000000"), QStringLiteral("1500"), QStringLiteral("445661000"),
-            QStringLiteral("294"), QStringLiteral("401000000"))));
+        achat(QStringLiteral("Facture Grossiste"), QStringLiteral("607000000"), QStringLiteral("1500"),
+            QStringLiteral("445661000"), QStringLiteral("294"), QStringLiteral("401000000"))));
     ASSERT_NO_FATAL_FAILURE(pieceDuMois(*poste, QStringLiteral("AC"), QStringLiteral("05/08"),
-        achat(QStringLiteral("Ordinateur"), QStringLiteral("218300000"), QStringLiteral("500"), QStringLiteral("445620000"),
-            QStringLiteral("98"), QStringLiteral("404000000"))));
+        achat(QStringLiteral("Ordinateur"), QStringLiteral("218300000"), QStringLiteral("500"),
+            QStringLiteral("445620000"), QStringLiteral("98"), QStringLiteral("404000000"))));
     ASSERT_NO_FATAL_FAILURE(pieceDuMois(*poste, QStringLiteral("BQ"), QStringLiteral("06/08"),
-        { { QStringLiteral("512000000"), QStringLiteral("Règlement Dupont"), QStringLiteral("DEBIT"), QStringLiteral("2990") },
+        { { QStringLiteral("512000000"), QStringLiteral("Règlement Dupont"), QStringLiteral("DEBIT"),
+              QStringLiteral("2990") },
             { QStringLiteral("411000000"), QString(), QStringLiteral("CREDIT"), QStringLiteral("2990") } }));
 
-    ASSERT_NO_FATAL_FAILURE(premiereDeclaration(*poste, regime, QStringLiteral("04/08"), QStringLiteral("ET2008/04")));
+    ASSERT_NO_FATAL_FAILURE(
+        premiereDeclaration(*poste, regime, QStringLiteral("04/08"), QStringLiteral("ET2008/04")));
     ASSERT_NO_FATAL_FAILURE(depotEtNumeroTVA(*poste, QStringLiteral("JUIL")));
     ASSERT_TRUE(poste->clique(kRetour, QStringLiteral("BtSuivant")));
     photographie(*poste, kRetour, QStringLiteral("../tva/trimestre-2008-page2"));
@@ -565,11 +580,12 @@ TEST_F(Parcours, UnTrimestreSaisiAuClavierDonneUneDeclarationJusteEtSonCreditPas
     ASSERT_NO_FATAL_FAILURE(imprimeEnPdf(*poste, { QStringLiteral("ChkDefinitive") }, documents, pdf));
     EXPECT_EQ(pagesDuPdf(pdf), 2);
     const QStringList t2 = pagesDeTexte(pdf);
-    EXPECT_TRUE(t2.value(0).contains(QStringLiteral("TRIMESTRE AVRIL-JUIN 2008"))) << t2.value(0).toStdString();
+    EXPECT_TRUE(t2.value(0).contains(QStringLiteral("TRIMESTRE AVRIL-JUIN 2008")))
+        << t2.value(0).toStdString();
     ASSERT_NO_FATAL_FAILURE(verifieLignes(*poste, t2.join(u'\n'),
-        { { "01", "CA", "3700" }, { "04", "DA", "800" }, { "08", "FL", "2500" }, { "08", "GL", "490" }, { "09", "FB", "1200" },
-            { "09", "GB", "66" }, { "16", "GH", "556" }, { "19", "HA", "98" }, { "20", "HB", "294" }, { "23", "HG", "392" },
-            { "28", "KA", "164" }, { "32", "KE", "164" } }));
+        { { "01", "CA", "3700" }, { "04", "DA", "800" }, { "08", "FL", "2500" }, { "08", "GL", "490" },
+            { "09", "FB", "1200" }, { "09", "GB", "66" }, { "16", "GH", "556" }, { "19", "HA", "98" },
+            { "20", "HB", "294" }, { "23", "HG", "392" }, { "28", "KA", "164" }, { "32", "KE", "164" } }));
     photographiePage(pdf, 2, QStringLiteral("trimestre-2008-imprime-page2"));
     EXPECT_TRUE(montre(*poste, kRetour, QStringLiteral("LabDefinitive")));
     ASSERT_TRUE(QFile::rename(pdf, documents + QStringLiteral("/T2.pdf")));
@@ -578,21 +594,24 @@ TEST_F(Parcours, UnTrimestreSaisiAuClavierDonneUneDeclarationJusteEtSonCreditPas
 
     // The third quarter: the oven's VAT is more than the sale's.
     ASSERT_NO_FATAL_FAILURE(pieceDuMois(*poste, QStringLiteral("VT"), QStringLiteral("07/08"),
-        vente(QStringLiteral("Facture Martin"), QStringLiteral("706000000"), QStringLiteral("1000"), tva, QStringLiteral("196"))));
+        vente(QStringLiteral("Facture Martin"), QStringLiteral("706000000"), QStringLiteral("1000"), tva,
+            QStringLiteral("196"))));
     ASSERT_NO_FATAL_FAILURE(pieceDuMois(*poste, QStringLiteral("AC"), QStringLiteral("08/08"),
-        achat(QStringLiteral("Four"), QStringLiteral("215400000"), QStringLiteral("5000"), QStringLiteral("445620000"),
-            QStringLiteral("980"), QStringLiteral("404000000"))));
-    ASSERT_NO_FATAL_FAILURE(declarationSuivante(*poste, regime, QStringLiteral("07/08"), QStringLiteral("ET2008/07")));
+        achat(QStringLiteral("Four"), QStringLiteral("215400000"), QStringLiteral("5000"),
+            QStringLiteral("445620000"), QStringLiteral("980"), QStringLiteral("404000000"))));
+    ASSERT_NO_FATAL_FAILURE(
+        declarationSuivante(*poste, regime, QStringLiteral("07/08"), QStringLiteral("ET2008/07")));
     ASSERT_NO_FATAL_FAILURE(depotEtNumeroTVA(*poste, QStringLiteral("OCT")));
     ASSERT_TRUE(poste->clique(kRetour, QStringLiteral("BtSuivant")));
     ASSERT_NO_FATAL_FAILURE(imprimeEnPdf(*poste, { QStringLiteral("ChkDefinitive") }, documents, pdf));
     ASSERT_NO_FATAL_FAILURE(verifieLignes(*poste, texteDuPdf(pdf),
-        { { "01", "CA", "1000" }, { "08", "FL", "1000" }, { "08", "GL", "196" }, { "16", "GH", "196" }, { "19", "HA", "980" },
-            { "23", "HG", "980" }, { "25", "JA", "784" }, { "27", "JC", "784" } }));
+        { { "01", "CA", "1000" }, { "08", "FL", "1000" }, { "08", "GL", "196" }, { "16", "GH", "196" },
+            { "19", "HA", "980" }, { "23", "HG", "980" }, { "25", "JA", "784" }, { "27", "JC", "784" } }));
     // Nothing to pay, and the second quarter's export stays in its quarter.
     for (const char* rien : { "SaiCA3KA", "SaiCA3KE", "SaiCA3DA" }) {
         const QString montant = poste->texte(kRetour, QString::fromLatin1(rien)).trimmed();
-        EXPECT_TRUE(montant.isEmpty() || montant == QLatin1String("0")) << rien << " " << montant.toStdString();
+        EXPECT_TRUE(montant.isEmpty() || montant == QLatin1String("0"))
+            << rien << " " << montant.toStdString();
     }
     ASSERT_TRUE(QFile::rename(pdf, documents + QStringLiteral("/T3.pdf")));
     ASSERT_NO_FATAL_FAILURE(quitteLaDeclaration(*poste));
@@ -600,8 +619,10 @@ TEST_F(Parcours, UnTrimestreSaisiAuClavierDonneUneDeclarationJusteEtSonCreditPas
 
     // The fourth quarter: the credit carried comes off what is due.
     ASSERT_NO_FATAL_FAILURE(pieceDuMois(*poste, QStringLiteral("VT"), QStringLiteral("10/08"),
-        vente(QStringLiteral("Facture Leroy"), QStringLiteral("706000000"), QStringLiteral("5000"), tva, QStringLiteral("980"))));
-    ASSERT_NO_FATAL_FAILURE(declarationSuivante(*poste, regime, QStringLiteral("10/08"), QStringLiteral("ET2008/10")));
+        vente(QStringLiteral("Facture Leroy"), QStringLiteral("706000000"), QStringLiteral("5000"), tva,
+            QStringLiteral("980"))));
+    ASSERT_NO_FATAL_FAILURE(
+        declarationSuivante(*poste, regime, QStringLiteral("10/08"), QStringLiteral("ET2008/10")));
     ASSERT_NO_FATAL_FAILURE(depotEtNumeroTVA(*poste, QStringLiteral("JAN")));
     ASSERT_TRUE(poste->clique(kRetour, QStringLiteral("BtSuivant")));
     // Line 22, at the foot of the page, brought into view by a click on its cell.
@@ -609,8 +630,8 @@ TEST_F(Parcours, UnTrimestreSaisiAuClavierDonneUneDeclarationJusteEtSonCreditPas
     photographie(*poste, kRetour, QStringLiteral("../tva/trimestre-2008-report-credit"));
     ASSERT_NO_FATAL_FAILURE(imprimeEnPdf(*poste, { QStringLiteral("ChkDefinitive") }, documents, pdf));
     ASSERT_NO_FATAL_FAILURE(verifieLignes(*poste, texteDuPdf(pdf),
-        { { "01", "CA", "5000" }, { "08", "FL", "5000" }, { "08", "GL", "980" }, { "16", "GH", "980" }, { "22", "HD", "784" },
-            { "23", "HG", "784" }, { "28", "KA", "196" }, { "32", "KE", "196" } }));
+        { { "01", "CA", "5000" }, { "08", "FL", "5000" }, { "08", "GL", "980" }, { "16", "GH", "980" },
+            { "22", "HD", "784" }, { "23", "HG", "784" }, { "28", "KA", "196" }, { "32", "KE", "196" } }));
     ASSERT_NO_FATAL_FAILURE(quitteLaDeclaration(*poste));
     ASSERT_NO_FATAL_FAILURE(fermeLAssistant(*poste));
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
@@ -618,16 +639,22 @@ TEST_F(Parcours, UnTrimestreSaisiAuClavierDonneUneDeclarationJusteEtSonCreditPas
     // Read by another connection: three final returns, the credit recorded on line 27 of the
     // third quarter and on line 22 of the fourth, each voucher with VAT marked by its quarter's
     // return (the export and the payment have none).
-    EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Reference, IIF(Edition, 'definitive', 'non') FROM EnteteTVA ORDER BY DateDebut")),
+    EXPECT_EQ(
+        lignes(kBase,
+            QStringLiteral(
+                "SELECT Reference, IIF(Edition, 'definitive', 'non') FROM EnteteTVA ORDER BY DateDebut")),
         (QStringList { QStringLiteral("ET2008/04\tdefinitive"), QStringLiteral("ET2008/07\tdefinitive"),
             QStringLiteral("ET2008/10\tdefinitive") }));
-    EXPECT_EQ(lignes(kBase,
-                  QStringLiteral("SELECT E.Reference, L.CodeRubrique, L.ValeurXML FROM EnteteTVA AS E, LigneTVA AS L WHERE "
-                                 "L.CodeTVA = E.Code AND L.CodeRubrique IN ('JC', 'HD', 'KE') AND L.ValeurXML <> '' "
-                                 "AND L.ValeurXML <> '0' ORDER BY E.DateDebut, L.CodeRubrique")),
+    EXPECT_EQ(
+        lignes(kBase,
+            QStringLiteral(
+                "SELECT E.Reference, L.CodeRubrique, L.ValeurXML FROM EnteteTVA AS E, LigneTVA AS L WHERE "
+                "L.CodeTVA = E.Code AND L.CodeRubrique IN ('JC', 'HD', 'KE') AND L.ValeurXML <> '' "
+                "AND L.ValeurXML <> '0' ORDER BY E.DateDebut, L.CodeRubrique")),
         (QStringList { QStringLiteral("ET2008/04\tKE\t164"), QStringLiteral("ET2008/07\tJC\t784"),
             QStringLiteral("ET2008/10\tHD\t784"), QStringLiteral("ET2008/10\tKE\t196") }));
-    EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT DeclarationTVA, Count(*) FROM EcrEnt GROUP BY DeclarationTVA")),
+    EXPECT_EQ(
+        lignes(kBase, QStringLiteral("SELECT DeclarationTVA, Count(*) FROM EcrEnt GROUP BY DeclarationTVA")),
         (QStringList { QStringLiteral("\t2"), QStringLiteral("ET2008/04\t4"), QStringLiteral("ET2008/07\t2"),
             QStringLiteral("ET2008/10\t1") }));
 }

@@ -131,7 +131,10 @@ protected:
     }
     QString bibliotheque() const { return tmp.path() + QStringLiteral("/programme/libVelnor.so"); }
     // The product table beside the library, as its installation leaves it.
-    void produits(const QByteArray& lignes) const { vztest::ecrit(tmp.path() + QStringLiteral("/programme/PRODUITS.TXT"), lignes); }
+    void produits(const QByteArray& lignes) const
+    {
+        vztest::ecrit(tmp.path() + QStringLiteral("/programme/PRODUITS.TXT"), lignes);
+    }
     QString fichierTrace() const { return tmp.path() + QStringLiteral("/programme/OLEERR.INI.TXT"); }
     QString trace() const { return QString::fromLatin1(vztest::contenu(fichierTrace())); }
 
@@ -176,7 +179,8 @@ TEST_F(Velnor, LesImmobilisationsSeLientALaComptabiliteInstallee)
     const QString vantelis = tmp.path() + QStringLiteral("/vantelis");
     QDir().mkpath(vantelis);
     vztest::ecrit(vantelis + QStringLiteral("/VANTCOMPTA.EXE"), "programme");
-    shell::EnregistreCheminProduit(QStringLiteral("VANTELIS"), QStringLiteral("HAUTE"), vztest::dossierWindows(vantelis));
+    shell::EnregistreCheminProduit(
+        QStringLiteral("VANTELIS"), QStringLiteral("HAUTE"), vztest::dossierWindows(vantelis));
     Objet o = automation::CreateObject(QStringLiteral("VELNOR.ClsProjet"));
     o.ecrit(QStringLiteral("AppClient"), Variant("IMMO"));
     EXPECT_EQ(vb::CStr(o.appelle(QStringLiteral("RepertEXE"))), vztest::dossierWindows(vantelis));
@@ -198,7 +202,8 @@ TEST_F(Velnor, SansComptabiliteInstalleeLaListeDesDossiersDemandeLaGamme)
     EXPECT_EQ(pilote->messages().boites().first().texte,
         QStringLiteral("Veuillez indiquer à quel logiciel de comptabilité vous essayez de vous lier ?"));
     EXPECT_EQ(pilote->messages().boites().first().titre, QStringLiteral("Liaison Comptable"));
-    EXPECT_EQ(vb::CStr(o.appelle(QStringLiteral("RepertEXE"))), vztest::dossierWindows(tmp.path() + QStringLiteral("/programme")));
+    EXPECT_EQ(vb::CStr(o.appelle(QStringLiteral("RepertEXE"))),
+        vztest::dossierWindows(tmp.path() + QStringLiteral("/programme")));
     EXPECT_TRUE(liste.contains(QStringLiteral("SOC1 Société SOC1") + QChar(255))) << qPrintable(liste);
 }
 

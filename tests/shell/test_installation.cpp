@@ -5,14 +5,14 @@
 
 #include "core/ecranscript.h"
 #include "core/etat.h"
+#include "core/ini.h"
 #include "core/processus.h"
 #include "core/registre.h"
 #include "platform/automation/automation.h"
 #include "platform/win/machine.h"
+#include "session/repertoireapplication.h"
 #include "shell/demarrage.h"
 #include "shell/installation.h"
-#include "session/repertoireapplication.h"
-#include "core/ini.h"
 #include "tests/support/fichiers.h"
 
 #include <QDateTime>
@@ -130,7 +130,8 @@ TEST_F(InstallationServeur, LeRepertoireDUnProduitVientDeSaCleSinonDeSaClasseSin
 {
     const QString programme = vztest::dossierWindows(tmp.path() + QStringLiteral("/programme"));
     const QString cle = QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\VANTELIS\\HAUTE");
-    EXPECT_EQ(session::RepertoireApplication(QStringLiteral("vantelis "), QStringLiteral("Haute"), false), QString());
+    EXPECT_EQ(session::RepertoireApplication(QStringLiteral("vantelis "), QStringLiteral("Haute"), false),
+        QString());
     EXPECT_TRUE(ecran.choixDossiers().isEmpty()) << "nothing asked without asking";
 
     // The user's choice, written back under the key.
@@ -138,20 +139,26 @@ TEST_F(InstallationServeur, LeRepertoireDUnProduitVientDeSaCleSinonDeSaClasseSin
     EXPECT_EQ(session::RepertoireApplication(QStringLiteral("VANTELIS"), QStringLiteral("HAUTE")), programme);
     EXPECT_EQ(ecran.choixDossiers(), QStringList({ session::TitreChoixRepertoireApplication }));
     EXPECT_EQ(core::LitRegistre(core::HKEY_LOCAL_MACHINE, cle, QString()), programme);
-    EXPECT_EQ(session::RepertoireApplication(QStringLiteral("VANTELIS"), QStringLiteral("HAUTE"), false), programme);
+    EXPECT_EQ(session::RepertoireApplication(QStringLiteral("VANTELIS"), QStringLiteral("HAUTE"), false),
+        programme);
 
     // The client's class names its server program: its folder, before any question.
     const QString communs = vztest::dossierWindows(tmp.path() + QStringLiteral("/communs"));
-    core::EcritRegistre(core::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Classes\\IMMO.clsprojet\\Clsid"), QString(),
-        QStringLiteral("{1234}"), true);
-    core::EcritRegistre(core::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Classes\\CLSID\\{1234}\\LocalServer32"),
-        QString(), communs + QStringLiteral("IMMO.exe"), true);
-    EXPECT_EQ(session::RepertoireApplication(QStringLiteral("CORDALIS"), QStringLiteral("BASSE"), true, QStringLiteral("IMMO")), communs);
+    core::EcritRegistre(core::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Classes\\IMMO.clsprojet\\Clsid"),
+        QString(), QStringLiteral("{1234}"), true);
+    core::EcritRegistre(core::HKEY_LOCAL_MACHINE,
+        QStringLiteral("SOFTWARE\\Classes\\CLSID\\{1234}\\LocalServer32"), QString(),
+        communs + QStringLiteral("IMMO.exe"), true);
+    EXPECT_EQ(session::RepertoireApplication(
+                  QStringLiteral("CORDALIS"), QStringLiteral("BASSE"), true, QStringLiteral("IMMO")),
+        communs);
     EXPECT_EQ(ecran.choixDossiers().size(), 1) << "no second question";
 
     // A cancelled choice gives nothing and writes nothing.
     EXPECT_EQ(session::RepertoireApplication(QStringLiteral("TOLVAR"), QStringLiteral("BASSE")), QString());
-    EXPECT_EQ(core::LitRegistre(core::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\TOLVAR\\BASSE"), QString()), QString());
+    EXPECT_EQ(core::LitRegistre(core::HKEY_LOCAL_MACHINE,
+                  QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\TOLVAR\\BASSE"), QString()),
+        QString());
 }
 
 // Its data folder: "UNC" of its PROJET.INI when that folder exists, else "Nom"; a new folder given
@@ -162,15 +169,21 @@ TEST_F(InstallationServeur, LesDonneesDUnProduitViennentDeSonProjetIni)
     const QString communs = vztest::dossierWindows(tmp.path() + QStringLiteral("/communs"));
     shell::EnregistreCheminProduit(QStringLiteral("VANTELIS"), QStringLiteral("HAUTE"), programme);
     const QString projet = programme + QStringLiteral("PROJET.INI");
-    core::EcritProfil(QStringLiteral("Chemin"), QStringLiteral("UNC"), QStringLiteral("\\\\serveur\\absent"), projet);
+    core::EcritProfil(
+        QStringLiteral("Chemin"), QStringLiteral("UNC"), QStringLiteral("\\\\serveur\\absent"), projet);
     core::EcritProfil(QStringLiteral("Chemin"), QStringLiteral("Nom"), QStringLiteral("C:\\DONNEES"), projet);
-    EXPECT_EQ(session::DossierDonneesApplication(QStringLiteral("VANTELIS"), QStringLiteral("HAUTE"), false, QString()),
+    EXPECT_EQ(session::DossierDonneesApplication(
+                  QStringLiteral("VANTELIS"), QStringLiteral("HAUTE"), false, QString()),
         QStringLiteral("C:\\DONNEES\\"));
-    EXPECT_EQ(session::DossierDonneesApplication(QStringLiteral("VANTELIS"), QStringLiteral("HAUTE"), false, QString(), communs), communs);
+    EXPECT_EQ(session::DossierDonneesApplication(
+                  QStringLiteral("VANTELIS"), QStringLiteral("HAUTE"), false, QString(), communs),
+        communs);
     QString nom;
     core::LitProfil(QStringLiteral("Chemin"), QStringLiteral("Nom"), QString(), nom, 500, projet);
     EXPECT_EQ(nom, communs);
-    EXPECT_EQ(session::DossierDonneesApplication(QStringLiteral("TOLVAR"), QStringLiteral("HAUTE"), false, QString()), QString());
+    EXPECT_EQ(session::DossierDonneesApplication(
+                  QStringLiteral("TOLVAR"), QStringLiteral("HAUTE"), false, QString()),
+        QString());
 }
 
 } // namespace

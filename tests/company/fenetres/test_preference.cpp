@@ -6,10 +6,10 @@
 
 #include "company/fenetres/frmpreference.h"
 #include "core/environnement.h"
-#include "core/sysscroll.h"
-#include "platform/dao/dao.h"
 #include "core/fenetres/destinatairelistes.h"
 #include "core/fenetres/html.h"
+#include "core/sysscroll.h"
+#include "platform/dao/dao.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 
@@ -162,13 +162,14 @@ TEST_F(PreferenceFenetre, ImageDeLaFenetre)
 namespace {
 
 // A section with a title line and a value offered from a list.
-const QByteArray kDefinitionsVue = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><prefs>"
-                                   "<pref><id></id><section>ESSAI</section><niv>0</niv><nom>Essai</nom><modifs>0</modifs>"
-                                   "<perso>0</perso><testervaleur>0</testervaleur>"
-                                   "<pref><id>JOUDEF</id><section>ESSAI</section><niv>1</niv><nom>Journal par défaut</nom>"
-                                   "<vdf></vdf><fmts></fmts><types>T</types><modifs>1</modifs><note></note><perso>0</perso>"
-                                   "<testervaleur>0</testervaleur><vue>LJOURN;Journaux.Type = 'D'</vue></pref>"
-                                   "</pref></prefs>";
+const QByteArray kDefinitionsVue
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><prefs>"
+      "<pref><id></id><section>ESSAI</section><niv>0</niv><nom>Essai</nom><modifs>0</modifs>"
+      "<perso>0</perso><testervaleur>0</testervaleur>"
+      "<pref><id>JOUDEF</id><section>ESSAI</section><niv>1</niv><nom>Journal par défaut</nom>"
+      "<vdf></vdf><fmts></fmts><types>T</types><modifs>1</modifs><note></note><perso>0</perso>"
+      "<testervaleur>0</testervaleur><vue>LJOURN;Journaux.Type = 'D'</vue></pref>"
+      "</pref></prefs>";
 
 class ListeChoisie : public core::ListeRendue
 {

@@ -180,11 +180,13 @@ TEST_F(SauveRestoFenetre, LaMethodeStandardSauvegardeSurUnSupportMonteSelonSaPla
     pilote->touche(forms::vbKeyF2);
     EXPECT_TRUE(pilote->attendFermeture(QStringLiteral("FrmSauveResto2")));
     EXPECT_EQ(textesBoites(),
-        (QStringList { QStringLiteral("Veuillez insérer la disquette N° 1 dans le lecteur CLE_USB\n\nAttention: Toutes "
-                                      "les données contenues sur le support seront effacées !"),
+        (QStringList {
+            QStringLiteral("Veuillez insérer la disquette N° 1 dans le lecteur CLE_USB\n\nAttention: Toutes "
+                           "les données contenues sur le support seront effacées !"),
             QStringLiteral("Le disque est plein\n La sauvegarde est annulée. ") }))
         << textesBoites().join(u'|').toStdString();
-    EXPECT_EQ(QDir(media + QStringLiteral("/CLE_USB")).entryList(QDir::Files), QStringList { QStringLiteral("photos.dat") });
+    EXPECT_EQ(QDir(media + QStringLiteral("/CLE_USB")).entryList(QDir::Files),
+        QStringList { QStringLiteral("photos.dat") });
     EXPECT_FALSE(SauvegardeDuJour(vb::Date()));
 
     // Room made on the medium: the archive is written there.
@@ -211,11 +213,13 @@ TEST_F(SauveRestoFenetre, SansSupportMonteLaListeLeDitEtValiderRenvoieAuxMethode
     f.ListeMethode.ListIndex(0);
     ASSERT_EQ(f.Drive1.ListCount(), 1);
     EXPECT_EQ(f.Drive1.List(0), QStringLiteral("Aucun support amovible"));
-    EXPECT_TRUE(f.Infos.Caption().contains(QStringLiteral("choisissez une méthode de sauvegarde"))) << f.Infos.Caption().toStdString();
+    EXPECT_TRUE(f.Infos.Caption().contains(QStringLiteral("choisissez une méthode de sauvegarde")))
+        << f.Infos.Caption().toStdString();
     pilote->touche(forms::vbKeyF2);
     EXPECT_EQ(textesBoites(),
-        QStringList { QStringLiteral("Aucun support amovible (clé USB, carte) n'est branché.\nBranchez-en un, ou "
-                                     "choisissez une méthode de sauvegarde dans la liste.") });
+        QStringList {
+            QStringLiteral("Aucun support amovible (clé USB, carte) n'est branché.\nBranchez-en un, ou "
+                           "choisissez une méthode de sauvegarde dans la liste.") });
     EXPECT_TRUE(f.Loaded());
     EXPECT_FALSE(SauvegardeDuJour(vb::Date()));
     win::definitRacinesSupports({});
@@ -233,11 +237,14 @@ TEST_F(SauveRestoFenetre, LaRestaurationMontreLesSauvegardesDuDossierAvecLeurDat
     const QString jour = QDate::currentDate().toString(QStringLiteral("dd/MM/yy"));
     QStringList lignes = f.Infos.Caption().split(u'\n');
     // After what the window says of the company's own last backup, the folder's backups.
-    ASSERT_TRUE(lignes.first().startsWith(QStringLiteral("Dernière sauvegarde le "))) << f.Infos.Caption().toStdString();
+    ASSERT_TRUE(lignes.first().startsWith(QStringLiteral("Dernière sauvegarde le ")))
+        << f.Infos.Caption().toStdString();
     lignes = lignes.mid(lignes.indexOf(QStringLiteral("Sauvegardes de ce dossier :")));
     ASSERT_EQ(lignes.size(), 3) << f.Infos.Caption().toStdString();
     for (const QString& l : lignes.mid(1))
-        EXPECT_TRUE(l.startsWith(QStringLiteral("SOC")) && l.contains(QStringLiteral(" sauvegardé le ") + jour)) << l.toStdString();
+        EXPECT_TRUE(
+            l.startsWith(QStringLiteral("SOC")) && l.contains(QStringLiteral(" sauvegardé le ") + jour))
+            << l.toStdString();
     EXPECT_FALSE(f.Infos.Caption().contains(QStringLiteral("photos")));
 }
 

@@ -33,8 +33,8 @@
 
 #include <QScopeGuard>
 #include <QSet>
-#include <utility>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 

@@ -160,7 +160,8 @@ TEST_F(FenetresStatistiques, LeChiffreDAffairesParFamilleEtSaComparative)
     f.Saisie(0).Text(QStringLiteral("01/01/07"));
     f.Saisie(1).Text(QStringLiteral("31/12/08"));
     const QString contenu = imprimePdf(f, QStringLiteral("statfam-pdf"));
-    EXPECT_TRUE(f.requete().contains(QStringLiteral("PlanCp.CodeFam As Famille"))) << f.requete().toStdString();
+    EXPECT_TRUE(f.requete().contains(QStringLiteral("PlanCp.CodeFam As Famille")))
+        << f.requete().toStdString();
     const auto cumul = [&](const char* famille) {
         QList<vb::Variant> a { vb::Variant(QString::fromLatin1(famille)) };
         return f.Proprietaire(QStringLiteral("CUMUL"), a);
@@ -169,7 +170,8 @@ TEST_F(FenetresStatistiques, LeChiffreDAffairesParFamilleEtSaComparative)
     EXPECT_EQ(vb::CDbl(cumul("DETAIL")), 10);
     EXPECT_TRUE(cumul("AUTRE").isEmpty());
     if (!contenu.isEmpty()) {
-        EXPECT_TRUE(ligneDe(contenu, QStringLiteral("411000")).contains(QStringLiteral("220,00"))) << contenu.toStdString();
+        EXPECT_TRUE(ligneDe(contenu, QStringLiteral("411000")).contains(QStringLiteral("220,00")))
+            << contenu.toStdString();
         EXPECT_TRUE(ligneDe(contenu, QStringLiteral("Famille")).contains(QStringLiteral("DETAIL")))
             << "the families in their order";
     }

@@ -9,8 +9,8 @@
 #include "tests/support/popup.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QScopeGuard>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,11 +96,13 @@ TEST_F(AutourDeLaSaisie, LesPiecesDesequilibreesUneOptionALaFoisEtRienAImprimer)
 TEST_F(AutourDeLaSaisie, LaVerificationDesPiecesDesequilibreesReorganiseLesCumulsSansMessage)
 {
     QList<QVariantList> ouvertures;
-    session::EnregistreOuvreur(QStringLiteral("FrmControle"), [&](const QVariantList& a) { ouvertures << a; });
+    session::EnregistreOuvreur(
+        QStringLiteral("FrmControle"), [&](const QVariantList& a) { ouvertures << a; });
     const auto retire = qScopeGuard([] { session::RetireOuvreur(QStringLiteral("FrmControle")); });
     ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmEcrituresBalancees"), { QString() }));
     forms::DoEvents();
-    auto* f = dynamic_cast<entry::frmEcrituresBalancees*>(pilote->fenetre(QStringLiteral("frmEcrituresBalancees")));
+    auto* f = dynamic_cast<entry::frmEcrituresBalancees*>(
+        pilote->fenetre(QStringLiteral("frmEcrituresBalancees")));
     ASSERT_TRUE(f);
     ASSERT_EQ(f->chkOption(entry::frmEcrituresBalancees::OptionVerifier).Valeur(), 1);
     pilote->touche(forms::vbKeyF2);

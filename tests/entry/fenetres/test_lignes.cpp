@@ -137,7 +137,8 @@ TEST_F(LignesFenetre, F10RefuseLaLigneDUnCompteEnLettrageManuel)
 // again and left for "&Valider;F2", it is written without opening the split a second time.
 TEST_F(LignesFenetre, ApresUneModificationValiderNeRouvrePasLaRepartitionAnalytique)
 {
-    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, FlCana, FlSAna) VALUES ('706ANA', 'Ventes ventilées', True, True)"));
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, FlCana, FlSAna) VALUES ('706ANA', 'Ventes "
+                           "ventilées', True, True)"));
     int repartitions = 0;
     session::EnregistreOuvreur(QStringLiteral("FrmRepAna"), [&](const QVariantList&) { ++repartitions; });
     frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));

@@ -114,13 +114,17 @@ const CasTouche kCasTouches[] = {
     { "F11HorsDeRefNeChangeRien", "VT", 1, "LIBMANU", "Vente", kF11, 0, "", "Vente" },
     { "CtrlLEnPremiereLigneDeRefDonneLeNumeroDePiece", "OD", 1, "REF", "X", lettre('L'), kCtrl, "", "0" },
     { "CtrlLEnPremiereLigneDuCompteNeChangeRien", "VT", 1, "COMPTE", "41", lettre('L'), kCtrl, "", "41" },
-    { "CtrlLCopieLaCelluleDeLaLigneDessus", "VT", 2, "LIBMANU", "Autre", lettre('L'), kCtrl, "", "Facture Dupont" },
+    { "CtrlLCopieLaCelluleDeLaLigneDessus", "VT", 2, "LIBMANU", "Autre", lettre('L'), kCtrl, "",
+        "Facture Dupont" },
     // VT's shortcut accounts are 411000, none, 706000: packed, 706000 is the second.
-    { "Ctrl2DonneLeDeuxiemeCompteNonVideDuJournal", "VT", 1, "COMPTE", "", forms::vbKey0 + 2, kCtrl, "", "706000" },
-    { "Ctrl3AuDelaDesComptesRaccourcisVideLaCellule", "VT", 1, "COMPTE", "41", forms::vbKey0 + 3, kCtrl, "", "" },
+    { "Ctrl2DonneLeDeuxiemeCompteNonVideDuJournal", "VT", 1, "COMPTE", "", forms::vbKey0 + 2, kCtrl, "",
+        "706000" },
+    { "Ctrl3AuDelaDesComptesRaccourcisVideLaCellule", "VT", 1, "COMPTE", "41", forms::vbKey0 + 3, kCtrl, "",
+        "" },
     { "CtrlPave1DonneLePremierCompte", "VT", 1, "COMPTE", "", forms::vbKeyNumpad0 + 1, kCtrl, "", "411000" },
     { "Ctrl3HorsDuCompteNeChangeRien", "VT", 1, "LIBMANU", "Vente", forms::vbKey0 + 3, kCtrl, "", "Vente" },
-    { "CtrlDAjouteLaDesignationDuCompte", "VT", 2, "LIBMANU", "Facture", lettre('D'), kCtrl, "", "Facture Ventes" },
+    { "CtrlDAjouteLaDesignationDuCompte", "VT", 2, "LIBMANU", "Facture", lettre('D'), kCtrl, "",
+        "Facture Ventes" },
     { "CtrlDHorsDuLibelleNeChangeRien", "OD", 2, "REF", "X", lettre('D'), kCtrl, "", "X" },
     { "UnCodeDeLibelleSuiviDUnBlancDonneSonLibelle", "VT", 1, "LIBMANU", "FA", 0, 0, " ", "Facture " },
     { "UnCodeInconnuSuiviDUnBlancGardeLeBlanc", "VT", 1, "LIBMANU", "FB", 0, 0, " ", "FB " },
@@ -379,8 +383,8 @@ TEST_F(TouchesFenetre, LesTouchesDuComplementPassentParLesCellules)
 {
     frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
     vaA(f, colonne::Compte);
-    f.EvenementDansComplement(QStringLiteral("Scroll"), entry::evenement::ToucheBas, vb::Variant(forms::vbKey0 + 2),
-        vb::Variant(kCtrl));
+    f.EvenementDansComplement(QStringLiteral("Scroll"), entry::evenement::ToucheBas,
+        vb::Variant(forms::vbKey0 + 2), vb::Variant(kCtrl));
     EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Compte)), QStringLiteral("706000"));
     const int lignes = f.grille().CurMaxLigne();
     f.EvenementDansComplement(QStringLiteral("Scroll"), entry::evenement::ToucheBas,

@@ -14,11 +14,11 @@
 #include "lists/fenetres/frmtables.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "print/fenetres/frmcarnetadresse.h"
 #include "session/commandes.h"
 #include "session/utilitaires.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 #include "tests/support/popup.h"
-#include "print/fenetres/frmcarnetadresse.h"
 
 #include <QFile>
 
@@ -125,7 +125,8 @@ TEST_F(AssistantExportBalance, LaPageDeDestinationASonCarnetEtF2NExportePas)
         EXPECT_EQ(w.LibelleFichier().Caption(), QStringLiteral("Nom de la base ACCESS :"));
         change(w, FrmAssistExportBal::ChampType, QStringLiteral("D"));
         EXPECT_EQ(w.LibelleFichier().Caption(), QStringLiteral("Nom du Fichier à générer:"));
-        w.Saisie(FrmAssistExportBal::ChampFichier).Text(core::dossier().RepDossier + QStringLiteral("EXPBAL.TXT"));
+        w.Saisie(FrmAssistExportBal::ChampFichier)
+            .Text(core::dossier().RepDossier + QStringLiteral("EXPBAL.TXT"));
         for (int i = 0; i < 2; ++i)
             pilote->clique(w.Bouton(FrmAssistExportBal::BoutonSuivant));
         ASSERT_EQ(w.PageCourante(), 4);

@@ -205,11 +205,16 @@ TEST_F(FenetreLettrageAuto, LaFenetreDeTraitementSuitLeLettrageEtLAnnulerLArrete
         pilote->clique(f.Bouton(1));
     });
     EXPECT_EQ(titre, QStringLiteral("Lettrage"));
-    EXPECT_EQ(textes, QStringList({ QStringLiteral("Compte en Cours :"), QStringLiteral("Ref en cours :"), QStringLiteral("Lettrage :") }));
+    EXPECT_EQ(textes,
+        QStringList({ QStringLiteral("Compte en Cours :"), QStringLiteral("Ref en cours :"),
+            QStringLiteral("Lettrage :") }));
     EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("frmTraitement")));
     ASSERT_EQ(pilote->messages().boites().size(), 1);
-    EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Lettrage terminé.\n0 lettrage réalisé"));
-    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT CarLett FROM Ecritures WHERE Numero = ") + QString::number(d))), QString())
+    EXPECT_EQ(
+        pilote->messages().boites().at(0).texte, QStringLiteral("Lettrage terminé.\n0 lettrage réalisé"));
+    EXPECT_EQ(vb::CStr(valeur(
+                  QStringLiteral("SELECT CarLett FROM Ecritures WHERE Numero = ") + QString::number(d))),
+        QString())
         << "cancelled before the first account";
 }
 

@@ -2,10 +2,10 @@
 // journal chosen, a statement amount typed and searched, its line pointed with the space bar, an
 // amount kept for later, an entry generated for a bank charge.
 
-#include "core/fenetres/chainefenetre.h"
 #include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "company/taches.h"
+#include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/periodes.h"
 #include "core/ini.h"
 #include "core/servicesecran.h"
@@ -15,8 +15,8 @@
 #include "lists/fenetres/ouverture.h"
 #include "lists/proprietaires.h"
 #include "session/commandes.h"
-#include "tests/lettering/fenetres/popupperiode.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
+#include "tests/lettering/fenetres/popupperiode.h"
 
 #include <QFile>
 #include <functional>
@@ -483,8 +483,10 @@ TEST_F(FenetreRapprochement, F4SurUneDateOuvreLePopupDesPeriodes)
 TEST_F(FenetreRapprochement, LaGrandeFenetreSeMesureALEcran)
 {
     lettering::frmRapBanque& f = ouvre();
-    EXPECT_EQ(f.Width(), std::max<double>(lettering::frmRapBanque::LargeurMin, forms::Screen::Width() - 1000));
-    EXPECT_EQ(f.Height(), std::max<double>(lettering::frmRapBanque::HauteurMin, forms::Screen::Height() - 3000));
+    EXPECT_EQ(
+        f.Width(), std::max<double>(lettering::frmRapBanque::LargeurMin, forms::Screen::Width() - 1000));
+    EXPECT_EQ(
+        f.Height(), std::max<double>(lettering::frmRapBanque::HauteurMin, forms::Screen::Height() - 3000));
     // The entries grid takes two thirds, the splitter between the two.
     EXPECT_LT(f.Picture1(0).Left() + f.Picture1(0).Width(), f.Picture2.Left());
     EXPECT_LT(f.Picture2.Left() + f.Picture2.Width(), f.Picture1(1).Left());
@@ -589,7 +591,10 @@ protected:
         ASSERT_EQ(e.grille().CurLig(), ligne);
         if (!valeur.isEmpty()) pilote->saisit(e.Saisie1, valeur);
     }
-    QString texte(lettering::frmRapEcriture& e, int ligne, const QString& id) { return vb::CStr(e.grille().DonneeL(ligne, id)); }
+    QString texte(lettering::frmRapEcriture& e, int ligne, const QString& id)
+    {
+        return vb::CStr(e.grille().DonneeL(ligne, id));
+    }
     lettering::SaisieEcritureRap retour;
 };
 
@@ -665,7 +670,8 @@ TEST_F(EcritureDuReleve, CtrlInserEtCtrlSupprOuvrentEtRetirentUneLigne)
 TEST_F(EcritureDuReleve, F4SurLaDateOuvreLeCalendrier)
 {
     QList<QVariantList> ouvertures;
-    session::EnregistreOuvreur(QStringLiteral("frmCalendrier"), [&](const QVariantList& a) { ouvertures << a; });
+    session::EnregistreOuvreur(
+        QStringLiteral("frmCalendrier"), [&](const QVariantList& a) { ouvertures << a; });
     dialogue([&](lettering::frmRapEcriture& e) {
         pilote->focus(e.Saisie(2));
         pilote->touche(forms::vbKeyF4);
@@ -684,7 +690,8 @@ TEST_F(EcritureDuReleve, UneDateHorsDuJournalEstRefuseeEnQuittantLeChamp)
         pilote->touche(forms::vbKeyTab);
         forms::DoEvents();
         ASSERT_FALSE(pilote->messages().boites().isEmpty());
-        EXPECT_TRUE(pilote->messages().boites().last().texte.startsWith(QStringLiteral("La date de l'écriture doit être supérieure ou égale au ")))
+        EXPECT_TRUE(pilote->messages().boites().last().texte.startsWith(
+            QStringLiteral("La date de l'écriture doit être supérieure ou égale au ")))
             << pilote->messages().boites().last().texte.toStdString();
         EXPECT_EQ(forms::Screen::ActiveControl(), &e.Saisie(2));
     });
@@ -723,9 +730,11 @@ TEST_F(EcritureDuReleve, F7OuvreLaFicheDuCompteEtDuJournal)
 {
     lists::installeListes();
     QStringList comptes, journaux;
-    session::EnregistreOuvreur(QStringLiteral("frmFicheEspion"), [](const QVariantList&) { });
-    lists::EnregistreFiche(QStringLiteral("LPC"), [&comptes] { return std::make_unique<FicheEspion>(comptes, QStringLiteral("401000")); });
-    lists::EnregistreFiche(QStringLiteral("LJOURN"), [&journaux] { return std::make_unique<FicheEspion>(journaux, QStringLiteral("RB")); });
+    session::EnregistreOuvreur(QStringLiteral("frmFicheEspion"), [](const QVariantList&) {});
+    lists::EnregistreFiche(QStringLiteral("LPC"),
+        [&comptes] { return std::make_unique<FicheEspion>(comptes, QStringLiteral("401000")); });
+    lists::EnregistreFiche(QStringLiteral("LJOURN"),
+        [&journaux] { return std::make_unique<FicheEspion>(journaux, QStringLiteral("RB")); });
     dialogue([&](lettering::frmRapEcriture& e) {
         cellule(e, 1, QStringLiteral("COMPTE"), QStringLiteral("40"));
         pilote->touche(forms::vbKeyF7);

@@ -4,16 +4,16 @@
 // selection, the sort on a column, and the journal held against the reconciliation window.
 
 #include "company/fenetres/frmpreference.h"
+#include "company/preferences.h"
 #include "company/taches.h"
 #include "core/etat.h"
-#include "company/preferences.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/periodes.h"
 #include "lettering/fenetres/enregistrement.h"
 #include "lettering/fenetres/frmrapmanu.h"
 #include "platform/vb/format.h"
-#include "tests/lettering/fenetres/popupperiode.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
+#include "tests/lettering/fenetres/popupperiode.h"
 
 #include <gtest/gtest.h>
 

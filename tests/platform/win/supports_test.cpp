@@ -60,7 +60,8 @@ TEST_F(SupportsTest, UnCheminSeMontreALInstallateurCommeSousLinux)
     // A drive this computer lacks, or a network share, stays as the program names it.
     EXPECT_EQ(cheminPourUtilisateur(QStringLiteral("Q:\\SVG")), QStringLiteral("Q:\\SVG"));
     EXPECT_EQ(cheminPourUtilisateur(QStringLiteral("\\\\srv\\svg")), QStringLiteral("\\\\srv\\svg"));
-    EXPECT_EQ(cheminDuProgramme(QStringLiteral("/home/jean/Sauvegardes/")), QStringLiteral("Z:\\home\\jean\\Sauvegardes\\"));
+    EXPECT_EQ(cheminDuProgramme(QStringLiteral("/home/jean/Sauvegardes/")),
+        QStringLiteral("Z:\\home\\jean\\Sauvegardes\\"));
     EXPECT_EQ(cheminDuProgramme(racine() + QStringLiteral("/C/SVG")), QStringLiteral("C:\\SVG"));
     EXPECT_EQ(cheminDuProgramme(QStringLiteral("E:\\Save")), QStringLiteral("E:\\Save"));
 }

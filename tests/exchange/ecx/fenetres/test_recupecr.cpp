@@ -9,6 +9,8 @@
 #include "exchange/fenetres/frmassistantimport.h"
 #include "exchange/fenetres/frmrecupecr.h"
 #include "exchange/moteurlocal.h"
+#include "exchange/recuperation.h"
+#include "grid/colonne.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
@@ -18,8 +20,6 @@
 #include "tests/entry/societe_ecritures.h"
 #include "tests/exchange/lignesfixes.h"
 #include "tests/support/fichiers.h"
-#include "exchange/recuperation.h"
-#include "grid/colonne.h"
 
 #include <QFileInfo>
 
@@ -92,8 +92,8 @@ protected:
         grid::Scroll& g = *w.grille();
         for (int i = 1; i <= g.CurMaxLigne(); ++i)
             l << QStringList { texte(g.DonneeL(i, QStringLiteral("NomFichier"))),
-                     texte(g.DonneeL(i, QStringLiteral("TypeFichier"))),
-                     texte(g.DonneeL(i, QStringLiteral("ATraiter"))) }
+                texte(g.DonneeL(i, QStringLiteral("TypeFichier"))),
+                texte(g.DonneeL(i, QStringLiteral("ATraiter"))) }
                      .join(u'|');
         return l;
     }
@@ -138,7 +138,8 @@ TEST_F(FenetreRecuperation, ProposeeALOuvertureElleImporteEtMetDeCote)
     session::ProposeRecuperation();
     EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Récupération ASCII"));
     EXPECT_EQ(liste,
-        QStringList({ "Tout sélectionner||2", "ECR  VE.DAT|ECR|0", "ASIWVE01.DAT|ASIW|0", "ECR  VE.DAT|ECR_2|0" }));
+        QStringList(
+            { "Tout sélectionner||2", "ECR  VE.DAT|ECR|0", "ASIWVE01.DAT|ASIW|0", "ECR  VE.DAT|ECR_2|0" }));
     EXPECT_EQ(fichiers, 3) << textes().join(u'\n').toStdString();
     EXPECT_EQ(ecritures, 6);
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 6);
