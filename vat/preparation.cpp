@@ -17,11 +17,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QLocale>
-#include <QSaveFile>
 #include <QSet>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -171,18 +171,20 @@ namespace {
     // marked so, not every sale. An account that says none is French.
     QString typeDeLaCategorie(const QString& categorie)
     {
-        if (categorie == u"0")
-            return QStringLiteral("(PlanCP.TypeTVA = '0' OR PlanCP.TypeTVA = '' OR PlanCP.TypeTVA IS NULL)");
+        if (categorie == u"0") return QStringLiteral("(PlanCP.TypeTVA = '0' OR PlanCP.TypeTVA = '' OR PlanCP.TypeTVA IS NULL)");
         return QStringLiteral("PlanCP.TypeTVA = ") + jetsql::sqlTexte(categorie);
     }
 
     // What the turnover asks of an entry line besides its account.
-    QStringList conditionsChiffreAffaires(const SelectionTVA& s, bool anterieurs)
+    // `encaissements` false: no line of the company carries a VAT due on its encashment, so no
+    // pièce is left out for it.
+    QStringList conditionsChiffreAffaires(const SelectionTVA& s, bool anterieurs, bool encaissements = true)
     {
         // A pièce whose VAT is due on its encashment brings its base with that VAT (the register
         // or the payment's VAT line), in the period of the payment.
-        QStringList c { QStringLiteral(
-            "Ecritures.Piece NOT IN (SELECT E3.Piece FROM Ecritures AS E3 WHERE E3.FlEnc <> 0)") };
+        QStringList c;
+        if (encaissements)
+            c << QStringLiteral("Ecritures.Piece NOT IN (SELECT E3.Piece FROM Ecritures AS E3 WHERE E3.FlEnc <> 0)");
         if (!prefOui("TVA1")) c << kJournalHorsD;
         // With the earlier movements, the undeclared entries before the period join the period's.
         const QString periode = conditionDate(s, QStringLiteral("Ecritures.Date"), false, false);
@@ -382,8 +384,7 @@ namespace {
     {
         QStringList l;
         l.reserve(valeurs.size());
-        for (const QString& v : valeurs)
-            l << jetsql::sqlTexte(v);
+        for (const QString& v : valeurs) l << jetsql::sqlTexte(v);
         return l.join(u',');
     }
 
@@ -393,7 +394,7 @@ namespace {
     // walk over the period's lines meets a list of accounts rather than the chart and the roots on
     // each line. Empty when no account of the chart is of the category.
     QString sqlChiffreAffairesParCompte(
-        const SelectionTVA& s, const QString& categorie, bool anterieurs, bool ventesSeules)
+        const SelectionTVA& s, const QString& categorie, bool anterieurs, bool ventesSeules, bool encaissements)
     {
         QStringList c { typeDeLaCategorie(categorie),
             QStringLiteral("LigneRubriqueTVA.CategorieAV = ") + jetsql::sqlTexte(categorie),
@@ -404,9 +405,7 @@ namespace {
         QHash<QString, QSet<long>> sens;
         QStringList ordre;
         dao::Recordset rs = db().OpenRecordset(
-            QStringLiteral(
-                "SELECT DISTINCT PlanCP.Compte, LigneRubriqueTVA.Sens FROM PlanCP, LigneRubriqueTVA WHERE ")
-                + et(c),
+            QStringLiteral("SELECT DISTINCT PlanCP.Compte, LigneRubriqueTVA.Sens FROM PlanCP, LigneRubriqueTVA WHERE ") + et(c),
             dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString compte = vb::CStr(core::ValeurChamp(rs, 0));
@@ -428,19 +427,35 @@ namespace {
         QStringList ou;
         if (!tous.isEmpty()) ou << QStringLiteral("Ecritures.Compte IN (") + listeSql(tous) + u')';
         if (!debits.isEmpty())
-            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(debits)
-                    + QStringLiteral(") AND Ecritures.Sens = 1)");
+            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(debits) + QStringLiteral(") AND Ecritures.Sens = 1)");
         if (!credits.isEmpty())
-            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(credits)
-                    + QStringLiteral(") AND Ecritures.Sens = -1)");
+            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(credits) + QStringLiteral(") AND Ecritures.Sens = -1)");
         QStringList l = jointures();
         l << QStringLiteral("(") + ou.join(QStringLiteral(" OR ")) + u')';
         if (ventesSeules) l << QStringLiteral("Ecritures.Sens = -1");
-        l << conditionsChiffreAffaires(s, anterieurs);
-        const QString montant = QStringLiteral("Ecritures.Montant * Ecritures.Sens");
-        return QStringLiteral("SELECT Ecritures.Compte AS Compte, Sum(") + montant
-            + QStringLiteral(") AS MontantTVA FROM Ecritures, EcrEnt, Journaux WHERE ") + et(l)
-            + QStringLiteral(" GROUP BY Ecritures.Compte, IIF(") + montant + QStringLiteral(" < 0, -1, 1)");
+        l << conditionsChiffreAffaires(s, anterieurs, encaissements);
+        // The two sides of an account summed in one group rather than grouped apart: the lines
+        // come by account from its index, and a group by account alone needs no sort of them.
+        // Each side with its number of lines: one without any gives no row.
+        const QString montant = core::SqlMontantSigne(QStringLiteral("Ecritures"));
+        return QStringLiteral("SELECT Ecritures.Compte AS Compte, Sum(IIF(") + montant + QStringLiteral(" < 0, ") + montant
+            + QStringLiteral(", Null)) AS Credits, Sum(IIF(") + montant + QStringLiteral(" < 0, Null, ") + montant
+            + QStringLiteral(")) AS Debits, Sum(IIF(") + montant + QStringLiteral(" < 0, 1, 0)) AS NbCredits, Sum(IIF(")
+            + montant + QStringLiteral(" < 0, 0, 1)) AS NbDebits FROM Ecritures, EcrEnt, Journaux WHERE ") + et(l)
+            + QStringLiteral(" GROUP BY Ecritures.Compte");
+    }
+
+    // Whether any line of the company carries a VAT due on its encashment. Most companies have
+    // none: their return then spares the encashment selection and the turnover's exclusion of
+    // such pièces, each a walk over the lines that could only find nothing. The question stops
+    // at the first such line.
+    bool aDesLignesEncaissement()
+    {
+        dao::Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT TOP 1 Numero FROM Ecritures WHERE FlEnc <> 0"), dao::dbOpenSnapshot);
+        const bool oui = !rs.Eof();
+        core::FermeRecordset(rs);
+        return oui;
     }
 
 } // namespace
@@ -498,6 +513,7 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     core::ExecuteSQL(QStringLiteral("DELETE * FROM MouvementsTVA WHERE Reference = ") + reference);
 
     const bool anterieurs = p.MouvementsAnterieurs;
+    const bool encaissements = aDesLignesEncaissement();
     const struct
     {
         QString sql;
@@ -505,11 +521,12 @@ QString EcritDonneesTVA(const PreparationTVA& p)
         bool registre; // register rows are kept by their own values, not by their payment line
     } parCompte[] = {
         { SqlEcrituresDebit(s, false, false, anterieurs), false, false },
-        { SqlEcrituresEncaissement(s, false, false, anterieurs), true, false },
+        { encaissements ? SqlEcrituresEncaissement(s, false, false, anterieurs) : QString(), true, false },
         { SqlRegistres(s, false, false, anterieurs), true, true },
     };
     dao::Recordset garde = core::OuvreRecordsetTable(db(), QStringLiteral("MouvementsTVA"));
     for (const auto& lot : parCompte) {
+        if (lot.sql.isEmpty()) continue;
         dao::Recordset rs = db().OpenRecordset(lot.sql, dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             // Columns by position: Compte, Reference, MontantTVA, then the entry number.
@@ -535,8 +552,7 @@ QString EcritDonneesTVA(const PreparationTVA& p)
             garde.AddNew();
             garde(QStringLiteral("Reference")) = d.ReferenceDeclaration;
             garde(QStringLiteral("Origine")) = lot.registre ? QStringLiteral("R") : QStringLiteral("E");
-            garde(QStringLiteral("Numero"))
-                = static_cast<int>(vb::CLng(core::ValeurChamp(rs, lot.registre ? 3 : 4)));
+            garde(QStringLiteral("Numero")) = static_cast<int>(vb::CLng(core::ValeurChamp(rs, lot.registre ? 3 : 4)));
             if (lot.registre) {
                 garde(QStringLiteral("DateTVA")) = core::ValeurChamp(rs, QStringLiteral("DateTVA"));
                 garde(QStringLiteral("Compte")) = compte;
@@ -555,7 +571,7 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     } parRubrique[] = { { "0", false }, { "4", false }, { "2", true } };
     for (const auto& lot : parRubrique) {
         const QString categorie = QString::fromLatin1(lot.categorie);
-        const QString sql = sqlChiffreAffairesParCompte(s, categorie, anterieurs, lot.ventesSeules);
+        const QString sql = sqlChiffreAffairesParCompte(s, categorie, anterieurs, lot.ventesSeules, encaissements);
         if (sql.isEmpty()) continue;
         // The library adds the amounts of one account, rate type and side whatever their number:
         // they reach it summed, with the account's rate type.
@@ -566,8 +582,13 @@ QString EcritDonneesTVA(const PreparationTVA& p)
             // The lines name their account as they were typed, which the chart matches whatever the case.
             for (auto i = comptes.cbegin(); c == comptes.cend() && i != comptes.cend(); ++i)
                 if (i.key().compare(compte, Qt::CaseInsensitive) == 0) c = i;
-            lignes.ajoute(compte, 0, c == comptes.cend() ? QString() : c->typeTaux, categorie,
-                core::ValNum(core::ValeurChamp(rs, QStringLiteral("MontantTVA"))));
+            // The credits before the debits, one row for each side the account has.
+            for (const char* cote : { "Credits", "Debits" }) {
+                const QString champ = QString::fromLatin1(cote);
+                if (core::ValNum(core::ValeurChamp(rs, QStringLiteral("Nb") + champ)) == 0) continue;
+                lignes.ajoute(compte, 0, c == comptes.cend() ? QString() : c->typeTaux, categorie,
+                    core::ValNum(core::ValeurChamp(rs, champ)));
+            }
         }
         core::FermeRecordset(rs);
     }
