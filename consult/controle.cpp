@@ -9,6 +9,7 @@
 #include "core/msgboite.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
+#include "entry/ecritures.h"
 #include "platform/dao/constantes.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/quote.h"
@@ -22,6 +23,7 @@
 #include <QHash>
 #include <QSet>
 #include <functional>
+#include <optional>
 
 namespace consult {
 
@@ -306,17 +308,197 @@ namespace {
         return { t.debit, t.credit };
     }
 
+    // True when the control option is already registered (the window registers it when it opens):
+    // then the run leaves it registered.
+    bool optionDejaTenue()
+    {
+        const QString cleOption = QStringLiteral("X ") + QString::number(OptionControle);
+        for (const QString& e : company::registre().entrees())
+            if (company::DecodeTache(e).Tache == cleOption) return true;
+        return false;
+    }
+
+    const QString kAvecEntete
+        = QStringLiteral("EXISTS (SELECT EcrEnt.Piece FROM EcrEnt WHERE EcrEnt.Piece = Ecritures.Piece)");
+
+    // A line the totals cannot be rebuilt over.
+    struct Defaut
+    {
+        enum Genre { PieceAbsente, SansCompte, SansJournal };
+        long piece = 0;
+        QString ligne;
+        vb::Variant reference;
+        Genre genre = PieceAbsente;
+    };
+
+    // The first faulty line in voucher and line order, if any.
+    std::optional<Defaut> premierDefaut()
+    {
+        const std::pair<Defaut::Genre, QString> conditions[] = {
+            { Defaut::PieceAbsente, QStringLiteral("Ecritures.Piece <> 0 AND NOT ") + kAvecEntete },
+            { Defaut::SansCompte,
+                QStringLiteral(
+                    "(Ecritures.Compte Is Null OR Trim(Ecritures.Compte) = '') AND Ecritures.Montant <> 0 AND ")
+                    + kAvecEntete },
+            { Defaut::SansJournal,
+                QStringLiteral("(Ecritures.Journal Is Null OR Trim(Ecritures.Journal) = '') AND ") + kAvecEntete },
+        };
+        std::optional<Defaut> premier;
+        for (const auto& [genre, condition] : conditions) {
+            dao::Recordset rs = base().OpenRecordset(QStringLiteral("SELECT TOP 1 Piece, Ligne, Reference FROM Ecritures WHERE ")
+                    + condition + QStringLiteral(" ORDER BY Piece, Ligne"),
+                dao::dbOpenSnapshot);
+            if (!rs.Eof()) {
+                const long piece = clePiece(rs(0).Value());
+                const QString ligne = cleTexte(rs(1).Value());
+                if (!premier || piece < premier->piece || (piece == premier->piece && ligne < premier->ligne))
+                    premier = Defaut { piece, ligne, rs(2).Value(), genre };
+            }
+            rs.Close();
+        }
+        return premier;
+    }
+
+    void signaleDefaut(ResultatReorg& r, const Defaut& d, bool sansMessage)
+    {
+        const QString titre = QStringLiteral("Arrêt de la procédure");
+        switch (d.genre) {
+        case Defaut::PieceAbsente:
+            r.defaut = QStringLiteral("Donnée défectueuse : Pièce non existante.");
+            montre(sansMessage,
+                QStringLiteral("!#La Pièce ") + QString::number(d.piece)
+                    + QStringLiteral(" n'existe plus, la base est endommagée.@")
+                    + QStringLiteral("Vous devez IMPERATIVEMENT restaurer votre dernière sauvegarde."),
+                titre);
+            break;
+        case Defaut::SansCompte:
+            r.defaut = QStringLiteral("Donnée défectueuse : Compte non renseigné.");
+            montre(sansMessage, texteDefaut(d.reference, d.piece, QStringLiteral(" n'a pas de compte.@")), titre);
+            break;
+        case Defaut::SansJournal:
+            r.defaut = QStringLiteral("Donnée défectueuse : Journal non renseigné.");
+            montre(sansMessage, texteDefaut(d.reference, d.piece, QStringLiteral(" n'a pas de journal.@")), titre);
+            break;
+        }
+    }
+
+    // Each header's voucher: validated or not.
+    QHash<long, bool> piecesValidees()
+    {
+        QHash<long, bool> valides;
+        dao::Recordset rs = base().OpenRecordset(QStringLiteral("SELECT Piece, Etat FROM EcrEnt"), dao::dbOpenSnapshot);
+        while (!rs.Eof()) {
+            valides.insert(clePiece(rs(0).Value()), core::ValNum(core::ValeurChamp(rs, 1)) == entry::EtatValide);
+            rs.MoveNext();
+        }
+        rs.Close();
+        return valides;
+    }
+
+    // The SQL of the lines' sums: each line counts for its amount rounded to the company's decimals,
+    // in year N+1 from that year's first day on.
+    struct SommesLignes
+    {
+        QString debit;
+        QString credit;
+        QString annee;
+    };
+
+    SommesLignes sommesLignes()
+    {
+        const int decimales = core::dossier().NbDecimalesDossier;
+        const vb::Variant debutN1 = core::dossier().DateDebutN1;
+        return { core::SqlDebitArrondi(QStringLiteral("Ecritures"), decimales),
+            core::SqlCreditArrondi(QStringLiteral("Ecritures"), decimales),
+            core::EstVide(debutN1) ? QStringLiteral("0")
+                                   : QStringLiteral("IIf([Date] >= %1, 1, 0)").arg(jetsql::sqlDate(vb::CDate(debutN1))) };
+    }
+
+    // The sums of the lines by voucher, and the rows of the lines, the validated and the draft.
+    void sommeParPiece(Reconstruction& rc, RangsControle& rg, const SommesLignes& s, const QHash<long, bool>& valides)
+    {
+        dao::Recordset rs = base().OpenRecordset(
+            QStringLiteral("SELECT Piece, Sum(%1), Sum(%2) FROM Ecritures GROUP BY Piece").arg(s.debit, s.credit),
+            dao::dbOpenSnapshot);
+        while (!rs.Eof()) {
+            const long piece = clePiece(rs(0).Value());
+            const Totaux t { brut(rs(1).Value()), brut(rs(2).Value()) };
+            rc.pieces.insert(piece, t);
+            for (int rang : { int(RangEcritures), valides.value(piece) ? int(RangValide) : int(RangBrouillard) }) {
+                rg[rang].debit += t.debit;
+                rg[rang].credit += t.credit;
+            }
+            rs.MoveNext();
+        }
+        rs.Close();
+    }
+
+    // The sums by code of `champ` (Compte or Journal) and year; the codes not in `connus` go to `noms`.
+    void sommeParCode(const QString& champ, const SommesLignes& s, const QSet<QString>& connus,
+        QHash<QString, CumulsAnnee>& cumuls, QHash<QString, QString>& noms)
+    {
+        dao::Recordset rs = base().OpenRecordset(QStringLiteral("SELECT %1, %2, Sum(%3), Sum(%4) FROM Ecritures "
+                                                                "WHERE %1 Is Not Null AND Trim(%1) <> '' GROUP BY %1, %2")
+                                                     .arg(champ, s.annee, s.debit, s.credit),
+            dao::dbOpenSnapshot);
+        while (!rs.Eof()) {
+            const QString code = vb::CStr(rs(0).Value()).trimmed();
+            const QString k = cle(code);
+            Totaux& t = cumuls[k][vb::CLng(rs(1).Value()) == 1 ? 1 : 0];
+            t.debit += brut(rs(2).Value());
+            t.credit += brut(rs(3).Value());
+            if (!connus.contains(k)) noms.insert(k, code);
+            rs.MoveNext();
+        }
+        rs.Close();
+    }
+
+    // The accounts and journals the lines name and the tables lack, created with a name to define.
+    void ajouteManquants(const Reconstruction& rc, ResultatReorg& r)
+    {
+        for (const QString& numero : std::as_const(rc.nomsComptes)) {
+            if (!ajouteCompte(numero)) throw vb::Erreur(3022, QStringLiteral("Compte ") + numero);
+            ++r.comptesAjoutes;
+        }
+        for (const QString& code : std::as_const(rc.nomsJournaux)) {
+            if (!ajouteJournal(code)) throw vb::Erreur(3022, QStringLiteral("Journal ") + code);
+            ++r.journauxAjoutes;
+        }
+    }
+
+    void ecritCumuls(const Reconstruction& rc, const std::function<void()>& pas)
+    {
+        ecritTotaux<QString, CumulsAnnee>(QStringLiteral("PlanCP"), QStringLiteral("Compte"), QStringLiteral("Text(255)"),
+            { QStringLiteral("DebitN"), QStringLiteral("CreditN"), QStringLiteral("DebitN1"), QStringLiteral("CreditN1") },
+            rc.comptes, &cleTexte, &valeursAnnees, pas);
+        ecritTotaux<QString, CumulsAnnee>(QStringLiteral("Journaux"), QStringLiteral("Code"), QStringLiteral("Text(255)"),
+            { QStringLiteral("TotDebN"), QStringLiteral("TotCredN"), QStringLiteral("TotDebN1"), QStringLiteral("TotCredN1") },
+            rc.journaux, &cleTexte, &valeursAnnees, pas);
+        ecritTotaux<long, Totaux>(QStringLiteral("EcrEnt"), QStringLiteral("Piece"), QStringLiteral("Long"),
+            { QStringLiteral("Debit"), QStringLiteral("Credit") }, rc.pieces, &clePiece, &valeursPiece, pas);
+    }
+
+    // The lines of carry-forward vouchers take their account's VAT rate; a failure here is left
+    // aside, as the rates are not totals.
+    void reporteTauxTva()
+    {
+        try {
+            base().Execute(QStringLiteral("UPDATE (Ecritures INNER JOIN PlanCp ON Ecritures.Compte = "
+                                          "PlanCp.Compte) INNER JOIN EcrEnt ON "
+                                          "Ecritures.Piece= EcrEnt.Piece SET Ecritures.TxTva = "
+                                          "PlanCp.TxTva WHERE PlanCp.TxTva <> 0 AND "
+                                          "EcrEnt.FlReport <>0"));
+        } catch (const vb::Erreur&) {
+        }
+    }
+
 } // namespace
 
 ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
 {
     ResultatReorg r;
-    // No other workstation in the company while its totals are rebuilt. The window may hold the
-    // option already (it registered it when it opened): then it keeps it after the run.
-    const QString cleOption = QStringLiteral("X ") + QString::number(OptionControle);
-    bool dejaTenue = false;
-    for (const QString& e : company::registre().entrees())
-        dejaTenue = dejaTenue || e.mid(8, 31).trimmed() == cleOption;
+    // No other workstation in the company while its totals are rebuilt.
+    const bool dejaTenue = optionDejaTenue();
     if (sansMessage) {
         if (!company::ReserveSocieteLibre(OptionControle, true).isEmpty()) return r;
     } else if (!company::VerifSocieteLibre(OptionControle, true)) {
@@ -331,8 +513,7 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
         }
     } liberation { dejaTenue };
 
-    session::JournalUtilisateur(
-        QStringLiteral("Utilitaires"), QStringLiteral("Réorganisation Cumuls et Données"));
+    session::JournalUtilisateur(QStringLiteral("Utilitaires"), QStringLiteral("Réorganisation Cumuls et Données"));
     core::AfficheStatut(QStringLiteral("Mise à jour des cumuls...Veuillez patientez"));
     RangsControle& rg = r.rangs;
     const auto affiche = [&](int p) {
@@ -342,89 +523,18 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
         suivi->affiche(vu, p);
     };
     affiche(0);
+    const SommesLignes sommes = sommesLignes();
 
-    const vb::Variant debutN1 = core::dossier().DateDebutN1;
-    // The year of a line: N+1 from its first day on.
-    const QString annee = core::EstVide(debutN1)
-        ? QStringLiteral("0")
-        : QStringLiteral("IIf([Date] >= %1, 1, 0)").arg(jetsql::sqlDate(vb::CDate(debutN1)));
-    // Each line counts for its amount rounded to the company's decimals.
-    const int decimales = core::dossier().NbDecimalesDossier;
-    const QString debit = core::SqlDebitArrondi(QStringLiteral("Ecritures"), decimales);
-    const QString credit = core::SqlCreditArrondi(QStringLiteral("Ecritures"), decimales);
-    const QString avecEntete
-        = QStringLiteral("EXISTS (SELECT EcrEnt.Piece FROM EcrEnt WHERE EcrEnt.Piece = Ecritures.Piece)");
-
-    // The faulty lines, before anything is written: the first of them in voucher and line order.
-    {
-        struct Defaut
-        {
-            long piece = 0;
-            QString ligne;
-            vb::Variant reference;
-            int genre = -1;
-        } premier;
-        const QString conditions[] = {
-            QStringLiteral("Ecritures.Piece <> 0 AND NOT ") + avecEntete,
-            QStringLiteral(
-                "(Ecritures.Compte Is Null OR Trim(Ecritures.Compte) = '') AND Ecritures.Montant <> 0 AND ")
-                + avecEntete,
-            QStringLiteral("(Ecritures.Journal Is Null OR Trim(Ecritures.Journal) = '') AND ") + avecEntete,
-        };
-        for (int genre = 0; genre < 3; ++genre) {
-            dao::Recordset rs = base().OpenRecordset(
-                QStringLiteral("SELECT TOP 1 Piece, Ligne, Reference FROM Ecritures WHERE ")
-                    + conditions[genre] + QStringLiteral(" ORDER BY Piece, Ligne"),
-                dao::dbOpenSnapshot);
-            if (!rs.Eof()) {
-                const long piece = clePiece(rs(0).Value());
-                const QString ligne = cleTexte(rs(1).Value());
-                if (premier.genre < 0 || piece < premier.piece
-                    || (piece == premier.piece && ligne < premier.ligne))
-                    premier = { piece, ligne, rs(2).Value(), genre };
-            }
-            rs.Close();
-        }
-        if (premier.genre >= 0) {
-            const QString titre = QStringLiteral("Arrêt de la procédure");
-            if (premier.genre == 0) {
-                r.defaut = QStringLiteral("Donnée défectueuse : Pièce non existante.");
-                montre(sansMessage,
-                    QStringLiteral("!#La Pièce ") + QString::number(premier.piece)
-                        + QStringLiteral(" n'existe plus, la base est endommagée.@")
-                        + QStringLiteral("Vous devez IMPERATIVEMENT restaurer votre dernière sauvegarde."),
-                    titre);
-            } else if (premier.genre == 1) {
-                r.defaut = QStringLiteral("Donnée défectueuse : Compte non renseigné.");
-                montre(sansMessage,
-                    texteDefaut(premier.reference, premier.piece, QStringLiteral(" n'a pas de compte.@")),
-                    titre);
-            } else {
-                r.defaut = QStringLiteral("Donnée défectueuse : Journal non renseigné.");
-                montre(sansMessage,
-                    texteDefaut(premier.reference, premier.piece, QStringLiteral(" n'a pas de journal.@")),
-                    titre);
-            }
-            // Nothing was written: the stored totals stay as they were.
-            r.fin = FinReorg::Interrompue;
-            affiche(50);
-            return r;
-        }
+    // The faulty lines, before anything is written: the stored totals stay as they were.
+    if (const std::optional<Defaut> defaut = premierDefaut()) {
+        signaleDefaut(r, *defaut, sansMessage);
+        r.fin = FinReorg::Interrompue;
+        affiche(50);
+        return r;
     }
-    r.lignesSansPiece = vb::CLng(core::ValeurRequete(
-        QStringLiteral("SELECT Count(*) FROM Ecritures WHERE Ecritures.Piece = 0 AND NOT ") + avecEntete));
-
-    // Headers: validated or not.
-    QHash<long, bool> valides;
-    {
-        dao::Recordset rs
-            = base().OpenRecordset(QStringLiteral("SELECT Piece, Etat FROM EcrEnt"), dao::dbOpenSnapshot);
-        while (!rs.Eof()) {
-            valides.insert(clePiece(rs(0).Value()), core::ValNum(core::ValeurChamp(rs, 1)) == 2);
-            rs.MoveNext();
-        }
-        rs.Close();
-    }
+    r.lignesSansPiece = vb::CLng(
+        core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM Ecritures WHERE Ecritures.Piece = 0 AND NOT ") + kAvecEntete));
+    const QHash<long, bool> valides = piecesValidees();
     const QSet<QString> comptesConnus = cles(QStringLiteral("SELECT Compte FROM PlanCP"));
     const QSet<QString> journauxConnus = cles(QStringLiteral("SELECT Code FROM Journaux"));
     affiche(10);
@@ -434,94 +544,28 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
         company::TransactionPoste transaction;
         if (!transaction.debutee()) return r;
         qint64 ecrits = 0;
-        const qint64 aEcrire
-            = std::max<qint64>(1, valides.size() + comptesConnus.size() + journauxConnus.size());
+        const qint64 aEcrire = std::max<qint64>(1, valides.size() + comptesConnus.size() + journauxConnus.size());
         const std::function<void()> pas = [&] {
             if (++ecrits % 16 == 0) affiche(50 + pourcentage(ecrits, aEcrire) / 2);
         };
         try {
             if (r.lignesSansPiece > 0)
                 base().Execute(
-                    QStringLiteral("DELETE FROM Ecritures WHERE Ecritures.Piece = 0 AND NOT ") + avecEntete,
-                    dao::dbFailOnError);
-            // The sums of the lines, by voucher, by account and year, by journal and year.
+                    QStringLiteral("DELETE FROM Ecritures WHERE Ecritures.Piece = 0 AND NOT ") + kAvecEntete, dao::dbFailOnError);
             Reconstruction rc;
-            {
-                dao::Recordset rs = base().OpenRecordset(
-                    QStringLiteral("SELECT Piece, Sum(%1), Sum(%2) FROM Ecritures GROUP BY Piece")
-                        .arg(debit, credit),
-                    dao::dbOpenSnapshot);
-                while (!rs.Eof()) {
-                    const long piece = clePiece(rs(0).Value());
-                    const Totaux t { brut(rs(1).Value()), brut(rs(2).Value()) };
-                    rc.pieces.insert(piece, t);
-                    for (int rang : { int(RangEcritures),
-                             valides.value(piece) ? int(RangValide) : int(RangBrouillard) }) {
-                        rg[rang].debit += t.debit;
-                        rg[rang].credit += t.credit;
-                    }
-                    rs.MoveNext();
-                }
-                rs.Close();
-            }
+            sommeParPiece(rc, rg, sommes, valides);
             affiche(30);
-            for (const auto& [champ, cumuls, noms, connus] :
-                { std::tuple { QStringLiteral("Compte"), &rc.comptes, &rc.nomsComptes, &comptesConnus },
-                    std::tuple {
-                        QStringLiteral("Journal"), &rc.journaux, &rc.nomsJournaux, &journauxConnus } }) {
-                dao::Recordset rs = base().OpenRecordset(
-                    QStringLiteral("SELECT %1, %2, Sum(%3), Sum(%4) FROM Ecritures "
-                                   "WHERE %1 Is Not Null AND Trim(%1) <> '' GROUP BY %1, %2")
-                        .arg(champ, annee, debit, credit),
-                    dao::dbOpenSnapshot);
-                while (!rs.Eof()) {
-                    const QString code = vb::CStr(rs(0).Value()).trimmed();
-                    const QString k = cle(code);
-                    Totaux& t = (*cumuls)[k][vb::CLng(rs(1).Value()) == 1 ? 1 : 0];
-                    t.debit += brut(rs(2).Value());
-                    t.credit += brut(rs(3).Value());
-                    if (!connus->contains(k)) noms->insert(k, code);
-                    rs.MoveNext();
-                }
-                rs.Close();
-            }
+            sommeParCode(QStringLiteral("Compte"), sommes, comptesConnus, rc.comptes, rc.nomsComptes);
+            sommeParCode(QStringLiteral("Journal"), sommes, journauxConnus, rc.journaux, rc.nomsJournaux);
             affiche(50);
-            for (const QString& numero : std::as_const(rc.nomsComptes)) {
-                if (!ajouteCompte(numero)) throw vb::Erreur(3022, QStringLiteral("Compte ") + numero);
-                ++r.comptesAjoutes;
-            }
-            for (const QString& code : std::as_const(rc.nomsJournaux)) {
-                if (!ajouteJournal(code)) throw vb::Erreur(3022, QStringLiteral("Journal ") + code);
-                ++r.journauxAjoutes;
-            }
-            const QStringList annees { QStringLiteral("DebitN"), QStringLiteral("CreditN"),
-                QStringLiteral("DebitN1"), QStringLiteral("CreditN1") };
-            ecritTotaux<QString, CumulsAnnee>(QStringLiteral("PlanCP"), QStringLiteral("Compte"),
-                QStringLiteral("Text(255)"), annees, rc.comptes, &cleTexte, &valeursAnnees, pas);
-            ecritTotaux<QString, CumulsAnnee>(QStringLiteral("Journaux"), QStringLiteral("Code"),
-                QStringLiteral("Text(255)"),
-                { QStringLiteral("TotDebN"), QStringLiteral("TotCredN"), QStringLiteral("TotDebN1"),
-                    QStringLiteral("TotCredN1") },
-                rc.journaux, &cleTexte, &valeursAnnees, pas);
-            ecritTotaux<long, Totaux>(QStringLiteral("EcrEnt"), QStringLiteral("Piece"),
-                QStringLiteral("Long"), { QStringLiteral("Debit"), QStringLiteral("Credit") }, rc.pieces,
-                &clePiece, &valeursPiece, pas);
-            // The lines of carry-forward vouchers take their account's VAT rate; a failure here
-            // is left aside, as the rates are not totals.
-            try {
-                base().Execute(QStringLiteral("UPDATE (Ecritures INNER JOIN PlanCp ON Ecritures.Compte = "
-                                              "PlanCp.Compte) INNER JOIN EcrEnt ON "
-                                              "Ecritures.Piece= EcrEnt.Piece SET Ecritures.TxTva = "
-                                              "PlanCp.TxTva WHERE PlanCp.TxTva <> 0 AND "
-                                              "EcrEnt.FlReport <>0"));
-            } catch (const vb::Erreur&) {
-            }
+            ajouteManquants(rc, r);
+            ecritCumuls(rc, pas);
+            reporteTauxTva();
         } catch (const vb::Erreur& e) {
             transaction.annule();
             r.fin = FinReorg::Interrompue;
             r.comptesAjoutes = r.journauxAjoutes = 0;
-            montre(
-                sansMessage, QStringLiteral("!#") + e.description(), QStringLiteral("Arrêt de la procédure"));
+            montre(sansMessage, QStringLiteral("!#") + e.description(), QStringLiteral("Arrêt de la procédure"));
             return r;
         }
         if (!transaction.valide()) {
@@ -534,8 +578,7 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
     core::AfficheStatut(QString());
     if (rg[RangValide].debit != rg[RangValide].credit) {
         r.fin = FinReorg::Desequilibree;
-        montre(sansMessage, kDesequilibre + QStringLiteral("@Les Données sont endommagées!"),
-            QStringLiteral("Contrôle"));
+        montre(sansMessage, kDesequilibre + QStringLiteral("@Les Données sont endommagées!"), QStringLiteral("Contrôle"));
         return r;
     }
     r.fin = FinReorg::Terminee;

@@ -15,6 +15,7 @@
 #include "entry/voisinsecritures.h"
 #include "grid/colonne.h"
 #include "grid/scroll.h"
+#include "platform/vb/touches.h"
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
 #include "session/acces.h"
@@ -37,27 +38,7 @@ namespace {
     const QString kOuiNon = QStringLiteral("&Oui;&Non");
 
     // Keys and shift states of the entry field.
-    namespace touche {
-        constexpr int Entree = 13;
-        constexpr int Inser = 45;
-        constexpr int Suppr = 46;
-        constexpr int Un = 49;
-        constexpr int Neuf = 57;
-        constexpr int PaveUn = 97;
-        constexpr int PaveNeuf = 105;
-        constexpr int D = 68;
-        constexpr int L = 76;
-        constexpr int M = 77;
-        constexpr int O = 79;
-        constexpr int T = 84;
-        constexpr int F7 = 118;
-        constexpr int F9 = 120;
-        constexpr int F10 = 121;
-        constexpr int F11 = 122;
-        constexpr int Blanc = 32;
-        constexpr int Ctrl = 2;
-        constexpr int Alt = 4;
-    } // namespace touche
+    using namespace vb::touches;
     constexpr int Oui = 1;
 
     QString texteDe(const vb::Variant& v) { return vb::IsNull(v) || vb::IsEmpty(v) ? QString() : vb::CStr(v); }
@@ -765,7 +746,7 @@ void CellulesSaisie::EvenementGrille(
         }
         break;
     case evenement::Caractere:
-        if (c == LibManu && valeur1 == touche::Blanc && libelleAutomatique(texte)) valeur1 = 0;
+        if (c == LibManu && valeur1 == vbKeySpace && libelleAutomatique(texte)) valeur1 = 0;
         break;
     case evenement::Recherche:
         recherche(ligne, c, texte);
@@ -809,7 +790,7 @@ void CellulesSaisie::montantTape(int ligne, const QString& c, std::optional<doub
 // True when the key is consumed.
 bool CellulesSaisie::toucheBas(int ligne, const QString& c, bool complement, int& touche, int& etat, const QString& texte)
 {
-    if (touche == touche::F7) {
+    if (touche == vbKeyF7) {
         if (c == Compte) {
             company::registre().IgnorePostePropre = true;
             if (const auto code = m_hote.OuvreFicheListe(QStringLiteral("LPC"))) m_grille.DonneeL(ligne, c, *code);
@@ -822,21 +803,21 @@ bool CellulesSaisie::toucheBas(int ligne, const QString& c, bool complement, int
         }
         return true;
     }
-    if (touche == touche::F11) {
+    if (touche == vbKeyF11) {
         if (c == Ref)
             referenceSuivante(ligne);
         else
             m_hote.Bip();
         return true;
     }
-    if ((etat & (touche::Ctrl | touche::Alt)) == (touche::Ctrl | touche::Alt)) {
-        if (touche != touche::O) return false;
+    if ((etat & (vbCtrlMask | vbAltMask)) == (vbCtrlMask | vbAltMask)) {
+        if (touche != vbKeyO) return false;
         m_grille.RestitutionEnvironnementOrigine();
         m_hote.FermeGrilleComptes();
         m_grille.MajEcran(-1);
         return true;
     }
-    if (etat != touche::Ctrl) return false;
+    if (etat != vbCtrlMask) return false;
     return toucheCtrl(ligne, c, complement, touche, etat, texte);
 }
 
@@ -850,27 +831,27 @@ bool CellulesSaisie::toucheCtrl(int ligne, const QString& c, bool complement, in
         return true;
     };
     switch (touche) {
-    case touche::Entree:
+    case vbKeyReturn:
         // Goes on as a plain Enter.
         modeLigne = 2;
         etat = 0;
         return false;
-    case touche::Inser:
-    case touche::Suppr:
-        return bipSinon(!complement, [&] { m_hote.ToucheFenetre(touche == touche::Inser ? touche::F9 : touche::F10); });
-    case touche::T:
+    case vbKeyInsert:
+    case vbKeyDelete:
+        return bipSinon(!complement, [&] { m_hote.ToucheFenetre(touche == vbKeyInsert ? vbKeyF9 : vbKeyF10); });
+    case vbKeyT:
         return bipSinon(c == LibManu, [&] { m_grille.DonneeL(ligne, c, QString(texte + QStringLiteral(" ") + nomTiers).trimmed()); });
-    case touche::D:
+    case vbKeyD:
         return bipSinon(c == LibManu, [&] {
             ChargeCompte(texteDe(m_grille.DonneeL(ligne, Compte)));
             m_grille.DonneeL(ligne, c, QString(texte + QStringLiteral(" ") + compte().vNom()).trimmed());
         });
-    case touche::M:
+    case vbKeyM:
         return bipSinon(estMontant(c), [&] {
             m_hote.MontantAutomatique(ligne);
             entree(c) = m_grille.DonneeL(ligne, c);
         });
-    case touche::L:
+    case vbKeyL:
         if (ligne > 1) {
             m_grille.DonneeL(ligne, c, m_grille.DonneeL(ligne - 1, c));
             return true;
@@ -885,8 +866,8 @@ bool CellulesSaisie::toucheCtrl(int ligne, const QString& c, bool complement, in
     default:
         break;
     }
-    const int raccourci = touche >= touche::Un && touche <= touche::Neuf ? touche - 48
-        : touche >= touche::PaveUn && touche <= touche::PaveNeuf        ? touche - 96
+    const int raccourci = touche >= vbKey1 && touche <= vbKey9 ? touche - vbKey0
+        : touche >= vbKeyNumpad1 && touche <= vbKeyNumpad9        ? touche - vbKeyNumpad0
                                                                         : 0;
     if (raccourci == 0) return false;
     return bipSinon(c == Compte, [&] { m_grille.DonneeL(ligne, c, entete.comptesRaccourcis.value(raccourci - 1)); });

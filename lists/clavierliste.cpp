@@ -1,44 +1,38 @@
 #include "lists/clavierliste.h"
 
+#include "platform/vb/touches.h"
+
 namespace lists {
 
 namespace {
 
+    using namespace vb::touches;
+
+    // Characters (KeyAscii), not key codes.
     constexpr int kEntree = 13;
-    constexpr int kShift = 16;
-    constexpr int kControl = 17;
     constexpr int kEchap = 27;
-    constexpr int kShiftMask = 1;
-    constexpr int kCtrlMask = 2;
-    constexpr int kToucheR = 82;
-    constexpr int kHaut = 38;
-    constexpr int kBas = 40;
     constexpr int kEspace = 32;
     constexpr int kRetourArriere = 8;
-    constexpr int kFin = 35;
-    constexpr int kDebut = 36;
-    constexpr int kF1 = 112;
-    constexpr int kF12 = 123;
 
 } // namespace
 
 ClavierListe::Action ClavierListe::ToucheBas(
     int keyCode, int shift, bool rechercheActive, bool glisse, bool boiteVisible)
 {
-    m_seule = keyCode == kShift || keyCode == kControl ? keyCode : 0;
-    if (keyCode == kEchap && glisse) return Action::AnnuleGlisse;
-    const bool ctrlR = keyCode == kToucheR && shift == kCtrlMask;
-    if (rechercheActive && keyCode != kEchap) {
+    m_seule = keyCode == vbKeyShift || keyCode == vbKeyControl ? keyCode : 0;
+    if (keyCode == vbKeyEscape && glisse) return Action::AnnuleGlisse;
+    const bool ctrlR = keyCode == vbKeyR && shift == vbCtrlMask;
+    if (rechercheActive && keyCode != vbKeyEscape) {
         if (ctrlR) return Action::ChoisitColonne;
-        if (keyCode == kEntree && shift == 0) return Action::Cherche;
-        if (keyCode == kBas || keyCode == kHaut) return Action::FocusListe;
+        if (keyCode == vbKeyReturn && shift == 0) return Action::Cherche;
+        if (keyCode == vbKeyDown || keyCode == vbKeyUp) return Action::FocusListe;
         return Action::Aucune;
     }
     if (ctrlR) return Action::ChoisitColonne;
-    if (keyCode == kEntree && (shift & kShiftMask)) return Action::ChercheSuivant;
-    if ((keyCode == kDebut || keyCode == kFin) && shift == kShiftMask && boiteVisible) return Action::ActiveRecherche;
-    if (keyCode == kF1 && shift == 0) return Action::Aide;
-    if (keyCode == kF12 && shift == 0) return Action::ReactiveVue;
+    if (keyCode == vbKeyReturn && (shift & vbShiftMask)) return Action::ChercheSuivant;
+    if ((keyCode == vbKeyHome || keyCode == vbKeyEnd) && shift == vbShiftMask && boiteVisible) return Action::ActiveRecherche;
+    if (keyCode == vbKeyF1 && shift == 0) return Action::Aide;
+    if (keyCode == vbKeyF12 && shift == 0) return Action::ReactiveVue;
     return Action::Liste;
 }
 

@@ -189,23 +189,313 @@ namespace {
 
 } // namespace
 
+const std::vector<MembreHote>& DclClsScriptHost::Membres()
+{
+    // Defined in a member so that the members' bodies reach the host's private state.
+    static const std::vector<MembreHote> table {
+        // ---------------------------------------------------------------- files
+        { QStringLiteral("GETABSOLUTEPATH"), 1, 1,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                return vb::Variant(GetAbsolutePath(texteArgument(args, 0)));
+            } },
+        { QStringLiteral("FILEEXISTS"), 1, 1,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                const std::optional<QString> chemin = CheminAutorise(texteArgument(args, 0));
+                return vb::Variant(chemin && core::FichierExiste(*chemin));
+            } },
+        { QStringLiteral("GETFILEDATE"), 1, 1,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                return vb::Variant(core::DateFichier(CheminScript(texteArgument(args, 0))));
+            } },
+        { QStringLiteral("GETFILECONTENT"), 1, 1,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                const QString chemin = CheminScript(texteArgument(args, 0));
+                if (QFileInfo(chemin).size() > TailleMaxFichier)
+                    vb::leveErreur(vb::ErrMemoireInsuffisante, QStringLiteral("Le fichier dépasse 16 Mo"));
+                return vb::Variant(core::LitFichier(chemin));
+            } },
+        { QStringLiteral("SETFILECONTENT"), 2, 2,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                const QString chemin = CheminScript(texteArgument(args, 0));
+                const vb::Variant& valeur = valeurArgument(args, 1);
+                if (vb::CStr(valeur).size() > TailleMaxFichier)
+                    vb::leveErreur(vb::ErrMemoireInsuffisante, QStringLiteral("Le texte dépasse 16 Mo"));
+                core::EcritFichier(chemin, valeur);
+                return {};
+            } },
+        { QStringLiteral("REMOVEFILE"), 1, 1,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                try {
+                    const std::optional<QString> chemin = CheminAutorise(texteArgument(args, 0));
+                    if (!chemin || !core::FichierExiste(*chemin)) return vb::Variant(false);
+                    QFile::remove(*chemin);
+                    return vb::Variant(true);
+                } catch (const vb::Erreur&) {
+                    return vb::Variant(false);
+                }
+            } },
+        { QStringLiteral("GETDCLPATH"), 0, 0,
+            [](DclClsScriptHost&, QList<Valeur>&) -> Valeur {
+                const QString fichier = FichierDeclencheur();
+                if (fichier.isEmpty()) return vb::Variant(QString());
+                return vb::Variant(core::AvecAntislash(core::CheminSansFichier(win::cheminWindows(fichier))));
+            } },
+        // ---------------------------------------------------------------- settings and registry
+        { QStringLiteral("GETINFO"), 1, 1,
+            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+                return vb::Variant(h.GetInfo(texteArgument(args, 0)));
+            } },
+        { QStringLiteral("FILEINIGET"), 2, 3,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                const QString section = texteArgument(args, 0), cle = texteArgument(args, 1);
+                if (!present(args, 2)) return vb::Variant(core::LitIni(section, cle));
+                QString lu;
+                const int n = win::GetPrivateProfileString(section, cle, QString(), lu, 500, fichierIni(args, 2));
+                return n > 0 ? vb::Variant(lu.left(n)) : vb::Variant(false);
+            } },
+        { QStringLiteral("FILEINISET"), 3, 4,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                const QString section = texteArgument(args, 0), cle = texteArgument(args, 1), valeur = texteArgument(args, 2);
+                if (!present(args, 3)) {
+                    core::EcritIni(section, cle, vb::Variant(valeur));
+                    return vb::Variant(true);
+                }
+                return vb::Variant(win::WritePrivateProfileString(section, cle, valeur, fichierIni(args, 3)));
+            } },
+        { QStringLiteral("REGKEYGET"), 1, 2,
+            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+                const CheminRegistre r = AnalyseCheminRegistre(texteArgument(args, 0), cleProduit(h));
+                const vb::Variant defaut = present(args, 1) ? valeurArgument(args, 1) : vb::Variant(QString());
+                if (r.racine == 0) return defaut;
+                if (estEntier(defaut)) return vb::Variant(static_cast<qint32>(core::LitRegistreDword(r.racine, r.cle, r.valeur, vb::CLng(defaut))));
+                return vb::Variant(core::LitRegistre(r.racine, r.cle, r.valeur, vb::CStr(defaut)));
+            } },
+        { QStringLiteral("REGKEYSET"), 2, 2,
+            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+                const CheminRegistre r = AnalyseCheminRegistre(texteArgument(args, 0), cleProduit(h));
+                const vb::Variant& valeur = valeurArgument(args, 1);
+                if (r.racine != 0 && estEntier(valeur)) core::EcritRegistreDword(r.racine, r.cle, r.valeur, vb::CLng(valeur));
+                return {};
+            } },
+        // ---------------------------------------------------------------- persistent variables
+        { QStringLiteral("PROPGET"), 1, 1,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                return LitVariablePersistante(vb::Variant(NormaliseNomVariable(texteArgument(args, 0))));
+            } },
+        { QStringLiteral("PROPSET"), 2, 2,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                const QString nom = NormaliseNomVariable(texteArgument(args, 0));
+                const vb::Variant& valeur = valeurArgument(args, 1);
+                if (valeur.isString() && valeur.texteBrut().size() > LongueurMaxValeur)
+                    vb::leveErreur(14, QStringLiteral("Une variable persistente ne peut dépasser %1 caractères").arg(LongueurMaxValeur));
+                EcritVariablePersistante(nom, valeur);
+                return {};
+            } },
+        { QStringLiteral("PROPREMOVE"), 1, 1,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                EcritVariablePersistante(NormaliseNomVariable(texteArgument(args, 0)), {});
+                return {};
+            } },
+        { QStringLiteral("PROPCLEAR"), 0, 0,
+            [](DclClsScriptHost&, QList<Valeur>&) -> Valeur {
+                ViderVariablesPersistantes();
+                return {};
+            } },
+        { QStringLiteral("PROPEXISTS"), 1, 1,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                return vb::Variant(ExisteVariablePersistante(NormaliseNomVariable(texteArgument(args, 0))));
+            } },
+        // ---------------------------------------------------------------- dates
+        { QStringLiteral("SETDATEPART"), 3, 3,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                const QString intervalle = texteArgument(args, 0);
+                const double n = vb::CDbl(valeurArgument(args, 1));
+                const vb::Variant dt = enDate(args, 2);
+                args[2] = Valeur(fixePartie(intervalle, n, dt));
+                return args.at(2).v;
+            } },
+        { QStringLiteral("CREATEDATE"), 3, 3,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                const double j = vb::CDbl(valeurArgument(args, 0)), mois = vb::CDbl(valeurArgument(args, 1)),
+                             annee = vb::CDbl(valeurArgument(args, 2));
+                vb::Variant d(vb::DateVB(0.0));
+                d = fixePartie(QStringLiteral("yyyy"), annee, d);
+                d = fixePartie(QStringLiteral("m"), mois, d);
+                return fixePartie(QStringLiteral("d"), j, d);
+            } },
+        { QStringLiteral("SETHOUR"), 4, 4,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                vb::Variant d = enDate(args, 0);
+                d = fixePartie(QStringLiteral("h"), vb::CDbl(valeurArgument(args, 1)), d);
+                d = fixePartie(QStringLiteral("n"), vb::CDbl(valeurArgument(args, 2)), d);
+                return fixePartie(QStringLiteral("s"), vb::CDbl(valeurArgument(args, 3)), d);
+            } },
+        // ---------------------------------------------------------------- other members
+        { QStringLiteral("CREATEXMLDOCUMENT"), 0, 1,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                vbscript::ReglesDocumentXml regles;
+                regles.RegleChemin = [](const QString& chemin, bool) { return CheminScript(chemin); };
+                auto document = std::make_shared<vbscript::DocumentXmlScript>(std::move(regles));
+                const QString racine = texteArgument(args, 0);
+                if (!racine.isEmpty()) {
+                    QList<Valeur> a { Valeur(vb::Variant(racine)) };
+                    QList<Valeur> b { document->Appelle(QStringLiteral("CREATEELEMENT"), a) };
+                    document->Appelle(QStringLiteral("APPENDCHILD"), b);
+                }
+                return Valeur::depuisObjet(document);
+            } },
+        { QStringLiteral("ALERT"), 1, 1,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                alerte(texteArgument(args, 0));
+                return vb::Variant(vb::Null);
+            } },
+        { QStringLiteral("EXECACTION"), 1, 1,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                DeclencheEvenement(texteArgument(args, 0));
+                return {};
+            } },
+        { QStringLiteral("NBOPEN"), 0, 0,
+            [](DclClsScriptHost&, QList<Valeur>&) -> Valeur {
+                return vb::Variant(static_cast<qint16>(NombreOuvertures()));
+            } },
+        { QStringLiteral("CTX"), 0, 0,
+            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur {
+                return Valeur::depuisObjet(h.m_contexte);
+            } },
+        { QStringLiteral("EXECCOMMAND"), 1, 2,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                return vb::Variant(static_cast<qint32>(execCommande(texteArgument(args, 0), texteArgument(args, 1))));
+            } },
+        { QStringLiteral("EXECSQL"), 1, 1,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                const QString sql = texteArgument(args, 0);
+                return PremiereValeurSelect(sql);
+            } },
+        { QStringLiteral("STRCRYPT"), 1, 1,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                return vb::Variant(session::CrypteTexte(texteArgument(args, 0)));
+            } },
+        { QStringLiteral("STRDECRYPT"), 1, 1,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                return vb::Variant(session::DecrypteTexte(texteArgument(args, 0)));
+            } },
+        { QStringLiteral("REPLACETEXT"), 3, 3,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                return vb::Variant(ReplaceText(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
+            } },
+        { QStringLiteral("SHOWMESSAGE"), 3, 3,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                try {
+                    return vb::Variant(showMessage(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
+                } catch (const vb::Erreur&) {
+                    return vb::Variant(QString());
+                }
+            } },
+        { QStringLiteral("QUIT"), 0, 0,
+            [](DclClsScriptHost&, QList<Valeur>&) -> Valeur {
+                if (session::OuvreurEnregistre(QStringLiteral("QuitteProgramme"))) session::OuvreFenetreParNom(QStringLiteral("QuitteProgramme"));
+                return {};
+            } },
+        { QStringLiteral("SENDMAIL"), 4, 4,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                try {
+                    return vb::Variant(sendMail(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2), texteArgument(args, 3)));
+                } catch (const vb::Erreur&) {
+                    return vb::Variant(false);
+                }
+            } },
+        // ---------------------------------------------------------------- the web members
+        { QStringLiteral("HTTPSTATUS"), 0, 0,
+            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur {
+                return vb::Variant(h.m_statut);
+            } },
+        { QStringLiteral("SENDHTTPREQUEST"), 1, 2,
+            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+                const std::optional<QString> reponse = h.SendHttpRequest(texteArgument(args, 0), present(args, 1) ? champsTableau(args.at(1)) : std::nullopt);
+                return reponse ? Valeur(vb::Variant(*reponse)) : Valeur();
+            } },
+        { QStringLiteral("FORMATURL"), 1, 2,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                return vb::Variant(FormatURL(texteArgument(args, 0), present(args, 1) ? champsTableau(args.at(1)).value_or(ChampsWeb {}) : ChampsWeb {}));
+            } },
+        { QStringLiteral("SHOWHTMLMESSAGE"), 4, 5,
+            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+                h.showHtmlMessage(args);
+                return {};
+            } },
+        // The members over the message window: none open, they do nothing; errors are ignored.
+        { QStringLiteral("GETHTMLDOCUMENT"), 0, 0,
+            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur {
+                const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
+                return fenetre ? Valeur::depuisObjet(fenetre->ObjetDocument()) : Valeur::depuisObjet(nullptr);
+            } },
+        { QStringLiteral("GETHTMLWINDOW"), 0, 0,
+            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur {
+                const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
+                return fenetre ? Valeur::depuisObjet(fenetre->ObjetFenetre()) : Valeur();
+            } },
+        { QStringLiteral("CLOSEHTMLMESSAGE"), 0, 0,
+            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur {
+                const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
+                if (fenetre) fenetre->Ferme();
+                h.m_contexte->RemoveVar(NomFenetreMessage);
+                return {};
+            } },
+        { QStringLiteral("FORMTOVARS"), 1, 1,
+            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+                const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
+                const std::optional<ChampsWeb> champs = fenetre ? fenetre->FormToVars(fenetre->ElementDe(args.at(0))) : std::nullopt;
+                return champs ? tableauChamps(*champs) : Valeur();
+            } },
+        { QStringLiteral("FILLHTMLTAG"), 1, 3,
+            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+                const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
+                try {
+                    if (fenetre) fenetre->FillHTMLTag(fenetre->ElementDe(args.at(0)), texteArgument(args, 1), texteArgument(args, 2));
+                } catch (const vb::Erreur&) {
+                }
+                return {};
+            } },
+        { QStringLiteral("FILLHTMLFORM"), 1, 1,
+            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+                const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
+                try {
+                    if (fenetre) fenetre->FillHTMLForm(fenetre->ElementDe(args.at(0)));
+                } catch (const vb::Erreur&) {
+                }
+                return {};
+            } },
+        { QStringLiteral("FILLHTMLFORMS"), 0, 0,
+            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur {
+                const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
+                try {
+                    if (fenetre) fenetre->FillHTMLForms();
+                } catch (const vb::Erreur&) {
+                }
+                return {};
+            } },
+        // ---------------------------------------------------------------- the engine's dialogs
+        { QStringLiteral("MSGBOX"), 1, 3,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                const int boutons = present(args, 1) ? vb::CInt(valeurArgument(args, 1)) : 0;
+                return vb::Variant(static_cast<qint16>(MsgBoxScript(texteArgument(args, 0), boutons, texteArgument(args, 2))));
+            } },
+        { QStringLiteral("INPUTBOX"), 1, 3,
+            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+                return vb::Variant(InputBoxScript(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
+            } },
+    };
+    return table;
+}
+
 const QStringList& MembresHote()
 {
-    static const QStringList liste { QStringLiteral("GETABSOLUTEPATH"), QStringLiteral("FILEEXISTS"),
-        QStringLiteral("GETFILEDATE"), QStringLiteral("GETFILECONTENT"), QStringLiteral("GETINFO"),
-        QStringLiteral("GETHTMLDOCUMENT"), QStringLiteral("FORMTOVARS"), QStringLiteral("SENDHTTPREQUEST"),
-        QStringLiteral("HTTPSTATUS"), QStringLiteral("FILLHTMLTAG"), QStringLiteral("FILLHTMLFORM"),
-        QStringLiteral("FILLHTMLFORMS"), QStringLiteral("GETHTMLWINDOW"), QStringLiteral("CLOSEHTMLMESSAGE"),
-        QStringLiteral("SHOWHTMLMESSAGE"), QStringLiteral("GETDCLPATH"), QStringLiteral("FORMATURL"),
-        QStringLiteral("FILEINIGET"), QStringLiteral("FILEINISET"), QStringLiteral("REGKEYGET"), QStringLiteral("REGKEYSET"),
-        QStringLiteral("PROPGET"), QStringLiteral("PROPSET"), QStringLiteral("PROPREMOVE"), QStringLiteral("PROPCLEAR"),
-        QStringLiteral("PROPEXISTS"), QStringLiteral("SETDATEPART"), QStringLiteral("CREATEDATE"), QStringLiteral("SETHOUR"),
-        QStringLiteral("CREATEXMLDOCUMENT"), QStringLiteral("ALERT"), QStringLiteral("EXECACTION"), QStringLiteral("NBOPEN"),
-        QStringLiteral("CTX"), QStringLiteral("EXECCOMMAND"), QStringLiteral("EXECSQL"), QStringLiteral("STRCRYPT"),
-        QStringLiteral("STRDECRYPT"), QStringLiteral("REPLACETEXT"), QStringLiteral("SHOWMESSAGE"),
-        QStringLiteral("SETFILECONTENT"), QStringLiteral("REMOVEFILE"), QStringLiteral("QUIT"), QStringLiteral("SENDMAIL"),
-        // The engine's own dialogs, beside the members.
-        QStringLiteral("MSGBOX"), QStringLiteral("INPUTBOX") };
+    static const QStringList liste = [] {
+        QStringList noms;
+        for (const MembreHote& m : DclClsScriptHost::Membres())
+            noms << m.nom;
+        return noms;
+    }();
     return liste;
 }
 
@@ -216,288 +506,10 @@ bool DclClsScriptHost::APourMembre(const QString& membre) const
 
 Valeur DclClsScriptHost::Appelle(const QString& membre, QList<Valeur>& args)
 {
-    const QString& m = membre;
-    // ---------------------------------------------------------------- files
-    if (m == QLatin1String("GETABSOLUTEPATH")) {
-        nombre(args, 1, 1);
-        return vb::Variant(GetAbsolutePath(texteArgument(args, 0)));
-    }
-    if (m == QLatin1String("FILEEXISTS")) {
-        nombre(args, 1, 1);
-        const std::optional<QString> chemin = CheminAutorise(texteArgument(args, 0));
-        return vb::Variant(chemin && core::FichierExiste(*chemin));
-    }
-    if (m == QLatin1String("GETFILEDATE")) {
-        nombre(args, 1, 1);
-        return vb::Variant(core::DateFichier(CheminScript(texteArgument(args, 0))));
-    }
-    if (m == QLatin1String("GETFILECONTENT")) {
-        nombre(args, 1, 1);
-        const QString chemin = CheminScript(texteArgument(args, 0));
-        if (QFileInfo(chemin).size() > TailleMaxFichier)
-            vb::leveErreur(vb::ErrMemoireInsuffisante, QStringLiteral("Le fichier dépasse 16 Mo"));
-        return vb::Variant(core::LitFichier(chemin));
-    }
-    if (m == QLatin1String("SETFILECONTENT")) {
-        nombre(args, 2, 2);
-        const QString chemin = CheminScript(texteArgument(args, 0));
-        const vb::Variant& valeur = valeurArgument(args, 1);
-        if (vb::CStr(valeur).size() > TailleMaxFichier)
-            vb::leveErreur(vb::ErrMemoireInsuffisante, QStringLiteral("Le texte dépasse 16 Mo"));
-        core::EcritFichier(chemin, valeur);
-        return {};
-    }
-    if (m == QLatin1String("REMOVEFILE")) {
-        nombre(args, 1, 1);
-        try {
-            const std::optional<QString> chemin = CheminAutorise(texteArgument(args, 0));
-            if (!chemin || !core::FichierExiste(*chemin)) return vb::Variant(false);
-            QFile::remove(*chemin);
-            return vb::Variant(true);
-        } catch (const vb::Erreur&) {
-            return vb::Variant(false);
-        }
-    }
-    if (m == QLatin1String("GETDCLPATH")) {
-        nombre(args, 0, 0);
-        const QString fichier = FichierDeclencheur();
-        if (fichier.isEmpty()) return vb::Variant(QString());
-        return vb::Variant(core::AvecAntislash(core::CheminSansFichier(win::cheminWindows(fichier))));
-    }
-    // ---------------------------------------------------------------- settings and registry
-    if (m == QLatin1String("GETINFO")) {
-        nombre(args, 1, 1);
-        return vb::Variant(GetInfo(texteArgument(args, 0)));
-    }
-    if (m == QLatin1String("FILEINIGET")) {
-        nombre(args, 2, 3);
-        const QString section = texteArgument(args, 0), cle = texteArgument(args, 1);
-        if (!present(args, 2)) return vb::Variant(core::LitIni(section, cle));
-        QString lu;
-        const int n = win::GetPrivateProfileString(section, cle, QString(), lu, 500, fichierIni(args, 2));
-        return n > 0 ? vb::Variant(lu.left(n)) : vb::Variant(false);
-    }
-    if (m == QLatin1String("FILEINISET")) {
-        nombre(args, 3, 4);
-        const QString section = texteArgument(args, 0), cle = texteArgument(args, 1), valeur = texteArgument(args, 2);
-        if (!present(args, 3)) {
-            core::EcritIni(section, cle, vb::Variant(valeur));
-            return vb::Variant(true);
-        }
-        return vb::Variant(win::WritePrivateProfileString(section, cle, valeur, fichierIni(args, 3)));
-    }
-    if (m == QLatin1String("REGKEYGET")) {
-        nombre(args, 1, 2);
-        const CheminRegistre r = AnalyseCheminRegistre(texteArgument(args, 0), cleProduit(*this));
-        const vb::Variant defaut = present(args, 1) ? valeurArgument(args, 1) : vb::Variant(QString());
-        if (r.racine == 0) return defaut;
-        if (estEntier(defaut)) return vb::Variant(static_cast<qint32>(core::LitRegistreDword(r.racine, r.cle, r.valeur, vb::CLng(defaut))));
-        return vb::Variant(core::LitRegistre(r.racine, r.cle, r.valeur, vb::CStr(defaut)));
-    }
-    if (m == QLatin1String("REGKEYSET")) {
-        nombre(args, 2, 2);
-        const CheminRegistre r = AnalyseCheminRegistre(texteArgument(args, 0), cleProduit(*this));
-        const vb::Variant& valeur = valeurArgument(args, 1);
-        if (r.racine != 0 && estEntier(valeur)) core::EcritRegistreDword(r.racine, r.cle, r.valeur, vb::CLng(valeur));
-        return {};
-    }
-    // ---------------------------------------------------------------- persistent variables
-    if (m == QLatin1String("PROPGET")) {
-        nombre(args, 1, 1);
-        return LitVariablePersistante(vb::Variant(NormaliseNomVariable(texteArgument(args, 0))));
-    }
-    if (m == QLatin1String("PROPSET")) {
-        nombre(args, 2, 2);
-        const QString nom = NormaliseNomVariable(texteArgument(args, 0));
-        const vb::Variant& valeur = valeurArgument(args, 1);
-        if (valeur.isString() && valeur.texteBrut().size() > LongueurMaxValeur)
-            vb::leveErreur(14, QStringLiteral("Une variable persistente ne peut dépasser %1 caractères").arg(LongueurMaxValeur));
-        EcritVariablePersistante(nom, valeur);
-        return {};
-    }
-    if (m == QLatin1String("PROPREMOVE")) {
-        nombre(args, 1, 1);
-        EcritVariablePersistante(NormaliseNomVariable(texteArgument(args, 0)), {});
-        return {};
-    }
-    if (m == QLatin1String("PROPCLEAR")) {
-        nombre(args, 0, 0);
-        ViderVariablesPersistantes();
-        return {};
-    }
-    if (m == QLatin1String("PROPEXISTS")) {
-        nombre(args, 1, 1);
-        return vb::Variant(ExisteVariablePersistante(NormaliseNomVariable(texteArgument(args, 0))));
-    }
-    // ---------------------------------------------------------------- dates
-    if (m == QLatin1String("SETDATEPART")) {
-        nombre(args, 3, 3);
-        const QString intervalle = texteArgument(args, 0);
-        const double n = vb::CDbl(valeurArgument(args, 1));
-        const vb::Variant dt = enDate(args, 2);
-        args[2] = Valeur(fixePartie(intervalle, n, dt));
-        return args.at(2).v;
-    }
-    if (m == QLatin1String("CREATEDATE")) {
-        nombre(args, 3, 3);
-        const double j = vb::CDbl(valeurArgument(args, 0)), mois = vb::CDbl(valeurArgument(args, 1)),
-                     annee = vb::CDbl(valeurArgument(args, 2));
-        vb::Variant d(vb::DateVB(0.0));
-        d = fixePartie(QStringLiteral("yyyy"), annee, d);
-        d = fixePartie(QStringLiteral("m"), mois, d);
-        return fixePartie(QStringLiteral("d"), j, d);
-    }
-    if (m == QLatin1String("SETHOUR")) {
-        nombre(args, 4, 4);
-        vb::Variant d = enDate(args, 0);
-        d = fixePartie(QStringLiteral("h"), vb::CDbl(valeurArgument(args, 1)), d);
-        d = fixePartie(QStringLiteral("n"), vb::CDbl(valeurArgument(args, 2)), d);
-        return fixePartie(QStringLiteral("s"), vb::CDbl(valeurArgument(args, 3)), d);
-    }
-    // ---------------------------------------------------------------- other members
-    if (m == QLatin1String("CREATEXMLDOCUMENT")) {
-        nombre(args, 0, 1);
-        vbscript::ReglesDocumentXml regles;
-        regles.RegleChemin = [](const QString& chemin, bool) { return CheminScript(chemin); };
-        auto document = std::make_shared<vbscript::DocumentXmlScript>(std::move(regles));
-        const QString racine = texteArgument(args, 0);
-        if (!racine.isEmpty()) {
-            QList<Valeur> a { Valeur(vb::Variant(racine)) };
-            QList<Valeur> b { document->Appelle(QStringLiteral("CREATEELEMENT"), a) };
-            document->Appelle(QStringLiteral("APPENDCHILD"), b);
-        }
-        return Valeur::depuisObjet(document);
-    }
-    if (m == QLatin1String("ALERT")) {
-        nombre(args, 1, 1);
-        alerte(texteArgument(args, 0));
-        return vb::Variant(vb::Null);
-    }
-    if (m == QLatin1String("EXECACTION")) {
-        nombre(args, 1, 1);
-        DeclencheEvenement(texteArgument(args, 0));
-        return {};
-    }
-    if (m == QLatin1String("NBOPEN")) {
-        nombre(args, 0, 0);
-        return vb::Variant(static_cast<qint16>(NombreOuvertures()));
-    }
-    if (m == QLatin1String("CTX")) {
-        nombre(args, 0, 0);
-        return Valeur::depuisObjet(m_contexte);
-    }
-    if (m == QLatin1String("EXECCOMMAND")) {
-        nombre(args, 1, 2);
-        return vb::Variant(static_cast<qint32>(execCommande(texteArgument(args, 0), texteArgument(args, 1))));
-    }
-    if (m == QLatin1String("EXECSQL")) {
-        nombre(args, 1, 1);
-        const QString sql = texteArgument(args, 0);
-        return PremiereValeurSelect(sql);
-    }
-    if (m == QLatin1String("STRCRYPT")) {
-        nombre(args, 1, 1);
-        return vb::Variant(session::CrypteTexte(texteArgument(args, 0)));
-    }
-    if (m == QLatin1String("STRDECRYPT")) {
-        nombre(args, 1, 1);
-        return vb::Variant(session::DecrypteTexte(texteArgument(args, 0)));
-    }
-    if (m == QLatin1String("REPLACETEXT")) {
-        nombre(args, 3, 3);
-        return vb::Variant(ReplaceText(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
-    }
-    if (m == QLatin1String("SHOWMESSAGE")) {
-        nombre(args, 3, 3);
-        try {
-            return vb::Variant(showMessage(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
-        } catch (const vb::Erreur&) {
-            return vb::Variant(QString());
-        }
-    }
-    if (m == QLatin1String("QUIT")) {
-        nombre(args, 0, 0);
-        if (session::OuvreurEnregistre(QStringLiteral("QuitteProgramme"))) session::OuvreFenetreParNom(QStringLiteral("QuitteProgramme"));
-        return {};
-    }
-    if (m == QLatin1String("SENDMAIL")) {
-        nombre(args, 4, 4);
-        try {
-            return vb::Variant(sendMail(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2), texteArgument(args, 3)));
-        } catch (const vb::Erreur&) {
-            return vb::Variant(false);
-        }
-    }
-    // ---------------------------------------------------------------- the web members
-    if (m == QLatin1String("HTTPSTATUS")) {
-        nombre(args, 0, 0);
-        return vb::Variant(m_statut);
-    }
-    if (m == QLatin1String("SENDHTTPREQUEST")) {
-        nombre(args, 1, 2);
-        const std::optional<QString> reponse = SendHttpRequest(texteArgument(args, 0), present(args, 1) ? champsTableau(args.at(1)) : std::nullopt);
-        return reponse ? Valeur(vb::Variant(*reponse)) : Valeur();
-    }
-    if (m == QLatin1String("FORMATURL")) {
-        nombre(args, 1, 2);
-        return vb::Variant(FormatURL(texteArgument(args, 0), present(args, 1) ? champsTableau(args.at(1)).value_or(ChampsWeb {}) : ChampsWeb {}));
-    }
-    if (m == QLatin1String("SHOWHTMLMESSAGE")) {
-        nombre(args, 4, 5);
-        showHtmlMessage(args);
-        return {};
-    }
-    // The members over the message window: none open, they do nothing; errors are ignored.
-    const std::shared_ptr<MessageHtml> fenetre = FenetreMessage();
-    if (m == QLatin1String("GETHTMLDOCUMENT") || m == QLatin1String("GETHTMLWINDOW")) {
-        nombre(args, 0, 0);
-        if (!fenetre) return m == QLatin1String("GETHTMLDOCUMENT") ? Valeur::depuisObjet(nullptr) : Valeur();
-        return Valeur::depuisObjet(m == QLatin1String("GETHTMLDOCUMENT") ? fenetre->ObjetDocument() : fenetre->ObjetFenetre());
-    }
-    if (m == QLatin1String("CLOSEHTMLMESSAGE")) {
-        nombre(args, 0, 0);
-        if (fenetre) fenetre->Ferme();
-        m_contexte->RemoveVar(NomFenetreMessage);
-        return {};
-    }
-    if (m == QLatin1String("FORMTOVARS")) {
-        nombre(args, 1, 1);
-        const std::optional<ChampsWeb> champs = fenetre ? fenetre->FormToVars(fenetre->ElementDe(args.at(0))) : std::nullopt;
-        return champs ? tableauChamps(*champs) : Valeur();
-    }
-    if (m == QLatin1String("FILLHTMLTAG")) {
-        nombre(args, 1, 3);
-        try {
-            if (fenetre) fenetre->FillHTMLTag(fenetre->ElementDe(args.at(0)), texteArgument(args, 1), texteArgument(args, 2));
-        } catch (const vb::Erreur&) {
-        }
-        return {};
-    }
-    if (m == QLatin1String("FILLHTMLFORM")) {
-        nombre(args, 1, 1);
-        try {
-            if (fenetre) fenetre->FillHTMLForm(fenetre->ElementDe(args.at(0)));
-        } catch (const vb::Erreur&) {
-        }
-        return {};
-    }
-    if (m == QLatin1String("FILLHTMLFORMS")) {
-        nombre(args, 0, 0);
-        try {
-            if (fenetre) fenetre->FillHTMLForms();
-        } catch (const vb::Erreur&) {
-        }
-        return {};
-    }
-    // ---------------------------------------------------------------- the engine's dialogs
-    if (m == QLatin1String("MSGBOX")) {
-        nombre(args, 1, 3);
-        const int boutons = present(args, 1) ? vb::CInt(valeurArgument(args, 1)) : 0;
-        return vb::Variant(static_cast<qint16>(MsgBoxScript(texteArgument(args, 0), boutons, texteArgument(args, 2))));
-    }
-    if (m == QLatin1String("INPUTBOX")) {
-        nombre(args, 1, 3);
-        return vb::Variant(InputBoxScript(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
+    for (const MembreHote& m : Membres()) {
+        if (m.nom != membre) continue;
+        nombre(args, m.minimum, m.maximum);
+        return m.appel(*this, args);
     }
     vb::leveErreur(vb::ErrMethodeNonGeree);
 }

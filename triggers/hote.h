@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace declencheurs {
 
@@ -38,6 +39,15 @@ public:
 };
 
 class MessageHtml;
+class DclClsScriptHost;
+
+// One member of the host: its name (upper case), the number of arguments it takes, what it does.
+struct MembreHote {
+    QString nom;
+    int minimum = 0;
+    int maximum = 0;
+    vbscript::Valeur (*appel)(DclClsScriptHost& hote, QList<vbscript::Valeur>& args) = nullptr;
+};
 
 class DclClsScriptHost : public vbscript::ObjetScript
 {
@@ -67,6 +77,9 @@ public:
     void DefinitSysteme(std::shared_ptr<SystemePoste> systeme) { m_systeme = std::move(systeme); }
     SystemePoste& Systeme() { return *m_systeme; }
 
+    // The members, the engine's own dialogs last: the one table `Appelle` dispatches on.
+    static const std::vector<MembreHote>& Membres();
+
 private:
     QString infoLogiciel(const QString& cle);
     void showHtmlMessage(const QList<vbscript::Valeur>& args);
@@ -80,7 +93,7 @@ private:
     std::optional<QString> m_identOrdi;
 };
 
-// The members, in their order (upper case).
+// The members' names (upper case), in the table's order.
 const QStringList& MembresHote();
 
 // At the first occurrence of the separator: `tete` gets what is before, `texte` keeps what follows.

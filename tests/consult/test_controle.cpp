@@ -310,3 +310,30 @@ TEST_F(ReorganisationCumuls, UnPosteTuePendantLEcritureLaisseLesCumulsCommeIlsEt
 }
 
 } // namespace
+
+// The window registers the option when it opens and frees it when it closes; the rebuild, which
+// registers it too, leaves the window's entry alone, whatever the length of the company codes in
+// the task registry.
+TEST_F(ReorganisationCumuls, LOptionDejaTenueParLaFenetreLeResteApres)
+{
+    const int longueurAvant = core::programme().LgCodeDossier;
+    const QString cle = QStringLiteral("X %1").arg(consult::OptionControle);
+    const auto tenues = [&] {
+        int n = 0;
+        for (const QString& e : company::registre().entrees())
+            n += company::DecodeTache(e).Tache == cle ? 1 : 0;
+        return n;
+    };
+    QList<int> apres;
+    for (const auto& [longueur, societe] : { std::pair { 8, "SOC1" }, std::pair { 2, "AB" } }) {
+        core::programme().LgCodeDossier = longueur;
+        company::registre().CleSociete(QString::fromLatin1(societe));
+        ASSERT_EQ(company::registre().ReserveTache(cle, QString()), QString()) << longueur;
+        EXPECT_EQ(consult::ReorganiseCumuls(nullptr, true).fin, FinReorg::Terminee) << longueur;
+        apres << tenues();
+        company::registre().EnleveTachesPoste();
+    }
+    core::programme().LgCodeDossier = longueurAvant;
+    EXPECT_GE(apres.value(0), 1);
+    EXPECT_EQ(apres.value(1), apres.value(0));
+}
