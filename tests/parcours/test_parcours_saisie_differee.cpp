@@ -1,7 +1,8 @@
 // Journey of the deferred entry and the re-imputation, by keys alone on a fresh data folder: a
 // purchase typed in the deferred entry (its supplier chosen with F4 among the journal's accounts,
 // its complement and a note), integrated from the journals picked in the integration's list, then
-// its purchase line moved to another account over a period chosen in the dates' pop-up.
+// its purchase line moved to another account over a period chosen in the dates' pop-up. Then a
+// voucher entered from a model of three lines, one of which the user deletes before saving.
 
 #include "tests/parcours/gestes.h"
 
@@ -236,6 +237,147 @@ TEST_F(Parcours, UnAchatSaisiEnDiffereEstIntegrePuisReimputeSurUnAutreCompte)
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Compte, Sens FROM Ecritures ORDER BY Compte")),
         (QStringList { QStringLiteral("401000000\t-1"), QStringLiteral("445661000\t1"),
             QStringLiteral("607000000\t1") }));
+}
+
+namespace {
+
+    // The text of that column on that line of a grid.
+    QString celluleGrille(
+        Poste& poste, const QString& f, const QString& grille, int ligne, const QString& colonne)
+    {
+        const QList<QStringList> g = poste.grille(f, grille);
+        if (g.isEmpty()) return {};
+        return g.value(ligne).value(int(g.first().indexOf(colonne))).trimmed();
+    }
+
+    // In the model's sheet: Tab carries the focus into the grid and its cursor to that cell, where
+    // the value is typed.
+    void celluleModele(Poste& poste, int ligne, const QString& colonne, const QString& valeur)
+    {
+        const QString f = QStringLiteral("frmPieces");
+        const QStringList cible { colonne, QString::number(ligne) };
+        const auto arrive = [&] {
+            return focus(poste) == f + QStringLiteral("\tSaisie1")
+                && curseurGrille(poste, f, QStringLiteral("Picture1")) == cible;
+        };
+        for (int i = 0; i < 40 && !arrive(); ++i) {
+            ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+        }
+        ASSERT_TRUE(arrive()) << focus(poste).toStdString() << poste.etat().toStdString();
+        ASSERT_TRUE(poste.tape(valeur));
+    }
+
+} // namespace
+
+// A newcomer keeps the purchase of goods as a model: "Init." > "Pièces automatiques", Insert
+// creates the model "MARCH" of the purchase type, its three lines typed by Tab from the code
+// (goods 607000000 and VAT 445661000 in the debit, the supplier 401000000 in the credit). In the
+// purchase journal's entry "&Pièces" lists the journal's models and Enter applies it: the
+// grid shows its three accounts. This purchase bears no VAT: F10 on the VAT line deletes it, and the
+// supplier's line below keeps its own account and side. The amounts typed, F2 saves a voucher of
+// two lines, which the company file, read by another connection, holds without the VAT line.
+// Disabled while the entry window cannot apply a model by keys: "&Pièces" opens the models' list
+// for management (Enter edits the model in its sheet, nothing chooses it) and the reference's cell,
+// whose F4 lists the models for a choice, cannot be reached on a new voucher.
+TEST_F(Parcours, DISABLED_UneLigneDeModeleSupprimeeAvantLEnregistrementNeLaissePasDeTrace)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+
+    const QString fiche = QStringLiteral("frmPieces");
+    const QString liste = QStringLiteral("frmQORListe");
+    ASSERT_TRUE(poste->menu(
+        QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Pièces automatiques") }))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(liste)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
+    ASSERT_TRUE(poste->attendsLegende(fiche, QStringLiteral("Pièce automatique [Créer]")))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->tape(QStringLiteral("MARCH")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("Achat de marchandises")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("A")));
+    const struct
+    {
+        const char *compte, *sens;
+    } modele[] = { { "607000000", "D" }, { "445661000", "D" }, { "401000000", "C" } };
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NO_FATAL_FAILURE(
+            celluleModele(*poste, i + 1, QStringLiteral("COMPTE"), QString::fromLatin1(modele[i].compte)));
+        ASSERT_NO_FATAL_FAILURE(
+            celluleModele(*poste, i + 1, QStringLiteral("SENS"), QString::fromLatin1(modele[i].sens)));
+    }
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    photographie(*poste, fiche, QStringLiteral("../saisie-differee/parcours-modele"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const QString lignesModele = QStringLiteral(
+        "SELECT Lig, Compte, Sens FROM PieceL WHERE Code = 'MARCH' AND Compte <> '' ORDER BY Lig");
+    QStringList stockees;
+    for (int i = 0; i < 50 && stockees.size() < 3; ++i) {
+        stockees = lignes(kBase, lignesModele);
+        if (stockees.size() < 3) poste->attends(fiche);
+    }
+    ASSERT_EQ(stockees,
+        (QStringList { QStringLiteral("1\t607000000\t1"), QStringLiteral("2\t445661000\t1"),
+            QStringLiteral("3\t401000000\t-1") }))
+        << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(fermeFicheEtListe(*poste, fiche));
+
+    // The model applied in the purchase journal's entry.
+    const QString e = QStringLiteral("frmEcri");
+    const QString grille = QStringLiteral("Picture1");
+    ASSERT_NO_FATAL_FAILURE(ouvreJournalNomme(*poste, QStringLiteral("AC"), QStringLiteral("Achats")));
+    ASSERT_EQ(curseur(*poste), (QStringList { QStringLiteral("COMPTE"), QStringLiteral("1") }))
+        << poste->etat().toStdString();
+    // "&Pièces" lists the journal's models for a choice.
+    ASSERT_TRUE(poste->touches(QStringLiteral("%p")));
+    ASSERT_TRUE(poste->attends(liste)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attendsFermeture(liste)) << poste->etat().toStdString();
+    for (int i = 0; i < 50 && celluleGrille(*poste, e, grille, 3, QStringLiteral("COMPTE")).isEmpty()
+         && poste->attends(e);
+         ++i) { }
+    ASSERT_EQ(celluleGrille(*poste, e, grille, 1, QStringLiteral("COMPTE")), QStringLiteral("607000000"))
+        << poste->etat().toStdString();
+    ASSERT_EQ(celluleGrille(*poste, e, grille, 2, QStringLiteral("COMPTE")), QStringLiteral("445661000"))
+        << poste->etat().toStdString();
+    ASSERT_EQ(celluleGrille(*poste, e, grille, 3, QStringLiteral("COMPTE")), QStringLiteral("401000000"))
+        << poste->etat().toStdString();
+
+    ASSERT_EQ(curseur(*poste).value(1), QStringLiteral("1")) << poste->etat().toStdString();
+    tapeDans(*poste, QStringLiteral("DEBIT"), QStringLiteral("250"));
+    ASSERT_NO_FATAL_FAILURE(ligneSuivante(*poste));
+    ASSERT_EQ(curseur(*poste).value(1), QStringLiteral("2")) << poste->etat().toStdString();
+    photographie(*poste, e, QStringLiteral("../saisie-differee/parcours-modele-applique"));
+
+    // F10 on the VAT line: the supplier's line comes up with its own account and side.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F10}")));
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    for (int i = 0;
+         i < 50 && celluleGrille(*poste, e, grille, 2, QStringLiteral("COMPTE")) == QLatin1String("445661000")
+         && poste->attends(e);
+         ++i) { }
+    ASSERT_EQ(celluleGrille(*poste, e, grille, 2, QStringLiteral("COMPTE")), QStringLiteral("401000000"))
+        << poste->etat().toStdString();
+    EXPECT_EQ(celluleGrille(*poste, e, grille, 3, QStringLiteral("COMPTE")), QString())
+        << poste->etat().toStdString();
+    ASSERT_EQ(curseur(*poste).value(1), QStringLiteral("2")) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(cellule(*poste, QStringLiteral("CREDIT"), QStringLiteral("250")));
+    ASSERT_NO_FATAL_FAILURE(ligneSuivante(*poste));
+    EXPECT_EQ(poste->texte(e, QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
+    photographie(*poste, e, QStringLiteral("../saisie-differee/parcours-modele-ligne-supprimee"));
+    ASSERT_NO_FATAL_FAILURE(enregistrePiece(*poste, 2));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(e)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+
+    EXPECT_EQ(lignes(kBase,
+                  QStringLiteral(
+                      "SELECT Compte, Sens, Montant FROM Ecritures WHERE Journal = 'AC' ORDER BY Numero")),
+        (QStringList { QStringLiteral("607000000\t1\t250"), QStringLiteral("401000000\t-1\t250") }));
 }
 
 } // namespace parcours
