@@ -337,16 +337,18 @@ namespace {
         const std::pair<Defaut::Genre, QString> conditions[] = {
             { Defaut::PieceAbsente, QStringLiteral("Ecritures.Piece <> 0 AND NOT ") + kAvecEntete },
             { Defaut::SansCompte,
-                QStringLiteral(
-                    "(Ecritures.Compte Is Null OR Trim(Ecritures.Compte) = '') AND Ecritures.Montant <> 0 AND ")
+                QStringLiteral("(Ecritures.Compte Is Null OR Trim(Ecritures.Compte) = '') AND "
+                               "Ecritures.Montant <> 0 AND ")
                     + kAvecEntete },
             { Defaut::SansJournal,
-                QStringLiteral("(Ecritures.Journal Is Null OR Trim(Ecritures.Journal) = '') AND ") + kAvecEntete },
+                QStringLiteral("(Ecritures.Journal Is Null OR Trim(Ecritures.Journal) = '') AND ")
+                    + kAvecEntete },
         };
         std::optional<Defaut> premier;
         for (const auto& [genre, condition] : conditions) {
-            dao::Recordset rs = base().OpenRecordset(QStringLiteral("SELECT TOP 1 Piece, Ligne, Reference FROM Ecritures WHERE ")
-                    + condition + QStringLiteral(" ORDER BY Piece, Ligne"),
+            dao::Recordset rs = base().OpenRecordset(
+                QStringLiteral("SELECT TOP 1 Piece, Ligne, Reference FROM Ecritures WHERE ") + condition
+                    + QStringLiteral(" ORDER BY Piece, Ligne"),
                 dao::dbOpenSnapshot);
             if (!rs.Eof()) {
                 const long piece = clePiece(rs(0).Value());
@@ -373,11 +375,13 @@ namespace {
             break;
         case Defaut::SansCompte:
             r.defaut = QStringLiteral("Donnée défectueuse : Compte non renseigné.");
-            montre(sansMessage, texteDefaut(d.reference, d.piece, QStringLiteral(" n'a pas de compte.@")), titre);
+            montre(sansMessage, texteDefaut(d.reference, d.piece, QStringLiteral(" n'a pas de compte.@")),
+                titre);
             break;
         case Defaut::SansJournal:
             r.defaut = QStringLiteral("Donnée défectueuse : Journal non renseigné.");
-            montre(sansMessage, texteDefaut(d.reference, d.piece, QStringLiteral(" n'a pas de journal.@")), titre);
+            montre(sansMessage, texteDefaut(d.reference, d.piece, QStringLiteral(" n'a pas de journal.@")),
+                titre);
             break;
         }
     }
@@ -386,9 +390,11 @@ namespace {
     QHash<long, bool> piecesValidees()
     {
         QHash<long, bool> valides;
-        dao::Recordset rs = base().OpenRecordset(QStringLiteral("SELECT Piece, Etat FROM EcrEnt"), dao::dbOpenSnapshot);
+        dao::Recordset rs
+            = base().OpenRecordset(QStringLiteral("SELECT Piece, Etat FROM EcrEnt"), dao::dbOpenSnapshot);
         while (!rs.Eof()) {
-            valides.insert(clePiece(rs(0).Value()), core::ValNum(core::ValeurChamp(rs, 1)) == entry::EtatValide);
+            valides.insert(
+                clePiece(rs(0).Value()), core::ValNum(core::ValeurChamp(rs, 1)) == entry::EtatValide);
             rs.MoveNext();
         }
         rs.Close();
@@ -410,21 +416,25 @@ namespace {
         const vb::Variant debutN1 = core::dossier().DateDebutN1;
         return { core::SqlDebitArrondi(QStringLiteral("Ecritures"), decimales),
             core::SqlCreditArrondi(QStringLiteral("Ecritures"), decimales),
-            core::EstVide(debutN1) ? QStringLiteral("0")
-                                   : QStringLiteral("IIf([Date] >= %1, 1, 0)").arg(jetsql::sqlDate(vb::CDate(debutN1))) };
+            core::EstVide(debutN1)
+                ? QStringLiteral("0")
+                : QStringLiteral("IIf([Date] >= %1, 1, 0)").arg(jetsql::sqlDate(vb::CDate(debutN1))) };
     }
 
     // The sums of the lines by voucher, and the rows of the lines, the validated and the draft.
-    void sommeParPiece(Reconstruction& rc, RangsControle& rg, const SommesLignes& s, const QHash<long, bool>& valides)
+    void sommeParPiece(
+        Reconstruction& rc, RangsControle& rg, const SommesLignes& s, const QHash<long, bool>& valides)
     {
         dao::Recordset rs = base().OpenRecordset(
-            QStringLiteral("SELECT Piece, Sum(%1), Sum(%2) FROM Ecritures GROUP BY Piece").arg(s.debit, s.credit),
+            QStringLiteral("SELECT Piece, Sum(%1), Sum(%2) FROM Ecritures GROUP BY Piece")
+                .arg(s.debit, s.credit),
             dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             const long piece = clePiece(rs(0).Value());
             const Totaux t { brut(rs(1).Value()), brut(rs(2).Value()) };
             rc.pieces.insert(piece, t);
-            for (int rang : { int(RangEcritures), valides.value(piece) ? int(RangValide) : int(RangBrouillard) }) {
+            for (int rang :
+                { int(RangEcritures), valides.value(piece) ? int(RangValide) : int(RangBrouillard) }) {
                 rg[rang].debit += t.debit;
                 rg[rang].credit += t.credit;
             }
@@ -437,10 +447,11 @@ namespace {
     void sommeParCode(const QString& champ, const SommesLignes& s, const QSet<QString>& connus,
         QHash<QString, CumulsAnnee>& cumuls, QHash<QString, QString>& noms)
     {
-        dao::Recordset rs = base().OpenRecordset(QStringLiteral("SELECT %1, %2, Sum(%3), Sum(%4) FROM Ecritures "
-                                                                "WHERE %1 Is Not Null AND Trim(%1) <> '' GROUP BY %1, %2")
-                                                     .arg(champ, s.annee, s.debit, s.credit),
-            dao::dbOpenSnapshot);
+        dao::Recordset rs
+            = base().OpenRecordset(QStringLiteral("SELECT %1, %2, Sum(%3), Sum(%4) FROM Ecritures "
+                                                  "WHERE %1 Is Not Null AND Trim(%1) <> '' GROUP BY %1, %2")
+                                       .arg(champ, s.annee, s.debit, s.credit),
+                dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             const QString code = vb::CStr(rs(0).Value()).trimmed();
             const QString k = cle(code);
@@ -468,11 +479,15 @@ namespace {
 
     void ecritCumuls(const Reconstruction& rc, const std::function<void()>& pas)
     {
-        ecritTotaux<QString, CumulsAnnee>(QStringLiteral("PlanCP"), QStringLiteral("Compte"), QStringLiteral("Text(255)"),
-            { QStringLiteral("DebitN"), QStringLiteral("CreditN"), QStringLiteral("DebitN1"), QStringLiteral("CreditN1") },
+        ecritTotaux<QString, CumulsAnnee>(QStringLiteral("PlanCP"), QStringLiteral("Compte"),
+            QStringLiteral("Text(255)"),
+            { QStringLiteral("DebitN"), QStringLiteral("CreditN"), QStringLiteral("DebitN1"),
+                QStringLiteral("CreditN1") },
             rc.comptes, &cleTexte, &valeursAnnees, pas);
-        ecritTotaux<QString, CumulsAnnee>(QStringLiteral("Journaux"), QStringLiteral("Code"), QStringLiteral("Text(255)"),
-            { QStringLiteral("TotDebN"), QStringLiteral("TotCredN"), QStringLiteral("TotDebN1"), QStringLiteral("TotCredN1") },
+        ecritTotaux<QString, CumulsAnnee>(QStringLiteral("Journaux"), QStringLiteral("Code"),
+            QStringLiteral("Text(255)"),
+            { QStringLiteral("TotDebN"), QStringLiteral("TotCredN"), QStringLiteral("TotDebN1"),
+                QStringLiteral("TotCredN1") },
             rc.journaux, &cleTexte, &valeursAnnees, pas);
         ecritTotaux<long, Totaux>(QStringLiteral("EcrEnt"), QStringLiteral("Piece"), QStringLiteral("Long"),
             { QStringLiteral("Debit"), QStringLiteral("Credit") }, rc.pieces, &clePiece, &valeursPiece, pas);
@@ -513,7 +528,8 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
         }
     } liberation { dejaTenue };
 
-    session::JournalUtilisateur(QStringLiteral("Utilitaires"), QStringLiteral("Réorganisation Cumuls et Données"));
+    session::JournalUtilisateur(
+        QStringLiteral("Utilitaires"), QStringLiteral("Réorganisation Cumuls et Données"));
     core::AfficheStatut(QStringLiteral("Mise à jour des cumuls...Veuillez patientez"));
     RangsControle& rg = r.rangs;
     const auto affiche = [&](int p) {
@@ -532,8 +548,8 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
         affiche(50);
         return r;
     }
-    r.lignesSansPiece = vb::CLng(
-        core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM Ecritures WHERE Ecritures.Piece = 0 AND NOT ") + kAvecEntete));
+    r.lignesSansPiece = vb::CLng(core::ValeurRequete(
+        QStringLiteral("SELECT Count(*) FROM Ecritures WHERE Ecritures.Piece = 0 AND NOT ") + kAvecEntete));
     const QHash<long, bool> valides = piecesValidees();
     const QSet<QString> comptesConnus = cles(QStringLiteral("SELECT Compte FROM PlanCP"));
     const QSet<QString> journauxConnus = cles(QStringLiteral("SELECT Code FROM Journaux"));
@@ -544,14 +560,16 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
         company::TransactionPoste transaction;
         if (!transaction.debutee()) return r;
         qint64 ecrits = 0;
-        const qint64 aEcrire = std::max<qint64>(1, valides.size() + comptesConnus.size() + journauxConnus.size());
+        const qint64 aEcrire
+            = std::max<qint64>(1, valides.size() + comptesConnus.size() + journauxConnus.size());
         const std::function<void()> pas = [&] {
             if (++ecrits % 16 == 0) affiche(50 + pourcentage(ecrits, aEcrire) / 2);
         };
         try {
             if (r.lignesSansPiece > 0)
                 base().Execute(
-                    QStringLiteral("DELETE FROM Ecritures WHERE Ecritures.Piece = 0 AND NOT ") + kAvecEntete, dao::dbFailOnError);
+                    QStringLiteral("DELETE FROM Ecritures WHERE Ecritures.Piece = 0 AND NOT ") + kAvecEntete,
+                    dao::dbFailOnError);
             Reconstruction rc;
             sommeParPiece(rc, rg, sommes, valides);
             affiche(30);
@@ -565,7 +583,8 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
             transaction.annule();
             r.fin = FinReorg::Interrompue;
             r.comptesAjoutes = r.journauxAjoutes = 0;
-            montre(sansMessage, QStringLiteral("!#") + e.description(), QStringLiteral("Arrêt de la procédure"));
+            montre(
+                sansMessage, QStringLiteral("!#") + e.description(), QStringLiteral("Arrêt de la procédure"));
             return r;
         }
         if (!transaction.valide()) {
@@ -578,7 +597,8 @@ ResultatReorg ReorganiseCumuls(SuiviControle* suivi, bool sansMessage)
     core::AfficheStatut(QString());
     if (rg[RangValide].debit != rg[RangValide].credit) {
         r.fin = FinReorg::Desequilibree;
-        montre(sansMessage, kDesequilibre + QStringLiteral("@Les Données sont endommagées!"), QStringLiteral("Contrôle"));
+        montre(sansMessage, kDesequilibre + QStringLiteral("@Les Données sont endommagées!"),
+            QStringLiteral("Contrôle"));
         return r;
     }
     r.fin = FinReorg::Terminee;

@@ -4,9 +4,9 @@
 
 #include "accounts/controledevise.h"
 #include "company/reservations.h"
+#include "company/taches.h"
 #include "core/devises.h"
 #include "core/etat.h"
-#include "company/taches.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
 #include "core/valeurs.h"
@@ -838,7 +838,8 @@ bool CellulesSaisie::toucheCtrl(int ligne, const QString& c, bool complement, in
         return false;
     case vbKeyInsert:
     case vbKeyDelete:
-        return bipSinon(!complement, [&] { m_hote.ToucheFenetre(touche == vbKeyInsert ? vbKeyF9 : vbKeyF10); });
+        return bipSinon(
+            !complement, [&] { m_hote.ToucheFenetre(touche == vbKeyInsert ? vbKeyF9 : vbKeyF10); });
     case vbKeyT:
         return bipSinon(c == LibManu, [&] { m_grille.DonneeL(ligne, c, QString(texte + QStringLiteral(" ") + nomTiers).trimmed()); });
     case vbKeyD:
@@ -867,8 +868,8 @@ bool CellulesSaisie::toucheCtrl(int ligne, const QString& c, bool complement, in
         break;
     }
     const int raccourci = touche >= vbKey1 && touche <= vbKey9 ? touche - vbKey0
-        : touche >= vbKeyNumpad1 && touche <= vbKeyNumpad9        ? touche - vbKeyNumpad0
-                                                                        : 0;
+        : touche >= vbKeyNumpad1 && touche <= vbKeyNumpad9     ? touche - vbKeyNumpad0
+                                                               : 0;
     if (raccourci == 0) return false;
     return bipSinon(c == Compte, [&] { m_grille.DonneeL(ligne, c, entete.comptesRaccourcis.value(raccourci - 1)); });
 }

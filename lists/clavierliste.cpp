@@ -30,7 +30,8 @@ ClavierListe::Action ClavierListe::ToucheBas(
     }
     if (ctrlR) return Action::ChoisitColonne;
     if (keyCode == vbKeyReturn && (shift & vbShiftMask)) return Action::ChercheSuivant;
-    if ((keyCode == vbKeyHome || keyCode == vbKeyEnd) && shift == vbShiftMask && boiteVisible) return Action::ActiveRecherche;
+    if ((keyCode == vbKeyHome || keyCode == vbKeyEnd) && shift == vbShiftMask && boiteVisible)
+        return Action::ActiveRecherche;
     if (keyCode == vbKeyF1 && shift == 0) return Action::Aide;
     if (keyCode == vbKeyF12 && shift == 0) return Action::ReactiveVue;
     return Action::Liste;

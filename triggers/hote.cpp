@@ -250,12 +250,14 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
                 const QString section = texteArgument(args, 0), cle = texteArgument(args, 1);
                 if (!present(args, 2)) return vb::Variant(core::LitIni(section, cle));
                 QString lu;
-                const int n = win::GetPrivateProfileString(section, cle, QString(), lu, 500, fichierIni(args, 2));
+                const int n
+                    = win::GetPrivateProfileString(section, cle, QString(), lu, 500, fichierIni(args, 2));
                 return n > 0 ? vb::Variant(lu.left(n)) : vb::Variant(false);
             } },
         { QStringLiteral("FILEINISET"), 3, 4,
             [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
-                const QString section = texteArgument(args, 0), cle = texteArgument(args, 1), valeur = texteArgument(args, 2);
+                const QString section = texteArgument(args, 0), cle = texteArgument(args, 1),
+                              valeur = texteArgument(args, 2);
                 if (!present(args, 3)) {
                     core::EcritIni(section, cle, vb::Variant(valeur));
                     return vb::Variant(true);
@@ -265,16 +267,20 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
         { QStringLiteral("REGKEYGET"), 1, 2,
             [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
                 const CheminRegistre r = AnalyseCheminRegistre(texteArgument(args, 0), cleProduit(h));
-                const vb::Variant defaut = present(args, 1) ? valeurArgument(args, 1) : vb::Variant(QString());
+                const vb::Variant defaut
+                    = present(args, 1) ? valeurArgument(args, 1) : vb::Variant(QString());
                 if (r.racine == 0) return defaut;
-                if (estEntier(defaut)) return vb::Variant(static_cast<qint32>(core::LitRegistreDword(r.racine, r.cle, r.valeur, vb::CLng(defaut))));
+                if (estEntier(defaut))
+                    return vb::Variant(static_cast<qint32>(
+                        core::LitRegistreDword(r.racine, r.cle, r.valeur, vb::CLng(defaut))));
                 return vb::Variant(core::LitRegistre(r.racine, r.cle, r.valeur, vb::CStr(defaut)));
             } },
         { QStringLiteral("REGKEYSET"), 2, 2,
             [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
                 const CheminRegistre r = AnalyseCheminRegistre(texteArgument(args, 0), cleProduit(h));
                 const vb::Variant& valeur = valeurArgument(args, 1);
-                if (r.racine != 0 && estEntier(valeur)) core::EcritRegistreDword(r.racine, r.cle, r.valeur, vb::CLng(valeur));
+                if (r.racine != 0 && estEntier(valeur))
+                    core::EcritRegistreDword(r.racine, r.cle, r.valeur, vb::CLng(valeur));
                 return {};
             } },
         // ---------------------------------------------------------------- persistent variables
@@ -287,7 +293,9 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
                 const QString nom = NormaliseNomVariable(texteArgument(args, 0));
                 const vb::Variant& valeur = valeurArgument(args, 1);
                 if (valeur.isString() && valeur.texteBrut().size() > LongueurMaxValeur)
-                    vb::leveErreur(14, QStringLiteral("Une variable persistente ne peut dépasser %1 caractères").arg(LongueurMaxValeur));
+                    vb::leveErreur(14,
+                        QStringLiteral("Une variable persistente ne peut dépasser %1 caractères")
+                            .arg(LongueurMaxValeur));
                 EcritVariablePersistante(nom, valeur);
                 return {};
             } },
@@ -359,12 +367,11 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
                 return vb::Variant(static_cast<qint16>(NombreOuvertures()));
             } },
         { QStringLiteral("CTX"), 0, 0,
-            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur {
-                return Valeur::depuisObjet(h.m_contexte);
-            } },
+            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur { return Valeur::depuisObjet(h.m_contexte); } },
         { QStringLiteral("EXECCOMMAND"), 1, 2,
             [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
-                return vb::Variant(static_cast<qint32>(execCommande(texteArgument(args, 0), texteArgument(args, 1))));
+                return vb::Variant(
+                    static_cast<qint32>(execCommande(texteArgument(args, 0), texteArgument(args, 1))));
             } },
         { QStringLiteral("EXECSQL"), 1, 1,
             [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
@@ -381,42 +388,46 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
             } },
         { QStringLiteral("REPLACETEXT"), 3, 3,
             [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
-                return vb::Variant(ReplaceText(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
+                return vb::Variant(
+                    ReplaceText(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
             } },
         { QStringLiteral("SHOWMESSAGE"), 3, 3,
             [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
                 try {
-                    return vb::Variant(showMessage(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
+                    return vb::Variant(
+                        showMessage(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
                 } catch (const vb::Erreur&) {
                     return vb::Variant(QString());
                 }
             } },
         { QStringLiteral("QUIT"), 0, 0,
             [](DclClsScriptHost&, QList<Valeur>&) -> Valeur {
-                if (session::OuvreurEnregistre(QStringLiteral("QuitteProgramme"))) session::OuvreFenetreParNom(QStringLiteral("QuitteProgramme"));
+                if (session::OuvreurEnregistre(QStringLiteral("QuitteProgramme")))
+                    session::OuvreFenetreParNom(QStringLiteral("QuitteProgramme"));
                 return {};
             } },
         { QStringLiteral("SENDMAIL"), 4, 4,
             [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
                 try {
-                    return vb::Variant(sendMail(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2), texteArgument(args, 3)));
+                    return vb::Variant(sendMail(texteArgument(args, 0), texteArgument(args, 1),
+                        texteArgument(args, 2), texteArgument(args, 3)));
                 } catch (const vb::Erreur&) {
                     return vb::Variant(false);
                 }
             } },
         // ---------------------------------------------------------------- the web members
         { QStringLiteral("HTTPSTATUS"), 0, 0,
-            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur {
-                return vb::Variant(h.m_statut);
-            } },
+            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur { return vb::Variant(h.m_statut); } },
         { QStringLiteral("SENDHTTPREQUEST"), 1, 2,
             [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
-                const std::optional<QString> reponse = h.SendHttpRequest(texteArgument(args, 0), present(args, 1) ? champsTableau(args.at(1)) : std::nullopt);
+                const std::optional<QString> reponse = h.SendHttpRequest(
+                    texteArgument(args, 0), present(args, 1) ? champsTableau(args.at(1)) : std::nullopt);
                 return reponse ? Valeur(vb::Variant(*reponse)) : Valeur();
             } },
         { QStringLiteral("FORMATURL"), 1, 2,
             [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
-                return vb::Variant(FormatURL(texteArgument(args, 0), present(args, 1) ? champsTableau(args.at(1)).value_or(ChampsWeb {}) : ChampsWeb {}));
+                return vb::Variant(FormatURL(texteArgument(args, 0),
+                    present(args, 1) ? champsTableau(args.at(1)).value_or(ChampsWeb {}) : ChampsWeb {}));
             } },
         { QStringLiteral("SHOWHTMLMESSAGE"), 4, 5,
             [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
@@ -444,14 +455,17 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
         { QStringLiteral("FORMTOVARS"), 1, 1,
             [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
                 const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
-                const std::optional<ChampsWeb> champs = fenetre ? fenetre->FormToVars(fenetre->ElementDe(args.at(0))) : std::nullopt;
+                const std::optional<ChampsWeb> champs
+                    = fenetre ? fenetre->FormToVars(fenetre->ElementDe(args.at(0))) : std::nullopt;
                 return champs ? tableauChamps(*champs) : Valeur();
             } },
         { QStringLiteral("FILLHTMLTAG"), 1, 3,
             [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
                 const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
                 try {
-                    if (fenetre) fenetre->FillHTMLTag(fenetre->ElementDe(args.at(0)), texteArgument(args, 1), texteArgument(args, 2));
+                    if (fenetre)
+                        fenetre->FillHTMLTag(
+                            fenetre->ElementDe(args.at(0)), texteArgument(args, 1), texteArgument(args, 2));
                 } catch (const vb::Erreur&) {
                 }
                 return {};
@@ -478,11 +492,13 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
         { QStringLiteral("MSGBOX"), 1, 3,
             [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
                 const int boutons = present(args, 1) ? vb::CInt(valeurArgument(args, 1)) : 0;
-                return vb::Variant(static_cast<qint16>(MsgBoxScript(texteArgument(args, 0), boutons, texteArgument(args, 2))));
+                return vb::Variant(static_cast<qint16>(
+                    MsgBoxScript(texteArgument(args, 0), boutons, texteArgument(args, 2))));
             } },
         { QStringLiteral("INPUTBOX"), 1, 3,
             [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
-                return vb::Variant(InputBoxScript(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
+                return vb::Variant(
+                    InputBoxScript(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
             } },
     };
     return table;

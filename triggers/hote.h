@@ -42,7 +42,8 @@ class MessageHtml;
 class DclClsScriptHost;
 
 // One member of the host: its name (upper case), the number of arguments it takes, what it does.
-struct MembreHote {
+struct MembreHote
+{
     QString nom;
     int minimum = 0;
     int maximum = 0;

@@ -17,11 +17,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QLocale>
+#include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -171,7 +171,8 @@ namespace {
     // marked so, not every sale. An account that says none is French.
     QString typeDeLaCategorie(const QString& categorie)
     {
-        if (categorie == u"0") return QStringLiteral("(PlanCP.TypeTVA = '0' OR PlanCP.TypeTVA = '' OR PlanCP.TypeTVA IS NULL)");
+        if (categorie == u"0")
+            return QStringLiteral("(PlanCP.TypeTVA = '0' OR PlanCP.TypeTVA = '' OR PlanCP.TypeTVA IS NULL)");
         return QStringLiteral("PlanCP.TypeTVA = ") + jetsql::sqlTexte(categorie);
     }
 
@@ -184,7 +185,8 @@ namespace {
         // or the payment's VAT line), in the period of the payment.
         QStringList c;
         if (encaissements)
-            c << QStringLiteral("Ecritures.Piece NOT IN (SELECT E3.Piece FROM Ecritures AS E3 WHERE E3.FlEnc <> 0)");
+            c << QStringLiteral(
+                "Ecritures.Piece NOT IN (SELECT E3.Piece FROM Ecritures AS E3 WHERE E3.FlEnc <> 0)");
         if (!prefOui("TVA1")) c << kJournalHorsD;
         // With the earlier movements, the undeclared entries before the period join the period's.
         const QString periode = conditionDate(s, QStringLiteral("Ecritures.Date"), false, false);
@@ -384,7 +386,8 @@ namespace {
     {
         QStringList l;
         l.reserve(valeurs.size());
-        for (const QString& v : valeurs) l << jetsql::sqlTexte(v);
+        for (const QString& v : valeurs)
+            l << jetsql::sqlTexte(v);
         return l.join(u',');
     }
 
@@ -393,8 +396,8 @@ namespace {
     // kind, a root of the category, their classes), with the sides their roots take, so that the
     // walk over the period's lines meets a list of accounts rather than the chart and the roots on
     // each line. Empty when no account of the chart is of the category.
-    QString sqlChiffreAffairesParCompte(
-        const SelectionTVA& s, const QString& categorie, bool anterieurs, bool ventesSeules, bool encaissements)
+    QString sqlChiffreAffairesParCompte(const SelectionTVA& s, const QString& categorie, bool anterieurs,
+        bool ventesSeules, bool encaissements)
     {
         QStringList c { typeDeLaCategorie(categorie),
             QStringLiteral("LigneRubriqueTVA.CategorieAV = ") + jetsql::sqlTexte(categorie),
@@ -405,7 +408,9 @@ namespace {
         QHash<QString, QSet<long>> sens;
         QStringList ordre;
         dao::Recordset rs = db().OpenRecordset(
-            QStringLiteral("SELECT DISTINCT PlanCP.Compte, LigneRubriqueTVA.Sens FROM PlanCP, LigneRubriqueTVA WHERE ") + et(c),
+            QStringLiteral(
+                "SELECT DISTINCT PlanCP.Compte, LigneRubriqueTVA.Sens FROM PlanCP, LigneRubriqueTVA WHERE ")
+                + et(c),
             dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString compte = vb::CStr(core::ValeurChamp(rs, 0));
@@ -427,9 +432,11 @@ namespace {
         QStringList ou;
         if (!tous.isEmpty()) ou << QStringLiteral("Ecritures.Compte IN (") + listeSql(tous) + u')';
         if (!debits.isEmpty())
-            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(debits) + QStringLiteral(") AND Ecritures.Sens = 1)");
+            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(debits)
+                    + QStringLiteral(") AND Ecritures.Sens = 1)");
         if (!credits.isEmpty())
-            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(credits) + QStringLiteral(") AND Ecritures.Sens = -1)");
+            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(credits)
+                    + QStringLiteral(") AND Ecritures.Sens = -1)");
         QStringList l = jointures();
         l << QStringLiteral("(") + ou.join(QStringLiteral(" OR ")) + u')';
         if (ventesSeules) l << QStringLiteral("Ecritures.Sens = -1");
@@ -438,10 +445,11 @@ namespace {
         // come by account from its index, and a group by account alone needs no sort of them.
         // Each side with its number of lines: one without any gives no row.
         const QString montant = core::SqlMontantSigne(QStringLiteral("Ecritures"));
-        return QStringLiteral("SELECT Ecritures.Compte AS Compte, Sum(IIF(") + montant + QStringLiteral(" < 0, ") + montant
-            + QStringLiteral(", Null)) AS Credits, Sum(IIF(") + montant + QStringLiteral(" < 0, Null, ") + montant
-            + QStringLiteral(")) AS Debits, Sum(IIF(") + montant + QStringLiteral(" < 0, 1, 0)) AS NbCredits, Sum(IIF(")
-            + montant + QStringLiteral(" < 0, 0, 1)) AS NbDebits FROM Ecritures, EcrEnt, Journaux WHERE ") + et(l)
+        return QStringLiteral("SELECT Ecritures.Compte AS Compte, Sum(IIF(") + montant
+            + QStringLiteral(" < 0, ") + montant + QStringLiteral(", Null)) AS Credits, Sum(IIF(") + montant
+            + QStringLiteral(" < 0, Null, ") + montant + QStringLiteral(")) AS Debits, Sum(IIF(") + montant
+            + QStringLiteral(" < 0, 1, 0)) AS NbCredits, Sum(IIF(") + montant
+            + QStringLiteral(" < 0, 0, 1)) AS NbDebits FROM Ecritures, EcrEnt, Journaux WHERE ") + et(l)
             + QStringLiteral(" GROUP BY Ecritures.Compte");
     }
 
@@ -552,7 +560,8 @@ QString EcritDonneesTVA(const PreparationTVA& p)
             garde.AddNew();
             garde(QStringLiteral("Reference")) = d.ReferenceDeclaration;
             garde(QStringLiteral("Origine")) = lot.registre ? QStringLiteral("R") : QStringLiteral("E");
-            garde(QStringLiteral("Numero")) = static_cast<int>(vb::CLng(core::ValeurChamp(rs, lot.registre ? 3 : 4)));
+            garde(QStringLiteral("Numero"))
+                = static_cast<int>(vb::CLng(core::ValeurChamp(rs, lot.registre ? 3 : 4)));
             if (lot.registre) {
                 garde(QStringLiteral("DateTVA")) = core::ValeurChamp(rs, QStringLiteral("DateTVA"));
                 garde(QStringLiteral("Compte")) = compte;
@@ -571,7 +580,8 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     } parRubrique[] = { { "0", false }, { "4", false }, { "2", true } };
     for (const auto& lot : parRubrique) {
         const QString categorie = QString::fromLatin1(lot.categorie);
-        const QString sql = sqlChiffreAffairesParCompte(s, categorie, anterieurs, lot.ventesSeules, encaissements);
+        const QString sql
+            = sqlChiffreAffairesParCompte(s, categorie, anterieurs, lot.ventesSeules, encaissements);
         if (sql.isEmpty()) continue;
         // The library adds the amounts of one account, rate type and side whatever their number:
         // they reach it summed, with the account's rate type.
