@@ -137,16 +137,14 @@ void frmEcri::boutonComplement()
     HelpContextID(25);
 }
 
-// The automatic voucher models of the journal's type; the one chosen comes back to FromQorListe.
+// The automatic voucher models of the journal's type kept for this journal or for none, offered
+// for a choice: the one chosen comes back to FromQorListe, which applies it. (Opened for managing
+// the models, Enter would edit a model in its sheet and nothing could be applied from here.)
 void frmEcri::boutonPieces()
 {
     retourFoyer();
     const EtatSaisie& e = m_saisie.etat();
-    session::DemandeListe d;
-    d.code = QStringLiteral("LPIECES");
-    d.proprietaire = Name();
-    d.parametre = e.typeJournal + QChar(255) + e.journal;
-    session::OuvreListe(d);
+    OuvreListe(QStringLiteral("LPIECES"), e.typeJournal + QChar(255) + e.journal, false);
 }
 
 // The journal's entry preferences, then its options read again.

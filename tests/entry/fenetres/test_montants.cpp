@@ -5,8 +5,12 @@
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
 #include "grid/scroll.h"
+#include "lists/fenetres/frmqorliste.h"
+#include "lists/fenetres/ouverture.h"
 #include "platform/forms/pilote.h"
+#include "session/miseajour.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
+#include "tests/support/popup.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +121,109 @@ TEST_F(MontantsFenetre, CtrlMProposeLaTvaDeLaLigneDuDessus)
     pilote->touche(forms::vbKeyA + ('M' - 'A'), forms::vbCtrlMask);
     EXPECT_EQ(core::ValNum(f.grille().DonneeL(2, colonne::Debit)), 200);
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+}
+
+// The models a user picks in the entry window: those of the journal's type kept for this journal
+// or for no journal. VT (sales) has a model of its own and one shared by every journal; a sales
+// model of OD, a purchase model and the untyped ACH are not offered. OD (manual numbering) has one.
+class ModelesDuJournal : public MontantsFenetre
+{
+protected:
+    void SetUp() override
+    {
+        MontantsFenetre::SetUp();
+        lists::installeListes();
+        const char* modeles[][4] = { { "VTC", "Vente au comptant", "V", "VT" }, { "VTX", "Vente export", "V", "" },
+            { "VOD", "Vente passée en OD", "V", "OD" }, { "AMA", "Achat de matériel", "A", "" },
+            { "EXT", "Extourne", "D", "OD" } };
+        for (const auto& m : modeles) {
+            execute(QStringLiteral("INSERT INTO PieceE (Code, Nom, Type, Journal, Devise) VALUES ('%1', '%2', '%3', "
+                                   "'%4', 'E')")
+                        .arg(QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), QString::fromLatin1(m[2]),
+                            QString::fromLatin1(m[3])));
+            execute(QStringLiteral("INSERT INTO PieceL (Code, Lig, Compte, LibManu, Sens, Formule) VALUES ('%1', 1, "
+                                   "'411000', 'Client', 1, '')")
+                        .arg(QString::fromLatin1(m[0])));
+            execute(QStringLiteral("INSERT INTO PieceL (Code, Lig, Compte, LibManu, Sens, Formule) VALUES ('%1', 2, "
+                                   "'706000', 'Vente', -1, 'SOLDE')")
+                        .arg(QString::fromLatin1(m[0])));
+        }
+    }
+    void TearDown() override
+    {
+        session::etatChargement().CbSeuil = 20;
+        session::installeServicesListes(nullptr);
+        MontantsFenetre::TearDown();
+    }
+    // The codes the open list window offers, read with Down from its first row; the cursor is
+    // left on `voulu`.
+    QStringList codesOfferts(const QString& voulu)
+    {
+        lists::Liste& liste = lists::ListesOuvertes().first()->liste();
+        QStringList codes;
+        for (long i = 0; i < liste.RecordCount(); ++i) {
+            codes << vb::CStr(liste.GetID());
+            pilote->touche(forms::vbKeyDown);
+        }
+        for (int i = 0; i < 6 && vb::CStr(liste.GetID()) != voulu; ++i)
+            pilote->touche(forms::vbKeyUp);
+        return codes;
+    }
+    void modeleApplique(frmEcri& f, const QString& code)
+    {
+        EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::Compte)), QStringLiteral("411000"));
+        EXPECT_EQ(vb::CStr(f.grille().DonneeL(2, colonne::Compte)), QStringLiteral("706000"));
+        EXPECT_EQ(f.cellules().nbLignesModele, 2);
+        EXPECT_EQ(f.PanelPieceAuto.Caption(), QStringLiteral("Pièce automatique ") + code);
+        EXPECT_EQ(f.etat().codeModele, code);
+    }
+};
+
+// "&Pièces" opens the models for a choice, not for managing them: Enter on a model applies it
+// to the voucher instead of opening its sheet.
+TEST_F(ModelesDuJournal, PiecesListeLesModelesDuJournalEtEntreeAppliqueLeChoisi)
+{
+    session::etatChargement().CbSeuil = 0;
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    pilote->clique(f.Bouton(frmEcri::BoutonPieces));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    EXPECT_EQ(codesOfferts(QStringLiteral("VTX")), (QStringList { QStringLiteral("VTC"), QStringLiteral("VTX") }));
+    pilote->touche(forms::vbKeyReturn);
+    EXPECT_TRUE(pilote->attendFermeture(QStringLiteral("frmQORListe")));
+    forms::DoEvents();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    modeleApplique(f, QStringLiteral("VTX"));
+}
+
+// With few models they drop down under the grid's cell, as every short list does; Enter on one
+// applies it.
+TEST_F(ModelesDuJournal, PiecesDeroulantAppliqueLeModeleChoisi)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+    pilote->clique(f.Bouton(frmEcri::BoutonPieces));
+    forms::DoEvents();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    modeleApplique(f, QStringLiteral("VTX"));
+}
+
+// In a journal of manual numbering the reference is typed, and F4 there lists the journal's
+// models the same way.
+TEST_F(ModelesDuJournal, F4DansLaReferenceListeLesModelesDuJournal)
+{
+    session::etatChargement().CbSeuil = 0;
+    frmEcri& f = ouvreSurJournal(QStringLiteral("OD"));
+    for (int i = 0; i < 12 && f.grille().Curcol() != colonne::Ref; ++i)
+        pilote->touche(forms::vbKeyTab, forms::vbShiftMask);
+    ASSERT_EQ(f.grille().Curcol(), colonne::Ref);
+    pilote->touche(forms::vbKeyF4);
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    EXPECT_EQ(codesOfferts(QStringLiteral("EXT")), QStringList { QStringLiteral("EXT") });
+    pilote->touche(forms::vbKeyReturn);
+    EXPECT_TRUE(pilote->attendFermeture(QStringLiteral("frmQORListe")));
+    forms::DoEvents();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    modeleApplique(f, QStringLiteral("EXT"));
 }
 
 } // namespace
