@@ -939,7 +939,9 @@ void frmEcri::majEnteteCellules()
     c.piece = e.entete.Piece;
     c.comptesRaccourcis = e.comptesRaccourcis;
     c.libelle = Saisie(ChampLibelle).Text();
-    c.date = Saisie(ChampDate).Text();
+    // The grid's DATE column takes full dates even when the header field holds the day alone: a
+    // line prefilled from the header gets the date the cursor gives a line it enters.
+    c.date = CelluleDate(e.entete.Date, QString());
     c.devise = Saisie(ChampDevise).Text();
     c.dateEcriture = e.entete.Date;
     m_cellules->options = e.options;

@@ -272,14 +272,13 @@ namespace {
 // A newcomer keeps the purchase of goods as a model: "Init." > "Pièces automatiques", Insert
 // creates the model "MARCH" of the purchase type, its three lines typed by Tab from the code
 // (goods 607000000 and VAT 445661000 in the debit, the supplier 401000000 in the credit). In the
-// purchase journal's entry "&Pièces" lists the journal's models and Enter applies it: the
-// grid shows its three accounts. This purchase bears no VAT: F10 on the VAT line deletes it, and the
-// supplier's line below keeps its own account and side. The amounts typed, F2 saves a voucher of
-// two lines, which the company file, read by another connection, holds without the VAT line.
-// Disabled while the entry window cannot apply a model by keys: "&Pièces" opens the models' list
-// for management (Enter edits the model in its sheet, nothing chooses it) and the reference's cell,
-// whose F4 lists the models for a choice, cannot be reached on a new voucher.
-TEST_F(Parcours, DISABLED_UneLigneDeModeleSupprimeeAvantLEnregistrementNeLaissePasDeTrace)
+// purchase journal's entry (automatic numbering: the reference is not typed) "&Pièces" (Alt+P)
+// offers the journal's models for a choice, dropped down under the cell as they are few; Enter
+// applies the one taken: the grid shows its three accounts. This purchase bears no VAT: F10 on
+// the VAT line deletes it, and the supplier's line below keeps its own account and side. The
+// amounts typed, F2 saves a voucher of two lines, which the company file, read by another
+// connection, holds without the VAT line.
+TEST_F(Parcours, UneLigneDeModeleSupprimeeAvantLEnregistrementNeLaissePasDeTrace)
 {
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
@@ -331,11 +330,12 @@ TEST_F(Parcours, DISABLED_UneLigneDeModeleSupprimeeAvantLEnregistrementNeLaisseP
     ASSERT_NO_FATAL_FAILURE(ouvreJournalNomme(*poste, QStringLiteral("AC"), QStringLiteral("Achats")));
     ASSERT_EQ(curseur(*poste), (QStringList { QStringLiteral("COMPTE"), QStringLiteral("1") }))
         << poste->etat().toStdString();
-    // "&Pièces" lists the journal's models for a choice.
+    // "&Pièces" drops the journal's models down for a choice: the first is taken.
     ASSERT_TRUE(poste->touches(QStringLiteral("%p")));
-    ASSERT_TRUE(poste->attends(liste)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{HOME}")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
-    ASSERT_TRUE(poste->attendsFermeture(liste)) << poste->etat().toStdString();
+    EXPECT_FALSE(poste->fenetresVisibles().contains(liste) || poste->fenetresVisibles().contains(fiche))
+        << "the models are offered for a choice, not for managing them: " << poste->etat().toStdString();
     for (int i = 0; i < 50 && celluleGrille(*poste, e, grille, 3, QStringLiteral("COMPTE")).isEmpty()
          && poste->attends(e);
          ++i) { }

@@ -92,6 +92,20 @@ TEST_F(MontantsFenetre, UneLigneDuModeleSupprimeeEmporteSaLigneDeModele)
     EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Sens FROM Ecritures WHERE Compte = '401000'"))), -1);
 }
 
+// The model's lines not reached yet show the voucher's date as the line the cursor is on does,
+// not the header's day read as a date (the 17th shown as 16/01/00).
+TEST_F(MontantsFenetre, LesLignesDuModelePortentLaDateDeLaPiece)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    ASSERT_FALSE(f.Saisie(frmEcri::ChampMois).Text().trimmed().isEmpty());
+    f.PieceAuto(QStringLiteral("ACH"));
+    forms::DoEvents();
+    const QString date = vb::CStr(f.grille().DonneeL(1, colonne::Date));
+    EXPECT_EQ(date.size(), 8) << date.toStdString();
+    for (int ligne : { 2, 3 })
+        EXPECT_EQ(vb::CStr(f.grille().DonneeL(ligne, colonne::Date)), date) << "line " << ligne;
+}
+
 // The data folder's [SAISIE] AFFLIBPIECEAUTO: written "N" when missing; "O" prefills the model's
 // labels as the model is laid into the grid, "N" leaves them to the cursor.
 TEST_F(MontantsFenetre, AfflibpieceautoDitSiLesLibellesDuModeleSontPreRemplis)
