@@ -374,10 +374,21 @@ TEST_F(Parcours, UneLigneDeModeleSupprimeeAvantLEnregistrementNeLaissePasDeTrace
     ASSERT_TRUE(poste->attendsFermeture(e)) << poste->etat().toStdString();
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 
+    // The voucher holds two lines numbered without a gap, balanced, and nothing anywhere, not
+    // even the modification trail, keeps the deleted VAT line.
     EXPECT_EQ(lignes(kBase,
-                  QStringLiteral(
-                      "SELECT Compte, Sens, Montant FROM Ecritures WHERE Journal = 'AC' ORDER BY Numero")),
-        (QStringList { QStringLiteral("607000000\t1\t250"), QStringLiteral("401000000\t-1\t250") }));
+                  QStringLiteral("SELECT Ligne, Compte, Sens, Montant FROM Ecritures WHERE Journal = 'AC' "
+                                 "ORDER BY Numero")),
+        (QStringList {
+            QStringLiteral("000\t607000000\t1\t250"), QStringLiteral("001\t401000000\t-1\t250") }));
+    EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Debit, Credit FROM EcrEnt WHERE Journal = 'AC'")),
+        QStringList { QStringLiteral("250\t250") });
+    for (const char* table : { "Ecritures", "EcrituresModif" })
+        EXPECT_EQ(lignes(kBase,
+                      QStringLiteral("SELECT Count(*) FROM %1 WHERE Compte = '445661000'")
+                          .arg(QString::fromLatin1(table))),
+            QStringList { QStringLiteral("0") })
+            << table;
 }
 
 } // namespace parcours

@@ -147,19 +147,22 @@ protected:
     {
         MontantsFenetre::SetUp();
         lists::installeListes();
-        const char* modeles[][4] = { { "VTC", "Vente au comptant", "V", "VT" }, { "VTX", "Vente export", "V", "" },
-            { "VOD", "Vente passée en OD", "V", "OD" }, { "AMA", "Achat de matériel", "A", "" },
-            { "EXT", "Extourne", "D", "OD" } };
+        const char* modeles[][4] = { { "VTC", "Vente au comptant", "V", "VT" },
+            { "VTX", "Vente export", "V", "" }, { "VOD", "Vente passée en OD", "V", "OD" },
+            { "AMA", "Achat de matériel", "A", "" }, { "EXT", "Extourne", "D", "OD" } };
         for (const auto& m : modeles) {
-            execute(QStringLiteral("INSERT INTO PieceE (Code, Nom, Type, Journal, Devise) VALUES ('%1', '%2', '%3', "
-                                   "'%4', 'E')")
+            execute(QStringLiteral(
+                "INSERT INTO PieceE (Code, Nom, Type, Journal, Devise) VALUES ('%1', '%2', '%3', "
+                "'%4', 'E')")
                         .arg(QString::fromLatin1(m[0]), QString::fromUtf8(m[1]), QString::fromLatin1(m[2]),
                             QString::fromLatin1(m[3])));
-            execute(QStringLiteral("INSERT INTO PieceL (Code, Lig, Compte, LibManu, Sens, Formule) VALUES ('%1', 1, "
-                                   "'411000', 'Client', 1, '')")
+            execute(QStringLiteral(
+                "INSERT INTO PieceL (Code, Lig, Compte, LibManu, Sens, Formule) VALUES ('%1', 1, "
+                "'411000', 'Client', 1, '')")
                         .arg(QString::fromLatin1(m[0])));
-            execute(QStringLiteral("INSERT INTO PieceL (Code, Lig, Compte, LibManu, Sens, Formule) VALUES ('%1', 2, "
-                                   "'706000', 'Vente', -1, 'SOLDE')")
+            execute(QStringLiteral(
+                "INSERT INTO PieceL (Code, Lig, Compte, LibManu, Sens, Formule) VALUES ('%1', 2, "
+                "'706000', 'Vente', -1, 'SOLDE')")
                         .arg(QString::fromLatin1(m[0])));
         }
     }
@@ -201,7 +204,8 @@ TEST_F(ModelesDuJournal, PiecesListeLesModelesDuJournalEtEntreeAppliqueLeChoisi)
     frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
     pilote->clique(f.Bouton(frmEcri::BoutonPieces));
     ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
-    EXPECT_EQ(codesOfferts(QStringLiteral("VTX")), (QStringList { QStringLiteral("VTC"), QStringLiteral("VTX") }));
+    EXPECT_EQ(
+        codesOfferts(QStringLiteral("VTX")), (QStringList { QStringLiteral("VTC"), QStringLiteral("VTX") }));
     pilote->touche(forms::vbKeyReturn);
     EXPECT_TRUE(pilote->attendFermeture(QStringLiteral("frmQORListe")));
     forms::DoEvents();
