@@ -209,7 +209,7 @@ bool DescriptionColonne(grid::Colonne& c, const QString& identifiant, ContexteCo
             if (identifiant == Date) c.Largeur = ctx.date.largeur;
             if (identifiant == Devise) c.Largeur = ctx.devise.largeur;
             if (identifiant == Qte) c.Format = FormatMontantsSignes();
-            if (estMontant(identifiant)) c.FormatAff = FormatAffMontants();
+            if (estMontant(identifiant)) c.FormatAff = FormatAffCellulesMontants();
             if (identifiant == Ref) c.Identifiant = Ref;
         }
         decritVariable(c, identifiant, ctx);
@@ -247,6 +247,14 @@ QString FormatMontants()
 QString FormatAffMontants()
 {
     return core::formatsMontant().FormatMontant;
+}
+
+QString FormatAffCellulesMontants()
+{
+    // A line carries its amount on one side; the other side's cell holds 0 once the cursor went
+    // through it, and shows nothing, as the company's amount format opened from its file does.
+    const QString format = FormatAffMontants();
+    return format.contains(u';') ? format : format + QStringLiteral(";;#");
 }
 
 QString FormatMontantSaisie(const OptionsSaisie& options)

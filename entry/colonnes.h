@@ -117,6 +117,9 @@ void RafraichitColonnes(grid::Scroll& grille, ContexteColonnes& ctx, const QStri
 QString FormatMontants();
 QString FormatMontantsSignes();
 QString FormatAffMontants();
+// The display format of the grid's amount cells: the company's, with a zero shown blank (a mask
+// that already says how a zero shows is kept).
+QString FormatAffCellulesMontants();
 // The input format of the amount columns under these options.
 QString FormatMontantSaisie(const OptionsSaisie& options);
 

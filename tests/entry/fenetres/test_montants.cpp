@@ -92,6 +92,50 @@ TEST_F(MontantsFenetre, UneLigneDuModeleSupprimeeEmporteSaLigneDeModele)
     EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Sens FROM Ecritures WHERE Compte = '401000'"))), -1);
 }
 
+// A model of plain sides, no formula: once its VAT line is deleted, the supplier's line that moves
+// up is credited by hand; the cursor went through its debit cell, which holds 0 and shows nothing.
+TEST_F(MontantsFenetre, LaLigneRemonteeApresUneSuppressionNAfficheRienAuDebit)
+{
+    execute(QStringLiteral("INSERT INTO PieceE (Code, Nom, Devise) VALUES ('MARCH', 'Achat de marchandises', 'E')"));
+    const char* lignes[][3] = { { "1", "607000", "1" }, { "2", "445660", "1" }, { "3", "401000", "-1" } };
+    for (const auto& l : lignes)
+        execute(QStringLiteral("INSERT INTO PieceL (Code, Lig, Compte, Sens, Formule) VALUES ('MARCH', %1, '%2', %3, '')")
+                    .arg(QString::fromLatin1(l[0]), QString::fromLatin1(l[1]), QString::fromLatin1(l[2])));
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    f.PieceAuto(QStringLiteral("MARCH"));
+    forms::DoEvents();
+    tape(f, colonne::Debit, QStringLiteral("250"));
+    ligneSuivante(f);
+    ASSERT_EQ(f.grille().CurLig(), 2);
+    pilote->touche(forms::vbKeyF10);
+    forms::DoEvents();
+    ASSERT_EQ(vb::CStr(f.grille().DonneeL(2, colonne::Compte)), QStringLiteral("401000"));
+    tape(f, colonne::Credit, QStringLiteral("250"));
+    ligneSuivante(f);
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    ASSERT_EQ(f.grille().CurLig(), 3);
+    EXPECT_EQ(f.grille().TexteAffiche(1, colonne::Credit), QString());
+    EXPECT_EQ(f.grille().TexteAffiche(2, colonne::Debit), QString());
+    EXPECT_EQ(f.grille().TexteAffiche(2, colonne::Credit), QStringLiteral("250,00"));
+    EXPECT_EQ(vb::CLng(valeur(QStringLiteral("SELECT Sens FROM Ecritures WHERE Compte = '401000'"))), -1);
+    EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT Montant FROM Ecritures WHERE Compte = '401000'"))), 250);
+}
+
+// Without a model the same: Enter through the empty debit to the credit leaves the debit blank.
+TEST_F(MontantsFenetre, UnCreditSaisiALaMainNAfficheRienAuDebit)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    tape(f, colonne::Compte, QStringLiteral("607000"));
+    tape(f, colonne::Debit, QStringLiteral("250"));
+    ligneSuivante(f);
+    tape(f, colonne::Compte, QStringLiteral("401000"));
+    tape(f, colonne::Credit, QStringLiteral("250"));
+    ligneSuivante(f);
+    ASSERT_EQ(f.grille().CurLig(), 3);
+    EXPECT_EQ(f.grille().TexteAffiche(2, colonne::Debit), QString());
+    EXPECT_EQ(f.grille().TexteAffiche(2, colonne::Credit), QStringLiteral("250,00"));
+}
+
 // The model's lines not reached yet show the voucher's date as the line the cursor is on does,
 // not the header's day read as a date (the 17th shown as 16/01/00).
 TEST_F(MontantsFenetre, LesLignesDuModelePortentLaDateDeLaPiece)
