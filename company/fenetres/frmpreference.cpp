@@ -14,6 +14,8 @@
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 
+#include <algorithm>
+
 namespace company {
 
 namespace {
@@ -253,6 +255,9 @@ void FrmPreference::PrepareGrille()
     m_grille->FinParam(true);
     m_grille->MajEcran(0);
     grid::relieControles(*m_grille, *m_ecran);
+    m_margeInformation = ScaleHeight() - information.Top();
+    m_margeBoutons = ScaleHeight() - Bouton(0).Top();
+    m_dispositionPrete = true;
 }
 
 bool FrmPreference::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
@@ -532,8 +537,23 @@ void FrmPreference::Form_KeyPress(int& KeyAscii)
     if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
+void FrmPreference::Form_Resize()
+{
+    if (!m_dispositionPrete || !m_grille || WindowState() == forms::vbMinimized) return;
+    // Smaller than its controls need, the window is brought back to its least size.
+    if (Width() < LargeurMini || Height() < HauteurMini)
+        Move(Left(), Top(), std::max<double>(Width(), LargeurMini), std::max<double>(Height(), HauteurMini));
+    information.Top(ScaleHeight() - m_margeInformation);
+    for (int i = 0; i < 4; ++i)
+        Bouton(i).Top(ScaleHeight() - m_margeBoutons);
+    m_grille->Resize();
+    information.Width(ScaleWidth() - 2 * information.Left());
+    Outline.Height(Picture1.Height());
+}
+
 void FrmPreference::Form_Unload(int&)
 {
+    m_dispositionPrete = false;
     try {
         m_editeur.SectionsExclues.clear();
         m_editeur.CodeExclusion.clear();
