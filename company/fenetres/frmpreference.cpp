@@ -230,24 +230,19 @@ void FrmPreference::PrepareGrille()
     m_grille = std::make_unique<grid::Scroll>();
     m_grille->ecran(m_ecran.get());
     m_grille->Form(this);
+    // The label takes two thirds of the picture, the value the rest; measured once, before the
+    // grid gives the picture its scale in pixels.
     const int largeur = static_cast<int>(Picture1.ScaleWidth()) / forms::Screen::TwipsPerPixelX;
-    const int a = static_cast<int>(largeur * 2.0 / 3.0 + 0.5);
-    auto libelle = colonne(
-        kLibelle, 1, QStringLiteral("Libellé"), QStringLiteral("L."), a, 0, QStringLiteral("70"), 4);
-    libelle->CouleurInv = 0xC0FFFF;
-    m_grille->AddCol(libelle);
-    m_grille->AddCol(colonne(kValeur, 5, QStringLiteral("Valeur"), QStringLiteral("V."), largeur - a, 0,
-        QStringLiteral("50;R"), grid::stylecol::Saisissable));
-    m_grille->AddCol(
-        colonne(kNote, 2, QStringLiteral("Note"), QStringLiteral("Note"), 0, 0, QStringLiteral("500"), 132));
-    m_grille->AddCol(
-        colonne(kId, 3, QStringLiteral("Id"), QStringLiteral("Id"), 0, 0, QStringLiteral("1"), 132));
-    m_grille->AddCol(colonne(
-        kCondition, 4, QStringLiteral("Condition"), QStringLiteral("C."), 0, 0, QStringLiteral("50"), 132));
-    m_grille->AddCol(
-        colonne(kTester, 6, QStringLiteral("Tester"), QStringLiteral("T."), 0, 1, QStringLiteral("2"), 132));
-    m_grille->ListeColOrigine(kLibelle + QLatin1Char(';') + kValeur);
-    m_grille->ListeColNonGereOrigine(QStringLiteral("3;1;2;5"));
+    m_largeurLibelle = static_cast<int>(largeur * 2.0 / 3.0 + 0.5);
+    m_largeurValeur = largeur - m_largeurLibelle;
+    for (const QString& id : { kLibelle, kValeur, kNote, kId, kCondition, kTester })
+        m_grille->AddCol(colonneDecrite(id));
+    // The layouts, in the form the grid stores them: the label and the value shown with their
+    // widths, the other columns never shown.
+    m_grille->ListeColOrigine(kLibelle + QLatin1Char('@') + QString::number(m_largeurLibelle) + QStringLiteral("//")
+        + kValeur + QLatin1Char('@') + QString::number(m_largeurValeur) + QStringLiteral("//"));
+    m_grille->ListeColNonGereOrigine(
+        kNote + QStringLiteral("//") + kId + QStringLiteral("//") + kCondition + QStringLiteral("//") + kTester + QStringLiteral("//"));
     m_grille->TypeParametrage(QStringLiteral("PREFERE"));
     m_grille->CouleurInverse(CouleurCurseur);
     m_grille->Maxligne(LignesMax);
@@ -260,34 +255,35 @@ void FrmPreference::PrepareGrille()
     m_dispositionPrete = true;
 }
 
+grid::ColonnePtr FrmPreference::colonneDecrite(const QString& identifiant) const
+{
+    if (identifiant == kLibelle) {
+        auto c = colonne(kLibelle, 1, QStringLiteral("Libellé"), QStringLiteral("L."), m_largeurLibelle, 0,
+            QStringLiteral("70"), grid::stylecol::Popup);
+        c->CouleurInv = 0xC0FFFF;
+        return c;
+    }
+    if (identifiant == kValeur)
+        return colonne(kValeur, 5, QStringLiteral("Valeur"), QStringLiteral("V."), m_largeurValeur, 0,
+            QStringLiteral("50;R"), grid::stylecol::Saisissable);
+    if (identifiant == kNote)
+        return colonne(kNote, 2, QStringLiteral("Note"), QStringLiteral("Note"), 0, 0, QStringLiteral("500"), 132);
+    if (identifiant == kId)
+        return colonne(kId, 3, QStringLiteral("Id"), QStringLiteral("Id"), 0, 0, QStringLiteral("1"), 132);
+    if (identifiant == kCondition)
+        return colonne(
+            kCondition, 4, QStringLiteral("Condition"), QStringLiteral("C."), 0, 0, QStringLiteral("50"), 132);
+    if (identifiant == kTester)
+        return colonne(kTester, 6, QStringLiteral("Tester"), QStringLiteral("T."), 0, 1, QStringLiteral("2"), 132);
+    return nullptr;
+}
+
 bool FrmPreference::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
 {
     // A stored layout names its columns by identifier: each is described again as the window
     // builds it.
-    const int largeur = static_cast<int>(Picture1.ScaleWidth()) / forms::Screen::TwipsPerPixelX;
-    const int a = static_cast<int>(largeur * 2.0 / 3.0 + 0.5);
-    grid::ColonnePtr d;
-    if (identifiant == kLibelle) {
-        d = colonne(
-            kLibelle, 1, QStringLiteral("Libellé"), QStringLiteral("L."), a, 0, QStringLiteral("70"), 4);
-        d->CouleurInv = 0xC0FFFF;
-    } else if (identifiant == kValeur) {
-        d = colonne(kValeur, 5, QStringLiteral("Valeur"), QStringLiteral("V."), largeur - a, 0,
-            QStringLiteral("50;R"), grid::stylecol::Saisissable);
-    } else if (identifiant == kNote) {
-        d = colonne(
-            kNote, 2, QStringLiteral("Note"), QStringLiteral("Note"), 0, 0, QStringLiteral("500"), 132);
-    } else if (identifiant == kId) {
-        d = colonne(kId, 3, QStringLiteral("Id"), QStringLiteral("Id"), 0, 0, QStringLiteral("1"), 132);
-    } else if (identifiant == kCondition) {
-        d = colonne(kCondition, 4, QStringLiteral("Condition"), QStringLiteral("C."), 0, 0,
-            QStringLiteral("50"), 132);
-    } else if (identifiant == kTester) {
-        d = colonne(
-            kTester, 6, QStringLiteral("Tester"), QStringLiteral("T."), 0, 1, QStringLiteral("2"), 132);
-    } else {
-        return false;
-    }
+    const grid::ColonnePtr d = colonneDecrite(identifiant);
+    if (!d) return false;
     c = *d;
     return true;
 }

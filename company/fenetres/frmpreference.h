@@ -88,6 +88,8 @@ protected:
 
 private:
     void PrepareGrille();
+    // A column of the grid by its identifier, as the window builds it; null for any other.
+    grid::ColonnePtr colonneDecrite(const QString& identifiant) const;
     void ConstruitArbre();
     void AfficheSection();
     void RemplitGrille();
@@ -110,6 +112,8 @@ private:
     // Set once the grid is prepared: the resize waits for it. The note and the buttons keep
     // their distance to the window's bottom edge, as the grid does.
     bool m_dispositionPrete = false;
+    int m_largeurLibelle = 0;
+    int m_largeurValeur = 0;
     double m_margeInformation = 0;
     double m_margeBoutons = 0;
 };

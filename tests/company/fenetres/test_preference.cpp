@@ -314,36 +314,42 @@ TEST_F(PreferenceFenetre, LesTouchesDeDeplacementMenentALaValeurDUneAutreLigne)
     }
 }
 
-// As a user comes to the values: the section chosen in the tree by Enter gives the grid the
-// focus; from there the arrows reach a value, which takes what is typed.
+// As a user comes to the values in a company, where the grid keeps its layout: the section chosen
+// in the tree by Enter gives the grid the focus; from there the arrows reach a value, which takes
+// what is typed. So at the first opening (the layout the window starts from is stored) and at
+// the next one (that stored layout applied).
 TEST_F(PreferenceFenetre, LaSectionChoisieAuClavierSeParcourtAuxFleches)
 {
-    auto& f = forms::Instance<FrmPreference>();
-    f.Show();
-    forms::DoEvents();
-    int position = -1;
-    for (int i = 0; i < f.Outline.Count(); ++i)
-        if (f.Outline.node(QStringLiteral("k") + QString::number(i)).Text() == QStringLiteral("Éditions"))
-            position = i;
-    ASSERT_GE(position, 0);
-    f.Outline.SelectedItem(f.Outline.node(QStringLiteral("k") + QString::number(position)));
-    pilote->focus(f.Outline);
-    pilote->touche(forms::vbKeyReturn);
-    pilote->touche(forms::vbKeyDown);
-    pilote->touche(forms::vbKeyReturn);
-    forms::DoEvents();
-    const int edit02 = ligneDe(f, QStringLiteral("EDIT02"));
-    ASSERT_GT(edit02, 0);
-    for (int i = 0; i < 20 && f.Grille()->CurLig() < edit02; ++i) {
+    core::base().DbDossier = dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/SOC1/VUREZO.mdb"));
+    core::CreeSysScroll();
+    for (const char* valeur : { "N", "O" }) {
+        SCOPED_TRACE(valeur);
+        auto& f = ouvre();
+        ASSERT_FALSE(f.lignes().isEmpty());
+        int position = -1;
+        for (int i = 0; i < f.Outline.Count(); ++i)
+            if (f.Outline.node(QStringLiteral("k") + QString::number(i)).Text() == QStringLiteral("Éditions"))
+                position = i;
+        ASSERT_GE(position, 0);
+        f.Outline.SelectedItem(f.Outline.node(QStringLiteral("k") + QString::number(position)));
+        pilote->focus(f.Outline);
+        pilote->touche(forms::vbKeyReturn);
         pilote->touche(forms::vbKeyDown);
-        forms::DoEvents();
-        }
-    ASSERT_EQ(f.Grille()->CurLig(), edit02);
-    EXPECT_EQ(f.ActiveControl(), &f.Saisie1);
-    pilote->tape(QStringLiteral("N"));
-    pilote->touche(forms::vbKeyF2);
-    ASSERT_TRUE(pilote->attendFermeture(QStringLiteral("FrmPreference")));
-    EXPECT_TRUE(fichier().contains("[EDIT02;01]N")) << fichier().constData();
+        pilote->touche(forms::vbKeyReturn);
+        const int edit02 = ligneDe(f, QStringLiteral("EDIT02"));
+        ASSERT_GT(edit02, 0);
+        for (int i = 0; i < 20 && f.Grille()->CurLig() < edit02; ++i)
+            pilote->touche(forms::vbKeyDown);
+        ASSERT_EQ(f.Grille()->CurLig(), edit02);
+        EXPECT_EQ(f.Grille()->Curcol(), QStringLiteral("4"));
+        EXPECT_EQ(f.ActiveControl(), &f.Saisie1);
+        pilote->tape(QString::fromLatin1(valeur));
+        pilote->touche(forms::vbKeyF2);
+        ASSERT_TRUE(pilote->attendFermeture(QStringLiteral("FrmPreference")));
+        EXPECT_TRUE(fichier().contains(QByteArray("[EDIT02;01]").append(valeur))) << fichier().constData();
+    }
+    core::base().DbDossier.Close();
+    core::base().DbDossier = dao::Database();
 }
 
 // Made smaller than its least size the window takes that size back; made larger, the grid takes
