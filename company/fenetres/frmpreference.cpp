@@ -239,10 +239,11 @@ void FrmPreference::PrepareGrille()
         m_grille->AddCol(colonneDecrite(id));
     // The layouts, in the form the grid stores them: the label and the value shown with their
     // widths, the other columns never shown.
-    m_grille->ListeColOrigine(kLibelle + QLatin1Char('@') + QString::number(m_largeurLibelle) + QStringLiteral("//")
-        + kValeur + QLatin1Char('@') + QString::number(m_largeurValeur) + QStringLiteral("//"));
-    m_grille->ListeColNonGereOrigine(
-        kNote + QStringLiteral("//") + kId + QStringLiteral("//") + kCondition + QStringLiteral("//") + kTester + QStringLiteral("//"));
+    m_grille->ListeColOrigine(kLibelle + QLatin1Char('@') + QString::number(m_largeurLibelle)
+        + QStringLiteral("//") + kValeur + QLatin1Char('@') + QString::number(m_largeurValeur)
+        + QStringLiteral("//"));
+    m_grille->ListeColNonGereOrigine(kNote + QStringLiteral("//") + kId + QStringLiteral("//") + kCondition
+        + QStringLiteral("//") + kTester + QStringLiteral("//"));
     m_grille->TypeParametrage(QStringLiteral("PREFERE"));
     m_grille->CouleurInverse(CouleurCurseur);
     m_grille->Maxligne(LignesMax);
@@ -267,14 +268,16 @@ grid::ColonnePtr FrmPreference::colonneDecrite(const QString& identifiant) const
         return colonne(kValeur, 5, QStringLiteral("Valeur"), QStringLiteral("V."), m_largeurValeur, 0,
             QStringLiteral("50;R"), grid::stylecol::Saisissable);
     if (identifiant == kNote)
-        return colonne(kNote, 2, QStringLiteral("Note"), QStringLiteral("Note"), 0, 0, QStringLiteral("500"), 132);
+        return colonne(
+            kNote, 2, QStringLiteral("Note"), QStringLiteral("Note"), 0, 0, QStringLiteral("500"), 132);
     if (identifiant == kId)
         return colonne(kId, 3, QStringLiteral("Id"), QStringLiteral("Id"), 0, 0, QStringLiteral("1"), 132);
     if (identifiant == kCondition)
-        return colonne(
-            kCondition, 4, QStringLiteral("Condition"), QStringLiteral("C."), 0, 0, QStringLiteral("50"), 132);
+        return colonne(kCondition, 4, QStringLiteral("Condition"), QStringLiteral("C."), 0, 0,
+            QStringLiteral("50"), 132);
     if (identifiant == kTester)
-        return colonne(kTester, 6, QStringLiteral("Tester"), QStringLiteral("T."), 0, 1, QStringLiteral("2"), 132);
+        return colonne(
+            kTester, 6, QStringLiteral("Tester"), QStringLiteral("T."), 0, 1, QStringLiteral("2"), 132);
     return nullptr;
 }
 
@@ -514,6 +517,15 @@ void FrmPreference::Form_KeyDown(int& KeyCode, int Shift)
     try {
         if (KeyCode == forms::vbKeyF4 && Shift == 0 && ActiveControl() == &Saisie1 && OuvreListeValeurs()) {
             KeyCode = 0;
+            return;
+        }
+        // The grid keeps Tab for its cells; from its first line, where it has nowhere to go
+        // back to, Shift+Tab leaves it for the tree, so that the keyboard alone reaches the
+        // sections.
+        if (KeyCode == forms::vbKeyTab && Shift == forms::vbShiftMask && ActiveControl() == &Saisie1
+            && m_grille && m_grille->CurLig() == 1) {
+            KeyCode = 0;
+            Outline.SetFocus();
             return;
         }
         if (KeyCode == forms::vbKeyReturn && ActiveControl() == &Outline) {

@@ -307,8 +307,10 @@ TEST_F(PreferenceFenetre, LesTouchesDeDeplacementMenentALaValeurDUneAutreLigne)
         pilote->tape(QStringLiteral("N"));
         pilote->touche(forms::vbKeyF2);
         ASSERT_TRUE(pilote->attendFermeture(QStringLiteral("FrmPreference")));
-        EXPECT_TRUE(fichier().contains(QByteArray("[").append(c.depart).append(";01]N"))) << fichier().constData();
-        EXPECT_TRUE(fichier().contains(QByteArray("[").append(c.arrivee).append(";01]N"))) << fichier().constData();
+        EXPECT_TRUE(fichier().contains(QByteArray("[").append(c.depart).append(";01]N")))
+            << fichier().constData();
+        EXPECT_TRUE(fichier().contains(QByteArray("[").append(c.arrivee).append(";01]N")))
+            << fichier().constData();
         preferences().reinitialise();
         QFile::remove(donnees() + QStringLiteral("/SOC1/StePref.Dat"));
     }
@@ -350,6 +352,21 @@ TEST_F(PreferenceFenetre, LaSectionChoisieAuClavierSeParcourtAuxFleches)
     }
     core::base().DbDossier.Close();
     core::base().DbDossier = dao::Database();
+}
+
+// The keyboard alone goes from the grid back to the tree: Shift+Tab on the grid's first line,
+// where the grid has no cell to go back to. On another line Shift+Tab stays a move in the grid.
+TEST_F(PreferenceFenetre, MajTabDepuisLaPremiereLigneRevientALArbre)
+{
+    auto& f = ouvre(QStringLiteral("AFFICHAGE"));
+    ASSERT_EQ(f.ActiveControl(), &f.Saisie1);
+    f.Grille()->MoveCellule(3, QStringLiteral("4"));
+    pilote->touche(forms::vbKeyTab, forms::vbShiftMask);
+    EXPECT_EQ(f.Grille()->CurLig(), 2);
+    EXPECT_EQ(f.ActiveControl(), &f.Saisie1);
+    f.Grille()->MoveCellule(1, QStringLiteral("4"));
+    pilote->touche(forms::vbKeyTab, forms::vbShiftMask);
+    EXPECT_EQ(f.ActiveControl(), &f.Outline);
 }
 
 // Made smaller than its least size the window takes that size back; made larger, the grid takes
