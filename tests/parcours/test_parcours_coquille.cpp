@@ -136,7 +136,8 @@ TEST_F(Parcours, UneSauvegardeDUneSocieteDepasseeLaMetEnEtat2JusquALaReouverture
 // A newcomer without a fast printer nor archives: in the preferences, section "Éditions" chosen in
 // the tree, the arrows go down its lines to "Sortie imprimante rapide" and "Sortie archive", each
 // set to "Non"; "&Valider;F2" writes them. The journal edition's output then offers neither
-// (their letters choose nothing), where it offered both before; the careful printer stays.
+// (their letters choose nothing), where it offered both before; the careful printer stays. The
+// print dialog of another edition offers the same.
 TEST_F(Parcours, LesPreferencesRetirentDesSortiesDuChoixDesEditions)
 {
     auto poste = demarre();
@@ -190,9 +191,40 @@ TEST_F(Parcours, LesPreferencesRetirentDesSortiesDuChoixDesEditions)
     EXPECT_TRUE(stockees.contains("[EDIT01;00]O")) << stockees.constData();
 
     const QStringList apres = sortiesDuJournal(*poste, lettres);
-    EXPECT_EQ(apres,
-        (QStringList {
-            QStringLiteral("Ecran"), QStringLiteral("Ecran"), QStringLiteral("Imprimante soignée") }));
+    const QStringList restantes { QStringLiteral("Ecran"), QStringLiteral("Ecran"),
+        QStringLiteral("Imprimante soignée") };
+    EXPECT_EQ(apres, restantes);
+
+    // The print dialog of another edition (the database's structure, F5 in its statistics)
+    // offers the same outputs.
+    const QString stats = QStringLiteral("FrmStatTable");
+    const QString dialogue = QStringLiteral("frmEdtParam");
+    ASSERT_TRUE(poste->menu(
+        kMenu, { QStringLiteral("Utilitaires"), QStringLiteral("Statistiques de la base de données") }));
+    ASSERT_TRUE(poste->attends(stats)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F5}")));
+    ASSERT_TRUE(poste->attends(dialogue)) << poste->etat().toStdString();
+    const QString champ = dialogue + QStringLiteral("\tsaisSortie");
+    for (int i = 0; i < 20 && focus(*poste) != champ; ++i)
+        ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    ASSERT_EQ(focus(*poste), champ) << poste->etat().toStdString();
+    QStringList offertes;
+    for (const QString& lettre : lettres) {
+        ASSERT_TRUE(poste->touches(QStringLiteral("E") + lettre));
+        offertes << poste->texte(dialogue, QStringLiteral("saisSortie"));
+    }
+    EXPECT_EQ(offertes, restantes);
+    photographie(*poste, dialogue, QStringLiteral("../preferences/dialogue-impression"));
+    // Back to the screen, F2 shows the structure in the preview, which Escape closes.
+    ASSERT_TRUE(poste->touches(QStringLiteral("E{F2}")));
+    const QString visu = QStringLiteral("frmVisu");
+    ASSERT_TRUE(poste->attends(visu)) << poste->etat().toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(visu)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(stats)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(stats)) << poste->etat().toStdString();
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 
