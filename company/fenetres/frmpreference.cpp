@@ -120,6 +120,11 @@ void FrmPreference::Form_Activate()
         forms::Screen::MousePointer(forms::vbDefault);
         if (!m_premiereActivation) return;
         m_premiereActivation = false;
+        // A layout stored without the value shown (earlier versions of this window stored such
+        // layouts) leaves nothing to type in: the window's own arrangement takes its place, and
+        // is stored instead when the window closes.
+        const grid::ColonnePtr valeur = m_grille->GetCol(kValeur);
+        if (!valeur || !valeur->saisissable()) m_grille->RestitutionEnvironnementOrigine();
         AfficheSection();
         RafraichitGrille();
     } catch (const vb::Erreur&) {

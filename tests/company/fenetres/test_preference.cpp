@@ -354,6 +354,30 @@ TEST_F(PreferenceFenetre, LaSectionChoisieAuClavierSeParcourtAuxFleches)
     core::base().DbDossier = dao::Database();
 }
 
+// A company whose stored layout of the grid shows no value (earlier versions stored "0;4", which
+// names no column) gets the window's own layout back, and keeps it.
+TEST_F(PreferenceFenetre, UneDispositionSansLaValeurEstRemplaceeParCelleDeLaFenetre)
+{
+    core::base().DbDossier = dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/SOC1/VUREZO.mdb"));
+    core::CreeSysScroll();
+    core::base().DbDossier.Execute(QStringLiteral(
+        "INSERT INTO SysScroll (TypeVue, Nom, [Défaut], Modifiable, ChampsScroll, ChampsCompl, "
+        "Environnement) VALUES ('PREFERE', '', True, False, '0;4', ' ', '')"));
+    auto& f = ouvre(QStringLiteral("EDITION"));
+    const int edit01 = ligneDe(f, QStringLiteral("EDIT01"));
+    ASSERT_GT(edit01, 0);
+    f.Grille()->MoveCellule(edit01, QStringLiteral("4"));
+    EXPECT_EQ(f.Grille()->Curcol(), QStringLiteral("4"));
+    pilote->touche(forms::vbKeyEscape);
+    ASSERT_TRUE(pilote->attendFermeture(QStringLiteral("FrmPreference")));
+    const QString stockee = vb::CStr(
+        core::ValeurRequete(QStringLiteral("SELECT ChampsScroll FROM SysScroll WHERE TypeVue = 'PREFERE'")));
+    EXPECT_TRUE(stockee.startsWith(QStringLiteral("0@"))) << stockee.toStdString();
+    EXPECT_TRUE(stockee.contains(QStringLiteral("//4@"))) << stockee.toStdString();
+    core::base().DbDossier.Close();
+    core::base().DbDossier = dao::Database();
+}
+
 // The keyboard alone goes from the grid back to the tree: Shift+Tab on the grid's first line,
 // where the grid has no cell to go back to. On another line Shift+Tab stays a move in the grid.
 TEST_F(PreferenceFenetre, MajTabDepuisLaPremiereLigneRevientALArbre)
