@@ -203,7 +203,8 @@ int Lettrage_Solde(const QString& compte, const CriteresAuto& c)
     return lettreur.nombre();
 }
 
-int Lettrage_Reference(const QString& compte, const CriteresAuto& c)
+int Lettrage_Reference(
+    const QString& compte, const CriteresAuto& c, const std::function<void(const QString&)>& suivi)
 {
     const QList<Ligne> lignes = lignesOuvertes(compte, c, QString(),
         QStringLiteral("Ecritures.Reference, Ecritures.[Date], Ecritures.Numero"));
@@ -220,6 +221,7 @@ int Lettrage_Reference(const QString& compte, const CriteresAuto& c)
             if (dansLaDuree(lignes.at(debut).date, lignes.at(i).date, c.duree)) groupe << lignes.at(i);
         if (!reference.isEmpty() && groupe.size() > 1) {
             core::AfficheStatut(QStringLiteral("Ref en cours : ") + reference);
+            if (suivi) suivi(reference);
             const QString question = QStringLiteral("!#Confirmez-vous l'écriture de compensation@ pour un montant de %1")
                 + QStringLiteral(" et pour la pièce de référence ") + reference + QStringLiteral(" ?");
             lettreur.ajoute(groupe, question);
@@ -298,7 +300,8 @@ QString RefusSequence(const QStringList& sequence)
 }
 
 int LanceLettrage(const QStringList& comptes, const QString& methode, const QStringList& sequence,
-    const CriteresAuto& c, const std::function<bool(int, const QString&, int)>& avance)
+    const CriteresAuto& c, const std::function<bool(int, const QString&, int)>& avance,
+    const std::function<void(const QString&)>& reference)
 {
     const QStringList etapes = methode == u"Q" ? sequence : QStringList { methode == u"V" ? QStringLiteral("M") : methode };
     int n = 0;
@@ -314,7 +317,7 @@ int LanceLettrage(const QStringList& comptes, const QString& methode, const QStr
             continue;
         for (const QString& etape : etapes) {
             const QString m = etape.trimmed().toUpper();
-            if (m == u"R") n += Lettrage_Reference(compte, c);
+            if (m == u"R") n += Lettrage_Reference(compte, c, reference);
             else if (m == u"M") n += Lettrage_Montant(compte, c);
             else if (m == u"C") n += LettrageCombinatoire(compte, c);
             else if (m == u"S") n += Lettrage_Solde(compte, c);

@@ -44,7 +44,9 @@ QStringList ComptesDuType(const QString& type);
 // Each method on one account, which the caller has reserved; the number of groups lettered.
 int Lettrage_Montant(const QString& compte, const CriteresAuto& c);
 int Lettrage_Solde(const QString& compte, const CriteresAuto& c);
-int Lettrage_Reference(const QString& compte, const CriteresAuto& c);
+// `reference`, when given, is told each reference whose lines form a group, before it is lettered.
+int Lettrage_Reference(
+    const QString& compte, const CriteresAuto& c, const std::function<void(const QString&)>& reference = {});
 int LettrageCombinatoire(const QString& compte, const CriteresAuto& c);
 
 // The message refusing a sequence of method "Q" ("" when it may run).
@@ -54,9 +56,11 @@ QString RefusSequence(const QStringList& sequence);
 // workstation letters, reconciles or enters on it; an account given up is skipped), then the
 // method, or for "Q" the sequence. `avance`, when given, is told each account before it is
 // reserved (its rank from 0, the account, the groups lettered so far) and stops the run by
-// answering false. The number of groups lettered.
+// answering false; `reference` is told the references the reference method works on. The number
+// of groups lettered.
 int LanceLettrage(const QStringList& comptes, const QString& methode, const QStringList& sequence,
-    const CriteresAuto& c, const std::function<bool(int, const QString&, int)>& avance = {});
+    const CriteresAuto& c, const std::function<bool(int, const QString&, int)>& avance = {},
+    const std::function<void(const QString&)>& reference = {});
 
 // "i#Lettrage terminé.@" and the count.
 QString MessageFinLettrage(int nombre);

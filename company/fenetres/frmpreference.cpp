@@ -14,6 +14,8 @@
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 
+#include <algorithm>
+
 namespace company {
 
 namespace {
@@ -118,6 +120,11 @@ void FrmPreference::Form_Activate()
         forms::Screen::MousePointer(forms::vbDefault);
         if (!m_premiereActivation) return;
         m_premiereActivation = false;
+        // A layout stored without the value shown (earlier versions of this window stored such
+        // layouts) leaves nothing to type in: the window's own arrangement takes its place, and
+        // is stored instead when the window closes.
+        const grid::ColonnePtr valeur = m_grille->GetCol(kValeur);
+        if (!valeur || !valeur->saisissable()) m_grille->RestitutionEnvironnementOrigine();
         AfficheSection();
         RafraichitGrille();
     } catch (const vb::Erreur&) {
@@ -228,24 +235,20 @@ void FrmPreference::PrepareGrille()
     m_grille = std::make_unique<grid::Scroll>();
     m_grille->ecran(m_ecran.get());
     m_grille->Form(this);
+    // The label takes two thirds of the picture, the value the rest; measured once, before the
+    // grid gives the picture its scale in pixels.
     const int largeur = static_cast<int>(Picture1.ScaleWidth()) / forms::Screen::TwipsPerPixelX;
-    const int a = static_cast<int>(largeur * 2.0 / 3.0 + 0.5);
-    auto libelle = colonne(
-        kLibelle, 1, QStringLiteral("Libellé"), QStringLiteral("L."), a, 0, QStringLiteral("70"), 4);
-    libelle->CouleurInv = 0xC0FFFF;
-    m_grille->AddCol(libelle);
-    m_grille->AddCol(colonne(kValeur, 5, QStringLiteral("Valeur"), QStringLiteral("V."), largeur - a, 0,
-        QStringLiteral("50;R"), grid::stylecol::Saisissable));
-    m_grille->AddCol(
-        colonne(kNote, 2, QStringLiteral("Note"), QStringLiteral("Note"), 0, 0, QStringLiteral("500"), 132));
-    m_grille->AddCol(
-        colonne(kId, 3, QStringLiteral("Id"), QStringLiteral("Id"), 0, 0, QStringLiteral("1"), 132));
-    m_grille->AddCol(colonne(
-        kCondition, 4, QStringLiteral("Condition"), QStringLiteral("C."), 0, 0, QStringLiteral("50"), 132));
-    m_grille->AddCol(
-        colonne(kTester, 6, QStringLiteral("Tester"), QStringLiteral("T."), 0, 1, QStringLiteral("2"), 132));
-    m_grille->ListeColOrigine(kLibelle + QLatin1Char(';') + kValeur);
-    m_grille->ListeColNonGereOrigine(QStringLiteral("3;1;2;5"));
+    m_largeurLibelle = static_cast<int>(largeur * 2.0 / 3.0 + 0.5);
+    m_largeurValeur = largeur - m_largeurLibelle;
+    for (const QString& id : { kLibelle, kValeur, kNote, kId, kCondition, kTester })
+        m_grille->AddCol(colonneDecrite(id));
+    // The layouts, in the form the grid stores them: the label and the value shown with their
+    // widths, the other columns never shown.
+    m_grille->ListeColOrigine(kLibelle + QLatin1Char('@') + QString::number(m_largeurLibelle)
+        + QStringLiteral("//") + kValeur + QLatin1Char('@') + QString::number(m_largeurValeur)
+        + QStringLiteral("//"));
+    m_grille->ListeColNonGereOrigine(kNote + QStringLiteral("//") + kId + QStringLiteral("//") + kCondition
+        + QStringLiteral("//") + kTester + QStringLiteral("//"));
     m_grille->TypeParametrage(QStringLiteral("PREFERE"));
     m_grille->CouleurInverse(CouleurCurseur);
     m_grille->Maxligne(LignesMax);
@@ -253,36 +256,42 @@ void FrmPreference::PrepareGrille()
     m_grille->FinParam(true);
     m_grille->MajEcran(0);
     grid::relieControles(*m_grille, *m_ecran);
+    m_margeInformation = ScaleHeight() - information.Top();
+    m_margeBoutons = ScaleHeight() - Bouton(0).Top();
+    m_dispositionPrete = true;
+}
+
+grid::ColonnePtr FrmPreference::colonneDecrite(const QString& identifiant) const
+{
+    if (identifiant == kLibelle) {
+        auto c = colonne(kLibelle, 1, QStringLiteral("Libellé"), QStringLiteral("L."), m_largeurLibelle, 0,
+            QStringLiteral("70"), grid::stylecol::Popup);
+        c->CouleurInv = 0xC0FFFF;
+        return c;
+    }
+    if (identifiant == kValeur)
+        return colonne(kValeur, 5, QStringLiteral("Valeur"), QStringLiteral("V."), m_largeurValeur, 0,
+            QStringLiteral("50;R"), grid::stylecol::Saisissable);
+    if (identifiant == kNote)
+        return colonne(
+            kNote, 2, QStringLiteral("Note"), QStringLiteral("Note"), 0, 0, QStringLiteral("500"), 132);
+    if (identifiant == kId)
+        return colonne(kId, 3, QStringLiteral("Id"), QStringLiteral("Id"), 0, 0, QStringLiteral("1"), 132);
+    if (identifiant == kCondition)
+        return colonne(kCondition, 4, QStringLiteral("Condition"), QStringLiteral("C."), 0, 0,
+            QStringLiteral("50"), 132);
+    if (identifiant == kTester)
+        return colonne(
+            kTester, 6, QStringLiteral("Tester"), QStringLiteral("T."), 0, 1, QStringLiteral("2"), 132);
+    return nullptr;
 }
 
 bool FrmPreference::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
 {
     // A stored layout names its columns by identifier: each is described again as the window
     // builds it.
-    const int largeur = static_cast<int>(Picture1.ScaleWidth()) / forms::Screen::TwipsPerPixelX;
-    const int a = static_cast<int>(largeur * 2.0 / 3.0 + 0.5);
-    grid::ColonnePtr d;
-    if (identifiant == kLibelle) {
-        d = colonne(
-            kLibelle, 1, QStringLiteral("Libellé"), QStringLiteral("L."), a, 0, QStringLiteral("70"), 4);
-        d->CouleurInv = 0xC0FFFF;
-    } else if (identifiant == kValeur) {
-        d = colonne(kValeur, 5, QStringLiteral("Valeur"), QStringLiteral("V."), largeur - a, 0,
-            QStringLiteral("50;R"), grid::stylecol::Saisissable);
-    } else if (identifiant == kNote) {
-        d = colonne(
-            kNote, 2, QStringLiteral("Note"), QStringLiteral("Note"), 0, 0, QStringLiteral("500"), 132);
-    } else if (identifiant == kId) {
-        d = colonne(kId, 3, QStringLiteral("Id"), QStringLiteral("Id"), 0, 0, QStringLiteral("1"), 132);
-    } else if (identifiant == kCondition) {
-        d = colonne(kCondition, 4, QStringLiteral("Condition"), QStringLiteral("C."), 0, 0,
-            QStringLiteral("50"), 132);
-    } else if (identifiant == kTester) {
-        d = colonne(
-            kTester, 6, QStringLiteral("Tester"), QStringLiteral("T."), 0, 1, QStringLiteral("2"), 132);
-    } else {
-        return false;
-    }
+    const grid::ColonnePtr d = colonneDecrite(identifiant);
+    if (!d) return false;
     c = *d;
     return true;
 }
@@ -515,6 +524,15 @@ void FrmPreference::Form_KeyDown(int& KeyCode, int Shift)
             KeyCode = 0;
             return;
         }
+        // The grid keeps Tab for its cells; from its first line, where it has nowhere to go
+        // back to, Shift+Tab leaves it for the tree, so that the keyboard alone reaches the
+        // sections.
+        if (KeyCode == forms::vbKeyTab && Shift == forms::vbShiftMask && ActiveControl() == &Saisie1
+            && m_grille && m_grille->CurLig() == 1) {
+            KeyCode = 0;
+            Outline.SetFocus();
+            return;
+        }
         if (KeyCode == forms::vbKeyReturn && ActiveControl() == &Outline) {
             const forms::Node n = Outline.SelectedItem();
             if (n.existe()) noeudChoisi(n);
@@ -532,8 +550,23 @@ void FrmPreference::Form_KeyPress(int& KeyAscii)
     if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
+void FrmPreference::Form_Resize()
+{
+    if (!m_dispositionPrete || !m_grille || WindowState() == forms::vbMinimized) return;
+    // Smaller than its controls need, the window is brought back to its least size.
+    if (Width() < LargeurMini || Height() < HauteurMini)
+        Move(Left(), Top(), std::max<double>(Width(), LargeurMini), std::max<double>(Height(), HauteurMini));
+    information.Top(ScaleHeight() - m_margeInformation);
+    for (int i = 0; i < 4; ++i)
+        Bouton(i).Top(ScaleHeight() - m_margeBoutons);
+    m_grille->Resize();
+    information.Width(ScaleWidth() - 2 * information.Left());
+    Outline.Height(Picture1.Height());
+}
+
 void FrmPreference::Form_Unload(int&)
 {
+    m_dispositionPrete = false;
     try {
         m_editeur.SectionsExclues.clear();
         m_editeur.CodeExclusion.clear();

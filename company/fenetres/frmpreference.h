@@ -83,10 +83,13 @@ protected:
     void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
+    void Form_Resize() override;
     void Form_Unload(int& Cancel) override;
 
 private:
     void PrepareGrille();
+    // A column of the grid by its identifier, as the window builds it; null for any other.
+    grid::ColonnePtr colonneDecrite(const QString& identifiant) const;
     void ConstruitArbre();
     void AfficheSection();
     void RemplitGrille();
@@ -106,6 +109,13 @@ private:
     QString m_valeurEntree;
     bool m_premiereActivation = true;
     bool m_construction = false;
+    // Set once the grid is prepared: the resize waits for it. The note and the buttons keep
+    // their distance to the window's bottom edge, as the grid does.
+    bool m_dispositionPrete = false;
+    int m_largeurLibelle = 0;
+    int m_largeurValeur = 0;
+    double m_margeInformation = 0;
+    double m_margeBoutons = 0;
 };
 
 } // namespace company

@@ -42,9 +42,18 @@ void frmProgression::Construit()
     Bouton.Move(3600, 1320, 1560, 420);
 }
 
+namespace {
+    // Both windows show the program's own icon, the one the main window carries.
+    void prendIconePrincipale(Form& f)
+    {
+        if (Form* principale = core::FenetrePrincipale()) f.Icon(principale->Icon());
+    }
+} // namespace
+
 void frmProgression::Form_Load()
 {
     core::CentreFenetre(*this);
+    prendIconePrincipale(*this);
 }
 
 bool frmProgression::SetProgress(const QString& legende, long long total, long long position,
@@ -183,6 +192,11 @@ void frmTraitement::Construit()
     annuler.Caption(QStringLiteral("&Annuler;Ech"));
     annuler.Move(3600, 1260, 1560, 420);
     Bouton.lie(&CommandButton::Click, [this](int) { m_quitter = true; });
+}
+
+void frmTraitement::Form_Load()
+{
+    prendIconePrincipale(*this);
 }
 
 void frmTraitement::Deload()

@@ -517,12 +517,18 @@ int frmLettrageAuto::Lance()
     core::OuvreFenetre(this, t);
     forms::Screen::MousePointer(forms::vbHourglass);
     const int n = LanceLettrage(
-        comptes, m_methode, sequence(), Criteres(), [&](int, const QString& compte, int faits) {
+        comptes, m_methode, sequence(), Criteres(),
+        [&](int, const QString& compte, int faits) {
             ligne(0, QStringLiteral("Compte en Cours :"), compte);
             ligne(1, QStringLiteral("Ref en cours :"), QString());
             ligne(2, QStringLiteral("Lettrage :"), QString::number(faits));
             forms::DoEvents();
             return t.Loaded() && !t.Quitter();
+        },
+        [&](const QString& reference) {
+            if (!t.Loaded()) return;
+            ligne(1, QStringLiteral("Ref en cours :"), reference);
+            forms::DoEvents();
         });
     if (t.Loaded()) {
         t.Deload();

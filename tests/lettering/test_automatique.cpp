@@ -93,6 +93,21 @@ TEST_F(LettrageAuto, ReferenceNeMarqueQueLesGroupesAcceptes)
     EXPECT_EQ(ensemblesDesequilibres(QStringLiteral("411000001")), 0);
 }
 
+// The run tells its follower each reference whose lines the reference method letters together.
+TEST_F(LettrageAuto, LeRunDonneLesReferencesEnCoursAuSuivi)
+{
+    ecriture(QStringLiteral("411000001"), 120, kDate, QStringLiteral("FA1"));
+    ecriture(QStringLiteral("411000001"), -120, kDate, QStringLiteral("FA1"));
+    ecriture(QStringLiteral("411000001"), 80, kDate, QStringLiteral("FA2"));
+    ecriture(QStringLiteral("411000001"), -80, kDate, QStringLiteral("FA2"));
+    ecriture(QStringLiteral("411000001"), 30, kDate, QStringLiteral("FA3"));
+    QStringList references;
+    EXPECT_EQ(lettering::LanceLettrage({ QStringLiteral("411000001") }, QStringLiteral("R"), {}, criteres(),
+                  {}, [&](const QString& reference) { references << reference; }),
+        2);
+    EXPECT_EQ(references, (QStringList { QStringLiteral("FA1"), QStringLiteral("FA2") }));
+}
+
 TEST_F(LettrageAuto, CombinaisonUneFactureContreDeuxReglements)
 {
     const long f = ecriture(QStringLiteral("411000001"), 300, le(2007, 5, 1), QStringLiteral("FA1"));

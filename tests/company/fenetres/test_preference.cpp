@@ -14,6 +14,7 @@
 #include "platform/forms/execution.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace company;
 
@@ -256,4 +257,163 @@ TEST_F(PreferenceFenetre, UneDispositionEnregistreeDeLaGrilleRouvreLaFenetre)
     forms::Unload(g);
     core::base().DbDossier.Close();
     core::base().DbDossier = dao::Database();
+}
+
+namespace {
+
+int ligneDe(FrmPreference& f, const QString& id)
+{
+    for (int i = 0; i < f.lignes().size(); ++i)
+        if (f.lignes().at(i).id == id) return i + 1;
+    return -1;
+}
+
+} // namespace
+
+// The keys that leave a value (the arrows, Tab, Enter) carry the cursor to the next line's value,
+// where the user types on: each value typed is the one written by "&Valider;F2".
+TEST_F(PreferenceFenetre, LesTouchesDeDeplacementMenentALaValeurDUneAutreLigne)
+{
+    struct Cas
+    {
+        const char* nom;
+        int touche, shift;
+        const char* depart;
+        const char* arrivee;
+    };
+    const Cas cas[] = {
+        { "down", forms::vbKeyDown, 0, "EDIT01", "EDIT02" },
+        { "tab", forms::vbKeyTab, 0, "EDIT02", "EDIT03" },
+        { "enter", forms::vbKeyReturn, 0, "EDIT03", "EDIT04" },
+        { "up", forms::vbKeyUp, 0, "EDIT04", "EDIT03" },
+        { "shift+tab", forms::vbKeyTab, forms::vbShiftMask, "EDIT03", "EDIT02" },
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        auto& f = ouvre(QStringLiteral("EDITION"));
+        const int depart = ligneDe(f, QString::fromLatin1(c.depart));
+        const int arrivee = ligneDe(f, QString::fromLatin1(c.arrivee));
+        ASSERT_GT(depart, 0);
+        ASSERT_GT(arrivee, 0);
+        f.Grille()->MoveCellule(depart, QStringLiteral("4"));
+        forms::DoEvents();
+        ASSERT_EQ(f.ActiveControl(), &f.Saisie1);
+        pilote->tape(QStringLiteral("N"));
+        pilote->touche(c.touche, c.shift);
+        forms::DoEvents();
+        EXPECT_EQ(f.Grille()->CurLig(), arrivee);
+        EXPECT_EQ(f.Grille()->Curcol(), QStringLiteral("4"));
+        EXPECT_EQ(f.ActiveControl(), &f.Saisie1);
+        pilote->tape(QStringLiteral("N"));
+        pilote->touche(forms::vbKeyF2);
+        ASSERT_TRUE(pilote->attendFermeture(QStringLiteral("FrmPreference")));
+        EXPECT_TRUE(fichier().contains(QByteArray("[").append(c.depart).append(";01]N")))
+            << fichier().constData();
+        EXPECT_TRUE(fichier().contains(QByteArray("[").append(c.arrivee).append(";01]N")))
+            << fichier().constData();
+        preferences().reinitialise();
+        QFile::remove(donnees() + QStringLiteral("/SOC1/StePref.Dat"));
+    }
+}
+
+// As a user comes to the values in a company, where the grid keeps its layout: the section chosen
+// in the tree by Enter gives the grid the focus; from there the arrows reach a value, which takes
+// what is typed. So at the first opening (the layout the window starts from is stored) and at
+// the next one (that stored layout applied).
+TEST_F(PreferenceFenetre, LaSectionChoisieAuClavierSeParcourtAuxFleches)
+{
+    core::base().DbDossier = dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/SOC1/VUREZO.mdb"));
+    core::CreeSysScroll();
+    for (const char* valeur : { "N", "O" }) {
+        SCOPED_TRACE(valeur);
+        auto& f = ouvre();
+        ASSERT_FALSE(f.lignes().isEmpty());
+        int position = -1;
+        for (int i = 0; i < f.Outline.Count(); ++i)
+            if (f.Outline.node(QStringLiteral("k") + QString::number(i)).Text() == QStringLiteral("Éditions"))
+                position = i;
+        ASSERT_GE(position, 0);
+        f.Outline.SelectedItem(f.Outline.node(QStringLiteral("k") + QString::number(position)));
+        pilote->focus(f.Outline);
+        pilote->touche(forms::vbKeyReturn);
+        pilote->touche(forms::vbKeyDown);
+        pilote->touche(forms::vbKeyReturn);
+        const int edit02 = ligneDe(f, QStringLiteral("EDIT02"));
+        ASSERT_GT(edit02, 0);
+        for (int i = 0; i < 20 && f.Grille()->CurLig() < edit02; ++i)
+            pilote->touche(forms::vbKeyDown);
+        ASSERT_EQ(f.Grille()->CurLig(), edit02);
+        EXPECT_EQ(f.Grille()->Curcol(), QStringLiteral("4"));
+        EXPECT_EQ(f.ActiveControl(), &f.Saisie1);
+        pilote->tape(QString::fromLatin1(valeur));
+        pilote->touche(forms::vbKeyF2);
+        ASSERT_TRUE(pilote->attendFermeture(QStringLiteral("FrmPreference")));
+        EXPECT_TRUE(fichier().contains(QByteArray("[EDIT02;01]").append(valeur))) << fichier().constData();
+    }
+    core::base().DbDossier.Close();
+    core::base().DbDossier = dao::Database();
+}
+
+// A company whose stored layout of the grid shows no value (earlier versions stored "0;4", which
+// names no column) gets the window's own layout back, and keeps it.
+TEST_F(PreferenceFenetre, UneDispositionSansLaValeurEstRemplaceeParCelleDeLaFenetre)
+{
+    core::base().DbDossier = dao::DBEngine().CreateDatabase(donnees() + QStringLiteral("/SOC1/VUREZO.mdb"));
+    core::CreeSysScroll();
+    core::base().DbDossier.Execute(QStringLiteral(
+        "INSERT INTO SysScroll (TypeVue, Nom, [Défaut], Modifiable, ChampsScroll, ChampsCompl, "
+        "Environnement) VALUES ('PREFERE', '', True, False, '0;4', ' ', '')"));
+    auto& f = ouvre(QStringLiteral("EDITION"));
+    const int edit01 = ligneDe(f, QStringLiteral("EDIT01"));
+    ASSERT_GT(edit01, 0);
+    f.Grille()->MoveCellule(edit01, QStringLiteral("4"));
+    EXPECT_EQ(f.Grille()->Curcol(), QStringLiteral("4"));
+    pilote->touche(forms::vbKeyEscape);
+    ASSERT_TRUE(pilote->attendFermeture(QStringLiteral("FrmPreference")));
+    const QString stockee = vb::CStr(
+        core::ValeurRequete(QStringLiteral("SELECT ChampsScroll FROM SysScroll WHERE TypeVue = 'PREFERE'")));
+    EXPECT_TRUE(stockee.startsWith(QStringLiteral("0@"))) << stockee.toStdString();
+    EXPECT_TRUE(stockee.contains(QStringLiteral("//4@"))) << stockee.toStdString();
+    core::base().DbDossier.Close();
+    core::base().DbDossier = dao::Database();
+}
+
+// The keyboard alone goes from the grid back to the tree: Shift+Tab on the grid's first line,
+// where the grid has no cell to go back to. On another line Shift+Tab stays a move in the grid.
+TEST_F(PreferenceFenetre, MajTabDepuisLaPremiereLigneRevientALArbre)
+{
+    auto& f = ouvre(QStringLiteral("AFFICHAGE"));
+    ASSERT_EQ(f.ActiveControl(), &f.Saisie1);
+    f.Grille()->MoveCellule(3, QStringLiteral("4"));
+    pilote->touche(forms::vbKeyTab, forms::vbShiftMask);
+    EXPECT_EQ(f.Grille()->CurLig(), 2);
+    EXPECT_EQ(f.ActiveControl(), &f.Saisie1);
+    f.Grille()->MoveCellule(1, QStringLiteral("4"));
+    pilote->touche(forms::vbKeyTab, forms::vbShiftMask);
+    EXPECT_EQ(f.ActiveControl(), &f.Outline);
+}
+
+// Made smaller than its least size the window takes that size back; made larger, the grid takes
+// the room, the note spans the width under it, the tree is as high as the grid and the buttons
+// stay at the bottom.
+TEST_F(PreferenceFenetre, LaFenetreGardeSaTailleMinimaleEtSesControlesSuiventSesBords)
+{
+    auto& f = ouvre(QStringLiteral("AFFICHAGE"));
+    f.Move(f.Left(), f.Top(), 5000, 3000);
+    forms::DoEvents();
+    EXPECT_GE(f.Width(), 9540);
+    EXPECT_GE(f.Height(), 5580);
+
+    const double largeurGrille = f.Picture1.Width();
+    const double hauteurGrille = f.Picture1.Height();
+    f.Move(f.Left(), f.Top(), 12000, 8000);
+    forms::DoEvents();
+    // The window's size is in twips, its controls' in the pixels the grid sets as its scale.
+    EXPECT_NEAR(f.Picture1.Width(), largeurGrille + (12000 - 9540) / forms::Screen::TwipsPerPixelX, 2);
+    EXPECT_NEAR(f.Picture1.Height(), hauteurGrille + (8000 - 5580) / forms::Screen::TwipsPerPixelY, 2);
+    EXPECT_NEAR(f.information.Width(), f.ScaleWidth() - 2 * f.information.Left(), 1);
+    EXPECT_NEAR(f.Outline.Height(), f.Picture1.Height(), 1);
+    EXPECT_LT(f.Picture1.Top() + f.Picture1.Height(), f.information.Top());
+    EXPECT_LE(f.information.Top() + f.information.Height(), f.Bouton(0).Top());
+    EXPECT_LE(f.Bouton(0).Top() + f.Bouton(0).Height(), f.ScaleHeight());
 }

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,16 @@ protected:
         Au.Format(QString());
         Du.Param(QStringLiteral("D JMA RCH"));
         Au.Param(QStringLiteral("D JMA RCH "));
+    }
+};
+
+// The program's main window, as the window chain knows it by name, carrying the program's icon.
+class frmMenu : public forms::Form
+{
+public:
+    frmMenu()
+        : Form(QStringLiteral("frmMenu"))
+    {
     }
 };
 
@@ -381,4 +392,24 @@ TEST_F(CalendrierFenetres, LaFenetreDeTraitementEcritSesLignesEtSignaleAnnuler)
     EXPECT_FALSE(t.Quitter());
     EXPECT_EQ(t.indice(), 0);
     forms::Unload(t);
+}
+
+// Both progress windows show the program's icon, the one its main window carries.
+TEST_F(CalendrierFenetres, LesFenetresDAvancementPrennentLIconeDeLaFenetrePrincipale)
+{
+    QPixmap image(32, 32);
+    image.fill(Qt::darkBlue);
+    auto& principale = forms::Instance<frmMenu>();
+    forms::Load(principale);
+    principale.Icon(QIcon(image));
+    const qint64 icone = principale.Icon().cacheKey();
+    auto& t = forms::Instance<frmTraitement>();
+    forms::Load(t);
+    EXPECT_EQ(t.Icon().cacheKey(), icone);
+    auto& p = forms::Instance<frmProgression>();
+    forms::Load(p);
+    EXPECT_EQ(p.Icon().cacheKey(), icone);
+    forms::Unload(p);
+    forms::Unload(t);
+    forms::Unload(principale);
 }

@@ -7,6 +7,7 @@
 #include "lettering/fenetres/frmlettrageauto.h"
 #include "tests/lettering/fenetres/societe_lettrage_fenetres.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -216,6 +217,35 @@ TEST_F(FenetreLettrageAuto, LaFenetreDeTraitementSuitLeLettrageEtLAnnulerLArrete
                   QStringLiteral("SELECT CarLett FROM Ecritures WHERE Numero = ") + QString::number(d))),
         QString())
         << "cancelled before the first account";
+}
+
+// The reference the reference method works on shows on the status window's second line while the
+// run lets the screen follow (read each time events run).
+TEST_F(FenetreLettrageAuto, LaFenetreDeTraitementMontreLaReferenceEnCours)
+{
+    ligne(QStringLiteral("411000001"), 100);
+    ligne(QStringLiteral("411000001"), -100);
+    execute(QStringLiteral("UPDATE Ecritures SET Reference = 'FA7' WHERE Compte = '411000001'"));
+    QStringList vues;
+    QTimer sonde;
+    sonde.setInterval(0);
+    QObject::connect(&sonde, &QTimer::timeout, [&] {
+        forms::Form* f = forms::Pilote::fenetre(QStringLiteral("frmTraitement"));
+        if (!f || !f->Loaded()) return;
+        const QString valeur = dynamic_cast<dialogs::frmTraitement&>(*f).Affiche(1).Caption();
+        if (!valeur.isEmpty() && !vues.contains(valeur)) vues << valeur;
+    });
+    sonde.start();
+    ouvre(QStringLiteral("R"), [&](frmLettrageAuto& f) {
+        f.Saisie(frmLettrageAuto::ChampExercice).Valeur(vb::Variant(QStringLiteral("3")));
+        f.Saisie(frmLettrageAuto::ChampDerniereEcriture).Text(QStringLiteral("31/12/08"));
+        pilote->clique(f.Bouton(1));
+    });
+    sonde.stop();
+    EXPECT_EQ(vues, QStringList { QStringLiteral("FA7") });
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral(
+                  "SELECT Count(*) FROM Ecritures WHERE Compte = '411000001' AND CarLett <> ''"))),
+        QStringLiteral("2"));
 }
 
 } // namespace

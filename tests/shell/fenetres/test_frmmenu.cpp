@@ -923,3 +923,104 @@ TEST(EnvoiDeTouches, LesTouchesSuivantesSArretentQuandUneFenetreVientDevantEnCou
     forms::Unload(devant);
     forms::Unload(avant);
 }
+
+namespace {
+
+// The help book, recorded instead of shown.
+class AideNotee : public core::VisionneurAide
+{
+public:
+    QStringList ouvertures;
+    bool afficheRubrique(const QString&, long rubrique) override
+    {
+        ouvertures << QStringLiteral("rubrique %1").arg(rubrique);
+        return true;
+    }
+    bool afficheSommaire(const QString&) override
+    {
+        ouvertures << QStringLiteral("sommaire");
+        return true;
+    }
+};
+
+// A window with a field, as a child of the main window.
+class FenetreAvecChamp : public forms::Form
+{
+public:
+    explicit FenetreAvecChamp(const char* nom)
+        : Form(QString::fromLatin1(nom))
+    {
+    }
+    forms::TextBox Champ { this, QStringLiteral("Champ") };
+    forms::TextBox Autre { this, QStringLiteral("Autre") };
+
+protected:
+    void Construit() override
+    {
+        Move(0, 0, 4000, 2000);
+        Champ.Move(100, 100, 1500, 300);
+        Autre.Move(100, 600, 1500, 300);
+    }
+};
+
+} // namespace
+
+// F1 on the main window opens the help book on its own topic; on a window over it, the main
+// window leaves the key to that window.
+TEST_F(FenetrePrincipale, F1OuvreLAideDeLaFenetrePrincipaleSeulementQuandElleEstActive)
+{
+    frmMenu* f = demarreAvecABC();
+    ASSERT_NE(f, nullptr);
+    AideNotee aide;
+    core::installeVisionneurAide(&aide);
+    core::programme().FichierAide = QStringLiteral("aide\\index.html");
+    f->HelpContextID(12);
+    f->SetFocus();
+    forms::DoEvents();
+    ASSERT_EQ(forms::Screen::ActiveForm(), f);
+    pilote->touche(forms::vbKeyF1);
+    EXPECT_EQ(aide.ouvertures, QStringList { QStringLiteral("rubrique 12") });
+
+    FenetreAvecChamp autre("frmAutre");
+    autre.Show();
+    forms::DoEvents();
+    aide.ouvertures.clear();
+    f->AideDemandee();
+    EXPECT_TRUE(aide.ouvertures.isEmpty()) << aide.ouvertures.join(u'|').toStdString();
+    forms::Unload(autre);
+    core::installeVisionneurAide(nullptr);
+}
+
+// Coming back to the program, the focus goes to the preview when one shows, else to the screen
+// edition, else back to the control the active window had.
+TEST_F(FenetrePrincipale, AuRetourLeFocusVaALApercuPuisALEditionEcranPuisALaFenetreActive)
+{
+    frmMenu* f = demarreAvecABC();
+    ASSERT_NE(f, nullptr);
+    FenetreAvecChamp saisie("frmSaisieEssai"), visu("frmVisu"), edition("FrmEdEcran");
+    saisie.Show();
+    forms::DoEvents();
+    saisie.Autre.SetFocus();
+    forms::DoEvents();
+    f->CadreActive();
+    forms::DoEvents();
+    EXPECT_EQ(forms::Screen::ActiveControl(), &saisie.Autre);
+
+    edition.Show();
+    visu.Show();
+    saisie.SetFocus();
+    forms::DoEvents();
+    f->CadreActive();
+    forms::DoEvents();
+    EXPECT_EQ(forms::Screen::ActiveForm(), &visu);
+
+    visu.Hide();
+    saisie.SetFocus();
+    forms::DoEvents();
+    f->CadreActive();
+    forms::DoEvents();
+    EXPECT_EQ(forms::Screen::ActiveForm(), &edition);
+    for (forms::Form* w : { static_cast<forms::Form*>(&visu), static_cast<forms::Form*>(&edition),
+             static_cast<forms::Form*>(&saisie) })
+        forms::Unload(*w);
+}
