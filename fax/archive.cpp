@@ -125,11 +125,19 @@ ResultatArchiveFax ArchiveJournalFax(int jours, const EtapeArchiveFax& etape)
     try {
         dao::Recordset rs = base.OpenRecordset(
             QStringLiteral("Select * from Journal where ") + clause, dao::dbOpenSnapshot);
+        // The fields looked up once by name: each follows the current row.
+        QList<dao::Field> champs;
+        QList<int> types;
+        for (const Champ& c : Champs) {
+            champs << rs(QString::fromLatin1(c.nom));
+            types << champs.last().Type();
+        }
         QStringList valeurs;
         for (; !rs.Eof(); rs.MoveNext()) {
             valeurs.clear();
-            for (const Champ& c : Champs) {
-                const vb::Variant v = core::ValeurChamp(rs, QString::fromLatin1(c.nom));
+            for (qsizetype i = 0; i < champs.size(); ++i) {
+                vb::Variant v = champs.at(i).Value();
+                if (v.isNull()) v = core::ValeurPourNull(types.at(i));
                 valeurs << (vb::IsNull(v) || vb::IsEmpty(v) ? QString() : vb::CStr(v));
             }
             texte += codepage::toCp1252(LigneArchiveFax(valeurs));

@@ -297,33 +297,38 @@ QChar CaractereCadre(int masque, bool semiGraphique)
     return semiGraphique ? QChar(CadresOem[masque - 1]) : QLatin1Char(CadresAscii[masque - 1]);
 }
 
-QByteArray OctetsTexteBrut(const QString& texte)
-{
-    const auto cadre = [](char16_t u) { return u >= 0x2500 && u <= 0x257F; };
-    QByteArray octets;
-    octets.reserve(texte.size());
-    const qsizetype taille = texte.size();
-    for (qsizetype i = 0; i < taille;) {
-        // The run up to the next box-drawing character, one byte a character, written in place.
-        qsizetype j = i;
-        while (j < taille && !cadre(texte[j].unicode())) ++j;
-        if (j > i) {
-            const qsizetype debut = octets.size();
-            octets.resize(debut + (j - i));
-            char* o = octets.data() + debut;
-            for (qsizetype k = i; k < j; ++k) {
-                const char16_t u = texte[k].unicode();
-                if (u <= 0x9F) {
-                    *o++ = static_cast<char>(u);
-                } else {
-                    const int code = codepage::cp1252Code(texte[k]);
-                    *o++ = code < 0 ? '?' : static_cast<char>(code);
-                }
+namespace {
+    // Appends the raw printer's bytes of `texte` to `octets`: one byte a character, written in
+    // place, but for the box-drawing characters, given by the OEM page.
+    void ajouteOctetsTexteBrut(QByteArray& octets, QStringView texte)
+    {
+        const auto cadre = [](char16_t u) { return u >= 0x2500 && u <= 0x257F; };
+        const qsizetype taille = texte.size();
+        const char16_t* source = texte.utf16();
+        qsizetype place = octets.size();
+        octets.resize(place + taille);
+        for (qsizetype i = 0; i < taille; ++i) {
+            const char16_t u = source[i];
+            if (u <= 0x9F) {
+                octets.data()[place++] = static_cast<char>(u);
+            } else if (!cadre(u)) {
+                const int code = codepage::cp1252Code(QChar(u));
+                octets.data()[place++] = code < 0 ? '?' : static_cast<char>(code);
+            } else {
+                const QByteArray boite = codepage::encode(QString(QChar(u)), codepage::Page::Oem437);
+                octets.resize(place);
+                octets += boite;
+                place = octets.size();
+                octets.resize(place + taille - i - 1);
             }
         }
-        if (j < taille) octets += codepage::encode(QString(texte[j++]), codepage::Page::Oem437);
-        i = j;
     }
+} // namespace
+
+QByteArray OctetsTexteBrut(const QString& texte)
+{
+    QByteArray octets;
+    ajouteOctetsTexteBrut(octets, texte);
     return octets;
 }
 
@@ -606,36 +611,86 @@ bool FinDocumentTexte(bool abandonne)
     return ok;
 }
 
+namespace {
+    // The line `marge` then `texte` written to the raw printer, with the line's end when asked.
+    int ecritLigne(QStringView marge, QStringView texte, bool finLigne)
+    {
+        Etat& e = etat();
+        ModeTexte& t = e.Texte;
+        // The line's end: the page's eject at its last line.
+        QStringView fin;
+        if (finLigne) {
+            ++t.compteurLignes;
+            if (e.Sequences.LPage > 0 && t.compteurLignes >= e.Sequences.LPage) {
+                fin = e.Sequences.Eject;
+                t.compteurLignes = 0;
+            } else {
+                fin = u"\r\n";
+            }
+        }
+        if (e.Sequences.Tempo > 0) {
+            vb::HorlogeAttente& horloge = vb::HorlogeAttente::courante();
+            const double fin = horloge.secondes() + e.Sequences.Tempo;
+            while (horloge.secondes() < fin) {
+                core::ecran().DoEvents();
+                if (e.InterruptionImpression) return 0;
+                horloge.pause(10);
+            }
+        }
+        if (!t.sortie) return 0;
+        // Each character gives its bytes alone: the margin, the text and its end one after the other.
+        QByteArray& octets = t.octets;
+        octets.clear();
+        ajouteOctetsTexteBrut(octets, marge);
+        ajouteOctetsTexteBrut(octets, texte);
+        ajouteOctetsTexteBrut(octets, fin);
+        if (octets.isEmpty()) return 1;
+        return t.sortie->ecrit(octets) == octets.size() ? static_cast<int>(marge.size() + texte.size() + fin.size()) : 0;
+    }
+
+    // The piece written over its column of `w` characters from `debut` by its alignment (0 left,
+    // 1 centred, 2 right; a left label ending with a colon keeps it in the last column), the line
+    // lengthened when it is shorter.
+    void placeDansColonne(QString& l, qsizetype debut, QStringView piece, qsizetype w, int alignement, bool deuxPoints)
+    {
+        if (w <= 0) return;
+        if (l.size() < debut + w) l.resize(debut + w);
+        QChar* o = l.data() + debut;
+        QChar* const finColonne = o + w;
+        const auto copie = [&o](QStringView t) {
+            std::copy(t.begin(), t.end(), o);
+            o += t.size();
+        };
+        switch (alignement) {
+        case 0:
+            if (deuxPoints) {
+                copie(piece.left(piece.size() - 1).left(w - 1));
+                std::fill(o, finColonne - 1, QChar(u' '));
+                *(finColonne - 1) = u':';
+                return;
+            }
+            copie(piece.left(w));
+            break;
+        case 2:
+            std::fill(o, o + std::max<qsizetype>(0, w - piece.size()), QChar(u' '));
+            o += std::max<qsizetype>(0, w - piece.size());
+            copie(piece.right(std::min(w, piece.size())));
+            break;
+        default: {
+            const qsizetype avant = std::max<qsizetype>(0, (w - piece.size()) / 2);
+            std::fill(o, o + avant, QChar(u' '));
+            o += avant;
+            copie(piece.left(w - avant));
+            break;
+        }
+        }
+        std::fill(o, finColonne, QChar(u' '));
+    }
+} // namespace
+
 int EcritImprimante(const QString& texte, bool finLigne)
 {
-    Etat& e = etat();
-    ModeTexte& t = e.Texte;
-    // The line's end: the page's eject at its last line.
-    QString fin;
-    if (finLigne) {
-        ++t.compteurLignes;
-        if (e.Sequences.LPage > 0 && t.compteurLignes >= e.Sequences.LPage) {
-            fin = e.Sequences.Eject;
-            t.compteurLignes = 0;
-        } else {
-            fin = QStringLiteral("\r\n");
-        }
-    }
-    if (e.Sequences.Tempo > 0) {
-        vb::HorlogeAttente& horloge = vb::HorlogeAttente::courante();
-        const double fin = horloge.secondes() + e.Sequences.Tempo;
-        while (horloge.secondes() < fin) {
-            core::ecran().DoEvents();
-            if (e.InterruptionImpression) return 0;
-            horloge.pause(10);
-        }
-    }
-    if (!t.sortie) return 0;
-    // Each character gives its bytes alone: the text and its end are converted apart.
-    QByteArray octets = OctetsTexteBrut(texte);
-    if (!fin.isEmpty()) octets += OctetsTexteBrut(fin);
-    if (octets.isEmpty()) return 1;
-    return t.sortie->ecrit(octets) == octets.size() ? static_cast<int>(texte.size() + fin.size()) : 0;
+    return ecritLigne(QStringView(), texte, finLigne);
 }
 
 void PlaceValeurTexte(QStringList& lignes, int haut, const ControleModele& c, const ControleTexte& positions,
@@ -644,10 +699,14 @@ void PlaceValeurTexte(QStringList& lignes, int haut, const ControleModele& c, co
     const Etat& e = etat();
     valeur.remove(u'\n');
     valeur.remove(u'\r');
+    // The markers begin with a character no plain value begins with: most values are told by it.
+    const auto commencePar = [&valeur](const QString& marqueur) {
+        return !marqueur.isEmpty() && !valeur.isEmpty() && valeur.front() == marqueur.front() && valeur.startsWith(marqueur);
+    };
     const QString& corr = e.Marqueurs.value(0);
-    if (!corr.isEmpty() && valeur.startsWith(corr)) valeur = valeur.mid(corr.size() + 1);
+    if (commencePar(corr)) valeur = valeur.mid(corr.size() + 1);
     for (int m = 1; m < e.Marqueurs.size(); ++m)
-        if (!e.Marqueurs[m].isEmpty() && valeur.startsWith(e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
+        if (commencePar(e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
     const int w = std::max(positions.largeur, 0);
     const bool coupe = (c.cadrage & CadrageCoupureMots) != 0;
     const int nombre = static_cast<int>(positions.colonnes.size() / 4);
@@ -656,38 +715,6 @@ void PlaceValeurTexte(QStringList& lignes, int haut, const ControleModele& c, co
         if (ligne < 0 || ligne >= lignes.size()) continue;
         QString piece = coupe ? CoupeTexte(valeur, QSize(w, 1), nullptr) : valeur;
         const bool deuxPoints = c.type == ControleLibelle && piece.endsWith(u':');
-        // The piece in its column of w characters: cut, or filled with blanks by its alignment.
-        QString place;
-        switch (c.cadrage & 3) {
-        case 0:
-            if (deuxPoints && w > 0) {
-                place = QStringView(piece).left(piece.size() - 1).left(w - 1).toString();
-                place.resize(w - 1, u' ');
-                place += u':';
-            } else {
-                place = QStringView(piece).left(w).toString();
-                place.resize(w, u' ');
-            }
-            break;
-        case 2:
-            if (piece.size() >= w) {
-                place = QStringView(piece).right(w).toString();
-            } else {
-                place.reserve(w);
-                place.resize(w - piece.size(), u' ');
-                place += piece;
-            }
-            break;
-        case 1:
-            place.reserve(w);
-            place.resize(std::max<qsizetype>(0, (w - piece.size()) / 2), u' ');
-            place += QStringView(piece).left(w - place.size());
-            place.resize(w, u' ');
-            break;
-        default:
-            place = piece;
-            break;
-        }
         const int debut = static_cast<int>(DecodeReference(QByteArray::fromRawData(
                               positions.colonnes.constData() + std::min<qsizetype>(4 * i, positions.colonnes.size()),
                               std::clamp<qsizetype>(positions.colonnes.size() - 4 * i, 0, 4))))
@@ -695,7 +722,12 @@ void PlaceValeurTexte(QStringList& lignes, int haut, const ControleModele& c, co
         QString& l = lignes[ligne];
         if (debut < 0) continue;
         if (l.size() < debut) l += QString(debut - l.size(), u' ');
-        l.replace(debut, std::min<qsizetype>(place.size(), w), place);
+        if ((c.cadrage & 3) != 3) {
+            // The piece in its column of w characters: cut, or filled with blanks by its alignment.
+            placeDansColonne(l, debut, piece, w, c.cadrage & 3, deuxPoints);
+        } else {
+            l.replace(debut, std::min<qsizetype>(piece.size(), w), piece);
+        }
         if (!coupe) valeur.clear();
     }
 }
@@ -718,7 +750,7 @@ void VideLignesTexte()
     const QString marge(std::max(0, static_cast<int>(e.Format.MargeGauchePage)), u' ');
     const QStringList lignes = std::exchange(e.Texte.tampon, {});
     for (const QString& l : lignes) {
-        EcritImprimante(marge + l, true);
+        ecritLigne(marge, l, true);
         if (e.InterruptionImpression) break;
     }
 }

@@ -39,6 +39,7 @@ struct ModeTexte
     int hauteurPage = 0; // lines
     int compteurLignes = 0; // lines written on the current page
     QStringList tampon; // the raw lines of the blocks of the current row, not yet written
+    QByteArray octets; // the bytes of the line being written, its room kept from line to line
     std::unique_ptr<spouleur::ImprimanteBrute> sortie; // the raw printer, while the document is open
     // What measures the letters of the text controls at the screen's resolution; without one, a
     // letter is as high as its font's points at that resolution.

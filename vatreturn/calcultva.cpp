@@ -415,9 +415,16 @@ void TCalculTVA::EcritResultat(const std::function<void(const QString&)>& ecrit)
     ecrit(QStringLiteral("</RESULTATTVA>"));
 }
 
+qsizetype TCalculTVA::TailleTexteResultat() const
+{
+    // About 90 characters a rubric: one allocation for the whole text, most times.
+    return 128 + 100 * qsizetype(m_Rubriques.size());
+}
+
 QByteArray TCalculTVA::TexteResultat() const
 {
     QString texte;
+    texte.reserve(TailleTexteResultat());
     EcritResultat([&](const QString& morceau) { texte += morceau; });
     return codepage::toCp1252(texte);
 }
@@ -438,7 +445,11 @@ bool TCalculTVA::Archive()
         aStream.setDirectWriteFallback(false);
         if (!aStream.open(QIODevice::WriteOnly))
             throw Exception(QStringLiteral("Impossible de créer le fichier '%1' : %2").arg(m_FichierResultat, aStream.errorString()));
-        EcritResultat([&](const QString& morceau) { WriteInFileStream(aStream, morceau); });
+        // Built whole, then written at once: one conversion and one write instead of one a rubric.
+        QString texte;
+        texte.reserve(TailleTexteResultat());
+        EcritResultat([&](const QString& morceau) { texte += morceau; });
+        WriteInFileStream(aStream, texte);
         // The stream holds what it was given in a buffer: a disk that fills up shows only when it
         // is emptied, and the file must not replace the previous one then.
         if (!aStream.flush() || aStream.error() != QFileDevice::NoError)

@@ -97,6 +97,7 @@ private:
     TItemRubrique& RubriqueRequise(const QString& code) const;
     void VerifieCycles() const;
     void EcritResultat(const std::function<void(const QString&)>& ecrit) const;
+    qsizetype TailleTexteResultat() const;
     void IndexeLignes();
 };
 

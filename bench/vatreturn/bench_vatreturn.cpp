@@ -3,11 +3,13 @@
 // when it is there, else a set of the same shape built here: the header, about a hundred and thirty
 // number rubrics, two hundred lines on the French chart's VAT and revenue roots, totals fed by
 // dependencies), against the XML scanner alone reading the same file and the four attributes of
-// every row: processor time, best of five. Then `Archive` of the filled set against writing the same
-// bytes to a file raw, a hundred times each, best of five: the goal is on processor time; the wall
-// time is shown beside it, for Archive writes beside the target, has it synced to the disk before
-// renaming it over the previous result, and waits for the disk (a raw write does not). Prints the
-// times and the ratios (fill / scanner, goal 3; Archive / raw, goal 2).
+// every row: processor time, best of five. Then `Archive` of the filled set against the same bytes
+// written as safely by hand (a new file beside the target, one write, synced to the disk, renamed
+// over the previous result: what Archive promises), a hundred times each, best of five: the goal
+// is on processor time, as the sync and the rename cost the system's processor time on both sides;
+// the wall time is shown beside it. Writing the bytes raw over the file (no sync, no rename) is
+// shown for information. Prints the times and the ratios (fill / scanner, goal 3; Archive / safe
+// write by hand, goal 2).
 //   bench_vatreturn [rows, 100000 by default]
 
 #include "bench/echec.h"
@@ -27,6 +29,8 @@
 #include <ctime>
 #include <cstdio>
 #include <functional>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -208,18 +212,40 @@ int main(int argc, char** argv)
             ecrit = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octets) == octets.size() && ecrit;
         }
     };
+    // The same promise kept by hand: a new file beside the target, the bytes in one write, synced,
+    // then renamed over the previous one.
+    const QString sur = dir.filePath(QStringLiteral("Sur.xml"));
+    bool ecritSur = true;
+    const auto ecrireSur = [&] {
+        const QByteArray cible = QFile::encodeName(sur);
+        const QByteArray aCote = cible + ".tmp";
+        for (int i = 0; i < 100; ++i) {
+            const int fd = ::open(aCote.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            const bool ok = fd >= 0 && ::write(fd, octets.constData(), size_t(octets.size())) == octets.size()
+                && ::fsync(fd) == 0;
+            if (fd >= 0) ::close(fd);
+            ecritSur = ok && ::rename(aCote.constData(), cible.constData()) == 0 && ecritSur;
+        }
+    };
     const double tempsArchive = meilleur(archiver);
+    const double tempsSur = meilleur(ecrireSur);
     const double tempsBrut = meilleur(ecrireBrut);
     const double murArchive = meilleur(archiver, horloge);
+    const double murSur = meilleur(ecrireSur, horloge);
     const double murBrut = meilleur(ecrireBrut, horloge);
-    QFile resultat(calcul->m_FichierResultat);
-    if (!archive || !ecrit || !resultat.open(QIODevice::ReadOnly) || resultat.readAll() != octets)
-        return vzbench::echec(QStringLiteral("Archive / écriture brute"), QStringLiteral("le fichier résultat n'a pas les octets attendus"));
-    std::printf("Résultat de %lld octets, 100 fois : Archive %.4f s ; écriture brute %.4f s (processeur) ; "
-                "Archive %.4f s ; écriture brute %.4f s (horloge)\n",
-        static_cast<long long>(octets.size()), tempsArchive, tempsBrut, murArchive, murBrut);
-    vzbench::mesure("Archive / écriture brute", tempsArchive / tempsBrut, 2);
-    vzbench::mesureIndicative("Archive / écriture brute (horloge, synchronisation comprise)", murArchive / murBrut);
+    const auto contenu = [](const QString& chemin) {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    if (!archive || !ecrit || !ecritSur || contenu(calcul->m_FichierResultat) != octets || contenu(sur) != octets
+        || contenu(brut) != octets)
+        return vzbench::echec(QStringLiteral("Archive / écriture sûre à la main"), QStringLiteral("un fichier résultat n'a pas les octets attendus"));
+    std::printf("Résultat de %lld octets, 100 fois : Archive %.4f s ; écriture sûre à la main %.4f s ; écriture brute %.4f s "
+                "(processeur) ; Archive %.4f s ; écriture sûre %.4f s ; écriture brute %.4f s (horloge)\n",
+        static_cast<long long>(octets.size()), tempsArchive, tempsSur, tempsBrut, murArchive, murSur, murBrut);
+    vzbench::mesure("Archive / écriture sûre à la main", tempsArchive / tempsSur, 2);
+    vzbench::mesureIndicative("Archive / écriture sûre à la main (horloge)", murArchive / murSur);
+    vzbench::mesureIndicative("Archive / écriture brute sans synchronisation", tempsArchive / tempsBrut);
     core::installeEcran(nullptr);
     return 0;
 }

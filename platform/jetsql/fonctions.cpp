@@ -17,8 +17,10 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -400,6 +402,35 @@ namespace {
     Variant fInt(const std::vector<Variant>& a)
     {
         return vb::Int(a[0]);
+    }
+    // Int on what a query gives it most often, without building a Variant: an integer of the Long
+    // range is its own Int, a finite real its floor, as vb::Int answers; anything else goes the
+    // general way.
+    void appelleInt(sqlite3_context* ctx, int n, sqlite3_value** argv)
+    {
+        if (n == 1) {
+            switch (sqlite3_value_type(argv[0])) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 i = sqlite3_value_int64(argv[0]);
+                if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max()) {
+                    sqlite3_result_int64(ctx, i);
+                    return;
+                }
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const double x = sqlite3_value_double(argv[0]);
+                if (std::isfinite(x)) {
+                    sqlite3_result_double(ctx, std::floor(x));
+                    return;
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        appelle<fInt>(ctx, n, argv);
     }
     Variant fFix(const std::vector<Variant>& a)
     {
@@ -998,7 +1029,7 @@ int registerFunctions(sqlite3* db)
         { "jet_cbool", 1, appelle<fCBool>, true },
         { "jet_cdate", 1, appelle<fCDate>, true },
         { "jet_cvdate", 1, appelle<fCVDate>, true },
-        { "jet_int", 1, appelle<fInt>, true },
+        { "jet_int", 1, appelleInt, true },
         { "jet_fix", 1, appelle<fFix>, true },
         { "jet_abs", 1, appelle<fAbs>, true },
         { "jet_sgn", 1, appelle<fSgn>, true },
