@@ -445,18 +445,19 @@ namespace {
     }
 
     // The condition on an entry line that takes those accounts on their sides; "0" for none.
-    QString conditionComptes(const QList<CompteChiffreAffaires>& comptes)
+    QString conditionComptes(const QList<CompteChiffreAffaires>& comptes,
+        const QString& compteDansLaListe = QStringLiteral("Ecritures.Compte IN ("))
     {
         QStringList tous, debits, credits;
         for (const CompteChiffreAffaires& c : comptes)
             (c.sens == 0 ? tous : c.sens == 1 ? debits : credits) << c.compte;
         QStringList ou;
-        if (!tous.isEmpty()) ou << QStringLiteral("Ecritures.Compte IN (") + listeSql(tous) + u')';
+        if (!tous.isEmpty()) ou << compteDansLaListe + listeSql(tous) + u')';
         if (!debits.isEmpty())
-            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(debits)
+            ou << QStringLiteral("(") + compteDansLaListe + listeSql(debits)
                     + QStringLiteral(") AND Ecritures.Sens = 1)");
         if (!credits.isEmpty())
-            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(credits)
+            ou << QStringLiteral("(") + compteDansLaListe + listeSql(credits)
                     + QStringLiteral(") AND Ecritures.Sens = -1)");
         return ou.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + ou.join(QStringLiteral(" OR ")) + u')';
     }
@@ -502,13 +503,15 @@ namespace {
     QString sqlDebitEtChiffreAffaires(const SelectionTVA& s, const QStringList& comptesTVA,
         const QList<CompteChiffreAffaires>& comptesCA, bool anterieurs, bool encaissements)
     {
-        QStringList tous = comptesTVA;
-        for (const CompteChiffreAffaires& c : comptesCA)
-            tous << c.compte;
-        if (tous.isEmpty()) return {};
-        QStringList debit { QStringLiteral("Ecritures.Compte IN (") + listeSql(comptesTVA) + u')',
+        if (comptesTVA.isEmpty() && comptesCA.isEmpty()) return {};
+        // The account compared as a text rather than as the column, which no index then serves:
+        // the walk reads the lines in the order of the file, each page once, the headers of their
+        // vouchers one after the other, rather than account after account from the index, which
+        // reads the table's pages and the headers' again for each account.
+        const QString compteDansLaListe = QStringLiteral("(Ecritures.Compte & '') IN (");
+        QStringList debit { compteDansLaListe + listeSql(comptesTVA) + u')',
             QStringLiteral("Ecritures.FlEnc = 0"), QStringLiteral("EcrEnt.DeclarationTVA = ''") };
-        QStringList chiffreAffaires { conditionComptes(comptesCA) };
+        QStringList chiffreAffaires { conditionComptes(comptesCA, compteDansLaListe) };
         if (encaissements)
             chiffreAffaires << QStringLiteral(
                 "Ecritures.Piece NOT IN (SELECT E3.Piece FROM Ecritures AS E3 WHERE E3.FlEnc <> 0)");
@@ -518,10 +521,8 @@ namespace {
                     + jetsql::sqlDate(s.DateDebut) + QStringLiteral(" AND EcrEnt.DeclarationTVA = ''))");
         QStringList c = jointures();
         if (!prefOui("TVA1")) c << kJournalHorsD;
-        // Every line either takes lies in the dates of the debits' selection: the accounts and
-        // those dates make the ranges of the index the walk reads.
-        c << QStringLiteral("Ecritures.Compte IN (") + listeSql(tous) + u')'
-          << conditionDate(s, QStringLiteral("Ecritures.Date"), anterieurs, false)
+        // Every line either takes lies in the dates of the debits' selection.
+        c << conditionDate(s, QStringLiteral("Ecritures.Date"), anterieurs, false)
           << (comptesTVA.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + et(debit) + u')')
                 + QStringLiteral(" OR (") + et(chiffreAffaires) + u')';
         c.last() = QStringLiteral("(") + c.last() + u')';
@@ -625,16 +626,17 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     const bool anterieurs = p.MouvementsAnterieurs;
     const bool encaissements = aDesLignesEncaissement();
     dao::Recordset garde = core::OuvreRecordsetTable(db(), QStringLiteral("MouvementsTVA"));
-    // A voucher is marked as a whole: one of its lines kept is enough.
+    // A voucher is marked as a whole: one of its lines kept is enough. Tens of thousands of them
+    // go through one prepared statement.
     QSet<long> piecesGardees;
+    dao::QueryDef gardeLigne = db().CreateQueryDef(QString(),
+        QStringLiteral("PARAMETERS pNumero Long; INSERT INTO MouvementsTVA (Reference, Origine, Numero) VALUES (")
+            + reference + QStringLiteral(", 'E', pNumero)"));
     const auto gardePiece = [&](long piece, long numero) {
         if (piecesGardees.contains(piece)) return;
         piecesGardees.insert(piece);
-        garde.AddNew();
-        garde(QStringLiteral("Reference")) = d.ReferenceDeclaration;
-        garde(QStringLiteral("Origine")) = QStringLiteral("E");
-        garde(QStringLiteral("Numero")) = static_cast<int>(numero);
-        garde.Update();
+        gardeLigne.setParameter(QStringLiteral("pNumero"), vb::Variant(static_cast<int>(numero)));
+        gardeLigne.Execute(dao::dbFailOnError);
     };
     // A VAT row of the entries or the register, written from its account.
     const auto ligneTVA = [&](const QString& compte, double m, bool encaissement) {
@@ -761,6 +763,7 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     // return as well, so that a later return taking the earlier movements leaves them.
     for (auto i = piecesChiffreAffaires.cbegin(); i != piecesChiffreAffaires.cend(); ++i)
         gardePiece(i.key(), i.value());
+    gardeLigne.Close();
     core::FermeRecordset(garde);
 
     for (int i = 0; i < 3; ++i) {

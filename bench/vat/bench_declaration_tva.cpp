@@ -1,8 +1,9 @@
 // A quarter's VAT return over N vouchers of 20 lines (4 VAT lines on debits each): the four
 // selections walked into the data file with the movements kept (EcritDonneesTVA), against a
 // baseline selecting the same VAT rows with raw SQL, writing the same LIGNE elements by hand and
-// the same kept rows (one line of each voucher) in one transaction; then the recording of a final result with the marking
-// of the N vouchers (EnregistreDeclaration), against the same update raw in one transaction; then
+// the same kept rows (one line of each voucher, through one prepared statement) in one
+// transaction; then the recording of a final result with the marking of the N vouchers
+// (EnregistreDeclaration), against the same update raw in one transaction; then
 // the preparation again with the delivered rubric set in the company's tables (the sales of class
 // 7 taken as turnover, one data row per line), against a plain grouped sum of the period's lines
 // by account in SQLite. Prints the processor time of each and the ratios (run / baseline; target
@@ -104,7 +105,9 @@ int main(int argc, char** argv)
             plan.Close();
             QByteArray xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<DONNEESTVA><DONNEES>\n";
             dao::Transaction tr(dao::DBEngine().Workspaces(0));
-            dao::Recordset garde = db.OpenRecordset(QStringLiteral("MouvementsTVA"), dao::dbOpenTable);
+            dao::QueryDef garde = db.CreateQueryDef(QString(),
+                QStringLiteral("PARAMETERS pNumero Long; INSERT INTO MouvementsTVA (Reference, Origine, Numero) "
+                               "VALUES ('ET2008/04', 'E', pNumero)"));
             dao::Recordset rs = db.OpenRecordset(
                 QStringLiteral("SELECT Compte, Montant*Sens, Numero, Ecritures.Piece FROM Ecritures, EcrEnt WHERE "
                                "Ecritures.Piece = EcrEnt.Piece AND Compte LIKE '4457*' AND "
@@ -122,11 +125,8 @@ int main(int argc, char** argv)
                 const long piece = vb::CLng(rs(3).Value());
                 if (piecesBase.contains(piece)) continue;
                 piecesBase.insert(piece);
-                garde.AddNew();
-                garde(QStringLiteral("Reference")) = QStringLiteral("ET2008/04");
-                garde(QStringLiteral("Origine")) = QStringLiteral("E");
-                garde(QStringLiteral("Numero")) = rs(2).Value();
-                garde.Update();
+                garde.setParameter(QStringLiteral("pNumero"), rs(2).Value());
+                garde.Execute(dao::dbFailOnError);
             }
             rs.Close();
             garde.Close();
