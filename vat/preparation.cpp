@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace vat {
@@ -349,9 +350,12 @@ namespace {
             const QByteArray vide = "<DONNEES/>";
             const qsizetype i = contenu.indexOf(vide);
             if (i < 0) throw vb::Erreur(5, QStringLiteral("Le fichier %1 n'a pas d'élément DONNEES").arg(fichier));
-            contenu.replace(i, vide.size(), QByteArray("<DONNEES>" + m_texte + "</DONNEES>"));
+            // The lines written where they go, without a copy of the whole file in memory.
+            const QByteArray avant = contenu.left(i) + "<DONNEES>";
+            const QByteArray apres = "</DONNEES>" + contenu.mid(i + vide.size());
             QSaveFile s(fichier);
-            if (!s.open(QIODevice::WriteOnly) || s.write(contenu) != contenu.size() || !s.commit())
+            if (!s.open(QIODevice::WriteOnly) || s.write(avant) != avant.size() || s.write(m_texte) != m_texte.size()
+                || s.write(apres) != apres.size() || !s.commit())
                 throw vb::Erreur(75, QStringLiteral("Impossible d'écrire le fichier %1").arg(fichier));
         }
 
@@ -693,6 +697,7 @@ QString EcritDonneesTVA(const PreparationTVA& p)
         // The lines come account after account: what their account is found to be is kept from one
         // line to the next. Its kind: -1 VAT on debits, else the turnover category's index.
         QString dernier;
+        long pieceCA = std::numeric_limits<long>::min();
         int genre = -2;
         CumulChiffreAffaires* cumul = nullptr;
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -712,7 +717,11 @@ QString EcritDonneesTVA(const PreparationTVA& p)
                 continue;
             }
             if (!cumul) continue;
-            piecesChiffreAffaires.insert(piece, numero);
+            // A voucher's lines follow one another in the file.
+            if (piece != pieceCA) {
+                pieceCA = piece;
+                piecesChiffreAffaires.insert(piece, numero);
+            }
             // An amount missing counts as a debit line adding nothing, as the engine's Sum has it.
             const bool vide = core::EstVide(montant);
             const double m = vide ? 0 : core::ValNum(montant);
