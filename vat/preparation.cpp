@@ -466,8 +466,8 @@ namespace {
         return ou.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + ou.join(QStringLiteral(" OR ")) + u')';
     }
 
-    // The turnover of a category's accounts summed by account and side in SQL: the way the walk
-    // below is checked against when an amount does not fall on the ten-thousandths.
+    // The turnover of a category's accounts summed by account and side by the data engine: what
+    // replaces the walk's sums for a category holding an amount off the ten-thousandths.
     QString sqlChiffreAffairesParCompte(
         const SelectionTVA& s, const QList<CompteChiffreAffaires>& comptes, bool anterieurs, bool encaissements)
     {
@@ -694,8 +694,9 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     if (!sql.isEmpty()) {
         dao::Recordset rs = db().OpenRecordset(sql, dao::dbOpenForwardOnly);
         const dao::Field champCompte = rs(0), champMontant = rs(1), champNumero = rs(2), champPiece = rs(3);
-        // The lines come account after account: what their account is found to be is kept from one
-        // line to the next. Its kind: -1 VAT on debits, else the turnover category's index.
+        // Lines that follow one another often share their account (a voucher's product lines): what
+        // it is found to be is kept from one line to the next. Its kind: -1 VAT on debits, else the
+        // turnover category's index.
         QString dernier;
         long pieceCA = std::numeric_limits<long>::min();
         int genre = -2;
