@@ -6,6 +6,7 @@
 #include "core/montantsigne.h"
 #include "core/valeurs.h"
 #include "platform/dao/dao.h"
+#include "platform/jetsql/collation.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
@@ -24,6 +25,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace vat {
@@ -346,9 +350,12 @@ namespace {
             const QByteArray vide = "<DONNEES/>";
             const qsizetype i = contenu.indexOf(vide);
             if (i < 0) throw vb::Erreur(5, QStringLiteral("Le fichier %1 n'a pas d'élément DONNEES").arg(fichier));
-            contenu.replace(i, vide.size(), QByteArray("<DONNEES>" + m_texte + "</DONNEES>"));
+            // The lines written where they go, without a copy of the whole file in memory.
+            const QByteArray avant = contenu.left(i) + "<DONNEES>";
+            const QByteArray apres = "</DONNEES>" + contenu.mid(i + vide.size());
             QSaveFile s(fichier);
-            if (!s.open(QIODevice::WriteOnly) || s.write(contenu) != contenu.size() || !s.commit())
+            if (!s.open(QIODevice::WriteOnly) || s.write(avant) != avant.size() || s.write(m_texte) != m_texte.size()
+                || s.write(apres) != apres.size() || !s.commit())
                 throw vb::Erreur(75, QStringLiteral("Impossible d'écrire le fichier %1").arg(fichier));
         }
 
@@ -391,13 +398,19 @@ namespace {
         return l.join(u',');
     }
 
-    // The turnover of a category as SqlChiffreAffaires selects it, summed by account and side,
-    // driven by the chart: the accounts it takes are found first among the chart's (their VAT
-    // kind, a root of the category, their classes), with the sides their roots take, so that the
-    // walk over the period's lines meets a list of accounts rather than the chart and the roots on
-    // each line. Empty when no account of the chart is of the category.
-    QString sqlChiffreAffairesParCompte(const SelectionTVA& s, const QString& categorie, bool anterieurs,
-        bool ventesSeules, bool encaissements)
+    // An account the turnover takes, with the side of its lines it takes: 0 either, 1 debits,
+    // -1 credits.
+    struct CompteChiffreAffaires
+    {
+        QString compte;
+        long sens = 0;
+    };
+
+    // The accounts of a category's turnover as SqlChiffreAffaires selects them, found among the
+    // chart's (their VAT kind, a root of the category, their classes) with the sides their roots
+    // take, so that the walk over the period's lines meets a list of accounts rather than the
+    // chart and the roots on each line. `ventesSeules`: their credit lines only.
+    QList<CompteChiffreAffaires> comptesChiffreAffaires(const QString& categorie, bool ventesSeules)
     {
         QStringList c { typeDeLaCategorie(categorie),
             QStringLiteral("LigneRubriqueTVA.CategorieAV = ") + jetsql::sqlTexte(categorie),
@@ -418,29 +431,48 @@ namespace {
             sens[compte].insert(vb::CLng(core::ValeurChamp(rs, 1)));
         }
         core::FermeRecordset(rs);
-        if (ordre.isEmpty()) return {};
-        QStringList tous, debits, credits;
+        QList<CompteChiffreAffaires> comptes;
         for (const QString& compte : std::as_const(ordre)) {
             const QSet<long>& cotes = sens.value(compte);
+            long cote = -1;
             if (cotes.contains(0) || (cotes.contains(1) && cotes.contains(-1)))
-                tous << compte;
+                cote = 0;
             else if (cotes.contains(1))
-                debits << compte;
-            else
-                credits << compte;
+                cote = 1;
+            if (ventesSeules) {
+                if (cote == 1) continue;
+                cote = -1;
+            }
+            comptes.append({ compte, cote });
         }
+        return comptes;
+    }
+
+    // The condition on an entry line that takes those accounts on their sides; "0" for none.
+    QString conditionComptes(const QList<CompteChiffreAffaires>& comptes,
+        const QString& compteDansLaListe = QStringLiteral("Ecritures.Compte IN ("))
+    {
+        QStringList tous, debits, credits;
+        for (const CompteChiffreAffaires& c : comptes)
+            (c.sens == 0 ? tous : c.sens == 1 ? debits : credits) << c.compte;
         QStringList ou;
-        if (!tous.isEmpty()) ou << QStringLiteral("Ecritures.Compte IN (") + listeSql(tous) + u')';
+        if (!tous.isEmpty()) ou << compteDansLaListe + listeSql(tous) + u')';
         if (!debits.isEmpty())
-            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(debits)
+            ou << QStringLiteral("(") + compteDansLaListe + listeSql(debits)
                     + QStringLiteral(") AND Ecritures.Sens = 1)");
         if (!credits.isEmpty())
-            ou << QStringLiteral("(Ecritures.Compte IN (") + listeSql(credits)
+            ou << QStringLiteral("(") + compteDansLaListe + listeSql(credits)
                     + QStringLiteral(") AND Ecritures.Sens = -1)");
+        return ou.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + ou.join(QStringLiteral(" OR ")) + u')';
+    }
+
+    // The turnover of a category's accounts summed by account and side by the data engine: what
+    // replaces the walk's sums for a category holding an amount off the ten-thousandths.
+    QString sqlChiffreAffairesParCompte(
+        const SelectionTVA& s, const QList<CompteChiffreAffaires>& comptes, bool anterieurs, bool encaissements)
+    {
         QStringList l = jointures();
-        l << QStringLiteral("(") + ou.join(QStringLiteral(" OR ")) + u')';
-        if (ventesSeules) l << QStringLiteral("Ecritures.Sens = -1");
-        l << conditionsChiffreAffaires(s, anterieurs, encaissements);
+        l << conditionComptes(comptes) << conditionsChiffreAffaires(s, anterieurs, encaissements);
         // The two sides of an account summed in one group rather than grouped apart: the lines
         // come by account from its index, and a group by account alone needs no sort of them.
         // Each side with its number of lines: one without any gives no row.
@@ -451,6 +483,74 @@ namespace {
             + QStringLiteral(" < 0, 1, 0)) AS NbCredits, Sum(IIF(") + montant
             + QStringLiteral(" < 0, 0, 1)) AS NbDebits FROM Ecritures, EcrEnt, Journaux WHERE ") + et(l)
             + QStringLiteral(" GROUP BY Ecritures.Compte");
+    }
+
+    // The chart's accounts that SqlEcrituresDebit takes lines of (an entry line on an account the
+    // chart lacks gives nothing to the return).
+    QStringList comptesTVADebit()
+    {
+        QStringList comptes;
+        dao::Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT Compte FROM PlanCP WHERE (PlanCP.Compte LIKE '4456*' AND PlanCP.Compte NOT "
+                           "LIKE '44567*') OR PlanCP.Compte LIKE '4457*' OR PlanCP.Compte LIKE '4452*'"),
+            dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            comptes << vb::CStr(core::ValeurChamp(rs, 0));
+        core::FermeRecordset(rs);
+        return comptes;
+    }
+
+    // One walk over the period's lines for the VAT on debits and the turnover of every category
+    // together: the lines of SqlEcrituresDebit and those of SqlChiffreAffaires, told apart by
+    // their account. Columns: Compte, the signed amount, Numero, Piece. Empty when neither has an
+    // account.
+    QString sqlDebitEtChiffreAffaires(const SelectionTVA& s, const QStringList& comptesTVA,
+        const QList<CompteChiffreAffaires>& comptesCA, bool anterieurs, bool encaissements)
+    {
+        if (comptesTVA.isEmpty() && comptesCA.isEmpty()) return {};
+        // The account compared as a text rather than as the column, which no index then serves:
+        // the walk reads the lines in the order of the file, each page once, the headers of their
+        // vouchers one after the other, rather than account after account from the index, which
+        // reads the table's pages and the headers' again for each account.
+        const QString compteDansLaListe = QStringLiteral("(Ecritures.Compte & '') IN (");
+        QStringList debit { compteDansLaListe + listeSql(comptesTVA) + u')',
+            QStringLiteral("Ecritures.FlEnc = 0"), QStringLiteral("EcrEnt.DeclarationTVA = ''") };
+        QStringList chiffreAffaires { conditionComptes(comptesCA, compteDansLaListe) };
+        if (encaissements)
+            chiffreAffaires << QStringLiteral(
+                "Ecritures.Piece NOT IN (SELECT E3.Piece FROM Ecritures AS E3 WHERE E3.FlEnc <> 0)");
+        const QString periode = conditionDate(s, QStringLiteral("Ecritures.Date"), false, false);
+        if (anterieurs)
+            chiffreAffaires << QStringLiteral("(") + periode + QStringLiteral(" OR (Ecritures.Date < ")
+                    + jetsql::sqlDate(s.DateDebut) + QStringLiteral(" AND EcrEnt.DeclarationTVA = ''))");
+        QStringList c = jointures();
+        if (!prefOui("TVA1")) c << kJournalHorsD;
+        // Every line either takes lies in the dates of the debits' selection.
+        c << conditionDate(s, QStringLiteral("Ecritures.Date"), anterieurs, false)
+          << (comptesTVA.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + et(debit) + u')')
+                + QStringLiteral(" OR (") + et(chiffreAffaires) + u')';
+        c.last() = QStringLiteral("(") + c.last() + u')';
+        return QStringLiteral("SELECT Ecritures.Compte, ") + core::SqlMontantSigne(QStringLiteral("Ecritures"))
+            + QStringLiteral(", Ecritures.Numero, Ecritures.Piece FROM Ecritures, EcrEnt, Journaux WHERE ") + et(c);
+    }
+
+    // The sums of one account's turnover lines on each side, as whole ten-thousandths (the grid
+    // the data engine's Sum adds amounts on), with their number of lines.
+    struct CumulChiffreAffaires
+    {
+        QString compte; // as the lines name it
+        qint64 credits = 0, debits = 0;
+        long nbCredits = 0, nbDebits = 0;
+    };
+
+    // `montant` on the ten-thousandths; false for an amount off them.
+    bool dixMilliemes(double montant, qint64& valeur)
+    {
+        const double e = montant * 10000.0;
+        const double r = std::nearbyint(e);
+        if (std::fabs(e - r) > 1e-6 || std::fabs(r) >= 9.0e15) return false;
+        valeur = static_cast<qint64>(r);
+        return true;
     }
 
     // Whether any line of the company carries a VAT due on its encashment. Most companies have
@@ -514,6 +614,13 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     const QHash<QString, CompteTVA> comptes = comptesTVA();
     const QHash<QString, QStringList> racines = racinesPlanTva();
     const QString reference = jetsql::sqlTexte(d.ReferenceDeclaration);
+    // The turnover's account, found whatever the case its lines write it in.
+    const auto compteDuPlan = [&](const QString& compte) {
+        auto c = comptes.constFind(compte);
+        for (auto i = comptes.cbegin(); c == comptes.cend() && i != comptes.cend(); ++i)
+            if (i.key().compare(compte, Qt::CaseInsensitive) == 0) c = i;
+        return c;
+    };
 
     company::TransactionPoste transaction;
     if (!transaction.debutee()) throw vb::Erreur(3034, QStringLiteral("Transaction refusée"));
@@ -522,46 +629,137 @@ QString EcritDonneesTVA(const PreparationTVA& p)
 
     const bool anterieurs = p.MouvementsAnterieurs;
     const bool encaissements = aDesLignesEncaissement();
+    dao::Recordset garde = core::OuvreRecordsetTable(db(), QStringLiteral("MouvementsTVA"));
+    // A voucher is marked as a whole: one of its lines kept is enough. Tens of thousands of them
+    // go through one prepared statement.
+    QSet<long> piecesGardees;
+    dao::QueryDef gardeLigne = db().CreateQueryDef(QString(),
+        QStringLiteral("PARAMETERS pNumero Long; INSERT INTO MouvementsTVA (Reference, Origine, Numero) VALUES (")
+            + reference + QStringLiteral(", 'E', pNumero)"));
+    const auto gardePiece = [&](long piece, long numero) {
+        if (piecesGardees.contains(piece)) return;
+        piecesGardees.insert(piece);
+        gardeLigne.setParameter(QStringLiteral("pNumero"), vb::Variant(static_cast<int>(numero)));
+        gardeLigne.Execute(dao::dbFailOnError);
+    };
+    // A VAT row of the entries or the register, written from its account.
+    const auto ligneTVA = [&](const QString& compte, double m, bool encaissement) {
+        const auto c = comptes.constFind(compte);
+        if (c == comptes.cend()) return false;
+        lignes.ajoute(compte, c->taux, c->typeTaux, c->categorie, m);
+        if (compte.startsWith(QLatin1String("4452"))) {
+            const double taux = c->taux == 0 ? 1 : c->taux;
+            const double base = -core::Arrondi(m / taux * 100, 2);
+            for (const QString& r : racines.value(compte))
+                lignes.ajoute(QString(r + QStringLiteral("000000000")).left(9), c->taux, c->typeTaux,
+                    c->categorie, base);
+        } else if (encaissement && c->taux != 0 && compte.startsWith(QLatin1String("4457"))) {
+            // VAT due on the encashment: the sale's base is declared with it, the part the
+            // payment settles, on the side of the sale.
+            const double base = core::Arrondi(m / c->taux * 100, 2);
+            for (const QString& r : racines.value(compte))
+                lignes.ajoute(QString(r + QStringLiteral("000000000")).left(9), c->taux, c->typeTaux,
+                    c->categorie, base);
+        }
+        return true;
+    };
+
+    // The turnover by category, in the order of the data file, with the accounts each takes.
+    const struct
+    {
+        const char* categorie;
+        bool ventesSeules;
+    } parRubrique[] = { { "0", false }, { "4", false }, { "2", true } };
+    QList<CompteChiffreAffaires> comptesCA;
+    // Each turnover account's category (its index in parRubrique), by its name in capitals.
+    QHash<QString, int> categorieDuCompte;
+    for (int i = 0; i < 3; ++i)
+        for (const CompteChiffreAffaires& c :
+            comptesChiffreAffaires(QString::fromLatin1(parRubrique[i].categorie), parRubrique[i].ventesSeules)) {
+            comptesCA << c;
+            categorieDuCompte.insert(c.compte.toUpper(), i);
+        }
+    QSet<QString> comptesDebit;
+    const QStringList tva = comptesTVADebit();
+    for (const QString& c : tva)
+        comptesDebit.insert(c.toUpper());
+    // The turnover's sums by category and account; a category with an amount off the
+    // ten-thousandths is summed by the data engine instead.
+    QHash<QString, CumulChiffreAffaires> cumuls[3];
+    bool horsGrille[3] = { false, false, false };
+    // The vouchers the turnover took, with one of their lines.
+    QHash<long, long> piecesChiffreAffaires;
+
+    const QString sql = sqlDebitEtChiffreAffaires(s, tva, comptesCA, anterieurs, encaissements);
+    if (!sql.isEmpty()) {
+        dao::Recordset rs = db().OpenRecordset(sql, dao::dbOpenForwardOnly);
+        const dao::Field champCompte = rs(0), champMontant = rs(1), champNumero = rs(2), champPiece = rs(3);
+        // Lines that follow one another often share their account (a voucher's product lines): what
+        // it is found to be is kept from one line to the next. Its kind: -1 VAT on debits, else the
+        // turnover category's index.
+        QString dernier;
+        long pieceCA = std::numeric_limits<long>::min();
+        int genre = -2;
+        CumulChiffreAffaires* cumul = nullptr;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString compte = vb::CStr(champCompte.Value());
+            if (genre == -2 || compte != dernier) {
+                dernier = compte;
+                const QString cle = compte.toUpper();
+                genre = comptesDebit.contains(cle) ? -1 : categorieDuCompte.value(cle, -3);
+                cumul = genre >= 0 ? &cumuls[genre][cle] : nullptr;
+                if (cumul) cumul->compte = compte;
+            }
+            const vb::Variant montant = champMontant.Value();
+            const long numero = vb::CLng(champNumero.Value());
+            const long piece = vb::CLng(champPiece.Value());
+            if (genre == -1) {
+                if (ligneTVA(compte, core::ValNum(montant), false)) gardePiece(piece, numero);
+                continue;
+            }
+            if (!cumul) continue;
+            // A voucher's lines follow one another in the file.
+            if (piece != pieceCA) {
+                pieceCA = piece;
+                piecesChiffreAffaires.insert(piece, numero);
+            }
+            // An amount missing counts as a debit line adding nothing, as the engine's Sum has it.
+            const bool vide = core::EstVide(montant);
+            const double m = vide ? 0 : core::ValNum(montant);
+            qint64 dix = 0;
+            if (!vide && !dixMilliemes(m, dix)) horsGrille[genre] = true;
+            if (m < 0) {
+                cumul->credits += dix;
+                ++cumul->nbCredits;
+            } else {
+                cumul->debits += dix;
+                ++cumul->nbDebits;
+            }
+        }
+        core::FermeRecordset(rs);
+    }
+
     const struct
     {
         QString sql;
-        bool encaissement; // VAT due on the encashment
         bool registre; // register rows are kept by their own values, not by their payment line
     } parCompte[] = {
-        { SqlEcrituresDebit(s, false, false, anterieurs), false, false },
-        { encaissements ? SqlEcrituresEncaissement(s, false, false, anterieurs) : QString(), true, false },
-        { SqlRegistres(s, false, false, anterieurs), true, true },
+        { encaissements ? SqlEcrituresEncaissement(s, false, false, anterieurs) : QString(), false },
+        { SqlRegistres(s, false, false, anterieurs), true },
     };
-    dao::Recordset garde = core::OuvreRecordsetTable(db(), QStringLiteral("MouvementsTVA"));
     for (const auto& lot : parCompte) {
         if (lot.sql.isEmpty()) continue;
-        dao::Recordset rs = db().OpenRecordset(lot.sql, dao::dbOpenSnapshot);
+        dao::Recordset rs = db().OpenRecordset(lot.sql, dao::dbOpenForwardOnly);
         for (; !rs.Eof(); rs.MoveNext()) {
             // Columns by position: Compte, Reference, MontantTVA, then the entry number.
             const QString compte = vb::CStr(core::ValeurChamp(rs, 0));
-            const auto c = comptes.constFind(compte);
-            if (c == comptes.cend()) continue;
             const double m = core::ValNum(core::ValeurChamp(rs, 2));
-            lignes.ajoute(compte, c->taux, c->typeTaux, c->categorie, m);
-            if (compte.startsWith(QLatin1String("4452"))) {
-                const double taux = c->taux == 0 ? 1 : c->taux;
-                const double base = -core::Arrondi(m / taux * 100, 2);
-                for (const QString& r : racines.value(compte))
-                    lignes.ajoute(QString(r + QStringLiteral("000000000")).left(9), c->taux, c->typeTaux,
-                        c->categorie, base);
-            } else if (lot.encaissement && c->taux != 0 && compte.startsWith(QLatin1String("4457"))) {
-                // VAT due on the encashment: the sale's base is declared with it, the part the
-                // payment settles, on the side of the sale.
-                const double base = core::Arrondi(m / c->taux * 100, 2);
-                for (const QString& r : racines.value(compte))
-                    lignes.ajoute(QString(r + QStringLiteral("000000000")).left(9), c->taux, c->typeTaux,
-                        c->categorie, base);
-            }
+            if (!ligneTVA(compte, m, true)) continue;
+            const long numero = vb::CLng(core::ValeurChamp(rs, lot.registre ? 3 : 4));
             garde.AddNew();
             garde(QStringLiteral("Reference")) = d.ReferenceDeclaration;
             garde(QStringLiteral("Origine")) = lot.registre ? QStringLiteral("R") : QStringLiteral("E");
-            garde(QStringLiteral("Numero"))
-                = static_cast<int>(vb::CLng(core::ValeurChamp(rs, lot.registre ? 3 : 4)));
+            garde(QStringLiteral("Numero")) = static_cast<int>(numero);
             if (lot.registre) {
                 garde(QStringLiteral("DateTVA")) = core::ValeurChamp(rs, QStringLiteral("DateTVA"));
                 garde(QStringLiteral("Compte")) = compte;
@@ -571,36 +769,50 @@ QString EcritDonneesTVA(const PreparationTVA& p)
         }
         core::FermeRecordset(rs);
     }
+    // The vouchers the turnover alone took (an export, a sale without VAT) are marked with the
+    // return as well, so that a later return taking the earlier movements leaves them.
+    for (auto i = piecesChiffreAffaires.cbegin(); i != piecesChiffreAffaires.cend(); ++i)
+        gardePiece(i.key(), i.value());
+    gardeLigne.Close();
     core::FermeRecordset(garde);
 
-    const struct
-    {
-        const char* categorie;
-        bool ventesSeules;
-    } parRubrique[] = { { "0", false }, { "4", false }, { "2", true } };
-    for (const auto& lot : parRubrique) {
-        const QString categorie = QString::fromLatin1(lot.categorie);
-        const QString sql
-            = sqlChiffreAffairesParCompte(s, categorie, anterieurs, lot.ventesSeules, encaissements);
-        if (sql.isEmpty()) continue;
+    for (int i = 0; i < 3; ++i) {
+        const QString categorie = QString::fromLatin1(parRubrique[i].categorie);
         // The library adds the amounts of one account, rate type and side whatever their number:
-        // they reach it summed, with the account's rate type.
-        dao::Recordset rs = db().OpenRecordset(sql, dao::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString compte = texte(rs, "Compte");
-            auto c = comptes.constFind(compte);
-            // The lines name their account as they were typed, which the chart matches whatever the case.
-            for (auto i = comptes.cbegin(); c == comptes.cend() && i != comptes.cend(); ++i)
-                if (i.key().compare(compte, Qt::CaseInsensitive) == 0) c = i;
-            // The credits before the debits, one row for each side the account has.
-            for (const char* cote : { "Credits", "Debits" }) {
-                const QString champ = QString::fromLatin1(cote);
-                if (core::ValNum(core::ValeurChamp(rs, QStringLiteral("Nb") + champ)) == 0) continue;
-                lignes.ajoute(compte, 0, c == comptes.cend() ? QString() : c->typeTaux, categorie,
-                    core::ValNum(core::ValeurChamp(rs, champ)));
+        // they reach it summed, with the account's rate type, the accounts in the order of the
+        // engine's text.
+        if (horsGrille[i]) {
+            QList<CompteChiffreAffaires> deLaCategorie;
+            for (const CompteChiffreAffaires& c : std::as_const(comptesCA))
+                if (categorieDuCompte.value(c.compte.toUpper()) == i) deLaCategorie << c;
+            dao::Recordset rs = db().OpenRecordset(
+                sqlChiffreAffairesParCompte(s, deLaCategorie, anterieurs, encaissements), dao::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QString compte = texte(rs, "Compte");
+                const auto c = compteDuPlan(compte);
+                // The credits before the debits, one row for each side the account has.
+                for (const char* cote : { "Credits", "Debits" }) {
+                    const QString champ = QString::fromLatin1(cote);
+                    if (core::ValNum(core::ValeurChamp(rs, QStringLiteral("Nb") + champ)) == 0) continue;
+                    lignes.ajoute(compte, 0, c == comptes.cend() ? QString() : c->typeTaux, categorie,
+                        core::ValNum(core::ValeurChamp(rs, champ)));
+                }
             }
+            core::FermeRecordset(rs);
+            continue;
         }
-        core::FermeRecordset(rs);
+        QList<CumulChiffreAffaires> tries = cumuls[i].values();
+        std::sort(tries.begin(), tries.end(), [](const CumulChiffreAffaires& a, const CumulChiffreAffaires& b) {
+            return jetsql::compareJet(a.compte, b.compte) < 0;
+        });
+        for (const CumulChiffreAffaires& cumul : std::as_const(tries)) {
+            const auto c = compteDuPlan(cumul.compte);
+            const QString typeTaux = c == comptes.cend() ? QString() : c->typeTaux;
+            if (cumul.nbCredits != 0)
+                lignes.ajoute(cumul.compte, 0, typeTaux, categorie, static_cast<double>(cumul.credits) / 10000.0);
+            if (cumul.nbDebits != 0)
+                lignes.ajoute(cumul.compte, 0, typeTaux, categorie, static_cast<double>(cumul.debits) / 10000.0);
+        }
     }
 
     const QString fichier = QDir(DossierEchangeTVA()).filePath(NomDonneesTVA);

@@ -78,7 +78,8 @@ SelectionTVA SelectionDe(const PreparationTVA& p);
 
 // Writes the data file "DonneesTVA.xml" (Windows-1252) in the private exchange folder and, in
 // one workstation transaction, replaces the movements kept for the reference by those the file
-// took; the file's full name. vb::Erreur on failure (nothing kept then).
+// took (every voucher whose lines it took, those the turnover alone took among them, and the
+// register rows); the file's full name. vb::Erreur on failure (nothing kept then).
 QString EcritDonneesTVA(const PreparationTVA& p);
 inline const QString NomDonneesTVA = QStringLiteral("DonneesTVA.xml");
 

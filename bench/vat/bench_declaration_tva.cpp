@@ -1,8 +1,9 @@
 // A quarter's VAT return over N vouchers of 20 lines (4 VAT lines on debits each): the four
 // selections walked into the data file with the movements kept (EcritDonneesTVA), against a
 // baseline selecting the same VAT rows with raw SQL, writing the same LIGNE elements by hand and
-// the same kept rows in one transaction; then the recording of a final result with the marking
-// of the N vouchers (EnregistreDeclaration), against the same update raw in one transaction; then
+// the same kept rows (one line of each voucher, through one prepared statement) in one
+// transaction; then the recording of a final result with the marking of the N vouchers
+// (EnregistreDeclaration), against the same update raw in one transaction; then
 // the preparation again with the delivered rubric set in the company's tables (the sales of class
 // 7 taken as turnover, one data row per line), against a plain grouped sum of the period's lines
 // by account in SQLite. Prints the processor time of each and the ratios (run / baseline; target
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <cstdio>
 
 namespace {
@@ -93,6 +95,7 @@ int main(int argc, char** argv)
         // one transaction; the two turnover statements and the register run as well.
         double debut = vzbench::cpuMs();
         long lignesBase = 0;
+        QSet<long> piecesBase;
         {
             QHash<QString, double> taux;
             dao::Recordset plan
@@ -102,9 +105,11 @@ int main(int argc, char** argv)
             plan.Close();
             QByteArray xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<DONNEESTVA><DONNEES>\n";
             dao::Transaction tr(dao::DBEngine().Workspaces(0));
-            dao::Recordset garde = db.OpenRecordset(QStringLiteral("MouvementsTVA"), dao::dbOpenTable);
+            dao::QueryDef garde = db.CreateQueryDef(QString(),
+                QStringLiteral("PARAMETERS pNumero Long; INSERT INTO MouvementsTVA (Reference, Origine, Numero) "
+                               "VALUES ('ET2008/04', 'E', pNumero)"));
             dao::Recordset rs = db.OpenRecordset(
-                QStringLiteral("SELECT Compte, Montant*Sens, Numero FROM Ecritures, EcrEnt WHERE "
+                QStringLiteral("SELECT Compte, Montant*Sens, Numero, Ecritures.Piece FROM Ecritures, EcrEnt WHERE "
                                "Ecritures.Piece = EcrEnt.Piece AND Compte LIKE '4457*' AND "
                                "EcrEnt.DeclarationTVA = '' AND ")
                     + kPeriode,
@@ -115,12 +120,13 @@ int main(int argc, char** argv)
                     + vat::NombreXML(taux.value(compte)).toLatin1()
                     + "\" TYPETAUX=\"1\" CATEGORIEAV=\"\" MONTANT=\""
                     + vat::NombreXML(vb::CDbl(rs(1).Value())).toLatin1() + "\"/>\n";
-                garde.AddNew();
-                garde(QStringLiteral("Reference")) = QStringLiteral("ET2008/04");
-                garde(QStringLiteral("Origine")) = QStringLiteral("E");
-                garde(QStringLiteral("Numero")) = rs(2).Value();
-                garde.Update();
                 ++lignesBase;
+                // One line of each voucher, which its marking takes whole.
+                const long piece = vb::CLng(rs(3).Value());
+                if (piecesBase.contains(piece)) continue;
+                piecesBase.insert(piece);
+                garde.setParameter(QStringLiteral("pNumero"), rs(2).Value());
+                garde.Execute(dao::dbFailOnError);
             }
             rs.Close();
             garde.Close();
@@ -151,9 +157,9 @@ int main(int argc, char** argv)
         vat::EcritDonneesTVA(p);
         const double runPreparation = vzbench::cpuMs() - debut;
         const double gardees = valeur(db, QStringLiteral("SELECT Count(*) FROM MouvementsTVA"));
-        if (gardees != lignesBase || lignesBase != 4L * pieces)
+        if (gardees != piecesBase.size() || lignesBase != 4L * pieces || piecesBase.size() != pieces)
             return vzbench::echec(QStringLiteral("preparation_tva"),
-                QStringLiteral("%1 mouvements gardés, %2 attendus").arg(gardees).arg(lignesBase));
+                QStringLiteral("%1 mouvements gardés, %2 attendus").arg(gardees).arg(piecesBase.size()));
         vzbench::mesure("preparation_tva", runPreparation / basePreparation, 3);
         std::printf(
             "préparation, %d pièces (%ld lignes de TVA) : %.0f ms, base %.0f ms, rapport %.2f (objectif 3)\n",

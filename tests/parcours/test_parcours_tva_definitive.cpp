@@ -637,8 +637,9 @@ TEST_F(Parcours, UnTrimestreSaisiAuClavierDonneUneDeclarationJusteEtSonCreditPas
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 
     // Read by another connection: three final returns, the credit recorded on line 27 of the
-    // third quarter and on line 22 of the fourth, each voucher with VAT marked by its quarter's
-    // return (the export and the payment have none).
+    // third quarter and on line 22 of the fourth, each voucher a return took marked by its
+    // quarter's return, the export of line 04 with its quarter's (the payment, which no return
+    // takes, has none).
     EXPECT_EQ(
         lignes(kBase,
             QStringLiteral(
@@ -655,7 +656,7 @@ TEST_F(Parcours, UnTrimestreSaisiAuClavierDonneUneDeclarationJusteEtSonCreditPas
             QStringLiteral("ET2008/10\tHD\t784"), QStringLiteral("ET2008/10\tKE\t196") }));
     EXPECT_EQ(
         lignes(kBase, QStringLiteral("SELECT DeclarationTVA, Count(*) FROM EcrEnt GROUP BY DeclarationTVA")),
-        (QStringList { QStringLiteral("\t2"), QStringLiteral("ET2008/04\t4"), QStringLiteral("ET2008/07\t2"),
+        (QStringList { QStringLiteral("\t1"), QStringLiteral("ET2008/04\t5"), QStringLiteral("ET2008/07\t2"),
             QStringLiteral("ET2008/10\t1") }));
 }
 

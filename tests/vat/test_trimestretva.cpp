@@ -9,7 +9,9 @@
 #include "tests/vat/declaration_calculee.h"
 #include "tools/schema/standard.h"
 #include "vat/calculregistre.h"
+#include "vat/codes.h"
 #include "vat/declaration.h"
+#include "vat/enregistrement.h"
 #include "vat/preparation.h"
 #include "vat/rubriques.h"
 #include "vatreturn/calcultva.h"
@@ -176,15 +178,17 @@ protected:
         }
     }
 
-    // The return of the quarter as the library computes it from the files the preparation wrote.
-    std::unique_ptr<vatreturn::TCalculTVA> declaration()
+    // The return of the quarter starting in `periode` ("MM/YY"), its header written.
+    static vat::PreparationTVA preparation(const char* periode)
     {
         vat::PreparationTVA p;
         p.Regime = QStringLiteral("T");
         EXPECT_TRUE(vat::GereEnteteTVA(p.Declaration, vat::ActionEntete::Nouvelle,
-            vat::ReferenceDeclaration(p.Regime, vb::Variant(QStringLiteral("01/08")))));
-        return vztest::declarationCalculee(p);
+            vat::ReferenceDeclaration(p.Regime, vb::Variant(QString::fromLatin1(periode)))));
+        return p;
     }
+    // The return of the quarter as the library computes it from the files the preparation wrote.
+    std::unique_ptr<vatreturn::TCalculTVA> declaration() { return vztest::declarationCalculee(preparation("01/08")); }
     static double montant(const vatreturn::TCalculTVA& calcul, const char* rubrique)
     {
         return vztest::montantCA3(calcul, rubrique);
@@ -225,6 +229,27 @@ TEST_P(TrimestreTVA, UneBaseSansSaTaxeEstRefuseeParLesControles)
     QString message;
     EXPECT_FALSE(controles(*calcul, message));
     EXPECT_EQ(message, QStringLiteral("Incohérence arithmétique entre base et taxe due à 19,6%"));
+}
+
+// The first quarter's return made final marks every voucher it took, the export and the
+// intra-community delivery, which have no VAT line, as well as the others: the second quarter's
+// return, asked to take the earlier movements, declares on lines 04 and 06 its own export only.
+TEST_P(TrimestreTVA, UnExportDejaDeclareNeRevientPasAvecLesMouvementsAnterieurs)
+{
+    trimestre();
+    const Piece export1 = piece("VT", 2, 13, { { "411000", 300 }, { "707200", -300 } }, "F4B");
+    const vat::PreparationTVA t1 = preparation("01/08");
+    EXPECT_EQ(montant(*vztest::declarationCalculee(t1), "DA"), 5300);
+    vat::MarqueDeclaration(t1.Declaration.ReferenceDeclaration);
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT DeclarationTVA FROM EcrEnt WHERE Piece = %1").arg(export1.piece))),
+        QStringLiteral("ET2008/01"));
+
+    piece("VT", 4, 10, { { "411000", 700 }, { "707200", -700 } }, "F8");
+    vat::PreparationTVA t2 = preparation("04/08");
+    t2.MouvementsAnterieurs = true;
+    const auto calcul = vztest::declarationCalculee(t2);
+    EXPECT_EQ(montant(*calcul, "DA"), 700);
+    EXPECT_EQ(montant(*calcul, "DC"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Regimes, TrimestreTVA, ::testing::Values(false, true),
