@@ -3,7 +3,9 @@
 // the built-in "Méthode standard" (an archive on a removable medium mounted on this computer, a USB
 // key or a card, listed by its label) or one of the methods of the data folder's INI file. The window is also
 // the services the backup routines run in: its progress display replaces the method list while an operation
-// runs. The company's default method and last unit are kept in table SauveGarde.
+// runs. The company's default method and last unit are kept in table SauveGarde. A restore by a
+// method of a folder lists the backups that folder holds, each with its moment, and takes the one
+// the user picks there (by the arrow keys or the mouse).
 
 #include "company/sauvegarde.h"
 #include "platform/forms/communs.h"
@@ -21,6 +23,9 @@ public:
     FrmSauveResto2();
 
     forms::ListBox ListeMethode { this, QStringLiteral("ListeMethode") };
+    // Restore mode, a method of a folder: the backups found there, newest first.
+    forms::Label TxtSauvegardes { this, QStringLiteral("TxtSauvegardes") };
+    forms::ListBox ListeSauvegardes { this, QStringLiteral("ListeSauvegardes") };
     forms::Label TxtOrigine { this, QStringLiteral("TxtOrigine") };
     forms::ComboBox Drive1 { this, QStringLiteral("Drive1") };
     forms::Label comment { this, QStringLiteral("comment") };
@@ -51,6 +56,10 @@ private:
     void AfficheMethode();
     void AfficheInfos(int position, bool securise);
     void ListeMethode_Click();
+    void AfficheSauvegardes(int position);
+    void Dispose(bool restauration);
+    // The backup picked in the folder's list, empty when none is listed.
+    QString sauvegardeChoisie() const;
     void EnregistreDefaut(bool unite);
     int numeroMethode(int position) const;
     // The medium chosen in the unit list, nothing when none is mounted.
@@ -58,6 +67,7 @@ private:
 
     QList<MethodeSauvegarde> m_methodes;
     QList<win::SupportAmovible> m_supports;
+    QList<SauvegardeTrouvee> m_sauvegardes;
     int m_total = 0;
     int m_pourcentage = -1;
     bool m_fermetureDemandee = false;
