@@ -142,7 +142,8 @@ namespace {
     std::optional<win::EntreeRepertoire> derniereArchive(const QString& dossier, const QString& base)
     {
         std::optional<win::EntreeRepertoire> r;
-        for (const QString& motif : QStringList { base + QStringLiteral(".zip"), base + QStringLiteral(".*.zip") })
+        for (const QString& motif :
+            QStringList { base + QStringLiteral(".zip"), base + QStringLiteral(".*.zip") })
             for (const win::EntreeRepertoire& e : win::FindFiles(dossier + motif)) {
                 if (e.attributs & win::FILE_ATTRIBUTE_DIRECTORY) continue;
                 if (!r || plusRecente(e.derniereEcriture, e.nom, r->derniereEcriture, r->nom)) r = e;
@@ -472,7 +473,8 @@ void FenetreSauvegarde::HistoSvgRst_Close(bool sauvegarde, bool ok)
     historique.last().ok = ok;
 }
 
-bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool modeSecu, const QString& nomArchive)
+bool FenetreSauvegarde::SetZip(
+    const QString& source, const QString& cible, bool modeSecu, const QString& nomArchive)
 {
     const QString archive = core::AvecAntislash(cible)
         + (nomArchive.isEmpty()
@@ -923,9 +925,11 @@ QList<SauvegardeTrouvee> SauvegardesMethode(int numero)
                 if (core::FichierExiste(manifeste)) retient(e.nom, manifeste);
             }
     }
-    std::stable_sort(trouvees.begin(), trouvees.end(), [](const SauvegardeTrouvee& a, const SauvegardeTrouvee& b) {
-        return plusRecente(a.quand, core::NomFichierSeul(a.chemin), b.quand, core::NomFichierSeul(b.chemin));
-    });
+    std::stable_sort(
+        trouvees.begin(), trouvees.end(), [](const SauvegardeTrouvee& a, const SauvegardeTrouvee& b) {
+            return plusRecente(
+                a.quand, core::NomFichierSeul(a.chemin), b.quand, core::NomFichierSeul(b.chemin));
+        });
     return trouvees;
 }
 
@@ -940,8 +944,8 @@ QStringList InfosSauvegardes(const QString& dossier, bool zip)
             if (!e) return std::nullopt;
             return dateHeure(core::AvecAntislash(dossier) + e->nom);
         }
-        const QString fichier
-            = core::AvecAntislash(dossier) + prefixe + code() + QLatin1Char('\\') + code() + QStringLiteral(".Svg");
+        const QString fichier = core::AvecAntislash(dossier) + prefixe + code() + QLatin1Char('\\') + code()
+            + QStringLiteral(".Svg");
         if (!core::FichierExiste(fichier)) return std::nullopt;
         return dateHeure(fichier);
     };

@@ -3,6 +3,7 @@
 #include "company/societes.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
 #include "core/fichiers.h"
 #include "core/gereerreur.h"
@@ -10,6 +11,7 @@
 #include "core/msgboite.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 
@@ -19,6 +21,9 @@ namespace {
 
     constexpr int AideSauvegarde = 6072;
     constexpr int AideRestauration = 6073;
+    constexpr long CouleurBouton = 0xC0C0C0;
+    constexpr long Blanc = 0xFFFFFF;
+    constexpr long JauneClair = 0xC0FFFF; // red 255, green 255, blue 192
     const QString kAucunSupport = QStringLiteral("Aucun support amovible");
 
 } // namespace
@@ -37,6 +42,19 @@ FrmSauveResto2::FrmSauveResto2()
     ListeSauvegardes.DblClick = [this] {
         if (!TraitementEnCours) Bouton_Click(1);
     };
+    // The lists turn white with the focus (the dates below them light yellow with the methods'),
+    // and back to the lightened button face without it.
+    for (forms::Control* liste : { static_cast<forms::Control*>(&ListeMethode),
+             static_cast<forms::Control*>(&Drive1), static_cast<forms::Control*>(&ListeSauvegardes) }) {
+        liste->GotFocus = [this, liste] {
+            liste->BackColor(Blanc);
+            if (liste == &ListeMethode) Infos.BackColor(JauneClair);
+        };
+        liste->LostFocus = [this, liste] {
+            liste->BackColor(qorctl::Eclaircir(CouleurBouton));
+            if (liste == &ListeMethode) Infos.BackColor(qorctl::Eclaircir(CouleurBouton));
+        };
+    }
     Drive1.Click = [this] {
         if (!TraitementEnCours && ListeMethode.ListIndex() == 0) AfficheInfos(0, false);
     };
@@ -92,6 +110,12 @@ void FrmSauveResto2::Form_Load()
         CreeTableSauvegarde();
         InitFenetre();
         core::CentreFenetre(*this);
+        core::RestaurePositionFiche(*this);
+        const long clair = qorctl::Eclaircir(CouleurBouton);
+        ListeMethode.BackColor(clair);
+        Drive1.BackColor(clair);
+        Infos.BackColor(clair);
+        ListeSauvegardes.BackColor(clair);
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
@@ -160,8 +184,9 @@ void FrmSauveResto2::AfficheMethode()
 
 void FrmSauveResto2::AfficheSauvegardes(int position)
 {
-    m_sauvegardes = TypeSR == QLatin1String("2") && position >= 1 ? SauvegardesMethode(numeroMethode(position))
-                                                                   : QList<SauvegardeTrouvee>();
+    m_sauvegardes = TypeSR == QLatin1String("2") && position >= 1
+        ? SauvegardesMethode(numeroMethode(position))
+        : QList<SauvegardeTrouvee>();
     ListeSauvegardes.Clear();
     int choix = -1;
     for (int i = 0; i < m_sauvegardes.size(); ++i) {
@@ -392,6 +417,7 @@ void FrmSauveResto2::Form_Unload(int&)
         } catch (const vb::Erreur&) {
         }
     }
+    core::MemorisePositionFiche(*this);
     core::FermeFenetre(*this);
 }
 

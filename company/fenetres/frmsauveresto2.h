@@ -23,15 +23,16 @@ public:
     FrmSauveResto2();
 
     forms::ListBox ListeMethode { this, QStringLiteral("ListeMethode") };
-    // Restore mode, a method of a folder: the backups found there, newest first.
-    forms::Label TxtSauvegardes { this, QStringLiteral("TxtSauvegardes") };
-    forms::ListBox ListeSauvegardes { this, QStringLiteral("ListeSauvegardes") };
     forms::Label TxtOrigine { this, QStringLiteral("TxtOrigine") };
     forms::ComboBox Drive1 { this, QStringLiteral("Drive1") };
     forms::Label comment { this, QStringLiteral("comment") };
     forms::Label Infos { this, QStringLiteral("Infos") };
     forms::CheckBox Defaut { this, QStringLiteral("Defaut") };
     forms::CheckBox chSecu { this, QStringLiteral("chSecu") };
+    // Restore mode, a method of a folder: the backups found there, newest first (after "Mode
+    // sécurisé" in the order of the Tab key).
+    forms::Label TxtSauvegardes { this, QStringLiteral("TxtSauvegardes") };
+    forms::ListBox ListeSauvegardes { this, QStringLiteral("ListeSauvegardes") };
     forms::Panel Progress { this, QStringLiteral("Progress") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
 

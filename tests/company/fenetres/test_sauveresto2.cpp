@@ -9,6 +9,7 @@
 #include "core/ini.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/qorctl/exports.h"
 #include "platform/vb/horloge.h"
 
 #include "platform/win/supports.h"
@@ -245,7 +246,8 @@ TEST_F(SauveRestoFenetre, LaRestaurationMontreLesSauvegardesDuDossierAvecLeurDat
     ASSERT_EQ(f.ListeSauvegardes.ListCount(), 2);
     for (int i = 0; i < 2; ++i) {
         const QString l = f.ListeSauvegardes.List(i);
-        EXPECT_TRUE(l.startsWith(QStringLiteral("SOC")) && l.contains(QStringLiteral(" sauvegardé le ") + jour))
+        EXPECT_TRUE(
+            l.startsWith(QStringLiteral("SOC")) && l.contains(QStringLiteral(" sauvegardé le ") + jour))
             << l.toStdString();
     }
     // The company's own is proposed.
@@ -285,13 +287,15 @@ TEST_F(SauveRestoFenetre, LaRestaurationPrendLaSauvegardeChoisieDansLaListe)
     core::base().DbDossier.Execute(QStringLiteral("INSERT INTO Ecritures VALUES ('seconde')"));
     ASSERT_NO_FATAL_FAILURE(sauvegarde());
     EXPECT_EQ(textesBoites(),
-        QStringList({ QStringLiteral("La sauvegarde est terminée"), QStringLiteral("La sauvegarde est terminée") }));
+        QStringList(
+            { QStringLiteral("La sauvegarde est terminée"), QStringLiteral("La sauvegarde est terminée") }));
 
     // Two archives, each named by its moment, none replaced.
-    const QStringList archives
-        = QDir(tmp.path() + QStringLiteral("/svg")).entryList({ QStringLiteral("*.zip") }, QDir::Files, QDir::Name);
+    const QStringList archives = QDir(tmp.path() + QStringLiteral("/svg"))
+                                     .entryList({ QStringLiteral("*.zip") }, QDir::Files, QDir::Name);
     ASSERT_EQ(archives.size(), 2) << archives.join(u' ').toStdString();
-    const QRegularExpression forme(QStringLiteral("^SOC1\\.\\d{4}-\\d\\d-\\d\\d_\\d\\dh\\d\\dm\\d\\d(-\\d+)?\\.zip$"));
+    const QRegularExpression forme(
+        QStringLiteral("^SOC1\\.\\d{4}-\\d\\d-\\d\\d_\\d\\dh\\d\\dm\\d\\d(-\\d+)?\\.zip$"));
     for (const QString& a : archives)
         EXPECT_TRUE(forme.match(a).hasMatch()) << a.toStdString();
 
@@ -299,7 +303,8 @@ TEST_F(SauveRestoFenetre, LaRestaurationPrendLaSauvegardeChoisieDansLaListe)
     f.ListeMethode.ListIndex(1);
     ASSERT_EQ(f.ListeSauvegardes.ListCount(), 2);
     EXPECT_EQ(f.ListeSauvegardes.ListIndex(), 0);
-    EXPECT_TRUE(f.Infos.Caption().startsWith(QStringLiteral("Dernière sauvegarde le "))) << f.Infos.Caption().toStdString();
+    EXPECT_TRUE(f.Infos.Caption().startsWith(QStringLiteral("Dernière sauvegarde le ")))
+        << f.Infos.Caption().toStdString();
     // The older, below the newer: a click on the second line.
     auto* liste = qobject_cast<QListWidget*>(f.ListeSauvegardes.widget());
     ASSERT_NE(liste, nullptr);
@@ -310,11 +315,40 @@ TEST_F(SauveRestoFenetre, LaRestaurationPrendLaSauvegardeChoisieDansLaListe)
     pilote->messages().reponds(1);
     pilote->touche(forms::vbKeyF2);
     EXPECT_TRUE(pilote->attendFermeture(QStringLiteral("FrmSauveResto2")));
-    EXPECT_TRUE(textesBoites().contains(QStringLiteral("La restauration est terminée."))) << textesBoites().join(u'|').toStdString();
+    EXPECT_TRUE(textesBoites().contains(QStringLiteral("La restauration est terminée.")))
+        << textesBoites().join(u'|').toStdString();
     EXPECT_EQ(libelles(), QStringList { QStringLiteral("premiere") });
     // Restoring changes neither archive.
-    EXPECT_EQ(QDir(tmp.path() + QStringLiteral("/svg")).entryList({ QStringLiteral("*.zip") }, QDir::Files, QDir::Name),
+    EXPECT_EQ(QDir(tmp.path() + QStringLiteral("/svg"))
+                  .entryList({ QStringLiteral("*.zip") }, QDir::Files, QDir::Name),
         archives);
+}
+
+// The window comes back where the user left it; its lists turn white with the focus (the dates
+// light yellow with the methods') and back to the lightened button face without it.
+TEST_F(SauveRestoFenetre, LaFenetreReprendSaPlaceEtSesListesSeColorentAuFocus)
+{
+    // The places of the windows, kept in the company database as every company has them.
+    core::base().DbDossier.Execute(QStringLiteral(
+        "CREATE TABLE SysPositFiches (Fiche TEXT(50), PosteFiche TEXT(10), [Left] LONG, [Top] LONG, "
+        "[Width] LONG, [Height] LONG)"));
+    auto& f = ouvre(QStringLiteral("1"));
+    const long clair = qorctl::Eclaircir(0xC0C0C0);
+    EXPECT_EQ(f.Drive1.BackColor(), clair);
+    pilote->focus(f.ListeMethode);
+    EXPECT_EQ(f.ListeMethode.BackColor(), 0xFFFFFF);
+    EXPECT_EQ(f.Infos.BackColor(), 0xC0FFFF);
+    pilote->focus(f.Bouton(1));
+    EXPECT_EQ(f.ListeMethode.BackColor(), clair);
+    EXPECT_EQ(f.Infos.BackColor(), clair);
+
+    f.Move(600, 900);
+    const double gauche = f.Left(), haut = f.Top();
+    forms::Unload(f);
+    auto& g = ouvre(QStringLiteral("2"));
+    // Within the frame's few pixels that the platform adds or takes.
+    EXPECT_NEAR(g.Left(), gauche, 45);
+    EXPECT_NEAR(g.Top(), haut, 45);
 }
 
 // Moving the selection off the default method unchecks "Défaut" on the screen without changing the
