@@ -899,7 +899,7 @@ QString SauvegardeTrouvee::texte() const
 QString NomArchiveDatee(const QString& codeSociete, const QDateTime& quand, int rang)
 {
     return codeSociete + u'.' + quand.toString(QStringLiteral("yyyy-MM-dd_HH'h'mm'm'ss"))
-        + (rang > 1 ? u'-' + QString::number(rang) : QString()) + QStringLiteral(".zip");
+        + (rang > 1 ? u'_' + QString::number(rang) : QString()) + QStringLiteral(".zip");
 }
 
 QList<SauvegardeTrouvee> SauvegardesMethode(int numero)

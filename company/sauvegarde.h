@@ -149,7 +149,8 @@ struct SauvegardeTrouvee
 QList<SauvegardeTrouvee> SauvegardesMethode(int numero);
 // The name of a dated archive of the company: "<code>.<yyyy-MM-dd>_<HH>h<mm>m<ss>.zip", which reads
 // as its moment, lists in the order of the backups, and keeps the company code before its first
-// ".". `rang` above 1 tells two archives of the same second apart ("-2" before ".zip").
+// ".". `rang` above 1 tells two archives of the same second apart ("_2" before ".zip", which
+// lists after the first).
 QString NomArchiveDatee(const QString& code, const QDateTime& quand, int rang = 1);
 // The key of a method's section that makes its archives dated.
 inline const QString CleArchivesDatees = QStringLiteral("Archives datées");

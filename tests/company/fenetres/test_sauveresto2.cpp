@@ -295,7 +295,7 @@ TEST_F(SauveRestoFenetre, LaRestaurationPrendLaSauvegardeChoisieDansLaListe)
                                      .entryList({ QStringLiteral("*.zip") }, QDir::Files, QDir::Name);
     ASSERT_EQ(archives.size(), 2) << archives.join(u' ').toStdString();
     const QRegularExpression forme(
-        QStringLiteral("^SOC1\\.\\d{4}-\\d\\d-\\d\\d_\\d\\dh\\d\\dm\\d\\d(-\\d+)?\\.zip$"));
+        QStringLiteral("^SOC1\\.\\d{4}-\\d\\d-\\d\\d_\\d\\dh\\d\\dm\\d\\d(_\\d+)?\\.zip$"));
     for (const QString& a : archives)
         EXPECT_TRUE(forme.match(a).hasMatch()) << a.toStdString();
 
