@@ -908,6 +908,8 @@ QList<SauvegardeTrouvee> SauvegardesMethode(int numero)
     const MethodeSauvegarde m = LitMethode(numero);
     const QString dossier = core::AvecAntislash(RemplaceDossier(m.restauration));
     if (!m.integree() || dossier.size() <= 1 || !core::DossierExiste(dossier)) return {};
+    // A removable medium is read as a set of volumes, each archive asked about in turn: no choice.
+    if (typeLecteur(core::SansAntislash(dossier)) == win::DRIVE_REMOVABLE) return {};
     QList<SauvegardeTrouvee> trouvees;
     const auto retient = [&](const QString& nom, const QString& fichier) {
         if (nom != code() && !EntreeDonneesExiste(nom)) return;

@@ -145,7 +145,8 @@ struct SauvegardeTrouvee
     // Its line in the window: "SOC01 sauvegardé le 17/12/26 à 12:10:05".
     QString texte() const;
 };
-// Those of method n's folder, newest first; nothing for a method of commands or a folder without one.
+// Those of method n's folder, newest first; nothing for a method of commands, a folder without one
+// or a folder of a removable medium (whose restore asks about each archive of the medium).
 QList<SauvegardeTrouvee> SauvegardesMethode(int numero);
 // The name of a dated archive of the company: "<code>.<yyyy-MM-dd>_<HH>h<mm>m<ss>.zip", which reads
 // as its moment, lists in the order of the backups, and keeps the company code before its first

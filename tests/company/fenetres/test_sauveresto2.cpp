@@ -324,6 +324,25 @@ TEST_F(SauveRestoFenetre, LaRestaurationPrendLaSauvegardeChoisieDansLaListe)
         archives);
 }
 
+// A method whose folder lies on a removable medium restores as the medium's set is read, asking
+// about each archive in turn: the window offers no choice among them.
+TEST_F(SauveRestoFenetre, UneMethodeSurUnSupportAmovibleNeProposePasDeChoix)
+{
+    const QString media = tmp.path() + QStringLiteral("/media");
+    QDir().mkpath(media + QStringLiteral("/CLE_USB"));
+    win::definitRacinesSupports({ media });
+    vztest::ecrit(media + QStringLiteral("/CLE_USB/SOC1.zip"), "PK");
+    const QString cle = vztest::dossierWindows(media + QStringLiteral("/CLE_USB"));
+    core::EcritIni(QStringLiteral("Méthode 0"), QStringLiteral("sauvegarde"), cle);
+    core::EcritIni(QStringLiteral("Méthode 0"), QStringLiteral("restauration"), cle);
+    auto& f = ouvre(QStringLiteral("2"));
+    f.ListeMethode.ListIndex(1);
+    EXPECT_FALSE(f.ListeSauvegardes.Visible());
+    EXPECT_TRUE(f.Infos.Caption().startsWith(QStringLiteral("Dernière sauvegarde le ")))
+        << f.Infos.Caption().toStdString();
+    win::definitRacinesSupports({});
+}
+
 // The window comes back where the user left it; its lists turn white with the focus (the dates
 // light yellow with the methods') and back to the lightened button face without it.
 TEST_F(SauveRestoFenetre, LaFenetreReprendSaPlaceEtSesListesSeColorentAuFocus)
