@@ -21,8 +21,8 @@ namespace {
     const QString kSauvegarde = QStringLiteral("Sauvegarde");
     const QString kRestauration = QStringLiteral("Restauration");
     // Every key a method's section holds, moved together when a method is deleted.
-    const QStringList kCles { kNom, kStandard, kSauvegarde, kRestauration, QStringLiteral("SauvegardeSecurite"),
-        QStringLiteral("Mode sécurisé") };
+    const QStringList kCles { kNom, kStandard, kSauvegarde, kRestauration,
+        QStringLiteral("SauvegardeSecurite"), QStringLiteral("Mode sécurisé"), CleArchivesDatees };
     const QStringList kJours { QStringLiteral("Lundi"), QStringLiteral("Mardi"), QStringLiteral("Mercredi"),
         QStringLiteral("Jeudi"), QStringLiteral("Vendredi"), QStringLiteral("Samedi"),
         QStringLiteral("Dimanche") };

@@ -129,6 +129,28 @@ namespace {
         return nom.section(QLatin1Char('.'), 0, 0);
     }
 
+    // Newest first; two of the same moment in the order of their names, which for dated archives
+    // is the order they were written in.
+    bool plusRecente(const QDateTime& a, const QString& nomA, const QDateTime& b, const QString& nomB)
+    {
+        if (a != b) return a > b;
+        return nomA.compare(nomB, Qt::CaseInsensitive) > 0;
+    }
+
+    // The latest archive of a folder (ending with "\") whose name is `base` ("<code>" or "_<code>"):
+    // "<base>.zip" or a dated "<base>.<moment>.zip"; its full path, nothing when there is none.
+    std::optional<win::EntreeRepertoire> derniereArchive(const QString& dossier, const QString& base)
+    {
+        std::optional<win::EntreeRepertoire> r;
+        for (const QString& motif :
+            QStringList { base + QStringLiteral(".zip"), base + QStringLiteral(".*.zip") })
+            for (const win::EntreeRepertoire& e : win::FindFiles(dossier + motif)) {
+                if (e.attributs & win::FILE_ATTRIBUTE_DIRECTORY) continue;
+                if (!r || plusRecente(e.derniereEcriture, e.nom, r->derniereEcriture, r->nom)) r = e;
+            }
+        return r;
+    }
+
     // The unit of a path: a folder of a mounted removable medium is on that medium's unit.
     unsigned typeLecteur(const QString& chemin)
     {
@@ -451,10 +473,13 @@ void FenetreSauvegarde::HistoSvgRst_Close(bool sauvegarde, bool ok)
     historique.last().ok = ok;
 }
 
-bool FenetreSauvegarde::SetZip(const QString& source, const QString& cible, bool modeSecu)
+bool FenetreSauvegarde::SetZip(
+    const QString& source, const QString& cible, bool modeSecu, const QString& nomArchive)
 {
-    const QString archive = core::AvecAntislash(cible) + (modeSecu ? QStringLiteral("_") : QString()) + code()
-        + QStringLiteral(".zip");
+    const QString archive = core::AvecAntislash(cible)
+        + (nomArchive.isEmpty()
+                ? (modeSecu ? QStringLiteral("_") : QString()) + code() + QStringLiteral(".zip")
+                : nomArchive);
     if (modeSecu) MultiVolume = false;
     const bool volumes = MultiVolume;
     // A removable medium receives the archive once it is whole and known to fit.
@@ -842,6 +867,7 @@ MethodeSauvegarde LitMethode(int n)
     m.restauration = lit(QStringLiteral("restauration"));
     m.sauvegardesecurite = lit(QStringLiteral("sauvegardesecurite"));
     m.securise = !core::LitIni(section, QStringLiteral("Mode sécurisé")).isEmpty();
+    m.datee = core::LitIni(section, CleArchivesDatees).compare(QLatin1String("O"), Qt::CaseInsensitive) == 0;
     return m;
 }
 
@@ -864,22 +890,31 @@ QStringList InfosMethode(int numero)
     return InfosSauvegardes(dossier, zip);
 }
 
-QStringList ArchivesMethode(int numero)
+QString SauvegardeTrouvee::texte() const
+{
+    return QStringLiteral("%1 sauvegardé le %2 à %3")
+        .arg(nom, quand.toString(QStringLiteral("dd/MM/yy")), quand.toString(QStringLiteral("HH:mm:ss")));
+}
+
+QString NomArchiveDatee(const QString& codeSociete, const QDateTime& quand, int rang)
+{
+    return codeSociete + u'.' + quand.toString(QStringLiteral("yyyy-MM-dd_HH'h'mm'm'ss"))
+        + (rang > 1 ? u'_' + QString::number(rang) : QString()) + QStringLiteral(".zip");
+}
+
+QList<SauvegardeTrouvee> SauvegardesMethode(int numero)
 {
     if (numero < 0) return {};
     const MethodeSauvegarde m = LitMethode(numero);
     const QString dossier = core::AvecAntislash(RemplaceDossier(m.restauration));
     if (!m.integree() || dossier.size() <= 1 || !core::DossierExiste(dossier)) return {};
-    struct Trouvee
-    {
-        QString nom;
-        QDateTime quand;
-    };
-    QList<Trouvee> trouvees;
+    // A removable medium is read as a set of volumes, each archive asked about in turn: no choice.
+    if (typeLecteur(core::SansAntislash(dossier)) == win::DRIVE_REMOVABLE) return {};
+    QList<SauvegardeTrouvee> trouvees;
     const auto retient = [&](const QString& nom, const QString& fichier) {
         if (nom != code() && !EntreeDonneesExiste(nom)) return;
         if (const std::optional<win::TempsFichier> t = win::GetFileTime(fichier))
-            trouvees.append({ nom, t->derniereEcriture });
+            trouvees.append({ nom, fichier, t->derniereEcriture });
     };
     if (m.zip()) {
         for (const win::EntreeRepertoire& e : win::FindFiles(dossier + QStringLiteral("*.zip")))
@@ -892,24 +927,28 @@ QStringList ArchivesMethode(int numero)
                 if (core::FichierExiste(manifeste)) retient(e.nom, manifeste);
             }
     }
-    if (trouvees.isEmpty()) return {};
-    std::stable_sort(trouvees.begin(), trouvees.end(),
-        [](const Trouvee& a, const Trouvee& b) { return a.quand > b.quand; });
-    QStringList r { QStringLiteral("Sauvegardes de ce dossier :") };
-    for (const Trouvee& t : std::as_const(trouvees))
-        r << QStringLiteral("%1 sauvegardé le %2 à %3")
-                 .arg(t.nom, t.quand.toString(QStringLiteral("dd/MM/yy")),
-                     t.quand.toString(QStringLiteral("HH:mm")));
-    return r;
+    std::stable_sort(
+        trouvees.begin(), trouvees.end(), [](const SauvegardeTrouvee& a, const SauvegardeTrouvee& b) {
+            return plusRecente(
+                a.quand, core::NomFichierSeul(a.chemin), b.quand, core::NomFichierSeul(b.chemin));
+        });
+    return trouvees;
 }
 
 QStringList InfosSauvegardes(const QString& dossier, bool zip)
 {
     auto trouve = [&](const QString& prefixe) -> std::optional<std::pair<QString, QString>> {
-        const QString base = core::AvecAntislash(dossier) + prefixe + code();
-        const QString fichier = zip ? QString(base + QStringLiteral(".zip"))
-                                    : QString(base + QLatin1Char('\\') + code() + QStringLiteral(".Svg"));
-        if (dossier.isEmpty() || !core::FichierExiste(fichier)) return std::nullopt;
+        if (dossier.isEmpty()) return std::nullopt;
+        if (zip) {
+            // The Part's single archive, or the latest of the dated ones.
+            const std::optional<win::EntreeRepertoire> e
+                = derniereArchive(core::AvecAntislash(dossier), prefixe + code());
+            if (!e) return std::nullopt;
+            return dateHeure(core::AvecAntislash(dossier) + e->nom);
+        }
+        const QString fichier = core::AvecAntislash(dossier) + prefixe + code() + QLatin1Char('\\') + code()
+            + QStringLiteral(".Svg");
+        if (!core::FichierExiste(fichier)) return std::nullopt;
         return dateHeure(fichier);
     };
     const auto derniere = trouve(QString());
@@ -1027,7 +1066,7 @@ bool ExecuteMethodeSauvegarde(FenetreSauvegarde& fenetre, int n, bool securise)
 {
     const MethodeSauvegarde m = LitMethode(n);
     if (fenetre.TypeSR == QLatin1String("1")) {
-        if (m.integree()) return SauvegardeStandard(fenetre, m.sauvegarde, m.zip(), securise);
+        if (m.integree()) return SauvegardeStandard(fenetre, m.sauvegarde, m.zip(), securise, m.datee);
         fenetre.HistoSvgRst_Init(true, code());
         return LanceCommandesSauvegarde(fenetre, m.sauvegarde, true);
     }
@@ -1181,7 +1220,7 @@ namespace {
 } // namespace
 
 bool SauvegardeStandard(
-    FenetreSauvegarde& fenetre, const QString& destinationMethode, bool zip, bool securise)
+    FenetreSauvegarde& fenetre, const QString& destinationMethode, bool zip, bool securise, bool datee)
 {
     if (code().isEmpty()) return false;
     const QString destination = RemplaceDossier(destinationMethode);
@@ -1193,8 +1232,10 @@ bool SauvegardeStandard(
             QStringLiteral("!#Impossible de sauvegarder le dossier sur cette unité ."), kTitreSauvegarde);
         return false;
     }
+    // A dated archive replaces none: the earlier backups stay beside it.
+    const bool archiveDatee = datee && zip && !securise;
     if (core::DossierExiste(destination)) {
-        if (VerifieSauvegardeExistante(destination, zip, false, securise) == 2) return false;
+        if (!archiveDatee && VerifieSauvegardeExistante(destination, zip, false, securise) == 2) return false;
     } else {
         CreeRepertoires(destination);
     }
@@ -1202,7 +1243,15 @@ bool SauvegardeStandard(
     bool ok;
     if (zip) {
         fenetre.TypeLecteur = destination;
-        ok = fenetre.SetZip(repSociete(), core::AvecAntislash(destination), securise);
+        QString nom;
+        if (archiveDatee) {
+            const QDateTime maintenant = QDateTime::currentDateTime();
+            int rang = 1;
+            do
+                nom = NomArchiveDatee(code(), maintenant, rang++);
+            while (core::FichierExiste(core::AvecAntislash(destination) + nom));
+        }
+        ok = fenetre.SetZip(repSociete(), core::AvecAntislash(destination), securise, nom);
     } else {
         ok = sauvegardeCopie(fenetre, destination, securise);
     }
@@ -1233,12 +1282,14 @@ bool RestaurationStandard(FenetreSauvegarde& fenetre, const QString& sourceMetho
             kTitreRestauration);
         return false;
     }
-    if (VerifieSauvegardeExistante(source, zip, true, securise) != 1) return false;
+    if (VerifieSauvegardeExistante(source, zip, true, securise, fenetre.SauvegardeChoisie) != 1) return false;
     EtatSauvegarde& e = etatSauvegarde();
     if (e.DossierRestauration.isEmpty()) e.DossierRestauration = repSociete();
     bool ok = false;
     if (zip) {
-        const QString archive = core::AvecAntislash(source) + e.NomSauvegarde + QStringLiteral(".zip");
+        const QString archive = e.FichierSauvegarde.isEmpty()
+            ? core::AvecAntislash(source) + e.NomSauvegarde + QStringLiteral(".zip")
+            : e.FichierSauvegarde;
         fenetre.HistoSvgRst_Init(false, code(), archive);
         fenetre.TypeLecteur = e.DossierRestauration;
         ok = fenetre.GetZip(archive, e.DossierRestauration);
@@ -1286,22 +1337,35 @@ bool RestaurationStandard(FenetreSauvegarde& fenetre, const QString& sourceMetho
     return ok;
 }
 
-int VerifieSauvegardeExistante(const QString& destination, bool zip, bool restauration, bool securise)
+int VerifieSauvegardeExistante(
+    const QString& destination, bool zip, bool restauration, bool securise, const QString& choisie)
 {
     EtatSauvegarde& e = etatSauvegarde();
     e.DossierRestauration.clear();
+    e.FichierSauvegarde.clear();
     const QString d = core::AvecAntislash(destination);
     const QString prefixe = securise ? QStringLiteral("_") : QString();
     const QString fichierZip = d + prefixe + code() + QStringLiteral(".zip");
-    const QString dossierCopie = d + prefixe + code() + QLatin1Char('\\');
+    QString dossierCopie = d + prefixe + code() + QLatin1Char('\\');
     const QString manifeste = dossierCopie + code() + QStringLiteral(".Svg");
     QString trouve;
     QString date, heure;
-    if (zip ? core::FichierExiste(fichierZip) : core::FichierExiste(manifeste)) {
-        trouve = win::cheminWindows(win::cheminLinux(zip ? fichierZip : manifeste));
-        std::tie(date, heure) = dateHeure(trouve);
+    if (restauration && !choisie.isEmpty()) {
+        // The backup the user chose in the folder's list, if it is still there.
+        if (core::FichierExiste(choisie)) trouve = choisie;
+        if (!zip) dossierCopie = core::AvecAntislash(choisie.left(choisie.lastIndexOf(u'\\')));
+    } else if (zip && restauration) {
+        // The company's latest: the Part's single archive or a dated one.
+        if (const std::optional<win::EntreeRepertoire> a = derniereArchive(d, prefixe + code()))
+            trouve = d + a->nom;
+    } else if (zip) {
+        // A backup replaces only the archive of that name.
+        if (core::FichierExiste(fichierZip)) trouve = win::cheminWindows(win::cheminLinux(fichierZip));
+    } else if (core::FichierExiste(manifeste)) {
+        trouve = win::cheminWindows(win::cheminLinux(manifeste));
     }
-    if (restauration && trouve.isEmpty()) {
+    if (!trouve.isEmpty()) std::tie(date, heure) = dateHeure(trouve);
+    if (restauration && trouve.isEmpty() && choisie.isEmpty()) {
         for (const win::EntreeRepertoire& z : win::FindFiles(d + QStringLiteral("*.zip"))) {
             const QString nom = avant(z.nom);
             if (nom == code() || EntreeDonneesExiste(nom)) {
@@ -1312,6 +1376,7 @@ int VerifieSauvegardeExistante(const QString& destination, bool zip, bool restau
     }
     if (restauration && !trouve.isEmpty()) {
         const QString nom = avant(core::NomFichierSeul(trouve));
+        e.FichierSauvegarde = trouve;
         if (nom == code()) {
             if (core::MsgBoite(QStringLiteral("!#ATTENTION@") + QStringLiteral("--------------------@")
                         + QStringLiteral("La restauration est une opération qui va ECRASER@")

@@ -20,6 +20,7 @@
 #include "company/historiquesauvegarde.h"
 #include "platform/vb/variant.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -40,6 +41,10 @@ public:
     QString TypeSR = QStringLiteral("1"); // "1" backup, "2" restore
     QString TypeLecteur; // unit or folder of the running operation
     bool TraitementEnCours = false;
+    // The backup a restore by a method of a folder takes, as the user chose it in the list of the
+    // folder's backups: an archive, or the manifest of a copy (Windows paths). Empty: the company's
+    // latest there, or another company's.
+    QString SauvegardeChoisie;
 
     virtual void SetProgress(int total, int debut);
     virtual void DoProgress(int nb, const QString& texte = QString());
@@ -48,9 +53,11 @@ public:
     // cannot be written does not stop the operation.
     virtual void HistoSvgRst_Init(bool sauvegarde, const QString& source, const QString& origine = QString());
     virtual void HistoSvgRst_Close(bool sauvegarde, bool ok);
-    // Archives the company folder `source` into `cible` + ("_") + code + ".zip"; true on success
-    // (then the date of the backup is recorded).
-    virtual bool SetZip(const QString& source, const QString& cible, bool modeSecu);
+    // Archives the company folder `source` into `cible` + ("_") + code + ".zip", or into `cible` +
+    // `nomArchive` when one is given (a dated archive); true on success (then the date of the
+    // backup is recorded).
+    virtual bool SetZip(
+        const QString& source, const QString& cible, bool modeSecu, const QString& nomArchive = QString());
     // Restores the archive into the folder; true on success.
     virtual bool GetZip(const QString& source, const QString& dest);
     // Removable units: the archive of the folder onto the unit, and its restore.
@@ -107,6 +114,9 @@ struct MethodeSauvegarde
     QString restauration;
     QString sauvegardesecurite;
     bool securise = false; // "Mode sécurisé" given: the list marks it
+    // "Archives datées" given: each backup by this zip method into a folder is a new archive named
+    // by its moment (`NomArchiveDatee`), so that the earlier ones stay.
+    bool datee = false;
     bool integree() const { return standard.contains(QLatin1Char('1')); }
     bool zip() const { return standard.contains(QLatin1Char('+')); }
 };
@@ -125,10 +135,26 @@ QStringList InfosMethode(int numero);
 // The same for a folder (Windows form): the company's archive "<code>.zip" there when `zip`, else
 // the manifest of its copy "<code>\<code>.Svg"; then its safety backup.
 QStringList InfosSauvegardes(const QString& dossier, bool zip);
-// What a restore by a method of a folder finds there: one line per backup a restore would take
-// (the current company's, or another company's of the data folder), newest first, with its date;
-// nothing for a method of commands or a folder without one.
-QStringList ArchivesMethode(int numero);
+// A backup a restore by a method of a folder can take there: the current company's, or another
+// company's of the data folder.
+struct SauvegardeTrouvee
+{
+    QString nom; // the company code, the archive's name before its first "."
+    QString chemin; // the archive, or the manifest of a copy (Windows path)
+    QDateTime quand;
+    // Its line in the window: "SOC01 sauvegardé le 17/12/26 à 12:10:05".
+    QString texte() const;
+};
+// Those of method n's folder, newest first; nothing for a method of commands, a folder without one
+// or a folder of a removable medium (whose restore asks about each archive of the medium).
+QList<SauvegardeTrouvee> SauvegardesMethode(int numero);
+// The name of a dated archive of the company: "<code>.<yyyy-MM-dd>_<HH>h<mm>m<ss>.zip", which reads
+// as its moment, lists in the order of the backups, and keeps the company code before its first
+// ".". `rang` above 1 tells two archives of the same second apart ("_2" before ".zip", which
+// lists after the first).
+QString NomArchiveDatee(const QString& code, const QDateTime& quand, int rang = 1);
+// The key of a method's section that makes its archives dated.
+inline const QString CleArchivesDatees = QStringLiteral("Archives datées");
 
 // The method a new installation makes (a zip archive into "Sauvegardes Vurezo" of the user's
 // documents), the default of a company that has not chosen one.
@@ -158,11 +184,16 @@ bool ExecuteMethodeSauvegarde(FenetreSauvegarde& fenetre, int n, bool securise);
 bool LanceCommandesSauvegarde(FenetreSauvegarde& fenetre, const QString& commandes, bool sauvegarde = true);
 
 // Built-in backup and restore.
-bool SauvegardeStandard(FenetreSauvegarde& fenetre, const QString& destination, bool zip, bool securise);
+// `datee`: a zip archive into a folder gets a name of its own (`NomArchiveDatee`) instead of
+// replacing "<code>.zip"; a removable medium keeps "<code>.zip".
+bool SauvegardeStandard(
+    FenetreSauvegarde& fenetre, const QString& destination, bool zip, bool securise, bool datee = false);
 bool RestaurationStandard(FenetreSauvegarde& fenetre, const QString& source, bool zip, bool securise);
-// 0 nothing found or nothing to do, 1 go on, 2 cancelled; sets NomSauvegarde and
-// DossierRestauration.
-int VerifieSauvegardeExistante(const QString& destination, bool zip, bool restauration, bool securise);
+// 0 nothing found or nothing to do, 1 go on, 2 cancelled; sets NomSauvegarde, FichierSauvegarde
+// and DossierRestauration. A restore takes `choisie` when given (an archive or a copy's manifest),
+// else the company's latest archive of the folder ("<code>.zip" or a dated one).
+int VerifieSauvegardeExistante(const QString& destination, bool zip, bool restauration, bool securise,
+    const QString& choisie = QString());
 void SupprimeSauvegarde(const QString& fichierZip, const QString& dossier, bool zip);
 bool SauvegardeDeCeLogiciel(const QString& dossier);
 bool EntreeDonneesExiste(const QString& nom);
@@ -202,6 +233,7 @@ QStringList FichiersDossier(const QString& dossier);
 struct EtatSauvegarde
 {
     QString NomSauvegarde;
+    QString FichierSauvegarde; // the archive or the copy's manifest found for a restore
     QString DossierRestauration;
     // The name of this program's executable, compared with the marker "*.sgf" of a backup.
     QString NomExecutable = QStringLiteral("VUREZO");

@@ -233,8 +233,8 @@ QStringList EcritReglagesNouvelleInstallation(const QString& donnees)
     // there), in any case.
     for (const QString& nom : { core::NomIniTxt(ini), ini })
         if (QFileInfo::exists(win::cheminLinux(nom))) return {};
-    // The backup method a user finds: a zip archive into "Sauvegardes Vurezo" of the documents
-    // folder, which the backup makes when it is missing.
+    // The backup method a user finds: dated zip archives into "Sauvegardes Vurezo" of the
+    // documents folder, which the backup makes when it is missing.
     const QString sauvegardes
         = win::cheminWindows(QDir(win::dossierDocuments()).filePath(company::DossierSauvegardesVurezo));
     const bool ecrit = core::ChangeProfilIni(ini, [&sauvegardes](win::ChangementProfil& c) {
@@ -245,6 +245,8 @@ QStringList EcritReglagesNouvelleInstallation(const QString& donnees)
         c.ecrit(methode, QStringLiteral("Standard"), QStringLiteral("1 (+)"));
         c.ecrit(methode, QStringLiteral("Sauvegarde"), sauvegardes);
         c.ecrit(methode, QStringLiteral("Restauration"), sauvegardes);
+        // Each backup a new archive named by its moment: the earlier ones stay to restore from.
+        c.ecrit(methode, company::CleArchivesDatees, QStringLiteral("O"));
         return true;
     });
     if (!ecrit) echec(QStringLiteral("Impossible d'écrire le fichier %1.").arg(ini));

@@ -47,8 +47,9 @@ QStringList InstalleDonnees(const QString& donnees, const QString& programme);
 
 // The data folder's settings file "VUREZO.ini" of a new installation (none there yet): section
 // "DIVERS", "TVAV5" = "O" (the VAT menu) and "EDIFACT" = "V2" (the EDIFACT exports); section
-// "Méthode 0", the backup method "Dossier Sauvegardes Vurezo" (a zip archive into "Sauvegardes
-// Vurezo" of the user's documents), which companies take as their default. A file
+// "Méthode 0", the backup method "Dossier Sauvegardes Vurezo" (zip archives into "Sauvegardes
+// Vurezo" of the user's documents, a dated one per backup: "Archives datées" = "O"), which
+// companies take as their default. A file
 // already there, whatever it holds, is the user's and stays as it is.
 QStringList EcritReglagesNouvelleInstallation(const QString& donnees);
 

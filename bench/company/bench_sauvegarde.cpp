@@ -1,6 +1,6 @@
 // The backup of a company of 1,000,000 entry lines by a method of a folder with compression (the
-// method a new installation proposes), as Valider runs it: the company closed, its databases
-// whole in their files, the archive written then renamed into the folder, the history and the
+// method a new installation proposes, a dated archive per backup), as Valider runs it: the company closed,
+// its databases whole in their files, the archive written then renamed into the folder, the history and the
 // date of the backup recorded, the company opened again. The baseline, in the same run: libzip
 // writing the same files into one zip at the same compression level (libzip's default deflate,
 // as the backup's). Each side the best of two turns, in processor time. Both archives must hold
@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <cstdio>
 #include <sqlite3.h>
@@ -136,13 +137,16 @@ int main(int argc, char** argv)
     core::EcritIni(section, QStringLiteral("Standard"), QStringLiteral("1 (+)"));
     core::EcritIni(section, QStringLiteral("Sauvegarde"), win::cheminWindows(svg));
     core::EcritIni(section, QStringLiteral("Restauration"), win::cheminWindows(svg));
+    core::EcritIni(section, company::CleArchivesDatees, QStringLiteral("O"));
 
-    const QString archive = svg + QStringLiteral("/SOC1.zip");
+    // Each backup writes an archive named by its moment, "SOC1.<moment>.zip".
+    QString archive;
     const QString seule = dir.filePath(QStringLiteral("seule.zip"));
     double programme = 1e300, base = 1e300;
     QStringList fichiers;
     for (int tour = 0; tour < 2; ++tour) {
-        QFile::remove(archive);
+        for (const QFileInfo& ancienne : QDir(svg).entryInfoList({ QStringLiteral("*.zip") }, QDir::Files))
+            QFile::remove(ancienne.filePath());
         company::FenetreSauvegarde f;
         f.TypeSR = QStringLiteral("1");
         const qsizetype boites = ecran.textes.size();
@@ -152,6 +156,10 @@ int main(int argc, char** argv)
         if (!ok || ecran.textes.mid(boites) != QStringList { QStringLiteral("La sauvegarde est terminée") })
             return vzbench::echec(
                 mesure, QStringLiteral("la sauvegarde : ") + ecran.textes.mid(boites).join(u'|'));
+        const QStringList ecrites = QDir(svg).entryList({ QStringLiteral("*.zip") }, QDir::Files);
+        if (ecrites.size() != 1 || !ecrites.first().startsWith(QStringLiteral("SOC1.")))
+            return vzbench::echec(mesure, QStringLiteral("l'archive datée : ") + ecrites.join(u' '));
+        archive = QDir(svg).filePath(ecrites.first());
         // The same files, with the company closed as the backup has it.
         company::servicesSociete().FermeDossier();
         fichiers = company::FichiersDossier(win::cheminWindows(societe) + u'\\');

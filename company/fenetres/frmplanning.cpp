@@ -4,6 +4,7 @@
 #include "company/methodessauvegarde.h"
 #include "company/sauvegarde.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
@@ -70,6 +71,7 @@ void FrmPlanning::Form_Load()
     try {
         CreeTableSauvegarde();
         core::CentreFenetre(*this);
+        core::RestaurePositionFiche(*this);
         for (int i = 0; i < NombreJours; ++i)
             saisie(i).BackColor(qorctl::Eclaircir(CouleurBouton));
     } catch (const vb::Erreur&) {
@@ -176,6 +178,7 @@ void FrmPlanning::Form_KeyDown(int& KeyCode, int Shift)
 
 void FrmPlanning::Form_Unload(int&)
 {
+    core::MemorisePositionFiche(*this);
     core::FermeFenetre(*this);
 }
 

@@ -3,6 +3,7 @@
 #include "company/societes.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
 #include "core/fichiers.h"
 #include "core/gereerreur.h"
@@ -10,6 +11,7 @@
 #include "core/msgboite.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 
@@ -19,6 +21,9 @@ namespace {
 
     constexpr int AideSauvegarde = 6072;
     constexpr int AideRestauration = 6073;
+    constexpr long CouleurBouton = 0xC0C0C0;
+    constexpr long Blanc = 0xFFFFFF;
+    constexpr long JauneClair = 0xC0FFFF; // red 255, green 255, blue 192
     const QString kAucunSupport = QStringLiteral("Aucun support amovible");
 
 } // namespace
@@ -34,6 +39,22 @@ FrmSauveResto2::FrmSauveResto2()
     Defaut.Click = [this] {
         if (!TraitementEnCours && !m_defautParLeCode) EnregistreDefaut(false);
     };
+    ListeSauvegardes.DblClick = [this] {
+        if (!TraitementEnCours) Bouton_Click(1);
+    };
+    // The lists turn white with the focus (the dates below them light yellow with the methods'),
+    // and back to the lightened button face without it.
+    for (forms::Control* liste : { static_cast<forms::Control*>(&ListeMethode),
+             static_cast<forms::Control*>(&Drive1), static_cast<forms::Control*>(&ListeSauvegardes) }) {
+        liste->GotFocus = [this, liste] {
+            liste->BackColor(Blanc);
+            if (liste == &ListeMethode) Infos.BackColor(JauneClair);
+        };
+        liste->LostFocus = [this, liste] {
+            liste->BackColor(qorctl::Eclaircir(CouleurBouton));
+            if (liste == &ListeMethode) Infos.BackColor(qorctl::Eclaircir(CouleurBouton));
+        };
+    }
     Drive1.Click = [this] {
         if (!TraitementEnCours && ListeMethode.ListIndex() == 0) AfficheInfos(0, false);
     };
@@ -51,23 +72,36 @@ void FrmSauveResto2::Construit()
     comment.Move(3900, 120, 2700, 900);
     comment.WordWrap(true);
     comment.UseMnemonic(false);
-    Infos.Move(120, 2640, 6480, 1260);
     Infos.WordWrap(true);
     Infos.BorderStyle(1);
     Infos.UseMnemonic(false);
+    TxtSauvegardes.Caption(QStringLiteral("Sauvegardes de ce dossier :"));
+    TxtSauvegardes.Visible(false);
+    ListeSauvegardes.Visible(false);
     Defaut.Caption(QStringLiteral("Défaut"));
     Defaut.Move(3900, 1200, 1500, 300);
     chSecu.Caption(QStringLiteral("Mode sécurisé"));
     chSecu.Move(3900, 1560, 2000, 300);
-    Progress.Move(120, 3960, 6480, 300);
     Progress.BevelOuter(1);
     Progress.Visible(false);
     qorctl::StdBout& valider = Bouton.cree(1);
     valider.Caption(QStringLiteral("&Valider;F2"));
-    valider.Move(3480, 4380, 1500, 420);
     qorctl::StdBout& quitter = Bouton.cree(0);
     quitter.Caption(QStringLiteral("&Quitter;Ech"));
-    quitter.Move(5100, 4380, 1500, 420);
+    Dispose(false);
+}
+
+// A restore has room below the dates for the list of the folder's backups.
+void FrmSauveResto2::Dispose(bool restauration)
+{
+    const int bas = restauration ? 1020 : 0;
+    Height(5100 + bas);
+    Infos.Move(120, 2640, 6480, restauration ? 780 : 1260);
+    TxtSauvegardes.Move(120, 3480, 6480, 255);
+    ListeSauvegardes.Move(120, 3720, 6480, 1200);
+    Progress.Move(120, 3960 + bas, 6480, 300);
+    Bouton(1).Move(3480, 4380 + bas, 1500, 420);
+    Bouton(0).Move(5100, 4380 + bas, 1500, 420);
 }
 
 void FrmSauveResto2::Form_Load()
@@ -76,6 +110,12 @@ void FrmSauveResto2::Form_Load()
         CreeTableSauvegarde();
         InitFenetre();
         core::CentreFenetre(*this);
+        core::RestaurePositionFiche(*this);
+        const long clair = qorctl::Eclaircir(CouleurBouton);
+        ListeMethode.BackColor(clair);
+        Drive1.BackColor(clair);
+        Infos.BackColor(clair);
+        ListeSauvegardes.BackColor(clair);
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
@@ -89,6 +129,7 @@ void FrmSauveResto2::InitFenetre()
     TxtOrigine.Caption(
         sauvegarde ? QStringLiteral(" Unité de sauvegarde : ") : QStringLiteral(" Unité de restauration : "));
     chSecu.Visible(!sauvegarde);
+    Dispose(!sauvegarde);
     m_methodes = MethodesListees();
     ListeMethode.Clear();
     ListeMethode.AddItem(QStringLiteral("Méthode standard"));
@@ -141,14 +182,37 @@ void FrmSauveResto2::AfficheMethode()
     Progress.Visible(false);
 }
 
+void FrmSauveResto2::AfficheSauvegardes(int position)
+{
+    m_sauvegardes = TypeSR == QLatin1String("2") && position >= 1
+        ? SauvegardesMethode(numeroMethode(position))
+        : QList<SauvegardeTrouvee>();
+    ListeSauvegardes.Clear();
+    int choix = -1;
+    for (int i = 0; i < m_sauvegardes.size(); ++i) {
+        ListeSauvegardes.AddItem(m_sauvegardes.at(i).texte());
+        // The company's own latest is proposed, as a restore without a choice takes it.
+        if (choix < 0 && m_sauvegardes.at(i).nom == core::dossier().CodeDossier) choix = i;
+    }
+    if (!m_sauvegardes.isEmpty()) ListeSauvegardes.ListIndex(choix < 0 ? 0 : choix);
+    TxtSauvegardes.Visible(!m_sauvegardes.isEmpty());
+    ListeSauvegardes.Visible(!m_sauvegardes.isEmpty());
+}
+
+QString FrmSauveResto2::sauvegardeChoisie() const
+{
+    const int i = ListeSauvegardes.ListIndex();
+    return ListeSauvegardes.Visible() && i >= 0 && i < m_sauvegardes.size() ? m_sauvegardes.at(i).chemin
+                                                                            : QString();
+}
+
 void FrmSauveResto2::AfficheInfos(int position, bool securise)
 {
     (void)securise;
     QStringList lignes;
+    AfficheSauvegardes(position);
     if (position >= 1) {
         lignes = InfosMethode(numeroMethode(position));
-        // A restore shows too what the method's folder holds, each backup with its date.
-        if (TypeSR == QLatin1String("2")) lignes += ArchivesMethode(numeroMethode(position));
     } else if (const std::optional<win::SupportAmovible> support = supportChoisi()) {
         lignes = InfosSauvegardes(win::cheminWindows(support->dossier), true);
     } else {
@@ -218,6 +282,8 @@ void FrmSauveResto2::Bouton_Click(int Index)
         const QString unite = support ? core::AvecAntislash(win::cheminWindows(support->dossier)) : QString();
         const QString repSociete
             = core::programme().RepDonnees + core::dossier().CodeDossier + QLatin1Char('\\');
+        // Noted now: the safety backup below rebuilds the window and its lists.
+        SauvegardeChoisie = sauvegardeChoisie();
         if (TypeSR == QLatin1String("1")) {
             if (position == 0) {
                 TypeLecteur = unite;
@@ -273,6 +339,8 @@ void FrmSauveResto2::SetProgress(int total, int debut)
     Drive1.Visible(false);
     TxtOrigine.Visible(false);
     Defaut.Visible(false);
+    TxtSauvegardes.Visible(false);
+    ListeSauvegardes.Visible(false);
     ListeMethode.Clear();
     Bouton(0).Enabled(false);
     Bouton(1).Enabled(false);
@@ -349,6 +417,7 @@ void FrmSauveResto2::Form_Unload(int&)
         } catch (const vb::Erreur&) {
         }
     }
+    core::MemorisePositionFiche(*this);
     core::FermeFenetre(*this);
 }
 

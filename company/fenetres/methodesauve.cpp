@@ -3,6 +3,7 @@
 #include "company/sauvegarde.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/fichiers.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
@@ -147,6 +148,7 @@ void MethodeSauve::Form_Load()
         CreeTableSauvegarde();
         InitMethodes();
         core::CentreFenetre(*this);
+        core::RestaurePositionFiche(*this);
         const long clair = qorctl::Eclaircir(CouleurBouton);
         Nom.BackColor(clair);
         Text(0).BackColor(clair);
@@ -366,6 +368,7 @@ void MethodeSauve::Form_KeyPress(int& KeyAscii)
 
 void MethodeSauve::Form_Unload(int&)
 {
+    core::MemorisePositionFiche(*this);
     core::FermeFenetre(*this);
 }
 

@@ -18,6 +18,8 @@
 #include "platform/win/renommage.h"
 #include "tests/support/noms.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -1329,4 +1331,55 @@ TEST_F(Sauvegarde, LArchiveAMettreEnVolumesDUneSauvegardeTueeEstRetireeAuDemarra
     EXPECT_FALSE(QFile::exists(aside));
     EXPECT_FALSE(QFile::exists(aside + QStringLiteral(".encours")));
     EXPECT_TRUE(ecran->boites().isEmpty());
+}
+
+// A method of dated archives writes a new archive at each backup and replaces none, also when a
+// method of the same folder keeps the single "<code>.zip"; without a choice its restore takes the
+// company's latest, and the window's dates are that latest's. Deleting the method moves its key
+// with it.
+TEST_F(Sauvegarde, UneMethodeDArchivesDateesGardeChaqueSauvegardeEtLaRestaurationPrendLaDerniere)
+{
+    methode(0, QStringLiteral("Datée"), QStringLiteral("1 (+)"), svgWin());
+    core::EcritIni(QStringLiteral("Méthode 0"), CleArchivesDatees, QStringLiteral("O"));
+    methode(1, QStringLiteral("Unique"), QStringLiteral("1 (+)"), svgWin());
+    ecran->reponds(1); // "La sauvegarde est terminée"
+    ASSERT_TRUE(ExecuteMethodeSauvegarde(fenetre, 1, false));
+    ecran->reponds(1);
+    ASSERT_TRUE(ExecuteMethodeSauvegarde(fenetre, 0, false));
+    const QStringList avantDerniere = QDir(svg()).entryList({ QStringLiteral("*.zip") }, QDir::Files);
+    core::base().DbDossier.Execute(QStringLiteral("INSERT INTO Ecritures VALUES (51, 'Pièce 51', 1)"));
+    const QStringList lignesDerniere = lignes();
+    ecran->reponds(1);
+    ASSERT_TRUE(ExecuteMethodeSauvegarde(fenetre, 0, false)) << textesBoites().join(u'\n').toStdString();
+    EXPECT_FALSE(textesBoites().join(u'\n').contains(QStringLiteral("déjà présente")));
+    const QStringList archives = QDir(svg()).entryList({ QStringLiteral("*.zip") }, QDir::Files, QDir::Name);
+    ASSERT_EQ(archives.size(), 3) << archives.join(u' ').toStdString();
+    EXPECT_EQ(archives.last(), QStringLiteral("SOC1.zip"));
+    EXPECT_TRUE(archives.first().startsWith(
+        QStringLiteral("SOC1.") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd_"))));
+    // Two of the same second are told apart, in the order they were written.
+    EXPECT_EQ(NomArchiveDatee(QStringLiteral("SOC1"), QDateTime(QDate(2026, 12, 17), QTime(9, 5, 7)), 2),
+        QStringLiteral("SOC1.2026-12-17_09h05m07_2.zip"));
+    // The folder's backups, the latest first.
+    const QList<SauvegardeTrouvee> trouvees = SauvegardesMethode(0);
+    ASSERT_EQ(trouvees.size(), 3);
+    EXPECT_FALSE(avantDerniere.contains(trouvees.first().chemin.section(u'\\', -1)));
+    EXPECT_EQ(trouvees.last().chemin.section(u'\\', -1), QStringLiteral("SOC1.zip"));
+    EXPECT_TRUE(InfosMethode(0).first().startsWith(QStringLiteral("Dernière sauvegarde le ")));
+
+    abime();
+    fenetre.TypeSR = QStringLiteral("2");
+    ecran->reponds(QStringLiteral("Oui"));
+    ecran->reponds(1); // "La restauration est terminée."
+    ASSERT_TRUE(ExecuteMethodeSauvegarde(fenetre, 0, false)) << textesBoites().join(u'\n').toStdString();
+    EXPECT_EQ(lignes(), lignesDerniere);
+
+    // The key follows its method when an earlier one is deleted.
+    methode(0, QStringLiteral("Première"), QStringLiteral("1"), svgWin() + QStringLiteral("\\p"));
+    methode(1, QStringLiteral("Datée"), QStringLiteral("1 (+)"), svgWin());
+    core::EcritIni(QStringLiteral("Méthode 0"), CleArchivesDatees, QString());
+    core::EcritIni(QStringLiteral("Méthode 1"), CleArchivesDatees, QStringLiteral("O"));
+    ASSERT_TRUE(SupprimeMethode(QStringLiteral("Première")));
+    EXPECT_TRUE(LitMethode(0).datee);
+    EXPECT_FALSE(LitMethode(1).datee);
 }

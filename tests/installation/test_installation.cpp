@@ -246,7 +246,7 @@ TEST_F(Installation,
     // The backup method a user finds, into "Sauvegardes Vurezo" of the documents folder, zipped.
     const auto methode = [&](const char* cle, const QString& donneesDe) {
         QString valeur;
-        core::LitProfil(QStringLiteral("Méthode 0"), QString::fromLatin1(cle), QString(), valeur, 500,
+        core::LitProfil(QStringLiteral("Méthode 0"), QString::fromUtf8(cle), QString(), valeur, 500,
             win::cheminWindows(QDir(donneesDe).filePath(QStringLiteral("VUREZO.ini"))));
         return valeur;
     };
@@ -256,6 +256,7 @@ TEST_F(Installation,
     EXPECT_EQ(methode("Standard", donnees()), QStringLiteral("1 (+)"));
     EXPECT_EQ(methode("Sauvegarde", donnees()), sauvegardes);
     EXPECT_EQ(methode("Restauration", donnees()), sauvegardes);
+    EXPECT_EQ(methode("Archives datées", donnees()), QStringLiteral("O"));
 
     const QString autres = tmp.filePath(QStringLiteral("autres"));
     QDir().mkpath(autres);

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -204,6 +205,15 @@ QString Parcours::racineOrdinateur(const QString& ordinateur) const
 QString Parcours::documents(const QString& ordinateur) const
 {
     return racineOrdinateur(ordinateur) + QStringLiteral("/C/Users/utilisateur/Documents");
+}
+
+QStringList Parcours::sauvegardesDesDocuments(const QString& ordinateur) const
+{
+    const QDir dossier(documents(ordinateur) + QStringLiteral("/Sauvegardes Vurezo"));
+    QStringList r;
+    for (const QString& nom : dossier.entryList({ QStringLiteral("*.zip") }, QDir::Files, QDir::Name))
+        r << dossier.filePath(nom);
+    return r;
 }
 
 QString Parcours::supports(const QString& ordinateur) const

@@ -39,6 +39,9 @@ protected:
     // "supports.ini" of the computer's root states a small medium's size, section = label, `Taille`).
     QString documents(const QString& ordinateur = QStringLiteral("poste1")) const;
     QString supports(const QString& ordinateur = QStringLiteral("poste1")) const;
+    // The archives the installation's backup method wrote into "Sauvegardes Vurezo" of the user's
+    // documents, one per backup, named by their moment: oldest first, full paths.
+    QStringList sauvegardesDesDocuments(const QString& ordinateur = QStringLiteral("poste1")) const;
     bool installe(const QString& ordinateur);
     // The program started on that computer, as ./run starts it, with `environnementEnPlus`
     // ("NOM=valeur" entries) over the computer's and `argumentsEnPlus` ("/DEBUG") before the data

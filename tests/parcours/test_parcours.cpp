@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <tuple>
 #include <utility>
@@ -174,10 +175,12 @@ TEST_F(Parcours, UneRestaurationDUneMauvaiseArchiveEstRefuseeEtLaSocieteResteInt
     const Boite faite = repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
     EXPECT_TRUE(faite.texte.contains(QStringLiteral("La sauvegarde est terminée"))) << faite.texte.toStdString();
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmSauveResto2"))) << poste->etat().toStdString();
-    const QString archive = documents() + QStringLiteral("/Sauvegardes Vurezo/SOC01.zip");
-    ASSERT_TRUE(QFile::exists(archive));
+    const QStringList archives = sauvegardesDesDocuments();
+    ASSERT_EQ(archives.size(), 1);
+    const QString archive = archives.first();
+    EXPECT_TRUE(QFileInfo(archive).fileName().startsWith(QStringLiteral("SOC01."))) << archive.toStdString();
 
-    // Under the same name, a letter instead of the company (a file copied over it by mistake).
+    // Under the archive's name, a letter instead of the company (a file copied over it by mistake).
     {
         int err = 0;
         zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);

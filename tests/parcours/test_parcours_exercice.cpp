@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <utility>
 
 namespace parcours {
@@ -141,7 +142,8 @@ TEST_F(Parcours, UnNouvelUtilisateurClotSonExerciceEtRetrouveLesANouveauxDansLaN
     const Boite sauvee = repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
     EXPECT_TRUE(sauvee.texte.contains(QStringLiteral("La sauvegarde est terminée"))) << sauvee.texte.toStdString();
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmSauveResto2"))) << poste->etat().toStdString();
-    EXPECT_TRUE(QFile::exists(documents() + QStringLiteral("/Sauvegardes Vurezo/SOC01.zip")));
+    ASSERT_EQ(sauvegardesDesDocuments().size(), 1);
+    EXPECT_TRUE(QFileInfo(sauvegardesDesDocuments().first()).fileName().startsWith(QStringLiteral("SOC01.")));
 
     // The assistant: every check passed.
     const QString f = kAssistant;

@@ -160,10 +160,11 @@ TEST_F(Parcours, UneMethodeCreeePuisPlanifieeSauvegardeEtRestaureLaSociete)
 namespace parcours {
 
 // A newcomer's backup where they find it: on a new installation, Sauvegarde proposes the method
-// "Dossier Sauvegardes Vurezo", and Valider writes the company's archive into "Sauvegardes Vurezo"
-// of their documents; a second voucher posted after it is gone once the company is restored from
-// that archive, whose window lists it with its date. F1 in the entry window opens the entry's
-// help page; Escape closes it.
+// "Dossier Sauvegardes Vurezo", and Valider writes a dated archive of the company into
+// "Sauvegardes Vurezo" of their documents. A second voucher, a second backup beside the first;
+// the restore window lists both with their moments, the user picks the first by the keys, and the
+// second voucher is gone once it is restored. F1 in the entry window opens the entry's help page;
+// Escape closes it.
 TEST_F(Parcours, LaSauvegardeVaDansLesDocumentsEtLaRestaurationEnRevient)
 {
     auto poste = demarre();
@@ -195,9 +196,12 @@ TEST_F(Parcours, LaSauvegardeVaDansLesDocumentsEtLaRestaurationEnRevient)
         << faite.texte.toStdString();
     ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
 
-    // On disk: a readable zip archive holding the company's databases.
-    const QString archive = dossier + QStringLiteral("/SOC01.zip");
-    ASSERT_TRUE(QFile::exists(archive)) << archive.toStdString();
+    // On disk: a readable zip archive holding the company's databases, named by its moment.
+    ASSERT_EQ(sauvegardesDesDocuments().size(), 1);
+    const QString archive = sauvegardesDesDocuments().first();
+    EXPECT_TRUE(QFileInfo(archive).fileName().startsWith(
+        QStringLiteral("SOC01.") + QDate::currentDate().toString(Qt::ISODate)))
+        << archive.toStdString();
     {
         int erreur = 0;
         zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &erreur);
@@ -220,16 +224,34 @@ TEST_F(Parcours, LaSauvegardeVaDansLesDocumentsEtLaRestaurationEnRevient)
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
 
-    // Restauration: the same method, whose folder's archives are listed with their dates; F2, Oui.
+    // A second backup, by the same method: a second archive beside the first, which stays.
+    ASSERT_TRUE(poste->menu(
+        QStringLiteral("frmMenu"), menuSauvegarde + QStringList { QStringLiteral("Sauvegarde") }));
+    ASSERT_TRUE(poste->attendsLegende(f, QStringLiteral("Sauvegarde")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const Boite seconde = repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
+    EXPECT_TRUE(seconde.texte.contains(QStringLiteral("La sauvegarde est terminée")))
+        << seconde.texte.toStdString();
+    ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
+    const QStringList archives = sauvegardesDesDocuments();
+    ASSERT_EQ(archives.size(), 2);
+    EXPECT_EQ(archives.first(), archive);
+
+    // Restauration: the same method, whose folder's backups are listed with their moments, the
+    // latest first and proposed; Tab past "Défaut" and "Mode sécurisé" to that list, Down to the
+    // first backup, F2, Oui.
     ASSERT_TRUE(poste->menu(
         QStringLiteral("frmMenu"), menuSauvegarde + QStringList { QStringLiteral("Restauration") }));
     ASSERT_TRUE(poste->attendsLegende(f, QStringLiteral("Restauration")));
     EXPECT_EQ(
         poste->texte(f, QStringLiteral("comment")), documents() + QStringLiteral("/Sauvegardes Vurezo"));
-    const QString infos = poste->texte(f, QStringLiteral("Infos"));
-    EXPECT_TRUE(infos.contains(
-        QStringLiteral("SOC01 sauvegardé le ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yy"))))
-        << infos.toStdString();
+    const QStringList listees = poste->texte(f, QStringLiteral("ListeSauvegardes")).split(u'\n');
+    ASSERT_EQ(listees.size(), 2) << listees.join(u'|').toStdString();
+    for (const QString& l : listees)
+        EXPECT_TRUE(l.startsWith(QStringLiteral("SOC01 sauvegardé le ")
+            + QDate::currentDate().toString(QStringLiteral("dd/MM/yy"))))
+            << l.toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}{TAB}{TAB}{DOWN}")));
     photographie(*poste, f, QStringLiteral("../sauvegarde/restauration-archives-du-dossier"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     const Boite question = repond(*poste, QStringLiteral("Restauration"), QStringLiteral("Oui"));
@@ -241,6 +263,7 @@ TEST_F(Parcours, LaSauvegardeVaDansLesDocumentsEtLaRestaurationEnRevient)
     ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
     ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")));
     EXPECT_EQ(lignes(base, pieces), premiere);
+    EXPECT_EQ(sauvegardesDesDocuments(), archives);
 
     // F1 in the entry window: the entry's help page; Escape closes it, then the entry window.
     ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));

@@ -9,6 +9,7 @@
 #include "core/ini.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/qorctl/exports.h"
 #include "platform/vb/horloge.h"
 
 #include "platform/win/supports.h"
@@ -17,6 +18,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QRegularExpression>
 
 using namespace company;
 
@@ -235,17 +238,136 @@ TEST_F(SauveRestoFenetre, LaRestaurationMontreLesSauvegardesDuDossierAvecLeurDat
     auto& f = ouvre(QStringLiteral("2"));
     f.ListeMethode.ListIndex(1);
     const QString jour = QDate::currentDate().toString(QStringLiteral("dd/MM/yy"));
-    QStringList lignes = f.Infos.Caption().split(u'\n');
-    // After what the window says of the company's own last backup, the folder's backups.
-    ASSERT_TRUE(lignes.first().startsWith(QStringLiteral("Dernière sauvegarde le ")))
+    // Above, what the window says of the company's own last backup; below, the folder's backups.
+    ASSERT_TRUE(f.Infos.Caption().startsWith(QStringLiteral("Dernière sauvegarde le ")))
         << f.Infos.Caption().toStdString();
-    lignes = lignes.mid(lignes.indexOf(QStringLiteral("Sauvegardes de ce dossier :")));
-    ASSERT_EQ(lignes.size(), 3) << f.Infos.Caption().toStdString();
-    for (const QString& l : lignes.mid(1))
+    EXPECT_TRUE(f.ListeSauvegardes.Visible());
+    EXPECT_EQ(f.TxtSauvegardes.Caption(), QStringLiteral("Sauvegardes de ce dossier :"));
+    ASSERT_EQ(f.ListeSauvegardes.ListCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QString l = f.ListeSauvegardes.List(i);
         EXPECT_TRUE(
             l.startsWith(QStringLiteral("SOC")) && l.contains(QStringLiteral(" sauvegardé le ") + jour))
             << l.toStdString();
-    EXPECT_FALSE(f.Infos.Caption().contains(QStringLiteral("photos")));
+    }
+    // The company's own is proposed.
+    EXPECT_TRUE(f.ListeSauvegardes.List(f.ListeSauvegardes.ListIndex()).startsWith(QStringLiteral("SOC1 ")));
+    // A backup has no such list.
+    f.ListeMethode.ListIndex(0);
+    EXPECT_FALSE(f.ListeSauvegardes.Visible());
+}
+
+// A method of dated archives keeps each backup beside the earlier ones; the restore takes the one
+// picked in the folder's list with the mouse, here the older: its data comes back.
+TEST_F(SauveRestoFenetre, LaRestaurationPrendLaSauvegardeChoisieDansLaListe)
+{
+    core::EcritIni(QStringLiteral("Méthode 0"), CleArchivesDatees, QStringLiteral("O"));
+    dao::Database& db = core::base().DbDossier;
+    for (const char* table : { "DefSte", "PlanCp", "Journaux", "EcrEnt" })
+        db.Execute(QStringLiteral("CREATE TABLE %1 (Code TEXT(10))").arg(QLatin1String(table)));
+    db.Execute(QStringLiteral("CREATE TABLE Ecritures (Libelle TEXT(40))"));
+    const auto libelles = [] {
+        QStringList r;
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT Libelle FROM Ecritures ORDER BY Libelle"), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            r << vb::CStr(rs(QStringLiteral("Libelle")).Value());
+        rs.Close();
+        return r;
+    };
+    const auto sauvegarde = [&] {
+        auto& f = ouvre(QStringLiteral("1"));
+        f.ListeMethode.ListIndex(1);
+        pilote->messages().reponds(1);
+        pilote->touche(forms::vbKeyF2);
+        ASSERT_TRUE(pilote->attendFermeture(QStringLiteral("FrmSauveResto2")));
+    };
+    core::base().DbDossier.Execute(QStringLiteral("INSERT INTO Ecritures VALUES ('premiere')"));
+    ASSERT_NO_FATAL_FAILURE(sauvegarde());
+    core::base().DbDossier.Execute(QStringLiteral("INSERT INTO Ecritures VALUES ('seconde')"));
+    ASSERT_NO_FATAL_FAILURE(sauvegarde());
+    EXPECT_EQ(textesBoites(),
+        QStringList(
+            { QStringLiteral("La sauvegarde est terminée"), QStringLiteral("La sauvegarde est terminée") }));
+
+    // Two archives, each named by its moment, none replaced.
+    const QStringList archives = QDir(tmp.path() + QStringLiteral("/svg"))
+                                     .entryList({ QStringLiteral("*.zip") }, QDir::Files, QDir::Name);
+    ASSERT_EQ(archives.size(), 2) << archives.join(u' ').toStdString();
+    const QRegularExpression forme(
+        QStringLiteral("^SOC1\\.\\d{4}-\\d\\d-\\d\\d_\\d\\dh\\d\\dm\\d\\d(_\\d+)?\\.zip$"));
+    for (const QString& a : archives)
+        EXPECT_TRUE(forme.match(a).hasMatch()) << a.toStdString();
+
+    auto& f = ouvre(QStringLiteral("2"));
+    f.ListeMethode.ListIndex(1);
+    ASSERT_EQ(f.ListeSauvegardes.ListCount(), 2);
+    EXPECT_EQ(f.ListeSauvegardes.ListIndex(), 0);
+    EXPECT_TRUE(f.Infos.Caption().startsWith(QStringLiteral("Dernière sauvegarde le ")))
+        << f.Infos.Caption().toStdString();
+    // The older, below the newer: a click on the second line.
+    auto* liste = qobject_cast<QListWidget*>(f.ListeSauvegardes.widget());
+    ASSERT_NE(liste, nullptr);
+    const QPoint seconde = liste->viewport()->mapTo(liste, liste->visualItemRect(liste->item(1)).center());
+    pilote->cliqueEn(f.ListeSauvegardes, seconde.x(), seconde.y());
+    ASSERT_EQ(f.ListeSauvegardes.ListIndex(), 1);
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->messages().reponds(1);
+    pilote->touche(forms::vbKeyF2);
+    EXPECT_TRUE(pilote->attendFermeture(QStringLiteral("FrmSauveResto2")));
+    EXPECT_TRUE(textesBoites().contains(QStringLiteral("La restauration est terminée.")))
+        << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(libelles(), QStringList { QStringLiteral("premiere") });
+    // Restoring changes neither archive.
+    EXPECT_EQ(QDir(tmp.path() + QStringLiteral("/svg"))
+                  .entryList({ QStringLiteral("*.zip") }, QDir::Files, QDir::Name),
+        archives);
+}
+
+// A method whose folder lies on a removable medium restores as the medium's set is read, asking
+// about each archive in turn: the window offers no choice among them.
+TEST_F(SauveRestoFenetre, UneMethodeSurUnSupportAmovibleNeProposePasDeChoix)
+{
+    const QString media = tmp.path() + QStringLiteral("/media");
+    QDir().mkpath(media + QStringLiteral("/CLE_USB"));
+    win::definitRacinesSupports({ media });
+    vztest::ecrit(media + QStringLiteral("/CLE_USB/SOC1.zip"), "PK");
+    const QString cle = vztest::dossierWindows(media + QStringLiteral("/CLE_USB"));
+    core::EcritIni(QStringLiteral("Méthode 0"), QStringLiteral("sauvegarde"), cle);
+    core::EcritIni(QStringLiteral("Méthode 0"), QStringLiteral("restauration"), cle);
+    auto& f = ouvre(QStringLiteral("2"));
+    f.ListeMethode.ListIndex(1);
+    EXPECT_FALSE(f.ListeSauvegardes.Visible());
+    EXPECT_TRUE(f.Infos.Caption().startsWith(QStringLiteral("Dernière sauvegarde le ")))
+        << f.Infos.Caption().toStdString();
+    win::definitRacinesSupports({});
+}
+
+// The window comes back where the user left it; its lists turn white with the focus (the dates
+// light yellow with the methods') and back to the lightened button face without it.
+TEST_F(SauveRestoFenetre, LaFenetreReprendSaPlaceEtSesListesSeColorentAuFocus)
+{
+    // The places of the windows, kept in the company database as every company has them.
+    core::base().DbDossier.Execute(QStringLiteral(
+        "CREATE TABLE SysPositFiches (Fiche TEXT(50), PosteFiche TEXT(10), [Left] LONG, [Top] LONG, "
+        "[Width] LONG, [Height] LONG)"));
+    auto& f = ouvre(QStringLiteral("1"));
+    const long clair = qorctl::Eclaircir(0xC0C0C0);
+    EXPECT_EQ(f.Drive1.BackColor(), clair);
+    pilote->focus(f.ListeMethode);
+    EXPECT_EQ(f.ListeMethode.BackColor(), 0xFFFFFF);
+    EXPECT_EQ(f.Infos.BackColor(), 0xC0FFFF);
+    pilote->focus(f.Bouton(1));
+    EXPECT_EQ(f.ListeMethode.BackColor(), clair);
+    EXPECT_EQ(f.Infos.BackColor(), clair);
+
+    f.Move(600, 900);
+    const double gauche = f.Left(), haut = f.Top();
+    forms::Unload(f);
+    auto& g = ouvre(QStringLiteral("2"));
+    // Within the frame's few pixels that the platform adds or takes.
+    EXPECT_NEAR(g.Left(), gauche, 45);
+    EXPECT_NEAR(g.Top(), haut, 45);
 }
 
 // Moving the selection off the default method unchecks "Défaut" on the screen without changing the
