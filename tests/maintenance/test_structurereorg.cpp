@@ -92,6 +92,50 @@ TEST_F(StructureReorg, UnChampManquantRecoitSaPrioriteEtSaValeurParDefaut)
     EXPECT_TRUE(rapport().contains(QStringLiteral("#ALERT# - Champ 'Journal' non trouv"))) << rapport().toStdString();
 }
 
+TEST_F(StructureReorg, UnChampAjouteVientALaPlaceDuChampDuModeleAvecLesLignesEtLesIndex)
+{
+    // The model's Ecritures: Numero, Journal, Compte, Date, Libelle. The company's lacks
+    // Journal and Date: each must end at its model position, the fields after it moving up.
+    modele([](dao::Database& m) {
+        dao::TableDef t = m.tableDefs()(QStringLiteral("Ecritures"));
+        dao::Field j = t.CreateField(QStringLiteral("Journal"), dao::dbText, 3);
+        j.setDefaultValue(QStringLiteral("\"OD\""));
+        j.setRequired(true);
+        t.fields().Append(j);
+        t.fields().Append(t.CreateField(QStringLiteral("DateEcr"), dao::dbDate));
+        t.OrdonneChamps({ QStringLiteral("Numero"), QStringLiteral("Journal"), QStringLiteral("Compte"), QStringLiteral("DateEcr"),
+            QStringLiteral("Libelle") });
+    });
+    dao::Database db = verifie();
+    const dao::TableDef t = db.tableDefs()(QStringLiteral("Ecritures"));
+    QStringList ordre;
+    for (int k = 0; k < t.fields().Count(); ++k)
+        ordre << t.fields()(k).Name() + u'@' + QString::number(t.fields()(k).OrdinalPosition());
+    EXPECT_EQ(ordre.join(u' '), QStringLiteral("Numero@0 Journal@1 Compte@2 DateEcr@3 Libelle@4"));
+    QStringList lignes;
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero"), dao::dbOpenSnapshot);
+    EXPECT_EQ(rs.fields()(1).Name(), QStringLiteral("Journal")) << "the columns of the file in the model's order";
+    for (; !rs.Eof(); rs.MoveNext())
+        lignes << QStringLiteral("%1 %2 %3 %4").arg(vb::CStr(rs(QStringLiteral("Numero")).Value()), vb::CStr(rs(QStringLiteral("Journal")).Value()),
+                      vb::CStr(rs(QStringLiteral("Compte")).Value()), vb::CStr(rs(QStringLiteral("Libelle")).Value()));
+    rs.Close();
+    EXPECT_EQ(lignes, (QStringList { QStringLiteral("1 OD 411 Ligne 1"), QStringLiteral("2 OD 411 Ligne 2"), QStringLiteral("3 OD 411 Ligne 3") }));
+    EXPECT_TRUE(t.indexes().contains(QStringLiteral("PrimaryKey")));
+    EXPECT_TRUE(t.indexes()(QStringLiteral("PrimaryKey")).Primary());
+    EXPECT_TRUE(t.indexes().contains(QStringLiteral("Compte")));
+    EXPECT_EQ(vb::CStr(core::LitPropriete(t.fields()(QStringLiteral("Compte")).properties(), QStringLiteral("NomClair"))), QStringLiteral("Compte"));
+    EXPECT_EQ(vb::CStr(core::LitPropriete(t.properties(), QStringLiteral("NomClair"))), QStringLiteral("Écritures"));
+    int erreur = 0;
+    try {
+        db.Execute(QStringLiteral("INSERT INTO Ecritures (Numero, Compte) VALUES (2, '401')"), dao::dbFailOnError);
+    } catch (const vb::Erreur& e) {
+        erreur = e.numero();
+    }
+    EXPECT_EQ(erreur, 3022) << "the primary key made again";
+    db.Close();
+    EXPECT_FALSE(rapport().contains(QStringLiteral("#ERR#"))) << rapport().toStdString();
+}
+
 TEST_F(StructureReorg, UnIndexUniqueEmpecheParDesDoublonsDevientUnIndexSimple)
 {
     modele([](dao::Database& m) {
