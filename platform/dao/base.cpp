@@ -43,6 +43,17 @@ namespace {
         "CREATE TABLE IF NOT EXISTS MSysVzRequetes(Nom TEXT PRIMARY KEY COLLATE NOCASE, Texte TEXT)",
     };
 
+    // The SQLite index behind a Jet index of the table, under its physical name.
+    QString sqlCreeIndex(const QString& table, const IndexMeta& x)
+    {
+        QStringList cols;
+        for (const auto& c : x.champs)
+            cols << quoteNom(c.nom) + (c.desc ? QStringLiteral(" DESC") : QString());
+        return QStringLiteral("CREATE ") + ((x.unique || x.primaire) ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
+            + quoteNom(x.physique) + QStringLiteral(" ON ") + quoteNom(table) + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+            + QLatin1Char(')');
+    }
+
     // The longest pause between two tries of a lock: a waiting connection looks often enough
     // to get in while the holder lets it (see BaseImpl::laissePasser).
     constexpr int kPauseMaxMs = 16;
@@ -1025,12 +1036,10 @@ void BaseImpl::creeIndex(const QString& table, const IndexMeta& demande)
     if (demande.champs.isEmpty()) leveJet(3264);
     IndexMeta x = demande;
     const QString nomTable = t.nom;
-    QStringList cols;
     for (auto& c : x.champs) {
         const int f = t.champ(c.nom);
         if (f < 0) leveJet(3265);
         c.nom = t.champs[f].nom;
-        cols << quoteNom(c.nom) + (c.desc ? QStringLiteral(" DESC") : QString());
     }
     assureMetadonnees();
     // SQLite's index names are per database: prefix the table.
@@ -1042,10 +1051,7 @@ void BaseImpl::creeIndex(const QString& table, const IndexMeta& demande)
         x.physique = nomTable + QLatin1Char('_') + x.nom + QLatin1Char('_') + QString::number(n);
     }
     const int avant = versionDesign();
-    exec(QStringLiteral("CREATE ") + ((x.unique || x.primaire) ? QStringLiteral("UNIQUE ") : QString())
-            + QStringLiteral("INDEX ") + quoteNom(x.physique) + QStringLiteral(" ON ") + quoteNom(nomTable)
-            + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
-        true, nomTable);
+    exec(sqlCreeIndex(nomTable, x), true, nomTable);
     Curseur s(
         prepare(QStringLiteral("INSERT OR REPLACE INTO MSysVzIndex VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9)")));
     lie(s, 1, vb::Variant(nomTable));
@@ -1204,15 +1210,8 @@ void BaseImpl::ordonneChamps(const QString& table, const QStringList& noms)
         true, nomTable);
     exec(QStringLiteral("DROP TABLE ") + quoteNom(nomTable), true, nomTable);
     exec(QStringLiteral("ALTER TABLE ") + quoteNom(passage) + QStringLiteral(" RENAME TO ") + quoteNom(nomTable), true, nomTable);
-    for (const auto& x : t.index) {
-        QStringList cols;
-        for (const auto& c : x.champs)
-            cols << quoteNom(c.nom) + (c.desc ? QStringLiteral(" DESC") : QString());
-        exec(QStringLiteral("CREATE ") + ((x.unique || x.primaire) ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
-                + quoteNom(x.physique) + QStringLiteral(" ON ") + quoteNom(nomTable) + QStringLiteral(" (")
-                + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
-            true, nomTable);
-    }
+    for (const auto& x : t.index)
+        exec(sqlCreeIndex(nomTable, x), true, nomTable);
     if (sequence) {
         Curseur s(prepare(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1")));
         lie(s, 1, vb::Variant(nomTable));
