@@ -282,7 +282,8 @@ std::optional<PeriodeArchive> ExercicePrecedent()
         // By dates, not by the rows' numbers: a year whose dates were moved back leaves rows
         // numbered before it for years that come after it.
         dao::Recordset rs = core::base().DbDossier.OpenRecordset(
-            QStringLiteral("SELECT DateDeb, DateFin FROM Exercices WHERE DateFin = (SELECT MAX(DateFin) FROM Exercices WHERE DateFin < "
+            QStringLiteral("SELECT DateDeb, DateFin FROM Exercices WHERE DateFin = (SELECT MAX(DateFin) FROM "
+                           "Exercices WHERE DateFin < "
                            "(SELECT MIN(DateDeb) FROM Exercices WHERE ExerciceN <> 0))"),
             dao::dbOpenSnapshot);
         std::optional<PeriodeArchive> p;

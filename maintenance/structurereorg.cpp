@@ -216,7 +216,8 @@ namespace {
     // Each field added to an existing table goes to its model field's position, the fields
     // from there moving one place up, in the order they were added: one rebuild of the table
     // for them all. A rebuild that fails leaves the table as it was, the fields at its end.
-    void placeChampsAjoutes(ContexteReorganisation& c, dao::Database& db, const QString& nom, const QList<QPair<QString, int>>& ajoutes)
+    void placeChampsAjoutes(ContexteReorganisation& c, dao::Database& db, const QString& nom,
+        const QList<QPair<QString, int>>& ajoutes)
     {
         const dao::TableDef t = db.tableDefs()(nom);
         const QStringList actuels = nomsChamps(t);
@@ -229,7 +230,10 @@ namespace {
         try {
             t.OrdonneChamps(ordre);
         } catch (const vb::Erreur& e) {
-            c.ecrit(QStringLiteral("#ERR# Table : %1, les champs ajoutés restent en fin de table (%2 %3)").arg(nom).arg(e.numero()).arg(e.description()));
+            c.ecrit(QStringLiteral("#ERR# Table : %1, les champs ajoutés restent en fin de table (%2 %3)")
+                        .arg(nom)
+                        .arg(e.numero())
+                        .arg(e.description()));
         }
     }
 

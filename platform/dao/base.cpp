@@ -49,9 +49,9 @@ namespace {
         QStringList cols;
         for (const auto& c : x.champs)
             cols << quoteNom(c.nom) + (c.desc ? QStringLiteral(" DESC") : QString());
-        return QStringLiteral("CREATE ") + ((x.unique || x.primaire) ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
-            + quoteNom(x.physique) + QStringLiteral(" ON ") + quoteNom(table) + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-            + QLatin1Char(')');
+        return QStringLiteral("CREATE ") + ((x.unique || x.primaire) ? QStringLiteral("UNIQUE ") : QString())
+            + QStringLiteral("INDEX ") + quoteNom(x.physique) + QStringLiteral(" ON ") + quoteNom(table)
+            + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
 
     // The longest pause between two tries of a lock: a waiting connection looks often enough
@@ -1200,16 +1200,19 @@ void BaseImpl::ordonneChamps(const QString& table, const QStringList& noms)
         declarations << declarationColonne(declare, pk);
         colonnes << quoteNom(c.nom);
     }
-    exec(QStringLiteral("CREATE TABLE ") + quoteNom(passage) + QStringLiteral(" (") + declarations.join(QStringLiteral(", "))
-            + QLatin1Char(')'),
+    exec(QStringLiteral("CREATE TABLE ") + quoteNom(passage) + QStringLiteral(" (")
+            + declarations.join(QStringLiteral(", ")) + QLatin1Char(')'),
         true, nomTable);
     // The row ids go over too: bookmarks and the order of a table without a key stay the same.
-    const QString liste = (aliasRowid ? QString() : QStringLiteral("rowid, ")) + colonnes.join(QStringLiteral(", "));
-    exec(QStringLiteral("INSERT INTO ") + quoteNom(passage) + QStringLiteral(" (") + liste + QStringLiteral(") SELECT ") + liste
-            + QStringLiteral(" FROM ") + quoteNom(nomTable),
+    const QString liste
+        = (aliasRowid ? QString() : QStringLiteral("rowid, ")) + colonnes.join(QStringLiteral(", "));
+    exec(QStringLiteral("INSERT INTO ") + quoteNom(passage) + QStringLiteral(" (") + liste
+            + QStringLiteral(") SELECT ") + liste + QStringLiteral(" FROM ") + quoteNom(nomTable),
         true, nomTable);
     exec(QStringLiteral("DROP TABLE ") + quoteNom(nomTable), true, nomTable);
-    exec(QStringLiteral("ALTER TABLE ") + quoteNom(passage) + QStringLiteral(" RENAME TO ") + quoteNom(nomTable), true, nomTable);
+    exec(QStringLiteral("ALTER TABLE ") + quoteNom(passage) + QStringLiteral(" RENAME TO ")
+            + quoteNom(nomTable),
+        true, nomTable);
     for (const auto& x : t.index)
         exec(sqlCreeIndex(nomTable, x), true, nomTable);
     if (sequence) {

@@ -121,9 +121,11 @@ TEST_F(Archivage, LExercicePrecedentEstCeluiQuiFinitAvantLExerciceNParSesDates)
 {
     execute(QStringLiteral("DELETE FROM Exercices"));
     const auto annee = [&](int debut, bool n, bool n1) {
-        execute(QStringLiteral("INSERT INTO Exercices (DateDeb, DateFin, ExerciceN, ExerciceN1) VALUES (#1/1/%1#, #12/31/%1#, %2, %3)")
+        execute(QStringLiteral("INSERT INTO Exercices (DateDeb, DateFin, ExerciceN, ExerciceN1) VALUES "
+                               "(#1/1/%1#, #12/31/%1#, %2, %3)")
                     .arg(debut)
-                    .arg(n ? QStringLiteral("True") : QStringLiteral("False"), n1 ? QStringLiteral("True") : QStringLiteral("False")));
+                    .arg(n ? QStringLiteral("True") : QStringLiteral("False"),
+                        n1 ? QStringLiteral("True") : QStringLiteral("False")));
     };
     EXPECT_FALSE(closing::ExercicePrecedent()) << "no year marked N";
     // Years 2026 and 2027, then the dates moved back a year: 2026 became N+1, 2027 kept its row

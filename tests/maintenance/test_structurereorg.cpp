@@ -108,8 +108,8 @@ TEST_F(StructureReorg, UnChampAjouteVientALaPlaceDuChampDuModeleAvecLesLignesEtL
         j.setRequired(true);
         t.fields().Append(j);
         t.fields().Append(t.CreateField(QStringLiteral("DateEcr"), dao::dbDate));
-        t.OrdonneChamps({ QStringLiteral("Numero"), QStringLiteral("Journal"), QStringLiteral("Compte"), QStringLiteral("DateEcr"),
-            QStringLiteral("Libelle") });
+        t.OrdonneChamps({ QStringLiteral("Numero"), QStringLiteral("Journal"), QStringLiteral("Compte"),
+            QStringLiteral("DateEcr"), QStringLiteral("Libelle") });
     });
     dao::Database db = verifie();
     const dao::TableDef t = db.tableDefs()(QStringLiteral("Ecritures"));
@@ -118,21 +118,32 @@ TEST_F(StructureReorg, UnChampAjouteVientALaPlaceDuChampDuModeleAvecLesLignesEtL
         ordre << t.fields()(k).Name() + u'@' + QString::number(t.fields()(k).OrdinalPosition());
     EXPECT_EQ(ordre.join(u' '), QStringLiteral("Numero@0 Journal@1 Compte@2 DateEcr@3 Libelle@4"));
     QStringList lignes;
-    dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero"), dao::dbOpenSnapshot);
-    EXPECT_EQ(rs.fields()(1).Name(), QStringLiteral("Journal")) << "the columns of the file in the model's order";
+    dao::Recordset rs
+        = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero"), dao::dbOpenSnapshot);
+    EXPECT_EQ(rs.fields()(1).Name(), QStringLiteral("Journal"))
+        << "the columns of the file in the model's order";
     for (; !rs.Eof(); rs.MoveNext())
-        lignes << QStringLiteral("%1 %2 %3 %4").arg(vb::CStr(rs(QStringLiteral("Numero")).Value()), vb::CStr(rs(QStringLiteral("Journal")).Value()),
-                      vb::CStr(rs(QStringLiteral("Compte")).Value()), vb::CStr(rs(QStringLiteral("Libelle")).Value()));
+        lignes << QStringLiteral("%1 %2 %3 %4")
+                      .arg(vb::CStr(rs(QStringLiteral("Numero")).Value()),
+                          vb::CStr(rs(QStringLiteral("Journal")).Value()),
+                          vb::CStr(rs(QStringLiteral("Compte")).Value()),
+                          vb::CStr(rs(QStringLiteral("Libelle")).Value()));
     rs.Close();
-    EXPECT_EQ(lignes, (QStringList { QStringLiteral("1 OD 411 Ligne 1"), QStringLiteral("2 OD 411 Ligne 2"), QStringLiteral("3 OD 411 Ligne 3") }));
+    EXPECT_EQ(lignes,
+        (QStringList { QStringLiteral("1 OD 411 Ligne 1"), QStringLiteral("2 OD 411 Ligne 2"),
+            QStringLiteral("3 OD 411 Ligne 3") }));
     EXPECT_TRUE(t.indexes().contains(QStringLiteral("PrimaryKey")));
     EXPECT_TRUE(t.indexes()(QStringLiteral("PrimaryKey")).Primary());
     EXPECT_TRUE(t.indexes().contains(QStringLiteral("Compte")));
-    EXPECT_EQ(vb::CStr(core::LitPropriete(t.fields()(QStringLiteral("Compte")).properties(), QStringLiteral("NomClair"))), QStringLiteral("Compte"));
-    EXPECT_EQ(vb::CStr(core::LitPropriete(t.properties(), QStringLiteral("NomClair"))), QStringLiteral("Écritures"));
+    EXPECT_EQ(vb::CStr(core::LitPropriete(
+                  t.fields()(QStringLiteral("Compte")).properties(), QStringLiteral("NomClair"))),
+        QStringLiteral("Compte"));
+    EXPECT_EQ(vb::CStr(core::LitPropriete(t.properties(), QStringLiteral("NomClair"))),
+        QStringLiteral("Écritures"));
     int erreur = 0;
     try {
-        db.Execute(QStringLiteral("INSERT INTO Ecritures (Numero, Compte) VALUES (2, '401')"), dao::dbFailOnError);
+        db.Execute(
+            QStringLiteral("INSERT INTO Ecritures (Numero, Compte) VALUES (2, '401')"), dao::dbFailOnError);
     } catch (const vb::Erreur& e) {
         erreur = e.numero();
     }
@@ -408,10 +419,13 @@ protected:
     static void abimeAvantDernierePage(const QString& fichier, const char* table)
     {
         sqlite3* brut = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(fichier).constData(), &brut, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_open_v2(QFile::encodeName(fichier).constData(), &brut, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
         sqlite3_stmt* s = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(brut,
-                      "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' "
+                      "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM dbstat WHERE name = ?1 "
+                      "AND pagetype = 'leaf' "
                       "ORDER BY pageno DESC LIMIT 1 OFFSET 1",
                       -1, &s, nullptr),
             SQLITE_OK)
@@ -442,15 +456,19 @@ protected:
 TEST_F(LectureDesTables, UnePageAbimeeArreteLaLectureDeSaTableQuiEstSignaleeSeule)
 {
     EXPECT_FALSE(lit(true));
-    const QStringList lignes = rapport().split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)
+    const QStringList lignes = rapport()
+                                   .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)
                                    .filter(QStringLiteral("Lecture de table"));
     ASSERT_EQ(lignes.size(), 1) << rapport().toStdString();
-    EXPECT_TRUE(lignes[0].contains(QStringLiteral("Lecture de table Grande 3049 "))) << lignes[0].toStdString();
-    EXPECT_GT(lignes[0].size(), QStringLiteral("Lecture de table Grande 3049 ").size()) << "the error's description follows";
+    EXPECT_TRUE(lignes[0].contains(QStringLiteral("Lecture de table Grande 3049 ")))
+        << lignes[0].toStdString();
+    EXPECT_GT(lignes[0].size(), QStringLiteral("Lecture de table Grande 3049 ").size())
+        << "the error's description follows";
     dao::Database db = dao::DBEngine().OpenDatabase(societe(QStringLiteral("VUREZO.mdb")));
     EXPECT_EQ(LectureEnregMove(db, QStringLiteral("Ecritures")), 0);
     EXPECT_EQ(LectureEnregMove(db, QStringLiteral("Grande")), 3049);
-    EXPECT_EQ(LectureEnregMove(db, QStringLiteral("Absente")), 0) << "a table that cannot be opened is not read";
+    EXPECT_EQ(LectureEnregMove(db, QStringLiteral("Absente")), 0)
+        << "a table that cannot be opened is not read";
     db.Close();
 }
 

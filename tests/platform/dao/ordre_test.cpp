@@ -18,7 +18,8 @@ QStringList colonnesSqlite(const QString& fichier, const char* table)
 {
     QStringList noms;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(fichier).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(fichier).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &s, nullptr) == SQLITE_OK) {
             sqlite3_bind_text(s, 1, table, -1, SQLITE_STATIC);
@@ -55,10 +56,12 @@ QStringList nomsChamps(const TableDef& t)
 QStringList lignes(Database& db)
 {
     QStringList texte;
-    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero"), dbOpenSnapshot);
+    Recordset rs
+        = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero"), dbOpenSnapshot);
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList ligne;
-        for (const char* nom : { "Numero", "Piece", "Ligne", "Compte", "Libelle", "Debit", "Credit", "DateEcr", "Lettre", "Journal" }) {
+        for (const char* nom : { "Numero", "Piece", "Ligne", "Compte", "Libelle", "Debit", "Credit",
+                 "DateEcr", "Lettre", "Journal" }) {
             const vb::Variant v = rs(QString::fromLatin1(nom)).Value();
             ligne << QString::fromLatin1(nom) + u'=' + (v.isNull() ? QStringLiteral("Null") : vb::CStr(v));
         }
@@ -76,14 +79,17 @@ QStringList index(const TableDef& t)
         QStringList champs;
         for (int k = 0; k < x.fields().Count(); ++k)
             champs << ((x.fields()(k).Attributes() & dbDescending) ? u'-' : u'+') + x.fields()(k).Name();
-        texte << QStringLiteral("%1 %2 p%3 u%4").arg(x.Name(), champs.join(u';')).arg(x.Primary()).arg(x.Unique());
+        texte << QStringLiteral("%1 %2 p%3 u%4")
+                     .arg(x.Name(), champs.join(u';'))
+                     .arg(x.Primary())
+                     .arg(x.Unique());
     }
     return texte;
 }
 
-const QStringList kOrdreVoulu { QStringLiteral("Numero"), QStringLiteral("Journal"), QStringLiteral("Piece"), QStringLiteral("Ligne"),
-    QStringLiteral("Compte"), QStringLiteral("Libelle"), QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("DateEcr"),
-    QStringLiteral("Lettre") };
+const QStringList kOrdreVoulu { QStringLiteral("Numero"), QStringLiteral("Journal"), QStringLiteral("Piece"),
+    QStringLiteral("Ligne"), QStringLiteral("Compte"), QStringLiteral("Libelle"), QStringLiteral("Debit"),
+    QStringLiteral("Credit"), QStringLiteral("DateEcr"), QStringLiteral("Lettre") };
 
 } // namespace
 
@@ -100,7 +106,8 @@ protected:
         j.setRequired(true);
         t.fields().Append(j);
         const Field ajoute = t.fields()(QStringLiteral("Journal"));
-        ajoute.properties().Append(ajoute.CreateProperty(QStringLiteral("NomClair"), dbText, vb::Variant(QStringLiteral("Journal"))));
+        ajoute.properties().Append(ajoute.CreateProperty(
+            QStringLiteral("NomClair"), dbText, vb::Variant(QStringLiteral("Journal"))));
         db.Execute(QStringLiteral("UPDATE Ecritures SET Journal = 'VT' WHERE Piece = 1 AND Ligne = 2"));
         // The highest number deleted: the counter must still not give it again.
         db.Execute(QStringLiteral("DELETE FROM Ecritures WHERE Numero = 6"));
@@ -119,14 +126,18 @@ TEST_F(OrdreDesChamps, UnChampAjouteEnFinVientASaPlaceAvecSesLignesSesIndexEtSon
     EXPECT_EQ(nomsChamps(t), kOrdreVoulu);
     EXPECT_EQ(t.fields()(QStringLiteral("Journal")).OrdinalPosition(), 1);
     EXPECT_TRUE(t.fields()(QStringLiteral("Journal")).Required());
-    EXPECT_EQ(vb::CStr(t.fields()(QStringLiteral("Journal")).properties()(QStringLiteral("NomClair")).Value()), QStringLiteral("Journal"));
+    EXPECT_EQ(
+        vb::CStr(t.fields()(QStringLiteral("Journal")).properties()(QStringLiteral("NomClair")).Value()),
+        QStringLiteral("Journal"));
     Recordset tout = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures"), dbOpenSnapshot);
     EXPECT_EQ(tout.fields()(1).Name(), QStringLiteral("Journal"));
     tout.Close();
     EXPECT_EQ(lignes(db), avant);
     EXPECT_EQ(index(t), indexAvant);
     // The unique index still refuses a second line 1 of voucher 1, and the counter goes on.
-    EXPECT_JET(3022, db.Execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, Journal) VALUES (1, 1, 'AC')"), dbFailOnError));
+    EXPECT_JET(3022,
+        db.Execute(QStringLiteral("INSERT INTO Ecritures (Piece, Ligne, Journal) VALUES (1, 1, 'AC')"),
+            dbFailOnError));
     Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable);
     rs.AddNew();
     rs("Piece") = 4;
@@ -152,10 +163,13 @@ TEST_F(OrdreDesChamps, UneReconstructionQuiEchoueEnRouteLaisseLaTableCommeElleEt
     baseAvecJournal().Close();
     // The unique index gone from the file behind the engine, and a duplicate written: the rows
     // copy, but the index cannot be made again on the new table.
-    brut(chemin(), "DROP INDEX Ecritures_PieceLigne; INSERT INTO Ecritures (Piece, Ligne, Compte) VALUES (1, 1, 'double')");
+    brut(chemin(),
+        "DROP INDEX Ecritures_PieceLigne; INSERT INTO Ecritures (Piece, Ligne, Compte) VALUES (1, 1, "
+        "'double')");
     const QStringList colonnesAvant = colonnesSqlite(chemin(), "Ecritures");
     Database db = DBEngine().OpenDatabase(chemin());
-    const QStringList avant = lignes(db), champsAvant = nomsChamps(db.tableDefs()(QStringLiteral("Ecritures")));
+    const QStringList avant = lignes(db),
+                      champsAvant = nomsChamps(db.tableDefs()(QStringLiteral("Ecritures")));
     ASSERT_EQ(avant.size(), 6);
     EXPECT_JET(3022, db.tableDefs()(QStringLiteral("Ecritures")).OrdonneChamps(kOrdreVoulu));
 
