@@ -275,6 +275,28 @@ vb::Variant PremierJourOuvert()
     return core::EstVide(debutN) ? core::dossier().DateDebutExercices : debutN;
 }
 
+std::optional<PeriodeArchive> ExercicePrecedent()
+{
+    try {
+        if (!core::TableExiste(QStringLiteral("Exercices"))) return std::nullopt;
+        // By dates, not by the rows' numbers: a year whose dates were moved back leaves rows
+        // numbered before it for years that come after it.
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT DateDeb, DateFin FROM Exercices WHERE DateFin = (SELECT MAX(DateFin) FROM "
+                           "Exercices WHERE DateFin < "
+                           "(SELECT MIN(DateDeb) FROM Exercices WHERE ExerciceN <> 0))"),
+            dao::dbOpenSnapshot);
+        std::optional<PeriodeArchive> p;
+        if (!rs.Eof() && !core::EstVide(rs(QStringLiteral("DateDeb")).Value()))
+            p = PeriodeExercice(rs(QStringLiteral("DateDeb")).Value(), rs(QStringLiteral("DateFin")).Value());
+        rs.Close();
+        return p;
+    } catch (const vb::Erreur&) {
+        // A company without fiscal year records offers its months alone.
+        return std::nullopt;
+    }
+}
+
 QList<PeriodeArchive> DefPeriodeArchive(const QString& dossier)
 {
     QList<PeriodeArchive> periodes;

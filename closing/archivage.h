@@ -24,6 +24,7 @@ class Database;
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace closing {
 
@@ -83,6 +84,10 @@ QList<PeriodeArchive> DefPeriodeArchive(const QString& dossier);
 // The first day of the open fiscal period, from DefSte: the start of year N+1 when only that year
 // is open (ExerEnCours 1; the day after year N's end when N+1 has no dates), else the start of year N.
 vb::Variant PremierJourOuvert();
+
+// The fiscal year before the current one (the year marked N in Exercices): the latest that ends
+// before the current one begins, nothing when there is none, no such table or no year marked.
+std::optional<PeriodeArchive> ExercicePrecedent();
 
 // What the wizard's archive page starts from.
 struct PreparationArchivage

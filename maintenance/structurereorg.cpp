@@ -204,6 +204,39 @@ namespace {
         }
     }
 
+    QStringList nomsChamps(const dao::TableDef& t)
+    {
+        QStringList noms;
+        const dao::Fields f = t.fields();
+        for (int k = 0; k < f.Count(); ++k)
+            noms << f(k).Name();
+        return noms;
+    }
+
+    // Each field added to an existing table goes to its model field's position, the fields
+    // from there moving one place up, in the order they were added: one rebuild of the table
+    // for them all. A rebuild that fails leaves the table as it was, the fields at its end.
+    void placeChampsAjoutes(ContexteReorganisation& c, dao::Database& db, const QString& nom,
+        const QList<QPair<QString, int>>& ajoutes)
+    {
+        const dao::TableDef t = db.tableDefs()(nom);
+        const QStringList actuels = nomsChamps(t);
+        QStringList ordre = actuels;
+        for (const auto& [champ, position] : ajoutes)
+            ordre.removeAll(champ);
+        for (const auto& [champ, position] : ajoutes)
+            ordre.insert(qBound(0, position, static_cast<int>(ordre.size())), champ);
+        if (ordre == actuels) return;
+        try {
+            t.OrdonneChamps(ordre);
+        } catch (const vb::Erreur& e) {
+            c.ecrit(QStringLiteral("#ERR# Table : %1, les champs ajoutés restent en fin de table (%2 %3)")
+                        .arg(nom)
+                        .arg(e.numero())
+                        .arg(e.description()));
+        }
+    }
+
     bool differe(const dao::Field& a, const dao::Field& b)
     {
         return a.Type() != b.Type() || (a.Type() == dao::dbText && a.Size() != b.Size())
@@ -231,6 +264,7 @@ namespace {
             progression += mf.Count();
         } else {
             QList<QPair<QString, QString>> aRemplir;
+            QList<QPair<QString, int>> ajoutes;
             bool reconstruite = false;
             const dao::Fields mf = mt.fields();
             for (int k = 0; k < mf.Count(); ++k) {
@@ -240,6 +274,7 @@ namespace {
                     c.ecrit(QStringLiteral("#ALERT# - Champ '%1' non trouvé : création").arg(m.Name()), true);
                     try {
                         t.fields().Append(creeChamp(t, m));
+                        ajoutes.append({ m.Name(), m.OrdinalPosition() });
                         if (m.Required()) aRemplir.append({ m.Name(), DefautSql(m) });
                         copieProprietes(db, nom, m, t.fields()(m.Name()), false);
                     } catch (const vb::Erreur& e) {
@@ -265,6 +300,7 @@ namespace {
                 ++progression;
                 c.ecran.Progression(c.elements, progression);
             }
+            if (!ajoutes.isEmpty() && !reconstruite) placeChampsAjoutes(c, db, nom, ajoutes);
             for (const auto& [champ, defaut] : aRemplir) {
                 try {
                     db.Execute(QStringLiteral("UPDATE [%1] SET [%2] = %3 WHERE ISNULL([%2])").arg(nom, champ, defaut), dao::dbFailOnError);

@@ -38,33 +38,13 @@ namespace {
     constexpr long kAideMotDePasse = 6802;
     constexpr long kAideHistorique = 6803;
 
-    // The fiscal year before the current one, when the company has one.
-    std::optional<PeriodeArchive> exercicePrecedent()
-    {
-        try {
-            if (!core::TableExiste(QStringLiteral("Exercices"))) return std::nullopt;
-            dao::Recordset rs = core::base().DbDossier.OpenRecordset(
-                QStringLiteral("SELECT DateDeb, DateFin FROM Exercices WHERE DateFin = (SELECT MAX(DateFin) FROM "
-                               "Exercices WHERE Code < (SELECT Code FROM Exercices WHERE ExerciceN <> 0))"),
-                dao::dbOpenSnapshot);
-            std::optional<PeriodeArchive> p;
-            if (!rs.Eof() && !core::EstVide(rs(QStringLiteral("DateDeb")).Value()))
-                p = PeriodeExercice(rs(QStringLiteral("DateDeb")).Value(), rs(QStringLiteral("DateFin")).Value());
-            rs.Close();
-            return p;
-        } catch (const vb::Erreur&) {
-            // A company without fiscal year records offers its months alone.
-            return std::nullopt;
-        }
-    }
-
 } // namespace
 
 PreparationArchivage PreparationAssistant()
 {
     PreparationArchivage p = PreparationUniteEtNom(nullptr, true);
     FixePeriodes(p, DefPeriodeArchive(p.dossier));
-    if (const std::optional<PeriodeArchive> annee = exercicePrecedent();
+    if (const std::optional<PeriodeArchive> annee = ExercicePrecedent();
         annee && !PeriodeDejaArchivee(p.dossier, annee->Cle)) {
         p.periodes.append(*annee);
         p.libelles.prepend(annee->Libelle);

@@ -43,6 +43,17 @@ namespace {
         "CREATE TABLE IF NOT EXISTS MSysVzRequetes(Nom TEXT PRIMARY KEY COLLATE NOCASE, Texte TEXT)",
     };
 
+    // The SQLite index behind a Jet index of the table, under its physical name.
+    QString sqlCreeIndex(const QString& table, const IndexMeta& x)
+    {
+        QStringList cols;
+        for (const auto& c : x.champs)
+            cols << quoteNom(c.nom) + (c.desc ? QStringLiteral(" DESC") : QString());
+        return QStringLiteral("CREATE ") + ((x.unique || x.primaire) ? QStringLiteral("UNIQUE ") : QString())
+            + QStringLiteral("INDEX ") + quoteNom(x.physique) + QStringLiteral(" ON ") + quoteNom(table)
+            + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+
     // The longest pause between two tries of a lock: a waiting connection looks often enough
     // to get in while the holder lets it (see BaseImpl::laissePasser).
     constexpr int kPauseMaxMs = 16;
@@ -1025,12 +1036,10 @@ void BaseImpl::creeIndex(const QString& table, const IndexMeta& demande)
     if (demande.champs.isEmpty()) leveJet(3264);
     IndexMeta x = demande;
     const QString nomTable = t.nom;
-    QStringList cols;
     for (auto& c : x.champs) {
         const int f = t.champ(c.nom);
         if (f < 0) leveJet(3265);
         c.nom = t.champs[f].nom;
-        cols << quoteNom(c.nom) + (c.desc ? QStringLiteral(" DESC") : QString());
     }
     assureMetadonnees();
     // SQLite's index names are per database: prefix the table.
@@ -1042,10 +1051,7 @@ void BaseImpl::creeIndex(const QString& table, const IndexMeta& demande)
         x.physique = nomTable + QLatin1Char('_') + x.nom + QLatin1Char('_') + QString::number(n);
     }
     const int avant = versionDesign();
-    exec(QStringLiteral("CREATE ") + ((x.unique || x.primaire) ? QStringLiteral("UNIQUE ") : QString())
-            + QStringLiteral("INDEX ") + quoteNom(x.physique) + QStringLiteral(" ON ") + quoteNom(nomTable)
-            + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')'),
-        true, nomTable);
+    exec(sqlCreeIndex(nomTable, x), true, nomTable);
     Curseur s(
         prepare(QStringLiteral("INSERT OR REPLACE INTO MSysVzIndex VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9)")));
     lie(s, 1, vb::Variant(nomTable));
@@ -1128,6 +1134,109 @@ void BaseImpl::renommeTable(const QString& ancien, const QString& nouveau)
         lie(s, 2, vb::Variant(nouveau));
         pas(s, a, true);
     }
+    schemaChange();
+}
+
+void BaseImpl::ordonneChamps(const QString& table, const QStringList& noms)
+{
+    // A copy: the design is read again before this ends.
+    const TableMeta t = tableMetaOuErreur(table, 3011);
+    const QString nomTable = t.nom;
+    QList<ChampMeta> champs;
+    QList<bool> pris(t.champs.size(), false);
+    for (const QString& nom : noms) {
+        const int i = t.champ(nom);
+        if (i < 0) leveJet(3265);
+        if (pris[i]) leveJet(3191, { t.champs[i].nom });
+        pris[i] = true;
+        champs.append(t.champs[i]);
+    }
+    if (champs.size() != t.champs.size()) leveJet(3265);
+    verifieTableLibre(nomTable);
+
+    // The columns as SQLite holds them: NOT NULL where the file says so, not where the design
+    // does (a required field added to a table with rows and no default stays open to Null, and
+    // the rows that have it must come over as they are).
+    QStringList physiques;
+    QHash<QString, bool> nonNul;
+    bool aliasRowid = false;
+    {
+        Curseur s(prepare(QStringLiteral("SELECT name, \"notnull\", pk FROM pragma_table_info(?1)")));
+        lie(s, 1, vb::Variant(nomTable));
+        while (pas(s, nomTable, false) == SQLITE_ROW) {
+            const QString nom = texteColonne(s, 0);
+            physiques << nom.toLower();
+            nonNul.insert(nom.toLower(), sqlite3_column_int(s, 1) != 0);
+            aliasRowid = aliasRowid || sqlite3_column_int(s, 2) != 0;
+        }
+    }
+    QStringList voulus;
+    for (const auto& c : std::as_const(champs))
+        voulus << c.nom.toLower();
+    QStringList ordreMeta;
+    for (const auto& c : t.champs)
+        ordreMeta << c.nom.toLower();
+    if (voulus == physiques && voulus == ordreMeta) return;
+
+    avantEcriture();
+    commence();
+    auto retour = qScopeGuard([&] { annule(); });
+    // The AutoNumber counter goes on from where it was, even past rows deleted since.
+    std::optional<qint64> sequence;
+    if (tableExiste(QStringLiteral("sqlite_sequence"))) {
+        Curseur s(prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?1")));
+        lie(s, 1, vb::Variant(nomTable));
+        if (pas(s, nomTable, false) == SQLITE_ROW) sequence = sqlite3_column_int64(s, 0);
+    }
+    const QString passage = QStringLiteral("MSysVzOrdre_") + nomTable;
+    if (tableExiste(passage)) leveJet(3010, { passage });
+    QStringList declarations, colonnes;
+    bool rowidPris = false;
+    for (const auto& c : std::as_const(champs)) {
+        ChampMeta declare = c;
+        declare.requis = nonNul.value(c.nom.toLower());
+        const bool pk = c.compteur() && !rowidPris;
+        rowidPris = rowidPris || pk;
+        declarations << declarationColonne(declare, pk);
+        colonnes << quoteNom(c.nom);
+    }
+    exec(QStringLiteral("CREATE TABLE ") + quoteNom(passage) + QStringLiteral(" (")
+            + declarations.join(QStringLiteral(", ")) + QLatin1Char(')'),
+        true, nomTable);
+    // The row ids go over too: bookmarks and the order of a table without a key stay the same.
+    const QString liste
+        = (aliasRowid ? QString() : QStringLiteral("rowid, ")) + colonnes.join(QStringLiteral(", "));
+    exec(QStringLiteral("INSERT INTO ") + quoteNom(passage) + QStringLiteral(" (") + liste
+            + QStringLiteral(") SELECT ") + liste + QStringLiteral(" FROM ") + quoteNom(nomTable),
+        true, nomTable);
+    exec(QStringLiteral("DROP TABLE ") + quoteNom(nomTable), true, nomTable);
+    exec(QStringLiteral("ALTER TABLE ") + quoteNom(passage) + QStringLiteral(" RENAME TO ")
+            + quoteNom(nomTable),
+        true, nomTable);
+    for (const auto& x : t.index)
+        exec(sqlCreeIndex(nomTable, x), true, nomTable);
+    if (sequence) {
+        Curseur s(prepare(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1")));
+        lie(s, 1, vb::Variant(nomTable));
+        lie(s, 2, vb::Variant(static_cast<long long>(*sequence)));
+        pas(s, nomTable, true);
+        if (sqlite3_changes(db) == 0) {
+            Curseur n(prepare(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)")));
+            lie(n, 1, vb::Variant(nomTable));
+            lie(n, 2, vb::Variant(static_cast<long long>(*sequence)));
+            pas(n, nomTable, true);
+        }
+    }
+    for (int i = 0; i < champs.size(); ++i) {
+        Curseur s(prepare(QStringLiteral("UPDATE MSysVzChamps SET Ordre = ?3 WHERE Tbl = ?1 AND Nom = ?2")));
+        lie(s, 1, vb::Variant(nomTable));
+        lie(s, 2, vb::Variant(champs[i].nom));
+        lie(s, 3, vb::Variant(i));
+        pas(s, nomTable, true);
+    }
+    valide();
+    retour.dismiss();
+    apresEcriture();
     schemaChange();
 }
 

@@ -236,6 +236,12 @@ public:
     Properties properties() const;
     Property CreateProperty(const QString& nom, int type, const vb::Variant& valeur) const;
     Recordset OpenRecordset(int type = dbOpenTable, int options = 0) const;
+    // The fields of an appended table put in this order, each named once (3265 for a name the
+    // table lacks or one left out, 3191 for one named twice). SQLite keeps a table's columns
+    // where they were created: the table is made again and its rows, row ids, indexes,
+    // AutoNumber counter and properties go over, all in one transaction, so that a failure
+    // leaves it as it was. Field handles taken before keep their former OrdinalPosition.
+    void OrdonneChamps(const QStringList& noms) const;
 
 private:
     friend class TableDefs;

@@ -381,6 +381,8 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     void supprimeIndex(const QString& table, const QString& nom);
     void supprimeTable(const QString& nom);
     void renommeTable(const QString& ancien, const QString& nouveau);
+    // The table made again with its columns in this order (TableDef::OrdonneChamps).
+    void ordonneChamps(const QString& table, const QStringList& noms);
     void verifieTableLibre(const QString& table); // 3211 when a recordset has it open
     void enregistreChamp(const QString& table, const ChampMeta& c, int ordre);
 

@@ -866,6 +866,12 @@ void TableDef::setName(const QString& nom)
     }
 }
 
+void TableDef::OrdonneChamps(const QStringList& noms) const
+{
+    if (!m_p->ajoutee) leveJet(3219);
+    m_p->base->ordonneChamps(m_p->nom, noms);
+}
+
 int TableDef::Attributes() const
 {
     return m_p->ajoutee ? m_p->meta().attributs : m_p->neuve.attributs;

@@ -117,6 +117,32 @@ TEST_F(Archivage, AvecLaSecondeAnneeSeuleOuverteSesMoisSeulsSontProposes)
     }
 }
 
+TEST_F(Archivage, LExercicePrecedentEstCeluiQuiFinitAvantLExerciceNParSesDates)
+{
+    execute(QStringLiteral("DELETE FROM Exercices"));
+    const auto annee = [&](int debut, bool n, bool n1) {
+        execute(QStringLiteral("INSERT INTO Exercices (DateDeb, DateFin, ExerciceN, ExerciceN1) VALUES "
+                               "(#1/1/%1#, #12/31/%1#, %2, %3)")
+                    .arg(debut)
+                    .arg(n ? QStringLiteral("True") : QStringLiteral("False"),
+                        n1 ? QStringLiteral("True") : QStringLiteral("False")));
+    };
+    EXPECT_FALSE(closing::ExercicePrecedent()) << "no year marked N";
+    // Years 2026 and 2027, then the dates moved back a year: 2026 became N+1, 2027 kept its row
+    // (numbered before 2025's) and 2025 is N. No year ends before 2025.
+    annee(2026, false, true);
+    annee(2027, false, false);
+    annee(2025, true, false);
+    EXPECT_FALSE(closing::ExercicePrecedent()) << closing::ExercicePrecedent()->Libelle.toStdString();
+    // A year before 2025, recorded last: it is the one offered.
+    annee(2023, false, false);
+    annee(2024, false, false);
+    const std::optional<closing::PeriodeArchive> p = closing::ExercicePrecedent();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Cle, QStringLiteral("E202412"));
+    EXPECT_EQ(p->Libelle, QStringLiteral("01-2024 à 12-2024 (Exercice)"));
+}
+
 TEST_F(Archivage, UnMoisDejaArchivePourCeDossierNEstPlusPropose)
 {
     for (const char* j : { "AC", "BQ", "VT" }) clos(QString::fromLatin1(j), 2007, 2);

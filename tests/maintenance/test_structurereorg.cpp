@@ -1,6 +1,11 @@
 #include "core/modbase.h"
 #include "maintenance/structurereorg.h"
+#include "platform/dao/transaction.h"
 #include "tests/maintenance/base_reorganisation.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <sqlite3.h>
 
 using namespace maintenance;
 
@@ -90,6 +95,61 @@ TEST_F(StructureReorg, UnChampManquantRecoitSaPrioriteEtSaValeurParDefaut)
     rs.Close();
     db.Close();
     EXPECT_TRUE(rapport().contains(QStringLiteral("#ALERT# - Champ 'Journal' non trouv"))) << rapport().toStdString();
+}
+
+TEST_F(StructureReorg, UnChampAjouteVientALaPlaceDuChampDuModeleAvecLesLignesEtLesIndex)
+{
+    // The model's Ecritures: Numero, Journal, Compte, Date, Libelle. The company's lacks
+    // Journal and Date: each must end at its model position, the fields after it moving up.
+    modele([](dao::Database& m) {
+        dao::TableDef t = m.tableDefs()(QStringLiteral("Ecritures"));
+        dao::Field j = t.CreateField(QStringLiteral("Journal"), dao::dbText, 3);
+        j.setDefaultValue(QStringLiteral("\"OD\""));
+        j.setRequired(true);
+        t.fields().Append(j);
+        t.fields().Append(t.CreateField(QStringLiteral("DateEcr"), dao::dbDate));
+        t.OrdonneChamps({ QStringLiteral("Numero"), QStringLiteral("Journal"), QStringLiteral("Compte"),
+            QStringLiteral("DateEcr"), QStringLiteral("Libelle") });
+    });
+    dao::Database db = verifie();
+    const dao::TableDef t = db.tableDefs()(QStringLiteral("Ecritures"));
+    QStringList ordre;
+    for (int k = 0; k < t.fields().Count(); ++k)
+        ordre << t.fields()(k).Name() + u'@' + QString::number(t.fields()(k).OrdinalPosition());
+    EXPECT_EQ(ordre.join(u' '), QStringLiteral("Numero@0 Journal@1 Compte@2 DateEcr@3 Libelle@4"));
+    QStringList lignes;
+    dao::Recordset rs
+        = db.OpenRecordset(QStringLiteral("SELECT * FROM Ecritures ORDER BY Numero"), dao::dbOpenSnapshot);
+    EXPECT_EQ(rs.fields()(1).Name(), QStringLiteral("Journal"))
+        << "the columns of the file in the model's order";
+    for (; !rs.Eof(); rs.MoveNext())
+        lignes << QStringLiteral("%1 %2 %3 %4")
+                      .arg(vb::CStr(rs(QStringLiteral("Numero")).Value()),
+                          vb::CStr(rs(QStringLiteral("Journal")).Value()),
+                          vb::CStr(rs(QStringLiteral("Compte")).Value()),
+                          vb::CStr(rs(QStringLiteral("Libelle")).Value()));
+    rs.Close();
+    EXPECT_EQ(lignes,
+        (QStringList { QStringLiteral("1 OD 411 Ligne 1"), QStringLiteral("2 OD 411 Ligne 2"),
+            QStringLiteral("3 OD 411 Ligne 3") }));
+    EXPECT_TRUE(t.indexes().contains(QStringLiteral("PrimaryKey")));
+    EXPECT_TRUE(t.indexes()(QStringLiteral("PrimaryKey")).Primary());
+    EXPECT_TRUE(t.indexes().contains(QStringLiteral("Compte")));
+    EXPECT_EQ(vb::CStr(core::LitPropriete(
+                  t.fields()(QStringLiteral("Compte")).properties(), QStringLiteral("NomClair"))),
+        QStringLiteral("Compte"));
+    EXPECT_EQ(vb::CStr(core::LitPropriete(t.properties(), QStringLiteral("NomClair"))),
+        QStringLiteral("Écritures"));
+    int erreur = 0;
+    try {
+        db.Execute(
+            QStringLiteral("INSERT INTO Ecritures (Numero, Compte) VALUES (2, '401')"), dao::dbFailOnError);
+    } catch (const vb::Erreur& e) {
+        erreur = e.numero();
+    }
+    EXPECT_EQ(erreur, 3022) << "the primary key made again";
+    db.Close();
+    EXPECT_FALSE(rapport().contains(QStringLiteral("#ERR#"))) << rapport().toStdString();
 }
 
 TEST_F(StructureReorg, UnIndexUniqueEmpecheParDesDoublonsDevientUnIndexSimple)
@@ -329,4 +389,91 @@ TEST_F(StructureReorg, LeNombreDElementsCompteChampsEtIndexDesTablesUtilisateur)
     EXPECT_EQ(NombreElementsBase(donnees(QStringLiteral("VUREZO.mdb"))), 8);
     // A file that cannot be opened gives its error, not a count.
     EXPECT_THROW(NombreElementsBase(donnees(QStringLiteral("absente.mdb"))), vb::Erreur);
+}
+
+// The reading check on a company database one of whose tables has a page damaged past its first
+// rows: the table opens, the walk stops on the damage.
+class LectureDesTables : public StructureReorg
+{
+protected:
+    void SetUp() override
+    {
+        StructureReorg::SetUp();
+        // "Grande", written last, spans many pages; the other tables stay sound.
+        dao::Database db = dao::DBEngine().OpenDatabase(societe(QStringLiteral("VUREZO.mdb")));
+        db.Execute(QStringLiteral("CREATE TABLE Grande (Numero LONG, Texte TEXT(200))"));
+        dao::Transaction transaction(dao::DBEngine().Workspaces(0));
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("Grande"), dao::dbOpenTable);
+        for (int i = 1; i <= 3000; ++i) {
+            rs.AddNew();
+            rs(QStringLiteral("Numero")) = i;
+            rs(QStringLiteral("Texte")) = QString(150, QChar(u'a' + i % 26));
+            rs.Update();
+        }
+        rs.Close();
+        transaction.valide();
+        db.Close();
+        abimeAvantDernierePage(societe(QStringLiteral("VUREZO.mdb")), "Grande");
+    }
+    // The last but one leaf page of the table gets a header no b-tree page has.
+    static void abimeAvantDernierePage(const QString& fichier, const char* table)
+    {
+        sqlite3* brut = nullptr;
+        ASSERT_EQ(
+            sqlite3_open_v2(QFile::encodeName(fichier).constData(), &brut, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(brut,
+                      "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM dbstat WHERE name = ?1 "
+                      "AND pagetype = 'leaf' "
+                      "ORDER BY pageno DESC LIMIT 1 OFFSET 1",
+                      -1, &s, nullptr),
+            SQLITE_OK)
+            << sqlite3_errmsg(brut);
+        sqlite3_bind_text(s, 1, table, -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        const qint64 page = sqlite3_column_int64(s, 0), taille = sqlite3_column_int64(s, 1);
+        sqlite3_finalize(s);
+        sqlite3_close(brut);
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((page - 1) * taille);
+        f.write(QByteArray(64, '\xA5'));
+    }
+    bool lit(bool verificationsPrimaires)
+    {
+        m_options.verificationsPrimaires = verificationsPrimaires;
+        ContexteReorganisation c { m_options, m_ecran, m_services, etatReorganisation().journal, m_resultat };
+        etatReorganisation().journal.Ouvre(societe(QStringLiteral("Analyse.txt")));
+        dao::Database db = dao::DBEngine().OpenDatabase(societe(QStringLiteral("VUREZO.mdb")));
+        const bool r = LectureTable(c, db);
+        db.Close();
+        etatReorganisation().journal.Ferme();
+        return r;
+    }
+};
+
+TEST_F(LectureDesTables, UnePageAbimeeArreteLaLectureDeSaTableQuiEstSignaleeSeule)
+{
+    EXPECT_FALSE(lit(true));
+    const QStringList lignes = rapport()
+                                   .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)
+                                   .filter(QStringLiteral("Lecture de table"));
+    ASSERT_EQ(lignes.size(), 1) << rapport().toStdString();
+    EXPECT_TRUE(lignes[0].contains(QStringLiteral("Lecture de table Grande 3049 ")))
+        << lignes[0].toStdString();
+    EXPECT_GT(lignes[0].size(), QStringLiteral("Lecture de table Grande 3049 ").size())
+        << "the error's description follows";
+    dao::Database db = dao::DBEngine().OpenDatabase(societe(QStringLiteral("VUREZO.mdb")));
+    EXPECT_EQ(LectureEnregMove(db, QStringLiteral("Ecritures")), 0);
+    EXPECT_EQ(LectureEnregMove(db, QStringLiteral("Grande")), 3049);
+    EXPECT_EQ(LectureEnregMove(db, QStringLiteral("Absente")), 0)
+        << "a table that cannot be opened is not read";
+    db.Close();
+}
+
+TEST_F(LectureDesTables, SansLesVerificationsPrimairesRienNEstLu)
+{
+    EXPECT_TRUE(lit(false));
+    EXPECT_FALSE(rapport().contains(QStringLiteral("Lecture de table"))) << rapport().toStdString();
 }
