@@ -1,5 +1,6 @@
 #include "exchange/importecx.h"
 
+#include "company/clespreferences.h"
 #include "company/conversioneuro.h"
 #include "company/lienfinancier.h"
 #include "company/preferences.h"
@@ -231,10 +232,12 @@ namespace {
             // The preferences the run follows, read once: the run is one transaction.
             if (company::GetPref(QStringLiteral("IMPLET01")) == QLatin1String("O"))
                 m_modeLettrage = company::GetPref(QStringLiteral("IMPLET02")).trimmed().toUpper();
-            m_completion = company::GetPref(QStringLiteral("E20")) == QLatin1String("O");
-            m_attenteDefaut = company::GetPref(QStringLiteral("J10")).trimmed();
-            m_ana100 = company::GetPref(QStringLiteral("ANA100")) == QLatin1String("O");
-            if (m_ana100) m_posteReste = company::GetPref(QStringLiteral("ANAP")).trimmed().toUpper().left(8);
+            m_completion = company::GetPref(company::prefs::SoldeAutomatique) == QLatin1String("O");
+            m_attenteDefaut = company::GetPref(company::prefs::CompteAttente).trimmed();
+            m_ana100 = company::GetPref(company::prefs::AnalytiqueCent) == QLatin1String("O");
+            if (m_ana100)
+                m_posteReste
+                    = company::GetPref(company::prefs::PosteAnalytiqueDefaut).trimmed().toUpper().left(8);
             // The chart's accounts and their options known at once (up to the cache's size), not
             // sought one by one.
             QString champs = QStringLiteral("Compte, TxTVA");
@@ -441,7 +444,7 @@ namespace {
             // A default post created here becomes the company's when it has none; within the
             // run it already takes the rest of the distributions.
             if (cree && divers && m_posteDivers.isEmpty()
-                && company::GetPref(QStringLiteral("ANAP")).trimmed().isEmpty()) {
+                && company::GetPref(company::prefs::PosteAnalytiqueDefaut).trimmed().isEmpty()) {
                 m_posteDivers = code;
                 if (m_posteReste.isEmpty()) m_posteReste = code;
             }
@@ -1173,7 +1176,7 @@ bool ImportECX::Importe(const QString& fichier, QString* raison)
     }
     // The preferences lie outside the transaction: the default post is named once the posts
     // are in.
-    if (!m_posteDivers.isEmpty()) company::PutPref(QStringLiteral("ANAP"), m_posteDivers);
+    if (!m_posteDivers.isEmpty()) company::PutPref(company::prefs::PosteAnalytiqueDefaut, m_posteDivers);
     return true;
 }
 

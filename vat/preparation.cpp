@@ -8,6 +8,7 @@
 #include "platform/dao/dao.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
 #include "platform/win/machine.h"
@@ -251,7 +252,8 @@ QString FichierEchangeTVA(const QString& prefixe)
 {
     const QString nom = win::GetTempFileName(DossierEchangeTVA() + u'/', prefixe);
     if (nom.isEmpty())
-        throw vb::Erreur(75, QStringLiteral("Impossible de créer un fichier temporaire de TVA"));
+        throw vb::Erreur(
+            vb::ErrAccesFichier, QStringLiteral("Impossible de créer un fichier temporaire de TVA"));
     return win::cheminLinux(nom);
 }
 
@@ -340,16 +342,20 @@ namespace {
         {
             QFile f(fichier);
             if (!f.open(QIODevice::ReadOnly))
-                throw vb::Erreur(75, QStringLiteral("Impossible de relire le fichier %1").arg(fichier));
+                throw vb::Erreur(
+                    vb::ErrAccesFichier, QStringLiteral("Impossible de relire le fichier %1").arg(fichier));
             QByteArray contenu = f.readAll();
             f.close();
             const QByteArray vide = "<DONNEES/>";
             const qsizetype i = contenu.indexOf(vide);
-            if (i < 0) throw vb::Erreur(5, QStringLiteral("Le fichier %1 n'a pas d'élément DONNEES").arg(fichier));
+            if (i < 0)
+                throw vb::Erreur(vb::ErrAppelIncorrect,
+                    QStringLiteral("Le fichier %1 n'a pas d'élément DONNEES").arg(fichier));
             contenu.replace(i, vide.size(), QByteArray("<DONNEES>" + m_texte + "</DONNEES>"));
             QSaveFile s(fichier);
             if (!s.open(QIODevice::WriteOnly) || s.write(contenu) != contenu.size() || !s.commit())
-                throw vb::Erreur(75, QStringLiteral("Impossible d'écrire le fichier %1").arg(fichier));
+                throw vb::Erreur(
+                    vb::ErrAccesFichier, QStringLiteral("Impossible d'écrire le fichier %1").arg(fichier));
         }
 
     private:
@@ -473,7 +479,7 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     const SelectionTVA s = SelectionDe(p);
     const DeclarationCourante& d = p.Declaration;
     if (d.ReferenceDeclaration.isEmpty())
-        throw vb::Erreur(5, QStringLiteral("La déclaration de TVA n'a pas de référence"));
+        throw vb::Erreur(vb::ErrAppelIncorrect, QStringLiteral("La déclaration de TVA n'a pas de référence"));
 
     qorxml::Document doc;
     qorxml::Element racine = doc.CreateRoot(QStringLiteral("DONNEESTVA"));
