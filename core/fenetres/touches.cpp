@@ -60,7 +60,7 @@ QString NomsTouche(int code)
         break;
     }
     if (code >= forms::vbKeyF2 && code <= forms::vbKeyF12)
-        return QStringLiteral("F") + QString::number(code - forms::vbKeyF2);
+        return QStringLiteral("F") + QString::number(code - forms::vbKeyF1 + 1);
     return {};
 }
 
