@@ -1,6 +1,7 @@
 #include "accounts/journalcarte.h"
 
 #include "accounts/affichage.h"
+#include "company/clespreferences.h"
 #include "company/preferences.h"
 #include "company/reservations.h"
 #include "core/modbase.h"
@@ -73,7 +74,7 @@ bool CarteJournal::InitPreferences(const QString& code, const QString& type, Pre
 {
     if (code.isEmpty()) return false;
     valeurs.numerotation = preferenceNumerotation(type);
-    valeurs.compteAttente = company::GetPref(QStringLiteral("J10"));
+    valeurs.compteAttente = company::GetPref(company::prefs::CompteAttente);
     return true;
 }
 

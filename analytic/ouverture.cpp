@@ -1,6 +1,7 @@
 #include "analytic/ouverture.h"
 
 #include "analytic/postes.h"
+#include "company/clespreferences.h"
 #include "company/liencomptable.h"
 #include "company/preferences.h"
 #include "core/etat.h"
@@ -65,7 +66,7 @@ Ouverture PrepareRepartition(
     Ouverture o;
     if (!LignesAna::LitLigne(numEcr, o.ligne)) return o;
     ServicesOuverture& s = servicesOuverture();
-    o.anaCent = s.Preference(QStringLiteral("ANA100")) == QLatin1String("O");
+    o.anaCent = s.Preference(company::prefs::AnalytiqueCent) == QLatin1String("O");
     const std::optional<CompteAnalytique> compte = s.Compte(o.ligne.Compte);
     if (!compte || !compte->CAna) {
         if (mode == AppelUtilisateur)
@@ -78,9 +79,10 @@ Ouverture PrepareRepartition(
     Repartition r(o.ligne.MontantARepartir(), core::dossier().NbDecimalesDossier, o.anaCent);
     r.charge(LignesAna::LitRepartition(numEcr), cleModele ? *cleModele : compte->Cle);
     if ((mode == AppelAutomatique && compte->SAna && o.anaCent) || mode == AppelGenerateur) {
-        o.controle = r.controle(s.Preference(QStringLiteral("ANAP")));
+        o.controle = r.controle(s.Preference(company::prefs::PosteAnalytiqueDefaut));
         // The default post that completed the distribution is made sure of first.
-        if (o.controle.posteDefautAjoute && !AssurePosteDefaut(s.Preference(QStringLiteral("ANAP")))) {
+        if (o.controle.posteDefautAjoute
+            && !AssurePosteDefaut(s.Preference(company::prefs::PosteAnalytiqueDefaut))) {
             o.controle.issue = Repartition::Controle::Refuse;
             o.controle.message.clear();
         }

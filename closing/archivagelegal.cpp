@@ -18,6 +18,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/vb/operations.h"
 #include "platform/win/chemins.h"
 #include "platform/win/renommage.h"
@@ -611,7 +612,9 @@ QString EcritHistoriqueArchives(const QString& dossier)
         && ecritOctets(d.filePath(QStringLiteral("Rapport_Bandeau.bmp")), degrade(8, 24, 0x3050C8, 0x101060))
         && ecritOctets(d.filePath(QStringLiteral("Rapport_Titre.bmp")), degrade(8, 40, 0xFFFFFF, 0xC8D8FF))
         && ecritOctets(d.filePath(QStringLiteral("Rapport_Degrade.bmp")), degrade(8, 64, 0xA0B0FF, 0xFFFFFF));
-    if (!ok) vb::leveErreur(75, QStringLiteral("Le rapport ne peut pas être écrit dans ") + dossier);
+    if (!ok)
+        vb::leveErreur(
+            vb::ErrAccesFichier, QStringLiteral("Le rapport ne peut pas être écrit dans ") + dossier);
     const QString html = d.filePath(QStringLiteral("HistoArchi.html"));
     qorxml::QorXSLTransform(d.filePath(QStringLiteral("HistoArchi.xml")), d.filePath(QStringLiteral("HistoArchi.xsl")), html);
     return html;

@@ -4,6 +4,7 @@ namespace closing {
 
 PagesAssistant::PagesAssistant(int derniere)
     : m_derniere(derniere)
+    , m_ordre(derniere + 1)
 {
 }
 
@@ -15,37 +16,27 @@ PagesAssistant::Annulation PagesAssistant::annule(bool enTraitement) const
 
 void PagesAssistant::recommence()
 {
-    m_courante = m_precedente = 0;
+    m_ordre.recommence();
 }
 
 bool PagesAssistant::recule()
 {
-    if (m_courante <= 0) return false;
-    va(m_courante - 1);
-    return true;
+    return m_ordre.recule();
 }
 
 bool PagesAssistant::avance()
 {
-    if (!suivantPermis()) return false;
-    va(m_courante + 1);
-    return true;
+    return suivantPermis() && m_ordre.avance();
 }
 
 void PagesAssistant::lanceTraitement()
 {
-    va(m_derniere + 1);
+    m_ordre.va(m_derniere + 1);
 }
 
 void PagesAssistant::rendTraitement()
 {
-    va(m_derniere);
-}
-
-void PagesAssistant::va(int page)
-{
-    m_precedente = m_courante;
-    m_courante = page;
+    m_ordre.va(m_derniere);
 }
 
 bool RechargeAvantCloture(const QString& mois, bool grilleActive, const QString& moisCharge)

@@ -1,11 +1,12 @@
 #pragma once
-// The page order of a closing wizard: its pages 0 to the last, then the run page after the last
-// while its work runs. The window asks which buttons each page allows and what "Annuler" does, moves
-// through this object and shows the page it is given; what the pages check and run stays with
-// their own logic (cloturemensuelle.h, archivage.h). Below it, what the monthly closing wizard
-// decides between its steps.
+// The page order of a closing wizard (on the wizards' shared dialogs::OrdrePages): its pages 0 to
+// the last, then the run page after the last while its work runs. The window asks which buttons each page
+// allows and what "Annuler" does, moves through this object and shows the page it is given; what the pages
+// check and run stays with their own logic (cloturemensuelle.h, archivage.h). Below it, what the monthly
+// closing wizard decides between its steps.
 
 #include "closing/archivage.h"
+#include "dialogs/ordrepages.h"
 
 #include <QString>
 #include <optional>
@@ -17,16 +18,16 @@ class PagesAssistant
 public:
     explicit PagesAssistant(int derniere);
 
-    int courante() const { return m_courante; }
+    int courante() const { return m_ordre.courante(); }
     // The page shown before the current one (the one the slide starts from).
-    int precedente() const { return m_precedente; }
+    int precedente() const { return m_ordre.precedente(); }
     int derniere() const { return m_derniere; }
-    bool pageDeTraitement() const { return m_courante > m_derniere; }
+    bool pageDeTraitement() const { return courante() > m_derniere; }
 
     // The buttons the current page allows: back and finish on the last page, next before it.
-    bool precedentPermis() const { return m_courante == m_derniere; }
-    bool suivantPermis() const { return m_courante < m_derniere; }
-    bool terminerPermis() const { return m_courante == m_derniere; }
+    bool precedentPermis() const { return courante() == m_derniere; }
+    bool suivantPermis() const { return courante() < m_derniere; }
+    bool terminerPermis() const { return courante() == m_derniere; }
 
     // What "Annuler" does: while the work runs, ask it to stop at its next step; on the run page
     // left by a finished run, close; elsewhere, close once the user confirms.
@@ -44,11 +45,8 @@ public:
     void rendTraitement();
 
 private:
-    void va(int page);
-
     int m_derniere;
-    int m_courante = 0;
-    int m_precedente = 0;
+    dialogs::OrdrePages m_ordre; // the run page after the last
 };
 
 // "Suivant" on the monthly closing's page, the month accepted: whether the journals' grid is

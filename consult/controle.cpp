@@ -120,10 +120,11 @@ ResultatControle ControleComptabilite(SuiviControle* suivi, bool sansMessage)
     rg[RangEcritures] = { l[0], l[1] };
     if (avance(20)) return r;
 
-    // The headers, validated (Etat 2) or not; what rows 2 to 4 hold beyond them is left.
+    // The headers, validated or not; what rows 2 to 4 hold beyond them is left.
     const QList<std::int64_t> e
-        = sommes(QStringLiteral("SELECT Sum(IIf(Etat = 2, Debit, 0)), Sum(IIf(Etat = 2, Credit, 0)), "
-                                "Sum(IIf(Etat = 2, 0, Debit)), Sum(IIf(Etat = 2, 0, Credit)) FROM EcrEnt"),
+        = sommes(QStringLiteral("SELECT Sum(IIf(Etat = %1, Debit, 0)), Sum(IIf(Etat = %1, Credit, 0)), "
+                                "Sum(IIf(Etat = %1, 0, Debit)), Sum(IIf(Etat = %1, 0, Credit)) FROM EcrEnt")
+                     .arg(entry::EtatValide),
             4);
     rg[RangValide] = { e[0], e[1] };
     rg[RangBrouillard] = { e[2], e[3] };

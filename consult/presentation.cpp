@@ -2,10 +2,11 @@
 
 #include "entry/colonnes.h"
 
-#include <algorithm>
 #include "core/valeurs.h"
+#include "entry/ecritures.h"
 #include "platform/vb/nombres.h"
 #include "platform/vb/operations.h"
+#include <algorithm>
 
 namespace consult {
 
@@ -140,8 +141,8 @@ FormatLigne FormatDeLigne(bool dansCriteres, const vb::Variant& date, const vb::
     const vb::Variant d = core::DateSiecle(date);
     if (!d.isEmpty() && !debutN.isEmpty() && vb::CDate(d).serie < vb::CDate(debutN).serie) return { rouge, false };
     if (!etat) return { gris, false };
-    if (*etat == 1) return { 0, droitModif };
-    if (*etat == 2) return { rouge, false };
+    if (*etat == entry::EtatBrouillard) return { 0, droitModif };
+    if (*etat == entry::EtatValide) return { rouge, false };
     return { vb::RGB(0, 0, 255), droitModif };
 }
 

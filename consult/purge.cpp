@@ -10,6 +10,7 @@
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
+#include "platform/vb/numeroserreur.h"
 
 namespace consult {
 
@@ -52,7 +53,7 @@ QString RefusPeriodePurge(const vb::Variant& debut, const vb::Variant& fin)
 bool PeriodeArchivee(const vb::Variant& fin)
 {
     const vb::Variant date = core::DateSiecle(fin);
-    if (core::EstVide(date)) vb::leveErreur(13);
+    if (core::EstVide(date)) vb::leveErreur(vb::ErrTypeIncompatible);
     if (!core::TableExiste(QStringLiteral("SysArchiveL"))) return false;
     // The end of the latest period a made archive of the fiscal year holds (not the day it was
     // made: an archive of an older year made later covers nothing of the years after it).

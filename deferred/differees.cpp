@@ -1,5 +1,6 @@
 #include "deferred/differees.h"
 
+#include "company/clespreferences.h"
 #include "company/preferences.h"
 #include "company/transaction.h"
 #include "core/devises.h"
@@ -148,7 +149,8 @@ ChoixJournal ChoisitJournal(const QString& code, Face face)
     j.racines = o.vRacines();
     j.compteSolde = o.vCmpts();
     j.compteAttente = o.vCmptAtt().trimmed();
-    if (j.compteAttente.isEmpty()) j.compteAttente = company::GetPref(QStringLiteral("J10")).trimmed();
+    if (j.compteAttente.isEmpty())
+        j.compteAttente = company::GetPref(company::prefs::CompteAttente).trimmed();
     for (int i = 1; i <= 9; ++i) {
         const QString compte = o.vCmpt(i).trimmed();
         if (compte.isEmpty()) continue;

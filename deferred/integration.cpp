@@ -1,5 +1,6 @@
 #include "deferred/integration.h"
 
+#include "company/clespreferences.h"
 #include "company/conversioneuro.h"
 #include "company/preferences.h"
 #include "company/transaction.h"
@@ -118,7 +119,8 @@ namespace {
             x.nom = texte(rs(QStringLiteral("Nom")).Value());
             x.compteSolde = texte(rs(QStringLiteral("cmptsold")).Value());
             x.compteAttente = texte(rs(QStringLiteral("CmptAtt")).Value());
-            if (x.compteAttente.isEmpty()) x.compteAttente = company::GetPref(QStringLiteral("J10")).trimmed();
+            if (x.compteAttente.isEmpty())
+                x.compteAttente = company::GetPref(company::prefs::CompteAttente).trimmed();
             x.dernMoisClot = rs(QStringLiteral("DernMoisClot")).Value();
             j = x;
         }
@@ -353,8 +355,8 @@ BilanIntegration IntegreDifferees(const QString& critere, SuiviIntegration* suiv
 {
     BilanIntegration bilan;
     Integrateur integrateur;
-    integrateur.ana100 = company::GetPref(QStringLiteral("ANA100")).trimmed();
-    integrateur.anap = company::GetPref(QStringLiteral("ANAP")).trimmed();
+    integrateur.ana100 = company::GetPref(company::prefs::AnalytiqueCent).trimmed();
+    integrateur.anap = company::GetPref(company::prefs::PosteAnalytiqueDefaut).trimmed();
     integrateur.compteArrondi = company::CompteArrondiEuro();
     if (integrateur.ana100 == QLatin1String("O") && integrateur.anap.isEmpty()) {
         core::MsgBoite(QStringLiteral("!#Attention, il n'y a pas de poste analytique@ par défaut dans les préférences. Aucune@ "

@@ -1,5 +1,6 @@
 #include "deferred/reimputation.h"
 
+#include "company/clespreferences.h"
 #include "company/preferences.h"
 #include "company/reservations.h"
 #include "company/transaction.h"
@@ -117,7 +118,7 @@ namespace {
     // number, vouchers declared for VAT (an empty declaration is Null or "" alike).
     void ajouteRestrictions(QStringList& c, Requete& r)
     {
-        c << QStringLiteral("EcrEnt.Etat <> 2");
+        c << QStringLiteral("EcrEnt.Etat <> %1").arg(entry::EtatValide);
         c << QStringLiteral("NOT (Nz(EcrEnt.OrigineCreation, '') = ") + r.texte(QStringLiteral("Transfert comptable"))
                 + QStringLiteral(" AND Nz(EcrEnt.OrigineIdentDGI, 0) <> 0)");
         c << QStringLiteral("Nz(EcrEnt.DeclarationTVA, '') = ''");
@@ -322,8 +323,8 @@ bool ConfirmeReimputation(const FaceReimpute& f, const DemandeReimpute& d, const
             return false;
         }
         const double total = totalCle(cle);
-        const bool complete = company::GetPref(QStringLiteral("ANA100")).trimmed() == QLatin1String("O")
-            && !company::GetPref(QStringLiteral("ANAP")).trimmed().isEmpty();
+        const bool complete = company::GetPref(company::prefs::AnalytiqueCent).trimmed() == QLatin1String("O")
+            && !company::GetPref(company::prefs::PosteAnalytiqueDefaut).trimmed().isEmpty();
         if (total != 100 && !complete) {
             core::MsgBoite(QStringLiteral("!#") + QStringLiteral("La répartition analytique doit être de 100%")
                     + QStringLiteral("@La répartition du compte ") + errone + QStringLiteral(" est de ")

@@ -8,6 +8,7 @@
 // header, it refreshes the columns concerned with RafraichitColonnes.
 
 #include "entry/options.h"
+#include "grid/scroll.h"
 
 #include <QList>
 #include <QString>
@@ -131,7 +132,10 @@ QString ListeColNonGereOrigine(int nbRubriques);
 
 // The grid's style: the cell and line call-backs, data in memory, the complement zone and the
 // column-geometry call-back.
-constexpr long StyleGrilleEcritures = 609406;
+constexpr long StyleGrilleEcritures = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+    | grid::style::Memoire | grid::style::LigneGotFocus | grid::style::LigneLostFocus
+    | grid::style::RetourEntete | grid::style::PopupColonnes | grid::style::Complement
+    | grid::style::ComplementValider | grid::style::ForcerSortie | grid::style::ModificationColonnage;
 constexpr long CouleurInverseEcritures = 65535; // yellow
 // The largest number of lines: "MAXLIGNE" of section "ECRITURE" when it lies from 1000 to 32000.
 int MaxLigneEcritures(const QString& valeurIni);

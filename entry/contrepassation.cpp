@@ -1,5 +1,6 @@
 #include "entry/contrepassation.h"
 
+#include "company/clespreferences.h"
 #include "company/preferences.h"
 #include "core/etat.h"
 #include "core/gereerreur.h"
@@ -187,8 +188,10 @@ long ContrePassePiece(const EntetePiece& reversee, const QString& journal, const
 {
     try {
         const QList<LigneEcriture> anciennes = lignesDe(reversee.Piece);
-        const bool ana100 = company::GetPref(QStringLiteral("ANA100")).trimmed().toUpper() == QLatin1String("O");
-        const bool sansPosteDefaut = ana100 && company::GetPref(QStringLiteral("ANAP")).trimmed().isEmpty();
+        const bool ana100
+            = company::GetPref(company::prefs::AnalytiqueCent).trimmed().toUpper() == QLatin1String("O");
+        const bool sansPosteDefaut
+            = ana100 && company::GetPref(company::prefs::PosteAnalytiqueDefaut).trimmed().isEmpty();
         // Shown before the transaction: nothing inside it waits on the user.
         if (sansPosteDefaut)
             for (const LigneEcriture& l : anciennes)

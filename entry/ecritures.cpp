@@ -235,8 +235,8 @@ QString FiltreEtat(const QString& table, bool valides, bool brouillards, bool si
 {
     if (valides && brouillards && simulations) return {};
     QString filtre;
-    if (!valides) filtre += QStringLiteral(" AND ") + table + QStringLiteral(".Etat <> 2 ");
-    if (!simulations) filtre += QStringLiteral(" AND ") + table + QStringLiteral(".Etat <> 0 ");
+    if (!valides) filtre += QStringLiteral(" AND %1.Etat <> %2 ").arg(table).arg(EtatValide);
+    if (!simulations) filtre += QStringLiteral(" AND %1.Etat <> %2 ").arg(table).arg(EtatSimulation);
     if (!brouillards) filtre += QStringLiteral(" AND ") + table + QStringLiteral(".Etat <> 1 ");
     if (filtre.isEmpty()) return {};
     return QLatin1Char('(') + filtre.mid(4) + QLatin1Char(')');

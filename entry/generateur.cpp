@@ -2,6 +2,7 @@
 
 #include "accounts/controledevise.h"
 #include "accounts/pieces.h"
+#include "company/clespreferences.h"
 #include "company/conversioneuro.h"
 #include "company/preferences.h"
 #include "core/devises.h"
@@ -266,7 +267,8 @@ IssueAbonnement GenerateurAbonnements::GenereAbonnement(const LigneAbonnement& l
         if (!p.lignes.isEmpty()) {
             // Asked before the transaction: nothing inside it waits on the user.
             if (!accounts::InitIdSaisi(modele.vDevise(), date, true, true)) return IssueAbonnement::Echec;
-            const bool e20 = company::GetPref(QStringLiteral("E20"), code).trimmed().toUpper() == QLatin1String("O");
+            const bool e20 = company::GetPref(company::prefs::SoldeAutomatique, code).trimmed().toUpper()
+                == QLatin1String("O");
             if (e20 && p.solde.raw() != 0 && !equilibre(p, journal.vCmptAtt())) return IssueAbonnement::Echec;
             if (!ecrit(p, modele)) return IssueAbonnement::Echec;
             echeances(p);

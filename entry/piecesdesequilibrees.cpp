@@ -112,8 +112,10 @@ bool PiecesDesequilibrees::Supprime()
     bool supprimees = false;
     try {
         const QList<long> concernees = Pieces();
-        const QList<long> gardees = piecesDe(QStringLiteral("SELECT Ecrent.Piece FROM EcrEnt WHERE") + Condition()
-            + QStringLiteral(" AND (EcrEnt.Etat = 2 OR Len(Trim(Nz(EcrEnt.DeclarationTVA, ''))) > 0)"));
+        const QList<long> gardees
+            = piecesDe(QStringLiteral("SELECT Ecrent.Piece FROM EcrEnt WHERE") + Condition()
+                + QStringLiteral(" AND (EcrEnt.Etat = %1 OR Len(Trim(Nz(EcrEnt.DeclarationTVA, ''))) > 0)")
+                      .arg(entry::EtatValide));
         QList<long> pieces;
         for (long p : concernees)
             if (!gardees.contains(p)) pieces << p;

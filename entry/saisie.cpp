@@ -4,6 +4,7 @@
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/valeurs.h"
+#include "entry/ecritures.h"
 #include "entry/reference.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
@@ -39,7 +40,7 @@ QString SaisieEcritures::RefusPiece(long piece)
         QStringLiteral("SELECT Etat, FlReport, DeclarationTVA FROM EcrEnt WHERE Piece = ") + QString::number(piece),
         dao::dbOpenSnapshot);
     if (rs.Eof()) return {};
-    if (core::ValNum(rs(QStringLiteral("Etat")).Value()) == 2)
+    if (core::ValNum(rs(QStringLiteral("Etat")).Value()) == EtatValide)
         return QStringLiteral("!#Cette écriture est clôturée. Elle ne peut être modifiée.");
     if (core::ValNum(rs(QStringLiteral("FlReport")).Value()) != 0)
         return QStringLiteral("!#Cette écriture est une écriture de report.@Elle ne peut être modifiée.");

@@ -1,5 +1,6 @@
 #include "entry/sortiepiece.h"
 
+#include "company/clespreferences.h"
 #include "company/conversioneuro.h"
 #include "company/preferences.h"
 #include "core/etat.h"
@@ -215,7 +216,7 @@ IssueSortie SoldePiece(PieceASolder& p)
     }
     const QString journal = texte(p.entete->Journal);
     const bool e21 = option(QStringLiteral("E21"), journal);
-    if (!option(QStringLiteral("E20"), journal)) {
+    if (!option(company::prefs::SoldeAutomatique, journal)) {
         r.quitter = !e21
             || core::MsgBoite(
                    QStringLiteral(

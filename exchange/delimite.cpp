@@ -1,5 +1,6 @@
 #include "exchange/delimite.h"
 
+#include "company/clespreferences.h"
 #include "company/conversioneuro.h"
 #include "company/preferences.h"
 #include "core/devises.h"
@@ -191,7 +192,7 @@ namespace {
             , m_finExercices(qdate(core::dossier().DateFinExercices))
             , m_monnaie(core::dossier().MonnaieDossier)
             , m_e90(company::GetPref(QStringLiteral("E90")).trimmed().toUpper() == QLatin1String("O"))
-            , m_attenteDefaut(company::GetPref(QStringLiteral("J10")).trimmed())
+            , m_attenteDefaut(company::GetPref(company::prefs::CompteAttente).trimmed())
         {
         }
 
@@ -266,8 +267,8 @@ namespace {
                 j.solde = texte(1);
                 j.attente = texte(2);
                 if (j.attente.isEmpty()) j.attente = m_attenteDefaut;
-                j.completion
-                    = company::GetPref(QStringLiteral("E20"), code).trimmed().toUpper() == QLatin1String("O");
+                j.completion = company::GetPref(company::prefs::SoldeAutomatique, code).trimmed().toUpper()
+                    == QLatin1String("O");
             }
             rs.Close();
             if (m_journaux.size() > 10000) m_journaux.clear();

@@ -1,5 +1,6 @@
 #include "exchange/exportecx.h"
 
+#include "company/clespreferences.h"
 #include "company/lienfinancier.h"
 #include "company/preferences.h"
 #include "core/devises.h"
@@ -20,6 +21,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
 #include "platform/vb/nombres.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/vb/operations.h"
 #include "platform/win/chemins.h"
 #include "session/societe.h"
@@ -165,7 +167,7 @@ namespace {
     const Element& element(const QString& nom)
     {
         if (const Element* e = trouveElement(nom)) return *e;
-        vb::leveErreur(5, QStringLiteral("Élément ECX inconnu : %1").arg(nom));
+        vb::leveErreur(vb::ErrAppelIncorrect, QStringLiteral("Élément ECX inconnu : %1").arg(nom));
     }
 
     // The columns of an element, qualified, in attribute order, and how many each attribute takes.
@@ -408,7 +410,7 @@ namespace {
         }
         case Forme::Divers: {
             if (!m_posteLu) {
-                m_posteDefaut = company::GetPref(QStringLiteral("ANAP"));
+                m_posteDefaut = company::GetPref(company::prefs::PosteAnalytiqueDefaut);
                 m_posteLu = true;
             }
             return TexteECX(v()) == m_posteDefaut ? QStringLiteral("1") : QStringLiteral("0");
@@ -481,7 +483,9 @@ namespace {
             if (e.cleNumerique) {
                 bool nombre = false;
                 const double n = cle.trimmed().toDouble(&nombre);
-                if (!nombre) vb::leveErreur(13, QStringLiteral("Clé numérique attendue : %1").arg(cle));
+                if (!nombre)
+                    vb::leveErreur(
+                        vb::ErrTypeIncompatible, QStringLiteral("Clé numérique attendue : %1").arg(cle));
                 valeurCle = vb::Variant(n);
             } else {
                 valeurCle = vb::Variant(cle);
@@ -948,7 +952,8 @@ QString CritereCle(dao::Database& db, const QString& valeur, const QString& cham
     bool nombre = false;
     const double n = valeur.trimmed().toDouble(&nombre);
     if (!nombre)
-        vb::leveErreur(13, QStringLiteral("Valeur numérique attendue pour %1 : %2").arg(champ, valeur));
+        vb::leveErreur(vb::ErrTypeIncompatible,
+            QStringLiteral("Valeur numérique attendue pour %1 : %2").arg(champ, valeur));
     return QStringLiteral(" WHERE %1 = %2").arg(champ, QString::number(n, 'g', 17));
 }
 

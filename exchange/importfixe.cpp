@@ -1,5 +1,6 @@
 #include "exchange/importfixe.h"
 
+#include "company/clespreferences.h"
 #include "company/conversioneuro.h"
 #include "company/lienfinancier.h"
 #include "company/preferences.h"
@@ -144,16 +145,18 @@ namespace {
                     QStringLiteral("Avertissement"));
                 return false;
             }
-            if (m_attente.isEmpty()) m_attente = company::GetPref(QStringLiteral("J10")).trimmed();
-            m_completion = company::GetPref(QStringLiteral("E20"), m_journal).trimmed().toUpper()
+            if (m_attente.isEmpty()) m_attente = company::GetPref(company::prefs::CompteAttente).trimmed();
+            m_completion = company::GetPref(company::prefs::SoldeAutomatique, m_journal).trimmed().toUpper()
                 == QLatin1String("O");
             m_parMois = m_type == QLatin1String("T")
                 && company::GetPref(QStringLiteral("E35"), m_journal).trimmed().toUpper()
                     == QLatin1String("O");
             if (company::GetPref(QStringLiteral("IMPLET01")).trimmed().toUpper() == QLatin1String("O"))
                 m_modeLettrage = company::GetPref(QStringLiteral("IMPLET02")).trimmed().toUpper();
-            m_ana100 = company::GetPref(QStringLiteral("ANA100")).trimmed().toUpper() == QLatin1String("O");
-            m_posteReste = company::GetPref(QStringLiteral("ANAP")).trimmed().toUpper().left(8);
+            m_ana100
+                = company::GetPref(company::prefs::AnalytiqueCent).trimmed().toUpper() == QLatin1String("O");
+            m_posteReste
+                = company::GetPref(company::prefs::PosteAnalytiqueDefaut).trimmed().toUpper().left(8);
             m_garderNumero
                 = company::GetPref(QStringLiteral("INCRE")).trimmed().toUpper() == QLatin1String("N");
             return true;

@@ -1,5 +1,6 @@
 #include "exports/importbalance.h"
 
+#include "company/clespreferences.h"
 #include "company/preferences.h"
 #include "company/transaction.h"
 #include "core/msgboite.h"
@@ -247,7 +248,7 @@ ResultatImportBalance ImporteBalance(const QString& chemin, const std::function<
     // Told before anything is written.
     QString attente;
     if (totaux.debit != totaux.credit) {
-        attente = company::GetPref(QStringLiteral("J10")).trimmed();
+        attente = company::GetPref(company::prefs::CompteAttente).trimmed();
         if (attente.isEmpty()) {
             core::MsgBoite(QStringLiteral("!#La pièce de report à nouveau générée à partir@de cette balance est déséquilibrée,@")
                 + QStringLiteral("et aucun compte d'attente n'est paramétré dans les préférences.") + kNonImporte);

@@ -1,6 +1,7 @@
 #include "lettering/ecriturerap.h"
 
 #include "accounts/piecesgrille.h"
+#include "company/clespreferences.h"
 #include "company/preferences.h"
 #include "company/transaction.h"
 #include "core/divers.h"
@@ -129,8 +130,9 @@ EcritureGeneree PasseEcriture(const SaisieEcritureRap& s, const MontantReleve& m
         return devise == monnaieTenue ? v : core::ConvertitMontantSaisie(v.toDouble(), e.Date, devise, monnaieTenue);
     };
 
-    const bool sansRepartition = company::GetPref(QStringLiteral("ANA100")).trimmed() == QLatin1String("O")
-        && company::GetPref(QStringLiteral("ANAP")).trimmed().isEmpty();
+    const bool sansRepartition
+        = company::GetPref(company::prefs::AnalytiqueCent).trimmed() == QLatin1String("O")
+        && company::GetPref(company::prefs::PosteAnalytiqueDefaut).trimmed().isEmpty();
     QList<entry::LigneEcriture> lignes;
     lignes << entry::LigneEcriture();
     vb::Currency totalTenue, totalDevise;

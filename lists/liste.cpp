@@ -15,6 +15,7 @@
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
+#include "platform/vb/touches.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -26,12 +27,7 @@ namespace lists {
 
 namespace {
 
-    constexpr int kEntree = 13;
-    constexpr int kEchap = 27;
-    constexpr int kF2 = 113;
-    constexpr int kInser = 45;
-    constexpr int kShiftMask = 1;
-    constexpr int kCtrlMask = 2;
+    using namespace vb::touches;
     const QString kFiltreEnCours = QStringLiteral(" [Filtre en cours...]");
 
     bool estNombre(int type)
@@ -282,7 +278,7 @@ bool Liste::CliqueBouton(int action, bool visible, bool actif)
     if (NbrSelect() == 0 && legende.startsWith(QLatin1String("IMPR")) && (FlagModif || m_refreshVisible))
         RegenereRcs();
     if (!EnvoieAction(action)) return false;
-    return !NoUnload && (code == kEchap || code == kF2 || action == 0);
+    return !NoUnload && (code == vbKeyEscape || code == vbKeyF2 || action == 0);
 }
 
 void Liste::CliqueCoche(int action)
@@ -297,7 +293,7 @@ bool Liste::DemandeFermeture()
     if (!m_init.Feuille) return false;
     int action = 0;
     for (int i = 0; i < ActionsListe; ++i) {
-        if (codeToucheAction(i) == kEchap) {
+        if (codeToucheAction(i) == vbKeyEscape) {
             action = i;
             break;
         }
@@ -1651,9 +1647,9 @@ bool Liste::ChercherPremier(const QString& champ, const vb::Variant& valeur)
 ResultatTouche Liste::ToucheBas(int keyCode, int shift)
 {
     ResultatTouche r;
-    const bool avecShift = shift & kShiftMask;
-    const bool avecCtrl = shift & kCtrlMask;
-    if (keyCode == kEntree && avecShift) {
+    const bool avecShift = shift & vbShiftMask;
+    const bool avecCtrl = shift & vbCtrlMask;
+    if (keyCode == vbKeyReturn && avecShift) {
         r.consommee = true;
         return r;
     }
@@ -1705,16 +1701,16 @@ ResultatTouche Liste::ToucheBas(int keyCode, int shift)
     int trouve = -1;
     for (int i = 0; i < ActionsListe && trouve < 0; ++i)
         if (codeToucheAction(i) == keyCode && keyCode != 0) trouve = i;
-    if (trouve < 0 && (keyCode == kEntree || keyCode == kF2)) {
+    if (trouve < 0 && (keyCode == vbKeyReturn || keyCode == vbKeyF2)) {
         for (int i = 0; i < ActionsListe; ++i) {
             const int c = codeToucheAction(i);
-            if (c == kEntree || c == kF2) trouve = i;
+            if (c == vbKeyReturn || c == vbKeyF2) trouve = i;
         }
     }
     if (trouve >= 0) {
         r.consommee = true;
         r.bouton = trouve;
-    } else if (keyCode == kInser && m_init.IconCreerIndex != 0) {
+    } else if (keyCode == vbKeyInsert && m_init.IconCreerIndex != 0) {
         r.consommee = true;
         r.creer = true;
     }

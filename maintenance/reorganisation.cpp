@@ -15,6 +15,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
 #include "platform/win/renommage.h"
@@ -576,7 +577,8 @@ ResultatReorganisation LanceReorganisation(
         }
     } catch (const vb::Erreur& e) {
         resultat.derniereErreur = e.numero();
-        if (e.numero() == 5 || e.numero() == 13 || e.numero() == 3356) {
+        if (e.numero() == vb::ErrAppelIncorrect || e.numero() == vb::ErrTypeIncompatible
+            || e.numero() == 3356) {
             c.ecrit(QStringLiteral("#ERR# Erreur %1 : Erreur non déterminée !").arg(e.numero()));
             contexte = true;
         } else if (ErreurPlaceDisque(e.numero())) {

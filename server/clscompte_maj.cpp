@@ -1,5 +1,6 @@
 // ClsCompte: the movement checks, the update with its checks, and the deletion.
 
+#include "company/clespreferences.h"
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
 
@@ -276,7 +277,7 @@ bool ClsCompte::controleAvantEcriture(bool creation)
                     kTitreMaj);
             total += m_pourcents[i];
         }
-        if (company::GetPref(QStringLiteral("ANA100")) == QLatin1String("O")
+        if (company::GetPref(company::prefs::AnalytiqueCent) == QLatin1String("O")
             && std::abs(core::Arrondi(total, 2) - 100) > 0.0001) {
             m_erreur = QStringLiteral("La répartition analytique est différente de 100%.@(répartition de ")
                 + vb::Format(total, QStringLiteral("##0.00")) + QStringLiteral("%).");

@@ -1,5 +1,6 @@
 #include "server/clsjournal.h"
 
+#include "company/clespreferences.h"
 #include "company/preferences.h"
 #include "company/transaction.h"
 #include "core/etat.h"
@@ -247,7 +248,7 @@ bool ClsJournal::charge(QString& id, int mode)
 void ClsJournal::appliqueDefauts()
 {
     if (m_type.isEmpty()) m_type = QStringLiteral("D");
-    if (m_compteAttente.isEmpty()) m_compteAttente = company::GetPref(QStringLiteral("J10"));
+    if (m_compteAttente.isEmpty()) m_compteAttente = company::GetPref(company::prefs::CompteAttente);
     if (m_type == QLatin1String("T") && m_compteTresorerie.isEmpty())
         m_compteTresorerie = company::GetPref(QStringLiteral("J11"));
     if (m_numAuto.isEmpty()) m_numAuto = company::GetPref(QStringLiteral("J") + m_type + u'1');

@@ -1,4 +1,5 @@
 #include "session/analytique.h"
+#include "company/clespreferences.h"
 #include "core/processus.h"
 
 #include "company/liencomptable.h"
@@ -110,8 +111,8 @@ QList<PartRepartition> MontantsRepartition(double montant, const QList<PosteRepa
 void RepartitionAnalytique(LigneEcriture& ligne, const QList<PosteRepartition>& postes)
 {
     ServicesAnalytique& s = servicesAnalytique();
-    const bool complete = s.Preference(QStringLiteral("ANA100")).trimmed() == QLatin1String("O");
-    const QString defaut = s.Preference(QStringLiteral("ANAP")).trimmed();
+    const bool complete = s.Preference(company::prefs::AnalytiqueCent).trimmed() == QLatin1String("O");
+    const QString defaut = s.Preference(company::prefs::PosteAnalytiqueDefaut).trimmed();
     // A split that cannot be completed is not made: the line is saved without it.
     if (postes.isEmpty() || (complete && defaut.isEmpty())) {
         s.EcritLigne(ligne);

@@ -1,6 +1,7 @@
 #include "session/changementpreferences.h"
 #include "core/processus.h"
 
+#include "company/clespreferences.h"
 #include "company/liencomptable.h"
 #include "core/divers.h"
 #include "core/etat.h"
@@ -136,7 +137,8 @@ bool AppliquePreferences(const QString& code, const QString& ancienne, const QSt
     if (c == QLatin1String("CLOTBJOU")) return journal(nouvelle, QStringLiteral("D"));
     if (parmi(c, { "J10", "J11", "L12", "L11", "CLOTBBEN", "CLOTBPER" }))
         return verifieParObjet(QStringLiteral("CLSCOMPTE"), nouvelle, {});
-    if (c == QLatin1String("ANAP")) return verifieParObjet(QStringLiteral("POSTEANA"), nouvelle, {});
+    if (c == company::prefs::PosteAnalytiqueDefaut)
+        return verifieParObjet(QStringLiteral("POSTEANA"), nouvelle, {});
     if (parmi(c, { "P13", "P14" }))
         return nouvelle.trimmed().isEmpty() || !controleReglement() || controleReglement()(nouvelle.trimmed());
     if (parmi(c, { "P11", "P21" })) {

@@ -1,4 +1,5 @@
 #include "session/miseajour.h"
+#include "company/clespreferences.h"
 #include "core/processus.h"
 
 #include "company/preferences.h"
@@ -198,12 +199,12 @@ namespace {
     {
         company::MagasinPreferences& p = company::preferences();
         p.Parametre.clear();
-        p.PutPref(QStringLiteral("E20"), QStringLiteral("O"));
+        p.PutPref(company::prefs::SoldeAutomatique, QStringLiteral("O"));
         dao::Recordset rs = core::base().DbDossier.OpenRecordset(
             QStringLiteral("SELECT Code FROM Journaux ORDER BY Code"), dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             p.Parametre = vb::CStr(core::ValeurChamp(rs, QStringLiteral("Code")));
-            p.PutPref(QStringLiteral("E20"), QStringLiteral("O"));
+            p.PutPref(company::prefs::SoldeAutomatique, QStringLiteral("O"));
             rs.MoveNext();
         }
         rs.Close();

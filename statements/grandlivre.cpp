@@ -7,6 +7,7 @@
 #include "core/statut.h"
 #include "core/valeurs.h"
 #include "editions/criteres.h"
+#include "entry/ecritures.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
@@ -256,9 +257,14 @@ std::optional<QString> GetNewRequete(CriteresGrandLivre c, const OptionsNouvelle
     if (!communes) return std::nullopt;
     const QString where = Conjonction(*communes);
     const QString from = QStringLiteral(" FROM ") + source(c, o.etats) + u' ';
-    const QString etat = o.etats ? QStringLiteral(", IIF(") + H + QStringLiteral(".Etat = 0 , 'S',IIF(") + H
-            + QStringLiteral(".Etat = 1 , 'B',IIF(") + H + QStringLiteral(".Etat = 2 , 'V', ''))) AS Etat")
-                                 : QString();
+    const QString etat = o.etats
+        ? QStringLiteral(
+            ", IIF(%1.Etat = %2 , 'S',IIF(%1.Etat = %3 , 'B',IIF(%1.Etat = %4 , 'V', ''))) AS Etat")
+              .arg(H)
+              .arg(entry::EtatSimulation)
+              .arg(entry::EtatBrouillard)
+              .arg(entry::EtatValide)
+        : QString();
     const QString etatVide = o.etats ? QStringLiteral(", '' AS Etat") : QString();
     QStringList parties;
 

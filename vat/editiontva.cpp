@@ -13,6 +13,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
+#include "platform/vb/numeroserreur.h"
 #include "print/impression.h"
 #include "statements/requetes.h"
 
@@ -90,7 +91,7 @@ int ExtractMontant(const LigneTvaLue& ligne, MontantsTva& m)
 void EditionTva::VerifieFiltre() const
 {
     QString erreur;
-    if (!statements::ConditionFiltre(filtre, &erreur)) throw vb::Erreur(5, erreur);
+    if (!statements::ConditionFiltre(filtre, &erreur)) throw vb::Erreur(vb::ErrAppelIncorrect, erreur);
 }
 
 QString EditionTva::conditionDates(const QString& colonne) const
@@ -123,7 +124,7 @@ QString EditionTva::conditionCommune(QString* tables, bool debit)
     }
     QString erreur;
     const std::optional<QString> f = statements::ConditionFiltre(filtre, &erreur);
-    if (!f) throw vb::Erreur(5, erreur);
+    if (!f) throw vb::Erreur(vb::ErrAppelIncorrect, erreur);
     if (!f->isEmpty()) {
         condition += QStringLiteral(" AND ") + *f;
         if (debit) m_conditionJournal += QStringLiteral(" AND ") + *f;

@@ -9,6 +9,7 @@
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/xml/document.h"
 #include "vat/codes.h"
 #include "vat/ecriture.h"
@@ -159,14 +160,18 @@ QList<ValeurResultat> LitResultatTVA(const QString& fichier)
 {
     QFile f(fichier);
     if (!f.exists())
-        throw vb::Erreur(53, QStringLiteral("Fichier résultat de TVA introuvable : %1").arg(fichier));
+        throw vb::Erreur(vb::ErrFichierIntrouvable,
+            QStringLiteral("Fichier résultat de TVA introuvable : %1").arg(fichier));
     if (f.size() > TailleMaxResultatTVA)
-        throw vb::Erreur(7, QStringLiteral("Fichier résultat de TVA trop volumineux : %1").arg(fichier));
+        throw vb::Erreur(vb::ErrMemoireInsuffisante,
+            QStringLiteral("Fichier résultat de TVA trop volumineux : %1").arg(fichier));
     if (!f.open(QIODevice::ReadOnly))
-        throw vb::Erreur(75, QStringLiteral("Fichier résultat de TVA illisible : %1").arg(fichier));
+        throw vb::Erreur(
+            vb::ErrAccesFichier, QStringLiteral("Fichier résultat de TVA illisible : %1").arg(fichier));
     QByteArray octets = f.read(TailleMaxResultatTVA + 1);
     if (octets.size() > TailleMaxResultatTVA)
-        throw vb::Erreur(7, QStringLiteral("Fichier résultat de TVA trop volumineux : %1").arg(fichier));
+        throw vb::Erreur(vb::ErrMemoireInsuffisante,
+            QStringLiteral("Fichier résultat de TVA trop volumineux : %1").arg(fichier));
     // The library writes Windows-1252 bytes whatever its declaration names: the declaration goes.
     if (octets.startsWith("<?xml")) {
         const qsizetype fin = octets.indexOf("?>");
@@ -176,7 +181,8 @@ QList<ValeurResultat> LitResultatTVA(const QString& fichier)
     doc.LoadXml(codepage::fromCp1252(octets));
     const qorxml::Element racine = doc.Root();
     if (racine.IsNothing())
-        throw vb::Erreur(5, QStringLiteral("Fichier résultat de TVA vide : %1").arg(fichier));
+        throw vb::Erreur(
+            vb::ErrAppelIncorrect, QStringLiteral("Fichier résultat de TVA vide : %1").arg(fichier));
     QList<ValeurResultat> valeurs;
     collecte(racine, valeurs);
     return valeurs;

@@ -9,6 +9,7 @@
 #include "platform/jetsql/collation.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
 #include "platform/win/fichiers.h"
 #include "platform/win/machine.h"
@@ -255,7 +256,8 @@ QString FichierEchangeTVA(const QString& prefixe)
 {
     const QString nom = win::GetTempFileName(DossierEchangeTVA() + u'/', prefixe);
     if (nom.isEmpty())
-        throw vb::Erreur(75, QStringLiteral("Impossible de créer un fichier temporaire de TVA"));
+        throw vb::Erreur(
+            vb::ErrAccesFichier, QStringLiteral("Impossible de créer un fichier temporaire de TVA"));
     return win::cheminLinux(nom);
 }
 
@@ -344,19 +346,23 @@ namespace {
         {
             QFile f(fichier);
             if (!f.open(QIODevice::ReadOnly))
-                throw vb::Erreur(75, QStringLiteral("Impossible de relire le fichier %1").arg(fichier));
+                throw vb::Erreur(
+                    vb::ErrAccesFichier, QStringLiteral("Impossible de relire le fichier %1").arg(fichier));
             QByteArray contenu = f.readAll();
             f.close();
             const QByteArray vide = "<DONNEES/>";
             const qsizetype i = contenu.indexOf(vide);
-            if (i < 0) throw vb::Erreur(5, QStringLiteral("Le fichier %1 n'a pas d'élément DONNEES").arg(fichier));
+            if (i < 0)
+                throw vb::Erreur(vb::ErrAppelIncorrect,
+                    QStringLiteral("Le fichier %1 n'a pas d'élément DONNEES").arg(fichier));
             // The lines written where they go, without a copy of the whole file in memory.
             const QByteArray avant = contenu.left(i) + "<DONNEES>";
             const QByteArray apres = "</DONNEES>" + contenu.mid(i + vide.size());
             QSaveFile s(fichier);
             if (!s.open(QIODevice::WriteOnly) || s.write(avant) != avant.size() || s.write(m_texte) != m_texte.size()
                 || s.write(apres) != apres.size() || !s.commit())
-                throw vb::Erreur(75, QStringLiteral("Impossible d'écrire le fichier %1").arg(fichier));
+                throw vb::Erreur(
+                    vb::ErrAccesFichier, QStringLiteral("Impossible d'écrire le fichier %1").arg(fichier));
         }
 
     private:
@@ -573,7 +579,7 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     const SelectionTVA s = SelectionDe(p);
     const DeclarationCourante& d = p.Declaration;
     if (d.ReferenceDeclaration.isEmpty())
-        throw vb::Erreur(5, QStringLiteral("La déclaration de TVA n'a pas de référence"));
+        throw vb::Erreur(vb::ErrAppelIncorrect, QStringLiteral("La déclaration de TVA n'a pas de référence"));
 
     qorxml::Document doc;
     qorxml::Element racine = doc.CreateRoot(QStringLiteral("DONNEESTVA"));

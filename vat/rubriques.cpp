@@ -8,6 +8,7 @@
 #include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/numeroserreur.h"
 #include "platform/xml/document.h"
 #include "vat/codes.h"
 #include "vat/ecriture.h"
@@ -112,9 +113,11 @@ bool EnregistreRacinesTVA(const QString& code, const QList<LigneRacine>& lignes,
 ContenuRubriques LitContenuRubriques(const QString& fichier)
 {
     const QFileInfo info(fichier);
-    if (!info.isFile()) throw vb::Erreur(53, QStringLiteral("Fichier introuvable : ") + fichier);
+    if (!info.isFile())
+        throw vb::Erreur(vb::ErrFichierIntrouvable, QStringLiteral("Fichier introuvable : ") + fichier);
     if (info.size() > TailleMaxContenuRubriques)
-        throw vb::Erreur(7, QStringLiteral("Le fichier des rubriques de TVA est trop volumineux : ") + fichier);
+        throw vb::Erreur(vb::ErrMemoireInsuffisante,
+            QStringLiteral("Le fichier des rubriques de TVA est trop volumineux : ") + fichier);
     qorxml::Document doc;
     doc.Load(fichier);
     ContenuRubriques c;

@@ -35,7 +35,6 @@ namespace {
     constexpr int kNote = 9;
     constexpr int kInserer = 11;
     constexpr int kSupprimer = 12;
-    constexpr int kToucheF4 = forms::vbKeyF2 + 2;
     // The list of value dates: every rate but the franc's, by date.
     const QString kListeDates = QStringLiteral("LDEVISE");
     constexpr int LignesMax = 500;
@@ -228,7 +227,8 @@ void FrmDevises::Form_Activate()
 
 void FrmDevises::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (KeyCode == kToucheF4 && Saisie.existe(0) && ActiveControl() == &Saisie(0) && Saisie(0).Enabled()) {
+    if (KeyCode == forms::vbKeyF4 && Saisie.existe(0) && ActiveControl() == &Saisie(0)
+        && Saisie(0).Enabled()) {
         KeyCode = 0;
         if (Shift == forms::vbShiftMask)
             ListeDatesValeur();

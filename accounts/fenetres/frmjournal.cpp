@@ -66,11 +66,6 @@ namespace {
     // The help of the preferences window.
     constexpr int kAidePreferences = 9;
 
-    constexpr int kToucheF4 = forms::vbKeyF2 + 2;
-    constexpr int kToucheF5 = forms::vbKeyF2 + 3;
-    constexpr int kToucheF7 = forms::vbKeyF2 + 5;
-    constexpr int kToucheF11 = forms::vbKeyF2 + 9;
-
     constexpr int kColonneLibelle = 120;
     constexpr int kColonneChamp = 2400;
 
@@ -548,7 +543,7 @@ void frmjournal::Form_KeyDown(int& KeyCode, int Shift)
             KeyCode = 0;
             return;
         }
-        if (Shift == 0 && KeyCode == kToucheF5) {
+        if (Shift == 0 && KeyCode == forms::vbKeyF5) {
             if (surChamp && champ == kRacines) {
                 QString racines = m_carte->RacinesParDefaut();
                 if (m_carte->journal().setRacines(racines)) Saisie(kRacines).Text(m_carte->journal().vRacines());
@@ -558,7 +553,7 @@ void frmjournal::Form_KeyDown(int& KeyCode, int Shift)
             KeyCode = 0;
             return;
         }
-        if (Shift == 0 && KeyCode == kToucheF11) {
+        if (Shift == 0 && KeyCode == forms::vbKeyF11) {
             if (surChamp && champ == kCode && Saisie(kCode).Enabled())
                 Saisie(kCode).Text(m_carte->PremierCodeLibre());
             else
@@ -566,7 +561,7 @@ void frmjournal::Form_KeyDown(int& KeyCode, int Shift)
             KeyCode = 0;
             return;
         }
-        if (Shift == 0 && KeyCode == kToucheF7) {
+        if (Shift == 0 && KeyCode == forms::vbKeyF7) {
             if (surChamp && estCompte(champ)) {
                 const QString compte = session::OuvreFicheSaisie(QStringLiteral("LPC"), Saisie(champ));
                 if (!compte.isEmpty()) Saisie(champ).Text(compte);
@@ -576,7 +571,7 @@ void frmjournal::Form_KeyDown(int& KeyCode, int Shift)
             KeyCode = 0;
             return;
         }
-        if (Shift == 0 && KeyCode == kToucheF4 && surChamp && estCompte(champ)) {
+        if (Shift == 0 && KeyCode == forms::vbKeyF4 && surChamp && estCompte(champ)) {
             Saisie_Recherche(champ);
             KeyCode = 0;
             return;

@@ -29,7 +29,6 @@ namespace {
     constexpr int kMasque = 3;
     constexpr int kFiltre = 4;
     constexpr int kAnalytique = 5;
-    constexpr int kToucheF4 = forms::vbKeyF2 + 2;
 
     struct Case
     {
@@ -339,7 +338,7 @@ void FrmPcOptions::FromQorListe(lists::Liste& liste, const QString& typeListe, i
 void FrmPcOptions::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (Shift == 0 && KeyCode == kToucheF4 && ActiveControl() == &Saisie(kComptes)) {
+        if (Shift == 0 && KeyCode == forms::vbKeyF4 && ActiveControl() == &Saisie(kComptes)) {
             KeyCode = 0;
             m_dernier = &Saisie(kComptes);
             session::DemandeListe d;

@@ -53,10 +53,6 @@ namespace {
     constexpr int kNote = 9;
     constexpr int kEuro = 13;
 
-    constexpr int kToucheF5 = forms::vbKeyF2 + 3;
-    constexpr int kToucheF7 = forms::vbKeyF2 + 5;
-    constexpr int kToucheF11 = forms::vbKeyF2 + 9;
-
     // The grids and their columns.
     const QString kAna = QStringLiteral("ANA");
     const QString kRib = QStringLiteral("RIB");
@@ -1001,7 +997,7 @@ void FrmPlanCp::Form_KeyDown(int& KeyCode, int Shift)
                 if (core::GereTouchesGrille(touches, KeyCode, Shift)) return;
             }
         }
-        if (Shift == 0 && KeyCode == kToucheF5) {
+        if (Shift == 0 && KeyCode == forms::vbKeyF5) {
             if (surChamp && m_dernierChamp == kNom) {
                 const QString libelle = CarteCompte::LibellePcg(Saisie(kCompte).Text());
                 Saisie(kNom).Text(libelle);
@@ -1013,7 +1009,7 @@ void FrmPlanCp::Form_KeyDown(int& KeyCode, int Shift)
             KeyCode = 0;
             return;
         }
-        if (Shift == 0 && KeyCode == kToucheF7) {
+        if (Shift == 0 && KeyCode == forms::vbKeyF7) {
             if (surChamp && m_dernierChamp == kReglement) {
                 const QString code
                     = session::OuvreFicheListe(QStringLiteral("LMODREG"), Saisie(kReglement).Text());
@@ -1026,7 +1022,7 @@ void FrmPlanCp::Form_KeyDown(int& KeyCode, int Shift)
             KeyCode = 0;
             return;
         }
-        if (Shift == 0 && KeyCode == kToucheF11) {
+        if (Shift == 0 && KeyCode == forms::vbKeyF11) {
             if (surChamp && m_dernierChamp == kCompte && Saisie(kCompte).Enabled())
                 Saisie(kCompte).Text(m_carte->compte().NextFreeCode(Saisie(kCompte).Text()));
             else
@@ -1543,7 +1539,7 @@ void FrmPlanCp::ouvrePostes()
 void FrmPlanCp::touchesEditeur(grid::Scroll& g, int& KeyCode, int Shift)
 {
     const bool analytique = &g == m_ana.scroll.get();
-    if (Shift == 0 && KeyCode == kToucheF7) {
+    if (Shift == 0 && KeyCode == forms::vbKeyF7) {
         KeyCode = 0;
         if (!analytique || g.Curcol() != kPoste) {
             core::ecran().Bip();
@@ -1554,7 +1550,7 @@ void FrmPlanCp::touchesEditeur(grid::Scroll& g, int& KeyCode, int Shift)
         if (!code.isEmpty()) g.Donnee(kPoste, code);
         return;
     }
-    if (Shift == 0 && KeyCode == kToucheF11) {
+    if (Shift == 0 && KeyCode == forms::vbKeyF11) {
         KeyCode = 0;
         core::ecran().Bip();
         return;

@@ -24,7 +24,6 @@ namespace analytic {
 namespace {
 
     constexpr int OptionPostes = 83;
-    constexpr int ToucheF11 = forms::vbKeyF1 + 10;
     constexpr int BoutonQuitter = 0;
     constexpr int BoutonValider = 1;
     constexpr int BoutonGraphique = 7;
@@ -280,7 +279,7 @@ void FrmFicheAna::Form_KeyDown(int& KeyCode, int Shift)
 {
     if (!EstActive()) return;
     try {
-        if (KeyCode == ToucheF11) {
+        if (KeyCode == forms::vbKeyF11) {
             KeyCode = 0;
             server::ClsAna* p = poste();
             if (forms::Screen::ActiveControl() == &Saisie(ChampCode) && p)
@@ -289,7 +288,7 @@ void FrmFicheAna::Form_KeyDown(int& KeyCode, int Shift)
                 core::ecran().Bip();
             return;
         }
-        if (KeyCode == forms::vbKeyF1 + 6) {
+        if (KeyCode == forms::vbKeyF7) {
             KeyCode = 0;
             core::ecran().Bip();
             return;

@@ -12,6 +12,7 @@
 #include "analytic/fenetres/frmsupprana.h"
 #include "analytic/fenetres/grilleana.h"
 #include "analytic/postes.h"
+#include "company/clespreferences.h"
 #include "core/divers.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
@@ -50,8 +51,9 @@ namespace {
     const QString kLegende = QStringLiteral("Répartition analytique");
     const QString kErreurSaisie = QStringLiteral("Erreur saisie");
     const QString kValidation = QStringLiteral("Validation");
-    constexpr int kToucheF7 = forms::vbKeyF1 + 6;
-    constexpr long kStyleGrille = 197694;
+    constexpr long kStyleGrille = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::Memoire | grid::style::LigneGotFocus | grid::style::LigneLostFocus
+        | grid::style::PopupColonnes | grid::style::ForcerSortie | grid::style::PremiereColonneFixe;
     constexpr long kCouleurInverse = 65535;
     constexpr int kChampTotal = 7;
     constexpr int kChampReste = 8;
@@ -427,10 +429,12 @@ void FrmRepAna::FromQorListe(lists::Liste& liste, const QString& typeListe, int&
 
 bool FrmRepAna::controle()
 {
-    Repartition::Controle c = m_rep->controle(servicesOuverture().Preference(QStringLiteral("ANAP")));
+    Repartition::Controle c
+        = m_rep->controle(servicesOuverture().Preference(company::prefs::PosteAnalytiqueDefaut));
     if (c.posteDefautAjoute) {
         // The default post is created when it is missing; it could not be: nothing is written.
-        if (!AssurePosteDefaut(servicesOuverture().Preference(QStringLiteral("ANAP")))) return false;
+        if (!AssurePosteDefaut(servicesOuverture().Preference(company::prefs::PosteAnalytiqueDefaut)))
+            return false;
         afficheLignes();
         afficheTotaux();
     }
@@ -525,7 +529,7 @@ void FrmRepAna::touchesEditeur(int& KeyCode, int Shift)
 void FrmRepAna::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (Shift == 0 && KeyCode == kToucheF7) {
+        if (Shift == 0 && KeyCode == forms::vbKeyF7) {
             KeyCode = 0;
             core::ecran().Bip();
             return;

@@ -37,8 +37,9 @@ namespace {
     const QString kPour = QStringLiteral("%");
     const QString kLegende = QStringLiteral("Répartition analytique");
     const QString kTitreAnalytique = QStringLiteral("Analytique");
-    constexpr int kToucheF7 = forms::vbKeyF1 + 6;
-    constexpr long kStyleGrille = 73790;
+    constexpr long kStyleGrille = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::Memoire | grid::style::LigneGotFocus | grid::style::LigneLostFocus
+        | grid::style::ColonnesFixes | grid::style::ForcerSortie;
     constexpr long kCouleurInverse = 65535;
 
     QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
@@ -509,7 +510,7 @@ void FrmRepAnaPiece::touchesEditeur(int& KeyCode, int Shift)
 void FrmRepAnaPiece::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (Shift == 0 && KeyCode == kToucheF7) {
+        if (Shift == 0 && KeyCode == forms::vbKeyF7) {
             KeyCode = 0;
             core::ecran().Bip();
             return;

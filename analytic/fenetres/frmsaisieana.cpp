@@ -2,6 +2,7 @@
 
 #include "analytic/fenetres/grilleana.h"
 #include "analytic/postes.h"
+#include "company/clespreferences.h"
 #include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "core/divers.h"
@@ -61,13 +62,15 @@ namespace {
     const QString kListeLibelles = QStringLiteral("LLIBAUTO");
     const QString kLegende = QStringLiteral("Saisie des écritures analytiques");
     const QString kErreurSaisie = QStringLiteral("Erreur saisie");
-    constexpr int kToucheF7 = forms::vbKeyF1 + 6;
     // The complement's events: a key down (key, shift), a character typed.
     constexpr int kComplementToucheBas = 4;
     constexpr int kComplementCaractere = 8;
     constexpr int kStylePoste = 66;
     constexpr int kStyleCompteAffiche = 68;
-    constexpr long kStyleGrille = 544382;
+    constexpr long kStyleGrille = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::Memoire | grid::style::LigneGotFocus | grid::style::LigneLostFocus
+        | grid::style::RetourEntete | grid::style::TriParEntete | grid::style::PopupColonnes
+        | grid::style::Complement | grid::style::ComplementValider | grid::style::ModificationColonnage;
     constexpr long kCouleurInverse = 0xC0FFFF;
 
     QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v).trimmed(); }
@@ -105,7 +108,7 @@ namespace {
 
     bool ana100()
     {
-        return company::GetPref(QStringLiteral("ANA100")).trimmed().toUpper() == QLatin1String("O");
+        return company::GetPref(company::prefs::AnalytiqueCent).trimmed().toUpper() == QLatin1String("O");
     }
 
     QString moisCourant()
@@ -808,7 +811,7 @@ void FrmSaisieAna::touchesEditeur(int& KeyCode, int Shift)
         if (c == kPoste) ouvreListe(kListePostes);
         else if (c == kCompte) ouvreListe(kListeComptes, QStringLiteral("FlCAna = -1"));
         else if (c == kLibManu) ouvreListe(kListeLibelles);
-    } else if (Shift == 0 && KeyCode == kToucheF7) {
+    } else if (Shift == 0 && KeyCode == forms::vbKeyF7) {
         KeyCode = 0;
         const QString liste = c == kCompte ? kListeComptes : c == kPoste ? kListePostes : QString();
         if (liste.isEmpty()) {
@@ -868,7 +871,7 @@ void FrmSaisieAna::Form_Deactivate()
 void FrmSaisieAna::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (Shift == 0 && KeyCode == kToucheF7) {
+        if (Shift == 0 && KeyCode == forms::vbKeyF7) {
             KeyCode = 0;
             if (forms::Screen::ActiveControl() == &Saisie(ChampJournal)) {
                 const QString code = session::OuvreFicheListe(kListeJournaux, Saisie(ChampJournal).Text());

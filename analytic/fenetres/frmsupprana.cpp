@@ -1,5 +1,6 @@
 #include "analytic/fenetres/frmsupprana.h"
 
+#include "company/clespreferences.h"
 #include "company/preferences.h"
 #include "core/divers.h"
 #include "core/fenetres/chainefenetre.h"
@@ -112,7 +113,7 @@ void FrmSupprAna::Form_Load()
 {
     try {
         core::RestaurePositionFiche(*this);
-        m_ana100 = company::GetPref(QStringLiteral("ANA100")).trimmed().toUpper() == QLatin1String("O");
+        m_ana100 = company::GetPref(company::prefs::AnalytiqueCent).trimmed().toUpper() == QLatin1String("O");
         Texte(ChampProvenance).Enabled(!m_ana100);
         Saisie(ChampProvenance).Enabled(!m_ana100);
         Saisie(ChampProvenance).Visible(!m_ana100);

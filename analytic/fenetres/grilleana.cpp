@@ -64,7 +64,7 @@ bool TouchesPoste(grid::Scroll& grille, const QString& colonnePoste, int& KeyCod
         if (grille.Curcol() == colonnePoste) ouvreListe();
         return true;
     }
-    if (KeyCode == forms::vbKeyF1 + 6) {
+    if (KeyCode == forms::vbKeyF7) {
         KeyCode = 0;
         if (grille.Curcol() != colonnePoste) {
             core::ecran().Bip();
@@ -78,7 +78,7 @@ bool TouchesPoste(grid::Scroll& grille, const QString& colonnePoste, int& KeyCod
         }
         return true;
     }
-    if (KeyCode == forms::vbKeyF1 + 10) {
+    if (KeyCode == forms::vbKeyF11) {
         KeyCode = 0;
         core::ecran().Bip();
         return true;

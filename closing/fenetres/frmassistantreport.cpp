@@ -756,7 +756,7 @@ void FrmAssistantReport::Form_KeyDown(int& KeyCode, int Shift)
         forms::Control* actif = forms::Screen::ActiveControl();
         const bool dansChamp = dynamic_cast<qorctl::StdSais*>(actif) != nullptr;
         const int touche = KeyCode;
-        if (touche == forms::vbKeyF2 + 10 && (Shift & forms::vbCtrlMask)) {
+        if (touche == forms::vbKeyF12 && (Shift & forms::vbCtrlMask)) {
             KeyCode = 0;
             AjouteProprieteNull();
             return;

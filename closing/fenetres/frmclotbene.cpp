@@ -272,7 +272,7 @@ void FrmClotBene::Bouton_Click(int Index)
 void FrmClotBene::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (KeyCode == forms::vbKeyF2 + 5) {
+        if (KeyCode == forms::vbKeyF7) {
             KeyCode = 0;
             forms::Control* actif = forms::Screen::ActiveControl();
             if (actif == &Saisie(ChampJournal)) {

@@ -244,7 +244,7 @@ void FrmClotExe::Bouton_Click(int Index)
 void FrmClotExe::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (KeyCode == forms::vbKeyF2 + 5) {
+        if (KeyCode == forms::vbKeyF7) {
             KeyCode = 0;
             if (forms::Screen::ActiveControl() == &Saisie(ChampJournal)) {
                 const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(ChampJournal).Text().trimmed());
@@ -257,7 +257,7 @@ void FrmClotExe::Form_KeyDown(int& KeyCode, int Shift)
             }
             return;
         }
-        if (KeyCode == forms::vbKeyF2 + 10 && (Shift & forms::vbCtrlMask)) {
+        if (KeyCode == forms::vbKeyF12 && (Shift & forms::vbCtrlMask)) {
             KeyCode = 0;
             AjouteProprieteNull();
             return;

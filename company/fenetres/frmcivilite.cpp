@@ -20,7 +20,8 @@ namespace {
     const QString kColonne = QStringLiteral("Libelle");
     constexpr int AideCivilites = 157;
     constexpr int LignesMax = 500;
-    constexpr long StyleGrille = 8718;
+    constexpr long StyleGrille = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::Memoire | grid::style::TriParEntete | grid::style::ColonnesFixes;
     constexpr int LargeurColonne = 167;
     constexpr int MargeBasPixels = 10;
 

@@ -28,7 +28,9 @@ namespace {
     const QString kValeur = QStringLiteral("4");
     const QString kTester = QStringLiteral("5");
     constexpr int LignesMax = 100;
-    constexpr long StyleGrille = 12606;
+    constexpr long StyleGrille = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::Memoire | grid::style::LigneGotFocus | grid::style::LigneLostFocus
+        | grid::style::SansLigneLibre | grid::style::FormatParCellule | grid::style::ColonnesFixes;
     constexpr long CouleurCurseur = 0xFFFF;
     constexpr int LargeurMini = 9540;
     constexpr int HauteurMini = 5580;

@@ -48,8 +48,8 @@ namespace {
         "?#Vous avez modifié les critères d'affichage@la sélection en cours va être annulée.@Confirmez-vous votre demande ?");
     constexpr int HautGrille = 480;
     constexpr int HauteurBas = 960; // the totals and the buttons, under the grid
-    constexpr int kF11 = 122;
-    constexpr long kStyleGrille = 8520;
+    constexpr long kStyleGrille = grid::style::Memoire | grid::style::RetourEntete
+        | grid::style::SansLigneLibre | grid::style::ColonnesFixes;
 
     QString jjmmaa(const vb::Variant& v)
     {
@@ -712,7 +712,7 @@ void frmConsMois::Form_KeyDown(int& KeyCode, int Shift)
             KeyCode = 0;
             ouvreFiche();
             return;
-        case kF11:
+        case forms::vbKeyF11:
             KeyCode = 0;
             core::ecran().Bip();
             return;

@@ -61,8 +61,9 @@ namespace {
     const QString kTitre = QStringLiteral("Consultation");
     const QString EditionConsultation = QStringLiteral("CONSULT");
     constexpr int kOptionSaisie = 25;
-    constexpr int ToucheF11 = 122;
-    constexpr long kStyleGrille = 528321;
+    constexpr long kStyleGrille = grid::style::SetFormatLigne | grid::style::RetourEntete
+        | grid::style::Recordset | grid::style::SansLigneLibre | grid::style::TriParEntete
+        | grid::style::PopupColonnes | grid::style::Complement | grid::style::ModificationColonnage;
     constexpr int HautCriteres = 60;
     constexpr int HautGrille = 840;
     constexpr int HauteurBas = 1500; // totals and buttons, under the grid
@@ -1058,7 +1059,7 @@ void frmConsult::Form_KeyDown(int& KeyCode, int Shift)
             KeyCode = 0;
             ouvreFiche();
             return;
-        case ToucheF11:
+        case forms::vbKeyF11:
             KeyCode = 0;
             if (m_grille) m_grille->Deplacement(grid::deplacement::Derniere);
             core::ecran().Bip();

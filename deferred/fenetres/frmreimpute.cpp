@@ -335,7 +335,7 @@ void FrmReimpute::Bouton_Click(int Index)
 
 bool FrmReimpute::toucheFenetre(int& KeyCode, int)
 {
-    if (KeyCode != forms::vbKeyF2 + 5) return false;
+    if (KeyCode != forms::vbKeyF7) return false;
     forms::Control* actif = forms::Screen::ActiveControl();
     for (int i : { ChampErrone, ChampCorrect }) {
         if (actif != &Saisie(i)) continue;

@@ -51,7 +51,6 @@ namespace {
     constexpr int kLargeurPopup = 450 + 950 + 2000;
     constexpr int kHauteurLignePopup = 16 * 15;
     constexpr int kMargePopup = 25 * 15;
-    constexpr int kToucheF7 = forms::vbKeyF2 + 5;
     // A column as the window describes it to the grid. Widths in pixels, or, negative, in letters
     // "A" of the window's font; the complement's width in letters, 0 when the grid chooses.
     struct DefColonne
@@ -306,7 +305,9 @@ void FrmSaisieSimple::metEnPlaceGrille()
     m_grille->ListeColNonGereOrigine(QString::fromLatin1(d.nonGerees));
     m_grille->Maxligne(32000);
     m_grille->TypeParametrage(cleParametrage());
-    m_grille->Style(3198);
+    m_grille->Style(grid::style::CelluleLostFocus | grid::style::CelluleGotFocus | grid::style::Memoire
+        | grid::style::LigneGotFocus | grid::style::LigneLostFocus | grid::style::RetourEntete
+        | grid::style::PopupColonnes | grid::style::Complement);
     m_grille->FinParam(true);
     // A stored layout that leaves no column to type in no longer fits the window.
     if (m_grille->GetFirstSaisissable().isEmpty()) vb::leveErreur(vb::ErrIndiceHorsSelection);
@@ -1132,7 +1133,7 @@ void FrmSaisieSimple::boutonNote()
 bool FrmSaisieSimple::toucheFenetre(int& KeyCode, int Shift)
 {
     const bool ctrl = Shift & forms::vbCtrlMask;
-    if (KeyCode == kToucheF7) {
+    if (KeyCode == forms::vbKeyF7) {
         if (forms::Screen::ActiveControl() == &Saisie(0)) {
             const QString code
                 = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(0).Text().trimmed());

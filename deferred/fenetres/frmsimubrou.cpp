@@ -276,7 +276,7 @@ void FrmSimubrou::Bouton_Click(int Index)
 
 bool FrmSimubrou::toucheFenetre(int& KeyCode, int)
 {
-    if (KeyCode != forms::vbKeyF2 + 5) return false;
+    if (KeyCode != forms::vbKeyF7) return false;
     if (forms::Screen::ActiveControl() == &Saisie(ChampJournal) && !assistant()) {
         const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(ChampJournal).Text().trimmed());
         if (!code.isEmpty()) Saisie(ChampJournal).Text(code);

@@ -237,7 +237,7 @@ void FrmContrePasse::Bouton_Click(int Index)
 void FrmContrePasse::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (KeyCode == forms::vbKeyF2 + 5) {
+        if (KeyCode == forms::vbKeyF7) {
             KeyCode = 0;
             if (forms::Screen::ActiveControl() == &Saisie(ChampJournal)) {
                 const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(ChampJournal).Text().trimmed());

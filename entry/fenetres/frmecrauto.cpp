@@ -87,7 +87,8 @@ void FrmEcrAuto::initGrille()
     m_grille->ecran(m_ecran.get());
     m_grille->Form(this);
     m_grille->Maxligne(kLignesMax);
-    m_grille->Style(8974);
+    m_grille->Style(grid::style::CelluleLostFocus | grid::style::CelluleGotFocus | grid::style::Memoire
+        | grid::style::SansLigneLibre | grid::style::TriParEntete | grid::style::ColonnesFixes);
     m_grille->CouleurInverse(0xFFFF);
     m_grille->TypeParametrage(QStringLiteral("ECRAUTO") + core::programme().NumPoste.right(2).rightJustified(2, u'0'));
     const struct {

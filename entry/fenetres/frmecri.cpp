@@ -42,9 +42,6 @@ namespace entry {
 
 namespace {
 
-    constexpr int kToucheF4 = forms::vbKeyF2 + 2;
-    constexpr int kToucheF7 = forms::vbKeyF2 + 5;
-    constexpr int kToucheF3 = forms::vbKeyF2 + 1;
     constexpr int kToucheJ = forms::vbKeyA + ('J' - 'A');
     constexpr int kToucheO = forms::vbKeyA + ('O' - 'A');
     constexpr int kToucheC = forms::vbKeyA + ('C' - 'A');
@@ -341,7 +338,7 @@ void frmEcri::Form_KeyDown(int& KeyCode, int Shift)
             if (Saisie(champ).Enabled()) core::DonneFocus(Saisie(champ));
             return;
         }
-        if (KeyCode == kToucheF3 && ctrl && !m_saisie.etat().pieceUnique) {
+        if (KeyCode == forms::vbKeyF3 && ctrl && !m_saisie.etat().pieceUnique) {
             KeyCode = 0;
             Bouton_Click(BoutonConsultation);
             return;
@@ -659,7 +656,7 @@ void frmEcri::Saisie_KeyDown(int Index, int& KeyCode, int Shift)
         if (PictureEnt.Enabled() && !e.pieceUnique) core::DonneFocus(PictureEnt);
         return;
     }
-    if (Index == ChampJournal && KeyCode == kToucheF7) {
+    if (Index == ChampJournal && KeyCode == forms::vbKeyF7) {
         KeyCode = 0;
         const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(ChampJournal).Text().trimmed());
         if (!code.isEmpty()) Saisie(ChampJournal).Text(code);

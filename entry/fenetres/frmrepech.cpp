@@ -39,9 +39,9 @@ namespace {
     const QString kLibelle = QStringLiteral("LIBMANU");
     const QString kId = QStringLiteral("ID");
     const QString kLigne = QStringLiteral("LIGNE");
-    constexpr int kToucheF7 = forms::vbKeyF1 + 6;
-    constexpr int kToucheF11 = forms::vbKeyF1 + 10;
-    constexpr long kStyleGrille = 75838;
+    constexpr long kStyleGrille = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::Memoire | grid::style::LigneGotFocus | grid::style::LigneLostFocus
+        | grid::style::Complement | grid::style::ColonnesFixes | grid::style::ForcerSortie;
     constexpr long kCouleurInverse = 65535;
     constexpr int kChampTotal = 7;
     constexpr int kChampReste = 8;
@@ -488,7 +488,7 @@ void FrmRepEch::convertisseur()
 
 void FrmRepEch::touchesEditeur(int& KeyCode, int Shift, bool complement)
 {
-    if (Shift == 0 && (KeyCode == kToucheF7 || KeyCode == kToucheF11)) {
+    if (Shift == 0 && (KeyCode == forms::vbKeyF7 || KeyCode == forms::vbKeyF11)) {
         KeyCode = 0;
         core::ecran().Bip();
         return;

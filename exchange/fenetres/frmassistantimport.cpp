@@ -257,8 +257,8 @@ void FrmAssistantImport::Reconnait()
     } else {
         lbl(2).Visible(false);
     }
-    Bouton(BoutonTerminer).Enabled(m_page == 1 && reconnu(m_format));
-    Bouton(BoutonInformations).Enabled(m_page == 1 && reconnu(m_format));
+    Bouton(BoutonTerminer).Enabled(m_pages.courante() == 1 && reconnu(m_format));
+    Bouton(BoutonInformations).Enabled(m_pages.courante() == 1 && reconnu(m_format));
 }
 
 void FrmAssistantImport::ChoisitFichier()
@@ -299,7 +299,7 @@ void FrmAssistantImport::AffichePage(int page)
 {
     for (int p = 0; p < 3; ++p)
         Page(p).Visible(p == page);
-    m_page = page;
+    m_pages.va(page);
     Bouton(BoutonPrecedent).Enabled(page == 1);
     Bouton(BoutonSuivant).Enabled(page == 0);
     Bouton(BoutonTerminer).Enabled(false);
@@ -319,7 +319,7 @@ void FrmAssistantImport::Bouton_Click(int Index)
         if (!Bouton(Index).Enabled()) return;
         switch (Index) {
         case BoutonQuitter:
-            if (m_page != 2
+            if (m_pages.courante() != 2
                 && core::MsgBoite(
                        QStringLiteral("?#Etes-vous sûr de vouloir fermer@l'assistant Expert comptable ?"),
                        Caption(), QStringLiteral("&Oui;&Non"))
@@ -328,13 +328,13 @@ void FrmAssistantImport::Bouton_Click(int Index)
             Unload(*this);
             break;
         case BoutonPrecedent:
-            if (m_page > 0) AffichePage(m_page - 1);
+            if (!m_pages.premiere()) AffichePage(m_pages.courante() - 1);
             break;
         case BoutonSuivant:
-            if (m_page == 0) AffichePage(1);
+            if (m_pages.courante() == 0) AffichePage(1);
             break;
         case BoutonTerminer:
-            if (m_page == 1) terminer();
+            if (m_pages.courante() == 1) terminer();
             break;
         case BoutonInformations:
             informations();
@@ -358,7 +358,7 @@ void FrmAssistantImport::Bouton_Click(int Index)
 void FrmAssistantImport::terminer()
 {
     const QString f = fichier();
-    m_page = 2;
+    m_pages.va(2);
     Refresh();
     DoEvents();
     MousePointer(vbHourglass);
@@ -429,19 +429,19 @@ void FrmAssistantImport::Form_KeyDown(int& KeyCode, int Shift)
         case vbKeyPageUp:
         case vbKeyRight:
             // On the file page the keys stay with the file's field.
-            if (m_page == 1) break;
+            if (m_pages.courante() == 1) break;
             SimuleClic(Bouton(BoutonSuivant));
             KeyCode = 0;
             return;
         case vbKeyPageDown:
         case vbKeyLeft:
-            if (m_page == 1 && KeyCode == vbKeyLeft) break;
+            if (m_pages.courante() == 1 && KeyCode == vbKeyLeft) break;
             SimuleClic(Bouton(BoutonPrecedent));
             KeyCode = 0;
             return;
         case vbKeyF2:
             // F2 starts the import on the file page, as "&Terminer;F2" says.
-            SimuleClic(Bouton(m_page == 1 ? BoutonTerminer : BoutonSuivant));
+            SimuleClic(Bouton(m_pages.courante() == 1 ? BoutonTerminer : BoutonSuivant));
             KeyCode = 0;
             return;
         default:

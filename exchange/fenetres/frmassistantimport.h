@@ -6,6 +6,7 @@
 // exchange menu.
 
 #include "company/droitsleves.h"
+#include "dialogs/ordrepages.h"
 #include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
@@ -56,7 +57,7 @@ public:
     // Holds the option, taken by its opener, until it unloads.
     void TientOption() { m_optionTenue = true; }
 
-    int PageCourante() const { return m_page; }
+    int PageCourante() const { return m_pages.courante(); }
     // The recognised format's label ("" without a file).
     const QString& FormatReconnu() const { return m_format; }
     // The members the exchange runs may ask of the window: the counters of the file page.
@@ -87,7 +88,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_prive; // the information reports, never beside the file
     FrmImportECX* m_import = nullptr; // during an import only
     QString m_format;
-    int m_page = 0;
+    dialogs::OrdrePages m_pages { 2 }; // the file, its format, the run
     long m_nbPieces = 0, m_nbLignes = 0;
     bool m_annule = false;
     bool m_optionTenue = false;

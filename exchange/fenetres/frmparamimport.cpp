@@ -43,7 +43,9 @@ namespace {
     // Places in SysImport: the entries positions, the accounts positions.
     constexpr int kPremiereEcr = 1, kDerniereEcr = 11, kPremierePlan = 12, kDernierePlan = 24;
     constexpr int kPlaceDebit = 6, kPlaceCredit = 7;
-    constexpr long kStyleGrille = 8574;
+    constexpr long kStyleGrille = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::Memoire | grid::style::LigneGotFocus | grid::style::LigneLostFocus
+        | grid::style::RetourEntete | grid::style::SansLigneLibre | grid::style::ColonnesFixes;
     constexpr int kLignesMax = 99;
     const char* const kFormatsDate = "&1 - JJMMAA;&2 - MMJJAA;&3- AAMMJJ;&4 - JJ/MM/AA;&5 - MM/JJ/AA;&6 - AA/MM/JJ;"
                                      "&7 - JJMMAAAA;&8 - MMJJAAAA;&9 - AAAAMMJJ;1&0 - JJ/MM/AAAA;11 - &MM/JJ/AAAA";
@@ -629,7 +631,7 @@ bool FrmParamImport::DescriptionColonne(const QString&, grid::Colonne& c, const 
         c.TitreCourt = QStringLiteral("Nom");
         c.Largeur = 120;
         c.TypeSaisie(grid::types::Texte);
-        c.Style = 132;
+        c.Style = grid::stylecol::LargeurFixe | grid::stylecol::Popup;
     } else if (identifiant == ColonneVal) {
         c.Numero = 2;
         c.TitreLong = QStringLiteral("Position");
@@ -638,7 +640,7 @@ bool FrmParamImport::DescriptionColonne(const QString&, grid::Colonne& c, const 
         c.TypeSaisie(grid::types::Nombre);
         c.Param = QStringLiteral("2.0;>0;B");
         c.Format = QStringLiteral("#0;;#");
-        c.Style = 130;
+        c.Style = grid::stylecol::LargeurFixe | grid::stylecol::Saisissable;
     } else {
         return false;
     }

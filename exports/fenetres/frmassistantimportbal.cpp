@@ -7,7 +7,7 @@
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
-#include "exports/fenetres/decor.h"
+#include "dialogs/fenetres/decorassistant.h"
 #include "exports/fenetres/fichiersrecents.h"
 #include "exports/importbalance.h"
 #include "platform/forms/clavier.h"
@@ -66,10 +66,7 @@ FrmAssistantImportBal::FrmAssistantImportBal()
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int, int) { ChoisitFichier(); });
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int) { session::AjouteFichierRecent(kRecents, Saisie(0).Text()); });
     Saisie.lie(&forms::Control::GotFocus, [this](int) { Texte0(2).Caption(QString()); });
-    TexteClic.lie(&forms::CommandButton::Click, [this](int) {
-        m_precedente = m_page;
-        AffichePage(1);
-    });
+    TexteClic.lie(&forms::CommandButton::Click, [this](int) { AffichePage(1); });
 }
 
 void FrmAssistantImportBal::Construit()
@@ -164,9 +161,9 @@ void FrmAssistantImportBal::Form_Load()
         Texte0(3).Caption(QStringLiteral("L'import est maintenant réalisé."));
         Text1(0).Caption(TextesAccueil(0));
         Text1(1).Caption(TextesAccueil(1));
-        m_page = m_precedente = 0;
+        m_pages.recommence();
         AffichePage(0);
-        DecoreAssistant(*this, Page(0));
+        dialogs::DecoreAssistant(*this, Page(0));
     } catch (const vb::Erreur&) {
         if (core::GereErreur(kTitre + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
@@ -183,7 +180,8 @@ void FrmAssistantImportBal::RazPageFichier()
 
 void FrmAssistantImportBal::AffichePage(int page)
 {
-    m_page = page;
+    m_pages.va(page);
+    page = m_pages.courante();
     Bouton(BoutonPrecedent).Enabled(page != 0 && page != 3);
     Bouton(BoutonSuivant).Enabled(page != 2 && page != 3);
     Bouton(BoutonTerminer).Enabled(page == 2);
@@ -215,7 +213,6 @@ void FrmAssistantImportBal::ApercuFichier()
     }
     if (!QFileInfo(win::cheminLinux(fichier)).isFile()) {
         core::MsgBoite(QStringLiteral("!#Fichier non trouvé"));
-        m_precedente = 2;
         AffichePage(1);
         return;
     }
@@ -244,8 +241,7 @@ void FrmAssistantImportBal::ApercuFichier()
 
 void FrmAssistantImportBal::ImporteBalance()
 {
-    m_precedente = 2;
-    m_page = 3;
+    m_pages.va(3);
     forms::DoEvents();
     forms::Screen::MousePointer(forms::vbHourglass);
     Texte0(1).Enabled(false);
@@ -291,26 +287,22 @@ void FrmAssistantImportBal::Bouton_Click(int Index)
     try {
         switch (Index) {
         case BoutonQuitter:
-            if (m_page < 3
-                && core::MsgBoite(QStringLiteral("?#Etes-vous sûr de vouloir fermer@l'assistant Expert comptable ?"), kTitre, QStringLiteral("&Oui;&Non"))
+            if (m_pages.courante() < 3
+                && core::MsgBoite(
+                       QStringLiteral("?#Etes-vous sûr de vouloir fermer@l'assistant Expert comptable ?"),
+                       kTitre, QStringLiteral("&Oui;&Non"))
                     != 1)
                 return;
             forms::Unload(*this);
             return;
         case BoutonPrecedent:
-            if (m_page == 1 || m_page == 2) {
-                m_precedente = m_page;
-                AffichePage(m_page - 1);
-            }
+            if (m_pages.courante() == 1 || m_pages.courante() == 2) AffichePage(m_pages.courante() - 1);
             return;
         case BoutonSuivant:
-            if (m_page == 0 || m_page == 1) {
-                m_precedente = m_page;
-                AffichePage(m_page + 1);
-            }
+            if (m_pages.courante() == 0 || m_pages.courante() == 1) AffichePage(m_pages.courante() + 1);
             return;
         case BoutonTerminer:
-            if (m_page == 2) ImporteBalance();
+            if (m_pages.courante() == 2) ImporteBalance();
             return;
         default:
             return;
@@ -328,7 +320,7 @@ void FrmAssistantImportBal::Form_KeyDown(int& KeyCode, int Shift)
         case forms::vbKeyReturn:
         case forms::vbKeyPageUp:
         case forms::vbKeyRight:
-            if (m_page != 2) core::SimuleClic(Bouton(BoutonSuivant));
+            if (m_pages.courante() != 2) core::SimuleClic(Bouton(BoutonSuivant));
             KeyCode = 0;
             return;
         case forms::vbKeyPageDown:
@@ -338,7 +330,7 @@ void FrmAssistantImportBal::Form_KeyDown(int& KeyCode, int Shift)
             return;
         case forms::vbKeyF2:
             // F2 names the button that goes on: "Suivant" on pages 0 and 1, "Terminer" on page 2.
-            core::SimuleClic(Bouton(m_page == 2 ? BoutonTerminer : BoutonSuivant));
+            core::SimuleClic(Bouton(m_pages.courante() == 2 ? BoutonTerminer : BoutonSuivant));
             KeyCode = 0;
             return;
         default:

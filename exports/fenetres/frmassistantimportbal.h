@@ -4,6 +4,7 @@
 // page 1 takes the file, page 2 previews the lines taken, "&Terminer;F2" runs the import and
 // page 3 tells its outcome. It holds option 141 of the rights catalogue while it is open.
 
+#include "dialogs/ordrepages.h"
 #include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
@@ -41,7 +42,7 @@ public:
     forms::ListBox grdBal { this, QStringLiteral("grdBal") };
     forms::ProgressBar ProgressBar1 { this, QStringLiteral("ProgressBar1") };
 
-    int PageCourante() const { return m_page; }
+    int PageCourante() const { return m_pages.courante(); }
     long NbLignesAImporter() const { return m_lignes; }
     void Bouton_Click(int Index);
 
@@ -60,8 +61,8 @@ private:
     void ImporteBalance();
     void ChoisitFichier();
 
-    int m_page = 0;
-    int m_precedente = 0;
+    // Pages 0 to 3, the last the end of the run.
+    dialogs::OrdrePages m_pages { 3 };
     long m_lignes = 0;
     bool m_optionPrise = false;
 };

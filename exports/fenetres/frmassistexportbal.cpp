@@ -12,10 +12,10 @@
 #include "core/msgboite.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
+#include "dialogs/fenetres/decorassistant.h"
 #include "editions/criteres.h"
 #include "exchange/envoi.h"
 #include "exports/balance.h"
-#include "exports/fenetres/decor.h"
 #include "exports/fenetres/fichiersrecents.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/desktop/desktop.h"
@@ -68,6 +68,8 @@ namespace {
 FrmAssistExportBal::FrmAssistExportBal()
     : Form(QStringLiteral("FrmAssistExportBal"))
 {
+    // The columns' page only for a type of export that has columns to size.
+    m_pages.Saute = [this](int page) { return page == 2 && m_sautePage2; };
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) { Saisie_Recherche(Index); });
@@ -112,7 +114,6 @@ FrmAssistExportBal::FrmAssistExportBal()
     btNouveau.Click = [this] {
         RazAffichage();
         Saisie(ChampNom).Text(QString());
-        m_precedente = m_page;
         AffichePage(0);
     };
     btOuvrir.Click = [this] {
@@ -309,9 +310,9 @@ void FrmAssistExportBal::Form_Load()
         NouvelleDefinition();
         m_modifiee = false;
         Text1.Caption(introduction());
-        m_page = m_precedente = 0;
+        m_pages.recommence();
         AffichePage(0);
-        DecoreAssistant(*this, Page(0));
+        dialogs::DecoreAssistant(*this, Page(0));
         RazAffichage();
     } catch (const vb::Erreur&) {
         if (core::GereErreur(kTitre + QStringLiteral(" (FL)"))) forms::Unload(*this);
@@ -359,8 +360,8 @@ void FrmAssistExportBal::RazAffichage()
 
 void FrmAssistExportBal::AffichePage(int page)
 {
-    if (page == 2 && m_sautePage2) page += page > m_precedente ? 1 : -1;
-    m_page = page;
+    m_pages.va(page);
+    page = m_pages.courante();
     Bouton(BoutonPrecedent).Enabled(page != 0 && page != 5);
     Bouton(BoutonSuivant).Enabled(page != 0 && page != 4 && page != 5);
     Bouton(BoutonTerminer).Enabled(page == 4);
@@ -392,8 +393,7 @@ void FrmAssistExportBal::AffichePage(int page)
 
 void FrmAssistExportBal::ChangePage(int sens)
 {
-    m_precedente = m_page;
-    AffichePage(m_page + sens);
+    AffichePage(m_pages.courante() + sens);
 }
 
 void FrmAssistExportBal::AdapteTypeExport()
@@ -706,29 +706,27 @@ void FrmAssistExportBal::Bouton_Click(int Index)
             forms::Unload(*this);
             return;
         case BoutonPrecedent:
-            if (m_page >= 1) ChangePage(-1);
+            if (!m_pages.premiere()) ChangePage(-1);
             return;
         case BoutonSuivant:
-            if (m_page == 3) TextesPages();
-            if (m_page <= 3) ChangePage(1);
+            if (m_pages.courante() == 3) TextesPages();
+            if (m_pages.courante() <= 3) ChangePage(1);
             return;
         case BoutonTerminer:
             if (m_modifiee) SauveDefinition();
-            if (m_page == 4) LanceExport();
+            if (m_pages.courante() == 4) LanceExport();
             return;
         case BoutonExportExistant:
             Saisie(ChampNom).Enabled(false);
             lists::ChoixDansVue(*this, QStringLiteral("EXPORT"));
             TextesPages();
             if (Saisie(ChampNom).Text().trimmed().isEmpty()) return;
-            m_precedente = m_page;
             AffichePage(3);
             return;
         case BoutonNouvelExport:
             Saisie(ChampNom).Enabled(true);
             NouvelleDefinition();
             m_modifiee = false;
-            m_precedente = m_page;
             AffichePage(1);
             core::DonneFocus(Saisie(ChampNom));
             return;
@@ -754,10 +752,7 @@ void FrmAssistExportBal::Bouton_Click(int Index)
         case BoutonFiltre: {
             if (Saisie(ChampNom).Text().trimmed().isEmpty() || Saisie(ChampTable).Text().trimmed().isEmpty()) {
                 // The name is on the first page: shown again before it takes the focus.
-                if (m_page != 1) {
-                    m_precedente = m_page;
-                    AffichePage(1);
-                }
+                if (m_pages.courante() != 1) AffichePage(1);
                 if (Saisie(ChampNom).Enabled()) core::DonneFocus(Saisie(ChampNom));
                 return;
             }
@@ -779,8 +774,7 @@ void FrmAssistExportBal::Bouton_Click(int Index)
 
 void FrmAssistExportBal::LanceExport()
 {
-    m_precedente = 4;
-    m_page = 5;
+    m_pages.va(5);
     forms::DoEvents();
     forms::Screen::MousePointer(forms::vbHourglass);
     for (int i : { BoutonQuitter, BoutonPrecedent, BoutonSuivant, BoutonTerminer })
@@ -817,7 +811,6 @@ void FrmAssistExportBal::LanceExport()
     for (int p = 0; p < kPages; ++p)
         Page(p).Visible(false);
     if (surPage4) {
-        m_page = 4;
         AffichePage(4);
         core::DonneFocus(Saisie2(4));
     } else {
@@ -836,7 +829,7 @@ void FrmAssistExportBal::Form_KeyDown(int& KeyCode, int Shift)
         case forms::vbKeyReturn:
         case forms::vbKeyPageUp:
         case forms::vbKeyRight:
-            if (m_page != 4) core::SimuleClic(Bouton(BoutonSuivant));
+            if (m_pages.courante() != 4) core::SimuleClic(Bouton(BoutonSuivant));
             KeyCode = 0;
             return;
         case forms::vbKeyPageDown:
@@ -847,7 +840,7 @@ void FrmAssistExportBal::Form_KeyDown(int& KeyCode, int Shift)
         case forms::vbKeyF2:
             // Only a click on "Terminer" runs the export: F2 on page 4 presses "Suivant", which
             // is disabled there.
-            if (m_page == 4) core::SimuleClic(Bouton(BoutonSuivant));
+            if (m_pages.courante() == 4) core::SimuleClic(Bouton(BoutonSuivant));
             KeyCode = 0;
             return;
         default:

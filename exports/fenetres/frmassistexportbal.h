@@ -5,6 +5,7 @@
 // "F" only); page 3 the period and accounts; page 4 the e-mail and the run; page 5 the result.
 // It holds option 141 of the rights catalogue while it is open.
 
+#include "dialogs/ordrepages.h"
 #include "exports/definitions.h"
 #include "exports/fenetres/filtredefinition.h"
 #include "lists/liste.h"
@@ -78,7 +79,7 @@ public:
 
     // The older mail method, public as it always was and called by nothing of the program.
     static bool GenereMail_OLD(const QString& sujet, const QString& destinataires, const QString& fichier);
-    int PageCourante() const { return m_page; }
+    int PageCourante() const { return m_pages.courante(); }
     bool Modifiee() const { return m_modifiee; }
     void Bouton_Click(int Index);
     // Loads the stored definition of that name (FromQorListe of the list EXPORT does the same).
@@ -124,8 +125,8 @@ private:
     void Colonne_Click(int Index);
     DefinitionExport definition() const;
 
-    int m_page = 0;
-    int m_precedente = 0;
+    // Pages 0 to 5, the last the end of the run; the columns' page skipped for a type without it.
+    dialogs::OrdrePages m_pages { 5 };
     bool m_sautePage2 = true;
     bool m_modifiee = false;
     bool m_optionPrise = false;

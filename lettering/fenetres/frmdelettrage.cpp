@@ -176,7 +176,7 @@ void FrmDelettrage::Bouton_Click(int Index)
 void FrmDelettrage::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (KeyCode == forms::vbKeyF2 + 5) {
+        if (KeyCode == forms::vbKeyF7) {
             KeyCode = 0;
             if (forms::Screen::ActiveControl() == &Saisie(ChampCompte)) {
                 const QString compte = session::OuvreFicheListe(QStringLiteral("LPC"), Saisie(ChampCompte).Text().trimmed());

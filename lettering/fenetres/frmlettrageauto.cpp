@@ -596,8 +596,7 @@ void frmLettrageAuto::FromQorListe(lists::Liste& liste, const QString& typeListe
 
 bool frmLettrageAuto::toucheFenetre(int& KeyCode, int)
 {
-    constexpr int F7 = forms::vbKeyF2 + 5;
-    if (KeyCode != F7) return false;
+    if (KeyCode != forms::vbKeyF7) return false;
     forms::Control* actif = forms::Screen::ActiveControl();
     if (actif == &Saisie(ChampJournal) || actif == &Saisie(ChampCompteDebit) || actif == &Saisie(ChampCompteCredit)) {
         const int champ = actif == &Saisie(ChampJournal) ? ChampJournal : actif == &Saisie(ChampCompteDebit) ? ChampCompteDebit : ChampCompteCredit;

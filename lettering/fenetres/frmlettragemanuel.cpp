@@ -702,15 +702,14 @@ bool frmLettrageManuel::toucheFenetre(int& KeyCode, int Shift)
 {
     if (!m_grille || forms::Screen::ActiveControl() != &Saisie1) return false;
     const bool ctrl = Shift & forms::vbCtrlMask;
-    constexpr int F7 = forms::vbKeyF2 + 5;
-    constexpr int F11 = forms::vbKeyF10 + 1;
     if (KeyCode == forms::vbKeySpace && Shift == 0) {
         bascule(m_grille->CurLig());
         m_grille->Refresh();
         AfficheEntete();
         return true;
     }
-    if (KeyCode == F7 || KeyCode == F11 || (ctrl && (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete))) {
+    if (KeyCode == forms::vbKeyF7 || KeyCode == forms::vbKeyF11
+        || (ctrl && (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete))) {
         core::ecran().Bip();
         return true;
     }

@@ -1043,13 +1043,11 @@ bool frmRapBanque::toucheFenetre(int& KeyCode, int Shift)
     forms::Control* actif = forms::Screen::ActiveControl();
     const bool dansEcritures = m_ecritures && actif == &Saisie1(0);
     const bool dansMontants = m_montants && actif == &Saisie1(1);
-    constexpr int F7 = forms::vbKeyF2 + 5;
-    constexpr int F11 = forms::vbKeyF10 + 1;
-    if (KeyCode == F11 || (KeyCode == F7 && actif != &Saisie(0))) {
+    if (KeyCode == forms::vbKeyF11 || (KeyCode == forms::vbKeyF7 && actif != &Saisie(0))) {
         core::ecran().Bip();
         return true;
     }
-    if (KeyCode == F7) {
+    if (KeyCode == forms::vbKeyF7) {
         const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(0).Text().trimmed());
         if (!code.isEmpty()) Saisie(0).Text(code);
         return true;

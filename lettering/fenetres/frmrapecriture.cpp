@@ -308,7 +308,6 @@ void frmRapEcriture::Saisie1_KeyPress(int& KeyAscii)
 
 bool frmRapEcriture::toucheFenetre(int& KeyCode, int Shift)
 {
-    constexpr int F7 = forms::vbKeyF2 + 5;
     forms::Control* actif = forms::Screen::ActiveControl();
     if (m_grille && actif == &Saisie1) return toucheGrille(KeyCode, Shift);
     // PgDn: from the header to the lines, as the fields' status text says.
@@ -316,7 +315,7 @@ bool frmRapEcriture::toucheFenetre(int& KeyCode, int Shift)
         m_grille->SetFocus();
         return true;
     }
-    if (KeyCode == F7) {
+    if (KeyCode == forms::vbKeyF7) {
         if (actif == &Saisie(0)) {
             const QString code
                 = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(0).Text().trimmed());
@@ -329,11 +328,10 @@ bool frmRapEcriture::toucheFenetre(int& KeyCode, int Shift)
 
 bool frmRapEcriture::toucheGrille(int KeyCode, int Shift)
 {
-    constexpr int F7 = forms::vbKeyF2 + 5;
     const bool ctrl = Shift & forms::vbCtrlMask;
     const QString id = m_grille->Curcol();
     const int n = m_grille->CurLig();
-    if (KeyCode == F7) {
+    if (KeyCode == forms::vbKeyF7) {
         if (id != COMPTE) {
             core::ecran().Bip();
             return true;

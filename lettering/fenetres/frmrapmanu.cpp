@@ -465,8 +465,6 @@ bool frmRapManu::toucheFenetre(int& KeyCode, int Shift)
 {
     forms::Control* actif = forms::Screen::ActiveControl();
     const bool dansGrille = actif == &Saisie1;
-    constexpr int F7 = forms::vbKeyF2 + 5;
-    constexpr int F11 = forms::vbKeyF10 + 1;
     if (KeyCode == forms::vbKeyF2) {
         if (dansGrille) {
             m_dansGrille = false;
@@ -476,11 +474,11 @@ bool frmRapManu::toucheFenetre(int& KeyCode, int Shift)
         }
         return true;
     }
-    if (KeyCode == F11 || (KeyCode == F7 && actif != &Saisie(0))) {
+    if (KeyCode == forms::vbKeyF11 || (KeyCode == forms::vbKeyF7 && actif != &Saisie(0))) {
         core::ecran().Bip();
         return true;
     }
-    if (KeyCode == F7) {
+    if (KeyCode == forms::vbKeyF7) {
         const QString code = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(0).Text().trimmed());
         if (!code.isEmpty()) Saisie(0).Text(code);
         return true;
@@ -498,14 +496,13 @@ bool frmRapManu::toucheFenetre(int& KeyCode, int Shift)
 bool frmRapManu::toucheGrille(int KeyCode, int Shift)
 {
     const bool ctrl = Shift & forms::vbCtrlMask;
-    constexpr int F7 = forms::vbKeyF2 + 5;
-    constexpr int F11 = forms::vbKeyF10 + 1;
     if (!m_grille) return false;
     if (KeyCode == forms::vbKeySpace && Shift == 0) {
         espace();
         return true;
     }
-    if (KeyCode == F7 || KeyCode == F11 || (ctrl && (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete))) {
+    if (KeyCode == forms::vbKeyF7 || KeyCode == forms::vbKeyF11
+        || (ctrl && (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete))) {
         core::ecran().Bip();
         return true;
     }

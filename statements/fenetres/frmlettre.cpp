@@ -34,7 +34,6 @@ namespace {
     using placement::libelle;
     constexpr double kChamp = placement::Champ;
     constexpr double kLigne = placement::Ligne;
-    constexpr int kF9 = forms::vbKeyF9;
 
     void titre(qorctl::StdLabel& l, const QString& texte, double haut)
     {
@@ -143,7 +142,10 @@ void FrmLettre2::valide()
 void FrmLettre2::Form_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
-    const int bouton = KeyCode == forms::vbKeyF2 ? 1 : KeyCode == forms::vbKeyEscape ? 0 : KeyCode == kF9 ? 2 : -1;
+    const int bouton = KeyCode == forms::vbKeyF2 ? 1
+        : KeyCode == forms::vbKeyEscape          ? 0
+        : KeyCode == forms::vbKeyF9              ? 2
+                                                 : -1;
     if (bouton < 0) return;
     KeyCode = 0;
     Bouton_Click(bouton);

@@ -1,6 +1,7 @@
 // The preference store StePref.Dat (its four key forms, defaults taken from the definitions, the
 // lock shared by two workstations) and the preference definitions with their edition overrides.
 
+#include "company/clespreferences.h"
 #include "company/preferences.h"
 #include "core/environnement.h"
 #include "fixture.h"
@@ -362,6 +363,10 @@ TEST_F(Preferences, DefinitionsLivrees)
     EXPECT_GT(n, 100);
     for (const char* code : { "E20", "MNUICO", "EUROA", "L22", "L23", "CBSEUIL", "ANA100", "TVAREG", "J10" })
         EXPECT_TRUE(codes.contains(QString::fromLatin1(code))) << code;
+    // The codes the modules share by name are codes the definitions know.
+    for (const QString& code : { company::prefs::AnalytiqueCent, company::prefs::PosteAnalytiqueDefaut,
+             company::prefs::CompteAttente, company::prefs::SoldeAutomatique })
+        EXPECT_TRUE(codes.contains(code)) << qPrintable(code);
     EXPECT_EQ(GetPref(QStringLiteral("E20")), QStringLiteral("O"));
     EXPECT_EQ(contenu(fichier()), QByteArray("[E20]O\r\n"));
 }

@@ -15,6 +15,7 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
+#include "platform/vb/numeroserreur.h"
 #include "session/acces.h"
 #include "session/commandes.h"
 #include "vat/initialisation.h"
@@ -100,7 +101,8 @@ bool FrmInitTVA::MarqueMouvementsAnterieurs(QString& mois, bool& fatal)
     fatal = false;
     try {
         const vb::Variant premier = PremierJourMoisSaisi(mois);
-        if (!vb::IsDate(premier)) throw vb::Erreur(13, QStringLiteral("Le mois de départ n'est pas une date"));
+        if (!vb::IsDate(premier))
+            throw vb::Erreur(vb::ErrTypeIncompatible, QStringLiteral("Le mois de départ n'est pas une date"));
         mois = vb::Format(premier, QStringLiteral("dd/mm/yy"));
         vat::MarqueMouvementsAnterieurs(vb::CDate(premier));
         return true;
@@ -190,7 +192,7 @@ void enregistreFenetreInitialisation()
             forms::Load(f);
         } catch (const vb::Erreur& e) {
             // Refused at load (another workstation declares): already told, nothing opens.
-            if (e.numero() == 364) return;
+            if (e.numero() == vb::ErrObjetDecharge) return;
             throw;
         }
         if (f.Loaded()) core::OuvreFenetre(forms::Screen::ActiveForm(), f);

@@ -1,4 +1,5 @@
 #include "vat/fenetres/frmparamrubtvaracine.h"
+#include "platform/vb/numeroserreur.h"
 #include "vat/fenetres/frmparamtva.h"
 
 #include "core/etat.h"
@@ -147,7 +148,7 @@ void frmParamRubTVARacine::Form_Load()
             InitScroll();
         } catch (const vb::Erreur& e) {
             // A stored layout that no longer fits: the layouts of this grid start again.
-            if (e.numero() != 9) throw;
+            if (e.numero() != vb::ErrIndiceHorsSelection) throw;
             core::RazVue(QStringLiteral("RUBTVA"));
             InitScroll();
         }

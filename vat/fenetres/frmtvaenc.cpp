@@ -40,7 +40,9 @@ namespace {
     constexpr int ToucheL = 76;
     constexpr int ToucheO = 79;
     constexpr int ToucheR = 82;
-    constexpr long StyleGrille = 525374;
+    constexpr long StyleGrille = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::Memoire | grid::style::LigneGotFocus | grid::style::LigneLostFocus
+        | grid::style::PopupColonnes | grid::style::ModificationColonnage;
     // The grid's left edge and the total's row, in twips.
     // The default size (twips), the height of the button panel, and the room the line buttons keep
     // from the right edge of the window.

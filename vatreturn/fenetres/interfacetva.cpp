@@ -882,7 +882,7 @@ void TfrmInterfaceTVA::FormKeyDown(int& key, int shift)
     evenement("TfrmInterfaceTVA::FormKeyDown", [&] {
         if (key == forms::vbKeyEscape) {
             BtQuitterClick();
-        } else if (key == forms::vbKeyF1 + 7 && (shift & forms::vbCtrlMask) && (shift & forms::vbShiftMask)) {
+        } else if (key == forms::vbKeyF8 && (shift & forms::vbCtrlMask) && (shift & forms::vbShiftMask)) {
             m_ImprimeCodes = true;
             struct Fin
             {

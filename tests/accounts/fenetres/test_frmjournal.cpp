@@ -29,8 +29,6 @@ using namespace accounts;
 
 namespace {
 
-constexpr int kToucheF11 = forms::vbKeyF2 + 9;
-
 class CarteJournalFenetre : public SocieteComptes
 {
 protected:
@@ -127,7 +125,7 @@ TEST_F(CarteJournalFenetre, LeJournalDeCaisseVideUnCompteDeBanqueEtNeChercheQueL
                 EXPECT_EQ(f.racinesCompteTresorerie(), QStringLiteral("53;R;F"));
                 EXPECT_FALSE(f.Saisie(32).Enabled()) << "no bank details for a cash journal";
                 pilote->focus(f.Saisie(38));
-                pilote->touche(forms::vbKeyF2 + 2);
+                pilote->touche(forms::vbKeyF4);
                 EXPECT_EQ(f.dernierFiltreRecherche(), QStringLiteral("Plancp.Compte like '53*'"));
             },
         });
@@ -141,11 +139,11 @@ TEST_F(CarteJournalFenetre, F11DansLeCodeDonneLePremierCodeLibreEtAilleursBipe)
         {
             [&](frmjournal& f) {
                 pilote->focus(f.Saisie(0));
-                pilote->touche(kToucheF11);
+                pilote->touche(forms::vbKeyF11);
                 propose = f.Saisie(0).Text();
                 const int bips = ecran->bips();
                 pilote->focus(f.Saisie(1));
-                pilote->touche(kToucheF11);
+                pilote->touche(forms::vbKeyF11);
                 EXPECT_EQ(ecran->bips(), bips + 1);
             },
         });

@@ -24,8 +24,6 @@ using namespace accounts;
 
 namespace {
 
-constexpr int kToucheF11 = forms::vbKeyF2 + 9;
-
 class CarteCompteFenetre : public SocieteComptes
 {
 protected:
@@ -285,7 +283,7 @@ TEST_F(CarteCompteFenetre, LeConvertisseurMontreLesMontantsDansLAutreMonnaieEtLe
     QString enFrancs, apres;
     carte({
         [&](FrmPlanCp& f) {
-            pilote->touche(forms::vbKeyF2 + 6);
+            pilote->touche(forms::vbKeyF8);
             enFrancs = f.Saisie(14).Text();
             pilote->saisit(f.Saisie(87), QStringLiteral("6559,57"));
             pilote->touche(forms::vbKeyTab);
@@ -348,10 +346,10 @@ TEST_F(CarteCompteFenetre, F11ProposeUnNumeroLibreEtF5BipeHorsDeLaDesignation)
     nouvelle({
         [&](FrmPlanCp& f) {
             pilote->saisit(f.Saisie(0), QStringLiteral("411"));
-            pilote->touche(kToucheF11);
+            pilote->touche(forms::vbKeyF11);
             propose = f.Saisie(0).Text();
             const int avant = ecran->bips();
-            pilote->touche(forms::vbKeyF2 + 3);
+            pilote->touche(forms::vbKeyF5);
             bips = ecran->bips() - avant;
         },
     });
@@ -371,7 +369,7 @@ TEST_F(CarteCompteFenetre, SousP16LeNumeroDonneSaDesignationEtF5LaRemet)
             numero(f, QStringLiteral("411100"));
             designation = f.Saisie(1).Text();
             pilote->saisit(f.Saisie(1), QStringLiteral("Autre"));
-            pilote->touche(forms::vbKeyF2 + 3);
+            pilote->touche(forms::vbKeyF5);
             apresF5 = f.Saisie(1).Text();
         },
     });

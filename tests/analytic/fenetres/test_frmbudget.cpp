@@ -218,7 +218,7 @@ TEST_F(FicheBudget, ToucheDeLaGrilleEtDuCode)
             [&](frmBudget& f) {
                 const int avant = ecran->bips();
                 // The code field is disabled: F11 only beeps.
-                pilote->touche(forms::vbKeyF1 + 10);
+                pilote->touche(forms::vbKeyF11);
                 EXPECT_EQ(ecran->bips(), avant + 1);
                 pilote->focus(f.Saisie1);
                 f.Grille()->CurLig();

@@ -145,7 +145,7 @@ TEST_F(FicheAnalytique, LaCreationParCodeProposeLePremierLibreEtF11LeDonneDepuis
                 propose = f.Saisie(FrmFicheAna::ChampCode).Text();
                 pilote->focus(f.Saisie(FrmFicheAna::ChampCode));
                 f.Saisie(FrmFicheAna::ChampCode).Text(QStringLiteral("P1"));
-                pilote->touche(forms::vbKeyF1 + 10);
+                pilote->touche(forms::vbKeyF11);
                 depuisTexte = f.Saisie(FrmFicheAna::ChampCode).Text();
             },
         });

@@ -151,7 +151,7 @@ TEST_F(FenetresAnalytiques, LaCleDUneLigneDeModeleVaDansLeModele)
         pilote->focus(f.Saisie1);
         f.Grille()->CurLig(1);
         EXPECT_TRUE(f.Bouton(4).Enabled());
-        pilote->touche(forms::vbKeyF1 + 4); // "&Ana.;F5"
+        pilote->touche(forms::vbKeyF5); // "&Ana.;F5"
         EXPECT_EQ(vb::CStr(f.Grille()->DonneeL(1, QStringLiteral("REPARTANNAL"))), QStringLiteral("P"));
         pilote->touche(forms::vbKeyF2);
     });

@@ -135,12 +135,12 @@ TEST_F(PreferenceFenetre, F3RemetLeDefautEtF6ImprimeLaListe)
     f.Grille()->MoveCellule(z2 + 1, QStringLiteral("4"));
     forms::DoEvents();
     pilote->saisit(f.Saisie1, QStringLiteral("Autre"));
-    pilote->touche(forms::vbKeyF2 + 1);
+    pilote->touche(forms::vbKeyF3);
     forms::DoEvents();
     EXPECT_EQ(vb::CStr(f.GetDonnee(QStringLiteral("Z2"))), QStringLiteral("Calculatrice"));
 
     pilote->messages().reponds(1);
-    pilote->touche(forms::vbKeyF2 + 4);
+    pilote->touche(forms::vbKeyF6);
     forms::DoEvents();
     EXPECT_EQ(imprimante.impressions, 1);
     const QByteArray html = contenu(donnees() + QStringLiteral("/SOC1/editpref.html"));

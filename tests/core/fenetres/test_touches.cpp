@@ -64,8 +64,19 @@ INSTANTIATE_TEST_SUITE_P(Touches, ToucheBouton,
         CasTouche { "MoinsNumerique", forms::vbKeySubtract, "Moins" },
         // F1 only opens the help; F10 and F12 contain "F1" and press it first.
         CasTouche { "F10", forms::vbKeyF10, "Aide" }, CasTouche { "F12", forms::vbKeyF12, "Aide" },
-        CasTouche { "F3", forms::vbKeyF2 + 1, "" }, CasTouche { "F9", forms::vbKeyF9, "" }),
+        CasTouche { "F3", forms::vbKeyF3, "" }, CasTouche { "F9", forms::vbKeyF9, "" }),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// The name a caption gives each function key: the key table's codes are consecutive from F1.
+TEST(NomsTouche, ChaqueToucheDeFonctionPorteSonNumero)
+{
+    const int codes[] = { forms::vbKeyF2, forms::vbKeyF3, forms::vbKeyF4, forms::vbKeyF5, forms::vbKeyF6,
+        forms::vbKeyF7, forms::vbKeyF8, forms::vbKeyF9, forms::vbKeyF10, forms::vbKeyF11, forms::vbKeyF12 };
+    int numero = 2;
+    for (const int code : codes)
+        EXPECT_EQ(core::NomsTouche(code), QStringLiteral("F%1").arg(numero++)) << code;
+    EXPECT_EQ(core::NomsTouche(forms::vbKeyF1), QString()) << "F1 opens the help, it presses no button";
+}
 
 TEST_F(Touches, LaLegendeSeComparePaSousChaineSansRegardALaCasse)
 {

@@ -117,7 +117,7 @@ TEST_F(FenetreReimputation, LeFiltreRestreintLaReimputation)
         pilote->touche(forms::vbKeyTab);
         pilote->clique(filtre.Bouton(1));
     });
-    pilote->touche(forms::vbKeyF2 + 4);
+    pilote->touche(forms::vbKeyF6);
     forms::DoEvents();
     ASSERT_TRUE(filtreOuvert);
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();

@@ -229,7 +229,7 @@ TEST_F(FenetreSaisieDifferee, F6OuvreLeComplementDeLaLigne)
         ouvert = true;
         pilote->touche(forms::vbKeyEscape);
     });
-    pilote->touche(forms::vbKeyF2 + 4);
+    pilote->touche(forms::vbKeyF6);
     forms::DoEvents();
     EXPECT_TRUE(ouvert);
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
@@ -340,13 +340,13 @@ TEST_F(FenetreSaisieDifferee, F7DansUneCelluleOuvreLaFicheDuCodeTape)
     auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
     entreGrille(f);
     tape(f, QStringLiteral("REF"), QStringLiteral("FA1"));
-    pilote->touche(forms::vbKeyF2 + 5);
+    pilote->touche(forms::vbKeyF7);
     EXPECT_EQ(ecran.bips, 1) << "the reference has no card";
     tape(f, QStringLiteral("LIBMANU"), QStringLiteral("FA"));
-    pilote->touche(forms::vbKeyF2 + 5);
+    pilote->touche(forms::vbKeyF7);
     EXPECT_EQ(vb::CStr(f.grille().Donnee(QStringLiteral("LIBMANU"))), QStringLiteral("FAC"));
     tape(f, QStringLiteral("COMPTE"), QStringLiteral("4011"));
-    pilote->touche(forms::vbKeyF2 + 5);
+    pilote->touche(forms::vbKeyF7);
     forms::DoEvents();
     lists::RetireFiche(QStringLiteral("LPC"));
     lists::RetireFiche(QStringLiteral("LLIBAUTO"));

@@ -157,7 +157,7 @@ TEST_F(FenetreSaisie, LaListeDesMoisRemplitLeMois)
 {
     frmEcri& f = ouvre();
     tapeJournal(f, QStringLiteral("OD"));
-    pilote->touche(forms::vbKeyF2 + 2);
+    pilote->touche(forms::vbKeyF4);
     forms::DoEvents();
     ASSERT_TRUE(f.Liste.Visible());
     EXPECT_EQ(f.Liste.List(1), QStringLiteral("février 2008"));

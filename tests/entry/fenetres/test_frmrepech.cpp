@@ -114,7 +114,7 @@ TEST_F(RepartitionFenetre, LeConvertisseurMontreLesMontantsEnFrancsSansLesChange
     image(f, QStringLiteral("repartition-euros.png"));
     EXPECT_EQ(sansBlancs(f.Saisie(7).Text()), QStringLiteral("1000,00"));
     EXPECT_EQ(f.Bouton(entry::FrmRepEch::BoutonEuro).ToolTipText(), QStringLiteral("Convertir en Franc"));
-    pilote->touche(forms::vbKeyF2 + 6);
+    pilote->touche(forms::vbKeyF8);
     EXPECT_EQ(sansBlancs(f.Saisie(7).Text()), QStringLiteral("6559,57")) << "F8 shows the amounts in francs";
     EXPECT_EQ(sansBlancs(f.Saisie(8).Text()), QStringLiteral("0,00"));
     EXPECT_FALSE(f.grille().Saisie()) << "converted amounts are not typed";
@@ -164,8 +164,8 @@ TEST_P(TouchesRepartition, LaToucheCopieOuBipe)
 INSTANTIATE_TEST_SUITE_P(Grille, TouchesRepartition,
     ::testing::Values(CasTouche { "CtrlLCopieLaLigneDuDessus", 2, 'L', forms::vbCtrlMask, "C", 0 },
         CasTouche { "CtrlLSurLaPremiereLigneBipe", 1, 'L', forms::vbCtrlMask, "V", 1 },
-        CasTouche { "F7Bipe", 2, forms::vbKeyF1 + 6, 0, "V", 1 },
-        CasTouche { "F11Bipe", 2, forms::vbKeyF1 + 10, 0, "V", 1 }),
+        CasTouche { "F7Bipe", 2, forms::vbKeyF7, 0, "V", 1 },
+        CasTouche { "F11Bipe", 2, forms::vbKeyF11, 0, "V", 1 }),
     [](const ::testing::TestParamInfo<CasTouche>& i) { return std::string(i.param.nom); });
 
 TEST_F(RepartitionFenetre, LaCopieDeCtrlLEstEcriteQuandLaLigneEstQuittee)
@@ -193,7 +193,7 @@ TEST_F(RepartitionFenetre, CtrlSupprSupprimeLEcheanceCommeF10)
 TEST_F(RepartitionFenetre, UneLigneInsereeNeRecouvrePasLEcheanceQuiDescend)
 {
     auto& f = ouvreSur(1, QStringLiteral("DATE"));
-    pilote->touche(forms::vbKeyF2 + 7);
+    pilote->touche(forms::vbKeyF9);
     ASSERT_EQ(f.grille().CurMaxLigne(), 3);
     ASSERT_EQ(f.repartition().lignes.size(), 3);
     EXPECT_TRUE(f.repartition().lignes.at(0).vide());

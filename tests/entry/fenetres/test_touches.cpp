@@ -24,7 +24,6 @@ namespace colonne = entry::colonne;
 namespace {
 
 constexpr int kCtrl = forms::vbCtrlMask;
-constexpr int kF11 = forms::vbKeyF1 + 10;
 constexpr int lettre(char c) { return forms::vbKeyA + (c - 'A'); }
 
 class TouchesFenetre : public SocieteSaisieFenetres
@@ -110,8 +109,8 @@ TEST_P(CasToucheTest, LaToucheDonneLeTexteAttendu)
 
 // The last references: FA0099 in VT, OD0041 in OD; line 2 of the cases has the account 706000 "Ventes".
 const CasTouche kCasTouches[] = {
-    { "F11DansRefDonneLaReferenceSuivante", "OD", 1, "REF", "X", kF11, 0, "", "OD0042" },
-    { "F11HorsDeRefNeChangeRien", "VT", 1, "LIBMANU", "Vente", kF11, 0, "", "Vente" },
+    { "F11DansRefDonneLaReferenceSuivante", "OD", 1, "REF", "X", forms::vbKeyF11, 0, "", "OD0042" },
+    { "F11HorsDeRefNeChangeRien", "VT", 1, "LIBMANU", "Vente", forms::vbKeyF11, 0, "", "Vente" },
     { "CtrlLEnPremiereLigneDeRefDonneLeNumeroDePiece", "OD", 1, "REF", "X", lettre('L'), kCtrl, "", "0" },
     { "CtrlLEnPremiereLigneDuCompteNeChangeRien", "VT", 1, "COMPTE", "41", lettre('L'), kCtrl, "", "41" },
     { "CtrlLCopieLaCelluleDeLaLigneDessus", "VT", 2, "LIBMANU", "Autre", lettre('L'), kCtrl, "",

@@ -210,7 +210,7 @@ TEST_F(FenetreLettrageManuel, UneLigneLettreeNeSeSelectionnePasEtSeDelettreParF8
     EXPECT_EQ(f.selection().nombre, 0) << "a lettered line is not selected";
     EXPECT_TRUE(f.Bouton(frmLettrageManuel::BoutonDelettrage).Enabled());
     pilote->messages().reponds(QStringLiteral("Oui"));
-    pilote->touche(forms::vbKeyF2 + 6);
+    pilote->touche(forms::vbKeyF8);
     forms::DoEvents();
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Confirmez vous le délettrage du caractère 'ABA'?"));
@@ -303,7 +303,7 @@ TEST_F(FenetreLettrageManuel, EuroMontreLesMontantsEnFrancsPuisEnEurosSansRienCh
     ASSERT_EQ(f.Saisie(frmLettrageManuel::ChampSolde).Text(), QStringLiteral("100,00"));
     ASSERT_FALSE(f.Bouton(frmLettrageManuel::BoutonDelettrage).Enabled());
     EXPECT_EQ(f.Bouton(frmLettrageManuel::BoutonEuro).ToolTipText(), QStringLiteral("Affichage Euro/franc"));
-    pilote->touche(forms::vbKeyF2 + 6);
+    pilote->touche(forms::vbKeyF8);
     forms::DoEvents();
     EXPECT_TRUE(pilote->messages().boites().isEmpty());
     EXPECT_NEAR(f.coursAffiche(), 6.55957, 1e-9);

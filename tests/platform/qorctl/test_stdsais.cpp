@@ -77,7 +77,7 @@ protected:
 
     void Form_KeyDown(int& KeyCode, int) override
     {
-        if (avaleF4 && KeyCode == forms::vbKeyF1 + 3) KeyCode = 0;
+        if (avaleF4 && KeyCode == forms::vbKeyF4) KeyCode = 0;
     }
 };
 
@@ -284,14 +284,14 @@ TEST_F(SaisieSurFenetre, UnChoixSeFaitParSaLettre)
 TEST_F(SaisieSurFenetre, F4EtLeBoutonDeRechercheDemandentLaRecherche)
 {
     focus(f->Compte);
-    touche(forms::vbKeyF1 + 3);
+    touche(forms::vbKeyF4);
     // The search button holds the right end of the field.
     QWidget* zone = f->Compte.widget();
     pilote->cliqueEn(f->Compte, zone->width() - 4, zone->height() / 2);
     EXPECT_EQ(f->journal, (QStringList { "Recherche Compte 0", "Recherche Compte 1" }));
     // A key the window takes never reaches the field.
     f->avaleF4 = true;
-    touche(forms::vbKeyF1 + 3);
+    touche(forms::vbKeyF4);
     EXPECT_EQ(f->journal.size(), 2);
     // Only fields with "RCH" have a search button.
     EXPECT_FALSE(f->Montant.widget()->findChild<QToolButton*>()->isVisibleTo(f->Montant.widget()));

@@ -168,7 +168,7 @@ TEST_F(FenetresBalance, F7EtF8OuvrentUneFoisLaSauvegardeEtLaRestauration)
         pilote->touche(forms::vbKeyReturn);
     });
     pilote->quandAffichee(QStringLiteral("FrmSauvDonnees"), ferme);
-    pilote->touche(forms::vbKeyF4 + 3); // F7
+    pilote->touche(forms::vbKeyF7);
     forms::DoEvents();
     EXPECT_EQ(encore, 0);
     EXPECT_EQ(f.paramEdition().NomCriteres, QStringLiteral("Clients"));
@@ -180,7 +180,7 @@ TEST_F(FenetresBalance, F7EtF8OuvrentUneFoisLaSauvegardeEtLaRestauration)
         pilote->touche(forms::vbKeyReturn);
     });
     pilote->quandAffichee(QStringLiteral("frmParaMasque"), ferme);
-    pilote->touche(forms::vbKeyF4 + 4); // F8
+    pilote->touche(forms::vbKeyF8);
     forms::DoEvents();
     EXPECT_EQ(encore, 0);
     EXPECT_EQ(f.Saisie(4).Text(), QStringLiteral("411*"));

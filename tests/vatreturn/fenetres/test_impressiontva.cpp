@@ -585,7 +585,7 @@ TEST_F(ImpressionTVATest, ImpressionAvecLesCodesParCtrlMajF8)
     fabrique.journal = Journal {};
     pilote->clique(f->BtPremier);
     forms::Pilote::focus(*f->Cellule(QStringLiteral("SaiCA3AATIERSNOM")));
-    forms::Pilote::touche(forms::vbKeyF1 + 7, forms::vbCtrlMask | forms::vbShiftMask);
+    forms::Pilote::touche(forms::vbKeyF8, forms::vbCtrlMask | forms::vbShiftMask);
     EXPECT_TRUE(boites().isEmpty()) << boites().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(pagesDuPdf(), 1);
     EXPECT_EQ(fabrique.journal.marques, QList<int> { 1 });
@@ -597,7 +597,7 @@ TEST_F(ImpressionTVATest, ImpressionAvecLesCodesParCtrlMajF8)
     // The page 2 print with codes shows KF for the nil-return box, and amounts holding 0 as codes.
     pilote->clique(f->BtSuivant);
     fabrique.journal = Journal {};
-    forms::Pilote::touche(forms::vbKeyF1 + 7, forms::vbCtrlMask | forms::vbShiftMask);
+    forms::Pilote::touche(forms::vbKeyF8, forms::vbCtrlMask | forms::vbShiftMask);
     EXPECT_TRUE(fabrique.journal.textesDePage(1).contains(QStringLiteral("KF")));
     EXPECT_TRUE(fabrique.journal.textesDePage(1).contains(QStringLiteral("CA")));
 }

@@ -1,9 +1,9 @@
-#include "exports/fenetres/decor.h"
+#include "dialogs/fenetres/decorassistant.h"
 
 #include "core/fenetres/couleurs.h"
 #include "platform/forms/surface.h"
 
-namespace exports {
+namespace dialogs {
 
 void DecoreAssistant(forms::Form& fenetre, const forms::Control& page)
 {
@@ -23,4 +23,4 @@ void DecoreAssistant(forms::Form& fenetre, const forms::Control& page)
     dessin.Line(0, bas + 15, largeur, bas + 15, 0xA0A0A0);
 }
 
-} // namespace exports
+} // namespace dialogs
