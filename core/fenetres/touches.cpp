@@ -43,6 +43,16 @@ namespace {
     {
         return f.Loaded() && f.Controls().contains(c);
     }
+
+    // A button in a hidden or disabled panel is out of the user's reach however its own flags
+    // stand (the print dialog's "&Interrompre;Ech" sits in the progress panel, hidden while the
+    // parameters are asked): the focus could not go there.
+    bool aPortee(forms::Control& c)
+    {
+        for (forms::Control* p = &c; p; p = p->Container())
+            if (!p->Visible() || !p->Enabled()) return false;
+        return true;
+    }
 } // namespace
 
 QString NomsTouche(int code)
@@ -87,7 +97,7 @@ void GereTouches(forms::Form& fenetre, int& codeTouche, int shift)
             if (pointVirgule < 0) continue;
             const QString cle = caption.mid(pointVirgule + 1).trimmed().toUpper();
             if (cle.isEmpty() || !noms.contains(cle)) continue;
-            if (!bouton->Visible() || !bouton->Enabled()) continue;
+            if (!aPortee(*bouton)) continue;
             {
                 Reentree r;
                 forms::DoEvents();

@@ -137,7 +137,7 @@ TEST_F(Parcours, UneSauvegardeDUneSocieteDepasseeLaMetEnEtat2JusquALaReouverture
 // the tree, the arrows go down its lines to "Sortie imprimante rapide" and "Sortie archive", each
 // set to "Non"; "&Valider;F2" writes them. The journal edition's output then offers neither
 // (their letters choose nothing), where it offered both before; the careful printer stays. The
-// print dialog of another edition offers the same.
+// print dialog of another edition offers the same; Escape cancels it without a word.
 TEST_F(Parcours, LesPreferencesRetirentDesSortiesDuChoixDesEditions)
 {
     auto poste = demarre();
@@ -202,12 +202,16 @@ TEST_F(Parcours, LesPreferencesRetirentDesSortiesDuChoixDesEditions)
     ASSERT_TRUE(poste->menu(
         kMenu, { QStringLiteral("Utilitaires"), QStringLiteral("Statistiques de la base de données") }));
     ASSERT_TRUE(poste->attends(stats)) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F5}")));
-    ASSERT_TRUE(poste->attends(dialogue)) << poste->etat().toStdString();
-    const QString champ = dialogue + QStringLiteral("\tsaisSortie");
-    for (int i = 0; i < 20 && focus(*poste) != champ; ++i)
-        ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
-    ASSERT_EQ(focus(*poste), champ) << poste->etat().toStdString();
+    // F5 opens the dialog; the Tab key goes round to its output.
+    const auto ouvreLeDialogue = [&] {
+        ASSERT_TRUE(poste->touches(QStringLiteral("{F5}")));
+        ASSERT_TRUE(poste->attends(dialogue)) << poste->etat().toStdString();
+        const QString champ = dialogue + QStringLiteral("\tsaisSortie");
+        for (int i = 0; i < 20 && focus(*poste) != champ; ++i)
+            ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+        ASSERT_EQ(focus(*poste), champ) << poste->etat().toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(ouvreLeDialogue());
     QStringList offertes;
     for (const QString& lettre : lettres) {
         ASSERT_TRUE(poste->touches(QStringLiteral("E") + lettre));
@@ -215,7 +219,13 @@ TEST_F(Parcours, LesPreferencesRetirentDesSortiesDuChoixDesEditions)
     }
     EXPECT_EQ(offertes, restantes);
     photographie(*poste, dialogue, QStringLiteral("../preferences/dialogue-impression"));
-    // Back to the screen, F2 shows the structure in the preview, which Escape closes.
+    // Escape cancels it, as "&Annuler;Ech" says: no message, back to the statistics.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(dialogue)) << poste->etat().toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    ASSERT_TRUE(poste->attends(stats)) << poste->etat().toStdString();
+    // Asked again, back to the screen, F2 shows the structure in the preview, which Escape closes.
+    ASSERT_NO_FATAL_FAILURE(ouvreLeDialogue());
     ASSERT_TRUE(poste->touches(QStringLiteral("E{F2}")));
     const QString visu = QStringLiteral("frmVisu");
     ASSERT_TRUE(poste->attends(visu)) << poste->etat().toStdString();

@@ -6,6 +6,7 @@
 
 #include "core/statut.h"
 #include "platform/forms/clavier.h"
+#include "platform/forms/communs.h"
 
 #include "tests/support/noms.h"
 #include <QApplication>
@@ -129,6 +130,50 @@ TEST_F(Touches, UnBoutonQuiNeSAppellePasBoutonNEstJamaisPresse)
     forms::DoEvents();
     appuie(f, forms::vbKeyF2);
     EXPECT_TRUE(f.journal.isEmpty());
+}
+
+// The key's first button sits in a panel the user cannot reach (the print dialog's progress
+// panel while it asks its parameters): it is passed over, without error, for the next one.
+class FrmPanneau : public FrmTest
+{
+public:
+    explicit FrmPanneau(bool cache)
+        : FrmTest(QStringLiteral("FrmPanneau"))
+        , m_cache(cache)
+    {
+    }
+    forms::Panel Panneau { this, QStringLiteral("Panneau") };
+
+protected:
+    void Construit() override
+    {
+        legendes = { QStringLiteral("&Interrompre;Ech"), QStringLiteral("&Annuler;Ech") };
+        FrmTest::Construit();
+        Panneau.Move(0, 1800, 5400, 600);
+        Bouton(0).Container(Panneau);
+        Bouton(0).Move(240, 60, 1500, 420);
+        if (m_cache)
+            Panneau.Visible(false);
+        else
+            Panneau.Enabled(false);
+    }
+
+private:
+    bool m_cache;
+};
+
+TEST_F(Touches, UnBoutonDansUnPanneauHorsDePorteeEstPasse)
+{
+    for (const bool cache : { true, false }) {
+        auto& f = forms::Nouvelle<FrmPanneau>(cache);
+        f.Show();
+        f.Champ.SetFocus();
+        forms::DoEvents();
+        appuie(f, forms::vbKeyEscape);
+        EXPECT_EQ(f.journal, QStringList { QStringLiteral("Annuler") }) << (cache ? "caché" : "désactivé");
+        EXPECT_TRUE(pilote->messages().boites().isEmpty()) << (cache ? "caché" : "désactivé");
+        forms::Unload(f);
+    }
 }
 
 TEST_F(Touches, UneToucheAvecModificateurNePresseRien)

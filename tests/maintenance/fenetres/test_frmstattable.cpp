@@ -237,3 +237,29 @@ TEST_F(FenetresStatistiques, LaStructureSImprimeDepuisLaTableDuPosteAvecSesChamp
 }
 
 } // namespace
+
+// F5 asks the print dialog; Escape there cancels it as its "&Annuler;Ech" does: no error, nothing
+// printed, the statistics window still open.
+TEST_F(FenetresStatistiques, EchapDansLeDialogueDImpressionAnnuleSansErreur)
+{
+    MoteurEnregistreur moteur;
+    print::installeMoteurImpression(&moteur);
+    FrmStatTable& f = ouvre();
+    bool vu = false;
+    bool restee = false;
+    pilote->pendantModal([&](forms::Form& d) {
+        vu = true;
+        forms::Pilote::touche(forms::vbKeyEscape);
+        // Left open, the dialog would hold the test: closed by its button.
+        restee = d.Loaded() && d.Visible();
+        if (restee) dynamic_cast<print::frmEdtParam&>(d).Bouton_Click(1);
+    });
+    f.SetFocus();
+    forms::Pilote::touche(forms::vbKeyF5);
+    EXPECT_TRUE(vu);
+    EXPECT_FALSE(restee);
+    EXPECT_EQ(pilote->modalesBloquees(), 0);
+    EXPECT_TRUE(pilote->messages().boites().isEmpty()) << pilote->messages().boites().value(0).texte.toStdString();
+    EXPECT_TRUE(moteur.travaux.isEmpty());
+    EXPECT_TRUE(f.Loaded());
+}

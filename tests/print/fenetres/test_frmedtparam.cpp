@@ -91,6 +91,34 @@ namespace {
         EXPECT_EQ(pilote->modalesBloquees(), 0);
     }
 
+    // Escape on the parameter face of a journal's print: "&Annuler;Ech" is pressed, not the
+    // progress face's hidden "&Interrompre;Ech"; nothing is validated and no error shows.
+    TEST_F(DialogueImpressionTest, EchapSurLesParametresAnnuleSansErreur)
+    {
+        frmEdtParam& d = dialogue();
+        pilote->pendantModal([&](forms::Form& f) { static_cast<frmEdtParam&>(f).Bouton_Click(2); });
+        ASSERT_TRUE(d.Saisie(nullptr, QStringLiteral("LJOURN"), 3, QStringLiteral("I"), 1));
+
+        bool restee = false;
+        pilote->pendantModal([&](forms::Form& f) {
+            auto& p = static_cast<frmEdtParam&>(f);
+            pilote->saisit(p.saisExempl, QStringLiteral("2"));
+            pilote->touche(forms::vbKeyEscape);
+            // Left open, the dialog would hold the test: closed by its button.
+            restee = p.Loaded() && p.Visible();
+            if (restee) p.Bouton_Click(1);
+        });
+        EXPECT_FALSE(d.Saisie(nullptr, QStringLiteral("LJOURN"), 1, QStringLiteral("E"), 1));
+        EXPECT_FALSE(restee);
+        EXPECT_TRUE(ecran.boites().isEmpty()) << ecran.boites().value(0).texte.toStdString();
+        EXPECT_FALSE(d.Loaded());
+        // The last validation's answers stand.
+        EXPECT_EQ(d.Mode(), QStringLiteral("I"));
+        EXPECT_EQ(d.Numero(), 3);
+        EXPECT_EQ(d.Exemplaires(), 1);
+        EXPECT_EQ(pilote->modalesBloquees(), 0);
+    }
+
     TEST_F(DialogueImpressionTest, AvecLeSeulCodeLaListeEtLesBoutonsSeulsEtLaPremiereEntreeParDefaut)
     {
         pilote->pendantModal([&](forms::Form& f) {
