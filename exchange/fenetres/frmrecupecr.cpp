@@ -2,6 +2,7 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
@@ -17,6 +18,7 @@
 #include "grid/fenetres/touchesgrille.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/forms/surface.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
@@ -80,6 +82,13 @@ void FrmRecupEcr::Construit()
     BorderStyle(vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 6600, 6300);
+    // The list's panel runs down to just under the grid; the lower one takes the rest.
+    PanelHaut.BorderStyle(0);
+    PanelHaut.Move(0, 0, ScaleWidth(), 3600);
+    PanelHaut.ZOrder(1);
+    PanelBas.BorderStyle(0);
+    PanelBas.Move(0, 3600, ScaleWidth(), ScaleHeight() - 3600);
+    PanelBas.ZOrder(1);
     Entete.WordWrap(true);
     Entete.Caption(
         QStringLiteral("Les fichiers ci-dessous sont prêts à être importés dans votre comptabilité. "
@@ -130,6 +139,7 @@ void FrmRecupEcr::Form_Load()
             m_optionTenue = true;
         }
         initGrille();
+        peintPanneaux();
         FicEnCours.Caption(QStringLiteral("Choisissez les fichiers à intégrer"));
     } catch (const vb::Erreur&) {
         if (core::GereErreur(QStringLiteral("Récupération (FL)"))) Unload(*this);
@@ -167,6 +177,33 @@ void FrmRecupEcr::initGrille()
     };
     m_grille->MajEcran(-1);
     m_grille->Refresh();
+}
+
+void FrmRecupEcr::peintPanneaux()
+{
+    // A new back colour clears a drawing: the colour first, then the gradient, which on the
+    // lower panel ends on that same colour.
+    PanelBas.BackColor(qorctl::Assombrir(couleurs::vbButtonFace));
+    core::DegradeFond(PanelHaut);
+    core::DegradeFond(PanelBas, { .style = 4 });
+}
+
+bool FrmRecupEcr::DegradeXP_OLD(forms::PictureBox& controle)
+{
+    constexpr int kEpaisseur = 6;
+    const long sombre = qorctl::Melanger(couleurs::vbButtonFace, couleurs::vbBlack, 20);
+    const long claire = qorctl::Eclaircir(couleurs::vbButtonFace);
+    controle.BackColor(claire);
+    controle.AutoRedraw(true);
+    // The kept drawing is cleared to the new colour, as a new back colour does.
+    Surface& dessin = controle.Dessin();
+    dessin.BackColor(claire);
+    const QRect tout(QPoint(0, 0), dessin.image().size());
+    for (int pas = 0; pas < kEpaisseur; ++pas)
+        dessin.Rectangle(tout.adjusted(pas, pas, -pas, -pas),
+            qorctl::Melanger(sombre, claire, pas * 100 / (kEpaisseur - 1)));
+    dessin.Refresh();
+    return true;
 }
 
 bool FrmRecupEcr::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)

@@ -42,6 +42,9 @@ public:
     FrmRecupEcr();
     ~FrmRecupEcr() override;
 
+    // Behind the list and behind the counters and buttons.
+    forms::PictureBox PanelHaut { this, QStringLiteral("PanelHaut") };
+    forms::PictureBox PanelBas { this, QStringLiteral("PanelBas") };
     qorctl::StdLabel Entete { this, QStringLiteral("Entete") };
     forms::PictureBox Picture1 { this, QStringLiteral("Picture1") };
     forms::PictureBox Ressource { this, QStringLiteral("Ressource") };
@@ -63,6 +66,9 @@ public:
     long Compteur(int champ) const { return m_compteurs[champ]; }
 
     void TientOption() { m_optionTenue = true; }
+    // The older look of a box: a 6-pixel frame shaded from the darkened button face to the
+    // lightened one, which becomes its back colour; kept drawn (AutoRedraw). Always true.
+    bool DegradeXP_OLD(forms::PictureBox& controle);
     void Bouton_Click(int Index);
 
     // The grid's call-backs.
@@ -81,6 +87,7 @@ protected:
 
 private:
     void initGrille();
+    void peintPanneaux();
     void remplitListe();
     void montreFichiers();
     QList<int> coches() const;

@@ -14,6 +14,8 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "platform/forms/surface.h"
+#include "platform/qorctl/exports.h"
 #include "session/chargement.h"
 #include "session/commandes.h"
 #include "session/societe.h"
@@ -21,7 +23,9 @@
 #include "tests/exchange/lignesfixes.h"
 #include "tests/support/fichiers.h"
 
+#include <QColor>
 #include <QFileInfo>
+#include <cmath>
 
 namespace {
 
@@ -96,6 +100,16 @@ protected:
                 texte(g.DonneeL(i, QStringLiteral("ATraiter"))) }
                      .join(u'|');
         return l;
+    }
+    static long point(forms::PictureBox& p, int x, int y)
+    {
+        return forms::couleurVb(QColor(p.Dessin().image().pixel(x, y)));
+    }
+    // Half way from white to a colour, as the banner is half way down.
+    static long moitieVersBlanc(long c)
+    {
+        const auto m = [](int v) { return static_cast<long>(std::nearbyint((255 + v) / 2.0)); };
+        return m(c & 0xFF) + 256 * m((c >> 8) & 0xFF) + 65536 * m((c >> 16) & 0xFF);
     }
     static QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
     static FrmRecupEcr* ouvre()
@@ -284,6 +298,52 @@ TEST_F(FenetreRecuperation, UnPlanRefuseEstMisDeCoteEtLaSuiteImportee)
     EXPECT_FALSE(QFile::exists(soc(QStringLiteral("PLANCW01.DAT"))));
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 2) << textes().join(u'\n').toStdString();
     EXPECT_EQ(w->Compteur(FrmRecupEcr::ChampFichiers), 1);
+    pilote->clique(w->Bouton(0));
+}
+
+// The panels are painted at the opening: the list's panel with the gradient banner from white
+// to the button face, the lower one darkened, its banner ending on that darker colour.
+TEST_F(FenetreRecuperation, LesPanneauxSontPeintsALOuverture)
+{
+    FrmRecupEcr* w = ouvre();
+    ASSERT_NE(w, nullptr);
+    const long face = forms::couleurVb(forms::couleurQt(forms::couleurs::vbButtonFace));
+    const long sombre = qorctl::Assombrir(face);
+    EXPECT_EQ(w->PanelBas.BackColor(), qorctl::Assombrir(forms::couleurs::vbButtonFace));
+    EXPECT_TRUE(w->PanelHaut.AutoRedraw());
+    EXPECT_TRUE(w->PanelBas.AutoRedraw());
+    // The banner runs from row 10 to row 40, between columns 10 and the width less 10 pixels.
+    EXPECT_EQ(point(w->PanelHaut, 30, 25), moitieVersBlanc(face));
+    EXPECT_EQ(point(w->PanelHaut, 30, 40), face);
+    EXPECT_EQ(point(w->PanelBas, 30, 25), moitieVersBlanc(sombre));
+    EXPECT_EQ(point(w->PanelBas, 30, 40), sombre);
+    EXPECT_EQ(point(w->PanelBas, 30, 60), sombre);
+    pilote->clique(w->Bouton(0));
+}
+
+// The older framed look: six shades from the darkened button face at the edge to the
+// lightened one, which fills the inside.
+TEST_F(FenetreRecuperation, LeCadreDegradeAncienVaDuSombreAuClair)
+{
+    FrmRecupEcr* w = ouvre();
+    ASSERT_NE(w, nullptr);
+    const long sombre = qorctl::Melanger(forms::couleurs::vbButtonFace, forms::couleurs::vbBlack, 20);
+    const long claire = qorctl::Eclaircir(forms::couleurs::vbButtonFace);
+    EXPECT_TRUE(w->DegradeXP_OLD(w->PanelHaut));
+    EXPECT_TRUE(w->PanelHaut.AutoRedraw());
+    EXPECT_EQ(w->PanelHaut.BackColor(), claire);
+    const int largeur = w->PanelHaut.Dessin().image().width();
+    const int hauteur = w->PanelHaut.Dessin().image().height();
+    ASSERT_GT(largeur, 20);
+    ASSERT_GT(hauteur, 20);
+    for (int pas = 0; pas < 6; ++pas) {
+        const long attendue = qorctl::Melanger(sombre, claire, pas * 20);
+        EXPECT_EQ(point(w->PanelHaut, pas, hauteur / 2), attendue) << pas;
+        EXPECT_EQ(point(w->PanelHaut, largeur - 1 - pas, hauteur / 2), attendue) << pas;
+        EXPECT_EQ(point(w->PanelHaut, largeur / 2, pas), attendue) << pas;
+        EXPECT_EQ(point(w->PanelHaut, largeur / 2, hauteur - 1 - pas), attendue) << pas;
+    }
+    EXPECT_EQ(point(w->PanelHaut, largeur / 2, hauteur / 2), claire);
     pilote->clique(w->Bouton(0));
 }
 
