@@ -80,13 +80,15 @@ QString MotifCritere(const QString& texte)
     return motif + jetsql::motifLitteral(morceau);
 }
 
-QString ClauseWhere(Criteres& c, const Exercices& e, const std::optional<QString>& compteForce)
+namespace {
+
+    // `colonneDate` is the date column as the period's condition names it.
+    QString conditions(Criteres& c, const Exercices& e, const std::optional<QString>& compteForce, const QString& colonneDate)
 {
-    Q_UNUSED(e);
     QString condition;
     core::ChampPeriode debut { c.dateDebut, QStringLiteral("JMA") };
     core::ChampPeriode fin { c.dateFin, QStringLiteral("JMA") };
-    const QString dates = core::FiltreDate(&debut, &fin, QStringLiteral("Ecr"), QStringLiteral("Date"));
+    const QString dates = core::FiltreDate(&debut, &fin, QStringLiteral("Ecr"), colonneDate);
     c.dateDebut = debut.texte;
     c.dateFin = fin.texte;
     if (!dates.isEmpty()) condition += QStringLiteral(" AND ") + dates;
@@ -120,6 +122,13 @@ QString ClauseWhere(Criteres& c, const Exercices& e, const std::optional<QString
             + jetsql::sqlNombre(haut) + u' ';
     }
     return condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition.mid(4);
+}
+
+} // namespace
+
+QString ClauseWhere(Criteres& c, const Exercices& e, const std::optional<QString>& compteForce)
+{
+    return conditions(c, e, compteForce, QStringLiteral("Date"));
 }
 
 QString ExpressionInfo()
@@ -162,6 +171,18 @@ Requete ConstruitRequete(Criteres& c, const Exercices& e, const QList<QString>& 
     }
     r.codeTri = codeTri;
     r.clauseTri = QStringLiteral("Order by ") + colonnesTri(codeTri.trimmed().toUpper(), r.unionAvecArchives());
+    r.texteGrille = r.texte;
+    // One account over both years in the account order (account, number): each part is read in
+    // its index on (account, number) and the two merged as read, so that the first page costs a
+    // page and not the sort of every line. The period then filters the lines read, written so that
+    // the engine does not prefer the index on (account, date), whose order would need that sort.
+    const QString code = codeTri.trimmed().toUpper();
+    const bool parCompte = code != u"J" && code != u"D" && code != u"R";
+    const bool unCompte = compteForce ? !compteForce->isEmpty() : !c.compte.trimmed().isEmpty();
+    if (r.unionAvecArchives() && parCompte && unCompte && !where.isEmpty()) {
+        const QString filtre = conditions(c, e, compteForce, QStringLiteral("Date+0"));
+        r.texteGrille.replace(where, filtre);
+    }
     return r;
 }
 

@@ -46,6 +46,7 @@ struct Requete
 {
     QString texte; // without its sort clause
     QString clauseTri; // "Order by ..."
+    QString texteGrille; // the same lines as `texte`, as the grid opens them (read in the sort's index)
     QString codeTri; // the sort code used
     bool courante = false; // the branch of the open fiscal years is there
     bool archive = false; // the branch of the archived years is there

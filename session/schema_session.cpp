@@ -107,6 +107,9 @@ QList<Index> indexLignesEcriture()
         indexSur(QStringLiteral("PieceCompteSens"), QStringLiteral("Piece;Compte;Sens")),
         indexSur(QStringLiteral("CompteRefDate"), QStringLiteral("Compte;Reference;Date")),
         indexSur(QStringLiteral("ReferenceCompte"), QStringLiteral("Reference;Compte")),
+        // The account consultation's order over both years: each part read in it and the two
+        // merged unsorted; the date, last, filters a period without reading the line.
+        indexSur(QStringLiteral("CompteNumero"), QStringLiteral("Compte;Numero;Date")),
     };
 }
 

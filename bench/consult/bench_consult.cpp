@@ -116,7 +116,8 @@ int main(int argc, char** argv)
     c.dateFin = QStringLiteral("31/12/2007");
     c.compte = QStringLiteral("411000000");
     const consult::Requete r = consult::ConstruitRequete(c, consult::ExercicesOuverts(), {}, {});
-    const QString sql = r.texte + u' ' + r.clauseTri;
+    // The lines as the window's grid opens them.
+    const QString sql = r.texteGrille + u' ' + r.clauseTri;
     try {
         // The first page: the rows read, and with the consultation their running balances.
         long lus = 0;

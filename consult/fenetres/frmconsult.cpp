@@ -451,7 +451,7 @@ void frmConsult::LanceConsultation(int ligne)
         m_requeteCourante = r.texte;
         m_grille->MajEcran(0);
         m_soldes.ferme();
-        m_grille->JeuEnregistrement(m_requeteCourante + u' ' + m_clauseTri);
+        m_grille->JeuEnregistrement(r.texteGrille + u' ' + m_clauseTri);
         AfficheTitre();
         calculeSoldes();
         m_grille->ModePlacementInitial(-1);

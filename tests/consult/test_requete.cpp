@@ -317,6 +317,55 @@ TEST_F(ConsultationSurSociete, TriParEnTeteSurLesLignesCourantesEtArchivees)
     rs.Close();
 }
 
+// The grid reads one account over both years in the index on (account, number), merging the two
+// parts as read: the same lines in the same order as the query's own text, whatever the criteria.
+TEST_F(ConsultationSurSociete, LaGrilleLitLesMemesLignesQueLaRequeteDansLIndexDuCompte)
+{
+    for (const QString& table : { QStringLiteral("Ecritures"), QStringLiteral("HEcritures") }) {
+        const dao::Index index = db().tableDefs()(table).indexes()(QStringLiteral("CompteNumero"));
+        ASSERT_EQ(index.fields().Count(), 3) << qPrintable(table);
+        EXPECT_EQ(index.fields()(0).Name(), QStringLiteral("Compte"));
+        EXPECT_EQ(index.fields()(1).Name(), QStringLiteral("Numero"));
+    }
+    archive(3, 11, 70, QStringLiteral("FA1"));
+    struct Cas
+    {
+        const char* debut;
+        const char* fin;
+        const char* compte;
+        const char* code;
+        bool relue; // the grid's text differs from the query's
+        int lignes;
+    };
+    const Cas cas[] = {
+        { "01/01/2006", "31/12/2007", "411000", "", true, 5 },
+        { "31/12/2007", "01/01/2006", "411000", "", true, 5 }, // exchanged
+        { "01/10/2006", "28/02/2007", "411000", "C", true, 2 },
+        { "01/01/2006", "31/12/2007", "411000", "D", false, 5 },
+        { "01/01/2006", "31/12/2007", "", "", false, 12 },
+        { "01/01/2007", "31/12/2007", "411000", "", false, 2 },
+        { "", "", "411000", "", false, 5 },
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(std::string(k.debut) + " " + k.fin + " " + k.compte + " " + k.code);
+        Criteres c = criteres(QString::fromLatin1(k.debut), QString::fromLatin1(k.fin), QString::fromLatin1(k.compte));
+        const consult::Requete r = ConstruitRequete(c, exercices(), {}, QString::fromLatin1(k.code));
+        EXPECT_EQ(r.texteGrille != r.texte, k.relue);
+        const auto lignes = [&](const QString& texte) {
+            QStringList l;
+            dao::Recordset rs = db().OpenRecordset(texte + u' ' + r.clauseTri, dao::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext())
+                l << vb::CStr(rs(QStringLiteral("Numero")).Value()) + u':' + vb::CStr(rs(QStringLiteral("Solde")).Value()) + u':'
+                        + vb::CStr(rs(QStringLiteral("Info")).Value());
+            rs.Close();
+            return l;
+        };
+        const QStringList attendues = lignes(r.texte);
+        EXPECT_EQ(attendues.size(), k.lignes);
+        EXPECT_EQ(lignes(r.texteGrille), attendues);
+    }
+}
+
 // ---------------------------------------------------------------- presentation
 
 TEST(PresentationConsultation, CouleurEtBoutonsDeLaLigne)
