@@ -179,14 +179,15 @@ bool EcritureECX::arrondi(VoucherECX& v)
         QStringLiteral("PARAMETERS [p0] Text(255); SELECT DeviseIn FROM DeviseE WHERE Code = [p0]"),
         { v.devise });
     const bool zoneEuro = !deviseIn.isNull() && !deviseIn.isEmpty() && vb::CBool(deviseIn);
-    const LigneLue& derniere = v.lignes.last();
     if (zoneEuro) {
         QString compte = company::CompteArrondiEuro();
         if (!core::ControleNumeroCompte(compte))
             return m_suivi.echec(QStringLiteral("compte d'arrondi %1 non valide").arg(compte));
         company::CreeCompteArrondi(compte);
+        // A copy: the append below may move the lines, and a reference to the last one with them.
+        const vb::Variant reference = v.lignes.last().l.Reference;
         v.lignes.append(ligneRegularisation(v, compte, ecart));
-        v.lignes.last().l.Reference = derniere.l.Reference;
+        v.lignes.last().l.Reference = reference;
     } else {
         entry::LigneEcriture& l = v.lignes.last().l;
         const qint64 signe = vb::CLng(l.Sens) == 1 ? 1 : -1;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <cstdlib>
 
@@ -22,6 +23,9 @@ void prepare()
     static const bool fait = [] {
         setenv("TZ", "Europe/Paris", 1);
         vb::reinitialiseConvention();
+        // A machine root of its own, as the replays are given: a fuzzing run never writes the user's.
+        if (dossier().isValid() && qEnvironmentVariableIsEmpty("VZ_MACHINE"))
+            qputenv("VZ_MACHINE", QFile::encodeName(dossier().filePath(QStringLiteral("machine"))));
         return dossier().isValid();
     }();
     (void)fait;

@@ -2,7 +2,8 @@
 // given (the target's corpus) is read and handed to the target once, as a fuzzing run hands its
 // seeds; a crash or a sanitizer report stops it as it would stop the run. An empty or missing
 // folder fails, so that every target keeps seeds, and so does a target that writes to the standard
-// error: a fuzzing run calls it millions of times, and a line each time fills the disk.
+// error: a fuzzing run calls it millions of times, and a line each time fills the disk. A sanitizer
+// report still reaches the real error output, with the input that caused it.
 
 #include <QByteArray>
 #include <QDir>
@@ -15,6 +16,23 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
+// The sanitizer runtime's hooks, present only in a sanitizer build (build-asan).
+extern "C" void __sanitizer_set_report_fd(void* fd) __attribute__((weak));
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
+namespace {
+
+int g_sortieErreur = -1;
+// The file being replayed, named when a sanitizer report ends the run.
+QByteArray g_entree;
+
+void nommeEntree()
+{
+    dprintf(g_sortieErreur, "entrée rejouée : %s\n", g_entree.constData());
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     // The standard error goes to a file while the target runs.
@@ -22,6 +40,10 @@ int main(int argc, char** argv)
     if (!erreurs.open()) return 1;
     std::fflush(stderr);
     const int sortieErreur = dup(STDERR_FILENO);
+    g_sortieErreur = sortieErreur;
+    if (__sanitizer_set_report_fd)
+        __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<intptr_t>(sortieErreur)));
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nommeEntree);
     dup2(erreurs.handle(), STDERR_FILENO);
     const auto retablit = [&] {
         std::fflush(stderr);
@@ -44,6 +66,7 @@ int main(int argc, char** argv)
                 return 1;
             }
             const QByteArray octets = f.readAll();
+            g_entree = QFile::encodeName(f.fileName());
             LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(octets.constData()), size_t(octets.size()));
             ++rejoues;
         }
