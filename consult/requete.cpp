@@ -83,46 +83,51 @@ QString MotifCritere(const QString& texte)
 namespace {
 
     // `colonneDate` is the date column as the period's condition names it.
-    QString conditions(Criteres& c, const Exercices& e, const std::optional<QString>& compteForce, const QString& colonneDate)
-{
-    QString condition;
-    core::ChampPeriode debut { c.dateDebut, QStringLiteral("JMA") };
-    core::ChampPeriode fin { c.dateFin, QStringLiteral("JMA") };
-    const QString dates = core::FiltreDate(&debut, &fin, QStringLiteral("Ecr"), colonneDate);
-    c.dateDebut = debut.texte;
-    c.dateFin = fin.texte;
-    if (!dates.isEmpty()) condition += QStringLiteral(" AND ") + dates;
+    QString conditions(Criteres& c, const Exercices& e, const std::optional<QString>& compteForce,
+        const QString& colonneDate)
+    {
+        QString condition;
+        core::ChampPeriode debut { c.dateDebut, QStringLiteral("JMA") };
+        core::ChampPeriode fin { c.dateFin, QStringLiteral("JMA") };
+        const QString dates = core::FiltreDate(&debut, &fin, QStringLiteral("Ecr"), colonneDate);
+        c.dateDebut = debut.texte;
+        c.dateFin = fin.texte;
+        if (!dates.isEmpty()) condition += QStringLiteral(" AND ") + dates;
 
-    const QString compte = compteForce ? *compteForce : c.compte.trimmed();
-    if (!compte.isEmpty()) condition += QStringLiteral(" AND Ecr.Compte =") + jetsql::sqlTexte(compte) + u' ';
-    if (!c.journal.trimmed().isEmpty())
-        condition += QStringLiteral(" AND Ecr.Journal =") + jetsql::sqlTexte(c.journal.trimmed()) + u' ';
-    if (!c.reference.isEmpty())
-        condition += QStringLiteral(" AND Ecr.Reference Like ") + jetsql::sqlTexte(MotifCritere(c.reference));
+        const QString compte = compteForce ? *compteForce : c.compte.trimmed();
+        if (!compte.isEmpty())
+            condition += QStringLiteral(" AND Ecr.Compte =") + jetsql::sqlTexte(compte) + u' ';
+        if (!c.journal.trimmed().isEmpty())
+            condition += QStringLiteral(" AND Ecr.Journal =") + jetsql::sqlTexte(c.journal.trimmed()) + u' ';
+        if (!c.reference.isEmpty())
+            condition
+                += QStringLiteral(" AND Ecr.Reference Like ") + jetsql::sqlTexte(MotifCritere(c.reference));
 
-    const QString code = c.carLett.trimmed();
-    if (!c.lettree) {
-        condition += QStringLiteral(" AND Ecr.CarLett = ") + Vide + u' ';
-    } else if (!c.nonLettree) {
-        if (code.isEmpty()) condition += QStringLiteral(" AND Ecr.CarLett <>") + Vide + u' ';
-        else condition += QStringLiteral(" AND Ecr.CarLett Like ") + jetsql::sqlTexte(MotifCritere(code));
-    } else if (!code.isEmpty()) {
-        condition += QStringLiteral(" AND (Ecr.CarLett Like ") + jetsql::sqlTexte(MotifCritere(code))
-            + QStringLiteral(" or  Ecr.CarLett = ") + Vide + QStringLiteral(") ");
+        const QString code = c.carLett.trimmed();
+        if (!c.lettree) {
+            condition += QStringLiteral(" AND Ecr.CarLett = ") + Vide + u' ';
+        } else if (!c.nonLettree) {
+            if (code.isEmpty())
+                condition += QStringLiteral(" AND Ecr.CarLett <>") + Vide + u' ';
+            else
+                condition += QStringLiteral(" AND Ecr.CarLett Like ") + jetsql::sqlTexte(MotifCritere(code));
+        } else if (!code.isEmpty()) {
+            condition += QStringLiteral(" AND (Ecr.CarLett Like ") + jetsql::sqlTexte(MotifCritere(code))
+                + QStringLiteral(" or  Ecr.CarLett = ") + Vide + QStringLiteral(") ");
+        }
+
+        const vb::Currency montant = vb::Currency::fromDouble(core::ValDecimale(vb::Variant(c.montant)));
+        if (montant.raw() != 0) {
+            const double m = montant.toDouble();
+            const double t = vb::Currency::fromDouble(core::ValDecimale(vb::Variant(c.tolerance))).toDouble();
+            double bas = core::Arrondi(m - t, e.decimales);
+            double haut = core::Arrondi(m + t, e.decimales);
+            if (haut < bas) std::swap(bas, haut);
+            condition += QStringLiteral(" AND Ecr.Montant >= ") + jetsql::sqlNombre(bas)
+                + QStringLiteral(" AND Ecr.Montant<= ") + jetsql::sqlNombre(haut) + u' ';
+        }
+        return condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition.mid(4);
     }
-
-    const vb::Currency montant = vb::Currency::fromDouble(core::ValDecimale(vb::Variant(c.montant)));
-    if (montant.raw() != 0) {
-        const double m = montant.toDouble();
-        const double t = vb::Currency::fromDouble(core::ValDecimale(vb::Variant(c.tolerance))).toDouble();
-        double bas = core::Arrondi(m - t, e.decimales);
-        double haut = core::Arrondi(m + t, e.decimales);
-        if (haut < bas) std::swap(bas, haut);
-        condition += QStringLiteral(" AND Ecr.Montant >= ") + jetsql::sqlNombre(bas) + QStringLiteral(" AND Ecr.Montant<= ")
-            + jetsql::sqlNombre(haut) + u' ';
-    }
-    return condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition.mid(4);
-}
 
 } // namespace
 

@@ -317,7 +317,8 @@ int LanceLettrage(const QStringList& comptes, const QString& methode, const QStr
             continue;
         for (const QString& etape : etapes) {
             const QString m = etape.trimmed().toUpper();
-            if (m == u"R") n += Lettrage_Reference(compte, c, reference);
+            if (m == u"R")
+                n += Lettrage_Reference(compte, c, reference);
             else if (m == u"M") n += Lettrage_Montant(compte, c);
             else if (m == u"C") n += LettrageCombinatoire(compte, c);
             else if (m == u"S") n += Lettrage_Solde(compte, c);

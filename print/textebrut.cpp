@@ -645,13 +645,16 @@ namespace {
         ajouteOctetsTexteBrut(octets, texte);
         ajouteOctetsTexteBrut(octets, fin);
         if (octets.isEmpty()) return 1;
-        return t.sortie->ecrit(octets) == octets.size() ? static_cast<int>(marge.size() + texte.size() + fin.size()) : 0;
+        return t.sortie->ecrit(octets) == octets.size()
+            ? static_cast<int>(marge.size() + texte.size() + fin.size())
+            : 0;
     }
 
     // The piece written over its column of `w` characters from `debut` by its alignment (0 left,
     // 1 centred, 2 right; a left label ending with a colon keeps it in the last column), the line
     // lengthened when it is shorter.
-    void placeDansColonne(QString& l, qsizetype debut, QStringView piece, qsizetype w, int alignement, bool deuxPoints)
+    void placeDansColonne(
+        QString& l, qsizetype debut, QStringView piece, qsizetype w, int alignement, bool deuxPoints)
     {
         if (w <= 0) return;
         if (l.size() < debut + w) l.resize(debut + w);
@@ -701,7 +704,8 @@ void PlaceValeurTexte(QStringList& lignes, int haut, const ControleModele& c, co
     valeur.remove(u'\r');
     // The markers begin with a character no plain value begins with: most values are told by it.
     const auto commencePar = [&valeur](const QString& marqueur) {
-        return !marqueur.isEmpty() && !valeur.isEmpty() && valeur.front() == marqueur.front() && valeur.startsWith(marqueur);
+        return !marqueur.isEmpty() && !valeur.isEmpty() && valeur.front() == marqueur.front()
+            && valeur.startsWith(marqueur);
     };
     const QString& corr = e.Marqueurs.value(0);
     if (commencePar(corr)) valeur = valeur.mid(corr.size() + 1);

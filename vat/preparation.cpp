@@ -359,8 +359,8 @@ namespace {
             const QByteArray avant = contenu.left(i) + "<DONNEES>";
             const QByteArray apres = "</DONNEES>" + contenu.mid(i + vide.size());
             QSaveFile s(fichier);
-            if (!s.open(QIODevice::WriteOnly) || s.write(avant) != avant.size() || s.write(m_texte) != m_texte.size()
-                || s.write(apres) != apres.size() || !s.commit())
+            if (!s.open(QIODevice::WriteOnly) || s.write(avant) != avant.size()
+                || s.write(m_texte) != m_texte.size() || s.write(apres) != apres.size() || !s.commit())
                 throw vb::Erreur(
                     vb::ErrAccesFichier, QStringLiteral("Impossible d'écrire le fichier %1").arg(fichier));
         }
@@ -469,13 +469,14 @@ namespace {
         if (!credits.isEmpty())
             ou << QStringLiteral("(") + compteDansLaListe + listeSql(credits)
                     + QStringLiteral(") AND Ecritures.Sens = -1)");
-        return ou.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + ou.join(QStringLiteral(" OR ")) + u')';
+        return ou.isEmpty() ? QStringLiteral("0")
+                            : QStringLiteral("(") + ou.join(QStringLiteral(" OR ")) + u')';
     }
 
     // The turnover of a category's accounts summed by account and side by the data engine: what
     // replaces the walk's sums for a category holding an amount off the ten-thousandths.
-    QString sqlChiffreAffairesParCompte(
-        const SelectionTVA& s, const QList<CompteChiffreAffaires>& comptes, bool anterieurs, bool encaissements)
+    QString sqlChiffreAffairesParCompte(const SelectionTVA& s, const QList<CompteChiffreAffaires>& comptes,
+        bool anterieurs, bool encaissements)
     {
         QStringList l = jointures();
         l << conditionComptes(comptes) << conditionsChiffreAffaires(s, anterieurs, encaissements);
@@ -497,8 +498,9 @@ namespace {
     {
         QStringList comptes;
         dao::Recordset rs = db().OpenRecordset(
-            QStringLiteral("SELECT Compte FROM PlanCP WHERE (PlanCP.Compte LIKE '4456*' AND PlanCP.Compte NOT "
-                           "LIKE '44567*') OR PlanCP.Compte LIKE '4457*' OR PlanCP.Compte LIKE '4452*'"),
+            QStringLiteral(
+                "SELECT Compte FROM PlanCP WHERE (PlanCP.Compte LIKE '4456*' AND PlanCP.Compte NOT "
+                "LIKE '44567*') OR PlanCP.Compte LIKE '4457*' OR PlanCP.Compte LIKE '4452*'"),
             dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
             comptes << vb::CStr(core::ValeurChamp(rs, 0));
@@ -536,8 +538,10 @@ namespace {
           << (comptesTVA.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + et(debit) + u')')
                 + QStringLiteral(" OR (") + et(chiffreAffaires) + u')';
         c.last() = QStringLiteral("(") + c.last() + u')';
-        return QStringLiteral("SELECT Ecritures.Compte, ") + core::SqlMontantSigne(QStringLiteral("Ecritures"))
-            + QStringLiteral(", Ecritures.Numero, Ecritures.Piece FROM Ecritures, EcrEnt, Journaux WHERE ") + et(c);
+        return QStringLiteral("SELECT Ecritures.Compte, ")
+            + core::SqlMontantSigne(QStringLiteral("Ecritures"))
+            + QStringLiteral(", Ecritures.Numero, Ecritures.Piece FROM Ecritures, EcrEnt, Journaux WHERE ")
+            + et(c);
     }
 
     // The sums of one account's turnover lines on each side, as whole ten-thousandths (the grid
@@ -640,7 +644,8 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     // go through one prepared statement.
     QSet<long> piecesGardees;
     dao::QueryDef gardeLigne = db().CreateQueryDef(QString(),
-        QStringLiteral("PARAMETERS pNumero Long; INSERT INTO MouvementsTVA (Reference, Origine, Numero) VALUES (")
+        QStringLiteral(
+            "PARAMETERS pNumero Long; INSERT INTO MouvementsTVA (Reference, Origine, Numero) VALUES (")
             + reference + QStringLiteral(", 'E', pNumero)"));
     const auto gardePiece = [&](long piece, long numero) {
         if (piecesGardees.contains(piece)) return;
@@ -680,8 +685,8 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     // Each turnover account's category (its index in parRubrique), by its name in capitals.
     QHash<QString, int> categorieDuCompte;
     for (int i = 0; i < 3; ++i)
-        for (const CompteChiffreAffaires& c :
-            comptesChiffreAffaires(QString::fromLatin1(parRubrique[i].categorie), parRubrique[i].ventesSeules)) {
+        for (const CompteChiffreAffaires& c : comptesChiffreAffaires(
+                 QString::fromLatin1(parRubrique[i].categorie), parRubrique[i].ventesSeules)) {
             comptesCA << c;
             categorieDuCompte.insert(c.compte.toUpper(), i);
         }
@@ -791,8 +796,9 @@ QString EcritDonneesTVA(const PreparationTVA& p)
             QList<CompteChiffreAffaires> deLaCategorie;
             for (const CompteChiffreAffaires& c : std::as_const(comptesCA))
                 if (categorieDuCompte.value(c.compte.toUpper()) == i) deLaCategorie << c;
-            dao::Recordset rs = db().OpenRecordset(
-                sqlChiffreAffairesParCompte(s, deLaCategorie, anterieurs, encaissements), dao::dbOpenSnapshot);
+            dao::Recordset rs
+                = db().OpenRecordset(sqlChiffreAffairesParCompte(s, deLaCategorie, anterieurs, encaissements),
+                    dao::dbOpenSnapshot);
             for (; !rs.Eof(); rs.MoveNext()) {
                 const QString compte = texte(rs, "Compte");
                 const auto c = compteDuPlan(compte);
@@ -808,16 +814,19 @@ QString EcritDonneesTVA(const PreparationTVA& p)
             continue;
         }
         QList<CumulChiffreAffaires> tries = cumuls[i].values();
-        std::sort(tries.begin(), tries.end(), [](const CumulChiffreAffaires& a, const CumulChiffreAffaires& b) {
-            return jetsql::compareJet(a.compte, b.compte) < 0;
-        });
+        std::sort(
+            tries.begin(), tries.end(), [](const CumulChiffreAffaires& a, const CumulChiffreAffaires& b) {
+                return jetsql::compareJet(a.compte, b.compte) < 0;
+            });
         for (const CumulChiffreAffaires& cumul : std::as_const(tries)) {
             const auto c = compteDuPlan(cumul.compte);
             const QString typeTaux = c == comptes.cend() ? QString() : c->typeTaux;
             if (cumul.nbCredits != 0)
-                lignes.ajoute(cumul.compte, 0, typeTaux, categorie, static_cast<double>(cumul.credits) / 10000.0);
+                lignes.ajoute(
+                    cumul.compte, 0, typeTaux, categorie, static_cast<double>(cumul.credits) / 10000.0);
             if (cumul.nbDebits != 0)
-                lignes.ajoute(cumul.compte, 0, typeTaux, categorie, static_cast<double>(cumul.debits) / 10000.0);
+                lignes.ajoute(
+                    cumul.compte, 0, typeTaux, categorie, static_cast<double>(cumul.debits) / 10000.0);
         }
     }
 

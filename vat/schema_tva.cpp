@@ -107,8 +107,9 @@ void declareStructureTVA(Registre& r)
 
     // The movements a declaration took when its data were last prepared, those its marking writes
     // its reference into: the vouchers (Origine "E", the Numero of one of their lines taken: a
-    // voucher is marked whole) and register rows (Origine "R"). A register row has no key of its own and one payment line has rows due in
-    // several periods: it is known by its payment line, VAT date, account and amount together.
+    // voucher is marked whole) and register rows (Origine "R"). A register row has no key of its own and one
+    // payment line has rows due in several periods: it is known by its payment line, VAT date, account and
+    // amount together.
     Table mouvements(QStringLiteral("MouvementsTVA"), kProprietaire);
     mouvements.champs = {
         texteVide(QStringLiteral("Reference"), 10),

@@ -106,12 +106,14 @@ int main(int argc, char** argv)
             QByteArray xml = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<DONNEESTVA><DONNEES>\n";
             dao::Transaction tr(dao::DBEngine().Workspaces(0));
             dao::QueryDef garde = db.CreateQueryDef(QString(),
-                QStringLiteral("PARAMETERS pNumero Long; INSERT INTO MouvementsTVA (Reference, Origine, Numero) "
-                               "VALUES ('ET2008/04', 'E', pNumero)"));
+                QStringLiteral(
+                    "PARAMETERS pNumero Long; INSERT INTO MouvementsTVA (Reference, Origine, Numero) "
+                    "VALUES ('ET2008/04', 'E', pNumero)"));
             dao::Recordset rs = db.OpenRecordset(
-                QStringLiteral("SELECT Compte, Montant*Sens, Numero, Ecritures.Piece FROM Ecritures, EcrEnt WHERE "
-                               "Ecritures.Piece = EcrEnt.Piece AND Compte LIKE '4457*' AND "
-                               "EcrEnt.DeclarationTVA = '' AND ")
+                QStringLiteral(
+                    "SELECT Compte, Montant*Sens, Numero, Ecritures.Piece FROM Ecritures, EcrEnt WHERE "
+                    "Ecritures.Piece = EcrEnt.Piece AND Compte LIKE '4457*' AND "
+                    "EcrEnt.DeclarationTVA = '' AND ")
                     + kPeriode,
                 dao::dbOpenSnapshot);
             for (; !rs.Eof(); rs.MoveNext()) {

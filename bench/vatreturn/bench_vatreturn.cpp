@@ -26,10 +26,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
-#include <functional>
+#include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -237,12 +237,15 @@ int main(int argc, char** argv)
         QFile f(chemin);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    if (!archive || !ecrit || !ecritSur || contenu(calcul->m_FichierResultat) != octets || contenu(sur) != octets
-        || contenu(brut) != octets)
-        return vzbench::echec(QStringLiteral("Archive / écriture sûre à la main"), QStringLiteral("un fichier résultat n'a pas les octets attendus"));
-    std::printf("Résultat de %lld octets, 100 fois : Archive %.4f s ; écriture sûre à la main %.4f s ; écriture brute %.4f s "
+    if (!archive || !ecrit || !ecritSur || contenu(calcul->m_FichierResultat) != octets
+        || contenu(sur) != octets || contenu(brut) != octets)
+        return vzbench::echec(QStringLiteral("Archive / écriture sûre à la main"),
+            QStringLiteral("un fichier résultat n'a pas les octets attendus"));
+    std::printf("Résultat de %lld octets, 100 fois : Archive %.4f s ; écriture sûre à la main %.4f s ; "
+                "écriture brute %.4f s "
                 "(processeur) ; Archive %.4f s ; écriture sûre %.4f s ; écriture brute %.4f s (horloge)\n",
-        static_cast<long long>(octets.size()), tempsArchive, tempsSur, tempsBrut, murArchive, murSur, murBrut);
+        static_cast<long long>(octets.size()), tempsArchive, tempsSur, tempsBrut, murArchive, murSur,
+        murBrut);
     vzbench::mesure("Archive / écriture sûre à la main", tempsArchive / tempsSur, 2);
     vzbench::mesureIndicative("Archive / écriture sûre à la main (horloge)", murArchive / murSur);
     vzbench::mesureIndicative("Archive / écriture brute sans synchronisation", tempsArchive / tempsBrut);

@@ -412,7 +412,8 @@ namespace {
             switch (sqlite3_value_type(argv[0])) {
             case SQLITE_INTEGER: {
                 const sqlite3_int64 i = sqlite3_value_int64(argv[0]);
-                if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max()) {
+                if (i >= std::numeric_limits<std::int32_t>::min()
+                    && i <= std::numeric_limits<std::int32_t>::max()) {
                     sqlite3_result_int64(ctx, i);
                     return;
                 }

@@ -348,14 +348,16 @@ TEST_F(ConsultationSurSociete, LaGrilleLitLesMemesLignesQueLaRequeteDansLIndexDu
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(std::string(k.debut) + " " + k.fin + " " + k.compte + " " + k.code);
-        Criteres c = criteres(QString::fromLatin1(k.debut), QString::fromLatin1(k.fin), QString::fromLatin1(k.compte));
+        Criteres c = criteres(
+            QString::fromLatin1(k.debut), QString::fromLatin1(k.fin), QString::fromLatin1(k.compte));
         const consult::Requete r = ConstruitRequete(c, exercices(), {}, QString::fromLatin1(k.code));
         EXPECT_EQ(r.texteGrille != r.texte, k.relue);
         const auto lignes = [&](const QString& texte) {
             QStringList l;
             dao::Recordset rs = db().OpenRecordset(texte + u' ' + r.clauseTri, dao::dbOpenSnapshot);
             for (; !rs.Eof(); rs.MoveNext())
-                l << vb::CStr(rs(QStringLiteral("Numero")).Value()) + u':' + vb::CStr(rs(QStringLiteral("Solde")).Value()) + u':'
+                l << vb::CStr(rs(QStringLiteral("Numero")).Value()) + u':'
+                        + vb::CStr(rs(QStringLiteral("Solde")).Value()) + u':'
                         + vb::CStr(rs(QStringLiteral("Info")).Value());
             rs.Close();
             return l;

@@ -151,7 +151,8 @@ TEST_F(ColonnesTest, LesMontantsSignesSousE90OuAvantLaLectureDesOptions)
     ctx.options.lues = true;
     EXPECT_EQ(decrite(colonne::DevDeb, ctx).Format, QStringLiteral("13.0;>0;B"));
     EXPECT_EQ(decrite(colonne::Qte, ctx).Format, QStringLiteral("13.0"));
-    EXPECT_EQ(decrite(colonne::Debit, ctx).FormatAff, core::formatsMontant().FormatMontant + QStringLiteral(";;#"));
+    EXPECT_EQ(
+        decrite(colonne::Debit, ctx).FormatAff, core::formatsMontant().FormatMontant + QStringLiteral(";;#"));
 }
 
 TEST_F(ColonnesTest, LeRafraichissementNeChangeQueCeQuiSuitLesOptions)

@@ -161,12 +161,14 @@ TEST_F(PreparationDonnees, UnChiffreDAffairesAuDelaDesDixMilliemesEstLaSommeDuMo
     racineRubrique(QStringLiteral("E1"), QStringLiteral("7061"), "4", 0);
     execute(QStringLiteral("UPDATE PlanCP SET TypeTVA = '4' WHERE Compte = '706100'"));
     const QList<long> a = piece(QStringLiteral("VE"), { { "411000001", 200 }, { "706100", -200 } });
-    const QList<long> b = piece(QStringLiteral("VE"), { { "411000001", 0.1 }, { "706100", -0.1 } }, QStringLiteral("F2"));
-    execute(QStringLiteral("UPDATE Ecritures SET Montant = 0.000013 WHERE Numero = ") + QString::number(b.at(1)));
-    const double moteur = core::ValNum(valeur(
-        QStringLiteral("SELECT Sum(Montant * Sens) FROM Ecritures WHERE Compte = '706100' AND Numero IN (%1, %2)")
-            .arg(a.at(1))
-            .arg(b.at(1))));
+    const QList<long> b
+        = piece(QStringLiteral("VE"), { { "411000001", 0.1 }, { "706100", -0.1 } }, QStringLiteral("F2"));
+    execute(
+        QStringLiteral("UPDATE Ecritures SET Montant = 0.000013 WHERE Numero = ") + QString::number(b.at(1)));
+    const double moteur = core::ValNum(valeur(QStringLiteral(
+        "SELECT Sum(Montant * Sens) FROM Ecritures WHERE Compte = '706100' AND Numero IN (%1, %2)")
+                                                  .arg(a.at(1))
+                                                  .arg(b.at(1))));
     const QList<QStringList> lignes
         = lignesFichier(vat::EcritDonneesTVA(preparation(QStringLiteral("E"), QStringLiteral("02/08"))));
     EXPECT_EQ(lignes, (QList<QStringList> { { "706100", vat::NombreXML(moteur), "0" } }));

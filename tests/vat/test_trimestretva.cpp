@@ -188,7 +188,10 @@ protected:
         return p;
     }
     // The return of the quarter as the library computes it from the files the preparation wrote.
-    std::unique_ptr<vatreturn::TCalculTVA> declaration() { return vztest::declarationCalculee(preparation("01/08")); }
+    std::unique_ptr<vatreturn::TCalculTVA> declaration()
+    {
+        return vztest::declarationCalculee(preparation("01/08"));
+    }
     static double montant(const vatreturn::TCalculTVA& calcul, const char* rubrique)
     {
         return vztest::montantCA3(calcul, rubrique);
@@ -241,7 +244,8 @@ TEST_P(TrimestreTVA, UnExportDejaDeclareNeRevientPasAvecLesMouvementsAnterieurs)
     const vat::PreparationTVA t1 = preparation("01/08");
     EXPECT_EQ(montant(*vztest::declarationCalculee(t1), "DA"), 5300);
     vat::MarqueDeclaration(t1.Declaration.ReferenceDeclaration);
-    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT DeclarationTVA FROM EcrEnt WHERE Piece = %1").arg(export1.piece))),
+    EXPECT_EQ(vb::CStr(valeur(
+                  QStringLiteral("SELECT DeclarationTVA FROM EcrEnt WHERE Piece = %1").arg(export1.piece))),
         QStringLiteral("ET2008/01"));
 
     piece("VT", 4, 10, { { "411000", 700 }, { "707200", -700 } }, "F8");

@@ -96,10 +96,12 @@ TEST_F(MontantsFenetre, UneLigneDuModeleSupprimeeEmporteSaLigneDeModele)
 // up is credited by hand; the cursor went through its debit cell, which holds 0 and shows nothing.
 TEST_F(MontantsFenetre, LaLigneRemonteeApresUneSuppressionNAfficheRienAuDebit)
 {
-    execute(QStringLiteral("INSERT INTO PieceE (Code, Nom, Devise) VALUES ('MARCH', 'Achat de marchandises', 'E')"));
+    execute(QStringLiteral(
+        "INSERT INTO PieceE (Code, Nom, Devise) VALUES ('MARCH', 'Achat de marchandises', 'E')"));
     const char* lignes[][3] = { { "1", "607000", "1" }, { "2", "445660", "1" }, { "3", "401000", "-1" } };
     for (const auto& l : lignes)
-        execute(QStringLiteral("INSERT INTO PieceL (Code, Lig, Compte, Sens, Formule) VALUES ('MARCH', %1, '%2', %3, '')")
+        execute(QStringLiteral(
+            "INSERT INTO PieceL (Code, Lig, Compte, Sens, Formule) VALUES ('MARCH', %1, '%2', %3, '')")
                     .arg(QString::fromLatin1(l[0]), QString::fromLatin1(l[1]), QString::fromLatin1(l[2])));
     frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
     f.PieceAuto(QStringLiteral("MARCH"));

@@ -259,7 +259,8 @@ TEST_F(FenetresStatistiques, EchapDansLeDialogueDImpressionAnnuleSansErreur)
     EXPECT_TRUE(vu);
     EXPECT_FALSE(restee);
     EXPECT_EQ(pilote->modalesBloquees(), 0);
-    EXPECT_TRUE(pilote->messages().boites().isEmpty()) << pilote->messages().boites().value(0).texte.toStdString();
+    EXPECT_TRUE(pilote->messages().boites().isEmpty())
+        << pilote->messages().boites().value(0).texte.toStdString();
     EXPECT_TRUE(moteur.travaux.isEmpty());
     EXPECT_TRUE(f.Loaded());
 }

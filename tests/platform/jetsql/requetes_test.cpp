@@ -99,7 +99,8 @@ const Cas selects[] = {
     { "SELECT Val('12,5'), Val(' 1 2.5'), CLng('12'), CInt(2.5), CDbl('1,5'), CStr(1.5)",
         "12|12.5|12|2|1.5|1,5" },
     // Int on integers, reals, Null and a text: the same answers whichever way it reads them.
-    { "SELECT Int(7), Int(-7.25), Int(2.999), IsNull(Int(Null)), Int('2,5'), Int(-2147483648)", "7|-8|2|-1|2|-2147483648" },
+    { "SELECT Int(7), Int(-7.25), Int(2.999), IsNull(Int(Null)), Int('2,5'), Int(-2147483648)",
+        "7|-8|2|-1|2|-2147483648" },
     { "SELECT Int(-2.5), Fix(-2.5), Abs(-3), Sgn(-3), Round(2.5), Round(0.125, 2)", "-3|-2|3|-1|2|0.12" },
     { "SELECT Year(Date), Month(Date), Day(Date), Weekday(Date) FROM EcrEnt WHERE Piece = 2", "2024|2|1|5" },
     { "SELECT DateSerial(2024, 2, 30), DateAdd('m', 1, #01/31/2024#), DateDiff('d', #01/01/2024#, "
