@@ -22,12 +22,14 @@ namespace {
         return vb::CDate(a).serie < vb::CDate(b).serie;
     }
 
+    // The months are grouped on a number and each is formatted once: formatting every line's
+    // date to group on the text costs the statement as much as reading the lines.
     QString select(const QString& table, const QString& where)
     {
         return QStringLiteral("SELECT Sum(") + core::SqlDebitSigne() + QStringLiteral(") as Debit,")
             + QStringLiteral("Sum(") + core::SqlCreditSigne() + QStringLiteral(") as Credit,")
-            + QStringLiteral("Format(Date,\"YYYY/MM\") as Mois") + QStringLiteral(" FROM ") + table + u' '
-            + where + QStringLiteral(" GROUP BY Format(Date,\"YYYY/MM\") ");
+            + QStringLiteral("Format(Min(Date),\"YYYY/MM\") as Mois") + QStringLiteral(" FROM ") + table + u' '
+            + where + QStringLiteral(" GROUP BY Year(Date)*100+Month(Date) ");
     }
 
 } // namespace
@@ -58,7 +60,7 @@ RequeteMois RequeteMensuelle(CriteresMois& c, const vb::Variant& debutN)
         if (r.courante) r.texte += QStringLiteral(" UNION ALL ");
         r.texte += select(QStringLiteral("Hecritures"), where);
     }
-    r.texte += r.courante && r.archive ? QStringLiteral(" ORDER BY Mois ") : QStringLiteral(" ORDER BY format(Date,\"YYYY/MM\") ");
+    r.texte += r.courante && r.archive ? QStringLiteral(" ORDER BY Mois ") : QStringLiteral(" ORDER BY Format(Min(Date),\"YYYY/MM\") ");
     return r;
 }
 

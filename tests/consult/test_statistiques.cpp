@@ -198,16 +198,16 @@ TEST(RequeteMensuelle, TablesLuesEtConditions)
     };
     const QString ecr = QStringLiteral("SELECT Sum(IIf(Sens = 1, (Nz(Signe, 1) * Montant), 0)) as Debit,"
                                        "Sum(IIf(Sens = -1, (Nz(Signe, 1) * Montant), 0)) as "
-                                       "Credit,Format(Date,\"YYYY/MM\") as Mois FROM Ecritures ");
+                                       "Credit,Format(Min(Date),\"YYYY/MM\") as Mois FROM Ecritures ");
     const QString hecr = QString(ecr).replace(QStringLiteral("FROM Ecritures"), QStringLiteral("FROM Hecritures"));
-    const QString groupe = QStringLiteral(" GROUP BY Format(Date,\"YYYY/MM\") ");
+    const QString groupe = QStringLiteral(" GROUP BY Year(Date)*100+Month(Date) ");
     const QList<Cas> cas {
         { "", "", "", "", ecr + groupe + " UNION ALL " + hecr + groupe + " ORDER BY Mois " },
         { "01/02/07", "31/03/07", "", "",
-            ecr + " WHERE  (Date between #02/01/2007# AND #03/31/2007#)" + groupe + " ORDER BY format(Date,\"YYYY/MM\") " },
+            ecr + " WHERE  (Date between #02/01/2007# AND #03/31/2007#)" + groupe + " ORDER BY Format(Min(Date),\"YYYY/MM\") " },
         { "01/01/06", "31/12/06", "411'0", "VE",
             hecr + " WHERE  (Date between #01/01/2006# AND #12/31/2006#) AND Compte ='411''0'  AND Journal ='VE' " + groupe
-                + " ORDER BY format(Date,\"YYYY/MM\") " },
+                + " ORDER BY Format(Min(Date),\"YYYY/MM\") " },
         { "", "", "", "VE",
             ecr + " WHERE  Journal ='VE' " + groupe + " UNION ALL " + hecr + " WHERE  Journal ='VE' " + groupe + " ORDER BY Mois " },
     };
@@ -357,6 +357,18 @@ TEST_F(StatistiquesSociete, MoisDesDeuxTablesEtSoldeCumule)
 
     consult::CriteresMois p { QString(), QStringLiteral("VE"), QStringLiteral("01/01/08"), QStringLiteral("31/12/08") };
     EXPECT_EQ(lignes(consult::RequeteMensuelle(p, D0).texte, 3), (QList<QStringList> { { "120", "120", "2008/02" } }));
+}
+
+// The months are grouped on the month's number: the days of one month make one line, the same
+// month of two years two, and a period on the open years alone is ordered on its months too.
+TEST_F(StatistiquesSociete, LesJoursDUnMoisFontUneLigneEtLeMemeMoisDeDeuxAnneesDeux)
+{
+    facture(jour(2008, 3, 28));
+    facture(jour(2007, 3, 1));
+    facture(jour(2008, 3, 2));
+    consult::CriteresMois c { QStringLiteral("411000"), QString(), QStringLiteral("01/01/07"), QStringLiteral("31/12/08") };
+    EXPECT_EQ(lignes(consult::RequeteMensuelle(c, D0).texte, 3),
+        (QList<QStringList> { { "240", "0", "2007/03" }, { "120", "0", "2008/02" }, { "240", "0", "2008/03" } }));
 }
 
 // Older lines may have no Signe: they count as Signe 1 in the months, the statistics and the margins.
