@@ -28,8 +28,8 @@ namespace {
     {
         return QStringLiteral("SELECT Sum(") + core::SqlDebitSigne() + QStringLiteral(") as Debit,")
             + QStringLiteral("Sum(") + core::SqlCreditSigne() + QStringLiteral(") as Credit,")
-            + QStringLiteral("Format(Min(Date),\"YYYY/MM\") as Mois") + QStringLiteral(" FROM ") + table + u' '
-            + where + QStringLiteral(" GROUP BY Year(Date)*100+Month(Date) ");
+            + QStringLiteral("Format(Min(Date),\"YYYY/MM\") as Mois") + QStringLiteral(" FROM ") + table
+            + u' ' + where + QStringLiteral(" GROUP BY Year(Date)*100+Month(Date) ");
     }
 
 } // namespace
@@ -60,7 +60,8 @@ RequeteMois RequeteMensuelle(CriteresMois& c, const vb::Variant& debutN)
         if (r.courante) r.texte += QStringLiteral(" UNION ALL ");
         r.texte += select(QStringLiteral("Hecritures"), where);
     }
-    r.texte += r.courante && r.archive ? QStringLiteral(" ORDER BY Mois ") : QStringLiteral(" ORDER BY Format(Min(Date),\"YYYY/MM\") ");
+    r.texte += r.courante && r.archive ? QStringLiteral(" ORDER BY Mois ")
+                                       : QStringLiteral(" ORDER BY Format(Min(Date),\"YYYY/MM\") ");
     return r;
 }
 

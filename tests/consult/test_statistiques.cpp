@@ -204,12 +204,16 @@ TEST(RequeteMensuelle, TablesLuesEtConditions)
     const QList<Cas> cas {
         { "", "", "", "", ecr + groupe + " UNION ALL " + hecr + groupe + " ORDER BY Mois " },
         { "01/02/07", "31/03/07", "", "",
-            ecr + " WHERE  (Date between #02/01/2007# AND #03/31/2007#)" + groupe + " ORDER BY Format(Min(Date),\"YYYY/MM\") " },
-        { "01/01/06", "31/12/06", "411'0", "VE",
-            hecr + " WHERE  (Date between #01/01/2006# AND #12/31/2006#) AND Compte ='411''0'  AND Journal ='VE' " + groupe
+            ecr + " WHERE  (Date between #02/01/2007# AND #03/31/2007#)" + groupe
                 + " ORDER BY Format(Min(Date),\"YYYY/MM\") " },
+        { "01/01/06", "31/12/06", "411'0", "VE",
+            hecr
+                + " WHERE  (Date between #01/01/2006# AND #12/31/2006#) AND Compte ='411''0'  AND Journal "
+                  "='VE' "
+                + groupe + " ORDER BY Format(Min(Date),\"YYYY/MM\") " },
         { "", "", "", "VE",
-            ecr + " WHERE  Journal ='VE' " + groupe + " UNION ALL " + hecr + " WHERE  Journal ='VE' " + groupe + " ORDER BY Mois " },
+            ecr + " WHERE  Journal ='VE' " + groupe + " UNION ALL " + hecr + " WHERE  Journal ='VE' " + groupe
+                + " ORDER BY Mois " },
     };
     for (const Cas& k : cas) {
         consult::CriteresMois c { k.compte, k.journal, k.du, k.au };
@@ -366,9 +370,11 @@ TEST_F(StatistiquesSociete, LesJoursDUnMoisFontUneLigneEtLeMemeMoisDeDeuxAnneesD
     facture(jour(2008, 3, 28));
     facture(jour(2007, 3, 1));
     facture(jour(2008, 3, 2));
-    consult::CriteresMois c { QStringLiteral("411000"), QString(), QStringLiteral("01/01/07"), QStringLiteral("31/12/08") };
+    consult::CriteresMois c { QStringLiteral("411000"), QString(), QStringLiteral("01/01/07"),
+        QStringLiteral("31/12/08") };
     EXPECT_EQ(lignes(consult::RequeteMensuelle(c, D0).texte, 3),
-        (QList<QStringList> { { "240", "0", "2007/03" }, { "120", "0", "2008/02" }, { "240", "0", "2008/03" } }));
+        (QList<QStringList> {
+            { "240", "0", "2007/03" }, { "120", "0", "2008/02" }, { "240", "0", "2008/03" } }));
 }
 
 // Older lines may have no Signe: they count as Signe 1 in the months, the statistics and the margins.
