@@ -81,9 +81,9 @@ void frmArchive::Construit()
     lblTitre.Move(240, 120, 7200, 315);
     lblTitre2.Caption(QStringLiteral("Réalisez des archives de vos données"));
     lblTitre2.Move(240, 450, 7200, 255);
-    for (int i = 0; i < 2; ++i) Page.cree(i).Move(120, 840, 7440, 3480);
+    for (int i = PageChoix; i <= PageAvis; ++i) Page.cree(i).Move(120, 840, 7440, 3480);
 
-    forms::Frame& p1 = Page(0);
+    forms::Frame& p1 = Page(PageChoix);
     qorctl::StdLabel& lUnite = Label.cree(ChampUnite);
     lUnite.Container(p1);
     lUnite.Caption(QStringLiteral("Unité d'archivage"));
@@ -110,7 +110,7 @@ void frmArchive::Construit()
     LibCheminArchive.FontBold(true);
     LibCheminArchive.Move(120, 2000, 7100, 765);
 
-    forms::Frame& p2 = Page(1);
+    forms::Frame& p2 = Page(PageAvis);
     Label2.WordWrap(true);
     Label2.Container(p2);
     Label2.Caption(QStringLiteral("Avant de continuer la procédure d'archivage, veuillez prendre connaissance des "
@@ -212,18 +212,20 @@ void frmArchive::Form_Activate()
     Saisie(ChampUnite).Enabled(m_compta.isNothing() || !m_preparation.uniteImposee);
     if (Saisie(ChampPeriode).Text().isEmpty() && !m_preparation.libelles.isEmpty())
         Saisie(ChampPeriode).Text(m_preparation.libelles.first());
-    montrePage(0);
+    m_pages.recommence();
+    montrePage();
     majChemin();
 }
 
-void frmArchive::montrePage(int page)
+void frmArchive::montrePage()
 {
-    Page(0).Visible(page == 0);
-    Page(1).Visible(page == 1);
-    Bouton(BoutonPrecedent).Enabled(page == 1);
-    Bouton(BoutonContinuer).Visible(page == 0);
-    Bouton(BoutonTerminer).Visible(page == 1);
-    if (page == 1) {
+    const int page = m_pages.courante();
+    Page(PageChoix).Visible(page == PageChoix);
+    Page(PageAvis).Visible(page == PageAvis);
+    Bouton(BoutonPrecedent).Enabled(!m_pages.premiere());
+    Bouton(BoutonContinuer).Visible(page != m_pages.derniere());
+    Bouton(BoutonTerminer).Visible(page == m_pages.derniere());
+    if (page == PageAvis) {
         ChkAccept.Valeur(0);
         Bouton(BoutonTerminer).Enabled(false);
         core::DonneFocus(ChkAccept);
@@ -279,7 +281,7 @@ void frmArchive::Bouton_Click(int Index)
         switch (Index) {
         case BoutonQuitter: forms::Unload(*this); return;
         case BoutonContinuer: {
-            if (!Page(0).Visible()) return;
+            if (m_pages.courante() != PageChoix) return;
             // "\\" + this computer passes as it is; any other unit must be an existing folder.
             if (!RefusUnite(Saisie(ChampUnite).Text()).isEmpty()) {
                 core::MsgBoite(Saisie(ChampUnite).Enabled()
@@ -292,14 +294,15 @@ void frmArchive::Bouton_Click(int Index)
                                          "réseau accessible."));
                 return;
             }
-            montrePage(1);
+            m_pages.avance();
+            montrePage();
             return;
         }
         case BoutonPrecedent:
-            if (Page(1).Visible()) montrePage(0);
+            if (m_pages.recule()) montrePage();
             return;
         case BoutonTerminer:
-            if (!Page(1).Visible() || ChkAccept.Valeur() == 0) return;
+            if (m_pages.courante() != PageAvis || ChkAccept.Valeur() == 0) return;
             if (core::MsgBoite(QStringLiteral("?#Confirmez-vous le lancement de l'archivage des données?"), Caption(),
                     QStringLiteral("+&Oui;-&Non"))
                 != 1)
@@ -337,7 +340,7 @@ void frmArchive::Form_KeyDown(int& KeyCode, int Shift)
 {
     if (Shift == 0 && KeyCode == forms::vbKeyF2) {
         KeyCode = 0;
-        core::SimuleClic(Bouton(Page(0).Visible() ? BoutonContinuer : BoutonTerminer));
+        core::SimuleClic(Bouton(m_pages.courante() == PageChoix ? BoutonContinuer : BoutonTerminer));
         return;
     }
     core::GereTouches(*this, KeyCode, Shift);

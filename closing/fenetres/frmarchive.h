@@ -6,6 +6,7 @@
 // history report) and "frmArchivePassWD".
 
 #include "closing/archivage.h"
+#include "dialogs/ordrepages.h"
 #include "platform/dao/dao.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
@@ -42,6 +43,8 @@ public:
     static constexpr int BoutonEnSavoirPlus = 4;
     static constexpr int BoutonMotDePasse = 5;
     static constexpr int BoutonTerminer = 6;
+    static constexpr int PageChoix = 0; // the unit and the period
+    static constexpr int PageAvis = 1; // the notice to acknowledge
 
     frmArchive();
 
@@ -84,7 +87,8 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
-    void montrePage(int page);
+    // Shows the page the order stands on, with its buttons.
+    void montrePage();
     void fermeComptabilite();
     void majChemin();
     void Saisie_Recherche(int Index);
@@ -93,7 +97,8 @@ private:
     dao::Database m_compta; // open in the linked mode
     bool m_active = false;
     bool m_optionTenue = false;
-    long m_etape = 0;
+    long m_etape = 0; // the archive run's progress
+    dialogs::OrdrePages m_pages { PageAvis };
 };
 
 class frmArchivePassWD : public forms::Form

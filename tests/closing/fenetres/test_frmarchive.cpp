@@ -157,6 +157,38 @@ TEST_F(FenetresArchivage, LAssistantArchiveLeMoisChoisiUneFoisLaNoticeLue)
     EXPECT_EQ(textes().last(), QStringLiteral("L'archivage des données s'est terminé avec succès."));
 }
 
+// "&Précédent" goes back from the notice to the choices (and no further); going on again asks for
+// the notice to be acknowledged anew before anything is archived.
+TEST_F(FenetresArchivage, PrecedentRevientAuxChoixEtLaNoticeSeRelit)
+{
+    journal(QStringLiteral("AC"), QStringLiteral("#3/31/2008#"));
+    const QString unite = vztest::dossierWindows(donnees());
+    pilote->quandAffichee(QStringLiteral("frmArchive"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<closing::frmArchive&>(f);
+        using A = closing::frmArchive;
+        EXPECT_FALSE(w.Bouton(A::BoutonPrecedent).Enabled());
+        ASSERT_TRUE(passe(w, unite));
+        pilote->clique(w.ChkAccept);
+        EXPECT_TRUE(w.Bouton(A::BoutonTerminer).Enabled());
+        pilote->clique(w.Bouton(A::BoutonPrecedent));
+        EXPECT_TRUE(w.Page(A::PageChoix).Visible());
+        EXPECT_FALSE(w.Page(A::PageAvis).Visible());
+        EXPECT_TRUE(w.Bouton(A::BoutonContinuer).Visible());
+        EXPECT_FALSE(w.Bouton(A::BoutonTerminer).Visible());
+        EXPECT_FALSE(w.Bouton(A::BoutonPrecedent).Enabled());
+        pilote->clique(w.Bouton(A::BoutonPrecedent));
+        EXPECT_TRUE(w.Page(A::PageChoix).Visible());
+        pilote->clique(w.Bouton(A::BoutonContinuer));
+        EXPECT_TRUE(w.Page(A::PageAvis).Visible());
+        EXPECT_EQ(w.ChkAccept.Valeur(), 0);
+        EXPECT_FALSE(w.Bouton(A::BoutonTerminer).Enabled());
+        pilote->clique(w.Bouton(A::BoutonQuitter));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("LanceArchivage")));
+    forms::DoEvents();
+    EXPECT_TRUE(moteur.demandes.isEmpty());
+}
+
 TEST_F(FenetresArchivage, LHistoriqueSansSessionLeDit)
 {
     EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("HistoriqueArchives")));
