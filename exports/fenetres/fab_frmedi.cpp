@@ -130,11 +130,11 @@ void FabFrmEdi::Construit()
     Move(0, 0, 8400, 6600);
     const char* titres[] = { "Sélection", "Informations générales", "Dossier", "Emetteur", "Récepteur", "Informations complémentaires",
         "Confirmation" };
-    for (int p = 1; p <= NombrePages; ++p) {
+    for (int p = PageFichier; p <= PageResume; ++p) {
         qorctl::StdCarre& page = Page.cree(p);
-        page.Caption(QString::fromUtf8(titres[p - 1]));
+        page.Caption(QString::fromUtf8(titres[p - PageFichier]));
         page.Move(120, 120, 8000, 5200);
-        page.Visible(p == 1);
+        page.Visible(p == PageFichier);
     }
     int libelles = 0;
     auto libelle = [&](forms::Control& conteneur, const QString& texte, double x, double y, double largeur) {
@@ -149,15 +149,15 @@ void FabFrmEdi::Construit()
     };
 
     // Page 1: the file, the reference and the criteria of the kind.
-    libelle(Page(1), QStringLiteral("Fichier à exporter:"), 120, 300, 1800);
-    place(Saisie.cree(ChampFichier), Page(1), 2000, 300, 5800);
+    libelle(Page(PageFichier), QStringLiteral("Fichier à exporter:"), 120, 300, 1800);
+    place(Saisie.cree(ChampFichier), Page(PageFichier), 2000, 300, 5800);
     Saisie(ChampFichier).Param(QStringLiteral("A255 RCH"));
-    libelle(Page(1), QStringLiteral("Numéro référence:"), 120, 700, 1800);
-    place(Saisie.cree(ChampReference), Page(1), 2000, 700, 1800);
+    libelle(Page(PageFichier), QStringLiteral("Numéro référence:"), 120, 700, 1800);
+    place(Saisie.cree(ChampReference), Page(PageFichier), 2000, 700, 1800);
     Saisie(ChampReference).Param(QStringLiteral("A14"));
     for (int k = 0; k < 2; ++k) {
         qorctl::StdCarre& c = Criteres.cree(k);
-        c.Container(Page(1));
+        c.Container(Page(PageFichier));
         c.Move(120, 1150, 7700, 3800);
     }
     for (const auto& [du, au, periode, k] : { std::tuple { ChampDu, ChampAu, ChampPeriode, 0 },
@@ -222,14 +222,14 @@ void FabFrmEdi::Construit()
     }
 
     // Page 7: the summary and the progress.
-    libelle(Page(7),
+    libelle(Page(PageResume),
         QStringLiteral("Vous êtes sur le point de réaliser un export EDIFACT. Cliquer sur Terminer pour lancer le traitement selon les "
                        "options que vous avez choisies :"),
         120, 300, 7700);
     Texte(libelles - 1).Height(600);
-    TexteResume.Container(Page(7));
+    TexteResume.Container(Page(PageResume));
     TexteResume.Move(120, 1000, 7700, 3200);
-    Progress.Container(Page(7));
+    Progress.Container(Page(PageResume));
     Progress.Move(120, 4400, 7700, 300);
     Progress.Visible(false);
 
@@ -266,7 +266,7 @@ void FabFrmEdi::Form_Load()
         core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampBalanceDu), &Saisie(ChampBalanceAu));
         for (int i : { CocheValidees, CocheBrouillard, CocheMouvementes, CocheNonMouvementes, CocheSoldes, CocheNonSoldes })
             Coche(i).Value(1);
-        m_page = 1;
+        m_pages.recommence();
         // The settings, then the company file completed from the company record.
         ParametresEdifact p = LitParametresEdifact();
         CompleteDossier(p);
@@ -292,7 +292,7 @@ void FabFrmEdi::Form_Load()
         Coche(CocheSimulation).Enabled(false);
         Bouton(BoutonPrecedent).Enabled(false);
         Bouton(BoutonTerminer).Enabled(false);
-        MontrePage(1);
+        MontrePage();
         MetCaption();
         core::RestaurePositionFiche(*this);
     } catch (const vb::Erreur&) {
@@ -303,27 +303,27 @@ void FabFrmEdi::Form_Load()
 void FabFrmEdi::MetCaption()
 {
     Caption(kTitre + (TypeExport == 1 ? QStringLiteral(" : Balance") : QStringLiteral(" : Ecritures")) + QStringLiteral(" - ")
-        + QString::number(m_page) + QStringLiteral("/") + QString::number(NombrePages));
+        + QString::number(PageCourante()) + QStringLiteral("/") + QString::number(NombrePages));
 }
 
-void FabFrmEdi::MontrePage(int page)
+void FabFrmEdi::MontrePage()
 {
-    for (int p = 1; p <= NombrePages; ++p)
-        Page(p).Visible(p == page);
+    for (int p = PageFichier; p <= PageResume; ++p)
+        Page(p).Visible(p == PageCourante());
 }
 
 void FabFrmEdi::PrendPage(forms::Control& c)
 {
     for (forms::Control* x = c.Container(); x; x = x->Container())
-        for (int p = 1; p <= NombrePages; ++p)
+        for (int p = PageFichier; p <= PageResume; ++p)
             if (x == &Page(p)) {
-                if (p != m_page) {
-                    m_page = p;
-                    MontrePage(p);
+                if (p != PageCourante()) {
+                    m_pages.va(p - PageFichier);
+                    MontrePage();
                     MetCaption();
-                    Bouton(BoutonPrecedent).Enabled(p > 1);
-                    Bouton(BoutonSuivant).Enabled(p < NombrePages);
-                    Bouton(BoutonTerminer).Enabled(p == NombrePages);
+                    Bouton(BoutonPrecedent).Enabled(p > PageFichier);
+                    Bouton(BoutonSuivant).Enabled(p < PageResume);
+                    Bouton(BoutonTerminer).Enabled(p == PageResume);
                 }
                 return;
             }
@@ -334,30 +334,30 @@ void FabFrmEdi::ChangePage(int sens)
     Bouton(BoutonTerminer).Enabled(false);
     Bouton(BoutonSuivant).Enabled(true);
     if (sens > 0) {
-        if (m_page == NombrePages) {
+        if (PageCourante() == PageResume) {
             LanceTraitement();
             return;
         }
-        if (m_page == 1 && !VerifieFichier()) return;
-        ++m_page;
+        if (PageCourante() == PageFichier && !VerifieFichier()) return;
+        m_pages.avance();
         Bouton(BoutonPrecedent).Enabled(true);
-        MontrePage(m_page);
-        if (m_page == NombrePages) {
+        MontrePage();
+        if (PageCourante() == PageResume) {
             AfficheResume();
             Bouton(BoutonSuivant).Enabled(false);
             Bouton(BoutonTerminer).Enabled(true);
         }
-    } else if (m_page > 1) {
-        --m_page;
-        MontrePage(m_page);
-        if (m_page == 1) Bouton(BoutonPrecedent).Enabled(false);
+    } else if (m_pages.recule()) {
+        MontrePage();
+        if (PageCourante() == PageFichier) Bouton(BoutonPrecedent).Enabled(false);
     }
     MetCaption();
     // The focus to the page's topmost field (the summary on the last page).
-    static const int premiers[] = { 0, 0, 5, 16, 27, 49 };
-    forms::Control& premier = m_page == 1 ? static_cast<forms::Control&>(Saisie(ChampFichier))
-        : m_page == NombrePages          ? static_cast<forms::Control&>(TexteResume)
-                                         : static_cast<forms::Control&>(SaisieIni(premiers[m_page - 1]));
+    static const int premiers[] = { 0, 0, 5, 16, 27, 49 }; // by page order, pages 2 to 6
+    const int page = PageCourante();
+    forms::Control& premier = page == PageFichier ? static_cast<forms::Control&>(Saisie(ChampFichier))
+        : page == PageResume                      ? static_cast<forms::Control&>(TexteResume)
+                                                  : static_cast<forms::Control&>(SaisieIni(premiers[m_pages.courante()]));
     core::DonneFocus(premier);
 }
 
@@ -497,7 +497,7 @@ void FabFrmEdi::Saisie_Recherche(int Index)
 
 void FabFrmEdi::Saisie_KeyPress(int, int& KeyAscii)
 {
-    if (KeyAscii != forms::vbKeyReturn || m_page != 1) return;
+    if (KeyAscii != forms::vbKeyReturn || PageCourante() != PageFichier) return;
     KeyAscii = 0;
     core::SimuleClic(Saisie(ChampFichier).Text().trimmed().isEmpty() ? Bouton(BoutonQuitter) : Bouton(BoutonSuivant));
 }

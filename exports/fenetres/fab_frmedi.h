@@ -5,6 +5,7 @@
 // and a summary before the run. The settings are read from the company's Ste.ini when the window
 // opens and written back when an export passes its checks.
 
+#include "dialogs/ordrepages.h"
 #include "exports/fenetres/fenetreexport.h"
 #include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
@@ -41,7 +42,11 @@ public:
     static constexpr int BoutonPrecedent = 1;
     static constexpr int BoutonSuivant = 2;
     static constexpr int BoutonTerminer = 3;
+    // The pages are numbered from 1, as the page frames are; the file's is the first, the
+    // summary's the last.
     static constexpr int NombrePages = 7;
+    static constexpr int PageFichier = 1;
+    static constexpr int PageResume = NombrePages;
 
     FabFrmEdi();
 
@@ -58,7 +63,7 @@ public:
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
     forms::ListBox TexteResume { this, QStringLiteral("TexteResume") };
 
-    int PageCourante() const { return m_page; }
+    int PageCourante() const { return m_pages.courante() + PageFichier; }
     // The control of a setting of Ste.ini ([EDIFACT] key); nullptr for Accuse and Essai.
     qorctl::StdSais* ChampParametre(const QString& cle);
 
@@ -73,7 +78,8 @@ protected:
 
 private:
     void ChangePage(int sens);
-    void MontrePage(int page);
+    // Shows the page the order stands on.
+    void MontrePage();
     bool VerifieFichier();
     void AfficheResume();
     void LanceTraitement();
@@ -83,7 +89,7 @@ private:
     void Saisie_KeyPress(int Index, int& KeyAscii);
     void PrendPage(forms::Control& c);
 
-    int m_page = 1;
+    dialogs::OrdrePages m_pages { NombrePages - PageFichier };
     QHash<QString, int> m_indexParametres;
 };
 

@@ -89,6 +89,28 @@ TEST_F(AssistantEdifact, SansFichierLaPremierePageResteEtLaDerniereNeTermineQue)
     EXPECT_TRUE(core::LitIniAux(exports::SectionEdifact, QStringLiteral("DossierPays")).isEmpty()) << "Quitter keeps Ste.ini";
 }
 
+// A field that takes the focus brings its page to the front (the caption, the buttons and the
+// page "&Précédent" starts from follow it), as tabbing past a page's last field does.
+TEST_F(AssistantEdifact, LeChampQuiPrendLeFocusAmeneSaPage)
+{
+    ouvre(0, [&](FabFrmEdi& w) {
+        w.SaisieIni(16).GotFocus(); // the sender's first field
+        EXPECT_EQ(w.PageCourante(), 4);
+        EXPECT_TRUE(w.Page(4).Visible());
+        EXPECT_FALSE(w.Page(FabFrmEdi::PageFichier).Visible());
+        EXPECT_EQ(w.Caption(), QStringLiteral("Export EDIFACT : Ecritures - 4/7"));
+        EXPECT_TRUE(w.Bouton(FabFrmEdi::BoutonPrecedent).Enabled());
+        pilote->clique(w.Bouton(FabFrmEdi::BoutonPrecedent));
+        EXPECT_EQ(w.PageCourante(), 3);
+        EXPECT_TRUE(w.Page(3).Visible());
+        w.Saisie(FabFrmEdi::ChampFichier).GotFocus();
+        EXPECT_EQ(w.PageCourante(), FabFrmEdi::PageFichier);
+        EXPECT_FALSE(w.Bouton(FabFrmEdi::BoutonPrecedent).Enabled());
+        EXPECT_EQ(w.Caption(), QStringLiteral("Export EDIFACT : Ecritures - 1/7"));
+        pilote->clique(w.Bouton(FabFrmEdi::BoutonQuitter));
+    });
+}
+
 TEST_F(AssistantEdifact, UneSectionVideMontreLesContactsAEtLePaysFR)
 {
     ouvre(1, [&](FabFrmEdi& w) {
