@@ -81,7 +81,8 @@ void frmArchive::Construit()
     lblTitre.Move(240, 120, 7200, 315);
     lblTitre2.Caption(QStringLiteral("Réalisez des archives de vos données"));
     lblTitre2.Move(240, 450, 7200, 255);
-    for (int i = PageChoix; i <= PageAvis; ++i) Page.cree(i).Move(120, 840, 7440, 3480);
+    for (int i = PageChoix; i <= PageAvis; ++i)
+        Page.cree(i).Move(120, 840, 7440, 3480);
 
     forms::Frame& p1 = Page(PageChoix);
     qorctl::StdLabel& lUnite = Label.cree(ChampUnite);

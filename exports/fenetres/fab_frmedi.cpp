@@ -223,7 +223,8 @@ void FabFrmEdi::Construit()
 
     // Page 7: the summary and the progress.
     libelle(Page(PageResume),
-        QStringLiteral("Vous êtes sur le point de réaliser un export EDIFACT. Cliquer sur Terminer pour lancer le traitement selon les "
+        QStringLiteral("Vous êtes sur le point de réaliser un export EDIFACT. Cliquer sur Terminer pour "
+                       "lancer le traitement selon les "
                        "options que vous avez choisies :"),
         120, 300, 7700);
     Texte(libelles - 1).Height(600);
@@ -302,8 +303,9 @@ void FabFrmEdi::Form_Load()
 
 void FabFrmEdi::MetCaption()
 {
-    Caption(kTitre + (TypeExport == 1 ? QStringLiteral(" : Balance") : QStringLiteral(" : Ecritures")) + QStringLiteral(" - ")
-        + QString::number(PageCourante()) + QStringLiteral("/") + QString::number(NombrePages));
+    Caption(kTitre + (TypeExport == 1 ? QStringLiteral(" : Balance") : QStringLiteral(" : Ecritures"))
+        + QStringLiteral(" - ") + QString::number(PageCourante()) + QStringLiteral("/")
+        + QString::number(NombrePages));
 }
 
 void FabFrmEdi::MontrePage()
@@ -357,7 +359,7 @@ void FabFrmEdi::ChangePage(int sens)
     const int page = PageCourante();
     forms::Control& premier = page == PageFichier ? static_cast<forms::Control&>(Saisie(ChampFichier))
         : page == PageResume                      ? static_cast<forms::Control&>(TexteResume)
-                                                  : static_cast<forms::Control&>(SaisieIni(premiers[m_pages.courante()]));
+                             : static_cast<forms::Control&>(SaisieIni(premiers[m_pages.courante()]));
     core::DonneFocus(premier);
 }
 
