@@ -44,6 +44,8 @@ namespace {
     // The journal list's call-back that positions the list once it is open.
     constexpr int kActionPositionne = -3;
     constexpr int kPageFormat = 1, kPageFiltres = 3, kPageDestination = 4, kPageFin = 5;
+    // A page the wizard never shows, passed over both ways.
+    constexpr int kPageSautee = 2;
     constexpr qint64 kIntervalleEvenementsMs = 50;
     constexpr int kLargeur = 8400, kHautPages = 1000, kHauteurPages = 4700, kLargeurPage = 8160;
 
@@ -62,6 +64,7 @@ FrmAssistantExport::FrmAssistantExport()
     : Form(QStringLiteral("FrmAssistantExport"))
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    m_pages.Saute = [](int page) { return page == kPageSautee; };
 }
 
 FrmAssistantExport::~FrmAssistantExport() = default;
@@ -243,8 +246,7 @@ void FrmAssistantExport::Construit()
     btNouveau.Move(240, 2300, 1300, 360);
     btNouveau.Click = [this] {
         ResetProgression();
-        m_pagePrecedente = m_page;
-        m_page = kPageFormat;
+        m_pages.va(kPageFormat);
         AffichePage();
     };
     lblNouveau.Container(Page(kPageFin));
@@ -314,7 +316,7 @@ void FrmAssistantExport::Form_Load()
             c->Enabled(false);
         core::EnregistrePeriode(QStringLiteral("JMA"), SaisieDate(0), &SaisieDate(1));
         SaisieDate(2).Enabled(false);
-        m_page = 0;
+        m_pages.recommence();
         AffichePage();
         ListePluginsExport();
         RAZDestinataires();
@@ -346,20 +348,20 @@ void FrmAssistantExport::ResetProgression()
 
 void FrmAssistantExport::AffichePage()
 {
-    if (m_page == 2) m_page = m_pagePrecedente <= kPageFormat ? kPageFiltres : kPageFormat;
-    Bouton(BoutonPrecedent).Enabled(m_page != 0 && m_page != kPageFin);
-    Bouton(BoutonSuivant).Enabled(m_page != kPageDestination && m_page != kPageFin);
-    Bouton(BoutonTerminer).Enabled(m_page == kPageDestination);
+    const int page = m_pages.courante();
+    Bouton(BoutonPrecedent).Enabled(page != 0 && page != kPageFin);
+    Bouton(BoutonSuivant).Enabled(page != kPageDestination && page != kPageFin);
+    Bouton(BoutonTerminer).Enabled(page == kPageDestination);
     for (int p = 0; p < NombrePages; ++p)
-        Page(p).Visible(p == m_page);
-    if (m_page == kPageFormat) {
+        Page(p).Visible(p == page);
+    if (page == kPageFormat) {
         Invalide();
         Bouton(BoutonApercu).Enabled(true);
         if (ListType.ListIndex() < 0 && ListType.ListCount() > 0) ListType.ListIndex(0);
         core::DonneFocus(ListType);
-    } else if (m_page == kPageFiltres) {
+    } else if (page == kPageFiltres) {
         core::DonneFocus(SaisieDate(0));
-    } else if (m_page == kPageDestination) {
+    } else if (page == kPageDestination) {
         // A reversed period is put in order in the fields.
         core::FiltreDate(SaisieDate(0), &SaisieDate(1), QStringLiteral("LIGNE"), QStringLiteral("DATE"));
         ResetProgression();
@@ -385,7 +387,7 @@ void FrmAssistantExport::Bouton_Click(int Index)
     try {
         switch (Index) {
         case BoutonQuitter:
-            if (m_page == kPageFin
+            if (m_pages.courante() == kPageFin
                 || core::MsgBoite(
                        QStringLiteral("?#Etes-vous sûr de vouloir fermer@l'assistant Export d'écritures ?"),
                        Caption(), QStringLiteral("&Oui;&Non"))
@@ -393,19 +395,16 @@ void FrmAssistantExport::Bouton_Click(int Index)
                 forms::Unload(*this);
             break;
         case BoutonPrecedent:
-            if (m_page < 1) break;
-            m_pagePrecedente = m_page;
-            --m_page;
+            if (!m_pages.recule()) break;
             AffichePage();
             break;
         case BoutonSuivant:
-            if (m_page >= kPageDestination) break;
-            m_pagePrecedente = m_page;
-            ++m_page;
+            if (m_pages.courante() >= kPageDestination) break;
+            m_pages.avance();
             AffichePage();
             break;
         case BoutonTerminer:
-            if (m_page == kPageDestination) Terminer();
+            if (m_pages.courante() == kPageDestination) Terminer();
             break;
         case BoutonApercu:
             Apercu();
@@ -427,7 +426,7 @@ void FrmAssistantExport::Terminer()
     const FormatExport* format = FormatChoisi();
     if (!format) {
         core::MsgBoite(QStringLiteral("!#Aperçu impossible : vous devez choisir un format d'export."));
-        m_page = kPageFormat;
+        m_pages.va(kPageFormat);
         AffichePage();
         return;
     }
@@ -462,8 +461,7 @@ void FrmAssistantExport::Terminer()
         return;
     }
 
-    m_pagePrecedente = kPageDestination;
-    m_page = kPageFin;
+    m_pages.va(kPageFin);
     forms::Screen::MousePointer(forms::vbHourglass);
     for (int b : { BoutonQuitter, BoutonPrecedent, BoutonSuivant, BoutonTerminer, BoutonApercu })
         Bouton(b).Enabled(false);
@@ -492,7 +490,7 @@ void FrmAssistantExport::Terminer()
                     adresses.isEmpty() ? Saisie2(kPageDestination).Text() : adresses, aEnvoyer);
                 if (!envoye) {
                     core::MsgBoite(QStringLiteral("!#Le fichier d'export n'a pas pu être envoyé."));
-                    m_page = kPageDestination;
+                    m_pages.va(kPageDestination);
                     AffichePage();
                     core::DonneFocus(Saisie2(kPageDestination));
                 } else {
@@ -517,7 +515,7 @@ void FrmAssistantExport::Terminer()
     Texte0(kPageFin).Caption(resultat);
     btOuvrir.Visible(ouvrir);
     lblOuvrir.Visible(ouvrir);
-    if (m_page == kPageFin) {
+    if (m_pages.courante() == kPageFin) {
         for (int p = 0; p < NombrePages; ++p)
             Page(p).Visible(p == kPageFin);
         Bouton(BoutonPrecedent).Enabled(false);
@@ -531,7 +529,7 @@ bool FrmAssistantExport::LanceExport(bool apercu, bool testSchema)
     const FormatExport* format = FormatChoisi();
     if (!format) {
         core::MsgBoite(QStringLiteral("!#Aperçu impossible : vous devez choisir un format d'export."));
-        m_page = kPageFormat;
+        m_pages.va(kPageFormat);
         AffichePage();
         return false;
     }
@@ -603,7 +601,7 @@ void FrmAssistantExport::Apercu()
 
 void FrmAssistantExport::TesteSchema()
 {
-    if (m_page != kPageDestination || !Bouton(BoutonTerminer).Enabled()) return;
+    if (m_pages.courante() != kPageDestination || !Bouton(BoutonTerminer).Enabled()) return;
     LanceExport(false, true);
 }
 
@@ -725,7 +723,7 @@ void FrmAssistantExport::Form_KeyDown(int& KeyCode, int Shift)
             // The arrows move the caret while a field has the focus.
             if (KeyCode == forms::vbKeyRight && champ) return;
             KeyCode = 0;
-            if (m_page != kPageDestination) core::SimuleClic(Bouton(BoutonSuivant));
+            if (m_pages.courante() != kPageDestination) core::SimuleClic(Bouton(BoutonSuivant));
             return;
         case forms::vbKeyPageDown:
         case forms::vbKeyLeft:
@@ -735,10 +733,11 @@ void FrmAssistantExport::Form_KeyDown(int& KeyCode, int Shift)
             return;
         case forms::vbKeyF2:
             KeyCode = 0;
-            if (m_page == kPageDestination) core::SimuleClic(Bouton(BoutonTerminer));
+            if (m_pages.courante() == kPageDestination) core::SimuleClic(Bouton(BoutonTerminer));
             return;
         case forms::vbKeyF4:
-            if (m_page == kPageDestination && forms::Screen::ActiveControl() == &Saisie2(kPageDestination)) {
+            if (m_pages.courante() == kPageDestination
+                && forms::Screen::ActiveControl() == &Saisie2(kPageDestination)) {
                 KeyCode = 0;
                 core::SimuleClic(BtCarnetAdresse);
                 return;

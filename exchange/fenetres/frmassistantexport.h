@@ -9,6 +9,7 @@
 // against the ECX schema. Option 141 is held while the wizard is open.
 
 #include "company/droitsleves.h"
+#include "dialogs/ordrepages.h"
 #include "exchange/lanceexport.h"
 #include "exchange/progression.h"
 #include "lists/liste.h"
@@ -67,7 +68,7 @@ public:
     qorctl::StdLabel lblOuvrir { this, QStringLiteral("lblOuvrir") };
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
 
-    int PageCourante() const { return m_page; }
+    int PageCourante() const { return m_pages.courante(); }
     // The formats listed, in the list's order.
     const QList<FormatExport>& Formats() const { return m_formats; }
     // The last output: the destination, or the temporary file of a preview.
@@ -121,8 +122,7 @@ private:
     void Invalide() { m_valide = false; }
 
     QList<FormatExport> m_formats;
-    int m_page = 0;
-    int m_pagePrecedente = 0;
+    dialogs::OrdrePages m_pages { NombrePages - 1 }; // the last one is the run's end
     bool m_valide = false;
     QString m_derniereSortie;
     long m_ecritures = 0;
