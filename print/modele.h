@@ -19,6 +19,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <algorithm>
+#include <tuple>
 
 namespace print {
 
@@ -106,7 +108,16 @@ struct BlocModele
     QByteArray bords; // one character per control: "H", "B", "X" hide frame edges
     int sansValeurs = 0;
 
-    bool operator==(const BlocModele&) const = default;
+    // Not defaulted: Qt's own equality of two empty lists of numbers hands memcmp a null
+    // pointer when one of them was never allocated (a block read without controls).
+    bool operator==(const BlocModele& b) const
+    {
+        return std::tie(nom, nomCourt, haut, hauteur, basDePage, sautAvant, sautApres, nonImprime, bords,
+                   sansValeurs)
+            == std::tie(b.nom, b.nomCourt, b.haut, b.hauteur, b.basDePage, b.sautAvant, b.sautApres,
+                b.nonImprime, b.bords, b.sansValeurs)
+            && std::ranges::equal(controles, b.controles);
+    }
 };
 
 struct ModeleEdition
@@ -144,8 +155,8 @@ bool LitDonneesModele(const QByteArray& donnees, int version, ModeleEdition& mod
 
 // Reads the model of that type and number from Param. False when there is none (trouve false),
 // or when it is damaged: the message names its type and number.
-bool LitModele(dao::Database& db, const QString& type, int numero, ModeleEdition& modele,
-    bool* trouve = nullptr);
+bool LitModele(
+    dao::Database& db, const QString& type, int numero, ModeleEdition& modele, bool* trouve = nullptr);
 
 // Writes the model into Param under its type and number and returns the number used. A number
 // -n takes the first number from 1 to n the type does not use yet (n when all are used); the
@@ -190,7 +201,8 @@ public:
     }
     const QString& de(const QByteArray& octets)
     {
-        if (m_fait && octets.constData() == m_octets.constData() && octets.size() == m_octets.size()) return m_texte;
+        if (m_fait && octets.constData() == m_octets.constData() && octets.size() == m_octets.size())
+            return m_texte;
         return decode(octets);
     }
 

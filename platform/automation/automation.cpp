@@ -10,13 +10,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace automation {
 
 // One loaded server library and its entry points. Loaded libraries stay for the process's life,
-// as COM keeps them while objects may live.
-class Bibliotheque
+// as COM keeps them while objects may live; the entry points are freed by the last of the table
+// of loaded libraries and the objects created from them.
+class Bibliotheque : public std::enable_shared_from_this<Bibliotheque>
 {
 public:
     VzCreeObjet cree = nullptr;
@@ -28,7 +31,7 @@ public:
     VzDerniereErreur derniereErreur = nullptr;
     VzEnregistreServeur enregistre = nullptr;
 
-    static Bibliotheque* charge(const QString& chemin, QString& erreur);
+    static std::shared_ptr<Bibliotheque> charge(const QString& chemin, QString& erreur);
 
     QString texteErreur() const
     {
@@ -46,30 +49,31 @@ public:
 
 struct Objet::Reference
 {
-    Reference(Bibliotheque* b, VzObjet* o)
-        : bibliotheque(b)
+    Reference(std::shared_ptr<Bibliotheque> b, VzObjet* o)
+        : bibliotheque(std::move(b))
         , objet(o)
     {
     }
     ~Reference() { bibliotheque->libere(objet); }
     Reference(const Reference&) = delete;
     Reference& operator=(const Reference&) = delete;
-    Bibliotheque* bibliotheque;
+    // Shared, so that an object released at exit still finds its library's entry points.
+    std::shared_ptr<Bibliotheque> bibliotheque;
     VzObjet* objet;
 };
 
 Objet Bibliotheque::objet(VzObjet* o)
 {
     Objet r;
-    if (o) r.m_ref = std::make_shared<Objet::Reference>(this, o);
+    if (o) r.m_ref = std::make_shared<Objet::Reference>(shared_from_this(), o);
     return r;
 }
 
 namespace {
 
-    QHash<QString, Bibliotheque*>& bibliotheques()
+    QHash<QString, std::shared_ptr<Bibliotheque>>& bibliotheques()
     {
-        static QHash<QString, Bibliotheque*> b;
+        static QHash<QString, std::shared_ptr<Bibliotheque>> b;
         return b;
     }
 
@@ -124,17 +128,17 @@ namespace {
 
 } // namespace
 
-Bibliotheque* Bibliotheque::charge(const QString& chemin, QString& erreur)
+std::shared_ptr<Bibliotheque> Bibliotheque::charge(const QString& chemin, QString& erreur)
 {
     auto& b = bibliotheques();
-    if (Bibliotheque* deja = b.value(chemin)) return deja;
+    if (std::shared_ptr<Bibliotheque> deja = b.value(chemin)) return deja;
     // Symbols stay inside the library: its copy of the business code is its own.
     void* handle = dlopen(QFile::encodeName(chemin).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         erreur = QString::fromLocal8Bit(dlerror());
         return nullptr;
     }
-    auto nouvelle = std::make_unique<Bibliotheque>();
+    auto nouvelle = std::make_shared<Bibliotheque>();
     Bibliotheque& n = *nouvelle;
     const bool complete = symbole(handle, "vzCreeObjet", n.cree) && symbole(handle, "vzLitPropriete", n.lit)
         && symbole(handle, "vzEcritPropriete", n.ecrit) && symbole(handle, "vzAppelle", n.appelle)
@@ -146,8 +150,8 @@ Bibliotheque* Bibliotheque::charge(const QString& chemin, QString& erreur)
         dlclose(handle);
         return nullptr;
     }
-    b.insert(chemin, nouvelle.get());
-    return nouvelle.release();
+    b.insert(chemin, nouvelle);
+    return nouvelle;
 }
 
 VzObjet* Objet::brut() const
@@ -158,7 +162,7 @@ VzObjet* Objet::brut() const
 vb::Variant Objet::lit(const QString& membre) const
 {
     verifieObjet(*this);
-    Bibliotheque* b = m_ref->bibliotheque;
+    Bibliotheque* b = m_ref->bibliotheque.get();
     Valeurs r(b, 1);
     const int rc = b->lit(m_ref->objet, membre.toUtf8().constData(), &r.v[0]);
     if (rc != 0) b->leve(rc, membre);
@@ -169,7 +173,7 @@ vb::Variant Objet::lit(const QString& membre) const
 Objet Objet::litObjet(const QString& membre) const
 {
     verifieObjet(*this);
-    Bibliotheque* b = m_ref->bibliotheque;
+    Bibliotheque* b = m_ref->bibliotheque.get();
     VzValeur r;
     std::memset(&r, 0, sizeof r);
     const int rc = b->lit(m_ref->objet, membre.toUtf8().constData(), &r);
@@ -185,7 +189,7 @@ Objet Objet::litObjet(const QString& membre) const
 void Objet::ecrit(const QString& membre, const vb::Variant& valeur) const
 {
     verifieObjet(*this);
-    Bibliotheque* b = m_ref->bibliotheque;
+    Bibliotheque* b = m_ref->bibliotheque.get();
     VzValeur v;
     std::memset(&v, 0, sizeof v);
     versValeur(valeur, v);
@@ -197,7 +201,7 @@ void Objet::ecrit(const QString& membre, const vb::Variant& valeur) const
 vb::Variant Objet::appelle(const QString& membre, QList<vb::Variant>& arguments) const
 {
     verifieObjet(*this);
-    Bibliotheque* b = m_ref->bibliotheque;
+    Bibliotheque* b = m_ref->bibliotheque.get();
     Valeurs args(b, arguments.size());
     for (qsizetype i = 0; i < arguments.size(); ++i)
         versValeur(arguments.at(i), args.v[static_cast<size_t>(i)]);
@@ -226,7 +230,7 @@ Objet CreateObject(const QString& progId)
     if (chemin.isEmpty())
         throw vb::Erreur(vb::ErrCreationObjet, QStringLiteral("Le composant ActiveX ne peut pas créer l'objet : ") + progId);
     QString erreur;
-    Bibliotheque* b = Bibliotheque::charge(chemin, erreur);
+    const std::shared_ptr<Bibliotheque> b = Bibliotheque::charge(chemin, erreur);
     if (!b) throw vb::Erreur(vb::ErrCreationObjet, erreur);
     VzObjet* o = b->cree(progId.toUtf8().constData());
     if (!o) b->leve(429, progId);
@@ -236,7 +240,7 @@ Objet CreateObject(const QString& progId)
 bool EnregistreServeur(const QString& cheminBibliotheque)
 {
     QString erreur;
-    Bibliotheque* b = Bibliotheque::charge(cheminBibliotheque, erreur);
+    const std::shared_ptr<Bibliotheque> b = Bibliotheque::charge(cheminBibliotheque, erreur);
     return b && b->enregistre && b->enregistre(QFile::encodeName(cheminBibliotheque).constData()) == 0;
 }
 

@@ -175,6 +175,22 @@ namespace {
             CasVersion { 7, 8 }),
         vztest::NomLisible());
 
+    // A block read without controls holds a list never allocated; one emptied holds an allocated one.
+    TEST(EgaliteBloc, UneListeDeControlesVideEgaleQuElleAitEteAlloueeOuNon)
+    {
+        BlocModele jamaisAlloue;
+        BlocModele vide;
+        vide.controles = { 1, 2 };
+        vide.controles.clear();
+        EXPECT_TRUE(jamaisAlloue == vide);
+        EXPECT_TRUE(vide == jamaisAlloue);
+        vide.controles.append(3);
+        EXPECT_FALSE(jamaisAlloue == vide);
+        vide.controles = { 1, 2 };
+        jamaisAlloue.controles = { 1, 3 };
+        EXPECT_FALSE(jamaisAlloue == vide);
+    }
+
     TEST(ReferenceControle, SEcritMotBasDAbordOctetFortDAbord)
     {
         struct Cas
