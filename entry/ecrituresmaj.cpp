@@ -1726,6 +1726,16 @@ bool LettrageReference(int mode, const QString& compte, const QString& reference
     return lettre;
 }
 
+bool LettrageSelonMode(const QString& mode, const QString& compte, const QString& reference)
+{
+    const QChar m = mode.isEmpty() ? QChar() : mode.at(0).toUpper();
+    if (m == u'R') return LettrageReference(1, compte, reference);
+    if (m == u'S') return LettrageReference(0, compte, reference);
+    if (m == u'F') return LettrageReference(1, compte, reference) || LettrageReference(0, compte, reference);
+    if (m == u'D') return LettrageReference(0, compte, reference) || LettrageReference(1, compte, reference);
+    return false;
+}
+
 void EcritChampsEntete(dao::Recordset& rs, const EntetePiece& e)
 {
     ecritChampsEntete(rs, e);

@@ -151,5 +151,9 @@ void PieceCourante(const vb::Variant& piece = {}, const vb::Variant& numero = {}
 // other mode) when they balance; the account is reserved under option 41 meanwhile. True when a
 // lettering code was given.
 bool LettrageReference(int mode, const QString& compte, const QString& reference);
+// The lettering of an imported entry in the mode the preference "IMPLET02" names: "R" by
+// reference, "S" among the unlettered entries, "F" by reference and else among the unlettered
+// ones, "D" the other way round; any other mode letters nothing. True when a code was given.
+bool LettrageSelonMode(const QString& mode, const QString& compte, const QString& reference);
 
 } // namespace entry

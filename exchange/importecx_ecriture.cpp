@@ -10,6 +10,7 @@
 #include "entry/financier.h"
 #include "entry/voisinsecritures.h"
 #include "platform/vb/horloge.h"
+#include "session/analytique.h"
 
 #include <cmath>
 
@@ -17,18 +18,20 @@ namespace exchange {
 
 namespace {
 
-    // The analytic amounts of a line of `total` cut, in order, so that they never exceed it; what
-    // is left goes to `reste` (nothing when it is empty).
+    // The analytic amounts of a line of `total` cut, in order, so that they never go beyond it in
+    // its direction; what is left goes to `reste` (nothing when it is empty). A line of a negative
+    // amount is cut as its opposite, so that its rest is negative too.
     QList<Ventilation> ventilationsA100(const QList<Ventilation>& lues, double total, const QString& reste)
     {
         QList<Ventilation> r;
+        const qint64 signe = total < 0 ? -1 : 1;
         qint64 restant = qRound64(std::abs(total) * 100);
         for (const Ventilation& v : lues) {
-            const qint64 m = std::min(qRound64(v.montant * 100), restant);
+            const qint64 m = std::min(qRound64(v.montant * 100) * signe, restant);
             restant -= std::max<qint64>(m, 0);
-            r.append({ v.poste, m / 100.0 });
+            r.append({ v.poste, m * signe / 100.0 });
         }
-        if (restant > 0 && !reste.isEmpty()) r.append({ reste, restant / 100.0 });
+        if (restant > 0 && !reste.isEmpty()) r.append({ reste, restant * signe / 100.0 });
         return r;
     }
 
@@ -109,20 +112,24 @@ bool EcritureECX::ecrit(VoucherECX v, const QString& emetteur, const QString& co
 }
 
 // The analytic lines of a written line: those of the file, else, for an account with the
-// analytic option, its distribution in PlanAna.
+// analytic option, its distribution in PlanAna shared out as the analytic split of a process
+// shares it (the last post takes the rounding, so the rows make what the key covers).
 QList<Ventilation> EcritureECX::ventilationsDe(const LigneLue& lue)
 {
     if (!lue.ventilations.isEmpty()) return lue.ventilations;
     const QString compte = vb::CStr(lue.l.Compte);
     if (!m_references.option(compte, server::ClsCompte::CAna)) return {};
-    QList<Ventilation> r;
+    QList<session::PosteRepartition> cle;
     dao::Recordset rs = m_q.requete(
         QStringLiteral("PARAMETERS [p0] Text(255); SELECT Code, Pourcent FROM PlanAna WHERE Compte = [p0]"),
         { compte });
-    for (; !rs.Eof() && r.size() < kEnfantsMaxECX; rs.MoveNext())
-        r.append({ vb::CStr(rs(0).Value()).trimmed().toUpper(),
-            std::round(core::ValNum(rs(1).Value()) * vb::CDbl(lue.l.Montant)) / 100.0 });
+    for (; !rs.Eof() && cle.size() < kEnfantsMaxECX; rs.MoveNext())
+        cle.append({ vb::CStr(rs(0).Value()).trimmed().toUpper(), core::ValNum(rs(1).Value()) });
     rs.Close();
+    QList<Ventilation> r;
+    for (const session::PartRepartition& p : session::MontantsRepartition(
+             vb::CDbl(lue.l.Montant), cle, false, QString(), core::dossier().NbDecimalesDossier))
+        r.append({ p.poste, p.montant });
     return r;
 }
 
@@ -132,12 +139,14 @@ QString EcritureECX::codeLettrage(const QString& compte, const QString& code)
     auto it = m_lettrages.find(cle);
     if (it != m_lettrages.end()) return *it;
     if (m_lettrages.size() >= kCodesLettrageMaxECX) return {};
-    auto dernier = m_derniersCodes.find(compte);
-    const QString suivant = dernier == m_derniersCodes.end()
-        ? entry::servicesEcritures().CodeLettrageSuivant(compte)
-        : entry::CodeSuivant(*dernier);
+    // Each new code of the file takes the lettering's next code, which the lettering records as
+    // handed out and never gives twice to an account. A code already paired in this run (the
+    // voucher writers' default service reads only the entries written) would merge two sets.
+    const QString suivant = entry::servicesEcritures().CodeLettrageSuivant(compte);
     if (suivant.isEmpty()) return {};
-    m_derniersCodes.insert(compte, suivant);
+    const QString pris = compte + u'\x1f' + suivant;
+    if (m_codesDonnes.contains(pris)) return {};
+    m_codesDonnes.insert(pris);
     m_lettrages.insert(cle, suivant);
     return suivant;
 }
@@ -152,17 +161,7 @@ void EcritureECX::lettreALImport(const QString& typeJournal, const entry::LigneE
         return;
     const QString compte = vb::CStr(l.Compte);
     if (!m_references.option(compte, server::ClsCompte::CLet)) return;
-    const QString reference = vb::CStr(l.Reference);
-    const QChar mode = m_preferences.modeLettrage.at(0);
-    if (mode == u'R')
-        entry::LettrageReference(1, compte, reference);
-    else if (mode == u'S')
-        entry::LettrageReference(0, compte, reference);
-    else if (mode == u'F') {
-        if (!entry::LettrageReference(1, compte, reference)) entry::LettrageReference(0, compte, reference);
-    } else if (mode == u'D') {
-        if (!entry::LettrageReference(0, compte, reference)) entry::LettrageReference(1, compte, reference);
-    }
+    entry::LettrageSelonMode(m_preferences.modeLettrage, compte, vb::CStr(l.Reference));
 }
 
 // A voucher in another currency whose amounts in the company's currency do not balance:

@@ -203,8 +203,7 @@ public:
     // Completes (balance, rounding) and writes a voucher with what its lines carry.
     bool ecrit(VoucherECX v, const QString& emetteur, const QString& codeDossier);
     // The company's lettering code paired with the file's code for that account: the lettering's
-    // next code for the account's first one of the run, then the codes after it; empty when none
-    // is left.
+    // next code for each code of the file met first; empty when none is left.
     QString codeLettrage(const QString& compte, const QString& code);
 
     long importees() const { return m_importees; }
@@ -222,7 +221,8 @@ private:
     SuiviECX& m_suivi;
     ReferencesECX& m_references;
     const PreferencesECX& m_preferences;
-    QHash<QString, QString> m_lettrages, m_derniersCodes;
+    QHash<QString, QString> m_lettrages; // account and file code -> the company's code
+    QSet<QString> m_codesDonnes; // account and company code, for the codes paired in the run
     long m_importees = 0;
     int m_lig = 0;
     bool m_lienSignale = false;

@@ -683,20 +683,7 @@ namespace {
         {
             if (m_modeLettrage.isEmpty()) return;
             if (m_type != QLatin1String("T") && m_type != QLatin1String("D")) return;
-            const QString compte = vb::CStr(l.Compte);
-            const QString reference = vb::CStr(l.Reference);
-            const QChar mode = m_modeLettrage.at(0);
-            if (mode == u'R')
-                entry::LettrageReference(1, compte, reference);
-            else if (mode == u'S')
-                entry::LettrageReference(0, compte, reference);
-            else if (mode == u'F') {
-                if (!entry::LettrageReference(1, compte, reference))
-                    entry::LettrageReference(0, compte, reference);
-            } else if (mode == u'D') {
-                if (!entry::LettrageReference(0, compte, reference))
-                    entry::LettrageReference(1, compte, reference);
-            }
+            entry::LettrageSelonMode(m_modeLettrage, vb::CStr(l.Compte), vb::CStr(l.Reference));
         }
 
         struct Options

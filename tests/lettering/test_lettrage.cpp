@@ -248,4 +248,48 @@ TEST_F(Lettrage, LeLettrageParReferenceDesEcrivainsPrendLeCodeDeLaSociete)
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
 }
 
+TEST_F(Lettrage, LeLettrageDUneImportSuitLeModeDeLaPreference)
+{
+    // Two accounts: on 411000001 the lines of REF1 balance and its unlettered lines do not (a
+    // line of 5 besides); on 411000002 the reverse (REF1 of 60 against another reference). Each
+    // mode letters what its order of tries reaches first; an unknown mode letters nothing.
+    const struct
+    {
+        const char* mode;
+        bool lettre1, lettre2;
+        const char* types1; // TypeLett of 411000001's lines
+        const char* types2; // of 411000002's
+    } cas[] = {
+        { "R", true, false, "R|R|", "|" },
+        { "S", false, true, "||", "S|S" },
+        { "F", true, true, "R|R|", "S|S" },
+        { "D", true, true, "R|R|", "S|S" },
+        { "f", true, true, "R|R|", "S|S" },
+        { "", false, false, "||", "|" },
+        { "X", false, false, "||", "|" },
+    };
+    for (const auto& c : cas) {
+        execute(QStringLiteral("DELETE FROM Ecritures"));
+        const QList<long> un { ecriture(QStringLiteral("411000001"), 60, kDate, QStringLiteral("REF1")),
+            ecriture(QStringLiteral("411000001"), -60, kDate, QStringLiteral("REF1")),
+            ecriture(QStringLiteral("411000001"), 5, kDate, QStringLiteral("AUTRE")) };
+        const QList<long> deux { ecriture(QStringLiteral("411000002"), 60, kDate, QStringLiteral("REF1")),
+            ecriture(QStringLiteral("411000002"), -60, kDate, QStringLiteral("AUTRE")) };
+        const QString mode = QString::fromLatin1(c.mode);
+        EXPECT_EQ(entry::LettrageSelonMode(mode, QStringLiteral("411000001"), QStringLiteral("REF1")), c.lettre1)
+            << c.mode;
+        EXPECT_EQ(entry::LettrageSelonMode(mode, QStringLiteral("411000002"), QStringLiteral("REF1")), c.lettre2)
+            << c.mode;
+        const auto types = [&](const QList<long>& lignes) {
+            QStringList t;
+            for (long n : lignes)
+                t << champ(n, QStringLiteral("TypeLett"));
+            return t.join(u'|');
+        };
+        EXPECT_EQ(types(un), QString::fromLatin1(c.types1)) << c.mode;
+        EXPECT_EQ(types(deux), QString::fromLatin1(c.types2)) << c.mode;
+        EXPECT_EQ(ensemblesDesequilibres(QStringLiteral("411000001")), 0) << c.mode;
+    }
+}
+
 } // namespace

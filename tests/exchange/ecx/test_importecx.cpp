@@ -8,8 +8,11 @@
 #include "exchange/moteurlocal.h"
 #include "exchange/progression.h"
 #include "installation/installation.h"
+#include "entry/voisinsecritures.h"
+#include "lettering/lettrage.h"
 #include "platform/codepage/codepage.h"
 #include "server/clscompte.h"
+#include "session/analytique.h"
 #include "session/rensgen.h"
 #include "session/societe.h"
 #include "shell/dossiers.h"
@@ -677,6 +680,66 @@ EXPECT_EQ(inconnu.Raison(),
     QStringLiteral("Ce fichier n'a pas été reconnu, vous ne pouvez pas l'intégrer par ce module."));
 }
 
+TEST_F(ImportECXTest, LaRepartitionDuCompteSePartageCommeLaRepartitionAnalytique)
+{
+    // A line without analytic lines of the file takes its account's key as the analytic split
+    // of a process shares it out (session::MontantsRepartition): the last post takes the
+    // rounding. Under ANA100 a negative line is cut and completed in its own direction.
+    {
+        server::ClsCompte c;
+        ASSERT_TRUE(c.Init(QStringLiteral("606000000"), server::ModeCreation));
+        c.setNom(QStringLiteral("Achats"));
+        c.setOption(server::ClsCompte::CAna, true);
+        ASSERT_TRUE(c.Ecrit());
+    }
+    company::preferences().PutPref(QStringLiteral("ANAP"), QStringLiteral("divers"));
+    const struct
+    {
+        const char* montant;
+        QList<session::PosteRepartition> cle;
+        const char* ana100;
+        const char* attendu; // post and amount of each row, in the order written
+    } cas[] = {
+        { "10", { { "P1", 100 } }, "N", "P1 10" },
+        { "10", { { "P1", 33.33 }, { "P2", 33.33 }, { "P3", 33.34 } }, "N", "P1 3.33|P2 3.33|P3 3.34" },
+        { "0.05", { { "P1", 50 }, { "P2", 50 } }, "N", "P1 0.03|P2 0.02" },
+        { "0.10", { { "P1", 12.5 }, { "P2", 87.5 } }, "N", "P1 0.01|P2 0.09" },
+        { "33.33", { { "P1", 70 }, { "P2", 20 } }, "N", "P1 23.33|P2 6.67" },
+        { "-50", { { "P1", 60 }, { "P2", 40 } }, "N", "P1 -30|P2 -20" },
+        { "-50", { { "P1", 60 } }, "O", "P1 -30|DIVERS -20" },
+        { "50", { { "P1", 60 } }, "O", "P1 30|DIVERS 20" },
+    };
+    for (const auto& c : cas) {
+        for (const char* t : { "Ecritures", "EcrEnt", "EcrAna", "PlanAna" })
+            execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        company::preferences().PutPref(QStringLiteral("ANA100"), QString::fromLatin1(c.ana100));
+        for (const session::PosteRepartition& p : c.cle)
+            execute(QStringLiteral("INSERT INTO PlanAna (Compte, Code, Pourcent) VALUES ('606000000', '%1', %2)")
+                    .arg(p.poste)
+                    .arg(p.pourcent));
+        const QString f = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">"
+            + ligneECX("606000", 1, c.montant) + ligneECX("401000", -1, c.montant) + "</PIECE></JOURNAL>");
+        exchange::ImportECX import;
+        QString raison;
+        ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+        QStringList lignes;
+        dao::Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT Code, Montant FROM EcrAna ORDER BY Lig"), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            lignes << vb::CStr(rs(0).Value()) + u' ' + QString::number(vb::CDbl(rs(1).Value()));
+        rs.Close();
+        EXPECT_EQ(lignes.join(u'|'), QString::fromLatin1(c.attendu)) << c.montant;
+        if (c.ana100[0] == 'N') {
+            // The same as the analytic split gives on its own.
+            QStringList parts;
+            for (const session::PartRepartition& p :
+                session::MontantsRepartition(QByteArray(c.montant).toDouble(), c.cle, false, QString(), 2))
+                if (p.montant != 0) parts << p.poste + u' ' + QString::number(p.montant);
+            EXPECT_EQ(lignes, parts) << c.montant;
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -718,6 +781,125 @@ TEST_F(ImportECXTest, LettrageALImportSelonLeTypeDuJournal)
 } // namespace
 
 namespace {
+
+// The lettering subsystem behind the voucher writers' services, as the program installs it.
+struct LettrageInstalle
+{
+    LettrageInstalle() { lettering::installeLettrage(); }
+    ~LettrageInstalle() { entry::installeServicesEcritures(nullptr); }
+};
+
+TEST_F(ImportECXTest, LesCodesDeLettrageDuFichierSuiventLaSuiteDuLettrage)
+{
+    // Each new code of the file takes the lettering's next code (mtCalLettre: after AAZ comes ABA,
+    // after ZZZ AAA), skipping a code the account already bears; a code met again gives the same.
+    LettrageInstalle lettrage;
+    execute(QStringLiteral("UPDATE PlanCP SET FlCLet = True WHERE Compte = '411000000'"));
+    const QByteArray lignes = "<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">"
+        + ligneECX("411000", 1, "10", "CARLETTRAGE=\"X1\"") + ligneECX("411000", 1, "20", "CARLETTRAGE=\"X2\"")
+        + ligneECX("706000", -1, "30") + "</PIECE><PIECE DATEECR=\"2008-02-16\">"
+        + ligneECX("411000", -1, "10", "CARLETTRAGE=\"X1\"") + ligneECX("411000", -1, "20", "CARLETTRAGE=\"X3\"")
+        + ligneECX("706000", 1, "30") + "</PIECE></JOURNAL>";
+    const QString f = fichier(lignes);
+    const struct
+    {
+        const char* dernier; // DefSte.DernCarLett before the import
+        const char* porte; // a code the account bears already ("" none)
+        const char* attendu; // the codes of the file's lines on 411000000, in their order
+        const char* dernierApres;
+    } cas[] = {
+        { "AAX", "", "AAY|AAZ|AAY|ABA", "ABA" },
+        { "AZY", "", "AZZ|BAA|AZZ|BAB", "BAB" },
+        { "ZZY", "", "ZZZ|AAA|ZZZ|AAB", "AAB" },
+        { "ABB", "ABD", "ABC|ABE|ABC|ABF", "ABF" },
+    };
+    for (const auto& c : cas) {
+        execute(QStringLiteral("DELETE FROM Ecritures"));
+        execute(QStringLiteral("DELETE FROM DefSte"));
+        execute(QStringLiteral("INSERT INTO DefSte (Nom, DernCarLett) VALUES ('Société', '%1')")
+                .arg(QString::fromLatin1(c.dernier)));
+        if (*c.porte) {
+            entry::EntetePiece e = entete(QStringLiteral("VE"), vb::DateSerial(2008, 2, 1));
+            QList<entry::LigneEcriture> l { ligne(QStringLiteral("411000000"), 50, QStringLiteral("FA1")),
+                ligne(QStringLiteral("411000000"), -50, QStringLiteral("FA1")) };
+            ASSERT_TRUE(entry::EcritPiece(e, l));
+            execute(QStringLiteral("UPDATE Ecritures SET CarLett = '%1' WHERE Compte = '411000000'")
+                    .arg(QString::fromLatin1(c.porte)));
+        }
+        exchange::ImportECX import;
+        QString raison;
+        ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+        QStringList codes;
+        dao::Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT CarLett, TypeLett FROM Ecritures WHERE Compte = '411000000' AND TypeLett = 'I' "
+                           "ORDER BY Numero"),
+            dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            codes << vb::CStr(rs(0).Value());
+        rs.Close();
+        EXPECT_EQ(codes.join(u'|'), QString::fromLatin1(c.attendu)) << c.dernier;
+        for (const QString& code : codes)
+            EXPECT_TRUE(lettering::CodeValide(code)) << code.toStdString();
+        EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT DernCarLett FROM DefSte"))),
+            QString::fromLatin1(c.dernierApres))
+            << c.dernier;
+    }
+}
+
+TEST_F(ImportECXTest, LettrageALImportDansChaqueMode)
+{
+    // The imported bank line of 411000000 (REF1, credit 60) against what the account holds: an
+    // invoice of REF1 and an unlettered line of 5 (by reference balances, the unlettered lines do
+    // not), or an invoice of another reference (the reverse). Its TypeLett after the import.
+    LettrageInstalle lettrage;
+    execute(QStringLiteral("UPDATE PlanCP SET FlCLet = True WHERE Compte = '411000000'"));
+    execute(QStringLiteral("DELETE FROM DefSte"));
+    execute(QStringLiteral("INSERT INTO DefSte (Nom, DernCarLett) VALUES ('Société', '')"));
+    company::preferences().PutPref(QStringLiteral("IMPLET01"), QStringLiteral("O"));
+    const QString f = fichier("<JOURNAL CODE=\"BQ\" TYPEJOURNAL=\"T\"><PIECE DATEECR=\"2008-02-20\">"
+        + ligneECX("512000", 1, "60", "REFERENCE=\"REF1\"") + ligneECX("411000", -1, "60", "REFERENCE=\"REF1\"")
+        + "</PIECE></JOURNAL>");
+    const struct
+    {
+        const char* mode;
+        bool parReference; // the account holds REF1's invoice and a line of 5
+        const char* typeLett;
+    } cas[] = {
+        { "R", true, "R" },
+        { "S", true, "" },
+        { "F", true, "R" },
+        { "D", true, "R" },
+        { "R", false, "" },
+        { "S", false, "S" },
+        { "F", false, "S" },
+        { "D", false, "S" },
+        { "X", true, "" },
+    };
+    for (const auto& c : cas) {
+        company::preferences().PutPref(QStringLiteral("IMPLET02"), QString::fromLatin1(c.mode));
+        execute(QStringLiteral("DELETE FROM Ecritures"));
+        entry::EntetePiece e = entete(QStringLiteral("VE"), vb::DateSerial(2008, 2, 1));
+        QList<entry::LigneEcriture> l { ligne(QStringLiteral("411000000"), 60,
+                                            c.parReference ? QStringLiteral("REF1") : QStringLiteral("REF0")),
+            ligne(QStringLiteral("706000000"), -60, QStringLiteral("FA")) };
+        if (c.parReference) {
+            l << ligne(QStringLiteral("411000000"), 5, QStringLiteral("AUTRE"))
+              << ligne(QStringLiteral("706000000"), -5, QStringLiteral("FA"));
+        }
+        ASSERT_TRUE(entry::EcritPiece(e, l));
+        exchange::ImportECX import;
+        QString raison;
+        ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
+        const vb::Variant type = valeur(
+            QStringLiteral("SELECT TypeLett FROM Ecritures WHERE Compte = '411000000' AND Journal = 'BQ'"));
+        EXPECT_EQ(core::EstVide(type) ? QString() : vb::CStr(type), QString::fromLatin1(c.typeLett))
+            << c.mode << (c.parReference ? " par référence" : " non lettrées");
+        EXPECT_EQ(nombre(QStringLiteral("(SELECT CarLett FROM Ecritures WHERE Compte = '411000000' AND CarLett <> '' "
+                                        "GROUP BY CarLett HAVING Sum(Montant * Sens) <> 0)")),
+            0)
+            << c.mode;
+    }
+}
 
 TEST_F(ImportECXTest, PieceDesequilibreeCompleteeSurLeCompteDAttente)
 {
