@@ -276,9 +276,11 @@ TEST_F(Lettrage, LeLettrageDUneImportSuitLeModeDeLaPreference)
         const QList<long> deux { ecriture(QStringLiteral("411000002"), 60, kDate, QStringLiteral("REF1")),
             ecriture(QStringLiteral("411000002"), -60, kDate, QStringLiteral("AUTRE")) };
         const QString mode = QString::fromLatin1(c.mode);
-        EXPECT_EQ(entry::LettrageSelonMode(mode, QStringLiteral("411000001"), QStringLiteral("REF1")), c.lettre1)
+        EXPECT_EQ(
+            entry::LettrageSelonMode(mode, QStringLiteral("411000001"), QStringLiteral("REF1")), c.lettre1)
             << c.mode;
-        EXPECT_EQ(entry::LettrageSelonMode(mode, QStringLiteral("411000002"), QStringLiteral("REF1")), c.lettre2)
+        EXPECT_EQ(
+            entry::LettrageSelonMode(mode, QStringLiteral("411000002"), QStringLiteral("REF1")), c.lettre2)
             << c.mode;
         const auto types = [&](const QList<long>& lignes) {
             QStringList t;

@@ -3,12 +3,12 @@
 // the rejects report, and a round trip through the ECX writer.
 
 #include "consult/controle.h"
+#include "entry/voisinsecritures.h"
 #include "exchange/exportecx.h"
 #include "exchange/importecx.h"
 #include "exchange/moteurlocal.h"
 #include "exchange/progression.h"
 #include "installation/installation.h"
-#include "entry/voisinsecritures.h"
 #include "lettering/lettrage.h"
 #include "platform/codepage/codepage.h"
 #include "server/clscompte.h"
@@ -714,7 +714,8 @@ TEST_F(ImportECXTest, LaRepartitionDuCompteSePartageCommeLaRepartitionAnalytique
             execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
         company::preferences().PutPref(QStringLiteral("ANA100"), QString::fromLatin1(c.ana100));
         for (const session::PosteRepartition& p : c.cle)
-            execute(QStringLiteral("INSERT INTO PlanAna (Compte, Code, Pourcent) VALUES ('606000000', '%1', %2)")
+            execute(
+                QStringLiteral("INSERT INTO PlanAna (Compte, Code, Pourcent) VALUES ('606000000', '%1', %2)")
                     .arg(p.poste)
                     .arg(p.pourcent));
         const QString f = fichier("<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">"
@@ -796,10 +797,11 @@ TEST_F(ImportECXTest, LesCodesDeLettrageDuFichierSuiventLaSuiteDuLettrage)
     LettrageInstalle lettrage;
     execute(QStringLiteral("UPDATE PlanCP SET FlCLet = True WHERE Compte = '411000000'"));
     const QByteArray lignes = "<JOURNAL CODE=\"VE\"><PIECE DATEECR=\"2008-02-15\">"
-        + ligneECX("411000", 1, "10", "CARLETTRAGE=\"X1\"") + ligneECX("411000", 1, "20", "CARLETTRAGE=\"X2\"")
-        + ligneECX("706000", -1, "30") + "</PIECE><PIECE DATEECR=\"2008-02-16\">"
-        + ligneECX("411000", -1, "10", "CARLETTRAGE=\"X1\"") + ligneECX("411000", -1, "20", "CARLETTRAGE=\"X3\"")
-        + ligneECX("706000", 1, "30") + "</PIECE></JOURNAL>";
+        + ligneECX("411000", 1, "10", "CARLETTRAGE=\"X1\"")
+        + ligneECX("411000", 1, "20", "CARLETTRAGE=\"X2\"") + ligneECX("706000", -1, "30")
+        + "</PIECE><PIECE DATEECR=\"2008-02-16\">" + ligneECX("411000", -1, "10", "CARLETTRAGE=\"X1\"")
+        + ligneECX("411000", -1, "20", "CARLETTRAGE=\"X3\"") + ligneECX("706000", 1, "30")
+        + "</PIECE></JOURNAL>";
     const QString f = fichier(lignes);
     const struct
     {
@@ -817,22 +819,23 @@ TEST_F(ImportECXTest, LesCodesDeLettrageDuFichierSuiventLaSuiteDuLettrage)
         execute(QStringLiteral("DELETE FROM Ecritures"));
         execute(QStringLiteral("DELETE FROM DefSte"));
         execute(QStringLiteral("INSERT INTO DefSte (Nom, DernCarLett) VALUES ('Société', '%1')")
-                .arg(QString::fromLatin1(c.dernier)));
+                    .arg(QString::fromLatin1(c.dernier)));
         if (*c.porte) {
             entry::EntetePiece e = entete(QStringLiteral("VE"), vb::DateSerial(2008, 2, 1));
             QList<entry::LigneEcriture> l { ligne(QStringLiteral("411000000"), 50, QStringLiteral("FA1")),
                 ligne(QStringLiteral("411000000"), -50, QStringLiteral("FA1")) };
             ASSERT_TRUE(entry::EcritPiece(e, l));
             execute(QStringLiteral("UPDATE Ecritures SET CarLett = '%1' WHERE Compte = '411000000'")
-                    .arg(QString::fromLatin1(c.porte)));
+                        .arg(QString::fromLatin1(c.porte)));
         }
         exchange::ImportECX import;
         QString raison;
         ASSERT_TRUE(import.Importe(f, &raison)) << raison.toStdString();
         QStringList codes;
         dao::Recordset rs = db().OpenRecordset(
-            QStringLiteral("SELECT CarLett, TypeLett FROM Ecritures WHERE Compte = '411000000' AND TypeLett = 'I' "
-                           "ORDER BY Numero"),
+            QStringLiteral(
+                "SELECT CarLett, TypeLett FROM Ecritures WHERE Compte = '411000000' AND TypeLett = 'I' "
+                "ORDER BY Numero"),
             dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
             codes << vb::CStr(rs(0).Value());
@@ -857,8 +860,8 @@ TEST_F(ImportECXTest, LettrageALImportDansChaqueMode)
     execute(QStringLiteral("INSERT INTO DefSte (Nom, DernCarLett) VALUES ('Société', '')"));
     company::preferences().PutPref(QStringLiteral("IMPLET01"), QStringLiteral("O"));
     const QString f = fichier("<JOURNAL CODE=\"BQ\" TYPEJOURNAL=\"T\"><PIECE DATEECR=\"2008-02-20\">"
-        + ligneECX("512000", 1, "60", "REFERENCE=\"REF1\"") + ligneECX("411000", -1, "60", "REFERENCE=\"REF1\"")
-        + "</PIECE></JOURNAL>");
+        + ligneECX("512000", 1, "60", "REFERENCE=\"REF1\"")
+        + ligneECX("411000", -1, "60", "REFERENCE=\"REF1\"") + "</PIECE></JOURNAL>");
     const struct
     {
         const char* mode;
@@ -894,8 +897,9 @@ TEST_F(ImportECXTest, LettrageALImportDansChaqueMode)
             QStringLiteral("SELECT TypeLett FROM Ecritures WHERE Compte = '411000000' AND Journal = 'BQ'"));
         EXPECT_EQ(core::EstVide(type) ? QString() : vb::CStr(type), QString::fromLatin1(c.typeLett))
             << c.mode << (c.parReference ? " par référence" : " non lettrées");
-        EXPECT_EQ(nombre(QStringLiteral("(SELECT CarLett FROM Ecritures WHERE Compte = '411000000' AND CarLett <> '' "
-                                        "GROUP BY CarLett HAVING Sum(Montant * Sens) <> 0)")),
+        EXPECT_EQ(nombre(QStringLiteral(
+                      "(SELECT CarLett FROM Ecritures WHERE Compte = '411000000' AND CarLett <> '' "
+                      "GROUP BY CarLett HAVING Sum(Montant * Sens) <> 0)")),
             0)
             << c.mode;
     }
