@@ -41,6 +41,8 @@ namespace closing {
 
 namespace {
 
+    using dialogs::CadreAssistant;
+
     const QString kTitre = QStringLiteral("Assistant de clôture annuelle");
     constexpr long kVert = 0xC000;
     constexpr long kRouge = 0xFF;

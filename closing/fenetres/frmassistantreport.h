@@ -8,10 +8,10 @@
 // year. Option 82, held from loading to unloading; opened from the closing menu.
 
 #include "closing/archivage.h"
-#include "closing/fenetres/cadreassistant.h"
 #include "closing/fenetres/frmclotexe.h"
 #include "closing/verifications.h"
 #include "company/droitsleves.h"
+#include "dialogs/fenetres/cadreassistant.h"
 #include "lists/liste.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
@@ -134,8 +134,8 @@ private:
 
     FrmClotExe* m_clotExe = nullptr;
     PreparationArchivage m_archivage;
-    CadreAssistant m_cadre { { *this, PictureTitre, TitreForme, SousTitreForme, PictureLeft, lblAvancement, imgFlecheAvancement,
-                                 Page, Bouton },
+    dialogs::CadreAssistant m_cadre { { *this, PictureTitre, TitreForme, SousTitreForme, PictureLeft,
+                                          lblAvancement, imgFlecheAvancement, Page, Bouton },
         NombrePages };
     QList<forms::Control*> m_toujoursCaches;
     int m_page = 0;
