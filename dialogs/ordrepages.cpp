@@ -12,6 +12,7 @@ OrdrePages::OrdrePages(int derniere)
 void OrdrePages::recommence()
 {
     m_courante = m_precedente = 0;
+    m_annulable = false;
 }
 
 bool OrdrePages::recule()
@@ -30,12 +31,32 @@ bool OrdrePages::avance()
 
 void OrdrePages::va(int page)
 {
-    page = std::clamp(page, 0, m_derniere);
-    const int sens = page >= m_courante ? 1 : -1;
-    while (page > 0 && page < m_derniere && Saute && Saute(page))
-        page += sens;
+    tente(page);
+    confirme();
+}
+
+void OrdrePages::tente(int page)
+{
+    m_couranteAvant = m_courante;
+    m_precedenteAvant = m_precedente;
+    m_annulable = true;
     m_precedente = m_courante;
-    m_courante = page;
+    m_courante = std::clamp(page, 0, m_derniere);
+}
+
+void OrdrePages::confirme()
+{
+    const int sens = m_courante >= m_precedente ? 1 : -1;
+    while (m_courante > 0 && m_courante < m_derniere && Saute && Saute(m_courante))
+        m_courante += sens;
+}
+
+void OrdrePages::annuleDernierMouvement()
+{
+    if (!m_annulable) return;
+    m_courante = m_couranteAvant;
+    m_precedente = m_precedenteAvant;
+    m_annulable = false;
 }
 
 } // namespace dialogs

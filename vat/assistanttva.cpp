@@ -177,11 +177,9 @@ bool ChoisitDeclarationTVA(AssistantTVA& a, const QString& reference)
     return true;
 }
 
-int PageEffectiveTVA(const AssistantTVA& a, int precedente, int demandee)
+bool PageSauteeTVA(const AssistantTVA& a, int page)
 {
-    if (reedition(a) && precedente == 1 && demandee == 2) return 3;
-    if (reedition(a) && precedente == 3 && demandee == 2) return 1;
-    return demandee;
+    return page == 2 && reedition(a);
 }
 
 BoutonsTVA BoutonsPageTVA(int page)

@@ -1,10 +1,10 @@
 #pragma once
 // What the VAT return wizard (FrmDeclarationTVA) decides between its pages, apart from its window:
 // the company and tax office it starts from, the list of the declarations made, the period and its
-// label, the page order with the jump of a declaration shown again as stored, the preparation when
-// the period is left (an existing period, the question of a re-edition, the earlier movements),
-// the library step (the exchange files written, the yearly library called, the result recorded,
-// the files removed) and the end text.
+// label, the skip rule of its page order (a declaration shown again as stored skips the control
+// edition), the preparation when the period is left (an existing period, the question of a
+// re-edition, the earlier movements), the library step (the exchange files written, the yearly
+// library called, the result recorded, the files removed) and the end text.
 //
 //     vat::AssistantTVA a;                  // the state the window shows
 //     a.Regime = QStringLiteral("T"); a.Periode = QStringLiteral("04/08");
@@ -45,8 +45,6 @@ inline constexpr int DerniereEtapeTVA = 3;
 // The state of the wizard, as its fields and its window hold it.
 struct AssistantTVA
 {
-    int PageCourante = 0;
-    int PagePrecedente = 0;
     QString ModeDeclaration = QStringLiteral("C"); // "C" a new declaration, "R" one chosen in the list
     QString Regime; // the regime letter of page 0: E, M, T, R
     QString Periode; // the period field, "MM/YY"
@@ -102,9 +100,10 @@ void PeriodeChangeeTVA(AssistantTVA& a);
 // A line of the list chosen: its declaration read, mode "R"; false when the reference is unknown.
 bool ChoisitDeclarationTVA(AssistantTVA& a, const QString& reference);
 
-// The page a move lands on: from 1 forwards and from 3 back, a declaration shown again as stored
-// (mode "R" without Recalcul) skips the control edition.
-int PageEffectiveTVA(const AssistantTVA& a, int precedente, int demandee);
+// The skip rule of the wizard's page order (dialogs::OrdrePages): a declaration shown again as
+// stored (mode "R" without Recalcul) skips the control edition, both ways. Asked once the checks
+// on leaving the period have decided the mode.
+bool PageSauteeTVA(const AssistantTVA& a, int page);
 struct BoutonsTVA
 {
     bool initialiser = false, precedent = false, suivant = false, terminer = false;

@@ -41,6 +41,8 @@ namespace closing {
 
 namespace {
 
+    using dialogs::CadreAssistant;
+
     const QString kTitre = QStringLiteral("Assistant de clôture annuelle");
     constexpr long kVert = 0xC000;
     constexpr long kRouge = 0xFF;
@@ -335,8 +337,8 @@ void FrmAssistantReport::AffichePage(int page)
         Bouton(BoutonQuitter).Enabled(true);
         // The focus leaves the old page first: a field hidden with it would pass it on to
         // another field of that page, checked when left.
-        if (Visible() && page != m_page) core::DonneFocus(Bouton(BoutonQuitter));
-        m_page = page;
+        if (Visible() && page != m_pages.courante()) core::DonneFocus(Bouton(BoutonQuitter));
+        m_pages.va(page);
         for (int p = 0; p < NombrePages; ++p) Page(p).Visible(p == page);
         m_cadre.montreControles(page, m_toujoursCaches);
         // A passed check has no details.
@@ -417,7 +419,7 @@ void FrmAssistantReport::Bouton_Click(int Index)
                 m_arretDemande = true;
                 return;
             }
-            if (m_page == PageFin) {
+            if (m_pages.courante() == PageFin) {
                 forms::Unload(*this);
                 return;
             }
@@ -427,19 +429,22 @@ void FrmAssistantReport::Bouton_Click(int Index)
                 forms::Unload(*this);
             return;
         case BoutonPrecedent:
-            if (m_page >= 1 && m_page <= PageReport) AffichePage(m_page == PageExercice && m_archivage.cle.isEmpty() ? PageEditions : m_page - 1);
+            if (m_pages.courante() >= 1 && m_pages.courante() <= PageReport)
+                AffichePage(m_pages.courante() == PageExercice && m_archivage.cle.isEmpty()
+                        ? PageEditions
+                        : m_pages.courante() - 1);
             return;
         case BoutonSuivant: {
-            if (m_page > PageExercice) return;
-            const int page = m_page;
+            if (m_pages.courante() > PageExercice) return;
+            const int page = m_pages.courante();
             if (!quittePage(page)) return;
-            if (!Loaded() || m_page != page) return;
+            if (!Loaded() || m_pages.courante() != page) return;
             AffichePage(page + 1);
-            if (m_page == PageReport) PassageVerification();
+            if (m_pages.courante() == PageReport) PassageVerification();
             return;
         }
         case BoutonTerminer:
-            if (m_page != PageReport) return;
+            if (m_pages.courante() != PageReport) return;
             lanceReport();
             return;
         default: return;
@@ -460,7 +465,7 @@ void FrmAssistantReport::MajControles()
         qorctl::StdLabel& m = lblCoche(i);
         m.Caption(passes[i] ? QStringLiteral("√  ") : QStringLiteral("×  "));
         m.ForeColor(passes[i] ? kVert : kRouge);
-        btDetail(i).Visible(!passes[i] && m_page == PageVerifications);
+        btDetail(i).Visible(!passes[i] && m_pages.courante() == PageVerifications);
     }
     TexteBas(PageVerifications)
         .Caption(passes[0] && passes[1] && passes[2]
@@ -595,7 +600,7 @@ void FrmAssistantReport::FinProgress()
     m_enCours = false;
     m_arretDemande = false;
     Bouton(BoutonQuitter).Caption(QStringLiteral("&Quitter;Ech"));
-    Bouton(BoutonTerminer).Enabled(m_page == PageReport);
+    Bouton(BoutonTerminer).Enabled(m_pages.courante() == PageReport);
     lblProgression.Caption(QString());
     forms::Screen::MousePointer(forms::vbDefault);
 }
@@ -767,7 +772,7 @@ void FrmAssistantReport::Form_KeyDown(int& KeyCode, int Shift)
         }
         if (touche == forms::vbKeyF2) {
             KeyCode = 0;
-            core::SimuleClic(Bouton(m_page == PageReport ? BoutonTerminer : BoutonSuivant));
+            core::SimuleClic(Bouton(m_pages.courante() == PageReport ? BoutonTerminer : BoutonSuivant));
             return;
         }
         if (touche == forms::vbKeyPageDown || (touche == forms::vbKeyLeft && !dansChamp)) {
@@ -777,7 +782,7 @@ void FrmAssistantReport::Form_KeyDown(int& KeyCode, int Shift)
         }
         if (touche == forms::vbKeyReturn || touche == forms::vbKeyPageUp || (touche == forms::vbKeyRight && !dansChamp)) {
             KeyCode = 0;
-            if (m_page != PageReport) core::SimuleClic(Bouton(BoutonSuivant));
+            if (m_pages.courante() != PageReport) core::SimuleClic(Bouton(BoutonSuivant));
             return;
         }
         core::GereTouches(*this, KeyCode, Shift);

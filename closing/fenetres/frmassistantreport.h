@@ -8,10 +8,11 @@
 // year. Option 82, held from loading to unloading; opened from the closing menu.
 
 #include "closing/archivage.h"
-#include "closing/fenetres/cadreassistant.h"
 #include "closing/fenetres/frmclotexe.h"
 #include "closing/verifications.h"
 #include "company/droitsleves.h"
+#include "dialogs/fenetres/cadreassistant.h"
+#include "dialogs/ordrepages.h"
 #include "lists/liste.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
@@ -80,7 +81,7 @@ public:
     // Holds the option 82, registered by its opener, until it unloads.
     void TientOption() { m_optionTenue = true; }
 
-    int PageCourante() const { return m_page; }
+    int PageCourante() const { return m_pages.courante(); }
     const PreparationArchivage& archivage() const { return m_archivage; }
     FrmClotExe* fenetreReport() const { return m_clotExe; }
 
@@ -134,11 +135,11 @@ private:
 
     FrmClotExe* m_clotExe = nullptr;
     PreparationArchivage m_archivage;
-    CadreAssistant m_cadre { { *this, PictureTitre, TitreForme, SousTitreForme, PictureLeft, lblAvancement, imgFlecheAvancement,
-                                 Page, Bouton },
+    dialogs::CadreAssistant m_cadre { { *this, PictureTitre, TitreForme, SousTitreForme, PictureLeft,
+                                          lblAvancement, imgFlecheAvancement, Page, Bouton },
         NombrePages };
     QList<forms::Control*> m_toujoursCaches;
-    int m_page = 0;
+    dialogs::OrdrePages m_pages { NombrePages - 1 }; // the last one is the end
     bool m_optionTenue = false;
     // The rights check as the window found it, put back when it unloads.
     std::optional<company::DroitsLeves> m_droits;

@@ -35,6 +35,8 @@ namespace closing {
 
 namespace {
 
+    using dialogs::CadreAssistant;
+
     const QString kTitre = QStringLiteral("Assistant de clôture mensuelle");
     const QString kNomGrille = QStringLiteral("SCROLL_CLOTURE");
     const QString JOU = QStringLiteral("JOU");

@@ -8,8 +8,8 @@
 
 #include "closing/archivage.h"
 #include "closing/cloturemensuelle.h"
-#include "closing/fenetres/cadreassistant.h"
 #include "closing/pagesassistant.h"
+#include "dialogs/fenetres/cadreassistant.h"
 #include "grid/evenements.h"
 #include "grid/scroll.h"
 #include "platform/forms/controles.h"
@@ -137,8 +137,8 @@ private:
     QString m_moisPrecedent; // the last month accepted, put back after a refusal
     QString m_valeurCellule;
     closing::PagesAssistant m_pages { DernierePage };
-    CadreAssistant m_cadre { { *this, PictureTitre, TitreForme, SousTitreForme, PictureLeft, lblAvancement, imgFlecheAvancement,
-                                 Page, Bouton },
+    dialogs::CadreAssistant m_cadre { { *this, PictureTitre, TitreForme, SousTitreForme, PictureLeft,
+                                          lblAvancement, imgFlecheAvancement, Page, Bouton },
         3 };
     bool m_clotureEffectuee = false;
     bool m_grilleActive = false;

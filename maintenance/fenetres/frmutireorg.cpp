@@ -50,6 +50,7 @@ frmUtiReorg::frmUtiReorg()
     : Form(QStringLiteral("frmUtiReorg"))
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    m_pages.Saute = [](int page) { return page == 1; };
     BoutonNew.Click = [this] { BoutonNew_Click(); };
     VisuRapport.Click = [this] { VisuRapport_Click(); };
     chAvancee.Click = [this] {
@@ -194,7 +195,7 @@ void frmUtiReorg::Form_Load()
         etatReorganisation().journal.surLigne = [this](const QString& ligne) {
             SaisieAnalyse.Text(SaisieAnalyse.Text() + ligne + QStringLiteral("\r\n"));
         };
-        m_page = 0;
+        m_pages.recommence();
         for (int p = 1; p < 4; ++p)
             for (forms::Control* c : page(p))
                 c->Visible(false);
@@ -265,9 +266,10 @@ void frmUtiReorg::ReorganisationComplete()
     core::OuvreFenetre(core::FenetrePrincipale(), *this);
 }
 
-void frmUtiReorg::AffichePage(int p, bool enAvant)
+void frmUtiReorg::AffichePage(int p)
 {
-    if (p == 1) p = enAvant ? 2 : 0;
+    m_pages.va(p);
+    p = m_pages.courante();
     Bouton(BoutonLancer).Enabled(true);
     for (int i = 0; i < 4; ++i)
         for (forms::Control* c : page(i))
@@ -278,7 +280,6 @@ void frmUtiReorg::AffichePage(int p, bool enAvant)
         VisuRapport.Visible(false);
         BoutonNew.Visible(false);
     }
-    m_page = p;
     fondDePage();
 }
 
@@ -300,11 +301,12 @@ void frmUtiReorg::AppliqueStyle(int style)
 void frmUtiReorg::fondDePage()
 {
     // Page 0 blue and the others white in style 1; the button face in style 0.
-    const long fond = m_style == 0 ? forms::couleurs::vbButtonFace : (m_page == 0 ? BleuPage : forms::couleurs::vbWhite);
+    const long fond = m_style == 0 ? forms::couleurs::vbButtonFace
+                                   : (m_pages.courante() == 0 ? BleuPage : forms::couleurs::vbWhite);
     BackColor(fond);
     Text1.BackColor(fond);
     chAvancee.BackColor(fond);
-    imgDecors.Visible(m_style == 1 && m_page == 0);
+    imgDecors.Visible(m_style == 1 && m_pages.courante() == 0);
     // A new back colour clears the drawing: the title area is painted again, a gradient in
     // style 1, white in style 0.
     core::ParamDegradeFond titre;
@@ -321,11 +323,13 @@ void frmUtiReorg::Bouton_Click(int Index)
         forms::Unload(*this);
         break;
     case BoutonPrecedent:
-        if (m_page >= 1) AffichePage(m_page - 1, false);
+        if (!m_pages.premiere()) AffichePage(m_pages.courante() - 1);
         break;
     case BoutonDetails:
-        if (m_page == 0) AffichePage(2);
-        else if (m_page == 2) AffichePage(0, false);
+        if (m_pages.courante() == 0)
+            AffichePage(2);
+        else if (m_pages.courante() == 2)
+            AffichePage(0);
         break;
     case BoutonLancer:
         Lancer();
@@ -354,7 +358,7 @@ OptionsReorganisation frmUtiReorg::Options() const
 void frmUtiReorg::Lancer()
 {
     try {
-        const int avant = m_page;
+        const int avant = m_pages.courante();
         Bouton(BoutonQuitter).Enabled(false);
         Bouton(BoutonLancer).Enabled(false);
         if (!m_forceTest) L_bFlagVersionAvancee = Coche(CocheExhaustif).Valeur() == 1;
@@ -458,7 +462,9 @@ void frmUtiReorg::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
         if (Shift == 0) {
-            if ((KeyCode == forms::vbKeyReturn || KeyCode == forms::vbKeyPageUp || KeyCode == forms::vbKeyRight) && m_page != 2) {
+            if ((KeyCode == forms::vbKeyReturn || KeyCode == forms::vbKeyPageUp
+                    || KeyCode == forms::vbKeyRight)
+                && m_pages.courante() != 2) {
                 KeyCode = 0;
                 if (Bouton(BoutonDetails).Enabled()) Bouton_Click(BoutonDetails);
                 return;
@@ -470,7 +476,7 @@ void frmUtiReorg::Form_KeyDown(int& KeyCode, int Shift)
             }
             if (KeyCode == forms::vbKeyF2) {
                 KeyCode = 0;
-                if (m_page == 2) Bouton_Click(BoutonDetails);
+                if (m_pages.courante() == 2) Bouton_Click(BoutonDetails);
                 return;
             }
         }

@@ -5,6 +5,7 @@
 // while the run goes and after it; page 1 (the record copy) is never shown. "Lancer" asks for
 // confirmation and runs.
 
+#include "dialogs/ordrepages.h"
 #include "maintenance/reorganisation.h"
 
 #include "platform/forms/communs.h"
@@ -65,13 +66,13 @@ public:
     // Opens it in all-company mode, without question nor option lock.
     void ReorganisationComplete();
     bool Traite() const;
-    int PageCourante() const { return m_page; }
+    int PageCourante() const { return m_pages.courante(); }
     bool ToutesSocietes() const { return m_tous; }
     // The colour style: 0 plain (button face), 1 blue page 0 and white pages under a gradient.
     int StyleCouleurs() const { return m_style; }
     void AppliqueStyle(int style);
 
-    void AffichePage(int page, bool enAvant = true);
+    void AffichePage(int page);
     void Bouton_Click(int Index);
     void BoutonNew_Click();
     void VisuRapport_Click();
@@ -99,7 +100,7 @@ private:
     void AfficheStatut(const QString& texte) override;
     void Fin(bool interrompu, bool placeInsuffisante) override;
 
-    int m_page = 0;
+    dialogs::OrdrePages m_pages { 3 }; // page 1 (the record copy) skipped both ways
     bool m_tous = false;
     bool m_forceTest = false;
     bool m_verifRelation = false;

@@ -62,3 +62,72 @@ TEST(OrdrePages, LesPagesSauteesSeSuiventEtLesBornesNeSeSautentJamais)
     o.va(9);
     EXPECT_EQ(o.courante(), 4) << "a page past the last is the last";
 }
+
+// A move whose checks run on the page asked for: the rule is asked only once the checks have
+// passed, with what they decided, and a refused move leaves the page and the one before as they were.
+TEST(OrdrePages, UnMouvementTenteSeConfirmeAvecLaRegleDApresLesControles)
+{
+    OrdrePages o(4);
+    bool reedition = false;
+    o.Saute = [&reedition](int page) { return reedition && page == 2; };
+    o.va(1);
+    o.tente(2);
+    EXPECT_EQ(o.courante(), 2) << "the checks see the page asked for";
+    EXPECT_EQ(o.precedente(), 1);
+    reedition = true; // what the checks decided
+    o.confirme();
+    EXPECT_EQ(o.courante(), 3);
+    EXPECT_EQ(o.precedente(), 1);
+    o.tente(2);
+    o.confirme();
+    EXPECT_EQ(o.courante(), 1) << "passed over backwards too";
+    EXPECT_EQ(o.precedente(), 3);
+}
+
+struct CasAnnulation
+{
+    const char* nom;
+    void (*mouvement)(OrdrePages&);
+};
+class AnnulationDuMouvement : public ::testing::TestWithParam<CasAnnulation>
+{
+};
+
+TEST_P(AnnulationDuMouvement, RemetLaPageEtCelleDAvant)
+{
+    OrdrePages o(4);
+    o.Saute = [](int page) { return page == 2; };
+    o.va(1);
+    o.va(3);
+    o.recule(); // on page 1, page 3 before it
+    GetParam().mouvement(o);
+    o.annuleDernierMouvement();
+    EXPECT_EQ(o.courante(), 1);
+    EXPECT_EQ(o.precedente(), 3);
+    o.annuleDernierMouvement();
+    EXPECT_EQ(o.courante(), 1) << "one move undone, not the ones before";
+    EXPECT_EQ(o.precedente(), 3);
+}
+INSTANTIATE_TEST_SUITE_P(OrdrePages, AnnulationDuMouvement,
+    ::testing::Values(CasAnnulation { "Tente", [](OrdrePages& o) { o.tente(2); } },
+        CasAnnulation { "TenteEtConfirme",
+            [](OrdrePages& o) {
+                o.tente(2);
+                o.confirme();
+            } },
+        CasAnnulation { "Avance", [](OrdrePages& o) { o.avance(); } },
+        CasAnnulation { "Recule", [](OrdrePages& o) { o.recule(); } },
+        CasAnnulation { "Va", [](OrdrePages& o) { o.va(4); } }),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(OrdrePages, RienNeSAnnuleAuDepart)
+{
+    OrdrePages o(3);
+    o.annuleDernierMouvement();
+    EXPECT_EQ(o.courante(), 0);
+    o.va(2);
+    o.recommence();
+    o.annuleDernierMouvement();
+    EXPECT_EQ(o.courante(), 0) << "the window opens again on the first page";
+    EXPECT_EQ(o.precedente(), 0);
+}

@@ -4,6 +4,7 @@
 // result or fails, the end text and the deletion.
 
 #include "core/ecranscript.h"
+#include "dialogs/ordrepages.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 #include "tests/vat/societe_tva.h"
@@ -14,6 +15,17 @@
 #include <QProcess>
 
 namespace {
+
+// The page a move from `depart` to `cible` lands on in the wizard's page order, its checks passed.
+int pageAtteinte(const vat::AssistantTVA& a, int depart, int cible)
+{
+    dialogs::OrdrePages o(vat::DerniereEtapeTVA + 1);
+    o.va(depart);
+    o.Saute = [&a](int page) { return vat::PageSauteeTVA(a, page); };
+    o.tente(cible);
+    o.confirme();
+    return o.courante();
+}
 
 TEST(AssistantTVAPeriode, LibelleEtMoisPrecedent)
 {
@@ -44,15 +56,15 @@ TEST(AssistantTVAPages, LaReeditionSansRecalculSauteLEditionDeControleDansLesDeu
 {
     vat::AssistantTVA a;
     a.ModeDeclaration = QStringLiteral("R");
-    EXPECT_EQ(vat::PageEffectiveTVA(a, 1, 2), 3);
-    EXPECT_EQ(vat::PageEffectiveTVA(a, 3, 2), 1);
-    EXPECT_EQ(vat::PageEffectiveTVA(a, 0, 1), 1);
+    EXPECT_EQ(pageAtteinte(a, 1, 2), 3);
+    EXPECT_EQ(pageAtteinte(a, 3, 2), 1);
+    EXPECT_EQ(pageAtteinte(a, 0, 1), 1);
     a.Recalcul = true;
-    EXPECT_EQ(vat::PageEffectiveTVA(a, 1, 2), 2);
-    EXPECT_EQ(vat::PageEffectiveTVA(a, 3, 2), 2);
+    EXPECT_EQ(pageAtteinte(a, 1, 2), 2);
+    EXPECT_EQ(pageAtteinte(a, 3, 2), 2);
     a.ModeDeclaration = QStringLiteral("C");
     a.Recalcul = false;
-    EXPECT_EQ(vat::PageEffectiveTVA(a, 1, 2), 2);
+    EXPECT_EQ(pageAtteinte(a, 1, 2), 2);
     // Buttons: Initialiser on page 0, Précédent 1-3, Suivant 0-2, Terminer on 3; none on the end page.
     QStringList boutons;
     for (int p = 0; p <= 4; ++p) {
@@ -205,7 +217,7 @@ TEST_F(AssistantTVA, UnePeriodeDejaDeclareePasseEnReeditionEtRaffichageNeCalcule
     EXPECT_EQ(existante, QStringLiteral("ET2008/04"));
     EXPECT_EQ(b.ModeDeclaration, QStringLiteral("R"));
     EXPECT_FALSE(b.Recalcul);
-    EXPECT_EQ(vat::PageEffectiveTVA(b, 1, 2), 3);
+    EXPECT_EQ(pageAtteinte(b, 1, 2), 3);
 
     // Shown again: the library gets the stored values, not a data file.
     ASSERT_EQ(vat::LanceDeclarationTVA(b, bibliotheque(true)), vat::IssueDeclaration::Enregistree);
@@ -244,7 +256,7 @@ TEST_F(AssistantTVA, RecalculerDemandeLesMouvementsAnterieursEtLesPrendSurOui)
     ASSERT_EQ(vat::PrepareDeclarationTVA(b, vat::LegendeAssistantTVA), vat::SuitePreparation::Avance);
     EXPECT_TRUE(b.Recalcul);
     EXPECT_TRUE(b.MouvementsAnterieurs);
-    EXPECT_EQ(vat::PageEffectiveTVA(b, 1, 2), 2);
+    EXPECT_EQ(pageAtteinte(b, 1, 2), 2);
     ASSERT_EQ(vat::LanceDeclarationTVA(b, bibliotheque(true)), vat::IssueDeclaration::Enregistree);
     EXPECT_TRUE(premierFichier.contains("DONNEESTVA"));
     EXPECT_EQ(declarationTVA(mars.at(0)), QStringLiteral("ET2008/04"));

@@ -23,7 +23,7 @@ namespace vat {
 
 namespace {
 
-    using closing::CadreAssistant;
+    using dialogs::CadreAssistant;
 
     // The fields of page 0: number, label (empty for a field under the one before), its place.
     struct ChampPage0
@@ -68,6 +68,7 @@ FrmDeclarationTVA::FrmDeclarationTVA()
         if (Index == ChampPeriode) core::BasculePeriode(*this);
     });
     ListeTVA.Click = [this] { ListeTVA_Click(); };
+    m_pages.Saute = [this](int page) { return PageSauteeTVA(m_etat, page); };
 }
 
 void FrmDeclarationTVA::Construit()
@@ -222,7 +223,7 @@ void FrmDeclarationTVA::Form_Load()
         core::base().SansTransaction = true;
         m_fenetreActive = true;
         m_etat = AssistantTVA {};
-        m_etat.PageCourante = m_etat.PagePrecedente = 0;
+        m_pages.recommence();
         const BoutonsTVA b = BoutonsPageTVA(0);
         Bouton(BoutonPrecedent).Enabled(b.precedent);
         Bouton(BoutonSuivant).Enabled(b.suivant);
@@ -326,7 +327,7 @@ void FrmDeclarationTVA::affichePeriode()
         m_caches.removeAll(&lblFinPeriode);
     else if (!m_caches.contains(&lblFinPeriode))
         m_caches << &lblFinPeriode;
-    lblFinPeriode.Visible(l.finVisible && m_etat.PageCourante == 1);
+    lblFinPeriode.Visible(l.finVisible && m_pages.courante() == 1);
 }
 
 void FrmDeclarationTVA::ListeTVA_Click()
@@ -410,21 +411,19 @@ void FrmDeclarationTVA::Bouton_Click(int Index)
                 m_interruption = true;
                 return;
             }
-            if (m_etat.PageCourante == DerniereEtapeTVA + 1
+            if (m_pages.courante() == DerniereEtapeTVA + 1
                 || core::MsgBoite(QuestionQuitterTVA, Caption(), QStringLiteral("&Oui;&Non")) == 1)
                 forms::Unload(*this);
             return;
         case BoutonPrecedent:
-            if (m_etat.PageCourante <= 0) return;
-            m_etat.PagePrecedente = m_etat.PageCourante;
-            --m_etat.PageCourante;
+            if (m_pages.premiere()) return;
+            m_pages.tente(m_pages.courante() - 1);
             changePage();
             return;
         case BoutonSuivant:
-            if (m_etat.PageCourante == 2) editionControle();
-            if (!Loaded() || m_etat.PageCourante >= DerniereEtapeTVA) return;
-            m_etat.PagePrecedente = m_etat.PageCourante;
-            ++m_etat.PageCourante;
+            if (m_pages.courante() == 2) editionControle();
+            if (!Loaded() || m_pages.courante() >= DerniereEtapeTVA) return;
+            m_pages.tente(m_pages.courante() + 1);
             changePage();
             return;
         case BoutonTerminer:
@@ -499,29 +498,31 @@ bool FrmDeclarationTVA::quittePeriode()
 
 void FrmDeclarationTVA::changePage()
 {
-    const int precedente = m_etat.PagePrecedente;
+    // The checks read the page asked for; the page skipped (a declaration shown again as stored)
+    // depends on what leaving the period decided, so the move is confirmed after them.
+    const int precedente = m_pages.precedente();
     try {
-        if (precedente == 0 && m_etat.PageCourante == 1) {
+        if (precedente == 0 && m_pages.courante() == 1) {
             lisPage0();
             if (m_etat.Regime.isEmpty()) {
                 core::MsgBoite(MessageRegimeVide);
                 core::DonneFocus(Saisie(ChampRegime));
-                m_etat.PageCourante = 0;
+                m_pages.annuleDernierMouvement();
                 return;
             }
         }
-        if (precedente == 1 && m_etat.PageCourante == 2 && !quittePeriode()) {
-            m_etat.PageCourante = 1;
+        if (precedente == 1 && m_pages.courante() == 2 && !quittePeriode()) {
+            m_pages.annuleDernierMouvement();
             return;
         }
     } catch (const vb::Erreur&) {
         if (core::programme().ModeDebug) core::GereErreur(QStringLiteral("Erreur AP"));
-        m_etat.PageCourante = precedente;
+        m_pages.annuleDernierMouvement();
         return;
     }
     if (!Loaded()) return;
-    const int page = PageEffectiveTVA(m_etat, precedente, m_etat.PageCourante);
-    m_etat.PageCourante = page;
+    m_pages.confirme();
+    const int page = m_pages.courante();
     const BoutonsTVA b = BoutonsPageTVA(page);
     Bouton(BoutonInitialiser).Enabled(b.initialiser);
     Bouton(BoutonPrecedent).Enabled(b.precedent);
@@ -602,7 +603,7 @@ void FrmDeclarationTVA::editionControle()
 
 void FrmDeclarationTVA::etapeBibliotheque()
 {
-    if (m_etat.PageCourante != DerniereEtapeTVA) return;
+    if (m_pages.courante() != DerniereEtapeTVA) return;
     lisPage0();
     m_etat.Reference = Saisie(ChampReference).Text().trimmed();
     m_etat.Periode = Saisie(ChampPeriode).Text();
@@ -622,16 +623,16 @@ void FrmDeclarationTVA::etapeBibliotheque()
         return;
     }
     TexteHaut(4).Caption(TexteFinDeclarationTVA(m_etat.Reference, m_etat.Declaration.Definitive));
-    m_etat.PagePrecedente = DerniereEtapeTVA;
-    m_etat.PageCourante = DerniereEtapeTVA + 1;
+    m_pages.va(DerniereEtapeTVA + 1);
+    const int fin = m_pages.courante();
     for (int p = 0; p < NombrePages; ++p) {
         CadreAssistant::replace(Page(p));
-        Page(p).Visible(p == m_etat.PageCourante);
+        Page(p).Visible(p == fin);
     }
-    m_cadre.montreControles(m_etat.PageCourante, m_caches);
-    m_cadre.flecheSur(m_etat.PageCourante);
+    m_cadre.montreControles(fin, m_caches);
+    m_cadre.flecheSur(fin);
     Bouton(BoutonQuitter).Enabled(true);
-    HelpContextID(AideContexteTVA(m_etat.PageCourante));
+    HelpContextID(AideContexteTVA(fin));
     chargeListe();
 }
 
@@ -698,7 +699,7 @@ void FrmDeclarationTVA::Form_KeyDown(int& KeyCode, int Shift)
             && (touche == forms::vbKeyReturn || touche == forms::vbKeyPageUp
                 || (touche == forms::vbKeyRight && !dansChamp))) {
             KeyCode = 0;
-            if (m_etat.PageCourante != DerniereEtapeTVA) core::SimuleClic(Bouton(BoutonSuivant));
+            if (m_pages.courante() != DerniereEtapeTVA) core::SimuleClic(Bouton(BoutonSuivant));
             return;
         }
         if (Shift == 0 && (touche == forms::vbKeyPageDown || (touche == forms::vbKeyLeft && !dansChamp))) {
@@ -713,7 +714,7 @@ void FrmDeclarationTVA::Form_KeyDown(int& KeyCode, int Shift)
         }
         if (Shift == 0 && touche == forms::vbKeyF2) {
             KeyCode = 0;
-            if (m_etat.PageCourante == DerniereEtapeTVA) core::SimuleClic(Bouton(BoutonTerminer));
+            if (m_pages.courante() == DerniereEtapeTVA) core::SimuleClic(Bouton(BoutonTerminer));
             return;
         }
         core::GereTouches(*this, KeyCode, Shift);

@@ -5,7 +5,8 @@
 // page. Its decisions are vat/assistanttva.h's; the window shows them, asks, and slides its pages.
 // Opened from the menu "Déclaration de TVA" under option 148, one declaration at a time.
 
-#include "closing/fenetres/cadreassistant.h"
+#include "dialogs/fenetres/cadreassistant.h"
+#include "dialogs/ordrepages.h"
 #include "editions/editionecran.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
@@ -60,7 +61,7 @@ public:
     forms::ControlArray<qorctl::StdBout> Bouton { this, QStringLiteral("Bouton") };
 
     const AssistantTVA& etat() const { return m_etat; }
-    int PageCourante() const { return m_etat.PageCourante; }
+    int PageCourante() const { return m_pages.courante(); }
     // The library the step calls; the program's unless a caller gives another.
     void Bibliotheque(const BibliothequeTVA& b) { m_bibliotheque = b; }
     // The wizard holds option 148 (registered by its opener) and releases it when it unloads.
@@ -106,9 +107,11 @@ private:
     bool piege(const QString& suffixe);
 
     AssistantTVA m_etat;
+    // The last page is the end; a move is confirmed once the checks of changePage() pass.
+    dialogs::OrdrePages m_pages { NombrePages - 1 };
     BibliothequeTVA m_bibliotheque;
     EditionControle m_edition;
-    closing::CadreAssistant m_cadre { { *this, PictureTitre, TitreForme, SousTitreForme, PictureLeft,
+    dialogs::CadreAssistant m_cadre { { *this, PictureTitre, TitreForme, SousTitreForme, PictureLeft,
                                           lblAvancement, imgFlecheAvancement, Page, Bouton },
         NombrePages };
     QList<forms::Control*> m_caches; // shown by their page's state, not by the page

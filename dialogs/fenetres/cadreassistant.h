@@ -1,10 +1,11 @@
 #pragma once
-// The frame the closing wizards share ("Assistant de clôture mensuelle", "Assistant de clôture
-// annuelle"): the window, the title band with its title and subtitle, the column of steps with an
-// arrow at the current one, the pages laid on top of each other right of it, the row of four
-// buttons under them. Each wizard declares its own controls, under the names its callers know, and
-// hands them to the frame, which makes and places them and marks the page shown; what the pages
-// hold and do stays the wizard's, their order its PagesAssistant's or its own.
+// The frame of the wizards with a column of steps ("Assistant de clôture mensuelle", "Assistant de
+// clôture annuelle", "Déclaration de TVA"): the window, the title band with its title and subtitle,
+// the column of steps with an arrow at the current one, the pages laid on top of each other right
+// of it, the row of four buttons under them. Each wizard declares its own controls, under the
+// names its callers know, and hands them to the frame, which makes and places them and marks the
+// page shown; what the pages hold and do stays the wizard's, their order its dialogs::OrdrePages
+// (dialogs/ordrepages.h), directly or through its own logic.
 
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
@@ -15,7 +16,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace closing {
+namespace dialogs {
 
 struct ControlesCadre
 {
@@ -53,8 +54,8 @@ public:
 
     // The window (its caption), the title band, the steps and the arrow at the first, the pages
     // (blank, the first one shown).
-    void construit(const QString& legende, const QString& titre, const QString& sousTitre, const QStringList& etapes,
-        Etapes disposition);
+    void construit(const QString& legende, const QString& titre, const QString& sousTitre,
+        const QStringList& etapes, Etapes disposition);
     // The four buttons, "&Quitter;Ech", "&Précédent", "&Suivant;F2", "&Terminer;F2" (indexes 0 to
     // 3), each at its left, on one row.
     void construitBoutons(const double (&gauches)[4], double haut, double largeur);
@@ -80,4 +81,4 @@ private:
     QList<QList<forms::Control*>> m_controlesPage;
 };
 
-} // namespace closing
+} // namespace dialogs

@@ -1,9 +1,9 @@
-#include "closing/fenetres/cadreassistant.h"
+#include "dialogs/fenetres/cadreassistant.h"
 
 #include "platform/forms/controle.h"
 #include "platform/qorctl/exports.h"
 
-namespace closing {
+namespace dialogs {
 
 CadreAssistant::CadreAssistant(ControlesCadre controles, int pages)
     : m_c(controles)
@@ -11,8 +11,8 @@ CadreAssistant::CadreAssistant(ControlesCadre controles, int pages)
 {
 }
 
-void CadreAssistant::construit(
-    const QString& legende, const QString& titre, const QString& sousTitre, const QStringList& etapes, Etapes disposition)
+void CadreAssistant::construit(const QString& legende, const QString& titre, const QString& sousTitre,
+    const QStringList& etapes, Etapes disposition)
 {
     forms::Form& f = m_c.fenetre;
     f.Caption(legende);
@@ -65,7 +65,8 @@ void CadreAssistant::construitBoutons(const double (&gauches)[4], double haut, d
 
 void CadreAssistant::arrierePlans()
 {
-    for (int p = 0; p < m_controlesPage.size(); ++p) m_c.pages(p).ZOrder(1);
+    for (int p = 0; p < m_controlesPage.size(); ++p)
+        m_c.pages(p).ZOrder(1);
     m_c.bandeau.ZOrder(1);
     m_c.colonne.ZOrder(1);
 }
@@ -101,4 +102,4 @@ void CadreAssistant::replace(forms::PictureBox& page)
     page.Move(PageGauche, PageHaut, PageLargeur, PageHauteur);
 }
 
-} // namespace closing
+} // namespace dialogs
