@@ -10,30 +10,12 @@
 #include "entry/financier.h"
 #include "entry/voisinsecritures.h"
 #include "platform/vb/horloge.h"
-#include "session/analytique.h"
 
 #include <cmath>
 
 namespace exchange {
 
 namespace {
-
-    // The analytic amounts of a line of `total` cut, in order, so that they never go beyond it in
-    // its direction; what is left goes to `reste` (nothing when it is empty). A line of a negative
-    // amount is cut as its opposite, so that its rest is negative too.
-    QList<Ventilation> ventilationsA100(const QList<Ventilation>& lues, double total, const QString& reste)
-    {
-        QList<Ventilation> r;
-        const qint64 signe = total < 0 ? -1 : 1;
-        qint64 restant = qRound64(std::abs(total) * 100);
-        for (const Ventilation& v : lues) {
-            const qint64 m = std::min(qRound64(v.montant * 100) * signe, restant);
-            restant -= std::max<qint64>(m, 0);
-            r.append({ v.poste, m * signe / 100.0 });
-        }
-        if (restant > 0 && !reste.isEmpty()) r.append({ reste, restant * signe / 100.0 });
-        return r;
-    }
 
     // The line that balances a voucher whose debits exceed its credits by `ecart` hundredths
     // (negative: the reverse).
@@ -119,18 +101,7 @@ QList<Ventilation> EcritureECX::ventilationsDe(const LigneLue& lue)
     if (!lue.ventilations.isEmpty()) return lue.ventilations;
     const QString compte = vb::CStr(lue.l.Compte);
     if (!m_references.option(compte, server::ClsCompte::CAna)) return {};
-    QList<session::PosteRepartition> cle;
-    dao::Recordset rs = m_q.requete(
-        QStringLiteral("PARAMETERS [p0] Text(255); SELECT Code, Pourcent FROM PlanAna WHERE Compte = [p0]"),
-        { compte });
-    for (; !rs.Eof() && cle.size() < kEnfantsMaxECX; rs.MoveNext())
-        cle.append({ vb::CStr(rs(0).Value()).trimmed().toUpper(), core::ValNum(rs(1).Value()) });
-    rs.Close();
-    QList<Ventilation> r;
-    for (const session::PartRepartition& p : session::MontantsRepartition(
-             vb::CDbl(lue.l.Montant), cle, false, QString(), core::dossier().NbDecimalesDossier))
-        r.append({ p.poste, p.montant });
-    return r;
+    return VentilationsCle(m_q, compte, vb::CDbl(lue.l.Montant), kEnfantsMaxECX);
 }
 
 QString EcritureECX::codeLettrage(const QString& compte, const QString& code)
@@ -265,7 +236,7 @@ void EcritureECX::ecritVentilations(const LigneLue& lue, long numero, const QStr
     if (lues.isEmpty()) return;
     m_q.execute(QStringLiteral("PARAMETERS [p0] Long; DELETE FROM EcrAna WHERE NumEcr = [p0]"), { numero });
     const QList<Ventilation> ventilations = m_preferences.ana100
-        ? ventilationsA100(lues, vb::CDbl(lue.l.Montant), m_preferences.posteReste)
+        ? VentilationsA100(lues, vb::CDbl(lue.l.Montant), m_preferences.posteReste)
         : lues;
     for (const Ventilation& va : ventilations) {
         if (qRound64(va.montant * 100) == 0) continue;

@@ -13,6 +13,7 @@
 #include "entry/ecritures.h"
 #include "exchange/importecx.h"
 #include "exchange/requetes.h"
+#include "exchange/ventilations.h"
 #include "server/clscompte.h"
 
 #include <QDate>
@@ -55,11 +56,6 @@ struct PreferencesECX
 
 // ---- Reading --------------------------------------------------------------------------------
 
-struct Ventilation
-{
-    QString poste;
-    double montant = 0;
-};
 struct Encaissement
 {
     QString reference, compte, libelle, typeDoc;

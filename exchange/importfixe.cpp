@@ -18,6 +18,7 @@
 #include "entry/financier.h"
 #include "exchange/fixe.h"
 #include "exchange/requetes.h"
+#include "exchange/ventilations.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
@@ -68,12 +69,6 @@ namespace {
             if (!(c.isLetterOrNumber() && c.unicode() < 128)) return false;
         return true;
     }
-
-    struct Ventilation
-    {
-        QString poste;
-        double montant = 0;
-    };
 
     // A line read and kept until its voucher is written.
     struct LigneLue
@@ -604,34 +599,22 @@ namespace {
             return true;
         }
 
-        // The analytic rows of a written line whose account has the analytic option.
+        // The analytic rows of a written line whose account has the analytic option. The key's
+        // rows follow the line as written, on its side; the file's entries are signed as its
+        // amount is, so the cut of ANA100 goes in that amount's direction.
         bool analytique(const LigneLue& lue, const entry::LigneEcriture& ecrite, const QString& devise)
         {
             if (!lue.analytique) return true;
-            const double montantLigne = std::abs(lue.montantDevise);
             QList<Ventilation> v;
+            double total = lue.montantDevise;
             if (lue.lue.ventilationVide) {
-                dao::Recordset rs = m_q.requete(
-                    QStringLiteral(
-                        "PARAMETERS [p0] Text(255); SELECT Code, Pourcent FROM PlanAna WHERE Compte = [p0]"),
-                    { ecrite.Compte });
-                for (; !rs.Eof() && v.size() < 100; rs.MoveNext())
-                    v.append({ vb::CStr(rs(0).Value()).trimmed().toUpper(),
-                        core::ValNum(rs(1).Value()) / 100.0 * montantLigne });
-                rs.Close();
+                total = std::abs(lue.montantDevise);
+                v = VentilationsCle(m_q, vb::CStr(ecrite.Compte), total, 100);
             } else {
                 for (const VentilationFixe& f : lue.lue.ventilations)
                     v.append({ f.poste, f.montant });
             }
-            if (m_ana100) {
-                qint64 restant = centimes(montantLigne);
-                for (Ventilation& x : v) {
-                    const qint64 m = std::min(centimes(x.montant), restant);
-                    x.montant = m / 100.0;
-                    restant -= std::max<qint64>(m, 0);
-                }
-                if (restant > 0 && !m_posteReste.isEmpty()) v.append({ m_posteReste, restant / 100.0 });
-            }
+            if (m_ana100) v = VentilationsA100(v, total, m_posteReste);
             bool ecrite1 = false;
             for (const Ventilation& x : v) {
                 if (centimes(x.montant) == 0) continue;

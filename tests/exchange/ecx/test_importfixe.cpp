@@ -56,6 +56,22 @@ protected:
         rs.Close();
         return r;
     }
+    // The analytic rows written, as "post amount" in the order written.
+    QString lignesAnalytiques()
+    {
+        QStringList r;
+        dao::Recordset rs = db().OpenRecordset(
+            QStringLiteral("SELECT Code, Montant FROM EcrAna ORDER BY Lig"), dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            r << vb::CStr(rs(0).Value()) + u' ' + QString::number(vb::CDbl(rs(1).Value()));
+        rs.Close();
+        return r.join(u'|');
+    }
+    void videLivres()
+    {
+        for (const char* t : { "Ecritures", "EcrEnt", "EcrAna", "PlanAna" })
+            execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+    }
     QStringList livres()
     {
         QStringList l;
@@ -300,6 +316,84 @@ TEST_F(ImportFixeTest, VentilationEtEcheancesApresLeCommit)
     EXPECT_EQ(module.echeances.at(0).mtDev, 120);
     EXPECT_EQ(module.echeances.at(0).refDoc, QStringLiteral("F7"));
     EXPECT_EQ(vb::versQDate(vb::CDate(module.echeances.at(0).dateE)), QDate(2008, 4, 30));
+}
+
+TEST_F(ImportFixeTest, VentilationParLaCleDuCompteEnCentimesQuiFontLaPartCouverte)
+{
+    // A line without analytic entries is shared out by its account's key as the analytic split
+    // shares it: whole cents, the last post taking the rounding, so that the rows make the share
+    // the key covers and ANA100 finds no cent left over to put on the post of ANAP.
+    execute(QStringLiteral("UPDATE PlanCP SET FlCAna = True WHERE Compte = '706000000'"));
+    company::PutPref(QStringLiteral("ANAP"), QStringLiteral("divers"));
+    const struct
+    {
+        const char* montant; // credited to the analytic account
+        QList<std::pair<const char*, double>> cle;
+        const char* ana100;
+        const char* attendu; // post and amount of each row, in the order written
+    } cas[] = {
+        { "10", { { "P1", 33.33 }, { "P2", 33.33 }, { "P3", 33.34 } }, "N", "P1 3.33|P2 3.33|P3 3.34" },
+        { "0.05", { { "P1", 50 }, { "P2", 50 } }, "N", "P1 0.03|P2 0.02" },
+        { "33.33", { { "P1", 70 }, { "P2", 20 } }, "N", "P1 23.33|P2 6.67" },
+        { "10", { { "P1", 33.33 }, { "P2", 33.33 }, { "P3", 33.33 } }, "O", "P1 3.33|P2 3.33|P3 3.34" },
+        { "50", { { "P1", 60 } }, "O", "P1 30|DIVERS 20" },
+        // A negative amount is written on its side as a positive one; its rows follow it.
+        { "-50", { { "P1", 60 } }, "O", "P1 30|DIVERS 20" },
+    };
+    for (const auto& c : cas) {
+        videLivres();
+        company::PutPref(QStringLiteral("ANA100"), QString::fromLatin1(c.ana100));
+        for (const auto& [poste, pourcent] : c.cle)
+            execute(
+                QStringLiteral("INSERT INTO PlanAna (Compte, Code, Pourcent) VALUES ('706000000', '%1', %2)")
+                    .arg(QString::fromLatin1(poste))
+                    .arg(pourcent));
+        exchange::ImportFixe import;
+        ASSERT_EQ(import.Traitement(fichier(QStringLiteral("ECR  VE.DAT"),
+                      { ligneECR("F1", "411000", "150208", c.montant, ""),
+                          ligneECR("F1", "706000", "150208", "", c.montant) })),
+            exchange::ImportFixe::Issue::Integre)
+            << import.Raison().toStdString();
+        EXPECT_EQ(lignesAnalytiques(), QString::fromLatin1(c.attendu)) << c.montant << ' ' << c.ana100;
+    }
+}
+
+TEST_F(ImportFixeTest, VentilationsDuFichierCoupeesAuMontantDansLeSensDeLaLigne)
+{
+    // Under ANA100 the file's analytic amounts are cut in order to the line's amount, the rest on
+    // the post of ANAP; a negative line is cut as its opposite, so that its rest is negative too.
+    execute(QStringLiteral("UPDATE PlanCP SET FlCAna = True WHERE Compte = '706000000'"));
+    company::PutPref(QStringLiteral("ANAP"), QStringLiteral("divers"));
+    const auto entree = [](const QByteArray& poste, const QByteArray& montant) -> QByteArray {
+        return poste.leftJustified(20) + montant.rightJustified(20);
+    };
+    const struct
+    {
+        const char* montant;
+        QList<std::pair<QByteArray, QByteArray>> entrees;
+        const char* ana100;
+        const char* attendu;
+    } cas[] = {
+        { "100", { { "ATELIER", "70" }, { "BUREAU", "50" } }, "O", "ATELIER 70|BUREAU 30" },
+        { "100", { { "ATELIER", "60" } }, "O", "ATELIER 60|DIVERS 40" },
+        { "-100", { { "ATELIER", "-60" } }, "O", "ATELIER -60|DIVERS -40" },
+        { "-100", { { "ATELIER", "-70" }, { "BUREAU", "-50" } }, "O", "ATELIER -70|BUREAU -30" },
+        { "-100", { { "ATELIER", "-60" } }, "N", "ATELIER -60" },
+    };
+    for (const auto& c : cas) {
+        videLivres();
+        company::PutPref(QStringLiteral("ANA100"), QString::fromLatin1(c.ana100));
+        QByteArray champ;
+        for (const auto& [poste, montant] : c.entrees)
+            champ += entree(poste, montant);
+        exchange::ImportFixe import;
+        ASSERT_EQ(import.Traitement(fichier(QStringLiteral("ECR  VE.DAT"),
+                      { ligneECR("F1", "411000", "150208", c.montant, ""),
+                          ligneECR("F1", "706000", "150208", "", c.montant, { { 384, champ } }) })),
+            exchange::ImportFixe::Issue::Integre)
+            << import.Raison().toStdString();
+        EXPECT_EQ(lignesAnalytiques(), QString::fromLatin1(c.attendu)) << c.montant << ' ' << c.ana100;
+    }
 }
 
 TEST_F(ImportFixeTest, PlanComptableCreeEtMetAJour)
