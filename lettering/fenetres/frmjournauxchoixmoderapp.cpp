@@ -16,9 +16,12 @@ frmJournauxChoixModeRapp::frmJournauxChoixModeRapp()
     : forms::Form(QStringLiteral("frmJournauxChoixModeRapp"))
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    // The journals page is asked again after each journal saved: once none is left without a
+    // mode, the move goes on to the end.
+    m_pages.Saute = [](int page) { return page == 1 && !ProchainJournalSansMode(); };
     chRappOuiNon.lie(&forms::CheckBox::Click, [this](int Index) {
         chRappOuiNon(1 - Index).Value(chRappOuiNon(Index).Value() == 1 ? 0 : 1);
-        if (m_page == 0) etatsPage0();
+        if (page() == 0) etatsPage0();
     });
     chModeRapp.lie(&forms::CheckBox::Click,
         [this](int Index) { chModeRapp(1 - Index).Value(chModeRapp(Index).Value() == 1 ? 0 : 1); });
@@ -93,6 +96,7 @@ void frmJournauxChoixModeRapp::Form_Load()
         m_option = true;
         Bouton(BoutonPrecedent).Enabled(false);
         Text1(0).Caption(TexteIntroduction());
+        m_pages.recommence();
         montrePage(0);
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (FL)"));
@@ -102,13 +106,13 @@ void frmJournauxChoixModeRapp::Form_Load()
 
 void frmJournauxChoixModeRapp::Form_Activate()
 {
-    if (m_page == 0) core::DonneFocus(chRappOuiNon(0));
+    if (page() == 0) core::DonneFocus(chRappOuiNon(0));
 }
 
 void frmJournauxChoixModeRapp::montrePage(int page)
 {
-    m_precedente = m_page;
-    m_page = page;
+    m_pages.va(page);
+    page = m_pages.courante();
     Bouton(BoutonPrecedent).Enabled(page == 1);
     Bouton(BoutonSuivant).Enabled(page == 0);
     Bouton(BoutonQuitter).Enabled(page == 2);
@@ -126,6 +130,8 @@ void frmJournauxChoixModeRapp::montrePage(int page)
         if (Visible()) core::DonneFocus(chRappOuiNon(0));
     } else if (page == 1) {
         chargeJournal();
+    } else {
+        m_journal.clear();
     }
 }
 
@@ -137,9 +143,9 @@ void frmJournauxChoixModeRapp::etatsPage0()
 
 void frmJournauxChoixModeRapp::chargeJournal()
 {
+    // The skip rule found one a moment ago; should it be gone, the wizard ends.
     const std::optional<JournalSansMode> j = ProchainJournalSansMode();
     if (!j) {
-        m_journal.clear();
         montrePage(2);
         return;
     }
@@ -156,9 +162,9 @@ void frmJournauxChoixModeRapp::Bouton_Click(int Index)
     try {
         switch (Index) {
         case BoutonSuivant:
-            if (m_page == 0) {
+            if (page() == 0) {
                 montrePage(1);
-            } else if (m_page == 1) {
+            } else if (page() == 1) {
                 if (!m_journal.isEmpty()) EnregistreModeJournal(m_journal, chModeRapp(0).Value() == 1);
                 montrePage(1);
             }
@@ -167,7 +173,7 @@ void frmJournauxChoixModeRapp::Bouton_Click(int Index)
             montrePage(0);
             return;
         case BoutonQuitter:
-            if (m_page == 0 && chRappOuiNon(1).Value() == 1) {
+            if (page() == 0 && chRappOuiNon(1).Value() == 1) {
                 try {
                     ModeCompteSansMode();
                 } catch (const vb::Erreur&) {
@@ -195,7 +201,7 @@ void frmJournauxChoixModeRapp::Form_KeyDown(int& KeyCode, int Shift)
     case forms::vbKeyReturn:
     case forms::vbKeyPageUp:
     case forms::vbKeyRight:
-        if (m_page != 1) clic(BoutonSuivant);
+        if (page() != 1) clic(BoutonSuivant);
         KeyCode = 0;
         return;
     case forms::vbKeyPageDown:
@@ -204,7 +210,7 @@ void frmJournauxChoixModeRapp::Form_KeyDown(int& KeyCode, int Shift)
         KeyCode = 0;
         return;
     case forms::vbKeyF2:
-        if (m_page == 1) clic(BoutonSuivant);
+        if (page() == 1) clic(BoutonSuivant);
         KeyCode = 0;
         return;
     case forms::vbKeyEscape:

@@ -2,9 +2,11 @@
 // frmJournauxChoixModeRapp ("Choix du type de rapprochement"): the wizard the company loading
 // opens while treasury journals have no reconciliation mode. Page 0 asks whether bank
 // reconciliation is wanted; page 1 sets the journals without a mode one at a time, in code order;
-// page 2 ends. "Non" then "&Quitter;Ech" gives the account mode to the journals without one. The
-// window holds option 141 while open and cannot be left before every journal has its mode.
+// page 2 ends, page 1 passed over once no journal is left without a mode. "Non" then
+// "&Quitter;Ech" gives the account mode to the journals without one. The window holds option 141
+// while open and cannot be left before every journal has its mode.
 
+#include "dialogs/ordrepages.h"
 #include "lettering/modesrapprochement.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
@@ -34,7 +36,7 @@ public:
     static constexpr int BoutonSuivant = 2;
 
     bool vIsLoad() const { return true; }
-    int page() const { return m_page; }
+    int page() const { return m_pages.courante(); }
     const QString& journal() const { return m_journal; }
     void Bouton_Click(int Index);
 
@@ -53,8 +55,7 @@ private:
     void chargeJournal();
     void clic(int bouton);
 
-    int m_page = 0;
-    int m_precedente = 0;
+    dialogs::OrdrePages m_pages { 2 };
     QString m_journal;
     bool m_option = false;
 };

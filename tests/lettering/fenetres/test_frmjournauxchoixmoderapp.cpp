@@ -104,6 +104,69 @@ TEST_F(AssistantModes, NonDonneLeModeCompteAuxSeulsJournauxSansMode)
     EXPECT_EQ(mode("VT"), QString());
 }
 
+TEST_F(AssistantModes, PrecedentRevientAuChoixSansEnregistrerEtUnSuivantRefuseLaisseLaPage)
+{
+    using F = lettering::frmJournauxChoixModeRapp;
+    auto& f = ouvre();
+    // Nothing chosen, then "Non": Suivant stays refused and the page with it.
+    for (int i : { -1, 1 }) {
+        if (i >= 0) pilote->clique(f.chRappOuiNon(i));
+        pilote->touche(forms::vbKeyRight);
+        forms::DoEvents();
+        EXPECT_EQ(f.page(), 0) << i;
+    }
+    pilote->clique(f.chRappOuiNon(0));
+    pilote->touche(forms::vbKeyPageUp);
+    forms::DoEvents();
+    ASSERT_EQ(f.page(), 1);
+    EXPECT_EQ(f.journal(), QStringLiteral("B1"));
+    EXPECT_TRUE(f.Bouton(F::BoutonPrecedent).Enabled());
+    // Back from the first journal: nothing is written and the same journal comes again.
+    pilote->touche(forms::vbKeyLeft);
+    forms::DoEvents();
+    EXPECT_EQ(f.page(), 0);
+    EXPECT_FALSE(f.Bouton(F::BoutonPrecedent).Enabled());
+    EXPECT_TRUE(f.chRappOuiNon(0).Visible());
+    EXPECT_FALSE(f.chModeRapp(0).Visible());
+    EXPECT_EQ(mode("B1"), QString());
+    pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    ASSERT_EQ(f.page(), 1);
+    EXPECT_EQ(f.journal(), QStringLiteral("B1"));
+    pilote->clique(f.chModeRapp(1));
+    pilote->clique(f.Bouton(F::BoutonSuivant));
+    forms::DoEvents();
+    EXPECT_EQ(f.page(), 1);
+    EXPECT_EQ(f.journal(), QStringLiteral("B2"));
+    // The information label leads back too; the saved journal keeps its mode.
+    pilote->clique(f.Texte1(1));
+    forms::DoEvents();
+    EXPECT_EQ(f.page(), 0);
+    EXPECT_EQ(mode("B1"), QStringLiteral("T"));
+    pilote->clique(f.Bouton(F::BoutonSuivant));
+    forms::DoEvents();
+    EXPECT_EQ(f.page(), 1);
+    EXPECT_EQ(f.journal(), QStringLiteral("B2"));
+    EXPECT_EQ(f.Texte0(1).Caption(), QStringLiteral("Journal B2 : Banque B2"));
+}
+
+TEST_F(AssistantModes, OuiSansJournalSansModeMeneDroitALaFin)
+{
+    auto& f = ouvre();
+    // Every journal gets its mode meanwhile, from its own record.
+    execute(QStringLiteral("UPDATE Journaux SET ModeRapp = 'T' WHERE Type = 'T'"));
+    pilote->clique(f.chRappOuiNon(0));
+    pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    EXPECT_EQ(f.page(), 2);
+    EXPECT_TRUE(f.journal().isEmpty());
+    EXPECT_TRUE(f.Titre(2).Visible());
+    EXPECT_FALSE(f.Titre(1).Visible());
+    EXPECT_FALSE(f.Bouton(lettering::frmJournauxChoixModeRapp::BoutonPrecedent).Enabled());
+    EXPECT_FALSE(f.Bouton(lettering::frmJournauxChoixModeRapp::BoutonSuivant).Enabled());
+    EXPECT_TRUE(f.Bouton(lettering::frmJournauxChoixModeRapp::BoutonQuitter).Enabled());
+}
+
 TEST_F(AssistantModes, LaFenetreTientLOption141EtNeSeFermePasAvantLeChoix)
 {
     auto& f = ouvre();
