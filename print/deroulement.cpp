@@ -111,8 +111,8 @@ namespace {
         EtatDeroulement& d = et.Deroulement;
         // The same text as the last list, known by sharing its data: the text held here keeps
         // that data from being given to another text.
-        if (d.derniere && liste.data_ptr().isSharedWith(d.derniereListe.data_ptr()) && liste.constData() == d.derniereListe.constData()
-            && liste.size() == d.derniereListe.size()
+        if (d.derniere && liste.data_ptr().isSharedWith(d.derniereListe.data_ptr())
+            && liste.constData() == d.derniereListe.constData() && liste.size() == d.derniereListe.size()
             && blocsTrouves(et, *d.derniere))
             return d.derniere;
         QHash<QString, std::shared_ptr<ListeBlocs>>& listes = d.listes;

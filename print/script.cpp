@@ -82,14 +82,14 @@ QString CleMotCle(const QString& mot)
 
 namespace {
 
-// A verb in capitals as it is: scripts name the owner's verbs in capitals on every row, and
-// only another text is converted.
-QString enMajuscules(const QString& texte)
-{
-    for (const QChar c : texte)
-        if (c.unicode() >= 0x80 || (c >= u'a' && c <= u'z')) return texte.toUpper();
-    return texte;
-}
+    // A verb in capitals as it is: scripts name the owner's verbs in capitals on every row, and
+    // only another text is converted.
+    QString enMajuscules(const QString& texte)
+    {
+        for (const QChar c : texte)
+            if (c.unicode() >= 0x80 || (c >= u'a' && c <= u'z')) return texte.toUpper();
+        return texte;
+    }
 
 using vbscript::decoupe;
 using vbscript::entierVB;
