@@ -108,13 +108,22 @@ namespace {
     // make a new one.
     std::shared_ptr<const ListeBlocs> listeBlocs(Etat& et, const QString& liste)
     {
-        QHash<QString, std::shared_ptr<ListeBlocs>>& listes = et.Deroulement.listes;
+        EtatDeroulement& d = et.Deroulement;
+        // The same text as the last list, known by sharing its data: the text held here keeps
+        // that data from being given to another text.
+        if (d.derniere && liste.data_ptr().isSharedWith(d.derniereListe.data_ptr())
+            && liste.constData() == d.derniereListe.constData() && liste.size() == d.derniereListe.size()
+            && blocsTrouves(et, *d.derniere))
+            return d.derniere;
+        QHash<QString, std::shared_ptr<ListeBlocs>>& listes = d.listes;
         if (const auto it = listes.find(liste); it != listes.end()) {
             if (!blocsTrouves(et, **it)) {
                 auto nouvelle = std::make_shared<ListeBlocs>(**it);
                 trouveBlocs(*nouvelle);
                 *it = nouvelle;
             }
+            d.derniereListe = liste;
+            d.derniere = *it;
             return *it;
         }
         auto nouvelle = std::make_shared<ListeBlocs>();
@@ -129,6 +138,8 @@ namespace {
         trouveBlocs(l);
         if (listes.size() >= ListesRetenues) listes.clear();
         listes.insert(liste, nouvelle);
+        d.derniereListe = liste;
+        d.derniere = nouvelle;
         return nouvelle;
     }
 

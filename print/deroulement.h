@@ -101,6 +101,9 @@ struct EtatDeroulement
     bool documentPagine = false;
     // The block lists met so far, by their text (bounded: emptied when full).
     QHash<QString, std::shared_ptr<ListeBlocs>> listes;
+    // The last list met and its text, held: a script names the same text record after record.
+    QString derniereListe;
+    std::shared_ptr<ListeBlocs> derniere;
 };
 
 // A copy starts: queues, page definitions, statistics, line types and temporary changes empty,

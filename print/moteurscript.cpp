@@ -262,6 +262,7 @@ void SourceRequete::Repose()
 {
     m_gardees.clear();
     m_valeurs.clear();
+    m_valeursTours.clear();
     m_valeursPosition = -1;
     if (!m_instantane) m_rs.LaisseLaSuite();
 }
@@ -407,8 +408,8 @@ bool SourceRequete::ChampA(int position, vb::Variant& valeur) const
     }
     // A field of the row already read: the row it was read on is still the current one.
     if (m_valeursPosition == m_position && m_valeursOuverture == m_ouvertures && position >= 0
-        && std::size_t(position) < m_valeurs.size() && m_valeurs[std::size_t(position)]) {
-        valeur = *m_valeurs[std::size_t(position)];
+        && std::size_t(position) < m_valeurs.size() && m_valeursTours[std::size_t(position)] == m_tour) {
+        valeur = m_valeurs[std::size_t(position)];
         return true;
     }
     const dao::Field* champ = champA(m_parPosition, m_rs, position);
@@ -419,13 +420,20 @@ bool SourceRequete::ChampA(int position, vb::Variant& valeur) const
     }
     // A row is known by its position in the query as it was opened.
     if (m_valeursPosition != m_position || m_valeursOuverture != m_ouvertures) {
-        m_valeurs.assign(m_parPosition.size(), std::nullopt);
+        ++m_tour;
+        if (m_valeurs.size() != m_parPosition.size()) {
+            m_valeurs.assign(m_parPosition.size(), vb::Variant());
+            m_valeursTours.assign(m_parPosition.size(), 0);
+        }
         m_valeursPosition = m_position;
         m_valeursOuverture = m_ouvertures;
     }
-    std::optional<vb::Variant>& lue = m_valeurs[std::size_t(position)];
-    if (!lue) lue = champ->Value();
-    valeur = *lue;
+    const std::size_t i = std::size_t(position);
+    if (m_valeursTours[i] != m_tour) {
+        m_valeurs[i] = champ->Value();
+        m_valeursTours[i] = m_tour;
+    }
+    valeur = m_valeurs[i];
     return true;
 }
 

@@ -104,8 +104,11 @@ private:
     mutable std::deque<std::pair<QString, int>> m_positions; // the fields as the script wrote their names
     mutable std::vector<dao::Field> m_parPosition; // of the recordset open now, in its order
     // The values of the current row read so far: a field is read once per row, however many
-    // controls, statistics and statements ask for it.
-    mutable std::vector<std::optional<vb::Variant>> m_valeurs;
+    // controls, statistics and statements ask for it. A value is the row's when its mark is the
+    // row's turn: a new row only takes the next turn, its values replace the last row's as read.
+    mutable std::vector<vb::Variant> m_valeurs;
+    mutable std::vector<quint64> m_valeursTours;
+    mutable quint64 m_tour = 0;
     mutable long m_valeursPosition = -1;
     mutable int m_valeursOuverture = -1;
     int m_ouvertures = 0; // how many times the query was opened again

@@ -82,6 +82,15 @@ QString CleMotCle(const QString& mot)
 
 namespace {
 
+    // A verb in capitals as it is: scripts name the owner's verbs in capitals on every row, and
+    // only another text is converted.
+    QString enMajuscules(const QString& texte)
+    {
+        for (const QChar c : texte)
+            if (c.unicode() >= 0x80 || (c >= u'a' && c <= u'z')) return texte.toUpper();
+        return texte;
+    }
+
 using vbscript::decoupe;
 using vbscript::entierVB;
 using vbscript::erreurLigne;
@@ -1471,7 +1480,7 @@ private:
         }
         case Fn::Proprietaire: {
             ProprietaireImpression* p = m_e.Forme ? m_e.Forme : etat().Travail.Proprietaire;
-            const QString verbe = vb::CStr(a[0]).toUpper();
+            const QString verbe = enMajuscules(vb::CStr(a[0]));
             if (!p)
                 vb::leveErreur(VerbeRefuse, QStringLiteral("Verbe « %1 » refusé : l'édition n'a pas de fenêtre propriétaire").arg(verbe));
             a.removeFirst();

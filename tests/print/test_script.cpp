@@ -525,6 +525,18 @@ TEST_F(Script, LeModeleDuGrandLivreTientLeSoldeParCompte)
     EXPECT_EQ(moteur.journal.count(QStringLiteral("IMPRIMEBLOCS(Detail|1)")), 3);
 }
 
+// The owner tells its verbs apart in capitals, however the script writes them.
+TEST_F(Script, LeVerbeDuProprietaireLuiArriveEnCapitales)
+{
+    lance(QString::fromUtf8("a = Proprietaire(\"ESTOK\", 1)\n"
+                            "b = Proprietaire(\"estOk\", 2)\n"
+                            "c = Proprietaire(\"réPort\")\n"
+                            "d = Proprietaire(\"Étage 2\")\n"));
+    EXPECT_EQ(owner.journal,
+        QStringList({ QStringLiteral("ESTOK(1)"), QStringLiteral("ESTOK(2)"), QString::fromUtf8("RÉPORT()"),
+            QString::fromUtf8("ÉTAGE 2()") }));
+}
+
 TEST_F(Script, LaLettreDeRelanceSArreteSansLigne)
 {
     owner.reponses.insert(QStringLiteral("MYSQLRELANCE"), Variant("SELECT * FROM Relances"));
