@@ -27,7 +27,10 @@ QString valeur(const vb::Variant& v)
 void ecrit(QStringList& l, const QString& retrait, const QList<Propriete>& proprietes)
 {
     for (const Propriete& p : proprietes)
-        l << QStringLiteral("%1propriete %2 type=%3 %4").arg(retrait, p.nom).arg(p.type).arg(valeur(p.valeur));
+        l << QStringLiteral("%1propriete %2 type=%3 %4")
+                 .arg(retrait, p.nom)
+                 .arg(p.type)
+                 .arg(valeur(p.valeur));
 }
 
 QString ecrit(const Registre& r)
@@ -44,7 +47,8 @@ QString ecrit(const Registre& r)
             l << QStringLiteral("  table %1 proprietaire=%2").arg(t.nom, t.proprietaire);
             ecrit(l, QStringLiteral("    "), t.proprietes);
             for (const Champ& c : t.champs) {
-                l << QStringLiteral("    champ %1 type=%2 taille=%3 attributs=%4 defaut=[%5] requis=%6 zero=%7")
+                l << QStringLiteral(
+                    "    champ %1 type=%2 taille=%3 attributs=%4 defaut=[%5] requis=%6 zero=%7")
                          .arg(c.nom)
                          .arg(c.type)
                          .arg(c.taille)
@@ -64,13 +68,15 @@ QString ecrit(const Registre& r)
             }
             for (const QList<vb::Variant>& ligne : t.lignes) {
                 QStringList valeurs;
-                for (const vb::Variant& v : ligne) valeurs << valeur(v);
+                for (const vb::Variant& v : ligne)
+                    valeurs << valeur(v);
                 l << QStringLiteral("    ligne ") + valeurs.join(QStringLiteral(" | "));
             }
         }
         for (const Relation& rel : b->relations) {
             QStringList champs;
-            for (const auto& [c, e] : rel.champs) champs << c + QStringLiteral("=") + e;
+            for (const auto& [c, e] : rel.champs)
+                champs << c + QStringLiteral("=") + e;
             l << QStringLiteral("  relation %1 %2->%3 attributs=%4 %5")
                      .arg(rel.nom, rel.table, rel.tableEtrangere)
                      .arg(rel.attributs)
@@ -99,7 +105,8 @@ void compare(const std::function<void(Registre&)>& declare, const QString& nom)
         if (f.open(QIODevice::WriteOnly)) f.write(obtenu.toUtf8());
     }
     EXPECT_FALSE(reference.isEmpty()) << qPrintable(nom);
-    EXPECT_TRUE(obtenu == reference) << "structure changée: voir " << qPrintable(nom) << " dans le dossier du test";
+    EXPECT_TRUE(obtenu == reference) << "structure changée: voir " << qPrintable(nom)
+                                     << " dans le dossier du test";
 }
 
 TEST(StructureDeclaree, LaStructureCompleteResteCelleDeReference)
@@ -113,7 +120,7 @@ TEST(StructureDeclaree, LaSocieteDesTestsDeLaSessionResteCelleDeReference)
     compare(
         [](Registre& r) {
             session::declareStructureSession(r);
-            session::declareStructureVoisins(r);
+            structure::declareVoisinsSession(r);
         },
         QStringLiteral("structure_session.txt"));
 }
