@@ -1,6 +1,7 @@
 #include "closing/schema_cloture.h"
 
 #include "platform/dao/dao.h"
+#include "session/schema_session.h"
 
 namespace closing {
 
@@ -20,6 +21,20 @@ void declareStructureCloture(Registre& r)
     };
     clotures.index = { indexSur(QStringLiteral("JournalDateFin"), QStringLiteral("Journal;DateFin")) };
     r.declare(BaseDossier, clotures);
+}
+
+void declareStructureHistorique(Registre& r)
+{
+    // The lines of earlier years keep their number of the current year: no counter.
+    Table historique(QStringLiteral("HEcritures"), QStringLiteral("closing"));
+    historique.champs = session::champsLigneEcriture();
+    historique.index = session::indexLignesEcriture();
+    r.declare(BaseDossier, historique);
+    // The vouchers of earlier years, as the current ones (the currencies check their use there).
+    Table entetesHistorique(QStringLiteral("HEcrEnt"), QStringLiteral("closing"));
+    entetesHistorique.champs = session::champsEntetePiece();
+    entetesHistorique.index = session::indexEntetesPiece();
+    r.declare(BaseDossier, entetesHistorique);
 }
 
 } // namespace closing

@@ -12,8 +12,8 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/numeroserreur.h"
 #include "platform/win/chemins.h"
+#include "print/parametrages.h"
 #include "session/editions.h"
-#include "session/schema_session.h"
 #include "session/versions.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ namespace {
     {
         using namespace core::schema;
         Registre r;
-        declareStructureVoisins(r);
+        print::declareStructureParam(r);
         Base b;
         b.fichier = QStringLiteral("bibliotheque");
         b.tables << *r.table(BaseEditions, QStringLiteral("Param"));

@@ -3,9 +3,9 @@
 // PlanCP reading the same fields. Prints each time and the ratio (object / walk). Run on demand:
 //   bench_server [accounts, 10000 by default]
 
+#include "bench/echec.h"
 #include "bench/mesure.h"
 #include "bench/societe_bench.h"
-#include "bench/echec.h"
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/schema.h"
@@ -15,7 +15,7 @@
 #include "server/clscompte.h"
 #include "server/schema_serveur.h"
 #include "server/serveur.h"
-#include "session/schema_session.h"
+#include "tools/schema/structure.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     try {
         core::schema::Registre r;
         core::schema::declareStructureCore(r);
-        session::declareStructureVoisins(r);
+        structure::declareVoisinsSession(r);
         server::declareStructureServeur(r);
         const QString chemin = dir.filePath(QStringLiteral("Vurezo.mdb"));
         core::schema::CreeBase(chemin, *r.base(core::schema::BaseDossier));

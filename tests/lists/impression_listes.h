@@ -8,8 +8,8 @@
 #include "installation/installation.h"
 #include "lists/liste.h"
 #include "lists/vues.h"
-#include "session/schema_session.h"
 #include "tests/lists/base_listes.h"
+#include "tools/schema/structure.h"
 
 #include <memory>
 
@@ -19,7 +19,7 @@ protected:
     void declare(core::schema::Registre& r) override
     {
         BaseListesTest::declare(r);
-        session::declareStructureVoisins(r);
+        structure::declareVoisinsSession(r);
     }
     // The models installed and the view of "LPC" stored under that name, with those widths and
     // parameter number.

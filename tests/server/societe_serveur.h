@@ -14,6 +14,7 @@
 #include "server/schema_serveur.h"
 #include "server/serveur.h"
 #include "session/schema_session.h"
+#include "tools/schema/structure.h"
 
 class SocieteServeur : public CompanyTest
 {
@@ -48,7 +49,7 @@ protected:
         core::schema::Registre r;
         core::schema::declareStructureCore(r);
         session::declareStructureSession(r);
-        session::declareStructureVoisins(r);
+        structure::declareVoisinsSession(r);
         company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
         QDir(donnees).mkpath(QStringLiteral("SOC1"));

@@ -24,9 +24,9 @@
 #include "server/schema_serveur.h"
 #include "session/acces.h"
 #include "session/motdepasse.h"
-#include "session/schema_session.h"
 #include "tests/support/fichiers.h"
 #include "tests/support/processus.h"
+#include "tools/schema/structure.h"
 
 #include <QDir>
 #include <QFile>
@@ -519,7 +519,7 @@ TEST_F(Velnor, LeClientExterieurPiloteComptesEtJournaux)
     {
         core::schema::Registre r;
         core::schema::declareStructureCore(r);
-        session::declareStructureVoisins(r);
+        structure::declareVoisinsSession(r);
         company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
         dao::Database soc2 = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/SOC2/VUREZO.mdb"));

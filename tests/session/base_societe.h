@@ -8,6 +8,7 @@
 
 #include "server/schema_serveur.h"
 #include "session/schema_session.h"
+#include "tools/schema/structure.h"
 
 class BaseSocieteTest : public BaseDossierTest
 {
@@ -16,7 +17,7 @@ protected:
     {
         core::schema::declareStructureCore(r);
         session::declareStructureSession(r);
-        session::declareStructureVoisins(r);
+        structure::declareVoisinsSession(r);
         company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
         accounts::declareStructureComptes(r);

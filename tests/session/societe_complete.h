@@ -11,9 +11,10 @@
 #include "core/schema.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
-#include "session/droits.h"
 #include "server/schema_serveur.h"
+#include "session/droits.h"
 #include "session/schema_session.h"
+#include "tools/schema/structure.h"
 
 class SocieteComplete : public CompanyTest
 {
@@ -46,7 +47,7 @@ protected:
     {
         core::schema::declareStructureCore(r);
         session::declareStructureSession(r);
-        session::declareStructureVoisins(r);
+        structure::declareVoisinsSession(r);
         company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
         accounts::declareStructureComptes(r);

@@ -8,10 +8,11 @@
 
 #include "core/ini.h"
 #include "core/schema.h"
-#include "session/droits.h"
 #include "server/schema_serveur.h"
+#include "session/droits.h"
 #include "session/schema_session.h"
 #include "session/societe.h"
+#include "tools/schema/structure.h"
 
 class SocieteTest : public CompanyTest
 {
@@ -39,7 +40,7 @@ protected:
         core::schema::Registre r;
         core::schema::declareStructureCore(r);
         session::declareStructureSession(r);
-        session::declareStructureVoisins(r);
+        structure::declareVoisinsSession(r);
         company::schema::declareDefSte(r);
         server::declareStructureServeur(r);
         accounts::declareStructureComptes(r);

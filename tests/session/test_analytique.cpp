@@ -4,6 +4,7 @@
 
 #include "session/analytique.h"
 
+#include "analytic/schema_analytique.h"
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "platform/dao/dao.h"
@@ -237,7 +238,7 @@ TEST_F(Ventilation, LaMiseAJourCompleteLaTableDesLignesAnalytiques)
     db.Execute(QStringLiteral("INSERT INTO EcrAna (NumEcr, Lig, Code, Montant) VALUES (7, 2, 'B', 40)"));
 
     core::schema::Registre r;
-    declareStructureVoisins(r);
+    analytic::declareStructureVentilation(r);
     core::schema::Base dossier;
     dossier.tables = { *r.table(core::schema::BaseDossier, QStringLiteral("EcrAna")) };
     EXPECT_TRUE(core::schema::CompleteStructure(db, dossier).isEmpty());
