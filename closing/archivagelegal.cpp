@@ -564,7 +564,9 @@ namespace {
             const double t = hauteur > 1 ? double(hauteur - 1 - y) / (hauteur - 1) : 0;
             auto canal = [&](int decalage) {
                 const int a = (haut >> decalage) & 0xFF, z = (bas >> decalage) & 0xFF;
-                return static_cast<char>(a + (z - a) * t);
+                // The blend lands in 0-255, past what a (signed) char holds: it goes through an int,
+                // whose low byte is the channel.
+                return static_cast<char>(static_cast<int>(a + (z - a) * t));
             };
             for (int x = 0; x < largeur; ++x) {
                 const int p = 54 + y * ligne + x * 3;

@@ -313,8 +313,11 @@ void Pilote::quandAffichee(const QString& name, std::function<void(Form&)> actio
             // The code that showed the window goes on first, as it would before a user acts.
             QPointer<QWidget> w(f.widgetCree());
             Form* fp = &f;
+            // The window object may be destroyed before this turn while its widget lives on
+            // (deleted later): only a window still loaded, and still owning that widget, is acted on.
             QTimer::singleShot(0, w, [w, fp, action] {
-                if (w && fp->Loaded()) protege([&] { action(*fp); });
+                if (w && Forms().contains(fp) && fp->Loaded() && fp->widgetCree() == w)
+                    protege([&] { action(*fp); });
             });
             return;
         }

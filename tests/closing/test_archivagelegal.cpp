@@ -426,6 +426,13 @@ TEST_F(ArchivageLegal, LHistoriqueMontreChaqueSessionOuDitQuIlNYEnAPas)
     EXPECT_TRUE(contenu(dossier + QStringLiteral("/HistoArchi.css")).contains(".CelluleNormal"));
     for (const char* image : { "Rapport_Bandeau.bmp", "Rapport_Titre.bmp", "Rapport_Degrade.bmp" })
         EXPECT_TRUE(contenu(dossier + u'/' + QString::fromLatin1(image)).startsWith("BM")) << image;
+    // The title's blend, 8 pixels wide (a row of 24 bytes), rows bottom up in blue, green, red: its
+    // channels run above 127 and keep their value.
+    const QByteArray titre = contenu(dossier + QStringLiteral("/Rapport_Titre.bmp"));
+    ASSERT_EQ(titre.size(), 54 + 24 * 40);
+    EXPECT_EQ(titre.mid(54, 3), QByteArray("\xFF\xD8\xC8")) << "bottom row";
+    EXPECT_EQ(titre.mid(54 + 24 * 20, 3), QByteArray("\xFF\xEC\xE4")) << "a row between";
+    EXPECT_EQ(titre.mid(54 + 24 * 39, 3), QByteArray("\xFF\xFF\xFF")) << "top row";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "core/fenetres/ecranfenetres.h"
 #include "tests/support/environnement.h"
+#include "tests/support/fuitesexternes.h"
 #include "tests/support/horloge.h"
 #include "tests/support/lancement.h"
 

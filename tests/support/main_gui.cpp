@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/environnement.h"
+#include "tests/support/fuitesexternes.h"
 #include "tests/support/horloge.h"
 #include "tests/support/lancement.h"
 

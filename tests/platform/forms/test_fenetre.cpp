@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QStringList>
 #include <QTimer>
+#include <memory>
 
 #include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
@@ -393,6 +394,17 @@ TEST_F(Fenetre, UneFenetreAttendueDansUneBoucleDoEventsEstPiloteeQuandElleSAffic
     while (Forms().contains(&f) && f.Loaded() && tours++ < 1000)
         DoEvents();
     EXPECT_LT(tours, 1000);
+}
+
+TEST_F(Fenetre, UneFenetreDetruiteAvantLeTourDuPiloteNEstPasPilotee)
+{
+    bool agi = false;
+    pilote.quandAffichee("FRMAUTRE", [&agi](Form&) { agi = true; });
+    auto f = std::make_unique<frmAutre>();
+    f->Show();
+    f.reset();
+    DoEvents();
+    EXPECT_FALSE(agi);
 }
 
 TEST_F(Fenetre, LePiloteAttendLOuvertureEtLaFermeture)

@@ -92,6 +92,14 @@ TEST_F(OutilJetsql, LExtensionPermetAuShellSqliteDeTrier)
     if (shell.isEmpty()) GTEST_SKIP() << "sqlite3 absent";
     QProcess p;
     p.setWorkingDirectory(dossier.path());
+#ifdef VZ_RUNTIME_SANITISEURS
+    // The shell is not ours: it gets the runtime the extension calls, and its leaks at exit are
+    // not read (SQLite unloads the extension first, so none could be traced back to our code).
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VZ_RUNTIME_SANITISEURS));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    p.setProcessEnvironment(env);
+#endif
     const QString extension
         = QFileInfo(QStringLiteral(JETSQL_EXTENSION)).absolutePath() + QStringLiteral("/jetsql");
     p.start(shell,
