@@ -1938,6 +1938,14 @@ namespace detail {
             rendLigne(*l, true);
             leveJet(3197);
         }
+        // A column given the value the row holds now is left out: the row reads the same, and
+        // the indexes over that column are not rewritten.
+        if (fichiers.isEmpty())
+            for (size_t i = 0; i < colonnes.size(); ++i)
+                if (masque[i] && memeValeur(tampon[i], actuelle.valeurs[i])) {
+                    masque[i] = false;
+                    --nombreEcrits;
+                }
         if (nombreEcrits > 0) {
             if (masque != masqueUpdate) {
                 const QStringList cols = colonnesEcrites();
