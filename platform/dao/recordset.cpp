@@ -847,6 +847,7 @@ namespace detail {
         l.lit(s, 1, typesColonnes, voulues.data());
         l.supprimee = false;
         l.lue = 0; // a page's rows reuse the storage of rows read before
+        l.marque = base->marqueEcriture();
     }
 
     void RecordsetImpl::marqueCle() const
@@ -1124,6 +1125,7 @@ namespace detail {
         for (size_t k = 0; k < quelles.size(); ++k)
             l.pose(static_cast<size_t>(quelles[k]), lit(s, static_cast<int>(k), colonnes[quelles[k]].type));
         l.supprimee = false;
+        l.marque = base->marqueEcriture();
         return true;
     }
 
@@ -1466,6 +1468,17 @@ namespace detail {
                 converties.append(cles[i]);
             }
         }
+        // "=" on a unique index for the key of the current row, read under this connection's write
+        // lock with nothing written since: the row found would be this one, as it stands.
+        if (op == QLatin1String("=") && (ordre.unique || ordre.primaire) && surSaCle(converties)) {
+            if (apresSeek) seeksSuivis = false;
+            noMatch = false;
+            if (!page.empty()) reserve.echange(page[0]);
+            page.clear();
+            apresSeek = true;
+            lot = 4;
+            return;
+        }
         QList<vb::Variant>& valeurs = seekValeurs;
         valeurs.clear();
         const bool versLArriere = op.startsWith(QLatin1Char('<'));
@@ -1684,8 +1697,9 @@ namespace detail {
         Ligne* l = &ligneModifiable();
         libereVerrou();
         editMode = dbEditNone;
-        // Jet reads the row again before an edit.
-        if (!relitLigne(*l)) {
+        // Jet reads the row again before an edit; a row read under this connection's write lock,
+        // nothing written since, reads as stored already.
+        if (!(aJour(*l) && l->sansAbsente()) && !relitLigne(*l)) {
             l->supprimee = true;
             rendLigne(*l, false);
             leveJet(3167);
@@ -1920,7 +1934,7 @@ namespace detail {
         Ligne actuelle;
         actuelle.rowid = id;
         actuelle.valeurs = l->completes();
-        if (!id || !relitLigne(actuelle)) {
+        if (!id || (!aJour(*l) && !relitLigne(actuelle))) {
             l->supprimee = true;
             rendLigne(*l, false);
             libereVerrou();
@@ -1935,6 +1949,7 @@ namespace detail {
                 if (!modifie[i]) tampon[i] = actuelle.valeurs[i];
             l->valeurs = std::move(actuelle.valeurs);
             l->lue = base->empreinte();
+            l->marque = {};
             rendLigne(*l, true);
             leveJet(3197);
         }
@@ -1970,6 +1985,7 @@ namespace detail {
             base->apresEcriture(tableBase);
         }
         l->valeurs = tampon;
+        l->marque = {};
         // A file's content is in the row, not in the buffer: the row as written.
         if (!tailles.isEmpty()) relitLigne(*l);
         l->lue = base->empreinte();
@@ -1981,6 +1997,24 @@ namespace detail {
         posDernierModifie = pos;
         libereVerrou();
         editMode = dbEditNone;
+    }
+
+    bool RecordsetImpl::aJour(const Ligne& l) const
+    {
+        return l.marque.transaction != 0 && l.marque == base->marqueEcriture();
+    }
+
+    bool RecordsetImpl::surSaCle(const QList<vb::Variant>& cles) const
+    {
+        if (!aCourante || courante.supprimee || cles.size() != ordre.champs.size() || !aJour(courante))
+            return false;
+        for (int i = 0; i < cles.size(); ++i) {
+            const int col = indexColonne(ordre.champs[i].nom);
+            if (col < 0 || courante.absente(static_cast<size_t>(col)) || cles[i].isNull() || cles[i].isEmpty()
+                || !memeValeur(courante.valeur(static_cast<size_t>(col)), cles[i]))
+                return false;
+        }
+        return true;
     }
 
     bool RecordsetImpl::changeeDepuisLecture(const Ligne& lue, const Ligne& actuelle) const
