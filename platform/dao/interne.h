@@ -808,6 +808,8 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     // Whether the row was read under this connection's write lock, nothing written since: it
     // reads as the table holds it.
     bool aJour(const Ligne& l) const;
+    // Every column of the table read with each row from now on.
+    void litLesLignesEntieres();
     // Whether the current row is up to date and holds exactly these values of the index's keys.
     bool surSaCle(const QList<vb::Variant>& cles) const;
 

@@ -860,6 +860,14 @@ namespace detail {
             }
     }
 
+    void RecordsetImpl::litLesLignesEntieres()
+    {
+        if (std::ranges::all_of(voulues, [](char v) { return v != 0; })) return;
+        std::ranges::fill(voulues, 1);
+        oublieTextes();
+        page.resize(std::min(page.size(), pagePos));
+    }
+
     void RecordsetImpl::apprendColonne(int col) const
     {
         // The rows read after the current one lack this column: they are read again with it.
@@ -1699,11 +1707,15 @@ namespace detail {
         editMode = dbEditNone;
         // Jet reads the row again before an edit; a row read under this connection's write lock,
         // nothing written since, reads as stored already.
-        if (!(aJour(*l) && l->sansAbsente()) && !relitLigne(*l)) {
+        const bool entiere = l->sansAbsente();
+        if (!(entiere && aJour(*l)) && !relitLigne(*l)) {
             l->supprimee = true;
             rendLigne(*l, false);
             leveJet(3167);
         }
+        // A table-type recordset that edits its rows under the write lock reads them whole from
+        // now on: the edit of the next row read under the lock needs no second statement.
+        if (!entiere && estTable() && l->marque.transaction != 0) litLesLignesEntieres();
         l->lue = base->empreinte();
         rendLigne(*l, true);
         if (pessimiste) {
