@@ -92,7 +92,7 @@ namespace {
         c.setDebit(3, l.montantDebit);
         c.setCredit(3, l.montantCredit);
         c.setImportBalance(true);
-        if (c.Maj() == server::MajRefusee) return refuse(c, l.compte, r);
+        if (c.MajDansLot() == server::MajRefusee) return refuse(c, l.compte, r);
         return true;
     }
 
@@ -285,7 +285,7 @@ ResultatImportBalance ImporteBalance(const QString& chemin, const std::function<
         const qint64 ecart = totaux.debit.raw() - totaux.credit.raw();
         c.setDebit(3, vb::Currency::fromRaw(ecart < 0 ? -ecart : 0));
         c.setCredit(3, vb::Currency::fromRaw(ecart > 0 ? ecart : 0));
-        if (c.Maj() == server::MajRefusee) {
+        if (c.MajDansLot() == server::MajRefusee) {
             refuse(c, attente, r);
             r.comptes = 0;
             return r;

@@ -107,6 +107,11 @@ public:
         const std::optional<double>& montant = std::nullopt);
 
     int Maj(bool seulementMontants = false) override;
+    // Maj for one account of a batch written inside the caller's workstation-wide transaction,
+    // which commits or rolls back the batch as one: the same checks and writes, no transaction
+    // level of its own (a refused account may leave part of its writes for the caller's rollback),
+    // and the totals kept as written instead of read back. Refused outside a transaction.
+    int MajDansLot();
     // Deletes an unused account with its details, analytic and bank rows; sMessage receives the
     // reason when it stays.
     bool Supprime(const QString& id, bool depuisListe = false, QString* sMessage = nullptr);
@@ -195,7 +200,9 @@ private:
     bool ControleEcrasement(const QString& id);
     bool aDesLignes(const QString& id, bool historique);
     void ecritLigne(dao::Recordset& rs, bool creation);
+    int ecrit(bool lot);
     void ecritTiers();
+    bool tiersDejaEcrits(const dao::Recordset& rs) const;
     void ecritAnalytique();
 
     QString m_compte, m_nom, m_nomC, m_fam, m_typeTva, m_tvaTypeTaux, m_unite, m_note;

@@ -5,6 +5,7 @@
 #include "server/clsjournal.h"
 
 #include "company/preferences.h"
+#include "company/transaction.h"
 #include "core/etat.h"
 #include "core/formats.h"
 #include "core/modbase.h"
@@ -310,15 +311,62 @@ bool ClsCompte::controleN1()
 int ClsCompte::Maj(bool seulementMontants)
 {
     if (seulementMontants) return CumulMaj() != 0 ? MajEcrite : MajRefusee;
+    return ecrit(false);
+}
+
+int ClsCompte::MajDansLot()
+{
+    return ecrit(true);
+}
+
+namespace {
+
+    // The record layer's own brackets left out for a scope, the caller's bracket holding the batch.
+    class SansTransactionsEnregistrement
+    {
+    public:
+        explicit SansTransactionsEnregistrement(bool actif)
+            : m_actif(actif)
+            , m_avant(core::base().SansTransaction)
+        {
+            if (m_actif) core::base().SansTransaction = true;
+        }
+        ~SansTransactionsEnregistrement()
+        {
+            if (m_actif) core::base().SansTransaction = m_avant;
+        }
+        SansTransactionsEnregistrement(const SansTransactionsEnregistrement&) = delete;
+        SansTransactionsEnregistrement& operator=(const SansTransactionsEnregistrement&) = delete;
+
+    private:
+        bool m_actif;
+        bool m_avant;
+    };
+
+} // namespace
+
+int ClsCompte::ecrit(bool lot)
+{
     const bool creation = m_modeInit != ModeLecture || m_dernierId.isEmpty();
     if (!controleAvantEcriture(creation)) return MajRefusee;
     // Amounts of N-1 typed (not imported) are carried forward on the closing journal.
     const bool report = (m_debit[3] != m_debitCharge[3] || m_credit[3] != m_creditCharge[3]) && !m_importBalance;
     if (report && !controleReport()) return MajRefusee;
     const QString ancien = creation ? QString() : m_dernierId;
+    // The totals as this update writes them (slots 0, 1, 3, 4).
+    std::array<vb::Currency, 5> debits {}, credits {};
     try {
-        TransactionPoste transaction;
-        if (!transaction.debutee()) return MajRefusee;
+        // In a batch the caller's bracket is the only one: no level of the engine per account.
+        if (lot && company::etatTransactions().NiveauTransaction == 0) {
+            m_erreur = QStringLiteral("Mise à jour hors transaction.");
+            return MajRefusee;
+        }
+        std::optional<TransactionPoste> transaction;
+        if (!lot) {
+            transaction.emplace();
+            if (!transaction->debutee()) return MajRefusee;
+        }
+        const SansTransactionsEnregistrement sansNiveaux(lot);
         dao::Recordset& rs = etat().PlanCp;
         // A creation over an existing account that the user let overwrite edits that row.
         const bool existe = Positionne(creation ? m_compte : ancien);
@@ -327,6 +375,10 @@ int ClsCompte::Maj(bool seulementMontants)
         else
             rs.AddNew();
         ecritLigne(rs, !existe);
+        for (int i : { 0, 1, 3, 4 }) {
+            debits[i] = montantChamp(rs, champDebit(i));
+            credits[i] = montantChamp(rs, champCredit(i));
+        }
         if (core::ValideEnregistrement(rs) != core::StatutOk) return MajRefusee;
         if (!ancien.isEmpty() && ancien != m_compte) {
             for (const char* table : { "PlanTiers", "PlanAna", "PlanRib" })
@@ -340,12 +392,23 @@ int ClsCompte::Maj(bool seulementMontants)
         if (report && !MajReport()) return MajRefusee;
         session::JournalUtilisateur(
             QStringLiteral("Initialisation"), QStringLiteral("Mise à jour de comptes comptables"));
-        if (!transaction.valide()) return MajRefusee;
+        if (transaction && !transaction->valide()) return MajRefusee;
     } catch (const vb::Erreur& e) {
         piege(QStringLiteral("MAJ"), e);
         return MajRefusee;
     }
-    relitTotaux();
+    if (!lot || report) {
+        relitTotaux();
+    } else {
+        // Inside the caller's bracket no other workstation writes the row: it holds what was
+        // just written.
+        m_debit = debits;
+        m_credit = credits;
+        m_debit[2] = somme(m_debit[0], m_debit[1]);
+        m_credit[2] = somme(m_credit[0], m_credit[1]);
+        m_debitCharge = m_debit;
+        m_creditCharge = m_credit;
+    }
     m_modifie = false;
     m_anaModifiee = false;
     m_tiersModifies = false;
@@ -381,10 +444,33 @@ void ClsCompte::ecritLigne(dao::Recordset& rs, bool creation)
     ecritSupplements(rs);
 }
 
+namespace {
+
+    // Whether the stored value is already exactly this text (a Null is not "").
+    bool memeTexte(const dao::Recordset& rs, const QString& champ, const QString& texte)
+    {
+        const vb::Variant v = rs(champ).Value();
+        return v.isString() && vb::CStr(v) == texte;
+    }
+
+} // namespace
+
+bool ClsCompte::tiersDejaEcrits(const dao::Recordset& rs) const
+{
+    if (!memeTexte(rs, QStringLiteral("Compte"), m_compte)) return false;
+    for (int t = 0; t < NombreTiers; ++t)
+        if (!memeTexte(rs, champTiers(static_cast<Tiers>(t)), m_tiers[t])) return false;
+    const vb::Variant plafond = rs(QStringLiteral("Plafond")).Value();
+    return plafond.kind() == vb::Kind::Currency && vb::Currency::fromRaw(plafond.entierBrut()) == m_plafond;
+}
+
 void ClsCompte::ecritTiers()
 {
     dao::Recordset& rs = etat().PlanTiers;
-    if (PositionneT(m_compte))
+    const bool existe = PositionneT(m_compte);
+    // A row that already holds every value is left as it is: rewriting it would change nothing.
+    if (existe && tiersDejaEcrits(rs)) return;
+    if (existe)
         core::EditeEnregistrementSimple(rs);
     else
         rs.AddNew();

@@ -11,6 +11,7 @@
 #include "bench/mesure.h"
 #include "bench/societe_bench.h"
 #include "company/preferences.h"
+#include "company/transaction.h"
 #include "core/ecranscript.h"
 #include "core/modbase.h"
 #include "exports/balance.h"
@@ -20,6 +21,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
+#include "server/clscompte.h"
 #include "server/serveur.h"
 
 #include <QCoreApplication>
@@ -51,6 +53,25 @@ long baseline(const QString& sortie)
     }
     rs.Close();
     return f.write(tampon) == tampon.size() ? lignes : -1;
+}
+
+// The accounts 0 to n-1 created by the account object, in one workstation transaction.
+bool creeComptes(int n)
+{
+    company::TransactionPoste transaction;
+    if (!transaction.debutee()) return false;
+    server::ClsCompte c;
+    for (int i = 0; i < n; ++i) {
+        c.Init(compte(i), server::ModeCreation);
+        c.setNom(QStringLiteral("Compte %1").arg(i));
+        if (c.MajDansLot() == server::MajRefusee) return false;
+    }
+    if (!transaction.valide()) return false;
+    dao::Recordset tiers = core::base().DbDossier.OpenRecordset(
+        QStringLiteral("SELECT Count(*) FROM PlanTiers"), dao::dbOpenSnapshot);
+    const bool tous = vb::CLng(tiers(0).Value()) == n;
+    tiers.Close();
+    return tous;
 }
 
 // The N-1 amounts of the file's accounts written through one prepared statement, in one
@@ -91,17 +112,13 @@ int main(int argc, char** argv)
         if (!vzbench::OuvreSocieteBench(dir)) return vzbench::echec(mesureExport, QStringLiteral("poste non connecté"));
         dao::Database& db = core::base().DbDossier;
         {
+            // The chart as the program's account creation makes it: each supplier account with
+            // its third-party details, as a user's company holds them.
+            if (!creeComptes(std::max(kComptes, importes)))
+                return vzbench::echec(mesureExport, QStringLiteral("comptes non créés"));
             dao::Workspace ws = dao::DBEngine().Workspaces(0);
             ws.BeginTrans();
             db.Execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type) VALUES ('OD', 'Opérations diverses', 'D')"));
-            dao::Recordset plan = db.OpenRecordset(QStringLiteral("PlanCP"), dao::dbOpenTable);
-            for (int c = 0; c < std::max(kComptes, importes); ++c) {
-                plan.AddNew();
-                plan(QStringLiteral("Compte")) = compte(c);
-                plan(QStringLiteral("Nom")) = QStringLiteral("Compte %1").arg(c);
-                plan.Update();
-            }
-            plan.Close();
             dao::Recordset lig = db.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
             long numero = 0;
             for (int i = 1; i <= n; ++i) {

@@ -538,7 +538,14 @@ void BaseImpl::commence()
             leveJet(3188);
         leveSqlite(db, code, sql, true, detenteur);
     }
+    if (profondeur == 0) ++transactionsEcriture;
     ++profondeur;
+}
+
+MarqueEcriture BaseImpl::marqueEcriture() const
+{
+    if (profondeur == 0 || !db || sqlite3_txn_state(db, nullptr) != SQLITE_TXN_WRITE) return {};
+    return { transactionsEcriture, generation, sqlite3_total_changes64(db) };
 }
 
 void BaseImpl::valide()

@@ -261,6 +261,18 @@ struct WorkspaceImpl
     QList<std::weak_ptr<BaseImpl>> bases;
 };
 
+// Where a connection stands while it holds the write lock: its write transaction, its writes and
+// the rows they changed. No other connection commits while the lock is held, so a row read under
+// a mark that is still the connection's current one reads exactly as stored. `transaction` is 0
+// outside the lock: such a read proves nothing.
+struct MarqueEcriture
+{
+    quint64 transaction = 0;
+    quint64 generation = 0;
+    std::int64_t changements = 0;
+    bool operator==(const MarqueEcriture&) const = default;
+};
+
 struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
 {
     ~BaseImpl() override;
@@ -275,6 +287,7 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     bool ecrivainNote = false;
     long recordsAffected = 0;
     quint64 generation = 1; // rises with each write of this connection
+    quint64 transactionsEcriture = 0; // write transactions begun on this connection
     std::shared_ptr<ProprietesImpl> props;
     QList<std::weak_ptr<RecordsetImpl>> recordsets;
 
@@ -339,6 +352,8 @@ struct BaseImpl : jetsql::SchemaInfo, std::enable_shared_from_this<BaseImpl>
     // What a cached row must match to be trusted: this connection's writes, the other
     // connections' commits (polled at most every pageTimeout ms) and Idle dbRefreshCache.
     quint64 empreinte();
+    // This connection's mark now (see MarqueEcriture).
+    MarqueEcriture marqueEcriture() const;
     quint64 versionDonnees = 0;
     quint64 rafraichiVu = ~0ull;
     qint64 sondage = -1; // when the file's state was last polled (the coarse clock, in ms); -1: never
@@ -422,6 +437,7 @@ struct Ligne
     std::int64_t rowid = 0; // 0: not yet known
     mutable std::vector<vb::Variant> valeurs;
     quint64 lue = 0; // generation of the read
+    MarqueEcriture marque; // the connection's when the row was read from the table
     bool supprimee = false;
 
     const vb::Variant& valeur(std::size_t i) const
@@ -458,12 +474,21 @@ struct Ligne
     }
     // Whether column i was left on the statement (never read since the row was read).
     bool absente(std::size_t i) const { return absentes && i < attente.size() && attente[i].etat == kAbsente; }
+    // Whether every column was taken from the statement.
+    bool sansAbsente() const
+    {
+        if (!absentes) return true;
+        for (const Attente& a : attente)
+            if (a.etat == kAbsente) return false;
+        return true;
+    }
     // Member by member: a walk exchanges its current row with the page's next one at each move.
     void echange(Ligne& o) noexcept
     {
         std::swap(rowid, o.rowid);
         valeurs.swap(o.valeurs);
         std::swap(lue, o.lue);
+        std::swap(marque, o.marque);
         std::swap(supprimee, o.supprimee);
         textes.swap(o.textes);
         attente.swap(o.attente);
@@ -780,6 +805,13 @@ struct RecordsetImpl : std::enable_shared_from_this<RecordsetImpl>
     QString sqlRelecture;
     std::vector<int> colonnesRelues;
     bool changeeDepuisLecture(const Ligne& lue, const Ligne& actuelle) const; // a field of the table differs
+    // Whether the row was read under this connection's write lock, nothing written since: it
+    // reads as the table holds it.
+    bool aJour(const Ligne& l) const;
+    // Every column of the table read with each row from now on.
+    void litLesLignesEntieres();
+    // Whether the current row is up to date and holds exactly these values of the index's keys.
+    bool surSaCle(const QList<vb::Variant>& cles) const;
 
     // The current row to read or change: the table-type's own, or a copy of a dynaset's row
     // that rendLigne writes back to its store.

@@ -847,6 +847,7 @@ namespace detail {
         l.lit(s, 1, typesColonnes, voulues.data());
         l.supprimee = false;
         l.lue = 0; // a page's rows reuse the storage of rows read before
+        l.marque = base->marqueEcriture();
     }
 
     void RecordsetImpl::marqueCle() const
@@ -857,6 +858,14 @@ namespace detail {
                 voulues[static_cast<size_t>(i)] = 1;
                 oublieTextes();
             }
+    }
+
+    void RecordsetImpl::litLesLignesEntieres()
+    {
+        if (std::ranges::all_of(voulues, [](char v) { return v != 0; })) return;
+        std::ranges::fill(voulues, 1);
+        oublieTextes();
+        page.resize(std::min(page.size(), pagePos));
     }
 
     void RecordsetImpl::apprendColonne(int col) const
@@ -1124,6 +1133,7 @@ namespace detail {
         for (size_t k = 0; k < quelles.size(); ++k)
             l.pose(static_cast<size_t>(quelles[k]), lit(s, static_cast<int>(k), colonnes[quelles[k]].type));
         l.supprimee = false;
+        l.marque = base->marqueEcriture();
         return true;
     }
 
@@ -1466,6 +1476,17 @@ namespace detail {
                 converties.append(cles[i]);
             }
         }
+        // "=" on a unique index for the key of the current row, read under this connection's write
+        // lock with nothing written since: the row found would be this one, as it stands.
+        if (op == QLatin1String("=") && (ordre.unique || ordre.primaire) && surSaCle(converties)) {
+            if (apresSeek) seeksSuivis = false;
+            noMatch = false;
+            if (!page.empty()) reserve.echange(page[0]);
+            page.clear();
+            apresSeek = true;
+            lot = 4;
+            return;
+        }
         QList<vb::Variant>& valeurs = seekValeurs;
         valeurs.clear();
         const bool versLArriere = op.startsWith(QLatin1Char('<'));
@@ -1684,12 +1705,17 @@ namespace detail {
         Ligne* l = &ligneModifiable();
         libereVerrou();
         editMode = dbEditNone;
-        // Jet reads the row again before an edit.
-        if (!relitLigne(*l)) {
+        // Jet reads the row again before an edit; a row read under this connection's write lock,
+        // nothing written since, reads as stored already.
+        const bool entiere = l->sansAbsente();
+        if (!(entiere && aJour(*l)) && !relitLigne(*l)) {
             l->supprimee = true;
             rendLigne(*l, false);
             leveJet(3167);
         }
+        // A table-type recordset that edits its rows under the write lock reads them whole from
+        // now on: the edit of the next row read under the lock needs no second statement.
+        if (!entiere && estTable() && l->marque.transaction != 0) litLesLignesEntieres();
         l->lue = base->empreinte();
         rendLigne(*l, true);
         if (pessimiste) {
@@ -1920,7 +1946,7 @@ namespace detail {
         Ligne actuelle;
         actuelle.rowid = id;
         actuelle.valeurs = l->completes();
-        if (!id || !relitLigne(actuelle)) {
+        if (!id || (!aJour(*l) && !relitLigne(actuelle))) {
             l->supprimee = true;
             rendLigne(*l, false);
             libereVerrou();
@@ -1935,9 +1961,18 @@ namespace detail {
                 if (!modifie[i]) tampon[i] = actuelle.valeurs[i];
             l->valeurs = std::move(actuelle.valeurs);
             l->lue = base->empreinte();
+            l->marque = {};
             rendLigne(*l, true);
             leveJet(3197);
         }
+        // A column given the value the row holds now is left out: the row reads the same, and
+        // the indexes over that column are not rewritten.
+        if (fichiers.isEmpty())
+            for (size_t i = 0; i < colonnes.size(); ++i)
+                if (masque[i] && memeValeur(tampon[i], actuelle.valeurs[i])) {
+                    masque[i] = false;
+                    --nombreEcrits;
+                }
         if (nombreEcrits > 0) {
             if (masque != masqueUpdate) {
                 const QStringList cols = colonnesEcrites();
@@ -1962,6 +1997,7 @@ namespace detail {
             base->apresEcriture(tableBase);
         }
         l->valeurs = tampon;
+        l->marque = {};
         // A file's content is in the row, not in the buffer: the row as written.
         if (!tailles.isEmpty()) relitLigne(*l);
         l->lue = base->empreinte();
@@ -1973,6 +2009,24 @@ namespace detail {
         posDernierModifie = pos;
         libereVerrou();
         editMode = dbEditNone;
+    }
+
+    bool RecordsetImpl::aJour(const Ligne& l) const
+    {
+        return l.marque.transaction != 0 && l.marque == base->marqueEcriture();
+    }
+
+    bool RecordsetImpl::surSaCle(const QList<vb::Variant>& cles) const
+    {
+        if (!aCourante || courante.supprimee || cles.size() != ordre.champs.size() || !aJour(courante))
+            return false;
+        for (int i = 0; i < cles.size(); ++i) {
+            const int col = indexColonne(ordre.champs[i].nom);
+            if (col < 0 || courante.absente(static_cast<size_t>(col)) || cles[i].isNull() || cles[i].isEmpty()
+                || !memeValeur(courante.valeur(static_cast<size_t>(col)), cles[i]))
+                return false;
+        }
+        return true;
     }
 
     bool RecordsetImpl::changeeDepuisLecture(const Ligne& lue, const Ligne& actuelle) const

@@ -1,7 +1,7 @@
 // The accountant's balance brought in as the N-1 totals: each line judged on its own, the file's
 // bounds and line ends, and the run on a small company: accounts created or updated, the suspense
 // account balancing the file, an account on two lines, nothing written when nothing can balance
-// it, and a workstation killed in the middle leaving every account as it was.
+// it, and an account refused or a workstation killed in the middle leaving every account as it was.
 
 #include "exports/importbalance.h"
 #include "tests/exports/societe_exports.h"
@@ -189,6 +189,26 @@ TEST_F(ImportBalanceTest, UnCompteRefuseArreteToutEtEstNomme)
     EXPECT_EQ(nombre(QStringLiteral("PlanCP WHERE Compte = '101000000'")), 0);
     EXPECT_EQ(n1(QStringLiteral("DebitP1"), QStringLiteral("411000001")), 0);
     EXPECT_EQ(company::GetPref(QStringLiteral("PAFFN1")), QStringLiteral("O"));
+}
+
+TEST_F(ImportBalanceTest, UnCompteRefuseApresSonEcritureAuMilieuDuFichierLaisseChaqueCompteCommeAvant)
+{
+    // The supplier's details cannot be written (a required field no import fills): its chart row
+    // is already written when the account is refused.
+    compte(QStringLiteral("101000000"), QStringLiteral("CreditP1"), QStringLiteral("700"));
+    execute(QStringLiteral("ALTER TABLE PlanTiers ADD COLUMN Exige TEXT(2) NOT NULL"));
+    const ResultatImportBalance r = ImporteBalance(
+        fichier("101000000;Capital;0;500\r\n401000001;Fournisseur;200;0\r\n512000000;Banque;300;0\r\n"));
+    EXPECT_FALSE(r.ecrit);
+    EXPECT_EQ(r.comptes, 0);
+    EXPECT_EQ(r.compteEnEchec, QStringLiteral("401000001"));
+    ASSERT_FALSE(textes().isEmpty());
+    EXPECT_TRUE(textes().last().startsWith(QStringLiteral("Le compte 401000001 n'a pas pu être mis à jour.")))
+        << textes().last().toStdString();
+    EXPECT_EQ(n1(QStringLiteral("CreditP1"), QStringLiteral("101000000")), 700);
+    EXPECT_EQ(nom(QStringLiteral("101000000")), QStringLiteral("Compte 101000000"));
+    EXPECT_EQ(nombre(QStringLiteral("PlanCP WHERE Compte IN ('401000001', '512000000')")), 0);
+    EXPECT_EQ(nombre(QStringLiteral("PlanTiers")), 0);
 }
 
 TEST_F(ImportBalanceTest, UnPosteTueEnCoursDImportLaisseLesComptesCommeAvant)

@@ -1,9 +1,11 @@
 // The account object: loading by number with its customer or supplier details, the load modes,
 // the default options of a new account, the write rules of its properties, the movement checks,
-// the update and the deletion with their refusals.
+// the update (alone or in a batch under the caller's transaction) and the deletion with their
+// refusals.
 
 #include "tests/server/societe_serveur.h"
 
+#include "company/transaction.h"
 #include "server/clscompte.h"
 #include "tests/support/noms.h"
 
@@ -365,6 +367,88 @@ TEST_F(Compte, CreationSurUnCompteMouvementeRefusee)
         ecran->boites().at(0).texte.endsWith(QStringLiteral("Il ne peut être écrasé par votre saisie.")));
     EXPECT_EQ(
         c.VErreur(), QStringLiteral("Ce compte existe déjà vous ne pouvez pas l'écraser par ces données."));
+}
+
+TEST_F(Compte, UneMiseAJourReecritLesTiersQuandUnChampStockeDiffereDeSaForme)
+{
+    // The row holds Null fields and a civility in capitals: the update writes them as the object
+    // keeps them ("" and "Monsieur"), even though none of its values was changed.
+    ClsCompte c;
+    ASSERT_TRUE(c.Init(QStringLiteral("411DUPONT")));
+    c.setNom(QStringLiteral("Dupont SA"));
+    ASSERT_EQ(c.Maj(), server::MajEcrite) << qPrintable(c.VErreur());
+    EXPECT_EQ(valeur(QStringLiteral("SELECT Civilite FROM PlanTiers WHERE Compte = '411DUPONT'")),
+        vb::Variant("Monsieur"));
+    EXPECT_EQ(valeur(QStringLiteral("SELECT Interlocuteur FROM PlanTiers WHERE Compte = '411DUPONT'")),
+        vb::Variant(""));
+    EXPECT_EQ(valeur(QStringLiteral("SELECT Ville FROM PlanTiers WHERE Compte = '411DUPONT'")),
+        vb::Variant("Rennes"));
+    EXPECT_EQ(nombre(QStringLiteral("PlanTiers WHERE Compte = '411DUPONT'")), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update in a batch
+
+TEST_F(Compte, UnLotHorsTransactionEstRefuseSansRienEcrire)
+{
+    ClsCompte c;
+    ASSERT_TRUE(c.Init(QStringLiteral("411DUPONT")));
+    c.setNom(QStringLiteral("Dupont SA"));
+    EXPECT_EQ(c.MajDansLot(), server::MajRefusee);
+    EXPECT_EQ(
+        valeur(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = '411DUPONT'")), vb::Variant("Dupont"));
+}
+
+TEST_F(Compte, UnLotAnnuleParSonAppelantLaisseLesComptesCommeAvant)
+{
+    {
+        company::TransactionPoste transaction;
+        ASSERT_TRUE(transaction.debutee());
+        ClsCompte c;
+        ASSERT_TRUE(c.Init(QStringLiteral("411DUPONT")));
+        c.setNom(QStringLiteral("Dupont SA"));
+        c.setDebit(3, Currency::fromDouble(250));
+        c.setImportBalance(true);
+        ASSERT_EQ(c.MajDansLot(), server::MajEcrite) << qPrintable(c.VErreur());
+        c.Init(QStringLiteral("411NEUF"), server::ModeCreation);
+        c.setNom(QStringLiteral("Client neuf"));
+        ASSERT_EQ(c.MajDansLot(), server::MajEcriteListe) << qPrintable(c.VErreur());
+        EXPECT_EQ(nombre(QStringLiteral("PlanTiers WHERE Compte = '411NEUF'")), 1);
+        // Left without its commit: the caller's rollback takes both accounts back.
+    }
+    EXPECT_EQ(
+        valeur(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = '411DUPONT'")), vb::Variant("Dupont"));
+    EXPECT_EQ(
+        vb::CDbl(valeur(QStringLiteral("SELECT Nz(DebitP1, 0) FROM PlanCP WHERE Compte = '411DUPONT'"))), 0);
+    EXPECT_EQ(nombre(QStringLiteral("PlanCP WHERE Compte = '411NEUF'")), 0);
+    EXPECT_EQ(nombre(QStringLiteral("PlanTiers WHERE Compte = '411NEUF'")), 0);
+    EXPECT_EQ(valeur(QStringLiteral("SELECT Civilite FROM PlanTiers WHERE Compte = '411DUPONT'")),
+        vb::Variant("MONSIEUR"));
+}
+
+TEST_F(Compte, ApresUnLotLObjetTientLesTotauxStockesEtLesChangeParDifference)
+{
+    company::TransactionPoste transaction;
+    ASSERT_TRUE(transaction.debutee());
+    ClsCompte c;
+    ASSERT_TRUE(c.Init(QStringLiteral("411DUPONT")));
+    c.setDebit(3, Currency::fromDouble(250));
+    c.setCredit(3, Currency::fromDouble(40));
+    c.setImportBalance(true);
+    ASSERT_EQ(c.MajDansLot(), server::MajEcrite) << qPrintable(c.VErreur());
+    // Another workstation's movement on N meanwhile would be kept: the next change is a difference.
+    execute(QStringLiteral("UPDATE PlanCP SET DebitN = DebitN + 5 WHERE Compte = '411DUPONT'"));
+    c.setDebit(0, Currency::fromDouble(810));
+    ASSERT_EQ(c.MajDansLot(), server::MajEcrite) << qPrintable(c.VErreur());
+    ASSERT_TRUE(transaction.valide());
+    ClsCompte lu;
+    ASSERT_TRUE(lu.Init(QStringLiteral("411DUPONT")));
+    EXPECT_EQ(lu.vDebit(0), Currency::fromDouble(815));
+    EXPECT_EQ(lu.vDebit(3), Currency::fromDouble(250));
+    EXPECT_EQ(lu.vCredit(3), Currency::fromDouble(40));
+    EXPECT_EQ(lu.vDebit(2), Currency::fromDouble(915));
+    EXPECT_EQ(c.vDebit(3), lu.vDebit(3));
+    EXPECT_EQ(c.vCredit(0), lu.vCredit(0));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -159,6 +159,91 @@ INSTANTIATE_TEST_SUITE_P(Recordsets, Optimiste, ::testing::Values(dbOpenTable, d
         return std::string(i.param == dbOpenTable ? "Table" : "Dynaset");
     });
 
+// A row read while this connection holds the write lock is edited without being read again, and
+// sought again on its key without a statement, only while nothing can have changed it: each way
+// the row changes between the read and the edit is seen by the edit, and the value it had when
+// read, set back, is written (not left out as unchanged).
+struct ChangementEntreLectureEtEdition
+{
+    const char* nom;
+    std::function<void(Database& a, Database& b, Workspace& ws)> change;
+};
+
+class LigneLueSousLeVerrou : public DaoTest, public ::testing::WithParamInterface<ChangementEntreLectureEtEdition>
+{
+};
+
+TEST_P(LigneLueSousLeVerrou, LEditionVoitLeChangementEtEcritLaValeurRemise)
+{
+    creeBaseRemplie().Close();
+    DBEngine().pageTimeout = 0;
+    Database a = DBEngine().OpenDatabase(chemin());
+    Database b = DBEngine().OpenDatabase(chemin());
+    Workspace ws = DBEngine().Workspaces(0);
+    ws.BeginTrans();
+    a.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'verrou' WHERE Numero = 6"), dbFailOnError);
+    Recordset rs = a.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable);
+    rs.setIndex(QStringLiteral("Numero"));
+    rs.Seek(QStringLiteral("="), 1);
+    ASSERT_EQ(vb::CStr(rs(QStringLiteral("Compte")).Value()), QStringLiteral("411000"));
+    GetParam().change(a, b, ws);
+    rs.Seek(QStringLiteral("="), 1);
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Compte")).Value()), QStringLiteral("401000"));
+    rs.Edit();
+    EXPECT_EQ(vb::CStr(rs(QStringLiteral("Compte")).Value()), QStringLiteral("401000"));
+    rs(QStringLiteral("Compte")) = QStringLiteral("411000");
+    rs.Update();
+    ws.CommitTrans();
+    Recordset lu = b.OpenRecordset(QStringLiteral("SELECT Compte FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
+    EXPECT_EQ(vb::CStr(lu(0).Value()), QStringLiteral("411000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changements, LigneLueSousLeVerrou,
+    ::testing::Values(
+        ChangementEntreLectureEtEdition { "RequeteDeLaConnexion",
+            [](Database& a, Database&, Workspace&) {
+                a.Execute(QStringLiteral("UPDATE Ecritures SET Compte = '401000' WHERE Numero = 1"), dbFailOnError);
+            } },
+        ChangementEntreLectureEtEdition { "AutreRecordsetDeLaConnexion",
+            [](Database& a, Database&, Workspace&) {
+                Recordset autre = a.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable);
+                autre.setIndex(QStringLiteral("Numero"));
+                autre.Seek(QStringLiteral("="), 1);
+                autre.Edit();
+                autre(QStringLiteral("Compte")) = QStringLiteral("401000");
+                autre.Update();
+            } },
+        ChangementEntreLectureEtEdition { "AutrePosteEntreDeuxTransactions",
+            [](Database& a, Database& b, Workspace& ws) {
+                ws.CommitTrans();
+                b.Execute(QStringLiteral("UPDATE Ecritures SET Compte = '401000' WHERE Numero = 1"), dbFailOnError);
+                ws.BeginTrans();
+                a.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'encore' WHERE Numero = 6"), dbFailOnError);
+            } }),
+    [](const ::testing::TestParamInfo<ChangementEntreLectureEtEdition>& i) { return std::string(i.param.nom); });
+
+// Sought again on its unique key, a row read under the lock whose key this connection changed
+// since is no longer found there.
+TEST_F(DaoTest, UneCleChangeeSousLeVerrouNEstPlusTrouvee)
+{
+    Database db = creeBaseRemplie();
+    Workspace ws = DBEngine().Workspaces(0);
+    ws.BeginTrans();
+    db.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'verrou' WHERE Numero = 6"), dbFailOnError);
+    Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable);
+    rs.setIndex(QStringLiteral("PieceLigne"));
+    rs.Seek(QStringLiteral("="), { vb::Variant(1), vb::Variant(1) });
+    ASSERT_FALSE(rs.NoMatch());
+    rs.Seek(QStringLiteral("="), { vb::Variant(1), vb::Variant(1) });
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(vb::CLng(rs(QStringLiteral("Numero")).Value()), 1);
+    db.Execute(QStringLiteral("UPDATE Ecritures SET Ligne = 9 WHERE Numero = 1"), dbFailOnError);
+    rs.Seek(QStringLiteral("="), { vb::Variant(1), vb::Variant(1) });
+    EXPECT_TRUE(rs.NoMatch());
+    ws.Rollback();
+}
+
 TEST_F(DaoTest, DynasetVoitLesChangementsDesAutres)
 {
     creeBaseRemplie().Close();

@@ -348,6 +348,40 @@ TEST_F(DaoTest, AjoutModificationSuppression)
     EXPECT_FALSE(groupe.Updatable());
 }
 
+// An edit writes only the columns whose value changed; what the row reads after it is what every
+// assignment asked, a case-only change and a zero-length text over a Null included.
+TEST_F(DaoTest, UneModificationRelitCeQueChaqueAffectationDemande)
+{
+    Database db = creeBaseRemplie();
+    {
+        Recordset rs = db.OpenRecordset(QStringLiteral("Ecritures"));
+        rs.setIndex(QStringLiteral("Numero"));
+        // Line 6 has a Null account, label and mark.
+        rs.Seek(QStringLiteral("="), 6);
+        rs.Edit();
+        rs(QStringLiteral("Credit")) = rs(QStringLiteral("Credit")).Value();
+        rs(QStringLiteral("Libelle")) = QString();
+        rs(QStringLiteral("Lettre")) = vb::Variant();
+        rs.Update();
+        rs.Seek(QStringLiteral("="), 3);
+        rs.Edit();
+        rs(QStringLiteral("Piece")) = rs(QStringLiteral("Piece")).Value();
+        rs(QStringLiteral("Compte")) = QStringLiteral("ÉRIC");
+        rs.Update();
+    }
+    Recordset lu = db.OpenRecordset(QStringLiteral("SELECT Numero, Piece, Compte, Credit, Libelle, Lettre "
+                                                   "FROM Ecritures WHERE Numero IN (3, 6) ORDER BY Numero"),
+        dbOpenSnapshot);
+    EXPECT_EQ(compte(lu), QStringLiteral("ÉRIC")) << "a change of case alone is written";
+    EXPECT_EQ(vb::CLng(lu(QStringLiteral("Piece")).Value()), 2);
+    lu.MoveNext();
+    EXPECT_EQ(compte(lu), QStringLiteral("<Null>"));
+    EXPECT_EQ(vb::CDbl(lu(QStringLiteral("Credit")).Value()), 10);
+    const vb::Variant libelle = lu(QStringLiteral("Libelle")).Value();
+    EXPECT_TRUE(libelle.isString() && libelle.texteBrut().isEmpty()) << "a zero-length text is not a Null";
+    EXPECT_TRUE(lu(QStringLiteral("Lettre")).Value().isNull());
+}
+
 // A field named by a text that is then changed where it lies is found under its new name: a
 // name seen before is known by where its characters are, and checked for what they say.
 TEST_F(DaoTest, UnNomDeChampReecritSurPlaceDesigneSonNouveauChamp)
