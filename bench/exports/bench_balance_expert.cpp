@@ -118,7 +118,8 @@ int main(int argc, char** argv)
                 return vzbench::echec(mesureExport, QStringLiteral("comptes non créés"));
             dao::Workspace ws = dao::DBEngine().Workspaces(0);
             ws.BeginTrans();
-            db.Execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type) VALUES ('OD', 'Opérations diverses', 'D')"));
+            db.Execute(QStringLiteral(
+                "INSERT INTO Journaux (Code, Nom, Type) VALUES ('OD', 'Opérations diverses', 'D')"));
             dao::Recordset lig = db.OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
             long numero = 0;
             for (int i = 1; i <= n; ++i) {

@@ -169,7 +169,8 @@ struct ChangementEntreLectureEtEdition
     std::function<void(Database& a, Database& b, Workspace& ws)> change;
 };
 
-class LigneLueSousLeVerrou : public DaoTest, public ::testing::WithParamInterface<ChangementEntreLectureEtEdition>
+class LigneLueSousLeVerrou : public DaoTest,
+                             public ::testing::WithParamInterface<ChangementEntreLectureEtEdition>
 {
 };
 
@@ -195,16 +196,18 @@ TEST_P(LigneLueSousLeVerrou, LEditionVoitLeChangementEtEcritLaValeurRemise)
     rs(QStringLiteral("Compte")) = QStringLiteral("411000");
     rs.Update();
     ws.CommitTrans();
-    Recordset lu = b.OpenRecordset(QStringLiteral("SELECT Compte FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
+    Recordset lu
+        = b.OpenRecordset(QStringLiteral("SELECT Compte FROM Ecritures WHERE Numero = 1"), dbOpenSnapshot);
     EXPECT_EQ(vb::CStr(lu(0).Value()), QStringLiteral("411000"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Changements, LigneLueSousLeVerrou,
-    ::testing::Values(
-        ChangementEntreLectureEtEdition { "RequeteDeLaConnexion",
-            [](Database& a, Database&, Workspace&) {
-                a.Execute(QStringLiteral("UPDATE Ecritures SET Compte = '401000' WHERE Numero = 1"), dbFailOnError);
-            } },
+    ::testing::Values(ChangementEntreLectureEtEdition { "RequeteDeLaConnexion",
+                          [](Database& a, Database&, Workspace&) {
+                              a.Execute(
+                                  QStringLiteral("UPDATE Ecritures SET Compte = '401000' WHERE Numero = 1"),
+                                  dbFailOnError);
+                          } },
         ChangementEntreLectureEtEdition { "AutreRecordsetDeLaConnexion",
             [](Database& a, Database&, Workspace&) {
                 Recordset autre = a.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable);
@@ -217,11 +220,15 @@ INSTANTIATE_TEST_SUITE_P(Changements, LigneLueSousLeVerrou,
         ChangementEntreLectureEtEdition { "AutrePosteEntreDeuxTransactions",
             [](Database& a, Database& b, Workspace& ws) {
                 ws.CommitTrans();
-                b.Execute(QStringLiteral("UPDATE Ecritures SET Compte = '401000' WHERE Numero = 1"), dbFailOnError);
+                b.Execute(
+                    QStringLiteral("UPDATE Ecritures SET Compte = '401000' WHERE Numero = 1"), dbFailOnError);
                 ws.BeginTrans();
-                a.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'encore' WHERE Numero = 6"), dbFailOnError);
+                a.Execute(QStringLiteral("UPDATE Ecritures SET Libelle = 'encore' WHERE Numero = 6"),
+                    dbFailOnError);
             } }),
-    [](const ::testing::TestParamInfo<ChangementEntreLectureEtEdition>& i) { return std::string(i.param.nom); });
+    [](const ::testing::TestParamInfo<ChangementEntreLectureEtEdition>& i) {
+        return std::string(i.param.nom);
+    });
 
 // Sought again on its unique key, a row read under the lock whose key this connection changed
 // since is no longer found there.
