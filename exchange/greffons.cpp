@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <dlfcn.h>
+#include <link.h>
 
 namespace exchange {
 
@@ -29,7 +30,17 @@ Greffon::~Greffon()
 
 void* Greffon::symbole(const char* nom) const
 {
-    return m_bibliotheque ? ::dlsym(m_bibliotheque, nom) : nullptr;
+    if (!m_bibliotheque) return nullptr;
+    void* s = ::dlsym(m_bibliotheque, nom);
+    // dlsym also searches the libraries the plug-in links, the engine among them, whose C entries
+    // have the same names and other arguments: an entry the plug-in lacks would be the engine's,
+    // called with the wrong arguments. Only the plug-in's own definitions count.
+    link_map* greffon = nullptr;
+    if (!s || ::dlinfo(m_bibliotheque, RTLD_DI_LINKMAP, &greffon) != 0) return nullptr;
+    Dl_info info {};
+    void* definition = nullptr;
+    if (::dladdr1(s, &info, &definition, RTLD_DL_LINKMAP) == 0) return nullptr;
+    return static_cast<link_map*>(definition) == greffon ? s : nullptr;
 }
 
 } // namespace exchange

@@ -19,7 +19,7 @@ public:
     static bool accepte(const QString& chemin, const QString& dossier);
 
     bool charge() const { return m_bibliotheque != nullptr; }
-    // One of its exports; nullptr when absent or not loaded.
+    // One of its own exports (not one of a library it links); nullptr when absent or not loaded.
     void* symbole(const char* nom) const;
 
 private:

@@ -17,6 +17,7 @@
 #include "platform/qorctl/controles.h"
 #include "platform/qorctl/stdsais.h"
 
+#include <QObject>
 #include <QStringList>
 #include <memory>
 
@@ -128,6 +129,9 @@ private:
     bool m_remplissage = false;
     bool m_premiereActivation = true;
     int m_generationTotaux = 0;
+    // The totals computed after the first page go with this window, not with its widget, which
+    // may outlive it until the event loop deletes it.
+    QObject m_contexteTotaux;
 };
 
 } // namespace editions

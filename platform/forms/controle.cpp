@@ -128,6 +128,7 @@ Control::Control(const Emplacement& e)
 
 Control::~Control()
 {
+    quitteConteneur();
     if (!m_tableau)
         m_form->desinscrit(this);
     else
@@ -159,7 +160,7 @@ void Control::creeDans(QWidget* parent)
     m_widget = w;
     w->setObjectName(m_index >= 0 ? QStringLiteral("%1(%2)").arg(m_name).arg(m_index) : m_name);
     marqueWidget(w, this);
-    m_container = nullptr;
+    sortDuConteneur();
     m_form->ajouteTabulation(this);
     connecte();
     // A menu's drop-down list shows only when it is dropped: shown here, the menus of a window
@@ -202,9 +203,22 @@ void Control::detruit()
     reinitialise();
 }
 
+void Control::sortDuConteneur()
+{
+    if (m_container) m_container->m_contenus.removeAll(this);
+    m_container = nullptr;
+}
+
+void Control::quitteConteneur()
+{
+    sortDuConteneur();
+    for (Control* c : std::as_const(m_contenus)) c->m_container = nullptr;
+    m_contenus.clear();
+}
+
 void Control::reinitialise()
 {
-    m_container = nullptr;
+    quitteConteneur();
     m_tag.clear();
     m_tabStop = true;
     m_causesValidation = true;
@@ -486,7 +500,9 @@ void Control::Container(Control& c)
     w->setParent(c.zoneClient());
     w->setGeometry(r);
     w->setVisible(visible);
+    sortDuConteneur();
     m_container = &c;
+    c.m_contenus.append(this);
     conteneurChange();
 }
 

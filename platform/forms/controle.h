@@ -3,6 +3,7 @@
 // window object; its widget exists only while the window is loaded. Touching a property of
 // a control whose window is not loaded loads the window first, as VB does.
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -193,6 +194,9 @@ protected:
     virtual void copieDe(const Control& modele);
     // The design values come back at the next load.
     virtual void reinitialise();
+    // Out of its container; quitteConteneur also lets its contents go.
+    void sortDuConteneur();
+    void quitteConteneur();
     virtual int alignementInitial() const { return 0; }
     // Qt signals of the widget are connected here.
     virtual void connecte() { }
@@ -213,6 +217,8 @@ protected:
     ControlArrayBase* m_tableau = nullptr;
     QPointer<QWidget> m_widget;
     Control* m_container = nullptr;
+    // The controls placed in this one: each forgets it when it goes, so none keeps a dangling container.
+    QList<Control*> m_contenus;
     QString m_tag;
     bool m_tabStop = true;
     bool m_causesValidation = true;

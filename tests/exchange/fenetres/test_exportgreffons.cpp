@@ -6,6 +6,7 @@
 #include "core/etat.h"
 #include "exchange/lanceexport.h"
 #include "exchange/fenetres/frminfobalance.h"
+#include "exchange/greffons.h"
 #include "exchange/moteurechange.h"
 #include "platform/forms/clavier.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
@@ -167,6 +168,29 @@ TEST_F(ExportGreffons, LaBalanceEbpDemandeSonJournalEtSaDate)
     // QorSage asks nothing: no window.
     EXPECT_TRUE(exchange::DemandeInfoBalance(programme().greffon("QorSage.so")));
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmInfoBalance")), nullptr);
+}
+
+TEST_F(ExportGreffons, UneEntreeQueLeGreffonNExportePasNEstPasCelleDuMoteur)
+{
+    // Every plug-in links the engine, whose C entries have the same names and other arguments.
+    const struct
+    {
+        const char* greffon;
+        const char* entree;
+        bool sienne;
+    } cas[] = {
+        { "qorEbpV3.so", "GetObjBalance", true },
+        { "QorSage.so", "GetObjBalance", false },
+        { "QorEBP.so", "GetObjBalance", false },
+        { "QorSage.so", "IsFileImportBy", true },
+        { "QorSage.so", "IsFileImportByEcx", false },
+        { "QorSage.so", "GetNomFiltre", false },
+    };
+    for (const auto& c : cas) {
+        const exchange::Greffon g(programme().greffon(c.greffon), programme().dossier);
+        ASSERT_TRUE(g.charge()) << c.greffon;
+        EXPECT_EQ(g.symbole(c.entree) != nullptr, c.sienne) << c.greffon << ' ' << c.entree;
+    }
 }
 
 } // namespace

@@ -522,6 +522,34 @@ TEST(Options, UneOptionChoisieEteintLesAutresDuMemeConteneur)
     EXPECT_DOUBLE_EQ(f.Seule.Left(), 105) << "position dans le cadre, en twips";
 }
 
+TEST(Cadre, UnControleOublieLeCadreDechargeQuiLeContenait)
+{
+    Pilote pilote;
+    class frmCadres : public Form
+    {
+    public:
+        frmCadres()
+            : Form("frmCadres")
+        {
+        }
+        ControlArray<Frame> Cadres { this, "Cadres" };
+        Label Texte { this, "Texte" };
+
+    protected:
+        void Construit() override { Cadres.cree(0).Move(100, 100, 2000, 1200); }
+    };
+    auto& f = Nouvelle<frmCadres>();
+    f.Show();
+    Frame& cadre = Load(f.Cadres, 1);
+    f.Texte.Container(cadre);
+    EXPECT_EQ(f.Texte.Container(), &cadre);
+    Unload(f.Cadres, 1);
+    EXPECT_EQ(f.Texte.Container(), nullptr) << "le cadre déchargé n'existe plus";
+    // Unloading the window reads the container of each control: none may be the freed frame.
+    Unload(f);
+    EXPECT_EQ(f.Texte.Container(), nullptr);
+}
+
 TEST(Combo, ListeDeroulanteEtTexteLibre)
 {
     Pilote pilote;
