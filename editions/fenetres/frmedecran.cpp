@@ -267,9 +267,10 @@ void FrmEdEcran::remplit()
     // The totals read every row of the edition: they come once the first page is shown.
     lblTotal.Caption(QString());
     const int generation = ++m_generationTotaux;
-    if (lblTotal.Visible()) QTimer::singleShot(0, &m_contexteTotaux, [this, generation] {
-        if (generation == m_generationTotaux) CalculeTotaux();
-    });
+    if (lblTotal.Visible())
+        QTimer::singleShot(0, &m_contexteTotaux, [this, generation] {
+            if (generation == m_generationTotaux) CalculeTotaux();
+        });
 }
 
 void FrmEdEcran::CalculeTotaux()

@@ -212,7 +212,8 @@ void Control::sortDuConteneur()
 void Control::quitteConteneur()
 {
     sortDuConteneur();
-    for (Control* c : std::as_const(m_contenus)) c->m_container = nullptr;
+    for (Control* c : std::as_const(m_contenus))
+        c->m_container = nullptr;
     m_contenus.clear();
 }
 

@@ -4,9 +4,9 @@
 
 #include "core/devises.h"
 #include "core/etat.h"
-#include "exchange/lanceexport.h"
 #include "exchange/fenetres/frminfobalance.h"
 #include "exchange/greffons.h"
+#include "exchange/lanceexport.h"
 #include "exchange/moteurechange.h"
 #include "platform/forms/clavier.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
