@@ -19,6 +19,7 @@
 #include "core/ini.h"
 #include "core/servicesecran.h"
 #include "platform/dao/dao.h"
+#include "platform/vb/attente.h"
 #include "platform/win/chemins.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 #include <zip.h>
@@ -113,6 +115,19 @@ QMap<QString, QPair<quint64, quint32>> entrees(const QString& archive)
 
 } // namespace
 
+// The waits' clock of a run on small sizes: a pause passes at once. Closing the company lets the
+// engine free its locks for a second after each database, which is no work (the sides are timed in
+// processor time) and would make most of a check's run.
+class HorlogeSansPause : public vb::HorlogeAttente
+{
+public:
+    double secondes() override { return vb::HorlogeAttente::secondes() + m_avance; }
+    void pause(int millisecondes) override { m_avance += std::max(millisecondes, 0) / 1000.0; }
+
+private:
+    double m_avance = 0;
+};
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -121,6 +136,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     EcranMuet ecran;
     core::installeEcran(&ecran);
+    static HorlogeSansPause sansPause;
+    if (vzbench::petit()) vb::HorlogeAttente::installe(&sansPause);
     if (!vzbench::OuvreSocieteBench(dir)) return vzbench::echec(mesure, QStringLiteral("société"));
     company::registre().CleSociete(QStringLiteral("SOC1"));
     const QString societe = dir.filePath(QStringLiteral("donnees/SOC1"));

@@ -141,7 +141,8 @@ int main(int argc, char** argv)
     // A second argument runs one measure alone (for a profiler): ajouts, seek, parcours, somme.
     const QString seul = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     auto mesure = [&](const char* nom) { return seul.isEmpty() || seul == QLatin1String(nom); };
-    const int ajouts = 100000, seeks = 100000;
+    // The rows' names keep the full run's counts; a run on small sizes only checks the bench.
+    const int ajouts = vzbench::taille(100000, 1000), seeks = vzbench::taille(100000, 1000);
     QTemporaryDir dir;
     try {
         // 1. AddNew/Update of entry lines in one transaction.
