@@ -509,8 +509,8 @@ void frmMenu::chargement()
         });
     enregistreOuvreurs();
     // The program losing the focus to another program tidies its floating pop-ups.
-    QObject::connect(
-        qGuiApp, &QGuiApplication::applicationStateChanged, widget(), [this](Qt::ApplicationState etat) {
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &m_contexteApplication,
+        [this](Qt::ApplicationState etat) {
             if (etat == Qt::ApplicationInactive) ApplicationDesactivee();
         });
     PremiereActivation = true;

@@ -24,6 +24,8 @@
 #include "session/miseajour.h"
 #include "session/societe.h"
 
+#include <QObject>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -169,6 +171,9 @@ private:
     std::unique_ptr<company::ServicesSociete> m_societe;
     std::unique_ptr<session::ServicesChargement> m_chargement;
     std::unique_ptr<company::ServicesPoste> m_poste;
+    // The context of the connections to the application's signals: they end with the window,
+    // whose widget may outlive it until Qt frees it.
+    QObject m_contexteApplication;
     bool m_arretFait = false;
 };
 

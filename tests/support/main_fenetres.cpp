@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fenetres/ecranfenetres.h"
+#include "platform/forms/execution.h"
 #include "tests/support/environnement.h"
 #include "tests/support/fuitesexternes.h"
 #include "tests/support/horloge.h"
@@ -19,5 +20,10 @@ int main(int argc, char** argv)
     core::installeEcranFenetres();
     ::testing::InitGoogleTest(&argc, argv);
     vztest::installeHorlogeDeTest();
-    return vztest::lanceLesCas();
+    const int statut = vztest::lanceLesCas();
+    // The windows the run time still owns (default instances, windows kept after their unloading)
+    // go while the application lives: freed later, with the run time's own state, they would read
+    // as lost blocks to the leak checker of the sanitizer builds.
+    forms::reinitialise();
+    return statut;
 }

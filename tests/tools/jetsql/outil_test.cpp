@@ -94,7 +94,10 @@ TEST_F(OutilJetsql, LExtensionPermetAuShellSqliteDeTrier)
     p.setWorkingDirectory(dossier.path());
 #ifdef VZ_RUNTIME_SANITISEURS
     // The shell is not ours: it gets the runtime the extension calls, and its leaks at exit are
-    // not read (SQLite unloads the extension first, so none could be traced back to our code).
+    // not read. The one LeakSanitizer reports there is libgomp's (Qt Core links libb2, which links
+    // it): its initialisation keeps 8 bytes in a global of its own, which is unmapped when SQLite
+    // unloads the extension and the libraries it brought, so the block looks lost. Kept loaded
+    // (dlclose made a no-op), the run reports nothing.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VZ_RUNTIME_SANITISEURS));
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
