@@ -3,8 +3,8 @@
 
 #include "core/fenetres/ecranfenetres.h"
 #include "platform/forms/execution.h"
+#include "platform/vb/fuitesexternes.h"
 #include "tests/support/environnement.h"
-#include "tests/support/fuitesexternes.h"
 #include "tests/support/horloge.h"
 #include "tests/support/lancement.h"
 

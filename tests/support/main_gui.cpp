@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "platform/vb/fuitesexternes.h"
 #include "tests/support/environnement.h"
-#include "tests/support/fuitesexternes.h"
 #include "tests/support/horloge.h"
 #include "tests/support/lancement.h"
 
