@@ -82,7 +82,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QWidget>
 #include <memory>
 
@@ -228,9 +227,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIntValue("VZ_PILOTE") == 1) pilote = std::make_unique<forms::PiloteDistant>();
     EtapesProgramme etapes;
     shell::ServicesInstanceSysteme instance;
-    // The windows the run time still owns (default instances, windows kept a while after their
-    // unloading) are freed before the services they use and the application go.
-    const auto libereFenetres = qScopeGuard([] { forms::reinitialise(); });
     if (shell::Main(etapes, instance) == shell::IssueDemarrage::Fin) return 0;
     // The program lives as long as its main window.
     if (!forms::Instance<shell::frmMenu>().Loaded()) return 0;

@@ -19,8 +19,11 @@ namespace forms {
 
 Execution& Execution::get()
 {
-    static Execution e;
-    return e;
+    // Never destroyed: the program ends by exit() from an event procedure, with windows still
+    // owned here; destroyed among the static objects, before Qt's, the lists would leave those
+    // windows unreachable, and the leak checker of the sanitizer builds would report each.
+    static Execution* const e = new Execution;
+    return *e;
 }
 
 QList<Form*> Forms()
