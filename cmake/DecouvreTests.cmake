@@ -64,4 +64,8 @@ foreach(suite IN LISTS suites)
     endforeach()
   endif()
 endforeach()
-file(WRITE "${VZ_LISTE}" "${script}")
+# Written beside, then renamed into place: two ctest runs that start together (./test runs the
+# journeys beside the other tests) may both list a program, and neither may read half a file.
+string(RANDOM LENGTH 12 suffixe)
+file(WRITE "${VZ_LISTE}.${suffixe}" "${script}")
+file(RENAME "${VZ_LISTE}.${suffixe}" "${VZ_LISTE}")
