@@ -14,8 +14,12 @@
 #include "platform/vb/numeroserreur.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
+#include <functional>
 
 namespace core {
 
@@ -133,13 +137,53 @@ namespace {
         bool m_actif;
     };
 
+    // Ends a short wait as soon as the window watched hides, closes or goes.
+    class FinDeVue : public QObject
+    {
+    public:
+        explicit FinDeVue(QEventLoop& boucle)
+            : m_boucle(boucle)
+        {
+        }
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Hide || e->type() == QEvent::Close) m_boucle.quit();
+            return false;
+        }
+
+    private:
+        QEventLoop& m_boucle;
+    };
+
     // One pass of events, then a short wait for more, so that a waiting loop does not spin.
-    void laisseVivre()
+    // `attendue` gives the window whose close the caller waits for (nullptr once it is closed):
+    // the wait ends the moment it hides or goes, so that the caller's next step (releasing the
+    // option the window ran under, say) comes before any event that follows the close, such as
+    // the user's next command. Within a longer wait, that command would find the option still held.
+    void laisseVivre(const std::function<forms::Form*()>& attendue)
     {
         forms::DoEvents();
+        forms::Form* f = attendue();
+        if (!f) return;
+        QPointer<QWidget> vue = f->widgetCree();
         QEventLoop boucle;
+        FinDeVue fin(boucle);
+        if (vue) {
+            vue->installEventFilter(&fin);
+            QObject::connect(vue, &QObject::destroyed, &boucle, &QEventLoop::quit);
+        }
         QTimer::singleShot(10, &boucle, &QEventLoop::quit);
         boucle.exec();
+        if (vue) vue->removeEventFilter(&fin);
+    }
+
+    // The loaded and visible window of that name, if any.
+    forms::Form* visibleNommee(const QString& nom)
+    {
+        for (forms::Form* f : forms::Forms()) {
+            if (f->Loaded() && memeNom(*f, nom) && f->Visible()) return f;
+        }
+        return nullptr;
     }
 } // namespace
 
@@ -392,53 +436,40 @@ bool AucuneFenetreOuverte(forms::Form* ignoree)
 void AttendFermeture(forms::Form& fenetre)
 {
     if (!fenetre.Loaded()) return;
-    const long hwnd = fenetre.hWnd();
-    bool vue = false;
-    for (;;) {
-        forms::Form* f = FenetreParHandle(hwnd);
-        if (!f) return;
-        if (f->Visible())
-            vue = true;
-        else if (vue)
-            return;
-        laisseVivre();
-    }
+    AttendFenetre(fenetre.hWnd());
 }
 
 void AttendFermetureForm(const QString& nom)
 {
-    for (;;) {
-        bool ouverte = false;
-        for (forms::Form* f : forms::Forms()) {
-            if (f->Loaded() && memeNom(*f, nom) && f->Visible()) {
-                ouverte = true;
-                break;
-            }
-        }
-        if (!ouverte) return;
-        laisseVivre();
-    }
+    while (visibleNommee(nom))
+        laisseVivre([&nom] { return visibleNommee(nom); });
 }
 
 void AttendFermetureHwnd(long hwnd)
 {
-    for (;;) {
+    const auto ouverte = [hwnd]() -> forms::Form* {
         forms::Form* f = FenetreParHandle(hwnd);
-        if (!f || !f->Visible()) return;
-        laisseVivre();
-    }
+        return f && f->Visible() ? f : nullptr;
+    };
+    while (ouverte())
+        laisseVivre(ouverte);
 }
 
 void AttendFenetre(long hwnd)
 {
+    // Shown first, then closed; not yet shown, it is watched all the same (a show ends no wait).
     bool vue = false;
-    for (;;) {
+    const auto attendue = [hwnd, &vue]() -> forms::Form* {
         forms::Form* f = FenetreParHandle(hwnd);
-        if (!f) return;
-        if (f->Visible()) vue = true;
-        else if (vue) return;
-        laisseVivre();
-    }
+        if (!f) return nullptr;
+        if (f->Visible())
+            vue = true;
+        else if (vue)
+            return nullptr;
+        return f;
+    };
+    while (attendue())
+        laisseVivre(attendue);
 }
 
 void CentreFenetre(forms::Form& fenetre, bool sansIcone)

@@ -11,6 +11,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
+#include <optional>
+#include <vector>
 
 using namespace chainetest;
 using core::etatChaine;
@@ -296,6 +299,43 @@ TEST_F(Chaine, AttendFermetureFormRevientQuandLaFenetreEstCacheeOuFermee)
     core::AttendFermeture(b);
     EXPECT_EQ(pilote->fenetre(QStringLiteral("FrmB")), nullptr) << "unloaded, and freed by the run time";
     core::AttendFermetureForm(QStringLiteral("FrmAbsente"));
+}
+
+// A caller waiting for a window to close has its turn before whatever follows the close: the
+// user's next command, which would otherwise find the option the window ran under still held.
+TEST_F(Chaine, LAttenteDUneFermetureFinitAvantCeQuiLaSuit)
+{
+    struct Attente
+    {
+        const char* nom;
+        std::function<void(FrmTest&)> attend;
+    };
+    const std::vector<Attente> attentes = {
+        { "AttendFermeture", [](FrmTest& f) { core::AttendFermeture(f); } },
+        { "AttendFermetureForm", [](FrmTest& f) { core::AttendFermetureForm(f.Name()); } },
+        { "AttendFermetureHwnd", [](FrmTest& f) { core::AttendFermetureHwnd(f.hWnd()); } },
+        { "AttendFenetre", [](FrmTest& f) { core::AttendFenetre(f.hWnd()); } },
+    };
+    for (const Attente& a : attentes) {
+        for (const bool decharge : { false, true }) {
+            FrmTest& f = montre(QStringLiteral("FrmAttendue"));
+            bool attenteFinie = false;
+            std::optional<bool> suivanteApresLAttente;
+            QTimer::singleShot(30, [&] {
+                if (decharge)
+                    forms::Unload(f);
+                else
+                    f.Visible(false);
+                QTimer::singleShot(0, [&] { suivanteApresLAttente = attenteFinie; });
+            });
+            a.attend(f);
+            attenteFinie = true;
+            while (!suivanteApresLAttente)
+                forms::DoEvents();
+            EXPECT_TRUE(*suivanteApresLAttente) << a.nom << (decharge ? ", déchargée" : ", cachée");
+            if (!decharge) forms::Unload(f);
+        }
+    }
 }
 
 TEST_F(Chaine, CentreFenetreSurLEcranSansPositionNegative)
