@@ -309,7 +309,19 @@ namespace {
         qsizetype place = octets.size();
         octets.resize(place + taille);
         char* o = octets.data() + place;
-        for (qsizetype i = 0; i < taille; ++i) {
+        qsizetype i = 0;
+        // Most of a line is plain characters, taken a run of 16 at a time when none is above 0x9F.
+        constexpr qsizetype Pas = 16;
+        for (; i + Pas <= taille; i += Pas) {
+            char16_t plusGrand = 0;
+            for (qsizetype k = 0; k < Pas; ++k)
+                plusGrand = std::max(plusGrand, source[i + k]);
+            if (plusGrand > 0x9F) break;
+            for (qsizetype k = 0; k < Pas; ++k)
+                o[k] = static_cast<char>(source[i + k]);
+            o += Pas;
+        }
+        for (; i < taille; ++i) {
             const char16_t u = source[i];
             if (u <= 0x9F) {
                 *o++ = static_cast<char>(u);

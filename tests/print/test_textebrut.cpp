@@ -125,6 +125,9 @@ TEST(OctetsTexteBrut, LesCadresAuMilieuDUneLigneGardentLaSuite)
         QByteArray("a\xc5"
                    "b\xb3\xe9")
             + QByteArray(40, 'x') + QByteArray("\xd9z"));
+    // After whole runs of plain characters.
+    const QString apres = QString(35, u'y') + QStringLiteral("é┼") + QString(3, QChar(0x1b));
+    EXPECT_EQ(OctetsTexteBrut(apres), QByteArray(35, 'y') + QByteArray("\xe9\xc5\x1b\x1b\x1b"));
 }
 
 TEST_F(TexteBrutTest, UnTexteGrasDeDouzePointsPrendLesSequencesDeSaClasse)
