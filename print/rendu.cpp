@@ -294,10 +294,11 @@ namespace {
     }
 
     // The number of pages where a value names it: known on a replay that knows it, else empty.
-    QString avecNombrePages(const QString& v, const Etat& e)
+    QString avecNombrePages(QString v, const Etat& e)
     {
         if (!v.contains(QChar(0))) return v;
-        return e.NombrePages > 0 ? script::RemplaceNbPages(v, e.NombrePages) : QString(v).remove(script::MarqueurNbPages());
+        return e.NombrePages > 0 ? script::RemplaceNbPages(v, e.NombrePages)
+                                 : v.remove(script::MarqueurNbPages());
     }
 
     // Draws a rich-text value made by the cut (or replayed): from its start, in the control's
@@ -937,20 +938,25 @@ void imprimeBloc(int bloc, int& x, int& y)
         // The raw printer: the block's grid lines with the values in place, written when the
         // row of blocks is complete.
         QStringList lignes;
-        for (int i = 0; i < h; ++i) lignes << e.Texte.lignes.value(b.haut + i);
+        lignes.reserve(h);
+        for (int i = 0; i < h; ++i) {
+            const qsizetype k = qsizetype(b.haut) + i;
+            lignes << (k >= 0 && k < e.Texte.lignes.size() ? e.Texte.lignes.at(k) : QString());
+        }
         for (const qint32 ref : b.controles) {
             if (ref < 0 || ref >= m.controles.size()) continue;
             const ControleModele& c = m.controles[ref];
             if (c.type <= 200 || c.type == ControleSupprime) continue;
-            DescriptionFonte fonte;
-            const int indice = ChercheFontePolice(c.police);
-            if (indice >= 0 && ChercheFonte(indice, fonte) && fonte.jeuCaracteres == 2) continue;
+            if (ref < e.Texte.controles.size() && e.Texte.controles.at(ref).symbole) continue;
             bool manque = false;
             const QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
-            PlaceValeurTexte(
-                lignes, b.haut, c, e.Texte.controles.value(ref), avecNombrePages(valeurTexte(e, ref, c, p, r, ps, manque), e));
+            QString valeur = avecNombrePages(valeurTexte(e, ref, c, p, r, ps, manque), e);
+            // Read after the value, which may run the job's code.
+            static const ControleTexte aucun;
+            PlaceValeurTexte(lignes, b.haut, c,
+                ref < e.Texte.controles.size() ? e.Texte.controles.at(ref) : aucun, std::move(valeur));
         }
-        AjouteLignesTexte(lignes);
+        AjouteLignesTexte(std::move(lignes));
         if (x + 2 * m.largeurBloc + m.ecartHorizontal > p.largeurPage) VideLignesTexte();
     } else if (p.surface) {
         SurfaceBloc& s = *p.surface;

@@ -304,22 +304,37 @@ namespace {
     {
         const auto cadre = [](char16_t u) { return u >= 0x2500 && u <= 0x257F; };
         const qsizetype taille = texte.size();
+        if (taille == 0) return;
         const char16_t* source = texte.utf16();
         qsizetype place = octets.size();
         octets.resize(place + taille);
-        for (qsizetype i = 0; i < taille; ++i) {
+        char* o = octets.data() + place;
+        qsizetype i = 0;
+        // Most of a line is plain characters, taken a run of 16 at a time when none is above 0x9F.
+        constexpr qsizetype Pas = 16;
+        for (; i + Pas <= taille; i += Pas) {
+            char16_t plusGrand = 0;
+            for (qsizetype k = 0; k < Pas; ++k)
+                plusGrand = std::max(plusGrand, source[i + k]);
+            if (plusGrand > 0x9F) break;
+            for (qsizetype k = 0; k < Pas; ++k)
+                o[k] = static_cast<char>(source[i + k]);
+            o += Pas;
+        }
+        for (; i < taille; ++i) {
             const char16_t u = source[i];
             if (u <= 0x9F) {
-                octets.data()[place++] = static_cast<char>(u);
+                *o++ = static_cast<char>(u);
             } else if (!cadre(u)) {
                 const int code = codepage::cp1252Code(QChar(u));
-                octets.data()[place++] = code < 0 ? '?' : static_cast<char>(code);
+                *o++ = code < 0 ? '?' : static_cast<char>(code);
             } else {
                 const QByteArray boite = codepage::encode(QString(QChar(u)), codepage::Page::Oem437);
-                octets.resize(place);
+                octets.resize(o - octets.constData());
                 octets += boite;
                 place = octets.size();
                 octets.resize(place + taille - i - 1);
+                o = octets.data() + place;
             }
         }
     }
@@ -484,6 +499,11 @@ bool PrepareModeTexte()
         if (estCadre(modele.controles[i].type)) {
             t.controles[i].colonnes = EncodeReference(cadres[i].gauche + 1);
             t.controles[i].largeur = cadres[i].droite - cadres[i].gauche + 1;
+        } else if (estTexte(modele.controles[i].type)) {
+            // Looked up once for the job, not for each block printed.
+            DescriptionFonte fonte;
+            const int indice = ChercheFontePolice(modele.controles[i].police);
+            t.controles[i].symbole = indice >= 0 && ChercheFonte(indice, fonte) && fonte.jeuCaracteres == 2;
         }
     }
     for (int y = 0; y < g.hauteur; ++y) {
@@ -640,7 +660,7 @@ namespace {
         if (!t.sortie) return 0;
         // Each character gives its bytes alone: the margin, the text and its end one after the other.
         QByteArray& octets = t.octets;
-        octets.clear();
+        octets.resize(0); // its room kept
         ajouteOctetsTexteBrut(octets, marge);
         ajouteOctetsTexteBrut(octets, texte);
         ajouteOctetsTexteBrut(octets, fin);
@@ -700,24 +720,29 @@ void PlaceValeurTexte(QStringList& lignes, int haut, const ControleModele& c, co
     QString valeur)
 {
     const Etat& e = etat();
-    valeur.remove(u'\n');
-    valeur.remove(u'\r');
+    const auto finDeLigne = [](QChar ch) { return ch == u'\n' || ch == u'\r'; };
+    if (std::any_of(valeur.cbegin(), valeur.cend(), finDeLigne)) valeur.removeIf(finDeLigne);
     // The markers begin with a character no plain value begins with: most values are told by it.
     const auto commencePar = [&valeur](const QString& marqueur) {
         return !marqueur.isEmpty() && !valeur.isEmpty() && valeur.front() == marqueur.front()
             && valeur.startsWith(marqueur);
     };
-    const QString& corr = e.Marqueurs.value(0);
-    if (commencePar(corr)) valeur = valeur.mid(corr.size() + 1);
-    for (int m = 1; m < e.Marqueurs.size(); ++m)
-        if (commencePar(e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
+    const QStringList& marqueurs = e.Marqueurs;
+    if (!marqueurs.isEmpty() && commencePar(marqueurs.front()))
+        valeur = valeur.mid(marqueurs.front().size() + 1);
+    for (int m = 1; m < marqueurs.size(); ++m)
+        if (commencePar(marqueurs[m])) valeur = valeur.mid(marqueurs[m].size());
     const int w = std::max(positions.largeur, 0);
     const bool coupe = (c.cadrage & CadrageCoupureMots) != 0;
     const int nombre = static_cast<int>(positions.colonnes.size() / 4);
+    // Without the word break the whole value goes on the first line placed, nothing on the others.
+    QStringView reste = valeur;
+    QString coupee;
     for (int i = 0; i < nombre; ++i) {
         const int ligne = positions.haut + i - haut;
         if (ligne < 0 || ligne >= lignes.size()) continue;
-        QString piece = coupe ? CoupeTexte(valeur, QSize(w, 1), nullptr) : valeur;
+        if (coupe) coupee = CoupeTexte(valeur, QSize(w, 1), nullptr);
+        const QStringView piece = coupe ? QStringView(coupee) : reste;
         const bool deuxPoints = c.type == ControleLibelle && piece.endsWith(u':');
         const int debut = static_cast<int>(DecodeReference(QByteArray::fromRawData(
                               positions.colonnes.constData() + std::min<qsizetype>(4 * i, positions.colonnes.size()),
@@ -730,9 +755,9 @@ void PlaceValeurTexte(QStringList& lignes, int haut, const ControleModele& c, co
             // The piece in its column of w characters: cut, or filled with blanks by its alignment.
             placeDansColonne(l, debut, piece, w, c.cadrage & 3, deuxPoints);
         } else {
-            l.replace(debut, std::min<qsizetype>(piece.size(), w), piece);
+            l.replace(debut, std::min<qsizetype>(piece.size(), w), piece.data(), piece.size());
         }
-        if (!coupe) valeur.clear();
+        if (!coupe) reste = QStringView();
     }
 }
 
@@ -746,6 +771,15 @@ void AjouteLignesTexte(const QStringList& lignes)
             tampon << lignes[i];
     }
     while (tampon.size() > lignes.size()) tampon.removeLast();
+}
+
+void AjouteLignesTexte(QStringList&& lignes)
+{
+    QStringList& tampon = etat().Texte.tampon;
+    if (tampon.isEmpty())
+        tampon = std::move(lignes);
+    else
+        AjouteLignesTexte(std::as_const(lignes));
 }
 
 void VideLignesTexte()

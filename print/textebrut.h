@@ -26,6 +26,7 @@ struct ControleTexte
     int haut = 0; // top line
     int largeur = 0; // width in characters
     int bas = 0; // bottom line
+    bool symbole = false; // a text control whose font is a symbol font: it prints nothing
 
     bool operator==(const ControleTexte&) const = default;
 };
@@ -101,6 +102,7 @@ void PlaceValeurTexte(QStringList& lignes, int haut, const ControleModele& contr
 // Appends the block's lines to the raw line buffer: line i at the end of buffer line i (labels
 // side by side share the lines), the buffer keeping as many lines as the block.
 void AjouteLignesTexte(const QStringList& lignes);
+void AjouteLignesTexte(QStringList&& lignes);
 // Writes the raw line buffer to the printer, each line after the page's left margin in blanks,
 // stopping after the line during which the job was stopped; then empties it.
 void VideLignesTexte();

@@ -118,6 +118,18 @@ TEST(OctetsTexteBrut, TexteEnWindows1252CadresEnOemSequencesTellesQuelles)
     EXPECT_EQ(OctetsTexteBrut(texte), QByteArray("\xe9\x80\x1b\x9b\xc5?", 6));
 }
 
+TEST(OctetsTexteBrut, LesCadresAuMilieuDUneLigneGardentLaSuite)
+{
+    const QString texte = QStringLiteral("a┼b│é") + QString(40, u'x') + QStringLiteral("┘z");
+    EXPECT_EQ(OctetsTexteBrut(texte),
+        QByteArray("a\xc5"
+                   "b\xb3\xe9")
+            + QByteArray(40, 'x') + QByteArray("\xd9z"));
+    // After whole runs of plain characters.
+    const QString apres = QString(35, u'y') + QStringLiteral("é┼") + QString(3, QChar(0x1b));
+    EXPECT_EQ(OctetsTexteBrut(apres), QByteArray(35, 'y') + QByteArray("\xe9\xc5\x1b\x1b\x1b"));
+}
+
 TEST_F(TexteBrutTest, UnTexteGrasDeDouzePointsPrendLesSequencesDeSaClasse)
 {
     // 12 points, bold, columns 0 to 9 (87 pixels make 9 columns); 5 characters in Cpi3 5.
@@ -220,6 +232,47 @@ INSTANTIATE_TEST_SUITE_P(Cas, PlaceValeur,
         CasPlace { "CentreLong", ControleChamp, CadrageCentre, "abcdefgh", "..abcdef............" },
         CasPlace { "TelQuel", ControleChamp, 3, "abcdefgh", "..abcdefgh............" }),
     [](const ::testing::TestParamInfo<CasPlace>& i) { return std::string(i.param.nom); });
+
+// A value over a control of two lines: line ends dropped, the whole value on the first line
+// placed without the word-break bit, cut piece by piece with it.
+struct CasDeuxLignes
+{
+    const char* nom;
+    int cadrage;
+    int haut; // the block's first line: a control line above it is not placed
+    const char* valeur;
+    const char* premiere;
+    const char* seconde;
+};
+
+class PlaceValeurDeuxLignes : public TexteBrutTest, public ::testing::WithParamInterface<CasDeuxLignes>
+{
+};
+
+TEST_P(PlaceValeurDeuxLignes, ChaqueLignePrendSaPart)
+{
+    const CasDeuxLignes& cas = GetParam();
+    ControleModele c;
+    c.type = ControleChamp;
+    c.cadrage = cas.cadrage;
+    ControleTexte positions;
+    positions.colonnes = EncodeReference(3) + EncodeReference(3);
+    positions.haut = 0;
+    positions.largeur = 6;
+    QStringList lignes { QStringLiteral("...................."), QStringLiteral("....................") };
+    PlaceValeurTexte(lignes, cas.haut, c, positions, QString::fromUtf8(cas.valeur));
+    EXPECT_EQ(lignes.at(0), QString::fromUtf8(cas.premiere));
+    EXPECT_EQ(lignes.at(1), QString::fromUtf8(cas.seconde));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, PlaceValeurDeuxLignes,
+    ::testing::Values(CasDeuxLignes { "SansCoupureToutSurLaPremiere", 0, 0, "ab\r\ncd",
+                          "..abcd  ............", "..      ............" },
+        CasDeuxLignes { "AvecCoupureMotParMot", CadrageCoupureMots, 0, "abc def", "..abc   ............",
+            "..def   ............" },
+        CasDeuxLignes { "PremiereHorsDuBlocToutSurLaSuivante", 0, 1, "abc", "..abc   ............",
+            "...................." }),
+    [](const ::testing::TestParamInfo<CasDeuxLignes>& i) { return std::string(i.param.nom); });
 
 TEST(AligneCadres, UnTexteSurLaLigneDuBordDuCadreDescend)
 {
