@@ -144,6 +144,7 @@ LectureBalance LitBalance(const QByteArray& contenu)
     long numero = 0;
     qsizetype debut = 0;
     const qsizetype n = contenu.size();
+    r.lignes.reserve(contenu.count('\n') + 1);
     while (debut < n) {
         qsizetype fin = debut;
         while (fin < n && contenu[fin] != '\r' && contenu[fin] != '\n')
@@ -194,7 +195,9 @@ LectureBalance LitBalance(QIODevice& fichier)
 QList<LigneBalance> LignesRetenues(const QList<LigneBalance>& lignes)
 {
     QList<LigneBalance> r;
+    r.reserve(lignes.size());
     QHash<QString, qsizetype> places;
+    places.reserve(lignes.size());
     for (const LigneBalance& l : lignes) {
         const auto it = places.constFind(l.compte);
         if (it != places.constEnd()) {
@@ -266,14 +269,22 @@ ResultatImportBalance ImporteBalance(const QString& chemin, const std::function<
     {
         PreferenceTemporaire paffn1(QStringLiteral("PAFFN1"), QStringLiteral("N"));
         if (progression) progression(0, total);
+        QStringList comptes;
+        comptes.reserve(lignes.size());
+        for (const LigneBalance& l : lignes)
+            comptes << l.compte;
+        // The accounts whose rows only take their label and amounts skip the object's load.
+        server::MajReportsN1EnLot lot(comptes);
         for (const LigneBalance& l : lignes) {
-            if (!ecritCompte(c, l, r)) {
+            if (!lot.ecrit(l.compte, l.libelle, l.montantDebit, l.montantCredit) && !ecritCompte(c, l, r)) {
                 r.comptes = 0;
                 return r;
             }
             ++r.comptes;
-            if (progression && r.comptes % kPasProgression == 0) progression(r.comptes, total);
-            core::ecran().DoEvents();
+            if (r.comptes % kPasProgression == 0) {
+                if (progression) progression(r.comptes, total);
+                core::ecran().DoEvents();
+            }
         }
         if (progression) progression(r.comptes, total);
     }

@@ -2,8 +2,9 @@
 // The accountant's closing balance brought in as the previous year's totals: the ";" file read
 // (Windows-1252, a line ended by CR LF or CR alone, at most 4 KB a line and 64 MB a file), each
 // line judged on its own (account of 9 characters not of classes 6 or 7, label, debit, credit,
-// kept at its net balance), then every account's N-1 amounts written through the account object,
-// which makes its line of the carry-forward voucher, and the difference put on the suspense
+// kept at its net balance), then every account's N-1 amounts written as the account object
+// writes them (server::MajReportsN1EnLot for the accounts that take nothing else, the object for
+// the others), and the difference put on the suspense
 // account of preference J10, all in one workstation-wide transaction: whole or not at all.
 //
 //     const exports::LectureBalance l = exports::LitFichierBalance(chemin);  // the preview

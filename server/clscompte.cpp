@@ -50,13 +50,13 @@ namespace {
         return {};
     }
 
-    QString civilite(const QString& stockee)
-    {
-        if (stockee.size() <= 1) return stockee;
-        return stockee.left(1) + stockee.mid(1).toLower();
-    }
-
 } // namespace
+
+QString CiviliteChargee(const QString& stockee)
+{
+    if (stockee.size() <= 1) return stockee;
+    return stockee.left(1) + stockee.mid(1).toLower();
+}
 
 QStringList ChampsEcrits(const QString& ligne)
 {
@@ -307,7 +307,7 @@ bool ClsCompte::charge(QString& id, int mode)
         const dao::Recordset& rs = etat().PlanTiers;
         for (int t = 0; t < NombreTiers; ++t)
             m_tiers[t] = texteChamp(rs, champTiers(static_cast<Tiers>(t)));
-        m_tiers[Civilite] = civilite(m_tiers[Civilite]);
+        m_tiers[Civilite] = CiviliteChargee(m_tiers[Civilite]);
         m_plafond = montantChamp(rs, QStringLiteral("Plafond"));
     } else {
         videTiers();

@@ -10,8 +10,15 @@
 #include "platform/vb/variant.h"
 #include "server/objetenregistrement.h"
 
+#include <QHash>
 #include <QStringList>
 #include <array>
+#include <memory>
+#include <vector>
+
+namespace session {
+class JournalUtilisateurLot;
+}
 
 namespace server {
 
@@ -220,6 +227,51 @@ private:
     bool m_tiersModifies = false;
     bool m_importBalance = false;
 };
+
+// The labels and N-1 amounts of a batch of accounts written inside the caller's workstation-wide
+// transaction exactly as ClsCompte writes each one loaded, given them with setImportBalance(true)
+// and updated by MajDansLot, at the cost of one prepared update per account: the chart and the
+// third-party details read once, each row updated under the record lock the object's edit takes.
+// An account the object would write otherwise (one to create, a row or third-party details it would
+// rewrite, bank details or an analytic split it would check, a row another workstation holds...)
+// is left to the caller, which hands it to the object: the object then writes it, asks or refuses
+// as it always does.
+//
+//     server::MajReportsN1EnLot lot(comptes);
+//     if (!lot.ecrit(compte, nom, debit, credit)) ... c.Init(compte), c.setNom(nom)..., c.MajDansLot() ...
+class MajReportsN1EnLot
+{
+public:
+    explicit MajReportsN1EnLot(const QStringList& comptes);
+    ~MajReportsN1EnLot();
+    MajReportsN1EnLot(const MajReportsN1EnLot&) = delete;
+    MajReportsN1EnLot& operator=(const MajReportsN1EnLot&) = delete;
+    // True when written with its line of the user log; false when nothing was written and the
+    // account goes through the object. Each account is written once by the batch.
+    bool ecrit(const QString& compte, const QString& nom, vb::Currency debit, vb::Currency credit);
+
+private:
+    struct Etat
+    {
+        int lignes = 0; // chart rows under the key
+        int lignesTiers = 0;
+        bool doublon = false; // another account of the batch under the key
+        bool ligneGardee = false;
+        bool tiers = false;
+        bool tiersGardes = false;
+        bool simple = false; // to write here
+    };
+    void lit(const QStringList& comptes);
+    QStringList m_comptes;
+    QHash<QString, qsizetype> m_places; // by key in upper case
+    std::vector<Etat> m_etats;
+    std::unique_ptr<session::JournalUtilisateurLot> m_journal;
+    dao::QueryDef m_maj;
+    int m_tailleNom = 0;
+};
+
+// A stored title as the object loads it: its first letter, the rest in lower case.
+QString CiviliteChargee(const QString& stockee);
 
 // The letter code of a stored VAT type ("0" F, "1" C...) and of a kind of VAT rate ("1" N...),
 // and back; "" for any other value.

@@ -183,19 +183,56 @@ void FermeDossier()
     etape([&] { s.MinuterieTransaction(false, 0); });
 }
 
+namespace {
+
+    // One row of the user log on the open table.
+    void ajouteLigneJournal(
+        dao::Recordset& rs, const QString& utilisateur, const QString& option, const QString& action)
+    {
+        rs.AddNew();
+        rs(QStringLiteral("Utilisateur")).setValue(utilisateur.left(50));
+        rs(QStringLiteral("Option")).setValue(option.left(50));
+        rs(QStringLiteral("action")).setValue(action.left(200));
+        rs(QStringLiteral("DateAction")).setValue(vb::Now());
+        core::MajEnregistrement(rs);
+    }
+
+    dao::Recordset ouvreJournal()
+    {
+        dao::Recordset rs
+            = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("HUtil"), dao::dbOpenTable);
+        rs.setLockEdits(false);
+        return rs;
+    }
+
+} // namespace
+
 void JournalUtilisateur(const QString& option, const QString& action)
 {
     const Session& u = session();
     if (u.UtilisateurCourant.isEmpty()) return;
-    dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("HUtil"), dao::dbOpenTable);
-    rs.setLockEdits(false);
-    rs.AddNew();
-    rs(QStringLiteral("Utilisateur")).setValue(u.UtilisateurCourant.left(50));
-    rs(QStringLiteral("Option")).setValue(option.left(50));
-    rs(QStringLiteral("action")).setValue(action.left(200));
-    rs(QStringLiteral("DateAction")).setValue(vb::Now());
-    core::MajEnregistrement(rs);
+    dao::Recordset rs = ouvreJournal();
+    ajouteLigneJournal(rs, u.UtilisateurCourant, option, action);
     core::FermeRecordset(rs);
+}
+
+JournalUtilisateurLot::JournalUtilisateurLot() = default;
+
+JournalUtilisateurLot::~JournalUtilisateurLot()
+{
+    if (!m_rs) return;
+    try {
+        core::FermeRecordset(*m_rs);
+    } catch (const vb::Erreur&) {
+    }
+}
+
+void JournalUtilisateurLot::ecrit(const QString& option, const QString& action)
+{
+    const Session& u = session();
+    if (u.UtilisateurCourant.isEmpty()) return;
+    if (!m_rs) m_rs = std::make_unique<dao::Recordset>(ouvreJournal());
+    ajouteLigneJournal(*m_rs, u.UtilisateurCourant, option, action);
 }
 
 ReglageVerifTransaction ActiveVerifTransaction()

@@ -9,7 +9,12 @@
 // ServicesOuverture; the defaults do what the program can do without them.
 
 #include <QString>
+#include <memory>
 #include <optional>
+
+namespace dao {
+class Recordset;
+}
 
 namespace session {
 
@@ -71,6 +76,20 @@ void FermeDossier();
 // The user action journal: one row of HUtil (user, area, action, moment); nothing while nobody
 // is logged in. Errors reach the caller.
 void JournalUtilisateur(const QString& option, const QString& action);
+// The same rows for a batch that writes many: the table opened at the first and kept until the
+// object is destroyed.
+class JournalUtilisateurLot
+{
+public:
+    JournalUtilisateurLot();
+    ~JournalUtilisateurLot();
+    JournalUtilisateurLot(const JournalUtilisateurLot&) = delete;
+    JournalUtilisateurLot& operator=(const JournalUtilisateurLot&) = delete;
+    void ecrit(const QString& option, const QString& action);
+
+private:
+    std::unique_ptr<dao::Recordset> m_rs;
+};
 
 // The probe's settings (section "TRANSACTIONS" of the data folder's INI file): whether it runs
 // and its period. "ACTIVE" missing is written "N"; "O" or "OUI" switches it on when the table

@@ -484,6 +484,28 @@ private:
     std::shared_ptr<detail::BaseImpl> m_p;
 };
 
+// The record lock that an edit of a table's row takes, taken for the row whose field `champ` holds
+// `cle` (compared as Seek compares it), for a writer that updates that row by a statement: the lock
+// is refused as the edit's is (3260 naming the workstation that holds it, 3188 when it is held from
+// this workstation or unnamed), and kept until the object is destroyed. Nothing is locked unless
+// exactly one row holds the key: `lignes()` says 0, 1, or 2 for more.
+class VerrouEnregistrement
+{
+public:
+    VerrouEnregistrement(
+        const Database& db, const QString& table, const QString& champ, const vb::Variant& cle);
+    ~VerrouEnregistrement();
+    VerrouEnregistrement(const VerrouEnregistrement&) = delete;
+    VerrouEnregistrement& operator=(const VerrouEnregistrement&) = delete;
+    int lignes() const { return m_lignes; }
+
+private:
+    std::shared_ptr<detail::BaseImpl> m_base;
+    QString m_table;
+    std::int64_t m_rowid = 0;
+    int m_lignes = 0;
+};
+
 // ---------------------------------------------------------------- workspaces and engine
 
 class Workspace

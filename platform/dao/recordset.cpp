@@ -2122,6 +2122,37 @@ RecordsetImpl& Recordset::impl() const
     return *m_p;
 }
 
+VerrouEnregistrement::VerrouEnregistrement(
+    const Database& db, const QString& table, const QString& champ, const vb::Variant& cle)
+    : m_base(db.pimpl())
+    , m_table(table)
+{
+    if (!m_base) leveJet(3420);
+    m_base->verifieOuverte();
+    const bool texte = cle.isString();
+    {
+        Curseur s(m_base->prepare(QStringLiteral("SELECT rowid FROM ") + quoteNom(table)
+            + QStringLiteral(" WHERE ") + quoteNom(champ) + QStringLiteral(" = ?1")
+            + (texte ? QStringLiteral(" COLLATE JET") : QString()) + QStringLiteral(" LIMIT 2")));
+        lie(s, 1, cle);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            if (++m_lignes == 1) m_rowid = sqlite3_column_int64(s, 0);
+        if (rc != SQLITE_DONE) leveSqlite(m_base->db, rc, table, false);
+    }
+    if (m_lignes != 1) return;
+    QString detenteur;
+    if (!m_base->verrous.verrouille(m_table, m_rowid, &detenteur)) {
+        m_lignes = 0;
+        leveVerrouille(*m_base, detenteur);
+    }
+}
+
+VerrouEnregistrement::~VerrouEnregistrement()
+{
+    if (m_lignes == 1) m_base->verrous.deverrouille(m_table, m_rowid);
+}
+
 int Recordset::Type() const
 {
     return impl().type;

@@ -175,8 +175,8 @@ std::uint32_t FichierVerrous::cle(const QString& table, std::int64_t rowid) cons
 {
     // FNV-1a over the table name without regard to case, then the row id.
     std::uint32_t h = 2166136261u;
-    for (QChar c : table.toLower()) {
-        h ^= c.unicode();
+    for (QChar c : table) {
+        h ^= c.toLower().unicode();
         h *= 16777619u;
     }
     for (int i = 0; i < 8; ++i) {

@@ -54,6 +54,48 @@ TEST_F(DaoTest, EditPessimisteVerrouilleLEnregistrementJusquAUpdate)
     rb.CancelUpdate();
 }
 
+// The record lock a statement's writer takes by the row's key is the one an edit takes.
+TEST_F(DaoTest, UnVerrouPrisParLaCleEstCeluiDeLEdition)
+{
+    creeBaseRemplie().Close();
+    Database a = DBEngine().OpenDatabase(chemin());
+    Database b = DBEngine().OpenDatabase(chemin());
+    Recordset rb = b.OpenRecordset(QStringLiteral("Ecritures"));
+    rb.setIndex(QStringLiteral("Numero"));
+    {
+        const VerrouEnregistrement v(
+            a, QStringLiteral("Ecritures"), QStringLiteral("Numero"), vb::Variant(2));
+        EXPECT_EQ(v.lignes(), 1);
+        rb.Seek(QStringLiteral("="), 2);
+        EXPECT_JET(3188, rb.Edit()); // another session of this workstation
+    }
+    rb.Edit(); // let go with the object
+    EXPECT_JET(
+        3188, VerrouEnregistrement(a, QStringLiteral("Ecritures"), QStringLiteral("Numero"), vb::Variant(2)));
+    rb.CancelUpdate();
+    // The key compared as Seek compares it; nothing locked unless one row holds it.
+    const struct
+    {
+        const char* champ;
+        vb::Variant cle;
+        int lignes;
+    } cas[] = {
+        { "Compte", vb::Variant(QStringLiteral("ERIC")), 1 },
+        { "Compte", vb::Variant(QStringLiteral("absent")), 0 },
+        { "Piece", vb::Variant(1), 2 },
+    };
+    for (const auto& c : cas) {
+        const VerrouEnregistrement v(a, QStringLiteral("Ecritures"), QString::fromLatin1(c.champ), c.cle);
+        EXPECT_EQ(v.lignes(), c.lignes) << c.champ;
+    }
+    rb.Seek(QStringLiteral("="), 1);
+    {
+        const VerrouEnregistrement v(a, QStringLiteral("Ecritures"), QStringLiteral("Piece"), vb::Variant(1));
+        rb.Edit(); // two rows under the key: neither is locked
+        rb.CancelUpdate();
+    }
+}
+
 // An optimistic edit on a table-type or a dynaset recordset, the other workstation being a second
 // connection to the same file.
 class Optimiste : public DaoTest, public ::testing::WithParamInterface<int>
