@@ -10,6 +10,7 @@
 #include "platform/dao/fichier.h"
 #include "platform/dao/interne.h"
 #include "platform/jetsql/jetsql.h"
+#include "platform/vb/attente.h"
 #include "platform/vb/erreur.h"
 
 #include <QFile>
@@ -1439,6 +1440,25 @@ namespace detail {
             leveJet(3260, { DBEngine().utilisateur, detenteur });
         }
 
+        // A record another connection holds is tried again for the engine's lockRetry x lockDelay
+        // milliseconds, pauses growing from 1 ms to 16, before the lock error: a caller that
+        // retries the error in a loop (the layer's lock wait) is slowed by each attempt instead of
+        // spinning for the whole of its wait.
+        void verrouilleOuLeve(BaseImpl& b, const QString& table, std::int64_t rowid)
+        {
+            QString detenteur;
+            if (b.verrous.verrouille(table, rowid, &detenteur)) return;
+            vb::HorlogeAttente& horloge = vb::HorlogeAttente::courante();
+            const double debut = horloge.secondes();
+            for (int pause = 1;; pause = std::min(2 * pause, 16)) {
+                const qint64 reste
+                    = b.delaiAttente() - static_cast<qint64>((horloge.secondes() - debut) * 1000);
+                if (reste <= 0) leveVerrouille(b, detenteur);
+                horloge.pause(static_cast<int>(std::min<qint64>(pause, reste)));
+                if (b.verrous.verrouille(table, rowid, &detenteur)) return;
+            }
+        }
+
     } // namespace
 
     // ------------------------------------------------------------------ seek and find
@@ -1719,8 +1739,7 @@ namespace detail {
         l->lue = base->empreinte();
         rendLigne(*l, true);
         if (pessimiste) {
-            QString detenteur;
-            if (!base->verrous.verrouille(tableBase, l->rowid, &detenteur)) leveVerrouille(*base, detenteur);
+            verrouilleOuLeve(*base, tableBase, l->rowid);
             verrouTenu = true;
             rowidVerrou = l->rowid;
         }
@@ -1938,8 +1957,7 @@ namespace detail {
         Ligne* l = &prendLigne();
         const std::int64_t id = rowidDe(*l);
         if (!pessimiste) {
-            QString detenteur;
-            if (!base->verrous.verrouille(tableBase, id, &detenteur)) leveVerrouille(*base, detenteur);
+            verrouilleOuLeve(*base, tableBase, id);
             base->verrous.deverrouille(tableBase, id);
         }
         // The row must still be there, and an optimistic edit must find it as it read it.
@@ -2047,8 +2065,7 @@ namespace detail {
         if (!id) l->supprimee = true;
         rendLigne(*l, false);
         if (!id) leveJet(3167);
-        QString detenteur;
-        if (!base->verrous.verrouille(tableBase, id, &detenteur)) leveVerrouille(*base, detenteur);
+        verrouilleOuLeve(*base, tableBase, id);
         base->verrous.deverrouille(tableBase, id);
         base->avantEcriture();
         Curseur s(base->prepare(
@@ -2141,11 +2158,10 @@ VerrouEnregistrement::VerrouEnregistrement(
         if (rc != SQLITE_DONE) leveSqlite(m_base->db, rc, table, false);
     }
     if (m_lignes != 1) return;
-    QString detenteur;
-    if (!m_base->verrous.verrouille(m_table, m_rowid, &detenteur)) {
-        m_lignes = 0;
-        leveVerrouille(*m_base, detenteur);
-    }
+    // Refused, it holds nothing.
+    auto refuse = qScopeGuard([this] { m_lignes = 0; });
+    verrouilleOuLeve(*m_base, m_table, m_rowid);
+    refuse.dismiss();
 }
 
 VerrouEnregistrement::~VerrouEnregistrement()

@@ -384,6 +384,44 @@ TEST_F(DaoTest, VerrouDUnAutreProcessusNommeSonPoste)
     rs.CancelUpdate();
 }
 
+// A record another connection holds is tried again for the engine's retries (lockRetry x
+// lockDelay on the clock of waits) before the lock error: a holder letting go meanwhile lets the
+// edit through, and a caller retrying the error in a loop is slowed by each attempt.
+TEST_F(DaoTest, UnEnregistrementTenuEstReessayeLeTempsDesReprisesDuMoteur)
+{
+    creeBaseRemplie().Close();
+    const double delai = std::max(0, DBEngine().lockRetry) * std::max(1, DBEngine().lockDelay) / 1000.0;
+    ASSERT_GT(delai, 0.004);
+    for (const bool relache : { false, true }) {
+        SCOPED_TRACE(relache ? "relâché pendant l'attente" : "tenu");
+        Database a = DBEngine().OpenDatabase(chemin());
+        Database b = DBEngine().CreateWorkspace(QStringLiteral("Autre")).OpenDatabase(chemin());
+        Recordset ra = a.OpenRecordset(QStringLiteral("Ecritures"));
+        ra.setIndex(QStringLiteral("Numero"));
+        ra.Seek(QStringLiteral("="), 2);
+        ra.setLockEdits(true);
+        ra.Edit();
+        Recordset rb = b.OpenRecordset(QStringLiteral("Ecritures"));
+        rb.setIndex(QStringLiteral("Numero"));
+        rb.Seek(QStringLiteral("="), 2);
+        rb.setLockEdits(true);
+        if (relache) vztest::horloge().apres(delai / 2, [&] { ra.CancelUpdate(); });
+        const double debut = vztest::horloge().secondes();
+        if (relache) {
+            rb.Edit();
+            EXPECT_GE(vztest::horloge().secondes() - debut, delai / 2);
+            rb.CancelUpdate();
+        } else {
+            const vb::Erreur e = erreurDe([&] { rb.Edit(); });
+            EXPECT_TRUE(e.numero() == 3188 || e.numero() == 3260) << e.numero();
+            EXPECT_GE(vztest::horloge().secondes() - debut, delai - 0.001);
+            EXPECT_LE(vztest::horloge().secondes() - debut, delai + 0.001);
+            ra.CancelUpdate();
+        }
+        vztest::horloge().oublie();
+    }
+}
+
 TEST_F(DaoTest, TransactionDUnAutreProcessusBloqueLEcritureEtNommeSonPoste)
 {
     creeBaseRemplie().Close();
