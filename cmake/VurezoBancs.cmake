@@ -25,10 +25,32 @@ function(vz_add_bench name)
     add_executable(${name} ${A_UNPARSED_ARGUMENTS})
     set(cible ${name})
   else()
+    # The one program calls this benchmark's main by another name (vz_bancs_programme): each
+    # source is compiled through a file of the build that renames it, then includes the source
+    # by a path relative to itself (as the unity batches do). Not by a definition on the command
+    # line: GCC then refuses the precompiled header, which defines no `main`.
+    set(sources "")
+    foreach(s IN LISTS A_UNPARSED_ARGUMENTS)
+      get_filename_component(s "${s}" ABSOLUTE)
+      get_filename_component(base "${s}" NAME)
+      set(fichier "${CMAKE_CURRENT_BINARY_DIR}/bancs/${name}/${base}")
+      file(RELATIVE_PATH relatif "${CMAKE_CURRENT_BINARY_DIR}/bancs/${name}" "${s}")
+      set(contenu "// ${base} in the program of every benchmark, written by the build (cmake/VurezoBancs.cmake).\n"
+                  "#define main vzbanc_${name}\n#include \"${relatif}\"\n")
+      string(CONCAT contenu ${contenu})
+      # Written only when it changes, so that configuring again recompiles nothing.
+      set(ancien "")
+      if(EXISTS "${fichier}")
+        file(READ "${fichier}" ancien)
+      endif()
+      if(NOT ancien STREQUAL contenu)
+        file(WRITE "${fichier}" "${contenu}")
+      endif()
+      set_source_files_properties("${s}" PROPERTIES HEADER_FILE_ONLY ON)
+      list(APPEND sources "${s}" "${fichier}")
+    endforeach()
     set(cible ${name}_objets)
-    add_library(${cible} OBJECT ${A_UNPARSED_ARGUMENTS})
-    # The one program calls this benchmark's main by this name (vz_bancs_programme).
-    target_compile_definitions(${cible} PRIVATE main=vzbanc_${name})
+    add_library(${cible} OBJECT ${sources})
     set_property(GLOBAL APPEND PROPERTY VZ_BANCS ${name})
     set_property(GLOBAL PROPERTY VZ_BANC_DOSSIER_${name} ${CMAKE_CURRENT_BINARY_DIR})
     set_property(GLOBAL PROPERTY VZ_BANC_DEPENDANCES_${name} ${A_DEPENDS})
