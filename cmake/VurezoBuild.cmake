@@ -50,6 +50,18 @@ endif()
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/cmake/lots_unity.py)
 
+# vz_ecrit_si_change(<file> <content>): a file the build writes at configure time, written only
+# when its content changes, so that configuring again recompiles nothing.
+function(vz_ecrit_si_change fichier contenu)
+  set(ancien "")
+  if(EXISTS "${fichier}")
+    file(READ "${fichier}" ancien)
+  endif()
+  if(NOT ancien STREQUAL contenu)
+    file(WRITE "${fichier}" "${contenu}")
+  endif()
+endfunction()
+
 # vz_unity(<target>): the target's C++ sources compiled by batches (see VZ_UNITY above). A file
 # that moc reads for its own meta-objects (Q_OBJECT, an included .moc) is compiled alone. The
 # batched files stay among the target's sources, marked as headers, so that IDEs and the include
@@ -107,14 +119,7 @@ function(vz_unity target)
       string(APPEND contenu "#include \"${relatif}\"\n")
     endforeach()
     set(fichier "${rep}/lot${i}.cpp")
-    # Written only when it changes, so that configuring again recompiles nothing.
-    set(ancien "")
-    if(EXISTS "${fichier}")
-      file(READ "${fichier}" ancien)
-    endif()
-    if(NOT ancien STREQUAL contenu)
-      file(WRITE "${fichier}" "${contenu}")
-    endif()
+    vz_ecrit_si_change("${fichier}" "${contenu}")
     set_source_files_properties(${lot_${i}} PROPERTIES HEADER_FILE_ONLY ON)
     target_sources(${target} PRIVATE "${fichier}")
   endforeach()
