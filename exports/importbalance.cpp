@@ -77,10 +77,12 @@ namespace {
         return false;
     }
 
-    // The account loaded, or prepared when the chart lacks it.
+    // The account loaded, or prepared when the chart lacks it; silent, the import telling a
+    // refusal itself (the object's first load switches its messages back on).
     void charge(server::ClsCompte& c, const QString& compte)
     {
         if (!c.Init(compte, server::ModeLecture)) c.Init(compte, server::ModeCreation);
+        c.SetMessage(false);
     }
 
     // The account's label and N-1 amounts in one update (created when the chart lacks it).

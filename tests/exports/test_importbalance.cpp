@@ -184,7 +184,8 @@ TEST_F(ImportBalanceTest, UnCompteRefuseArreteToutEtEstNomme)
     const ResultatImportBalance r = ImporteBalance(fichier("101000000;Capital;0;500\r\n411000001;Client;500;0\r\n"));
     EXPECT_FALSE(r.ecrit);
     EXPECT_EQ(r.compteEnEchec, QStringLiteral("411000001"));
-    ASSERT_FALSE(textes().isEmpty());
+    // The import's message alone: the account object keeps its own box to itself.
+    ASSERT_EQ(textes().size(), 1) << textes().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(textes().last().startsWith(QStringLiteral("Le compte 411000001 n'a pas pu être mis à jour."))) << textes().last().toStdString();
     EXPECT_EQ(nombre(QStringLiteral("PlanCP WHERE Compte = '101000000'")), 0);
     EXPECT_EQ(n1(QStringLiteral("DebitP1"), QStringLiteral("411000001")), 0);
