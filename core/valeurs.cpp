@@ -94,6 +94,11 @@ vb::Variant SansNull(const vb::Variant& valeur)
     return valeur.isNull() ? vb::Variant(QString()) : valeur;
 }
 
+QString TexteOuVide(const vb::Variant& valeur)
+{
+    return valeur.isNull() ? QString() : vb::CStr(valeur);
+}
+
 int NombreElements(const QString& liste, const QString& separateur)
 {
     if (liste.isEmpty()) return 0;

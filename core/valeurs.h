@@ -29,6 +29,8 @@ QString NumTexte(const vb::Variant& valeur);
 
 bool EstVide(const vb::Variant& valeur);
 vb::Variant SansNull(const vb::Variant& valeur);
+// The value as text, and an empty text for Null (on which CStr raises 94) and Empty.
+QString TexteOuVide(const vb::Variant& valeur);
 
 // Separated lists. Only the first character of the separator counts; ";" by default.
 int NombreElements(const QString& liste, const QString& separateur = QStringLiteral(";"));

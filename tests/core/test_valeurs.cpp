@@ -137,6 +137,10 @@ TEST(Valeurs, EstVideEtSansNull)
     EXPECT_FALSE(EstVide(vb::Variant(QStringLiteral(" "))));
     EXPECT_EQ(vb::CStr(SansNull(vb::Variant(vb::Null))), QString());
     EXPECT_EQ(vb::CStr(SansNull(vb::Variant(QStringLiteral("x")))), QStringLiteral("x"));
+    EXPECT_EQ(TexteOuVide(vb::Variant(vb::Null)), QString());
+    EXPECT_EQ(TexteOuVide(vb::Variant()), QString());
+    EXPECT_EQ(TexteOuVide(vb::Variant(12)), QStringLiteral("12"));
+    EXPECT_EQ(TexteOuVide(vb::Variant(QStringLiteral(" x "))), QStringLiteral(" x "));
 }
 
 struct CasListe
