@@ -45,8 +45,23 @@ _VARIABLE = re.compile(r'([\w:]+)\s*(?:\[[^\]]*\])*\s*(?:=|\{|$)')
 _LOCAL = re.compile(r'^(?:\[\[\w+\]\]\s*)*(?:template\s*<.*?>\s*)?(?:(?:inline|static|constexpr|const|constinit|thread_local)\b\s*)+')
 
 
+_MOTS_CLES = frozenset('''alignas alignof asm auto bool break case catch char char8_t char16_t char32_t class
+    const consteval constexpr constinit const_cast continue co_await co_return co_yield decltype default
+    delete do double dynamic_cast else enum explicit export extern false float for friend goto if inline
+    int long mutable namespace new noexcept nullptr operator private protected public register
+    reinterpret_cast requires return short signed sizeof static static_assert static_cast struct switch
+    template this thread_local throw true try typedef typeid typename union unsigned using virtual void
+    volatile wchar_t while'''.split())
+
+
 def _nom_declare(instruction, dans_anonyme):
     """The name an instruction at namespace scope defines, when that name is local to the file."""
+    nom = _nom_declare_brut(instruction, dans_anonyme)
+    # A keyword is never a name: the lexical reading took one for it (`static_cast<int>(...)`).
+    return None if nom in _MOTS_CLES else nom
+
+
+def _nom_declare_brut(instruction, dans_anonyme):
     s = ' '.join(instruction.split())
     if not s or s.startswith(('using namespace', 'namespace', 'extern', 'friend', 'static_assert')):
         return None
@@ -64,8 +79,12 @@ def _nom_declare(instruction, dans_anonyme):
     local = dans_anonyme or _LOCAL.match(s) or s.startswith('template')
     if not local:
         return None
+    if re.match(r'^enum\b', s):  # an unnamed enumeration: its values are read at its end
+        return None
     egal = s.find('=')
-    m = _FONCTION.search(s)
+    # The first call-like name that is not a keyword: `std::function<void()>& crochet()` names
+    # `crochet`, not `void`.
+    m = next((f for f in _FONCTION.finditer(s) if f.group(1) not in _MOTS_CLES), None)
     if m and (egal < 0 or m.start() < egal):
         nom = m.group(1)
     else:
@@ -89,7 +108,9 @@ class Lecture:
         with open(chemin, encoding='utf-8', errors='replace') as f:
             brut = f.read()
         texte = _nettoie(brut)
-        self.identifiants = set(_IDENTIFIANT.findall(texte))
+        # What a member access names (`x.texte`, `p->texte()`) is looked up in the object's class
+        # alone, where no name of another file's namespace can meet it.
+        self.identifiants = set(_IDENTIFIANT.findall(_MEMBRE.sub(' ', texte)))
         self.locaux = set(_DEFINE.findall(brut)) - set(_UNDEF.findall(brut))
         self.usings = set()        # last component of each `using namespace` at namespace scope
         self.par_espace = {}       # with tout: namespace (last component) -> names declared in it
@@ -163,20 +184,28 @@ class Lecture:
             i += 1
 
 
+_MEMBRE = re.compile(r'(?:\.|->)\s*(?:template\s+)?[A-Za-z_]\w*')
+
+
 def noms_locaux(chemin):
     return Lecture(chemin).locaux
 
 
 _IDENTIFIANT = re.compile(r'[A-Za-z_]\w*')
+# Changes whenever the reading of a header changes what it finds, so that the cache is not reused.
+_VERSION_LECTURE = 2
 
 
 def noms_des_espaces(racine, cache):
     """Names declared in each namespace (by its last component) by the headers under racine.
-    Each header's reading is kept in the file cache, by modification time, for the next call."""
+    Each header's reading is kept in the file cache, by modification time, for the next call; a
+    cache written by another version of this reading is read again."""
     try:
         with open(cache, encoding='utf-8') as f:
             lus = json.load(f)
     except (OSError, ValueError):
+        lus = {}
+    if lus.pop('version', None) != _VERSION_LECTURE:
         lus = {}
     nouveaux = {}
     espaces = {}
@@ -194,7 +223,7 @@ def noms_des_espaces(racine, cache):
                     espaces.setdefault(e, set()).update(noms)
     if nouveaux != lus:
         with open(cache + '.tmp', 'w', encoding='utf-8') as f:
-            json.dump(nouveaux, f)
+            json.dump(dict(nouveaux, version=_VERSION_LECTURE), f)
         os.replace(cache + '.tmp', cache)
     return espaces
 

@@ -1,0 +1,3 @@
+// Calls a `crochet` of its own namespace, which the other file's would meet.
+void crochet();
+void tire() { crochet(); }
