@@ -4,10 +4,13 @@ include(VurezoSanitize)
 
 find_program(VZ_CCACHE ccache)
 if(VZ_CCACHE)
-  # Precompiled headers and ccache get on together only with these sloppiness settings.
+  # Precompiled headers and ccache get on together only with these sloppiness settings. In its
+  # depend mode ccache takes a unit's inputs from the compiler's dependency file (ninja asks for
+  # one) instead of running the preprocessor first: a miss, every unit of a fresh build, then costs
+  # a few percent more than the compiler alone instead of a third more.
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      ${VZ_CCACHE})
+      CCACHE_DEPEND=1 ${VZ_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
