@@ -25,8 +25,10 @@ namespace {
     // x / y, 0 when y is 0.
     double quotient(double x, double y) { return y == 0 ? 0 : x / y; }
 
-    bool vide(const vb::Variant& v) { return v.isNull() || v.isEmpty(); }
-    QString texte(const vb::Variant& v) { return vide(v) ? QString() : vb::CStr(v); }
+    bool vide(const vb::Variant& v)
+    {
+        return v.isNull() || v.isEmpty();
+    }
 
     vb::Variant premierJour(const vb::Variant& date)
     {
@@ -154,8 +156,8 @@ const QList<SommeCompte>& SommesRealise::groupes(bool analytiques, bool ventilee
     dao::Recordset rs = q.OpenRecordset(dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         SommeCompte g;
-        if (analytiques) g.poste = texte(rs(QStringLiteral("Code")).Value()).trimmed();
-        g.compte = texte(rs(QStringLiteral("Compte")).Value());
+        if (analytiques) g.poste = core::TexteOuVide(rs(QStringLiteral("Code")).Value()).trimmed();
+        g.compte = core::TexteOuVide(rs(QStringLiteral("Compte")).Value());
         g.mois = vb::CInt(rs(QStringLiteral("Annee")).Value()) * 12 + vb::CInt(rs(QStringLiteral("NumMois")).Value()) - 1;
         g.total = core::ValNum(rs(QStringLiteral("Total")).Value());
         m_groupes[i] << g;
@@ -285,8 +287,9 @@ void EditionBudget::remplit()
         dao::Recordset b = db().OpenRecordset(QStringLiteral("SELECT Code, Comptes, PosteAna, PrevExer FROM Budget"),
             dao::dbOpenSnapshot);
         while (!b.Eof()) {
-            m_budgets.insert(texte(b(QStringLiteral("Code")).Value()),
-                { texte(b(QStringLiteral("Comptes")).Value()), texte(b(QStringLiteral("PosteAna")).Value()),
+            m_budgets.insert(core::TexteOuVide(b(QStringLiteral("Code")).Value()),
+                { core::TexteOuVide(b(QStringLiteral("Comptes")).Value()),
+                    core::TexteOuVide(b(QStringLiteral("PosteAna")).Value()),
                     core::ValNum(b(QStringLiteral("PrevExer")).Value()) });
             b.MoveNext();
         }
@@ -323,7 +326,7 @@ void EditionBudget::remplit()
         courante = Ligne();
     };
     while (!l.Eof()) {
-        const QString code = texte(l(QStringLiteral("Code")).Value());
+        const QString code = core::TexteOuVide(l(QStringLiteral("Code")).Value());
         const vb::Variant mois = l(QStringLiteral("Mois")).Value();
         // A month counts when its first day lies within the range.
         const bool compte = !vide(mois) && vb::CDbl(premierJour(mois)) >= debut && vb::CDbl(premierJour(mois)) <= fin;
@@ -409,8 +412,8 @@ void EditionBudget::litTempo()
 {
     if (m_tempo.isNothing() || m_tempo.Eof() || m_tempo.Bof()) return;
     const auto champ = [&](const char* nom) { return core::ValNum(m_tempo(QString::fromLatin1(nom)).Value()); };
-    m_periode = texte(m_tempo(QStringLiteral("Periode")).Value());
-    const Budget* b = budget(texte(m_tempo(QStringLiteral("Code")).Value()));
+    m_periode = core::TexteOuVide(m_tempo(QStringLiteral("Periode")).Value());
+    const Budget* b = budget(core::TexteOuVide(m_tempo(QStringLiteral("Code")).Value()));
     if (m_type == Previsions) {
         m_v[PM] = champ("Montant");
         m_v[PMP] = champ("MtPess");
@@ -451,7 +454,7 @@ void EditionBudget::litTempo()
 vb::Variant EditionBudget::Verbe(const QString& verbe, const QList<vb::Variant>& args)
 {
     const QString v = verbe.trimmed().toUpper();
-    const QString code = args.isEmpty() ? QString() : texte(args.at(0));
+    const QString code = args.isEmpty() ? QString() : core::TexteOuVide(args.at(0));
     if (v == QLatin1String("LIGNES")) return vb::Variant(m_table);
     if (v == QLatin1String("LITTEMPO")) {
         litTempo();
@@ -464,7 +467,8 @@ vb::Variant EditionBudget::Verbe(const QString& verbe, const QList<vb::Variant>&
     if (m_tempo.isNothing()) return vb::Variant(0);
     if (v == QLatin1String("SUIVANT")) {
         if (!m_tempo.Eof()) m_tempo.MoveNext();
-        if (!m_tempo.Eof() && texte(m_tempo(QStringLiteral("Code")).Value()) == code) return vb::Variant(true);
+        if (!m_tempo.Eof() && core::TexteOuVide(m_tempo(QStringLiteral("Code")).Value()) == code)
+            return vb::Variant(true);
         return vb::Variant(0);
     }
     if (v == QLatin1String("EXISTELIG")) {

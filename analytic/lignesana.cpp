@@ -31,11 +31,6 @@ namespace {
         return core::EstVide(v) ? defaut : static_cast<int>(vb::CLng(v));
     }
 
-    QString texte(const vb::Variant& v)
-    {
-        return core::EstVide(v) ? QString() : vb::CStr(v);
-    }
-
     // Sets the entry line's FlAna; inside the caller's transaction when it has one.
     bool marque(long numEcr, bool ventilee)
     {
@@ -100,10 +95,10 @@ bool LignesAna::LitLigne(long numEcr, LigneComptable& ligne)
     }
     ligne.Numero = numEcr;
     ligne.Piece = entierOu(rs(QStringLiteral("Piece")).Value(), 0);
-    ligne.Compte = texte(rs(QStringLiteral("Compte")).Value());
-    ligne.Journal = texte(rs(QStringLiteral("Journal")).Value());
-    ligne.Reference = texte(rs(QStringLiteral("Reference")).Value());
-    ligne.LibManu = texte(rs(QStringLiteral("LibManu")).Value());
+    ligne.Compte = core::TexteOuVide(rs(QStringLiteral("Compte")).Value());
+    ligne.Journal = core::TexteOuVide(rs(QStringLiteral("Journal")).Value());
+    ligne.Reference = core::TexteOuVide(rs(QStringLiteral("Reference")).Value());
+    ligne.LibManu = core::TexteOuVide(rs(QStringLiteral("LibManu")).Value());
     ligne.Date = rs(QStringLiteral("Date")).Value();
     ligne.Montant = core::ValNum(rs(QStringLiteral("Montant")).Value());
     ligne.Sens = entierOu(rs(QStringLiteral("Sens")).Value(), 1);
@@ -124,7 +119,7 @@ QList<LigneAna> LignesAna::LitRepartition(long numEcr)
     while (!rs.Eof()) {
         LigneAna l;
         l.Lig = entierOu(rs(QStringLiteral("Lig")).Value(), 0);
-        l.Code = texte(rs(QStringLiteral("Code")).Value()).trimmed();
+        l.Code = core::TexteOuVide(rs(QStringLiteral("Code")).Value()).trimmed();
         l.Montant = core::ValNum(rs(QStringLiteral("Montant")).Value());
         l.Sens = entierOu(rs(QStringLiteral("Sens")).Value(), 1);
         l.Signe = entierOu(rs(QStringLiteral("Signe")).Value(), 1);
