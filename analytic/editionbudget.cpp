@@ -19,7 +19,6 @@ namespace analytic {
 
 namespace {
 
-    dao::Database& db() { return core::base().DbDossier; }
     int dec() { return core::dossier().NbDecimalesDossier; }
     double arrondi(double x) { return core::Arrondi(x, dec()); }
     // x / y, 0 when y is 0.
@@ -150,7 +149,7 @@ const QList<SommeCompte>& SommesRealise::groupes(bool analytiques, bool ventilee
         + QStringLiteral(" WHERE [Date] >= pDebut AND [Date] < pFin")
         + (!analytiques && ventilees ? QStringLiteral(" AND Nz(FlAna, 0) <> 0") : QString()) + QStringLiteral(" GROUP BY ")
         + (analytiques ? QStringLiteral("Code, ") : QString()) + QStringLiteral("Compte, Year([Date]), Month([Date])");
-    dao::QueryDef q = db().CreateQueryDef(QString(), sql);
+    dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(), sql);
     q.setParameter(QStringLiteral("pDebut"), debut);
     q.setParameter(QStringLiteral("pFin"), fin);
     dao::Recordset rs = q.OpenRecordset(dao::dbOpenSnapshot);
@@ -228,7 +227,7 @@ bool EditionBudget::LignesPresentes()
 void EditionBudget::creeTable()
 {
     m_table = NomTable(m_poste);
-    core::SupprimeTable(db(), m_table, true);
+    core::SupprimeTable(core::base().DbDossier, m_table, true);
     QStringList champs { QStringLiteral("Code TEXT(8)"), QStringLiteral("Periode TEXT(30)") };
     if (m_type == Previsions) {
         champs << QStringLiteral("Montant DOUBLE") << QStringLiteral("Pourcentage DOUBLE")
@@ -240,14 +239,16 @@ void EditionBudget::creeTable()
                << QStringLiteral("PrevPess DOUBLE");
     }
     champs << QStringLiteral("PourcPess DOUBLE") << QStringLiteral("Mois DATETIME") << QStringLiteral("Ligne SHORT");
-    db().Execute(QStringLiteral("CREATE TABLE ") + m_table + QStringLiteral(" (") + champs.join(QStringLiteral(", "))
-            + u')',
+    core::base().DbDossier.Execute(QStringLiteral("CREATE TABLE ") + m_table + QStringLiteral(" (")
+            + champs.join(QStringLiteral(", ")) + u')',
         dao::dbFailOnError);
-    db().Execute(QStringLiteral("CREATE UNIQUE INDEX Code ON ") + m_table + QStringLiteral(" (Code, Mois) WITH PRIMARY"),
+    core::base().DbDossier.Execute(QStringLiteral("CREATE UNIQUE INDEX Code ON ") + m_table
+            + QStringLiteral(" (Code, Mois) WITH PRIMARY"),
         dao::dbFailOnError);
-    db().Execute(QStringLiteral("CREATE INDEX PremCode ON ") + m_table + QStringLiteral(" (Code, Ligne)"),
+    core::base().DbDossier.Execute(
+        QStringLiteral("CREATE INDEX PremCode ON ") + m_table + QStringLiteral(" (Code, Ligne)"),
         dao::dbFailOnError);
-    db().tableDefs().Refresh();
+    core::base().DbDossier.tableDefs().Refresh();
 }
 
 const EditionBudget::Budget* EditionBudget::budget(const QString& code) const
@@ -260,7 +261,7 @@ void EditionBudget::Prepare()
 {
     Termine();
     creeTable();
-    m_tempo = db().OpenRecordset(m_table, dao::dbOpenTable);
+    m_tempo = core::base().DbDossier.OpenRecordset(m_table, dao::dbOpenTable);
     m_tempo.setIndex(QStringLiteral("Code"));
     remplit();
     if (!(m_tempo.Eof() && m_tempo.Bof())) m_tempo.MoveFirst();
@@ -274,7 +275,7 @@ void EditionBudget::Termine()
         m_tempo = dao::Recordset();
     }
     if (!m_table.isEmpty()) {
-        core::SupprimeTable(db(), m_table, true);
+        core::SupprimeTable(core::base().DbDossier, m_table, true);
         m_table.clear();
     }
 }
@@ -284,8 +285,8 @@ void EditionBudget::remplit()
     m_lignes.clear();
     m_budgets.clear();
     {
-        dao::Recordset b = db().OpenRecordset(QStringLiteral("SELECT Code, Comptes, PosteAna, PrevExer FROM Budget"),
-            dao::dbOpenSnapshot);
+        dao::Recordset b = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT Code, Comptes, PosteAna, PrevExer FROM Budget"), dao::dbOpenSnapshot);
         while (!b.Eof()) {
             m_budgets.insert(core::TexteOuVide(b(QStringLiteral("Code")).Value()),
                 { core::TexteOuVide(b(QStringLiteral("Comptes")).Value()),
@@ -318,8 +319,9 @@ void EditionBudget::remplit()
         return i >= 0 && i < realiseBudget.size() ? realiseBudget.at(i) : 0.0;
     };
 
-    dao::Recordset l = db().OpenRecordset(
-        QStringLiteral("SELECT Code, Mois, Prevu, MtPess FROM BudgLig ORDER BY Code, Mois"), dao::dbOpenSnapshot);
+    dao::Recordset l = core::base().DbDossier.OpenRecordset(
+        QStringLiteral("SELECT Code, Mois, Prevu, MtPess FROM BudgLig ORDER BY Code, Mois"),
+        dao::dbOpenSnapshot);
     Ligne courante;
     const auto ecritCourante = [&] {
         if (!courante.code.isEmpty() && courante.nbMois > 0) ecrit(courante);
@@ -478,9 +480,10 @@ vb::Variant EditionBudget::Verbe(const QString& verbe, const QList<vb::Variant>&
     }
     if (v == QLatin1String("OKIMPR")) {
         // The budget's code is a parameter: a code holding a quote prints like any other.
-        dao::QueryDef q = db().CreateQueryDef(QString(),
-            QStringLiteral("PARAMETERS pCode Text; SELECT Sum(Prevision) AS TotPrev, Sum(Realise) AS TotReal, "
-                           "Sum(PrevPess) AS TotPrevPess FROM ")
+        dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(),
+            QStringLiteral(
+                "PARAMETERS pCode Text; SELECT Sum(Prevision) AS TotPrev, Sum(Realise) AS TotReal, "
+                "Sum(PrevPess) AS TotPrevPess FROM ")
                 + m_table + QStringLiteral(" WHERE Code = pCode"));
         q.setParameter(QStringLiteral("pCode"), vb::Variant(code));
         dao::Recordset rs = q.OpenRecordset(dao::dbOpenSnapshot);

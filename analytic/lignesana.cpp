@@ -21,11 +21,6 @@ namespace {
 
     const QString kTitre = QStringLiteral("Répartition analytique");
 
-    dao::Database& base()
-    {
-        return core::base().DbDossier;
-    }
-
     int entierOu(const vb::Variant& v, int defaut)
     {
         return core::EstVide(v) ? defaut : static_cast<int>(vb::CLng(v));
@@ -39,7 +34,7 @@ namespace {
 
     bool resteDesLignes(long numEcr)
     {
-        dao::Recordset rs = base().OpenRecordset(
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
             QStringLiteral("SELECT TOP 1 Lig FROM EcrAna WHERE NumEcr = ") + QString::number(numEcr),
             dao::dbOpenSnapshot);
         const bool reste = !rs.Eof();
@@ -83,7 +78,7 @@ namespace {
 
 bool LignesAna::LitLigne(long numEcr, LigneComptable& ligne)
 {
-    dao::Recordset rs = base().OpenRecordset(
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
         QStringLiteral(
             "SELECT Numero, Piece, Compte, Journal, Reference, LibManu, [Date], Montant, Sens, Signe, FlAna "
             "FROM Ecritures WHERE Numero = ")
@@ -112,7 +107,7 @@ bool LignesAna::LitLigne(long numEcr, LigneComptable& ligne)
 QList<LigneAna> LignesAna::LitRepartition(long numEcr)
 {
     QList<LigneAna> lignes;
-    dao::Recordset rs = base().OpenRecordset(
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
         QStringLiteral("SELECT Lig, Code, Montant, Sens, Signe FROM EcrAna WHERE NumEcr = ")
             + QString::number(numEcr) + QStringLiteral(" ORDER BY Lig"),
         dao::dbOpenSnapshot);
@@ -153,7 +148,8 @@ bool LignesAna::EcritRepartition(long numEcr, const QList<PartAna>& parts)
     const int decimales = core::dossier().NbDecimalesDossier;
     return dansTransaction(numEcr, QStringLiteral("!#La répartition analytique n'a pas été enregistrée :@"),
         [&](const LigneComptable& ligne) {
-            dao::Recordset rs = core::OuvreRecordsetTable(base(), QStringLiteral("EcrAna"), dao::dbOpenTable);
+            dao::Recordset rs = core::OuvreRecordsetTable(
+                core::base().DbDossier, QStringLiteral("EcrAna"), dao::dbOpenTable);
             rs.setLockEdits(false);
             rs.setIndex(QStringLiteral("NumEcr"));
             int ecrites = 0;
@@ -189,8 +185,8 @@ bool LignesAna::EcritRepartition(long numEcr, const QList<PartAna>& parts)
             rs.Close();
             // Rows beyond the grid, and rows another writer left without a rank (the grid showed
             // them as its own lines, so they are now written under their line's rank).
-            base().Execute(QStringLiteral("DELETE FROM EcrAna WHERE NumEcr = ") + QString::number(numEcr)
-                + QStringLiteral(" AND (Lig > ") + QString::number(parts.size())
+            core::base().DbDossier.Execute(QStringLiteral("DELETE FROM EcrAna WHERE NumEcr = ")
+                + QString::number(numEcr) + QStringLiteral(" AND (Lig > ") + QString::number(parts.size())
                 + QStringLiteral(" OR Lig < 1 OR Lig IS NULL)"));
             if (!marque(numEcr, ecrites > 0))
                 throw vb::Erreur(3021, QStringLiteral("L'écriture comptable n'existe plus."));
@@ -201,8 +197,8 @@ bool LignesAna::SupprimeLigne(long numEcr, int lig)
 {
     return dansTransaction(
         numEcr, QStringLiteral("!#La ligne analytique n'a pas été supprimée :@"), [&](const LigneComptable&) {
-            base().Execute(QStringLiteral("DELETE FROM EcrAna WHERE NumEcr = ") + QString::number(numEcr)
-                + QStringLiteral(" AND Lig = ") + QString::number(lig));
+            core::base().DbDossier.Execute(QStringLiteral("DELETE FROM EcrAna WHERE NumEcr = ")
+                + QString::number(numEcr) + QStringLiteral(" AND Lig = ") + QString::number(lig));
             if (!resteDesLignes(numEcr)) marque(numEcr, false);
         });
 }
@@ -218,7 +214,7 @@ bool LignesAna::MarqueVentilee(long numEcr, bool ventilee)
 SoldesPoste LignesAna::Soldes(const QString& code)
 {
     SoldesPoste s;
-    dao::Recordset rs = base().OpenRecordset(
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
         QStringLiteral("SELECT Sens, Signe, Montant FROM EcrAna WHERE NumEcr >= 0 AND Code = ")
             + jetsql::sqlTexte(code),
         dao::dbOpenSnapshot);

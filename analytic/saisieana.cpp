@@ -26,11 +26,6 @@ namespace {
 
     const QString kTitre = QStringLiteral("Validation");
 
-    dao::Database& base()
-    {
-        return core::base().DbDossier;
-    }
-
     QString texteRogne(const vb::Variant& v)
     {
         return core::EstVide(v) ? QString() : vb::CStr(v).trimmed();
@@ -118,7 +113,7 @@ void SaisieAna::charge(const QString& journal, const vb::Variant& jour, bool lie
         + QStringLiteral(" AND [Date] < ") + jetsql::sqlValeur(fin);
     if (!liees) sql += QStringLiteral(" AND NumEcr = 0");
     sql += QStringLiteral(" ORDER BY [Date], Numero");
-    dao::Recordset rs = base().OpenRecordset(sql, dao::dbOpenSnapshot);
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         LigneSaisieAna l;
         l.Numero = entier(rs(QStringLiteral("Numero")).Value(), 0);
@@ -316,7 +311,8 @@ bool SaisieAna::valide(const QString& journalDonne, int* ligneRefusee)
     company::TransactionPoste transaction;
     if (!transaction.debutee()) return false;
     try {
-        dao::Recordset rs = core::OuvreRecordsetTable(base(), QStringLiteral("EcrAna"), dao::dbOpenTable);
+        dao::Recordset rs
+            = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("EcrAna"), dao::dbOpenTable);
         rs.setLockEdits(false);
         rs.setIndex(QStringLiteral("Numero"));
         const auto trouve = [&](long numero) {

@@ -32,9 +32,7 @@ namespace fax {
 
 namespace {
 
-    const QString SectionMailing = QStringLiteral("Mailing");
     constexpr int LongueurCompte = 9;
-    constexpr int LargeurIdTiers = 8;
 
     // " AND " and the condition, or nothing.
     QString et(const QString& condition)

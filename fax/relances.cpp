@@ -41,7 +41,6 @@ namespace {
     constexpr int LargeurNom = 23;
     constexpr int LargeurSomme = 15;
     constexpr int LargeurNomFax = 8;
-    constexpr int LargeurIdTiers = 8;
 
     vb::Variant dateFin(const CriteresRelance& c)
     {
@@ -63,8 +62,6 @@ namespace {
         const QString condition = editions::CritereSQL(c.comptes, QStringLiteral("Ecritures"), QStringLiteral("Compte"), o);
         return condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition;
     }
-
-    const QString SectionMailing = QStringLiteral("Mailing");
 
     // The run of faxed reminders as VUREZO.ini tells the workstations.
     void annonceFax(const QString& demande)
