@@ -3,6 +3,7 @@
 #include "core/divers.h"
 #include "core/etat.h"
 #include "core/msgboite.h"
+#include "core/valeurs.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/numeroserreur.h"
@@ -43,12 +44,6 @@ namespace {
     {
         const vb::Variant v = rs(champ).Value();
         return v.isNull() || v.isEmpty() ? 0.0 : vb::CDbl(v);
-    }
-
-    QString texte(const dao::Recordset& rs, const QString& champ)
-    {
-        const vb::Variant v = rs(champ).Value();
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
     }
 
 } // namespace
@@ -97,18 +92,18 @@ void ClsBudget::videEnregistrement()
 
 void ClsBudget::litEnregistrement(dao::Recordset& b)
 {
-    m_posteAna = texte(b, QStringLiteral("PosteAna"));
-    m_comptes = texte(b, QStringLiteral("Comptes"));
+    m_posteAna = core::TexteOuVide(b(QStringLiteral("PosteAna")).Value());
+    m_comptes = core::TexteOuVide(b(QStringLiteral("Comptes")).Value());
     m_prevExer = nombre(b, QStringLiteral("PrevExer"));
-    m_note = texte(b, QStringLiteral("Note"));
-    const QString code = texte(b, QStringLiteral("Code"));
+    m_note = core::TexteOuVide(b(QStringLiteral("Note")).Value());
+    const QString code = core::TexteOuVide(b(QStringLiteral("Code")).Value());
     dao::Recordset& l = table(TableLignes);
     for (int i = 1; i <= MoisBudget; ++i) {
         Mois& m = mois(i);
         m = Mois();
         const vb::Variant date = DateMois(i);
         if (date.isEmpty() || !PositionneL(code, date)) continue;
-        m.code = texte(l, QStringLiteral("Code"));
+        m.code = core::TexteOuVide(l(QStringLiteral("Code")).Value());
         m.date = l(QStringLiteral("Mois")).Value();
         m.prevu = nombre(l, QStringLiteral("Prevu"));
         m.pourcPess = nombre(l, QStringLiteral("PourcPess"));
@@ -150,7 +145,7 @@ void ClsBudget::supprimeLignes(const QString& code)
     dao::Recordset& l = table(TableLignes);
     for (;;) {
         l.Seek(QStringLiteral(">="), { vb::Variant(code) });
-        if (l.NoMatch() || texte(l, QStringLiteral("Code")) != code) return;
+        if (l.NoMatch() || core::TexteOuVide(l(QStringLiteral("Code")).Value()) != code) return;
         l.Delete();
     }
 }

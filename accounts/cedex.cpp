@@ -4,6 +4,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
+#include "core/valeurs.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
 
@@ -34,8 +35,6 @@ namespace {
     }
 
     dao::Recordset& cedex() { return core::base().RsCedex; }
-
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
 
     bool cherche(const QString& index, const QString& comparaison, const QList<vb::Variant>& cles)
     {
@@ -96,7 +95,7 @@ void Adresse::CPLostFocus(ChampSaisi& cp, ChampSaisi& ville)
 {
     if (disponible() && cp.Text() != cp.ValeurGotFocus()) {
         if (cherche(kCP, QStringLiteral("="), { cp.Text() })) {
-            ecritVille(ville, texte(cedex()(kVille).Value()));
+            ecritVille(ville, core::TexteOuVide(cedex()(kVille).Value()));
             m_completion = true;
         } else {
             ecritVille(ville, QString());
@@ -132,17 +131,17 @@ void Adresse::VilleChange(ChampSaisi& cp, ChampSaisi& ville)
         const QString debut = tapee.left(m_longueurTapee);
         if (cp.Text().isEmpty()) {
             if (cherche(kVille, QStringLiteral(">="), { debut })
-                && commencePar(texte(cedex()(kVille).Value()), debut, m_longueurTapee)) {
+                && commencePar(core::TexteOuVide(cedex()(kVille).Value()), debut, m_longueurTapee)) {
                 core::ecran().DoEvents();
                 m_parObjet = true;
-                ecritVille(ville, texte(cedex()(kVille).Value()));
+                ecritVille(ville, core::TexteOuVide(cedex()(kVille).Value()));
                 ville.Selectionne(m_longueurTapee);
             }
         } else {
             if (cherche(kCPVille, QStringLiteral(">="), { cp.Text(), debut })
-                && commencePar(texte(cedex()(kVille).Value()), debut, m_longueurTapee)) {
+                && commencePar(core::TexteOuVide(cedex()(kVille).Value()), debut, m_longueurTapee)) {
                 m_parObjet = true;
-                ecritVille(ville, texte(cedex()(kVille).Value()));
+                ecritVille(ville, core::TexteOuVide(cedex()(kVille).Value()));
                 core::ecran().DoEvents();
                 ++m_compteur;
                 // From what was typed: the next character replaces the completed part.
@@ -177,7 +176,7 @@ void Adresse::VilleLostFocus(ChampSaisi& cp, ChampSaisi& ville)
                 }
             }
         } else if (!v.isEmpty() && cherche(kVille, QStringLiteral("="), { v })) {
-            cp.setText(texte(cedex()(kCP).Value()));
+            cp.setText(core::TexteOuVide(cedex()(kCP).Value()));
         }
     }
     m_compteur = -1;

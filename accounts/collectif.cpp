@@ -1,6 +1,7 @@
 #include "accounts/collectif.h"
 
 #include "accounts/racines.h"
+#include "core/valeurs.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
 
@@ -29,8 +30,6 @@ namespace {
         d.contexteMaj = QStringLiteral("ClsCol (MAJ)");
         return d;
     }
-
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
 
 } // namespace
 
@@ -78,7 +77,7 @@ QStringList ClsCol::TableauRacines(const QString& racines)
 
 void ClsCol::litEnregistrement(dao::Recordset& principale)
 {
-    m_racines = texte(principale(QStringLiteral("Racines")).Value());
+    m_racines = core::TexteOuVide(principale(QStringLiteral("Racines")).Value());
 }
 
 void ClsCol::ecritEntete(dao::Recordset& principale)

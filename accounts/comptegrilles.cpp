@@ -20,12 +20,6 @@ namespace {
 
     const QString kCaracteresRacine = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
-    QString texte(const dao::Recordset& rs, const QString& champ)
-    {
-        const vb::Variant v = rs(champ).Value();
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-    }
-
     // A line the rewrite keeps: a domiciliation and a bank code.
     bool gardee(const LigneRib& l)
     {
@@ -53,11 +47,11 @@ QList<LigneRib> ChargeRib(const QString& compte)
         dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         LigneRib l;
-        l.domi = texte(rs, QStringLiteral("Domi"));
-        l.banque = texte(rs, QStringLiteral("Banque"));
-        l.guichet = texte(rs, QStringLiteral("Guichet"));
-        l.compte = texte(rs, QStringLiteral("CompteBqe"));
-        l.cle = texte(rs, QStringLiteral("Rib"));
+        l.domi = core::TexteOuVide(rs(QStringLiteral("Domi")).Value());
+        l.banque = core::TexteOuVide(rs(QStringLiteral("Banque")).Value());
+        l.guichet = core::TexteOuVide(rs(QStringLiteral("Guichet")).Value());
+        l.compte = core::TexteOuVide(rs(QStringLiteral("CompteBqe")).Value());
+        l.cle = core::TexteOuVide(rs(QStringLiteral("Rib")).Value());
         const vb::Variant p = rs(QStringLiteral("Principal")).Value();
         l.principal = !p.isNull() && !p.isEmpty() && vb::CBool(p);
         r << l;
@@ -149,7 +143,7 @@ QList<RacineTva> ChargeRacinesTva(const QString& compte)
                 + jetsql::sqlTexte(compte) + QStringLiteral(" ORDER BY Racine"),
             dao::dbOpenSnapshot);
     while (!rs.Eof()) {
-        const QString racine = texte(rs, QStringLiteral("Racine")).trimmed();
+        const QString racine = core::TexteOuVide(rs(QStringLiteral("Racine")).Value()).trimmed();
         if (!racine.isEmpty()) r.append({ racine, GetLibPCG(racine).court });
         rs.MoveNext();
     }

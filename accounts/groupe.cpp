@@ -2,6 +2,7 @@
 
 #include "core/modbase.h"
 #include "core/msgboite.h"
+#include "core/valeurs.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "session/societe.h"
@@ -34,8 +35,6 @@ namespace {
         d.contexteMaj = QStringLiteral("ClsGroupe (Maj)");
         return d;
     }
-
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
 
 } // namespace
 
@@ -72,7 +71,7 @@ QString ClsGroupe::UsageLibelle(const QString& code)
     if (!core::ChampExiste(db, QStringLiteral("PieceL"), QStringLiteral("LibAuto"))) return {};
     const vb::Variant piece = core::ValeurRequete(
         QStringLiteral("SELECT TOP 1 Code FROM PieceL WHERE LibAuto = ") + jetsql::sqlTexte(code) + QStringLiteral(" ORDER BY Code"));
-    return texte(piece);
+    return core::TexteOuVide(piece);
 }
 
 void ClsGroupe::supprimeDepuisListe(lists::Liste& liste)

@@ -56,12 +56,6 @@ namespace {
         return v.isNull() || v.isEmpty();
     }
 
-    QString texte(const dao::Recordset& rs, const QString& champ)
-    {
-        const vb::Variant v = rs(champ).Value();
-        return vide(v) ? QString() : vb::CStr(v);
-    }
-
     int entier(const dao::Recordset& rs, const QString& champ)
     {
         const vb::Variant v = rs(champ).Value();
@@ -218,18 +212,18 @@ void ClsPiece::completeProgramme()
 
 void ClsPiece::litEnregistrement(dao::Recordset& e)
 {
-    const QString code = texte(e, QStringLiteral("Code"));
-    m_type = texte(e, QStringLiteral("Type"));
+    const QString code = core::TexteOuVide(e(QStringLiteral("Code")).Value());
+    m_type = core::TexteOuVide(e(QStringLiteral("Type")).Value());
     m_simul = booleen(e, QStringLiteral("SIMUL"));
-    m_devise = texte(e, QStringLiteral("Devise"));
+    m_devise = core::TexteOuVide(e(QStringLiteral("Devise")).Value());
     m_auto = booleen(e, QStringLiteral("automatique"));
     m_debProg = date(e, QStringLiteral("DebProg"));
     m_finProg = date(e, QStringLiteral("FinProg"));
     m_dateProg = date(e, QStringLiteral("DateProg"));
     m_jourProg = entier(e, QStringLiteral("jourProg"));
     m_inter = entier(e, QStringLiteral("Intervalle"));
-    m_journal = texte(e, QStringLiteral("Journal"));
-    m_note = texte(e, QStringLiteral("Note"));
+    m_journal = core::TexteOuVide(e(QStringLiteral("Journal")).Value());
+    m_note = core::TexteOuVide(e(QStringLiteral("Note")).Value());
     m_analytiqueModifie = false;
     dao::Recordset& l = table(TableLignes);
     dao::Recordset& a = table(TablePostes);
@@ -239,15 +233,15 @@ void ClsPiece::litEnregistrement(dao::Recordset& e)
         Ligne& lg = ligne(i);
         lg = Ligne();
         if (!PositionneL(code, i)) continue;
-        lg.compte = texte(l, QStringLiteral("Compte"));
-        lg.libAuto = texte(l, QStringLiteral("LibAuto"));
-        lg.libManu = texte(l, QStringLiteral("LibManu"));
+        lg.compte = core::TexteOuVide(l(QStringLiteral("Compte")).Value());
+        lg.libAuto = core::TexteOuVide(l(QStringLiteral("LibAuto")).Value());
+        lg.libManu = core::TexteOuVide(l(QStringLiteral("LibManu")).Value());
         lg.sens = entier(l, QStringLiteral("Sens"));
-        lg.formule = texte(l, QStringLiteral("Formule"));
+        lg.formule = core::TexteOuVide(l(QStringLiteral("Formule")).Value());
         for (int j = 1; j <= PostesLigneModele; ++j) {
             if (!PositionneLA(code, i, j)) break;
             Poste& p = poste(i, j);
-            p.poste = texte(a, QStringLiteral("Poste"));
+            p.poste = core::TexteOuVide(a(QStringLiteral("Poste")).Value());
             const vb::Variant pc = a(QStringLiteral("Pourcent")).Value();
             p.pourcent = vide(pc) ? 0.0 : vb::CDbl(pc);
         }

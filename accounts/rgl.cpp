@@ -4,6 +4,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
+#include "core/valeurs.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "session/societe.h"
@@ -35,8 +36,6 @@ namespace {
         d.contexteMaj = QStringLiteral("ClsRgl (ClasseMaj)");
         return d;
     }
-
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
 
     void supprimeLignes(const QString& code)
     {
@@ -109,8 +108,8 @@ void ClsRgl::videEnregistrement()
 
 void ClsRgl::litEnregistrement(dao::Recordset& principale)
 {
-    m_note = texte(principale(QStringLiteral("Note")).Value());
-    const QString code = texte(principale(QStringLiteral("Code")).Value());
+    m_note = core::TexteOuVide(principale(QStringLiteral("Note")).Value());
+    const QString code = core::TexteOuVide(principale(QStringLiteral("Code")).Value());
     for (int n = 1; n <= LignesReglement; ++n) {
         LigneReglement& l = m_lignes.at(n - 1);
         l = LigneReglement();
@@ -118,8 +117,8 @@ void ClsRgl::litEnregistrement(dao::Recordset& principale)
         dao::Recordset& rs = table(1);
         l.pour = vb::CSng(core::ValeurChamp(rs, QStringLiteral("Pour")));
         if (l.pour == 0) continue; // an empty line: its other fields are blank
-        l.typeP = texte(rs(QStringLiteral("Typep")).Value());
-        l.modeP = texte(rs(QStringLiteral("ModeP")).Value());
+        l.typeP = core::TexteOuVide(rs(QStringLiteral("Typep")).Value());
+        l.modeP = core::TexteOuVide(rs(QStringLiteral("ModeP")).Value());
         l.nj = vb::CInt(core::ValeurChamp(rs, QStringLiteral("Nj")));
         l.jour = vb::CInt(core::ValeurChamp(rs, QStringLiteral("Jour")));
         l.moisEntier = vb::CBool(core::ValeurChamp(rs, QStringLiteral("MoisEntier")));
@@ -167,8 +166,9 @@ bool ClsRgl::controlesClasse()
 
 QString ClsRgl::UsageReglement(const QString& code)
 {
-    return texte(core::ValeurRequete(QStringLiteral("SELECT TOP 1 Compte FROM PlanTiers WHERE CodeRgl = ")
-        + jetsql::sqlTexte(code) + QStringLiteral(" ORDER BY Compte")));
+    return core::TexteOuVide(
+        core::ValeurRequete(QStringLiteral("SELECT TOP 1 Compte FROM PlanTiers WHERE CodeRgl = ")
+            + jetsql::sqlTexte(code) + QStringLiteral(" ORDER BY Compte")));
 }
 
 bool ClsRgl::supprimable(const QString& code, bool montre)
@@ -230,7 +230,7 @@ void ClsRgl::supprimeDepuisListe(lists::Liste& liste)
             QStringLiteral("Suppression"));
     core::ecran().DoEvents();
     if (GetFeuille()) {
-        const QString courant = texte(liste.GetID());
+        const QString courant = core::TexteOuVide(liste.GetID());
         if (!courant.isEmpty() && Init(courant)) RafraichitFiche();
     }
 }

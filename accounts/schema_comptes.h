@@ -10,6 +10,13 @@
 
 namespace accounts {
 
+// What the three files share: the owner of their tables and two field forms.
+inline const QString ProprietaireComptes = QStringLiteral("accounts");
+// A text field that may be empty, "" by default.
+core::schema::Champ ChampTexteVide(const QString& nom, int taille);
+// An integer field, 0 by default.
+core::schema::Champ ChampEntier(const QString& nom);
+
 void declareTablesFiches(core::schema::Registre& r);
 void declareTablesReferences(core::schema::Registre& r);
 void declareTablesModeles(core::schema::Registre& r);

@@ -8,13 +8,6 @@ using namespace core::schema;
 
 namespace {
 
-    const QString kComptes = QStringLiteral("accounts");
-
-    Champ texteVide(const QString& nom, int taille)
-    {
-        return texte(nom, taille).videPermis().parDefaut(QStringLiteral("\"\""));
-    }
-
     Champ reel(const QString& nom)
     {
         return champ(nom, dao::dbDouble).parDefaut(QStringLiteral("0"));
@@ -33,13 +26,13 @@ namespace {
 
     void declareBudgets(Registre& r)
     {
-        Table budget(QStringLiteral("Budget"), kComptes);
+        Table budget(QStringLiteral("Budget"), ProprietaireComptes);
         budget.champs = {
             texte(QStringLiteral("Code"), 8).obligatoire(),
-            texteVide(QStringLiteral("Nom"), 30),
+            ChampTexteVide(QStringLiteral("Nom"), 30),
             champ(QStringLiteral("Note"), dao::dbMemo).videPermis(),
             // The post codes are as long as PosteAna's; empty for a budget on the general accounts.
-            texteVide(QStringLiteral("PosteAna"), 10),
+            ChampTexteVide(QStringLiteral("PosteAna"), 10),
             champ(QStringLiteral("Comptes"), dao::dbMemo).videPermis(),
             reel(QStringLiteral("PrevExer")),
         };
@@ -47,7 +40,7 @@ namespace {
         r.declare(BaseDossier, budget);
 
         // One row per budget and month, the month as the date of its last day.
-        Table lignes(QStringLiteral("BudgLig"), kComptes);
+        Table lignes(QStringLiteral("BudgLig"), ProprietaireComptes);
         lignes.champs = {
             texte(QStringLiteral("Code"), 8).obligatoire(),
             champ(QStringLiteral("Mois"), dao::dbDate),

@@ -6,28 +6,26 @@ namespace accounts {
 
 using namespace core::schema;
 
+Champ ChampTexteVide(const QString& nom, int taille)
+{
+    return texte(nom, taille).videPermis().parDefaut(QStringLiteral("\"\""));
+}
+
+Champ ChampEntier(const QString& nom)
+{
+    return champ(nom, dao::dbInteger).parDefaut(QStringLiteral("0"));
+}
+
 namespace {
-
-    const QString kComptes = QStringLiteral("accounts");
-
-    Champ texteVide(const QString& nom, int taille)
-    {
-        return texte(nom, taille).videPermis().parDefaut(QStringLiteral("\"\""));
-    }
-
-    Champ entier(const QString& nom)
-    {
-        return champ(nom, dao::dbInteger).parDefaut(QStringLiteral("0"));
-    }
 
     // The VAT roots of a VAT account: the beginnings of the accounts whose amounts are its bases.
     Table tablePlanTva()
     {
-        Table t(QStringLiteral("PlanTva"), kComptes);
+        Table t(QStringLiteral("PlanTva"), ProprietaireComptes);
         t.champs = {
             texte(QStringLiteral("Compte"), 9).obligatoire(),
-            texteVide(QStringLiteral("Racine"), 9),
-            texteVide(QStringLiteral("Libelle"), 30),
+            ChampTexteVide(QStringLiteral("Racine"), 9),
+            ChampTexteVide(QStringLiteral("Libelle"), 30),
         };
         t.index = { indexSur(QStringLiteral("Compte"), QStringLiteral("Compte")) };
         return t;
@@ -36,10 +34,10 @@ namespace {
     // Payment terms: a header and up to five lines.
     Table tableModeReglement()
     {
-        Table t(QStringLiteral("Modereglement"), kComptes);
+        Table t(QStringLiteral("Modereglement"), ProprietaireComptes);
         t.champs = {
             texte(QStringLiteral("Code"), 4).obligatoire(),
-            texteVide(QStringLiteral("Nom"), 30),
+            ChampTexteVide(QStringLiteral("Nom"), 30),
             champ(QStringLiteral("Note"), dao::dbMemo).videPermis(),
         };
         t.index = { indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true) };
@@ -48,15 +46,15 @@ namespace {
 
     Table tableLignesReglement()
     {
-        Table t(QStringLiteral("ModereglementL"), kComptes);
+        Table t(QStringLiteral("ModereglementL"), ProprietaireComptes);
         t.champs = {
             texte(QStringLiteral("Code"), 4).obligatoire(),
-            entier(QStringLiteral("Lig")),
+            ChampEntier(QStringLiteral("Lig")),
             champ(QStringLiteral("Pour"), dao::dbSingle).parDefaut(QStringLiteral("0")),
-            entier(QStringLiteral("Nj")),
-            texteVide(QStringLiteral("Typep"), 1),
-            texteVide(QStringLiteral("ModeP"), 1),
-            entier(QStringLiteral("Jour")),
+            ChampEntier(QStringLiteral("Nj")),
+            ChampTexteVide(QStringLiteral("Typep"), 1),
+            ChampTexteVide(QStringLiteral("ModeP"), 1),
+            ChampEntier(QStringLiteral("Jour")),
             champ(QStringLiteral("MoisEntier"), dao::dbBoolean).parDefaut(QStringLiteral("0")),
         };
         t.index = { indexSur(QStringLiteral("CodeLig"), QStringLiteral("Code;Lig"), true, true) };
@@ -66,10 +64,10 @@ namespace {
     // The automatic labels offered by the label fields of the entry windows.
     Table tableLibAuto()
     {
-        Table t(QStringLiteral("LibAuto"), kComptes);
+        Table t(QStringLiteral("LibAuto"), ProprietaireComptes);
         t.champs = {
             texte(QStringLiteral("Code"), 2).obligatoire(),
-            texteVide(QStringLiteral("Nom"), 30),
+            ChampTexteVide(QStringLiteral("Nom"), 30),
         };
         t.index = { indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true) };
         return t;
@@ -78,7 +76,7 @@ namespace {
     // The collective accounts: named groupings of accounts by roots, for the editions.
     Table tableCollectifs()
     {
-        Table t(QStringLiteral("Collectifs"), kComptes);
+        Table t(QStringLiteral("Collectifs"), ProprietaireComptes);
         t.champs = {
             texte(QStringLiteral("Code"), 5).obligatoire(),
             texte(QStringLiteral("Nom"), 30).videPermis(),

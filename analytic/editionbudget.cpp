@@ -19,14 +19,15 @@ namespace analytic {
 
 namespace {
 
-    dao::Database& db() { return core::base().DbDossier; }
     int dec() { return core::dossier().NbDecimalesDossier; }
     double arrondi(double x) { return core::Arrondi(x, dec()); }
     // x / y, 0 when y is 0.
     double quotient(double x, double y) { return y == 0 ? 0 : x / y; }
 
-    bool vide(const vb::Variant& v) { return v.isNull() || v.isEmpty(); }
-    QString texte(const vb::Variant& v) { return vide(v) ? QString() : vb::CStr(v); }
+    bool vide(const vb::Variant& v)
+    {
+        return v.isNull() || v.isEmpty();
+    }
 
     vb::Variant premierJour(const vb::Variant& date)
     {
@@ -148,14 +149,14 @@ const QList<SommeCompte>& SommesRealise::groupes(bool analytiques, bool ventilee
         + QStringLiteral(" WHERE [Date] >= pDebut AND [Date] < pFin")
         + (!analytiques && ventilees ? QStringLiteral(" AND Nz(FlAna, 0) <> 0") : QString()) + QStringLiteral(" GROUP BY ")
         + (analytiques ? QStringLiteral("Code, ") : QString()) + QStringLiteral("Compte, Year([Date]), Month([Date])");
-    dao::QueryDef q = db().CreateQueryDef(QString(), sql);
+    dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(), sql);
     q.setParameter(QStringLiteral("pDebut"), debut);
     q.setParameter(QStringLiteral("pFin"), fin);
     dao::Recordset rs = q.OpenRecordset(dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         SommeCompte g;
-        if (analytiques) g.poste = texte(rs(QStringLiteral("Code")).Value()).trimmed();
-        g.compte = texte(rs(QStringLiteral("Compte")).Value());
+        if (analytiques) g.poste = core::TexteOuVide(rs(QStringLiteral("Code")).Value()).trimmed();
+        g.compte = core::TexteOuVide(rs(QStringLiteral("Compte")).Value());
         g.mois = vb::CInt(rs(QStringLiteral("Annee")).Value()) * 12 + vb::CInt(rs(QStringLiteral("NumMois")).Value()) - 1;
         g.total = core::ValNum(rs(QStringLiteral("Total")).Value());
         m_groupes[i] << g;
@@ -226,7 +227,7 @@ bool EditionBudget::LignesPresentes()
 void EditionBudget::creeTable()
 {
     m_table = NomTable(m_poste);
-    core::SupprimeTable(db(), m_table, true);
+    core::SupprimeTable(core::base().DbDossier, m_table, true);
     QStringList champs { QStringLiteral("Code TEXT(8)"), QStringLiteral("Periode TEXT(30)") };
     if (m_type == Previsions) {
         champs << QStringLiteral("Montant DOUBLE") << QStringLiteral("Pourcentage DOUBLE")
@@ -238,14 +239,16 @@ void EditionBudget::creeTable()
                << QStringLiteral("PrevPess DOUBLE");
     }
     champs << QStringLiteral("PourcPess DOUBLE") << QStringLiteral("Mois DATETIME") << QStringLiteral("Ligne SHORT");
-    db().Execute(QStringLiteral("CREATE TABLE ") + m_table + QStringLiteral(" (") + champs.join(QStringLiteral(", "))
-            + u')',
+    core::base().DbDossier.Execute(QStringLiteral("CREATE TABLE ") + m_table + QStringLiteral(" (")
+            + champs.join(QStringLiteral(", ")) + u')',
         dao::dbFailOnError);
-    db().Execute(QStringLiteral("CREATE UNIQUE INDEX Code ON ") + m_table + QStringLiteral(" (Code, Mois) WITH PRIMARY"),
+    core::base().DbDossier.Execute(QStringLiteral("CREATE UNIQUE INDEX Code ON ") + m_table
+            + QStringLiteral(" (Code, Mois) WITH PRIMARY"),
         dao::dbFailOnError);
-    db().Execute(QStringLiteral("CREATE INDEX PremCode ON ") + m_table + QStringLiteral(" (Code, Ligne)"),
+    core::base().DbDossier.Execute(
+        QStringLiteral("CREATE INDEX PremCode ON ") + m_table + QStringLiteral(" (Code, Ligne)"),
         dao::dbFailOnError);
-    db().tableDefs().Refresh();
+    core::base().DbDossier.tableDefs().Refresh();
 }
 
 const EditionBudget::Budget* EditionBudget::budget(const QString& code) const
@@ -258,7 +261,7 @@ void EditionBudget::Prepare()
 {
     Termine();
     creeTable();
-    m_tempo = db().OpenRecordset(m_table, dao::dbOpenTable);
+    m_tempo = core::base().DbDossier.OpenRecordset(m_table, dao::dbOpenTable);
     m_tempo.setIndex(QStringLiteral("Code"));
     remplit();
     if (!(m_tempo.Eof() && m_tempo.Bof())) m_tempo.MoveFirst();
@@ -272,7 +275,7 @@ void EditionBudget::Termine()
         m_tempo = dao::Recordset();
     }
     if (!m_table.isEmpty()) {
-        core::SupprimeTable(db(), m_table, true);
+        core::SupprimeTable(core::base().DbDossier, m_table, true);
         m_table.clear();
     }
 }
@@ -282,11 +285,12 @@ void EditionBudget::remplit()
     m_lignes.clear();
     m_budgets.clear();
     {
-        dao::Recordset b = db().OpenRecordset(QStringLiteral("SELECT Code, Comptes, PosteAna, PrevExer FROM Budget"),
-            dao::dbOpenSnapshot);
+        dao::Recordset b = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT Code, Comptes, PosteAna, PrevExer FROM Budget"), dao::dbOpenSnapshot);
         while (!b.Eof()) {
-            m_budgets.insert(texte(b(QStringLiteral("Code")).Value()),
-                { texte(b(QStringLiteral("Comptes")).Value()), texte(b(QStringLiteral("PosteAna")).Value()),
+            m_budgets.insert(core::TexteOuVide(b(QStringLiteral("Code")).Value()),
+                { core::TexteOuVide(b(QStringLiteral("Comptes")).Value()),
+                    core::TexteOuVide(b(QStringLiteral("PosteAna")).Value()),
                     core::ValNum(b(QStringLiteral("PrevExer")).Value()) });
             b.MoveNext();
         }
@@ -315,15 +319,16 @@ void EditionBudget::remplit()
         return i >= 0 && i < realiseBudget.size() ? realiseBudget.at(i) : 0.0;
     };
 
-    dao::Recordset l = db().OpenRecordset(
-        QStringLiteral("SELECT Code, Mois, Prevu, MtPess FROM BudgLig ORDER BY Code, Mois"), dao::dbOpenSnapshot);
+    dao::Recordset l = core::base().DbDossier.OpenRecordset(
+        QStringLiteral("SELECT Code, Mois, Prevu, MtPess FROM BudgLig ORDER BY Code, Mois"),
+        dao::dbOpenSnapshot);
     Ligne courante;
     const auto ecritCourante = [&] {
         if (!courante.code.isEmpty() && courante.nbMois > 0) ecrit(courante);
         courante = Ligne();
     };
     while (!l.Eof()) {
-        const QString code = texte(l(QStringLiteral("Code")).Value());
+        const QString code = core::TexteOuVide(l(QStringLiteral("Code")).Value());
         const vb::Variant mois = l(QStringLiteral("Mois")).Value();
         // A month counts when its first day lies within the range.
         const bool compte = !vide(mois) && vb::CDbl(premierJour(mois)) >= debut && vb::CDbl(premierJour(mois)) <= fin;
@@ -409,8 +414,8 @@ void EditionBudget::litTempo()
 {
     if (m_tempo.isNothing() || m_tempo.Eof() || m_tempo.Bof()) return;
     const auto champ = [&](const char* nom) { return core::ValNum(m_tempo(QString::fromLatin1(nom)).Value()); };
-    m_periode = texte(m_tempo(QStringLiteral("Periode")).Value());
-    const Budget* b = budget(texte(m_tempo(QStringLiteral("Code")).Value()));
+    m_periode = core::TexteOuVide(m_tempo(QStringLiteral("Periode")).Value());
+    const Budget* b = budget(core::TexteOuVide(m_tempo(QStringLiteral("Code")).Value()));
     if (m_type == Previsions) {
         m_v[PM] = champ("Montant");
         m_v[PMP] = champ("MtPess");
@@ -451,7 +456,7 @@ void EditionBudget::litTempo()
 vb::Variant EditionBudget::Verbe(const QString& verbe, const QList<vb::Variant>& args)
 {
     const QString v = verbe.trimmed().toUpper();
-    const QString code = args.isEmpty() ? QString() : texte(args.at(0));
+    const QString code = args.isEmpty() ? QString() : core::TexteOuVide(args.at(0));
     if (v == QLatin1String("LIGNES")) return vb::Variant(m_table);
     if (v == QLatin1String("LITTEMPO")) {
         litTempo();
@@ -464,7 +469,8 @@ vb::Variant EditionBudget::Verbe(const QString& verbe, const QList<vb::Variant>&
     if (m_tempo.isNothing()) return vb::Variant(0);
     if (v == QLatin1String("SUIVANT")) {
         if (!m_tempo.Eof()) m_tempo.MoveNext();
-        if (!m_tempo.Eof() && texte(m_tempo(QStringLiteral("Code")).Value()) == code) return vb::Variant(true);
+        if (!m_tempo.Eof() && core::TexteOuVide(m_tempo(QStringLiteral("Code")).Value()) == code)
+            return vb::Variant(true);
         return vb::Variant(0);
     }
     if (v == QLatin1String("EXISTELIG")) {
@@ -474,9 +480,10 @@ vb::Variant EditionBudget::Verbe(const QString& verbe, const QList<vb::Variant>&
     }
     if (v == QLatin1String("OKIMPR")) {
         // The budget's code is a parameter: a code holding a quote prints like any other.
-        dao::QueryDef q = db().CreateQueryDef(QString(),
-            QStringLiteral("PARAMETERS pCode Text; SELECT Sum(Prevision) AS TotPrev, Sum(Realise) AS TotReal, "
-                           "Sum(PrevPess) AS TotPrevPess FROM ")
+        dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(),
+            QStringLiteral(
+                "PARAMETERS pCode Text; SELECT Sum(Prevision) AS TotPrev, Sum(Realise) AS TotReal, "
+                "Sum(PrevPess) AS TotPrevPess FROM ")
                 + m_table + QStringLiteral(" WHERE Code = pCode"));
         q.setParameter(QStringLiteral("pCode"), vb::Variant(code));
         dao::Recordset rs = q.OpenRecordset(dao::dbOpenSnapshot);

@@ -20,11 +20,6 @@ namespace {
         return core::base().DbDossier;
     }
 
-    QString texte(const vb::Variant& v)
-    {
-        return (v.isNull() || v.isEmpty()) ? QString() : vb::CStr(v);
-    }
-
     vb::Currency monnaie(const vb::Variant& v)
     {
         if (v.isNull() || v.isEmpty()) return {};
@@ -33,7 +28,7 @@ namespace {
 
     QString argument(const QList<vb::Variant>& args, int i)
     {
-        return i < args.size() ? texte(args.at(i)) : QString();
+        return i < args.size() ? core::TexteOuVide(args.at(i)) : QString();
     }
 
     // The criteria's conditions, each through the criteria service.
@@ -389,7 +384,7 @@ void ExecutionEditionAna::StatCumul()
         const long numEcr = vb::CLng(rs(QStringLiteral("NumEcr")).Value());
         if (EstOk(numEcr)) {
             TotauxStatistiques::Ligne l;
-            l.compte = texte(rs(QStringLiteral("Compte")).Value());
+            l.compte = core::TexteOuVide(rs(QStringLiteral("Compte")).Value());
             l.montant = core::MontantSigne(rs);
             m_totaux.CumulGeneral(l);
         }
@@ -426,9 +421,10 @@ vb::Variant ExecutionEditionAna::Verbe(const QString& verbe, QList<vb::Variant>&
         // a2 names the script's source standing on the line.
         const QString source = argument(args, 0);
         TotauxStatistiques::Ligne l;
-        l.famille = texte(print::script::ValeurChampSource(source, QStringLiteral("FamSelection")));
-        l.code = texte(print::script::ValeurChampSource(source, QStringLiteral("Code")));
-        l.compte = texte(print::script::ValeurChampSource(source, QStringLiteral("Compte")));
+        l.famille
+            = core::TexteOuVide(print::script::ValeurChampSource(source, QStringLiteral("FamSelection")));
+        l.code = core::TexteOuVide(print::script::ValeurChampSource(source, QStringLiteral("Code")));
+        l.compte = core::TexteOuVide(print::script::ValeurChampSource(source, QStringLiteral("Compte")));
         l.montant = core::MontantSigne(print::script::ValeurChampSource(source, QStringLiteral("Sens")),
             print::script::ValeurChampSource(source, QStringLiteral("Signe")),
             print::script::ValeurChampSource(source, QStringLiteral("Montant")));

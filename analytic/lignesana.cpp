@@ -21,19 +21,9 @@ namespace {
 
     const QString kTitre = QStringLiteral("Répartition analytique");
 
-    dao::Database& base()
-    {
-        return core::base().DbDossier;
-    }
-
     int entierOu(const vb::Variant& v, int defaut)
     {
         return core::EstVide(v) ? defaut : static_cast<int>(vb::CLng(v));
-    }
-
-    QString texte(const vb::Variant& v)
-    {
-        return core::EstVide(v) ? QString() : vb::CStr(v);
     }
 
     // Sets the entry line's FlAna; inside the caller's transaction when it has one.
@@ -44,7 +34,7 @@ namespace {
 
     bool resteDesLignes(long numEcr)
     {
-        dao::Recordset rs = base().OpenRecordset(
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
             QStringLiteral("SELECT TOP 1 Lig FROM EcrAna WHERE NumEcr = ") + QString::number(numEcr),
             dao::dbOpenSnapshot);
         const bool reste = !rs.Eof();
@@ -88,7 +78,7 @@ namespace {
 
 bool LignesAna::LitLigne(long numEcr, LigneComptable& ligne)
 {
-    dao::Recordset rs = base().OpenRecordset(
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
         QStringLiteral(
             "SELECT Numero, Piece, Compte, Journal, Reference, LibManu, [Date], Montant, Sens, Signe, FlAna "
             "FROM Ecritures WHERE Numero = ")
@@ -100,10 +90,10 @@ bool LignesAna::LitLigne(long numEcr, LigneComptable& ligne)
     }
     ligne.Numero = numEcr;
     ligne.Piece = entierOu(rs(QStringLiteral("Piece")).Value(), 0);
-    ligne.Compte = texte(rs(QStringLiteral("Compte")).Value());
-    ligne.Journal = texte(rs(QStringLiteral("Journal")).Value());
-    ligne.Reference = texte(rs(QStringLiteral("Reference")).Value());
-    ligne.LibManu = texte(rs(QStringLiteral("LibManu")).Value());
+    ligne.Compte = core::TexteOuVide(rs(QStringLiteral("Compte")).Value());
+    ligne.Journal = core::TexteOuVide(rs(QStringLiteral("Journal")).Value());
+    ligne.Reference = core::TexteOuVide(rs(QStringLiteral("Reference")).Value());
+    ligne.LibManu = core::TexteOuVide(rs(QStringLiteral("LibManu")).Value());
     ligne.Date = rs(QStringLiteral("Date")).Value();
     ligne.Montant = core::ValNum(rs(QStringLiteral("Montant")).Value());
     ligne.Sens = entierOu(rs(QStringLiteral("Sens")).Value(), 1);
@@ -117,14 +107,14 @@ bool LignesAna::LitLigne(long numEcr, LigneComptable& ligne)
 QList<LigneAna> LignesAna::LitRepartition(long numEcr)
 {
     QList<LigneAna> lignes;
-    dao::Recordset rs = base().OpenRecordset(
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
         QStringLiteral("SELECT Lig, Code, Montant, Sens, Signe FROM EcrAna WHERE NumEcr = ")
             + QString::number(numEcr) + QStringLiteral(" ORDER BY Lig"),
         dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         LigneAna l;
         l.Lig = entierOu(rs(QStringLiteral("Lig")).Value(), 0);
-        l.Code = texte(rs(QStringLiteral("Code")).Value()).trimmed();
+        l.Code = core::TexteOuVide(rs(QStringLiteral("Code")).Value()).trimmed();
         l.Montant = core::ValNum(rs(QStringLiteral("Montant")).Value());
         l.Sens = entierOu(rs(QStringLiteral("Sens")).Value(), 1);
         l.Signe = entierOu(rs(QStringLiteral("Signe")).Value(), 1);
@@ -158,7 +148,8 @@ bool LignesAna::EcritRepartition(long numEcr, const QList<PartAna>& parts)
     const int decimales = core::dossier().NbDecimalesDossier;
     return dansTransaction(numEcr, QStringLiteral("!#La répartition analytique n'a pas été enregistrée :@"),
         [&](const LigneComptable& ligne) {
-            dao::Recordset rs = core::OuvreRecordsetTable(base(), QStringLiteral("EcrAna"), dao::dbOpenTable);
+            dao::Recordset rs = core::OuvreRecordsetTable(
+                core::base().DbDossier, QStringLiteral("EcrAna"), dao::dbOpenTable);
             rs.setLockEdits(false);
             rs.setIndex(QStringLiteral("NumEcr"));
             int ecrites = 0;
@@ -194,8 +185,8 @@ bool LignesAna::EcritRepartition(long numEcr, const QList<PartAna>& parts)
             rs.Close();
             // Rows beyond the grid, and rows another writer left without a rank (the grid showed
             // them as its own lines, so they are now written under their line's rank).
-            base().Execute(QStringLiteral("DELETE FROM EcrAna WHERE NumEcr = ") + QString::number(numEcr)
-                + QStringLiteral(" AND (Lig > ") + QString::number(parts.size())
+            core::base().DbDossier.Execute(QStringLiteral("DELETE FROM EcrAna WHERE NumEcr = ")
+                + QString::number(numEcr) + QStringLiteral(" AND (Lig > ") + QString::number(parts.size())
                 + QStringLiteral(" OR Lig < 1 OR Lig IS NULL)"));
             if (!marque(numEcr, ecrites > 0))
                 throw vb::Erreur(3021, QStringLiteral("L'écriture comptable n'existe plus."));
@@ -206,8 +197,8 @@ bool LignesAna::SupprimeLigne(long numEcr, int lig)
 {
     return dansTransaction(
         numEcr, QStringLiteral("!#La ligne analytique n'a pas été supprimée :@"), [&](const LigneComptable&) {
-            base().Execute(QStringLiteral("DELETE FROM EcrAna WHERE NumEcr = ") + QString::number(numEcr)
-                + QStringLiteral(" AND Lig = ") + QString::number(lig));
+            core::base().DbDossier.Execute(QStringLiteral("DELETE FROM EcrAna WHERE NumEcr = ")
+                + QString::number(numEcr) + QStringLiteral(" AND Lig = ") + QString::number(lig));
             if (!resteDesLignes(numEcr)) marque(numEcr, false);
         });
 }
@@ -223,7 +214,7 @@ bool LignesAna::MarqueVentilee(long numEcr, bool ventilee)
 SoldesPoste LignesAna::Soldes(const QString& code)
 {
     SoldesPoste s;
-    dao::Recordset rs = base().OpenRecordset(
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
         QStringLiteral("SELECT Sens, Signe, Montant FROM EcrAna WHERE NumEcr >= 0 AND Code = ")
             + jetsql::sqlTexte(code),
         dao::dbOpenSnapshot);

@@ -26,12 +26,7 @@ namespace {
 
     const QString kTitre = QStringLiteral("Validation");
 
-    dao::Database& base()
-    {
-        return core::base().DbDossier;
-    }
-
-    QString texte(const vb::Variant& v)
+    QString texteRogne(const vb::Variant& v)
     {
         return core::EstVide(v) ? QString() : vb::CStr(v).trimmed();
     }
@@ -118,16 +113,16 @@ void SaisieAna::charge(const QString& journal, const vb::Variant& jour, bool lie
         + QStringLiteral(" AND [Date] < ") + jetsql::sqlValeur(fin);
     if (!liees) sql += QStringLiteral(" AND NumEcr = 0");
     sql += QStringLiteral(" ORDER BY [Date], Numero");
-    dao::Recordset rs = base().OpenRecordset(sql, dao::dbOpenSnapshot);
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         LigneSaisieAna l;
         l.Numero = entier(rs(QStringLiteral("Numero")).Value(), 0);
         l.NumEcr = entier(rs(QStringLiteral("NumEcr")).Value(), 0);
-        l.Poste = texte(rs(QStringLiteral("Code")).Value());
-        l.Reference = texte(rs(QStringLiteral("Reference")).Value());
+        l.Poste = texteRogne(rs(QStringLiteral("Code")).Value());
+        l.Reference = texteRogne(rs(QStringLiteral("Reference")).Value());
         l.Date = rs(QStringLiteral("Date")).Value();
-        l.Compte = texte(rs(QStringLiteral("Compte")).Value());
-        l.LibManu = texte(rs(QStringLiteral("LibManu")).Value());
+        l.Compte = texteRogne(rs(QStringLiteral("Compte")).Value());
+        l.LibManu = texteRogne(rs(QStringLiteral("LibManu")).Value());
         const double montant = entier(rs(QStringLiteral("Signe")).Value(), 1)
             * core::ValNum(rs(QStringLiteral("Montant")).Value());
         (entier(rs(QStringLiteral("Sens")).Value(), 1) == -1 ? l.Credit : l.Debit) = montant;
@@ -204,10 +199,18 @@ bool SaisieAna::change(int n, Colonne c, const vb::Variant& valeur)
     LigneSaisieAna& l = m_lignes[n];
     const int decimales = core::dossier().NbDecimalesDossier;
     switch (c) {
-    case Colonne::Poste: l.Poste = texte(valeur).toUpper(); break;
-    case Colonne::Reference: l.Reference = texte(valeur); break;
-    case Colonne::Compte: l.Compte = texte(valeur).toUpper(); break;
-    case Colonne::LibManu: l.LibManu = texte(valeur); break;
+    case Colonne::Poste:
+        l.Poste = texteRogne(valeur).toUpper();
+        break;
+    case Colonne::Reference:
+        l.Reference = texteRogne(valeur);
+        break;
+    case Colonne::Compte:
+        l.Compte = texteRogne(valeur).toUpper();
+        break;
+    case Colonne::LibManu:
+        l.LibManu = texteRogne(valeur);
+        break;
     case Colonne::Date: l.Date = core::EstVide(valeur) ? vb::Variant() : core::DateSiecle(valeur); break;
     case Colonne::Debit:
         l.Debit = core::Arrondi(core::ValNum(valeur), decimales);
@@ -308,7 +311,8 @@ bool SaisieAna::valide(const QString& journalDonne, int* ligneRefusee)
     company::TransactionPoste transaction;
     if (!transaction.debutee()) return false;
     try {
-        dao::Recordset rs = core::OuvreRecordsetTable(base(), QStringLiteral("EcrAna"), dao::dbOpenTable);
+        dao::Recordset rs
+            = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("EcrAna"), dao::dbOpenTable);
         rs.setLockEdits(false);
         rs.setIndex(QStringLiteral("Numero"));
         const auto trouve = [&](long numero) {

@@ -4,10 +4,10 @@
 
 namespace analytic {
 
-using namespace core::schema;
-
-void declareStructureVentilation(Registre& r)
+void declareStructureVentilation(core::schema::Registre& r)
 {
+    using namespace core::schema;
+
     // The analytic split of the entry lines, one row per post of a line.
     Table ventilation(QStringLiteral("EcrAna"), QStringLiteral("analytic"));
     ventilation.champs = {

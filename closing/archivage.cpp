@@ -33,16 +33,12 @@ namespace {
     const QString kEntete = QStringLiteral("SysArchiveE");
     const QString kListe = QStringLiteral("SysArchiveL");
 
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-    }
-
     // The first row's field of SysArchiveE, "" when the table or the row is missing.
     QString champEntete(const QString& champ)
     {
         if (!core::TableExiste(kEntete)) return {};
-        return texte(core::ValeurRequete(QStringLiteral("SELECT TOP 1 ") + champ + QStringLiteral(" FROM ") + kEntete))
+        return core::TexteOuVide(
+            core::ValeurRequete(QStringLiteral("SELECT TOP 1 ") + champ + QStringLiteral(" FROM ") + kEntete))
             .trimmed();
     }
 
@@ -99,7 +95,7 @@ namespace {
         try {
             dao::Recordset rs = base.OpenRecordset(
                 QStringLiteral("SELECT TOP 1 ") + champ + QStringLiteral(" FROM ") + kEntete, dao::dbOpenSnapshot);
-            const QString v = rs.Eof() ? QString() : texte(rs(champ).Value()).trimmed();
+            const QString v = rs.Eof() ? QString() : core::TexteOuVide(rs(champ).Value()).trimmed();
             rs.Close();
             return v;
         } catch (const vb::Erreur&) {
@@ -378,9 +374,9 @@ QList<PeriodeArchive> PeriodesComptabilite(dao::Database& compta, const QString&
         if (!rs.Eof()) rs.MoveLast();
         while (!rs.Bof()) {
             PeriodeArchive p;
-            p.Cle = texte(rs(QStringLiteral("Session")).Value()).trimmed();
-            p.Libelle = texte(rs(QStringLiteral("LibelPeriode")).Value()).trimmed();
-            p.TypePeriode = texte(rs(QStringLiteral("Type")).Value()).trimmed();
+            p.Cle = core::TexteOuVide(rs(QStringLiteral("Session")).Value()).trimmed();
+            p.Libelle = core::TexteOuVide(rs(QStringLiteral("LibelPeriode")).Value()).trimmed();
+            p.TypePeriode = core::TexteOuVide(rs(QStringLiteral("Type")).Value()).trimmed();
             const vb::Variant debut = rs(QStringLiteral("DebPer")).Value();
             const vb::Variant fin = rs(QStringLiteral("FinPer")).Value();
             if (!core::EstVide(debut)) p.Debut = vb::CDate(debut);

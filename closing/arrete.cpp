@@ -24,11 +24,6 @@ namespace {
     // The option of the intermediate closing, taken while the conversion runs.
     constexpr int OptionArrete = 136;
 
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-    }
-
     // Whether the journal's vouchers of the period balance in total.
     bool journalEquilibre(const QString& code, const vb::DateVB& debut, const vb::DateVB& fin)
     {
@@ -70,8 +65,8 @@ BilanArrete ExecuteArrete(const vb::Variant& mois, bool controleEquilibre, Rappo
             QStringLiteral("SELECT Code, Nom, DernMoisClot FROM Journaux ORDER BY Code"), dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             LigneJournal l;
-            l.code = texte(rs(QStringLiteral("Code")).Value());
-            l.nom = texte(rs(QStringLiteral("Nom")).Value());
+            l.code = core::TexteOuVide(rs(QStringLiteral("Code")).Value());
+            l.nom = core::TexteOuVide(rs(QStringLiteral("Nom")).Value());
             l.dernMoisClot = rs(QStringLiteral("DernMoisClot")).Value();
             l.moisClot = vb::Format(vb::Variant(fin), QStringLiteral("mm/yy"));
             journaux << l;
@@ -91,8 +86,8 @@ BilanArrete ExecuteArrete(const vb::Variant& mois, bool controleEquilibre, Rappo
                 a = AnomalieSimulation;
             } else if (!equilibre && controleEquilibre) {
                 a = AnomaliePiece(etat, core::ValNum(rs(QStringLiteral("Debit")).Value()),
-                    core::ValNum(rs(QStringLiteral("Credit")).Value()), texte(rs(QStringLiteral("Note")).Value()), false,
-                    decimales);
+                    core::ValNum(rs(QStringLiteral("Credit")).Value()),
+                    core::TexteOuVide(rs(QStringLiteral("Note")).Value()), false, decimales);
             }
             if (a != AucuneAnomalie) {
                 if (ok) rapport.debutJournal(j);

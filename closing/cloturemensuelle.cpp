@@ -27,11 +27,6 @@ namespace {
         return core::DateSiecle(QString(QStringLiteral("01/") + texte.trimmed()));
     }
 
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-    }
-
 } // namespace
 
 QList<LigneJournal> ChargeJournauxACloturer(const vb::Variant& mois)
@@ -46,8 +41,8 @@ QList<LigneJournal> ChargeJournauxACloturer(const vb::Variant& mois)
         dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         LigneJournal l;
-        l.code = texte(rs(QStringLiteral("Code")).Value());
-        l.nom = texte(rs(QStringLiteral("Nom")).Value());
+        l.code = core::TexteOuVide(rs(QStringLiteral("Code")).Value());
+        l.nom = core::TexteOuVide(rs(QStringLiteral("Nom")).Value());
         const vb::Variant d = rs(QStringLiteral("DernMoisClot")).Value();
         l.dernMoisClot = core::EstVide(d) ? vb::Variant(vb::Null) : d;
         l.moisClot = moisAn(vb::Variant(fin));
@@ -113,9 +108,11 @@ Bilan ExecuteCloture(
                     QStringLiteral("EcrEnt.Piece, EcrEnt.Etat, EcrEnt.Debit, EcrEnt.Credit, EcrEnt.Note")),
                 dao::dbOpenSnapshot);
             while (!rs.Eof()) {
-                const Anomalie a = AnomaliePiece(static_cast<int>(core::ValNum(rs(QStringLiteral("Etat")).Value())),
-                    core::ValNum(rs(QStringLiteral("Debit")).Value()), core::ValNum(rs(QStringLiteral("Credit")).Value()),
-                    texte(rs(QStringLiteral("Note")).Value()), exclureSimulation, decimales);
+                const Anomalie a
+                    = AnomaliePiece(static_cast<int>(core::ValNum(rs(QStringLiteral("Etat")).Value())),
+                        core::ValNum(rs(QStringLiteral("Debit")).Value()),
+                        core::ValNum(rs(QStringLiteral("Credit")).Value()),
+                        core::TexteOuVide(rs(QStringLiteral("Note")).Value()), exclureSimulation, decimales);
                 if (a != AucuneAnomalie) {
                     if (ok) rapport.debutJournal(ligne);
                     ok = false;

@@ -38,11 +38,6 @@ namespace {
     const QString kTitreErreur = QStringLiteral("ERREUR");
     const QString kTitreConversion = QStringLiteral("Conversion Euro");
 
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-    }
-
     bool estDate(const vb::Variant& v)
     {
         return !core::EstVide(v);
@@ -213,7 +208,7 @@ namespace {
         dao::Recordset rs = q.ouvre();
         QMap<QString, SommesCompte> m;
         while (!rs.Eof()) {
-            SommesCompte& s = m[texte(rs(QStringLiteral("Compte")).Value())];
+            SommesCompte& s = m[core::TexteOuVide(rs(QStringLiteral("Compte")).Value())];
             const int e = static_cast<int>(vb::CLng(rs(QStringLiteral("Ensemble")).Value())) & 3;
             Sommes& cible = vb::CLng(rs(QStringLiteral("Resultat")).Value()) != 0 ? s.resultat[e] : s.ensembles[e];
             cible.debit += core::ValNum(rs(QStringLiteral("Debit")).Value());
@@ -233,7 +228,7 @@ namespace {
             QStringLiteral("SELECT Compte, FlRlet, FlrPoint, TxTVA FROM PlanCP"), dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             Compte c;
-            c.code = texte(rs(QStringLiteral("Compte")).Value());
+            c.code = core::TexteOuVide(rs(QStringLiteral("Compte")).Value());
             c.lettrage = core::ValNum(rs(QStringLiteral("FlRlet")).Value()) != 0;
             c.pointage = core::ValNum(rs(QStringLiteral("FlrPoint")).Value()) != 0;
             c.txTva = core::ValNum(rs(QStringLiteral("TxTVA")).Value());
@@ -248,7 +243,9 @@ namespace {
 
     bool Report::ecritLigne(entry::LigneEcriture& l)
     {
-        if (m_lignesPiece >= entry::LignesMaxParPiece - 1 && !pieceSuivante(texte(l.Compte), l.TxTVA)) return false;
+        if (m_lignesPiece >= entry::LignesMaxParPiece - 1
+            && !pieceSuivante(core::TexteOuVide(l.Compte), l.TxTVA))
+            return false;
         return ecrit(l);
     }
 

@@ -5,10 +5,10 @@
 
 namespace closing {
 
-using namespace core::schema;
-
-void declareStructureCloture(Registre& r)
+void declareStructureCloture(core::schema::Registre& r)
 {
+    using namespace core::schema;
+
     // One row per journal closed by a monthly closing: the period closed, when, where and by whom.
     Table clotures(QStringLiteral("Clotures"), QStringLiteral("closing"));
     clotures.champs = {
@@ -23,8 +23,10 @@ void declareStructureCloture(Registre& r)
     r.declare(BaseDossier, clotures);
 }
 
-void declareStructureHistorique(Registre& r)
+void declareStructureHistorique(core::schema::Registre& r)
 {
+    using namespace core::schema;
+
     // The lines of earlier years keep their number of the current year: no counter.
     Table historique(QStringLiteral("HEcritures"), QStringLiteral("closing"));
     historique.champs = session::champsLigneEcriture();

@@ -34,10 +34,6 @@ namespace consult {
 
 namespace {
 
-    QString texte(const vb::Variant& v)
-    {
-        return core::EstVide(v) ? QString() : vb::CStr(v);
-    }
     QString jour(const vb::Variant& d)
     {
         return vb::Format(d, QStringLiteral("dd/mm/yyyy"));
@@ -169,7 +165,7 @@ namespace {
             dao::Recordset ste = requete(m_base, QStringLiteral("SELECT * FROM DefSte"), {}, {});
             bool ok = true;
             if (!ste.Eof()) {
-                if (texte(champ(ste, QStringLiteral("Monnaie"))).trimmed().toUpper()
+                if (core::TexteOuVide(champ(ste, QStringLiteral("Monnaie"))).trimmed().toUpper()
                     != core::dossier().MonnaieDossier.trimmed().toUpper()) {
                     core::MsgBoite(
                         QStringLiteral("!#La monnaie courante n'est pas la même@dans les deux sociétés. Nous "
@@ -241,24 +237,24 @@ namespace {
             j.setCode(code);
             dao::Recordset s = ligneSource(QStringLiteral("Journaux"), QStringLiteral("Code"), code);
             if (!s.Eof()) {
-                j.setNom(texte(champ(s, QStringLiteral("Nom"))));
-                QString type = texte(champ(s, QStringLiteral("Type")));
+                j.setNom(core::TexteOuVide(champ(s, QStringLiteral("Nom"))));
+                QString type = core::TexteOuVide(champ(s, QStringLiteral("Type")));
                 j.setType(type);
                 j.setFlCaisse(core::ValNum(champ(s, QStringLiteral("FlCaisse"))) != 0);
-                j.setCmptAtt(texte(champ(s, QStringLiteral("CmptAtt"))));
-                j.setCmpts(texte(champ(s, QStringLiteral("CmptSold"))));
-                j.setNumauto(texte(champ(s, QStringLiteral("NumAuto"))));
-                j.setNumPiece(texte(champ(s, QStringLiteral("NumPiece"))));
-                QString racines = texte(champ(s, QStringLiteral("Racines")));
+                j.setCmptAtt(core::TexteOuVide(champ(s, QStringLiteral("CmptAtt"))));
+                j.setCmpts(core::TexteOuVide(champ(s, QStringLiteral("CmptSold"))));
+                j.setNumauto(core::TexteOuVide(champ(s, QStringLiteral("NumAuto"))));
+                j.setNumPiece(core::TexteOuVide(champ(s, QStringLiteral("NumPiece"))));
+                QString racines = core::TexteOuVide(champ(s, QStringLiteral("Racines")));
                 j.setRacines(racines);
-                j.setDomi(texte(champ(s, QStringLiteral("Domi"))));
+                j.setDomi(core::TexteOuVide(champ(s, QStringLiteral("Domi"))));
                 int i = 1;
                 for (const char* f : { "Banque", "Guichet", "CompteBqe", "Rib" })
-                    j.setRib(i++, texte(champ(s, QString::fromLatin1(f))));
-                j.setEmet(texte(champ(s, QStringLiteral("Emet"))));
-                j.setTranspac(texte(champ(s, QStringLiteral("Transpac"))));
-                j.setCheque(texte(champ(s, QStringLiteral("Cheque"))));
-                j.setNote(texte(champ(s, QStringLiteral("Note"))));
+                    j.setRib(i++, core::TexteOuVide(champ(s, QString::fromLatin1(f))));
+                j.setEmet(core::TexteOuVide(champ(s, QStringLiteral("Emet"))));
+                j.setTranspac(core::TexteOuVide(champ(s, QStringLiteral("Transpac"))));
+                j.setCheque(core::TexteOuVide(champ(s, QStringLiteral("Cheque"))));
+                j.setNote(core::TexteOuVide(champ(s, QStringLiteral("Note"))));
             } else {
                 j.setNom(QStringLiteral("Nom à définir"));
             }
@@ -282,8 +278,8 @@ namespace {
             c.setCompte(numero);
             dao::Recordset s = ligneSource(QStringLiteral("PlanCP"), QStringLiteral("Compte"), numero);
             if (!s.Eof()) {
-                c.setNom(texte(champ(s, QStringLiteral("Nom"))));
-                c.setNomc(texte(champ(s, QStringLiteral("NomC"))));
+                c.setNom(core::TexteOuVide(champ(s, QStringLiteral("Nom"))));
+                c.setNomc(core::TexteOuVide(champ(s, QStringLiteral("NomC"))));
                 c.setTva(core::Arrondi(core::ValNum(champ(s, QStringLiteral("TxTva"))), 4));
                 using C = server::ClsCompte;
                 const QList<QPair<const char*, C::Option>> options { { "FlcEnc", C::CEnc },
@@ -293,7 +289,7 @@ namespace {
                     { "FlSGelD", C::SGelD }, { "FlSGelC", C::SGelC }, { "FlSQte", C::SQte } };
                 for (const auto& [f, o] : options)
                     c.setOption(o, core::ValNum(champ(s, QString::fromLatin1(f))) != 0);
-                c.setUnit(texte(champ(s, QStringLiteral("Unite"))));
+                c.setUnit(core::TexteOuVide(champ(s, QStringLiteral("Unite"))));
                 dao::Recordset t = ligneSource(QStringLiteral("PlanTiers"), QStringLiteral("Compte"), numero);
                 if (!t.Eof()) {
                     const QList<QPair<const char*, C::Tiers>> tiers { { "Adresse", C::Adresse },
@@ -302,7 +298,7 @@ namespace {
                         { "Identifiant", C::Identifiant }, { "Interlocuteur", C::Interlocuteur },
                         { "Pays", C::Pays } };
                     for (const auto& [f, x] : tiers)
-                        c.setTiers(x, texte(champ(t, QString::fromLatin1(f))));
+                        c.setTiers(x, core::TexteOuVide(champ(t, QString::fromLatin1(f))));
                 }
                 t.Close();
             } else {
@@ -348,7 +344,7 @@ namespace {
         // balances within the period, else dropped with TypeLett "O".
         void lettrage(entry::LigneEcriture& l, const dao::Recordset& s, const QString& compte)
         {
-            const QString code = texte(champ(s, QStringLiteral("CarLett"))).trimmed();
+            const QString code = core::TexteOuVide(champ(s, QStringLiteral("CarLett"))).trimmed();
             if (code.isEmpty()) {
                 l.CarLett = QString();
                 l.TypeLett = QString();
@@ -422,7 +418,7 @@ namespace {
                 dao::Recordset j
                     = requete(m_base, QStringLiteral("SELECT Code FROM Journaux ORDER BY Code"), {}, {});
                 while (!j.Eof()) {
-                    codes << texte(j(0).Value());
+                    codes << core::TexteOuVide(j(0).Value());
                     j.MoveNext();
                 }
                 j.Close();
@@ -433,15 +429,15 @@ namespace {
                 const double fin = vb::CDate(m_fin).serie;
                 if (fin < debut) continue;
                 dao::Recordset sj = ligneSource(QStringLiteral("Journaux"), QStringLiteral("Code"), code);
-                const QString typeSource = texte(champ(sj, QStringLiteral("Type")));
-                const QString nom = texte(champ(sj, QStringLiteral("Nom")));
-                const QString tresorerie = texte(champ(sj, QStringLiteral("CmptSold"))).trimmed();
+                const QString typeSource = core::TexteOuVide(champ(sj, QStringLiteral("Type")));
+                const QString nom = core::TexteOuVide(champ(sj, QStringLiteral("Nom")));
+                const QString tresorerie = core::TexteOuVide(champ(sj, QStringLiteral("CmptSold"))).trimmed();
                 sj.Close();
                 dao::Recordset ici = requete(core::base().DbDossier,
                     QStringLiteral("SELECT Type, DernMoisClot FROM Journaux WHERE Code = pCode"),
                     { { QStringLiteral("pCode"), code } }, { QStringLiteral("Text(255)") });
                 const bool present = !ici.Eof();
-                const QString typeIci = present ? texte(core::ValeurChamp(ici, 0)) : QString();
+                const QString typeIci = present ? core::TexteOuVide(core::ValeurChamp(ici, 0)) : QString();
                 const vb::Variant clos
                     = present ? core::DateSiecle(core::ValeurChamp(ici, 1)) : vb::Variant();
                 ici.Close();
@@ -514,7 +510,7 @@ namespace {
             e.Journal = journal;
             e.Date = core::DateSiecle(champ(s, QStringLiteral("Date")));
             e.LibPiece = champ(s, QStringLiteral("LibPiece"));
-            const QString devise = texte(champ(s, QStringLiteral("Devise"))).trimmed();
+            const QString devise = core::TexteOuVide(champ(s, QStringLiteral("Devise"))).trimmed();
             if (!devise.isEmpty()) e.Devise = devise;
             e.Note = champ(s, QStringLiteral("Note"));
             e.OrigineDossier = m_source;
@@ -530,7 +526,7 @@ namespace {
                 { { QStringLiteral("pPiece"), vb::Variant(static_cast<int>(numero)) } },
                 { QStringLiteral("Long") });
             while (!sl.Eof()) {
-                const QString compte = texte(champ(sl, QStringLiteral("Compte"))).trimmed();
+                const QString compte = core::TexteOuVide(champ(sl, QStringLiteral("Compte"))).trimmed();
                 if (!assureCompte(compte)) {
                     sl.Close();
                     return false;
@@ -578,7 +574,7 @@ namespace {
             k << QString::number(
                 vb::CCur(vb::Variant(core::ValNum(champ(rs, QStringLiteral("Montant"))))).raw());
             for (const char* f : { "Code", "Journal", "Compte", "LibManu", "Reference" })
-                k << texte(champ(rs, QString::fromLatin1(f))).trimmed();
+                k << core::TexteOuVide(champ(rs, QString::fromLatin1(f))).trimmed();
             return k.join(QChar(0x1f));
         }
 
@@ -630,14 +626,14 @@ namespace {
             long fait = 0;
             while (!s.Eof() && !m_arret && !m_echec) {
                 ++fait;
-                const QString journal = texte(champ(s, QStringLiteral("Journal"))).trimmed();
+                const QString journal = core::TexteOuVide(champ(s, QStringLiteral("Journal"))).trimmed();
                 bool passe = false;
                 if (!journal.isEmpty()) {
                     dao::Recordset j
                         = requete(ici, QStringLiteral("SELECT Type FROM Journaux WHERE Code = pCode"),
                             { { QStringLiteral("pCode"), journal } }, { QStringLiteral("Text(255)") });
                     const bool present = !j.Eof();
-                    const QString typeIci = present ? texte(core::ValeurChamp(j, 0)) : QString();
+                    const QString typeIci = present ? core::TexteOuVide(core::ValeurChamp(j, 0)) : QString();
                     j.Close();
                     if (!present) {
                         if (!creeJournal(journal)) break;
@@ -645,7 +641,7 @@ namespace {
                         dao::Recordset sj
                             = ligneSource(QStringLiteral("Journaux"), QStringLiteral("Code"), journal);
                         const bool autreType = !sj.Eof()
-                            && texte(champ(sj, QStringLiteral("Type"))).trimmed().toUpper()
+                            && core::TexteOuVide(champ(sj, QStringLiteral("Type"))).trimmed().toUpper()
                                 != typeIci.trimmed().toUpper();
                         sj.Close();
                         if (autreType) {
@@ -664,8 +660,8 @@ namespace {
                     }
                 }
                 if (!passe) {
-                    if (!assureCompte(texte(champ(s, QStringLiteral("Compte"))).trimmed())) break;
-                    const QString poste = texte(champ(s, QStringLiteral("Code"))).trimmed();
+                    if (!assureCompte(core::TexteOuVide(champ(s, QStringLiteral("Compte"))).trimmed())) break;
+                    const QString poste = core::TexteOuVide(champ(s, QStringLiteral("Code"))).trimmed();
                     if (!poste.isEmpty()
                         && !existe(QStringLiteral("PosteAna"), QStringLiteral("Code"), poste)) {
                         server::ClsAna a;
@@ -675,7 +671,7 @@ namespace {
                         dao::Recordset sp
                             = ligneSource(QStringLiteral("PosteAna"), QStringLiteral("Code"), poste);
                         a.setNom(sp.Eof() ? QStringLiteral("Nom à définir")
-                                          : texte(champ(sp, QStringLiteral("Nom"))));
+                                          : core::TexteOuVide(champ(sp, QStringLiteral("Nom"))));
                         sp.Close();
                         if (a.Maj() == server::MajRefusee) {
                             refus(a, QStringLiteral("Le poste analytique ") + poste);

@@ -29,16 +29,6 @@ namespace {
         "Compteur, Reference, [Date], Type, LibManu, Compte, Montant, CompteTva, MontantTva, CompteHT, "
         "MontantHT, Devise, Commentaire, Lien");
 
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-    }
-
-    double serie(const vb::Variant& d)
-    {
-        return core::EstVide(d) ? 0 : vb::CDbl(core::DateSiecle(d));
-    }
-
     bool egal(double a, double b)
     {
         return std::fabs(a - b) < 0.00005;
@@ -53,18 +43,18 @@ namespace {
     {
         LigneSimple l;
         l.Compteur = vb::CLng(rs(QStringLiteral("Compteur")).Value());
-        l.Reference = texte(rs(QStringLiteral("Reference")).Value());
+        l.Reference = core::TexteOuVide(rs(QStringLiteral("Reference")).Value());
         l.Date = core::DateSiecle(rs(QStringLiteral("Date")).Value());
-        l.Type = texte(rs(QStringLiteral("Type")).Value());
-        l.LibManu = texte(rs(QStringLiteral("LibManu")).Value());
-        l.Compte = texte(rs(QStringLiteral("Compte")).Value());
+        l.Type = core::TexteOuVide(rs(QStringLiteral("Type")).Value());
+        l.LibManu = core::TexteOuVide(rs(QStringLiteral("LibManu")).Value());
+        l.Compte = core::TexteOuVide(rs(QStringLiteral("Compte")).Value());
         l.Montant = core::ValNum(rs(QStringLiteral("Montant")).Value());
-        l.CompteTva = texte(rs(QStringLiteral("CompteTva")).Value());
+        l.CompteTva = core::TexteOuVide(rs(QStringLiteral("CompteTva")).Value());
         l.MontantTva = core::ValNum(rs(QStringLiteral("MontantTva")).Value());
-        l.CompteHT = texte(rs(QStringLiteral("CompteHT")).Value());
+        l.CompteHT = core::TexteOuVide(rs(QStringLiteral("CompteHT")).Value());
         l.MontantHT = core::ValNum(rs(QStringLiteral("MontantHT")).Value());
-        l.Devise = texte(rs(QStringLiteral("Devise")).Value());
-        l.Commentaire = texte(rs(QStringLiteral("Commentaire")).Value());
+        l.Devise = core::TexteOuVide(rs(QStringLiteral("Devise")).Value());
+        l.Commentaire = core::TexteOuVide(rs(QStringLiteral("Commentaire")).Value());
         return l;
     }
 
@@ -161,7 +151,7 @@ ChoixJournal ChoisitJournal(const QString& code, Face face)
     j.premiereDate = o.DateSaisissable(debut);
     j.derniereDate = core::dossier().DateFinExercices;
     const bool cloture = core::EstVide(j.premiereDate)
-        || (face == Face::Tresorerie && serie(j.premiereDate) == serie(j.derniereDate));
+        || (face == Face::Tresorerie && SerieDate(j.premiereDate) == SerieDate(j.derniereDate));
     if (cloture) {
         c.refus = face == Face::Tresorerie ? QStringLiteral("!#Ce journal est clôturé.")
                                            : QStringLiteral("Ce Journal est clôturé pour l'exercice en cours.");
@@ -233,8 +223,8 @@ QString MotifRefus(const QList<LigneSimple>& lignes, int ligne, const JournalSai
     const LigneSimple& l = lignes.at(ligne - 1);
     const vb::Variant date = l.LigneLiee > 0 ? lignes.at(TeteDe(lignes, ligne) - 1).Date : l.Date;
     if (core::EstVide(date)) return QStringLiteral("date absente");
-    const double d = serie(date);
-    if (d < serie(j.premiereDate) || d > serie(j.derniereDate))
+    const double d = SerieDate(date);
+    if (d < SerieDate(j.premiereDate) || d > SerieDate(j.derniereDate))
         return QStringLiteral("date hors de la période ") + vb::Format(j.premiereDate, QStringLiteral("dd/mm/yy"))
             + QStringLiteral(" - ") + vb::Format(j.derniereDate, QStringLiteral("dd/mm/yy"));
     if (face == Face::Tresorerie) {
@@ -453,7 +443,7 @@ std::optional<QString> LibelleAutomatique(const QString& saisie, int longueurMax
     Requete r;
     const vb::Variant v = r.premiereValeur(QStringLiteral("SELECT Nom FROM LibAuto WHERE Code = ") + r.texte(code));
     if (v.isNull()) return std::nullopt;
-    return texte(v);
+    return core::TexteOuVide(v);
 }
 
 QStringList ComptesProposes(const QStringList& predefinis, const QString& colonne, Face face)
@@ -482,7 +472,8 @@ QString NomCompte(const QString& compte)
 {
     if (compte.trimmed().isEmpty()) return {};
     Requete r;
-    return texte(r.premiereValeur(QStringLiteral("SELECT Nom FROM PlanCp WHERE Compte = ") + r.texte(compte.trimmed())));
+    return core::TexteOuVide(r.premiereValeur(
+        QStringLiteral("SELECT Nom FROM PlanCp WHERE Compte = ") + r.texte(compte.trimmed())));
 }
 
 } // namespace deferred

@@ -28,16 +28,6 @@ namespace {
 
     const QString kTitreArret = QStringLiteral("Arrêt de la procédure");
 
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v).trimmed();
-    }
-
-    double serie(const vb::Variant& d)
-    {
-        return core::EstVide(d) ? 0 : vb::CDbl(core::DateSiecle(d));
-    }
-
     struct Ligne
     {
         long compteur = 0;
@@ -71,15 +61,15 @@ namespace {
         while (!rs.Eof()) {
             Ligne l;
             l.compteur = vb::CLng(rs(QStringLiteral("Compteur")).Value());
-            l.journal = texte(rs(QStringLiteral("Journal")).Value());
-            l.reference = texte(rs(QStringLiteral("Reference")).Value());
-            l.type = texte(rs(QStringLiteral("Type")).Value());
-            l.libManu = texte(rs(QStringLiteral("LibManu")).Value());
-            l.compte = texte(rs(QStringLiteral("Compte")).Value());
-            l.compteTva = texte(rs(QStringLiteral("CompteTva")).Value());
-            l.compteHT = texte(rs(QStringLiteral("CompteHT")).Value());
-            l.devise = texte(rs(QStringLiteral("Devise")).Value());
-            l.commentaire = texte(rs(QStringLiteral("Commentaire")).Value());
+            l.journal = TexteRogne(rs(QStringLiteral("Journal")).Value());
+            l.reference = TexteRogne(rs(QStringLiteral("Reference")).Value());
+            l.type = TexteRogne(rs(QStringLiteral("Type")).Value());
+            l.libManu = TexteRogne(rs(QStringLiteral("LibManu")).Value());
+            l.compte = TexteRogne(rs(QStringLiteral("Compte")).Value());
+            l.compteTva = TexteRogne(rs(QStringLiteral("CompteTva")).Value());
+            l.compteHT = TexteRogne(rs(QStringLiteral("CompteHT")).Value());
+            l.devise = TexteRogne(rs(QStringLiteral("Devise")).Value());
+            l.commentaire = TexteRogne(rs(QStringLiteral("Commentaire")).Value());
             l.date = core::DateSiecle(rs(QStringLiteral("Date")).Value());
             l.montant = core::ValNum(rs(QStringLiteral("Montant")).Value());
             l.montantTva = core::ValNum(rs(QStringLiteral("MontantTva")).Value());
@@ -115,10 +105,10 @@ namespace {
         std::optional<Journal> j;
         if (!rs.Eof()) {
             Journal x;
-            x.type = texte(rs(QStringLiteral("Type")).Value());
-            x.nom = texte(rs(QStringLiteral("Nom")).Value());
-            x.compteSolde = texte(rs(QStringLiteral("cmptsold")).Value());
-            x.compteAttente = texte(rs(QStringLiteral("CmptAtt")).Value());
+            x.type = TexteRogne(rs(QStringLiteral("Type")).Value());
+            x.nom = TexteRogne(rs(QStringLiteral("Nom")).Value());
+            x.compteSolde = TexteRogne(rs(QStringLiteral("cmptsold")).Value());
+            x.compteAttente = TexteRogne(rs(QStringLiteral("CmptAtt")).Value());
             if (x.compteAttente.isEmpty())
                 x.compteAttente = company::GetPref(company::prefs::CompteAttente).trimmed();
             x.dernMoisClot = rs(QStringLiteral("DernMoisClot")).Value();
@@ -136,16 +126,16 @@ namespace {
         if (!condition.isEmpty()) corps += QStringLiteral(" WHERE ") + condition;
         corps += QStringLiteral(" GROUP BY EcrSimple.Journal");
         dao::Recordset rs = r.ouvre(corps, dao::dbOpenSnapshot);
-        const double debut = serie(core::dossier().DateDebutExercices);
-        const double fin = serie(core::dossier().DateFinExercices);
+        const double debut = SerieDate(core::dossier().DateDebutExercices);
+        const double fin = SerieDate(core::dossier().DateFinExercices);
         bool ok = true;
         while (ok && !rs.Eof()) {
-            const QString code = texte(rs(QStringLiteral("Journal")).Value());
-            const double mini = serie(rs(QStringLiteral("MinDate")).Value());
-            const double maxi = serie(rs(QStringLiteral("MaxDate")).Value());
+            const QString code = TexteRogne(rs(QStringLiteral("Journal")).Value());
+            const double mini = SerieDate(rs(QStringLiteral("MinDate")).Value());
+            const double maxi = SerieDate(rs(QStringLiteral("MaxDate")).Value());
             if (mini < debut || maxi > fin) ok = false;
-            if (const std::optional<Journal> j = litJournal(code); j && !core::EstVide(j->dernMoisClot)
-                && mini <= serie(j->dernMoisClot))
+            if (const std::optional<Journal> j = litJournal(code);
+                j && !core::EstVide(j->dernMoisClot) && mini <= SerieDate(j->dernMoisClot))
                 ok = false;
             rs.MoveNext();
         }
@@ -322,12 +312,12 @@ namespace {
                     session::LigneEcriture a;
                     a.Numero = l.Numero;
                     a.Date = l.Date;
-                    a.Journal = texte(l.Journal);
-                    a.Reference = texte(l.Reference);
-                    a.Compte = texte(l.Compte);
+                    a.Journal = TexteRogne(l.Journal);
+                    a.Reference = TexteRogne(l.Reference);
+                    a.Compte = TexteRogne(l.Compte);
                     a.Montant = vb::Variant(l.Montant).entierBrut() / 10000.0;
                     a.Sens = vb::CInt(l.Sens);
-                    a.LibManu = texte(l.LibManu);
+                    a.LibManu = TexteRogne(l.LibManu);
                     session::RepartitionAnalytique(a, *compte(a.Compte).postes);
                 }
             } catch (const vb::Erreur&) {

@@ -25,11 +25,6 @@ namespace {
 
     const QString kTransfert = QStringLiteral("Transfert comptable");
 
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v).trimmed();
-    }
-
     struct Piece
     {
         long numero = 0;
@@ -91,8 +86,8 @@ namespace {
         Decision d = Decision::Supprimer;
         bool demande = o.confirmer;
         while (d == Decision::Supprimer && !rs.Eof()) {
-            const bool lettree = !texte(rs(QStringLiteral("CarLett")).Value()).isEmpty();
-            const bool pointee = !texte(rs(QStringLiteral("CarRap")).Value()).isEmpty();
+            const bool lettree = !TexteRogne(rs(QStringLiteral("CarLett")).Value()).isEmpty();
+            const bool pointee = !TexteRogne(rs(QStringLiteral("CarRap")).Value()).isEmpty();
             const bool echeance = core::ValNum(rs(QStringLiteral("FlEch")).Value()) != 0;
             const bool ana = core::ValNum(rs(QStringLiteral("FlAna")).Value()) != 0
                 || core::ValNum(rs(QStringLiteral("NbAna")).Value()) != 0;
@@ -106,11 +101,12 @@ namespace {
                 if (ana) suites += QStringLiteral("de son analytique,@");
                 if (pointee) suites += QStringLiteral(" de son pointage bancaire,@");
                 const int r2 = core::MsgBoite(QStringLiteral("?#L'annulation de l'écriture ")
-                        + texte(rs(QStringLiteral("Reference")).Value()) + QStringLiteral(" du ")
+                        + TexteRogne(rs(QStringLiteral("Reference")).Value()) + QStringLiteral(" du ")
                         + vb::Format(rs(QStringLiteral("Date")).Value(), QStringLiteral("dd/mm/yy"))
                         + QStringLiteral("@entraîne la suppression ") + suites
                         + QStringLiteral("@Confirmez-vous la suppression ?"),
-                    QStringLiteral("Suppression"), QStringLiteral("&Supprimer pièce;+-&Pièce suivante;&Quitter"));
+                    QStringLiteral("Suppression"),
+                    QStringLiteral("&Supprimer pièce;+-&Pièce suivante;&Quitter"));
                 if (r2 == 1)
                     demande = false; // the whole voucher goes
                 else

@@ -33,16 +33,6 @@ namespace {
     const QString kAucuneAna
         = QStringLiteral("Aucune écriture analytique correspondant aux critères sélectionnés n'a été trouvée.");
 
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v).trimmed();
-    }
-
-    double serie(const vb::Variant& d)
-    {
-        return core::EstVide(d) ? 0 : vb::CDbl(core::DateSiecle(d));
-    }
-
     QString format(double s)
     {
         return vb::Format(vb::Variant::date(s), QStringLiteral("dd/mm/yy"));
@@ -77,7 +67,9 @@ namespace {
         dao::Recordset rs = r.ouvre(
             QStringLiteral("SELECT Type, DernMoisClot FROM Journaux WHERE Code = ") + r.texte(code), dao::dbOpenSnapshot);
         std::optional<InfoJournal> j;
-        if (!rs.Eof()) j = InfoJournal { texte(rs(QStringLiteral("Type")).Value()), serie(rs(QStringLiteral("DernMoisClot")).Value()) };
+        if (!rs.Eof())
+            j = InfoJournal { TexteRogne(rs(QStringLiteral("Type")).Value()),
+                SerieDate(rs(QStringLiteral("DernMoisClot")).Value()) };
         rs.Close();
         return j;
     }
@@ -102,7 +94,7 @@ namespace {
     // 10th), as series; 0 for a bound not given.
     std::pair<double, double> periode(const DemandeReimpute& d)
     {
-        double du = serie(d.du), au = serie(d.au);
+        double du = SerieDate(d.du), au = SerieDate(d.au);
         if (du != 0 && au != 0 && du > au) std::swap(du, au);
         return { du, au };
     }
@@ -142,7 +134,7 @@ namespace {
                 m_c.insert(code, j ? j->cloture : 0);
             }
             const double c = m_c.value(code);
-            return c != 0 && serie(date) <= c;
+            return c != 0 && SerieDate(date) <= c;
         }
 
     private:
@@ -250,8 +242,8 @@ std::optional<RefusReimpute> ControleReimputation(
         if (!codeExiste(correct)) return RefusReimpute { QStringLiteral("!#Le ") + genre + QStringLiteral(" n'existe pas."), 4 };
     }
     if (!f.comptable()) return std::nullopt;
-    double debut = serie(core::dossier().DateDebutExercices);
-    const double fin = serie(core::dossier().DateFinExercices);
+    double debut = SerieDate(core::dossier().DateDebutExercices);
+    const double fin = SerieDate(core::dossier().DateFinExercices);
     if (f.typeOpe == 0) {
         for (const auto& [code, champ] : { std::pair { errone, 3 }, std::pair { correct, 4 } }) {
             const std::optional<InfoJournal> j = journal(code);
@@ -277,7 +269,7 @@ QString ControleSaisieReimputation(const FaceReimpute& f, int champ, const QStri
     if (c.isEmpty()) return QStringLiteral("!#Vous devez renseigner cette zone.");
     if (f.typeOpe == 0 && f.comptable()) {
         const std::optional<InfoJournal> j = journal(c);
-        if (j && j->cloture >= serie(core::dossier().DateFinExercices))
+        if (j && j->cloture >= SerieDate(core::dossier().DateFinExercices))
             return QStringLiteral("!#Ce journal est clôturé. Vous ne pouvez pas modifier ses écritures.");
         return {};
     }
@@ -366,8 +358,9 @@ int ReimputeCompte(const DemandeReimpute& d)
             + c.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY Ecritures.Numero"),
         dao::dbOpenSnapshot);
     while (!rs.Eof()) {
-        cibles.append({ static_cast<long>(vb::CLng(rs(0).Value())), static_cast<long>(vb::CLng(rs(1).Value())), texte(rs(2).Value()),
-            texte(rs(3).Value()), rs(4).Value() });
+        cibles.append(
+            { static_cast<long>(vb::CLng(rs(0).Value())), static_cast<long>(vb::CLng(rs(1).Value())),
+                TexteRogne(rs(2).Value()), TexteRogne(rs(3).Value()), rs(4).Value() });
         rs.MoveNext();
     }
     rs.Close();
@@ -423,7 +416,7 @@ int ReimputeJournal(const DemandeReimpute& d)
             + QStringLiteral(" ORDER BY EcrEnt.Piece"),
         dao::dbOpenSnapshot);
     while (!rs.Eof()) {
-        pieces.append({ static_cast<long>(vb::CLng(rs(0).Value())), texte(rs(1).Value()) });
+        pieces.append({ static_cast<long>(vb::CLng(rs(0).Value())), TexteRogne(rs(1).Value()) });
         rs.MoveNext();
     }
     rs.Close();
@@ -432,8 +425,9 @@ int ReimputeJournal(const DemandeReimpute& d)
     int n = 0;
     for (const auto& entree : std::as_const(pieces)) {
         const auto piece = entree.first;
-        const QString reference = texte(core::ValeurRequete(
-            QStringLiteral("SELECT First(Reference) FROM Ecritures WHERE Piece = ") + QString::number(piece)));
+        const QString reference = TexteRogne(
+            core::ValeurRequete(QStringLiteral("SELECT First(Reference) FROM Ecritures WHERE Piece = ")
+                + QString::number(piece)));
         const bool fait = surPieceReservee(piece, reference, QStringLiteral("Réimputation (RJ)"), [&] {
             dao::Recordset ent = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("EcrEnt"));
             ent.setIndex(QStringLiteral("Piece"));
@@ -519,13 +513,13 @@ int ReimputeRepartition(const DemandeReimpute& d, const QList<session::PosteRepa
         session::LigneEcriture l;
         l.Numero = vb::CLng(rs(QStringLiteral("Numero")).Value());
         l.Date = rs(QStringLiteral("Date")).Value();
-        l.Journal = texte(rs(QStringLiteral("Journal")).Value());
-        l.Reference = texte(rs(QStringLiteral("Reference")).Value());
-        l.Compte = texte(rs(QStringLiteral("Compte")).Value());
+        l.Journal = TexteRogne(rs(QStringLiteral("Journal")).Value());
+        l.Reference = TexteRogne(rs(QStringLiteral("Reference")).Value());
+        l.Compte = TexteRogne(rs(QStringLiteral("Compte")).Value());
         const double signe = core::ValNum(rs(QStringLiteral("Signe")).Value()) < 0 ? -1 : 1;
         l.Montant = signe * core::ValNum(rs(QStringLiteral("Montant")).Value());
         l.Sens = core::ValNum(rs(QStringLiteral("Sens")).Value()) < 0 ? -1 : 1;
-        l.LibManu = texte(rs(QStringLiteral("LibManu")).Value());
+        l.LibManu = TexteRogne(rs(QStringLiteral("LibManu")).Value());
         lignes.append(l);
         pieces.append(vb::CLng(rs(QStringLiteral("Piece")).Value()));
         rs.MoveNext();

@@ -1,6 +1,7 @@
 #include "deferred/requete.h"
 
 #include "core/modbase.h"
+#include "core/valeurs.h"
 #include "editions/criteres.h"
 
 #include <QStringList>
@@ -112,6 +113,16 @@ std::optional<QString> CritereJournaux(
     }
     if (conditions.isEmpty()) return QString();
     return QStringLiteral("(") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+}
+
+QString TexteRogne(const vb::Variant& v)
+{
+    return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v).trimmed();
+}
+
+double SerieDate(const vb::Variant& d)
+{
+    return core::EstVide(d) ? 0 : vb::CDbl(core::DateSiecle(d));
 }
 
 } // namespace deferred

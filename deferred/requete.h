@@ -54,4 +54,10 @@ std::optional<QString> CritereJournaux(
 // The criterion as the field shows it: upper case, "Tout" for an empty text.
 QString NormaliseCritere(const QString& critere);
 
+// How the deferred-entry files read the values of the rows: a value as trimmed text, empty for
+// Null and Empty; a date as its serial number, 0 when empty (a two-digit year placed by
+// DateSiecle).
+QString TexteRogne(const vb::Variant& v);
+double SerieDate(const vb::Variant& d);
+
 } // namespace deferred

@@ -4,10 +4,10 @@
 
 namespace deferred {
 
-using namespace core::schema;
-
-void declareStructureDifferee(Registre& r)
+void declareStructureDifferee(core::schema::Registre& r)
 {
+    using namespace core::schema;
+
     // One row per line of a purchase, sales or treasury document typed apart from the books,
     // until its integration into a voucher. `Lien` is True on the rows after a group's first;
     // every row of a group carries the group's reference. The texts are Null until written.

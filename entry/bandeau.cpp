@@ -13,9 +13,10 @@
 #include "entry/ecrituresmaj.h"
 #include "entry/lignes.h"
 #include "entry/options.h"
+#include "entry/valeurs.h"
 #include "platform/jetsql/quote.h"
-#include "platform/vb/erreur.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "server/clsjournal.h"
 #include "session/acces.h"
@@ -30,12 +31,11 @@ namespace {
     // The journal's totals over the open fiscal years.
     constexpr int kExercicesOuverts = 2;
 
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
-    bool estDate(const vb::Variant& v) { return !v.isNull() && !v.isEmpty() && vb::IsDate(v); }
-    double serie(const vb::Variant& v) { return vb::CDbl(vb::CDate(v)); }
     long entier(const vb::Variant& v) { return static_cast<long>(core::ValNum(v)); }
-    QString courte(const vb::Variant& d) { return estDate(d) ? vb::Format(d, QStringLiteral("dd/mm/yy")) : QString(); }
-    vb::Currency montant(const vb::Variant& v) { return vb::Currency::fromDouble(core::ValNum(v)); }
+    QString courte(const vb::Variant& d)
+    {
+        return EstDateSaisie(d) ? vb::Format(d, QStringLiteral("dd/mm/yy")) : QString();
+    }
 
     const RangeeBandeau& rangeeVide()
     {
@@ -94,7 +94,7 @@ void Bandeau::Filtre(const QString& criteres)
 QString Bandeau::Critere() const
 {
     QString c = QStringLiteral("Journal =") + jetsql::sqlTexte(m_journal) + QStringLiteral(" And Date >= ")
-        + (estDate(m_debut) ? jetsql::sqlDate(vb::CDate(m_debut)) : QStringLiteral("#01/01/1900#"))
+        + (EstDateSaisie(m_debut) ? jetsql::sqlDate(vb::CDate(m_debut)) : QStringLiteral("#01/01/1900#"))
         + QStringLiteral(" AND PIECE> 0");
     if (!m_filtre.isEmpty()) c += QStringLiteral(" AND (") + m_filtre + u')';
     return c;
@@ -161,11 +161,14 @@ bool Bandeau::ouvre()
 int Bandeau::EnteteSelectionnable(bool sauter)
 {
     if (m_entetes.isNothing() || m_entetes.Eof() || m_entetes.Bof()) return 0;
-    if (texte(m_entetes(QStringLiteral("Journal")).Value()).compare(m_journal, Qt::CaseInsensitive) != 0) return 0;
+    if (core::TexteOuVide(m_entetes(QStringLiteral("Journal")).Value())
+            .compare(m_journal, Qt::CaseInsensitive)
+        != 0)
+        return 0;
     const vb::Variant date = m_entetes(QStringLiteral("Date")).Value();
-    if (!estDate(date)) return 0;
-    if (estDate(m_fin) && serie(date) > serie(m_fin)) return 0;
-    if (estDate(m_debut) && serie(date) < serie(m_debut)) return 0;
+    if (!EstDateSaisie(date)) return 0;
+    if (EstDateSaisie(m_fin) && SerieDateSaisie(date) > SerieDateSaisie(m_fin)) return 0;
+    if (EstDateSaisie(m_debut) && SerieDateSaisie(date) < SerieDateSaisie(m_debut)) return 0;
     if (entier(m_entetes(QStringLiteral("Etat")).Value()) == EtatValide) return 0;
     if (entier(m_entetes(QStringLiteral("FlReport")).Value()) != 0) return sauter ? 1 : 0;
     return -1;
@@ -217,12 +220,13 @@ bool Bandeau::derniereEntete()
 {
     ouvre();
     if (m_filtre.isEmpty()) {
-        if (estDate(m_fin)) m_entetes.Seek(QStringLiteral("<="), m_journal, m_fin);
+        if (EstDateSaisie(m_fin))
+            m_entetes.Seek(QStringLiteral("<="), m_journal, m_fin);
         else m_entetes.Seek(QStringLiteral("<="), m_journal);
         if (m_entetes.NoMatch()) return false;
     } else {
         QString c = Critere();
-        if (estDate(m_fin)) c += QStringLiteral(" AND Date <= ") + jetsql::sqlDate(vb::CDate(m_fin));
+        if (EstDateSaisie(m_fin)) c += QStringLiteral(" AND Date <= ") + jetsql::sqlDate(vb::CDate(m_fin));
         m_entetes.FindLast(c);
         if (m_entetes.NoMatch()) return false;
     }
@@ -576,7 +580,7 @@ bool Bandeau::allerA(long piece, bool message)
     if (m_filtre.isEmpty()) {
         const vb::Variant date = core::ValeurRequete(QStringLiteral("SELECT [Date] FROM EcrEnt WHERE Piece = ")
             + QString::number(piece) + QStringLiteral(" AND Journal = ") + jetsql::sqlTexte(m_journal));
-        if (estDate(date)) {
+        if (EstDateSaisie(date)) {
             m_entetes.Seek(QStringLiteral("="), m_journal, date, static_cast<int>(piece));
             trouve = !m_entetes.NoMatch();
         }
@@ -643,7 +647,8 @@ bool Bandeau::PositionneRangee(int p)
 
 QString CleTri(const EntetePiece& e)
 {
-    const QString date = estDate(e.Date) ? vb::Format(e.Date, QStringLiteral("yyyymmdd")) : QStringLiteral("00000000");
+    const QString date
+        = EstDateSaisie(e.Date) ? vb::Format(e.Date, QStringLiteral("yyyymmdd")) : QStringLiteral("00000000");
     return date + QStringLiteral("%1").arg(e.Piece, 8, 10, QLatin1Char('0'));
 }
 
@@ -657,16 +662,17 @@ QString TexteChamp(const QString& id, const RangeeBandeau& r, const ContexteText
     const LigneEcriture& l = r.ligne;
     const auto format = [&](const vb::Variant& v) { return vb::Format(vb::Variant(core::ValNum(v)), ctx.formatMontants); };
     const auto date = [&](const vb::Variant& d) {
-        if (!estDate(d)) return QString();
+        if (!EstDateSaisie(d)) return QString();
         return vb::Format(d, ctx.dateComplete ? QStringLiteral("dd/mm/yy") : QStringLiteral("dd"));
     };
     if (colonne::estMontant(id) || id == colonne::Qte) alignement = 1;
-    if (id == colonne::Ref) return entete ? QString::number(r.piece) : texte(l.Reference);
-    if (id == colonne::LibManu) return entete ? texte(r.entete.LibPiece) : texte(l.LibManu);
+    if (id == colonne::Ref) return entete ? QString::number(r.piece) : core::TexteOuVide(l.Reference);
+    if (id == colonne::LibManu)
+        return entete ? core::TexteOuVide(r.entete.LibPiece) : core::TexteOuVide(l.LibManu);
     if (id == colonne::Ana) return entete ? LettresEntete(r.entete)
                                           : LettresInfo(l, false, ctx.mode == bandeau::Simple ? &r.entete : nullptr);
     if (id == colonne::Date) return date(entete ? r.entete.Date : l.Date);
-    if (id == colonne::Devise) return texte(r.entete.Devise);
+    if (id == colonne::Devise) return core::TexteOuVide(r.entete.Devise);
     if (id == colonne::Debit || id == colonne::Credit) {
         if (entete) {
             if (ctx.mode == bandeau::Normal) return {};
@@ -682,21 +688,22 @@ QString TexteChamp(const QString& id, const RangeeBandeau& r, const ContexteText
         return format(l.devMontant);
     }
     if (id == colonne::DateLett) return courte(l.DateLett);
-    if (id == colonne::TypeLett) return texte(l.TypeLett);
+    if (id == colonne::TypeLett) return core::TexteOuVide(l.TypeLett);
     if (id == colonne::Numero) return QString::number(l.Numero);
-    if (id == colonne::Compte) return texte(l.Compte);
-    if (id == colonne::DesCompte) return ctx.libelleCompte ? ctx.libelleCompte(texte(l.Compte)) : QString();
-    if (id == QLatin1String("SENS")) return texte(l.Sens);
-    if (id == colonne::Qte) return texte(l.Qte);
-    if (id == colonne::Uni) return texte(l.Unite);
-    if (id == colonne::Com) return texte(l.Commentaire);
-    if (id == colonne::TxTva) return texte(l.TxTVA);
-    if (id == colonne::Lett) return texte(l.CarLett);
-    if (id == colonne::Rapp) return texte(l.CarRap);
+    if (id == colonne::Compte) return core::TexteOuVide(l.Compte);
+    if (id == colonne::DesCompte)
+        return ctx.libelleCompte ? ctx.libelleCompte(core::TexteOuVide(l.Compte)) : QString();
+    if (id == QLatin1String("SENS")) return core::TexteOuVide(l.Sens);
+    if (id == colonne::Qte) return core::TexteOuVide(l.Qte);
+    if (id == colonne::Uni) return core::TexteOuVide(l.Unite);
+    if (id == colonne::Com) return core::TexteOuVide(l.Commentaire);
+    if (id == colonne::TxTva) return core::TexteOuVide(l.TxTVA);
+    if (id == colonne::Lett) return core::TexteOuVide(l.CarLett);
+    if (id == colonne::Rapp) return core::TexteOuVide(l.CarRap);
     if (id == colonne::DateCreation) return courte(l.DateCreation);
     if (id == colonne::DateModif) return courte(l.DateDerModif);
     for (int n = 0; n < static_cast<int>(l.Supplements.size()); ++n)
-        if (id == colonne::RubSup(n)) return texte(l.Supplements[n]);
+        if (id == colonne::RubSup(n)) return core::TexteOuVide(l.Supplements[n]);
     return {};
 }
 
@@ -734,11 +741,11 @@ void TotauxCompte(const QString& compte, const vb::Variant& debut, const vb::Var
     QString sql = QStringLiteral("SELECT Sum(%1) AS Debit, Sum(%2) AS Credit FROM Ecritures WHERE Compte = ")
                       .arg(core::SqlDebitSigne(), core::SqlCreditSigne())
         + jetsql::sqlTexte(compte);
-    if (estDate(debut)) sql += QStringLiteral(" AND [Date] >= ") + jetsql::sqlDate(vb::CDate(debut));
-    if (estDate(fin)) sql += QStringLiteral(" AND [Date] <= ") + jetsql::sqlDate(vb::CDate(fin));
+    if (EstDateSaisie(debut)) sql += QStringLiteral(" AND [Date] >= ") + jetsql::sqlDate(vb::CDate(debut));
+    if (EstDateSaisie(fin)) sql += QStringLiteral(" AND [Date] <= ") + jetsql::sqlDate(vb::CDate(fin));
     dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenSnapshot);
-    debit = rs.Eof() ? vb::Currency() : montant(rs(QStringLiteral("Debit")).Value());
-    credit = rs.Eof() ? vb::Currency() : montant(rs(QStringLiteral("Credit")).Value());
+    debit = rs.Eof() ? vb::Currency() : MontantSaisi(rs(QStringLiteral("Debit")).Value());
+    credit = rs.Eof() ? vb::Currency() : MontantSaisi(rs(QStringLiteral("Credit")).Value());
     core::FermeRecordset(rs);
 }
 
@@ -766,12 +773,12 @@ TotauxAffiches CalculeTotaux(QChar genre, const ContexteTotaux& ctx)
     } else if (genre == totaux::Piece) {
         t.titre = ctx.numeroPiece ? QStringLiteral(" Totaux Pièce N° ") + QString::number(ctx.entete.Piece)
                                   : QStringLiteral(" Totaux pièce");
-        t.debit = montant(ctx.entete.Debit);
-        t.credit = montant(ctx.entete.Credit);
+        t.debit = MontantSaisi(ctx.entete.Debit);
+        t.credit = MontantSaisi(ctx.entete.Credit);
     } else if (genre == totaux::Mois) {
         t.titre = QStringLiteral(" Totaux Journal ") + ctx.journal + QStringLiteral(" Mois : ") + ctx.mois;
         const vb::Variant fin = core::FinDeMois(vb::Variant(ctx.mois));
-        if (estDate(fin)) {
+        if (EstDateSaisie(fin)) {
             const vb::DateVB f = vb::CDate(fin);
             const vb::DateVB d = vb::DateSerial(vb::Year(fin), vb::Month(fin), 1);
             dao::Recordset rs = core::base().DbDossier.OpenRecordset(
@@ -781,8 +788,8 @@ TotauxAffiches CalculeTotaux(QChar genre, const ContexteTotaux& ctx)
                     + QStringLiteral(" AND EcrEnt.[Date] <= ") + jetsql::sqlDate(f),
                 dao::dbOpenSnapshot);
             if (!rs.Eof()) {
-                t.debit = montant(rs(QStringLiteral("Debit")).Value());
-                t.credit = montant(rs(QStringLiteral("Credit")).Value());
+                t.debit = MontantSaisi(rs(QStringLiteral("Debit")).Value());
+                t.credit = MontantSaisi(rs(QStringLiteral("Credit")).Value());
             }
             core::FermeRecordset(rs);
         }
@@ -820,7 +827,7 @@ RefusOuverture RefusRapprochement(const QString& journal)
 
 RefusOuverture RefusDeclaration(const EntetePiece& entete)
 {
-    const QString declaration = texte(entete.DeclarationTVA);
+    const QString declaration = core::TexteOuVide(entete.DeclarationTVA);
     if (declaration.isEmpty()) return {};
     return { QStringLiteral("!#Cette pièce n'est pas modifiable, car elle se trouve dans la déclaration de TVA : ")
             + declaration + u'.',

@@ -9,22 +9,27 @@
 #include "entry/colonnes.h"
 #include "entry/ecrituresmaj.h"
 #include "entry/options.h"
+#include "entry/valeurs.h"
+#include "platform/vb/dates.h"
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
-#include "platform/vb/dates.h"
 
 namespace entry {
 
 namespace {
 
-    bool estDate(const vb::Variant& v) { return !v.isNull() && !v.isEmpty() && vb::IsDate(v); }
-    double serie(const vb::Variant& v) { return estDate(v) ? vb::CDbl(vb::CDate(v)) : 0; }
-    QString courte(const vb::Variant& d) { return vb::Format(d, QStringLiteral("dd/mm/yy")); }
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
+    double serieOuZero(const vb::Variant& v)
+    {
+        return EstDateSaisie(v) ? SerieDateSaisie(v) : 0;
+    }
+    QString courte(const vb::Variant& d)
+    {
+        return vb::Format(d, QStringLiteral("dd/mm/yy"));
+    }
 
     vb::Variant premiereDateOuverte(const EtatSaisie& e)
     {
-        return estDate(e.premiereDate) ? e.premiereDate : core::dossier().DateDebutN;
+        return EstDateSaisie(e.premiereDate) ? e.premiereDate : core::dossier().DateDebutN;
     }
 
     // The lines of a stored voucher take the new date in the grid; those of a foreign currency
@@ -87,7 +92,9 @@ QString RefusPlageDate(const EtatSaisie& e, const vb::Variant& date)
 {
     const vb::Variant debut = premiereDateOuverte(e);
     const vb::Variant fin = core::dossier().DateFinExercices;
-    if (estDate(date) && serie(date) >= serie(debut) && serie(date) <= serie(fin)) return {};
+    if (EstDateSaisie(date) && serieOuZero(date) >= serieOuZero(debut)
+        && serieOuZero(date) <= serieOuZero(fin))
+        return {};
     return QStringLiteral("!#Vous devez saisir une date comprise@entre le ") + courte(debut)
         + QStringLiteral(" et le ") + courte(fin) + u'.';
 }
@@ -100,7 +107,8 @@ bool DateJourValide(SaisieEcritures& saisie, QString& valeur, HoteDateJour& hote
     bool remise = false;
     const vb::Variant date = DateTapee(e, valeur, remise);
     if (remise) hote.ChampDateRemis(DescriptionChampDate(e.moisMemorise, true), valeur);
-    if (estDate(date) && estDate(ancienne) && serie(date) == serie(ancienne)) return true;
+    if (EstDateSaisie(date) && EstDateSaisie(ancienne) && serieOuZero(date) == serieOuZero(ancienne))
+        return true;
 
     const QString refus = RefusPlageDate(e, date);
     if (!refus.isEmpty()) {
@@ -119,7 +127,7 @@ bool DateJourValide(SaisieEcritures& saisie, QString& valeur, HoteDateJour& hote
 
     if (e.releveBancaire()) {
         // The lines carry their own dates: the header only keeps the earliest.
-        if (serie(date) < serie(ancienne)) {
+        if (serieOuZero(date) < serieOuZero(ancienne)) {
             e.entete.Date = date;
             if (e.entete.Piece != 0) {
                 OptionsEntete o;
@@ -172,25 +180,26 @@ bool ControleAnteriorite(const EtatSaisie& e, const QString& reference, const QS
     if (!e.options.active(option::E31) || e.typeJournal.compare(QStringLiteral("V"), Qt::CaseInsensitive) != 0)
         return true;
     if (reference.isEmpty() || reference == referenceDessus) return true;
-    const vb::Variant jour = estDate(date) ? date : e.entete.Date;
-    if (!estDate(jour)) return true;
+    const vb::Variant jour = EstDateSaisie(date) ? date : e.entete.Date;
+    if (!EstDateSaisie(jour)) return true;
     dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("Ecritures"));
     rs.setIndex(QStringLiteral("ReferenceCompte"));
     rs.Seek(QStringLiteral("<"), reference);
     QString precedente;
     vb::Variant datePrecedente;
     while (!rs.NoMatch() && !rs.Bof()) {
-        precedente = texte(rs(QStringLiteral("Reference")).Value());
+        precedente = core::TexteOuVide(rs(QStringLiteral("Reference")).Value());
         // References sort before every other: past them there is no earlier invoice.
         if (precedente.isEmpty()) break;
-        if (texte(rs(QStringLiteral("Journal")).Value()).compare(e.journal, Qt::CaseInsensitive) == 0) {
+        if (core::TexteOuVide(rs(QStringLiteral("Journal")).Value()).compare(e.journal, Qt::CaseInsensitive)
+            == 0) {
             datePrecedente = rs(QStringLiteral("Date")).Value();
             break;
         }
         rs.MovePrevious();
     }
     rs.Close();
-    if (!estDate(datePrecedente) || serie(datePrecedente) <= serie(jour)) return true;
+    if (!EstDateSaisie(datePrecedente) || serieOuZero(datePrecedente) <= serieOuZero(jour)) return true;
     const QString question = QStringLiteral("?#L'écriture de référence ") + precedente + QStringLiteral(" est datée du ")
         + courte(datePrecedente) + u'.' + QStringLiteral("@alors que l'écriture en cours de référence ") + reference
         + QStringLiteral(" est datée du ") + courte(jour) + u'.'

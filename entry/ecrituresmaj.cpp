@@ -18,6 +18,7 @@
 #include "entry/cumuls.h"
 #include "entry/financier.h"
 #include "entry/reference.h"
+#include "entry/valeurs.h"
 #include "entry/voisinsecritures.h"
 #include "platform/dao/compteur.h"
 #include "platform/jetsql/quote.h"
@@ -182,24 +183,11 @@ namespace {
         bool m_libre = true;
     };
 
-    QString texte(const vb::Variant& v)
-    {
-        if (v.isNull() || v.isEmpty()) return {};
-        return vb::CStr(v);
-    }
-
     int entier(const vb::Variant& v, int defaut = 0)
     {
         if (v.isNull() || v.isEmpty()) return defaut;
         if (v.isString() && v.texteBrut().trimmed().isEmpty()) return defaut;
         return static_cast<int>(vb::CLng(v));
-    }
-
-    vb::Currency montant(const vb::Variant& v)
-    {
-        if (v.isNull() || v.isEmpty()) return {};
-        if (v.isString() && v.texteBrut().trimmed().isEmpty()) return {};
-        return vb::Currency::fromDouble(core::ValNum(v));
     }
 
     vb::Currency fois(vb::Currency m, int facteur)
@@ -238,7 +226,7 @@ namespace {
 
     bool controleJournal(const vb::Variant& journal, const vb::Variant& date)
     {
-        const QString code = texte(journal);
+        const QString code = core::TexteOuVide(journal);
         if (code.isEmpty()) {
             core::MsgBoite(
                 QStringLiteral("!#Le journal de l'écriture n'est pas renseigné."), kTitreEcritures);
@@ -305,10 +293,10 @@ namespace {
         rs(QStringLiteral("Etat")) = vb::Variant(static_cast<short>(entier(e.Etat, EtatBrouillard)));
         rs(QStringLiteral("Edit")) = vb::Variant(static_cast<short>(entier(e.Edit, 0)));
         rs(QStringLiteral("Note")) = texteChamp(e.Note);
-        rs(QStringLiteral("Debit")) = vb::Variant(montant(e.Debit));
-        rs(QStringLiteral("Credit")) = vb::Variant(montant(e.Credit));
+        rs(QStringLiteral("Debit")) = vb::Variant(MontantSaisi(e.Debit));
+        rs(QStringLiteral("Credit")) = vb::Variant(MontantSaisi(e.Credit));
         rs(QStringLiteral("LibPiece")) = texteChamp(e.LibPiece).isString()
-            ? vb::Variant(texte(e.LibPiece).left(60))
+            ? vb::Variant(core::TexteOuVide(e.LibPiece).left(60))
             : vb::Variant(QString());
         rs(QStringLiteral("FlReport"))
             = vb::Variant(core::EstVide(e.FlReport) ? false : vb::CBool(e.FlReport));
@@ -383,9 +371,9 @@ namespace {
             if (ent.NoMatch()) continue;
             core::EditeEnregistrementSimple(ent);
             ent(QStringLiteral("Debit")) = vb::Variant(vb::Currency::fromRaw(
-                montant(ent(QStringLiteral("Debit")).Value()).raw() + it.value().debit));
+                MontantSaisi(ent(QStringLiteral("Debit")).Value()).raw() + it.value().debit));
             ent(QStringLiteral("Credit")) = vb::Variant(vb::Currency::fromRaw(
-                montant(ent(QStringLiteral("Credit")).Value()).raw() + it.value().credit));
+                MontantSaisi(ent(QStringLiteral("Credit")).Value()).raw() + it.value().credit));
             ent(QStringLiteral("DateDerModif")) = maintenant();
             core::ValideEnregistrement(ent);
         }
@@ -401,8 +389,12 @@ namespace {
         lig.Seek(QStringLiteral(">="), reference);
         if (lig.NoMatch()) return false;
         while (!lig.Eof()
-            && texte(lig(QStringLiteral("Reference")).Value()).compare(reference, Qt::CaseInsensitive) == 0) {
-            if (texte(lig(QStringLiteral("Journal")).Value()).compare(journal, Qt::CaseInsensitive) == 0
+            && core::TexteOuVide(lig(QStringLiteral("Reference")).Value())
+                    .compare(reference, Qt::CaseInsensitive)
+                == 0) {
+            if (core::TexteOuVide(lig(QStringLiteral("Journal")).Value())
+                        .compare(journal, Qt::CaseInsensitive)
+                    == 0
                 && entier(lig(QStringLiteral("Piece")).Value()) != piece)
                 return true;
             lig.MoveNext();
@@ -422,8 +414,8 @@ namespace {
     // reference is given instead.
     void confirmeReference(dao::Recordset& lig, LigneEcriture& l)
     {
-        const QString reference = texte(l.Reference);
-        const QString journal = texte(l.Journal);
+        const QString reference = core::TexteOuVide(l.Reference);
+        const QString journal = core::TexteOuVide(l.Journal);
         if (reference.isEmpty() || journal.isEmpty()) return;
         // A run that knows the journal numbers nothing: no need to seek the reference.
         if (const CumulsDifferes::Journal* tenu = CumulsDifferes::journal(journal);
@@ -434,8 +426,9 @@ namespace {
             QStringLiteral("SELECT NumAuto, NumPiece FROM Journaux WHERE Code = ")
                 + jetsql::sqlTexte(journal),
             dao::dbOpenSnapshot);
-        const QString mode = rs.Eof() ? QString() : texte(rs(QStringLiteral("NumAuto")).Value()).trimmed();
-        QString candidate = rs.Eof() ? QString() : texte(rs(QStringLiteral("NumPiece")).Value());
+        const QString mode
+            = rs.Eof() ? QString() : core::TexteOuVide(rs(QStringLiteral("NumAuto")).Value()).trimmed();
+        QString candidate = rs.Eof() ? QString() : core::TexteOuVide(rs(QStringLiteral("NumPiece")).Value());
         rs.Close();
         // A run holding the totals has not written the journal's last reference yet.
         if (const std::optional<QString> tenue = CumulsDifferes::referenceJournal(journal))
@@ -480,14 +473,14 @@ namespace {
     {
         AncienneLigne a;
         a.existe = true;
-        a.journal = texte(rs(QStringLiteral("Journal")).Value());
-        a.compte = texte(rs(QStringLiteral("Compte")).Value());
-        a.reference = texte(rs(QStringLiteral("Reference")).Value());
-        a.libelle = texte(rs(QStringLiteral("LibManu")).Value());
+        a.journal = core::TexteOuVide(rs(QStringLiteral("Journal")).Value());
+        a.compte = core::TexteOuVide(rs(QStringLiteral("Compte")).Value());
+        a.reference = core::TexteOuVide(rs(QStringLiteral("Reference")).Value());
+        a.libelle = core::TexteOuVide(rs(QStringLiteral("LibManu")).Value());
         a.date = rs(QStringLiteral("Date")).Value();
         a.sens = entier(rs(QStringLiteral("Sens")).Value(), 1);
         a.signe = entier(rs(QStringLiteral("Signe")).Value(), 1);
-        a.montant = fois(montant(rs(QStringLiteral("Montant")).Value()), a.signe);
+        a.montant = fois(MontantSaisi(rs(QStringLiteral("Montant")).Value()), a.signe);
         a.flAna = core::ValNum(rs(QStringLiteral("FlAna")).Value()) != 0;
         a.flEch = entier(rs(QStringLiteral("FlEch")).Value());
         return a;
@@ -501,7 +494,7 @@ namespace {
         rs(QStringLiteral("Date")) = core::EstVide(l.Date) ? vb::Variant(vb::Null) : core::DateSiecle(l.Date);
         rs(QStringLiteral("Compte")) = texteChamp(l.Compte);
         rs(QStringLiteral("Sens")) = vb::Variant(static_cast<short>(entier(l.Sens, 1)));
-        rs(QStringLiteral("Montant")) = vb::Variant(montant(l.Montant));
+        rs(QStringLiteral("Montant")) = vb::Variant(MontantSaisi(l.Montant));
         rs(QStringLiteral("Signe")) = vb::Variant(static_cast<short>(entier(l.Signe, 1)));
         rs(QStringLiteral("LibManu")) = texteChamp(l.LibManu);
         rs(QStringLiteral("Reference")) = texteChamp(l.Reference);
@@ -518,7 +511,7 @@ namespace {
         rs(QStringLiteral("TypeLett")) = texteChamp(l.TypeLett);
         rs(QStringLiteral("TxTVA")) = vb::Variant(core::ValNum(l.TxTVA));
         rs(QStringLiteral("NivRelance")) = vb::Variant(static_cast<short>(entier(l.NivRelance)));
-        rs(QStringLiteral("devMontant")) = vb::Variant(montant(l.devMontant));
+        rs(QStringLiteral("devMontant")) = vb::Variant(MontantSaisi(l.devMontant));
         rs(QStringLiteral("Qte")) = vb::Variant(core::ValNum(l.Qte));
         rs(QStringLiteral("Unite")) = texteChamp(l.Unite);
         rs(QStringLiteral("Commentaire")) = texteChamp(l.Commentaire);
@@ -546,7 +539,7 @@ namespace {
         ent.setIndex(kIndexPiece);
         ent.Seek(QStringLiteral("="), static_cast<int>(piece));
         if (ent.NoMatch()) return core::dossier().MonnaieDossier;
-        const QString d = texte(ent(QStringLiteral("Devise")).Value());
+        const QString d = core::TexteOuVide(ent(QStringLiteral("Devise")).Value());
         return d.isEmpty() ? core::dossier().MonnaieDossier : d;
     }
 
@@ -565,7 +558,7 @@ namespace {
         server::ClsCompte c;
         c.SetMessage(false);
         const bool analytique
-            = c.Init(texte(l.Compte), server::ModeLecture) && c.option(server::ClsCompte::CAna);
+            = c.Init(core::TexteOuVide(l.Compte), server::ModeLecture) && c.option(server::ClsCompte::CAna);
         const QString numero = QString::number(l.Numero);
         if (!analytique) {
             core::ExecuteSQL(QStringLiteral("DELETE * FROM EcrAna WHERE EcrAna.NumEcr = ") + numero);
@@ -581,7 +574,7 @@ namespace {
             }
             return;
         }
-        const vb::Currency nouveau = fois(montant(l.Montant), entier(l.Signe, 1));
+        const vb::Currency nouveau = fois(MontantSaisi(l.Montant), entier(l.Signe, 1));
         const bool montantChange = a.existe && nouveau != a.montant;
         dao::Recordset ana = core::base().DbDossier.OpenRecordset(
             QStringLiteral("SELECT * FROM EcrAna WHERE NumEcr = ") + numero + QStringLiteral(" ORDER BY Lig"),
@@ -607,7 +600,7 @@ namespace {
         ana.Close();
         if (montantChange && message)
             core::MsgBoite(QStringLiteral("!#La répartition analytique de l'écriture référence ")
-                    + texte(l.Reference)
+                    + core::TexteOuVide(l.Reference)
                     + QStringLiteral("@a été mise à jour en fonction du nouveau montant de ")
                     + texteMontant(nouveau) + QLatin1Char(' ') + core::LibelleDevise(devise)
                     + QLatin1Char('.'),
@@ -616,7 +609,7 @@ namespace {
 
     int sensSigne(const LigneEcriture& l)
     {
-        const vb::Currency m = montant(l.Montant);
+        const vb::Currency m = MontantSaisi(l.Montant);
         const int signe = m.raw() < 0 ? -1 : 1;
         return entier(l.Sens, 1) * entier(l.Signe, 1) * signe;
     }
@@ -629,7 +622,7 @@ namespace {
         ModuleFinancier& m = moduleFinancier();
         if (entier(l.FlEch) == 0 || !m.Lie()) return;
         if (!dateChange && !referenceChange && !libelleChange && devise.isEmpty()) return;
-        const QString genre = GenreTiers(texte(l.Compte));
+        const QString genre = GenreTiers(core::TexteOuVide(l.Compte));
         const vb::Variant date = core::DateSiecle(l.Date);
         const auto plusTot = [&](const vb::Variant& echeance) {
             return core::EstVide(echeance) || vb::CDate(echeance).serie < vb::CDate(date).serie ? date
@@ -644,8 +637,8 @@ namespace {
                 r->dateE = plusTot(r->dateE);
             }
             if (!devise.isEmpty()) r->codeDev = devise;
-            if (referenceChange) r->refDoc = texte(l.Reference);
-            if (libelleChange) r->libelle = texte(l.LibManu);
+            if (referenceChange) r->refDoc = core::TexteOuVide(l.Reference);
+            if (libelleChange) r->libelle = core::TexteOuVide(l.LibManu);
             m.EcritReglement(*r);
             return;
         }
@@ -655,8 +648,8 @@ namespace {
                 e.dateE = plusTot(e.dateE);
             }
             if (!devise.isEmpty()) e.codeDev = devise;
-            if (referenceChange) e.refDoc = texte(l.Reference);
-            if (libelleChange) e.libelle = texte(l.LibManu);
+            if (referenceChange) e.refDoc = core::TexteOuVide(l.Reference);
+            if (libelleChange) e.libelle = core::TexteOuVide(l.LibManu);
             if (!m.EcritEcheance(e)) break;
         }
     }
@@ -674,9 +667,9 @@ namespace {
             const QString refus = server::RefusPieceDeclaree(piece);
             return refus.isEmpty() ? server::RefusPieceDeclaree(l.Piece) : refus;
         }
-        const bool change = avant.compte != texte(l.Compte) || !memeDate(avant.date, l.Date)
-            || avant.montant != fois(montant(l.Montant), entier(l.Signe, 1)) || avant.sens != entier(l.Sens, 1)
-            || avant.signe != entier(l.Signe, 1);
+        const bool change = avant.compte != core::TexteOuVide(l.Compte) || !memeDate(avant.date, l.Date)
+            || avant.montant != fois(MontantSaisi(l.Montant), entier(l.Signe, 1))
+            || avant.sens != entier(l.Sens, 1) || avant.signe != entier(l.Signe, 1);
         return change ? server::RefusPieceDeclaree(piece) : QString();
     }
 
@@ -686,9 +679,11 @@ namespace {
     {
         dao::Recordset& lig = t.lig();
         dao::Recordset& ent = t.ent();
-        const bool clotureVue = ctx.nouvellePiece && ctx.clotureVue && ctx.clotureVue->first == texte(l.Journal)
+        const bool clotureVue = ctx.nouvellePiece && ctx.clotureVue
+            && ctx.clotureVue->first == core::TexteOuVide(l.Journal)
             && memeDate(ctx.clotureVue->second, l.Date);
-        if (!clotureVue && !accepte(RefusCloture(texte(l.Journal), l.Date, ctx.nouvellePiece ? 0 : l.Piece)))
+        if (!clotureVue
+            && !accepte(RefusCloture(core::TexteOuVide(l.Journal), l.Date, ctx.nouvellePiece ? 0 : l.Piece)))
             return false;
         if (l.Piece == 0) {
             EntetePiece e;
@@ -700,7 +695,7 @@ namespace {
             l.Piece = e.Piece;
             ctx.nouvellePiece = true;
         }
-        if (texte(l.Ligne).trimmed().isEmpty()) {
+        if (core::TexteOuVide(l.Ligne).trimmed().isEmpty()) {
             const QString code = ctx.nouvellePiece ? QStringLiteral("000") : LigneSuivante(l.Piece, lig);
             if (code.isEmpty()) {
                 core::MsgBoite(QStringLiteral("Aucune lignee n'est disponible (ligne_maj)"), kTitreEcritures);
@@ -716,7 +711,7 @@ namespace {
         }
         if (!a.existe && !ctx.nouvellePiece) {
             lig.setIndex(kIndexPieceLigne);
-            lig.Seek(QStringLiteral("="), static_cast<int>(l.Piece), texte(l.Ligne));
+            lig.Seek(QStringLiteral("="), static_cast<int>(l.Piece), core::TexteOuVide(l.Ligne));
             a.existe = !lig.NoMatch();
         }
         if (!accepte(refusDeclaration(l, a, lig, ctx))) return false;
@@ -738,15 +733,15 @@ namespace {
         }
         ecritChampsLigne(lig, l);
         ecritSupplements(lig, l, [&t]() -> const QList<int>& { return t.supplements(); });
-        const vb::Currency nouveau = fois(montant(l.Montant), entier(l.Signe, 1));
+        const vb::Currency nouveau = fois(MontantSaisi(l.Montant), entier(l.Signe, 1));
         const int sens = entier(l.Sens, 1);
         const bool dateChange = a.existe && !memeDate(a.date, l.Date);
-        const bool referenceChange = a.existe && a.reference != texte(l.Reference);
-        const bool libelleChange = a.existe && a.libelle != texte(l.LibManu);
-        const bool modifie = !a.existe || a.journal != texte(l.Journal) || a.compte != texte(l.Compte)
-            || dateChange || nouveau != a.montant || a.sens != sens || a.signe != entier(l.Signe, 1)
-            || referenceChange || a.flAna != (core::ValNum(l.FlAna) != 0) || a.flEch != entier(l.FlEch)
-            || libelleChange;
+        const bool referenceChange = a.existe && a.reference != core::TexteOuVide(l.Reference);
+        const bool libelleChange = a.existe && a.libelle != core::TexteOuVide(l.LibManu);
+        const bool modifie = !a.existe || a.journal != core::TexteOuVide(l.Journal)
+            || a.compte != core::TexteOuVide(l.Compte) || dateChange || nouveau != a.montant || a.sens != sens
+            || a.signe != entier(l.Signe, 1) || referenceChange || a.flAna != (core::ValNum(l.FlAna) != 0)
+            || a.flEch != entier(l.FlEch) || libelleChange;
         if (modifie) lig(QStringLiteral("DateDerModif")) = maintenant();
         if (ctx.nouvellePiece && !a.existe) {
             lig.Update();
@@ -768,10 +763,11 @@ namespace {
         }
         const int exercice = IndiceExercice(core::DateSiecle(l.Date));
         const int ancienExercice = a.existe ? IndiceExercice(a.date) : exercice;
-        c.ligne(texte(l.Journal), a.journal, texte(l.Compte), a.compte, nouveau,
+        c.ligne(core::TexteOuVide(l.Journal), a.journal, core::TexteOuVide(l.Compte), a.compte, nouveau,
             a.existe ? a.montant : vb::Currency(), sens, a.existe ? a.sens : sens, exercice, ancienExercice,
             !options.sansCumulJournal, !ctx.sansCumulCompte);
-        if (!options.sansCumulJournal && !a.existe) c.reference(texte(l.Journal), texte(l.Reference));
+        if (!options.sansCumulJournal && !a.existe)
+            c.reference(core::TexteOuVide(l.Journal), core::TexteOuVide(l.Reference));
         if (a.existe || core::ValNum(l.FlAna) != 0)
             suitAnalytique(lig, l, a,
                 ctx.nouvellePiece ? core::dossier().MonnaieDossier : deviseDePiece(ent, l.Piece),
@@ -807,18 +803,18 @@ namespace {
         LigneASupprimer s;
         s.numero = vb::CLng(rs(QStringLiteral("Numero")).Value());
         s.piece = entier(rs(QStringLiteral("Piece")).Value());
-        s.reference = texte(rs(QStringLiteral("Reference")).Value());
-        s.compte = texte(rs(QStringLiteral("Compte")).Value());
-        s.journal = texte(rs(QStringLiteral("Journal")).Value());
-        s.carLett = texte(rs(QStringLiteral("CarLett")).Value());
+        s.reference = core::TexteOuVide(rs(QStringLiteral("Reference")).Value());
+        s.compte = core::TexteOuVide(rs(QStringLiteral("Compte")).Value());
+        s.journal = core::TexteOuVide(rs(QStringLiteral("Journal")).Value());
+        s.carLett = core::TexteOuVide(rs(QStringLiteral("CarLett")).Value());
         s.date = rs(QStringLiteral("Date")).Value();
         s.lettree = !s.carLett.trimmed().isEmpty();
-        s.pointee = !texte(rs(QStringLiteral("CarRap")).Value()).trimmed().isEmpty();
+        s.pointee = !core::TexteOuVide(rs(QStringLiteral("CarRap")).Value()).trimmed().isEmpty();
         s.ana = core::ValNum(rs(QStringLiteral("FlAna")).Value()) != 0;
         s.flEch = entier(rs(QStringLiteral("FlEch")).Value());
         s.sens = entier(rs(QStringLiteral("Sens")).Value(), 1);
-        s.montant = fois(
-            montant(rs(QStringLiteral("Montant")).Value()), entier(rs(QStringLiteral("Signe")).Value(), 1));
+        s.montant = fois(MontantSaisi(rs(QStringLiteral("Montant")).Value()),
+            entier(rs(QStringLiteral("Signe")).Value(), 1));
         return s;
     }
 
@@ -1034,7 +1030,7 @@ QString RefusCloture(const QString& journal, const vb::Variant& date, long piece
             QStringLiteral("SELECT Journal, [Date], Etat FROM EcrEnt WHERE Piece = ") + QString::number(piece),
             dao::dbOpenSnapshot);
         if (!rs.Eof()) {
-            const QString ancienJournal = texte(rs(QStringLiteral("Journal")).Value());
+            const QString ancienJournal = core::TexteOuVide(rs(QStringLiteral("Journal")).Value());
             const vb::Variant ancienneDate = rs(QStringLiteral("Date")).Value();
             const int etat = entier(rs(QStringLiteral("Etat")).Value(), EtatBrouillard);
             rs.Close();
@@ -1075,19 +1071,22 @@ namespace {
             ent.Seek(QStringLiteral("="), static_cast<int>(e.Piece));
             existe = !ent.NoMatch();
             if (existe) {
-                ancienJournal = texte(ent(QStringLiteral("Journal")).Value());
+                ancienJournal = core::TexteOuVide(ent(QStringLiteral("Journal")).Value());
                 ancienneDate = ent(QStringLiteral("Date")).Value();
-                ancienDebit = montant(ent(QStringLiteral("Debit")).Value());
-                ancienCredit = montant(ent(QStringLiteral("Credit")).Value());
-                ancienneDevise = texte(ent(QStringLiteral("Devise")).Value());
+                ancienDebit = MontantSaisi(ent(QStringLiteral("Debit")).Value());
+                ancienCredit = MontantSaisi(ent(QStringLiteral("Credit")).Value());
+                ancienneDevise = core::TexteOuVide(ent(QStringLiteral("Devise")).Value());
                 // The mark is the VAT return's alone: a header written from a record read before
                 // the marking keeps it; and its lines keep their dates and amounts.
                 e.DeclarationTVA = ent(QStringLiteral("DeclarationTVA")).Value();
                 const vb::Variant nouvelleDate = core::DateSiecle(e.Date);
-                const bool lignesDeplacees = (!memeDate(nouvelleDate, ancienneDate) && !core::EstVide(nouvelleDate)
-                                                 && options.typeJournal.compare(QStringLiteral("T"), Qt::CaseInsensitive) != 0)
+                const bool lignesDeplacees
+                    = (!memeDate(nouvelleDate, ancienneDate) && !core::EstVide(nouvelleDate)
+                          && options.typeJournal.compare(QStringLiteral("T"), Qt::CaseInsensitive) != 0)
                     || (ancienneDevise.isEmpty() ? monnaie : ancienneDevise)
-                            .compare(texte(e.Devise).isEmpty() ? monnaie : texte(e.Devise), Qt::CaseInsensitive)
+                            .compare(
+                                core::TexteOuVide(e.Devise).isEmpty() ? monnaie : core::TexteOuVide(e.Devise),
+                                Qt::CaseInsensitive)
                         != 0;
                 if (lignesDeplacees && !accepte(server::RefusPieceDeclaree(e.Piece))) return false;
                 if (core::EditeEnregistrement(ent) != core::StatutOk) return false;
@@ -1099,8 +1098,8 @@ namespace {
             if (core::ValideEnregistrement(ent) != core::StatutOk) return false;
         }
         const vb::Variant date = core::DateSiecle(e.Date);
-        const QString journal = texte(e.Journal);
-        const QString devise = texte(e.Devise).isEmpty() ? monnaie : texte(e.Devise);
+        const QString journal = core::TexteOuVide(e.Journal);
+        const QString devise = core::TexteOuVide(e.Devise).isEmpty() ? monnaie : core::TexteOuVide(e.Devise);
         const bool dateChange = !memeDate(date, ancienneDate);
         const bool journalChange = ancienJournal.compare(journal, Qt::CaseInsensitive) != 0;
         const bool deviseChange = ancienneDevise.compare(devise, Qt::CaseInsensitive) != 0;
@@ -1116,8 +1115,8 @@ namespace {
         if (options.cumulsJournal) {
             const int exercice = IndiceExercice(date);
             const int ancienExercice = existe ? IndiceExercice(ancienneDate) : exercice;
-            if (!MajCumulJournalPiece(journal, ancienJournal, montant(e.Debit), ancienDebit,
-                    montant(e.Credit), ancienCredit, exercice, ancienExercice))
+            if (!MajCumulJournalPiece(journal, ancienJournal, MontantSaisi(e.Debit), ancienDebit,
+                    MontantSaisi(e.Credit), ancienCredit, exercice, ancienExercice))
                 return false;
         }
         if (existe && (dateChange || deviseChange || journalChange)) {
@@ -1131,7 +1130,7 @@ namespace {
                 LigneEcriture l;
                 LitLigneEcriture(lig, l);
                 const vb::Variant ancienneDateLigne = l.Date;
-                const vb::Currency ancienMontant = fois(montant(l.Montant), entier(l.Signe, 1));
+                const vb::Currency ancienMontant = fois(MontantSaisi(l.Montant), entier(l.Signe, 1));
                 if (core::EditeEnregistrement(lig) != core::StatutOk) return false;
                 if (journalChange) lig(QStringLiteral("Journal")) = journal;
                 if (dateDeplacee) {
@@ -1159,12 +1158,12 @@ namespace {
                 lig(QStringLiteral("DateDerModif")) = maintenant();
                 if (core::ValideEnregistrement(lig) != core::StatutOk) return false;
                 const vb::Currency nouveauMontant
-                    = fois(montant(lig(QStringLiteral("Montant")).Value()), entier(l.Signe, 1));
+                    = fois(MontantSaisi(lig(QStringLiteral("Montant")).Value()), entier(l.Signe, 1));
                 const int sens = entier(l.Sens, 1);
                 const int exercice = IndiceExercice(l.Date);
                 const int ancienExercice = IndiceExercice(ancienneDateLigne);
-                cumuls.ligne(QString(), QString(), texte(l.Compte), texte(l.Compte), nouveauMontant,
-                    ancienMontant, sens, sens, exercice, ancienExercice, false, true);
+                cumuls.ligne(QString(), QString(), core::TexteOuVide(l.Compte), core::TexteOuVide(l.Compte),
+                    nouveauMontant, ancienMontant, sens, sens, exercice, ancienExercice, false, true);
                 if (nouveauMontant != ancienMontant) {
                     cumuls.piece(
                         e.Piece, sens, vb::Currency::fromRaw(nouveauMontant.raw() - ancienMontant.raw()));
@@ -1202,7 +1201,7 @@ bool EcritEntetePiece(
         Tables t(rsEntetes, rsLignes);
         server::TransactionPoste transaction;
         if (!transaction.debutee()) return false;
-        if (accepte(RefusCloture(texte(e.Journal), e.Date, e.Piece)) && ecritEntete(e, t, options)
+        if (accepte(RefusCloture(core::TexteOuVide(e.Journal), e.Date, e.Piece)) && ecritEntete(e, t, options)
             && transaction.valide())
             return true;
     } catch (const vb::Erreur&) {
@@ -1274,7 +1273,7 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
         Tables& t = *tables;
         server::TransactionPoste transaction;
         if (!transaction.debutee()) return false;
-        if (!accepte(RefusCloture(texte(e.Journal), e.Date, e.Piece))) return annule();
+        if (!accepte(RefusCloture(core::TexteOuVide(e.Journal), e.Date, e.Piece))) return annule();
         ContexteLigne ctx;
         Cumuls cumuls;
         ctx.cumuls = &cumuls;
@@ -1284,13 +1283,13 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
             qint64 debit = 0, credit = 0;
             for (const LigneEcriture& l : lignes)
                 (entier(l.Sens, 1) == 1 ? debit : credit)
-                    += fois(montant(l.Montant), entier(l.Signe, 1)).raw();
+                    += fois(MontantSaisi(l.Montant), entier(l.Signe, 1)).raw();
             e.Debit = vb::Currency::fromRaw(debit);
             e.Credit = vb::Currency::fromRaw(credit);
             if (!inserePiece(e, t.ent(), QStringLiteral("Aucune pièce n'est disponible (Piece_maj)")))
                 return annule();
             ctx.nouvellePiece = true;
-            ctx.clotureVue.emplace(texte(e.Journal), e.Date);
+            ctx.clotureVue.emplace(core::TexteOuVide(e.Journal), e.Date);
         }
         QString code = nouvelle ? QStringLiteral("000") : LigneSuivante(e.Piece, t.lig());
         OptionsLigne options;
@@ -1302,9 +1301,9 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
             if (core::EstVide(l.Journal)) l.Journal = e.Journal;
             if (core::EstVide(l.Date)) l.Date = e.Date;
             // A reference given again by the first line goes to every line that carried it.
-            if (!referenceDonnee.isEmpty() && texte(l.Reference) == referenceDonnee)
+            if (!referenceDonnee.isEmpty() && core::TexteOuVide(l.Reference) == referenceDonnee)
                 l.Reference = referenceConfirmee;
-            if (l.Numero == 0 && texte(l.Ligne).trimmed().isEmpty()) {
+            if (l.Numero == 0 && core::TexteOuVide(l.Ligne).trimmed().isEmpty()) {
                 if (code.isEmpty()) {
                     core::MsgBoite(
                         QStringLiteral("Aucune lignee n'est disponible (ligne_maj)"), kTitreEcritures);
@@ -1313,11 +1312,11 @@ bool EcritPiece(EntetePiece& e, QList<LigneEcriture>& lignes)
                 l.Ligne = code;
                 code = CodeSuivant(code);
             }
-            const QString reference = texte(l.Reference);
+            const QString reference = core::TexteOuVide(l.Reference);
             if (!ecritLigne(l, t, options, ctx)) return annule();
-            if (referenceDonnee.isEmpty() && texte(l.Reference) != reference) {
+            if (referenceDonnee.isEmpty() && core::TexteOuVide(l.Reference) != reference) {
                 referenceDonnee = reference;
-                referenceConfirmee = texte(l.Reference);
+                referenceConfirmee = core::TexteOuVide(l.Reference);
             }
         }
         if (!differes && !cumuls.ecritJournauxComptes()) return annule();
@@ -1426,10 +1425,10 @@ namespace {
         ent.Seek(QStringLiteral("="), static_cast<int>(piece));
         if (ent.NoMatch()) return false;
         // What the header still carries beyond its lines leaves the journal with it.
-        const QString journal = texte(ent(QStringLiteral("Journal")).Value());
+        const QString journal = core::TexteOuVide(ent(QStringLiteral("Journal")).Value());
         const int exercice = IndiceExercice(ent(QStringLiteral("Date")).Value());
-        vb::Currency debit = montant(ent(QStringLiteral("Debit")).Value());
-        vb::Currency credit = montant(ent(QStringLiteral("Credit")).Value());
+        vb::Currency debit = MontantSaisi(ent(QStringLiteral("Debit")).Value());
+        vb::Currency credit = MontantSaisi(ent(QStringLiteral("Credit")).Value());
         for (const LigneASupprimer& s : lignes)
             (s.sens == 1 ? debit : credit)
                 = vb::Currency::fromRaw((s.sens == 1 ? debit : credit).raw() - s.montant.raw());
@@ -1452,7 +1451,7 @@ bool SupprimePiece(long piece, dao::Recordset* rsEntetes, dao::Recordset* rsLign
         ent.setIndex(kIndexPiece);
         ent.Seek(QStringLiteral("="), static_cast<int>(piece));
         if (ent.NoMatch()) return false;
-        const QString declaration = texte(ent(QStringLiteral("DeclarationTVA")).Value());
+        const QString declaration = core::TexteOuVide(ent(QStringLiteral("DeclarationTVA")).Value());
         if (!declaration.trimmed().isEmpty()) {
             core::MsgBoite(QStringLiteral("!#La pièce ") + n
                     + QStringLiteral(" n'est pas supprimable car elle a été déclarée en TVA (Déclaration ")
@@ -1504,7 +1503,8 @@ int RejoueSuppressionsFinancieres()
         dao::Recordset rs = core::base().DbDossier.OpenRecordset(
             QStringLiteral("SELECT Genre, NumEcr, Avoir FROM ") + kEnAttente, dao::dbOpenSnapshot);
         while (!rs.Eof()) {
-            lignes << Ligne { texte(rs(QStringLiteral("Genre")).Value()), vb::CLng(rs(QStringLiteral("NumEcr")).Value()),
+            lignes << Ligne { core::TexteOuVide(rs(QStringLiteral("Genre")).Value()),
+                vb::CLng(rs(QStringLiteral("NumEcr")).Value()),
                 vb::CBool(rs(QStringLiteral("Avoir")).Value()) };
             rs.MoveNext();
         }
@@ -1692,7 +1692,7 @@ bool LettrageReference(int mode, const QString& compte, const QString& reference
         qint64 solde = 0;
         int n = 0;
         while (!rs.Eof()) {
-            solde += montant(rs(QStringLiteral("Solde")).Value()).raw();
+            solde += MontantSaisi(rs(QStringLiteral("Solde")).Value()).raw();
             ++n;
             rs.MoveNext();
         }

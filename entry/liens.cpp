@@ -22,8 +22,6 @@ namespace {
         if (c.vCompte() != compte || compte.isEmpty()) c.Init(compte, 0);
     }
 
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
-
 } // namespace
 
 void LettrageLigne(HoteLiens& hote, server::ClsCompte& compte, const LigneLiee& l, bool automatique)
@@ -117,10 +115,13 @@ bool ControleReferenceLettrage(const OptionsSaisie& options, const PaiementRefer
     rs.Seek(QStringLiteral(">="), p.compte, p.reference);
     if (!rs.NoMatch()) {
         for (; !rs.Eof(); rs.MoveNext()) {
-            if (texte(rs(QStringLiteral("Compte")).Value()).compare(p.compte, Qt::CaseInsensitive) != 0
-                || texte(rs(QStringLiteral("Reference")).Value()).compare(p.reference, Qt::CaseInsensitive) != 0)
+            if (core::TexteOuVide(rs(QStringLiteral("Compte")).Value()).compare(p.compte, Qt::CaseInsensitive)
+                    != 0
+                || core::TexteOuVide(rs(QStringLiteral("Reference")).Value())
+                        .compare(p.reference, Qt::CaseInsensitive)
+                    != 0)
                 break;
-            if (texte(rs(QStringLiteral("CarLett")).Value()).isEmpty()
+            if (core::TexteOuVide(rs(QStringLiteral("CarLett")).Value()).isEmpty()
                 && static_cast<long>(core::ValNum(rs(QStringLiteral("Piece")).Value())) != p.piece)
                 return true;
         }

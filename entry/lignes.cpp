@@ -11,8 +11,10 @@ namespace entry {
 
 namespace {
 
-    bool vide(const vb::Variant& v) { return v.isNull() || v.isEmpty() || vb::CStr(v).isEmpty(); }
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
+    bool vide(const vb::Variant& v)
+    {
+        return v.isNull() || v.isEmpty() || vb::CStr(v).isEmpty();
+    }
     bool vrai(const vb::Variant& v) { return !v.isNull() && !v.isEmpty() && core::ValNum(v) != 0; }
     vb::Variant sansNull(const vb::Variant& v) { return v.isNull() ? vb::Variant(QString()) : v; }
     QString dateCourte(const vb::Variant& d)
@@ -24,7 +26,7 @@ namespace {
 
 QString CellulesLigne::texte(const QString& identifiant) const
 {
-    return entry::texte(cellule(identifiant)).trimmed();
+    return core::TexteOuVide(cellule(identifiant)).trimmed();
 }
 
 double CellulesLigne::nombre(const QString& identifiant) const
@@ -47,7 +49,7 @@ QString LettresInfo(const LigneEcriture& l, bool tvaEncaissement, const EntetePi
     if (e) {
         if (!vide(e->Note)) r += u'N';
         if (!e->Etat.isNull() && !e->Etat.isEmpty() && core::ValNum(e->Etat) == EtatSimulation) r += u'S';
-        if (texte(e->OrigineCreation) == QLatin1String("Transfert comptable")) r += u'C';
+        if (core::TexteOuVide(e->OrigineCreation) == QLatin1String("Transfert comptable")) r += u'C';
     }
     return r;
 }
@@ -58,7 +60,7 @@ QString LettresEntete(const EntetePiece& e)
     if (!vide(e.Note)) r += u'N';
     if (vrai(e.FlReport)) r += u'R';
     if (!e.Etat.isNull() && !e.Etat.isEmpty() && core::ValNum(e.Etat) == EtatSimulation) r += u'S';
-    if (texte(e.OrigineCreation) == QLatin1String("Transfert comptable")) r += u'C';
+    if (core::TexteOuVide(e.OrigineCreation) == QLatin1String("Transfert comptable")) r += u'C';
     return r;
 }
 
@@ -166,7 +168,7 @@ void CellulesVersLigne(const CellulesLigne& c, LigneEcriture& l, ContexteLignes&
     l.Ligne = c.texte(colonne::Ligne);
     l.Reference = c.texte(colonne::Ref);
     l.Compte = c.texte(colonne::Compte);
-    l.LibManu = entry::texte(c.cellule(colonne::LibManu));
+    l.LibManu = core::TexteOuVide(c.cellule(colonne::LibManu));
     l.CarLett = c.texte(colonne::Lett);
     l.TypeLett = c.texte(colonne::TypeLett);
     const vb::Variant dateLett = core::DateSiecle(vb::Variant(c.texte(colonne::DateLett)));
@@ -188,7 +190,7 @@ void CellulesVersLigne(const CellulesLigne& c, LigneEcriture& l, ContexteLignes&
     l.TxTVA = c.nombre(colonne::TxTva);
     l.Qte = c.nombre(colonne::Qte);
     l.Unite = c.texte(colonne::Uni);
-    l.Commentaire = entry::texte(c.cellule(colonne::Com));
+    l.Commentaire = core::TexteOuVide(c.cellule(colonne::Com));
     if (ctx.raz_rapprochement) {
         l.CarRap = QString();
         l.DateRap = vb::Variant(vb::Null);

@@ -20,8 +20,6 @@
 
 namespace entry {
 
-using namespace colonne;
-
 // ---------------------------------------------------------------- which amount cells may be typed
 
 StylesLigneMontants StylesMontantsLigne(bool sansCompte, double debit, double credit, bool e40, bool deviseDossier)
@@ -191,7 +189,7 @@ MontantsSaisie::~MontantsSaisie() = default;
 
 bool MontantsSaisie::ligneEnDevise(int ligne) const
 {
-    QString devise = texteDe(m_grille.DonneeL(ligne, Devise));
+    QString devise = texteDe(m_grille.DonneeL(ligne, colonne::Devise));
     if (devise.isEmpty()) devise = m_cellules.entete.devise;
     return !devise.isEmpty() && devise != core::dossier().MonnaieDossier;
 }
@@ -199,20 +197,22 @@ bool MontantsSaisie::ligneEnDevise(int ligne) const
 LigneFormule MontantsSaisie::lireLigne(int ligne, bool devise) const
 {
     if (ligne < 1 || ligne > m_grille.Maxligne()) return {};
-    return { texteDe(m_grille.DonneeL(ligne, Compte)), core::ValNum(m_grille.DonneeL(ligne, devise ? DevDeb : Debit)),
-        core::ValNum(m_grille.DonneeL(ligne, devise ? DevCre : Credit)) };
+    return { texteDe(m_grille.DonneeL(ligne, colonne::Compte)),
+        core::ValNum(m_grille.DonneeL(ligne, devise ? colonne::DevDeb : colonne::Debit)),
+        core::ValNum(m_grille.DonneeL(ligne, devise ? colonne::DevCre : colonne::Credit)) };
 }
 
 void MontantsSaisie::StylesMontants(int ligne, const QString& colonne, double valeur)
 {
-    double d = core::ValNum(m_grille.DonneeL(ligne, Debit));
-    double c = core::ValNum(m_grille.DonneeL(ligne, Credit));
-    if (colonne == Debit) d = valeur;
-    if (colonne == Credit) c = valeur;
-    const StylesLigneMontants s = StylesMontantsLigne(texteDe(m_grille.DonneeL(ligne, Compte)).isEmpty(), d, c,
-        m_cellules.options.active(option::E40), !ligneEnDevise(ligne));
-    const std::pair<QString, int> styles[] = { { Debit, s.debit }, { DevDeb, s.devDebit }, { Credit, s.credit },
-        { DevCre, s.devCredit } };
+    double d = core::ValNum(m_grille.DonneeL(ligne, colonne::Debit));
+    double c = core::ValNum(m_grille.DonneeL(ligne, colonne::Credit));
+    if (colonne == colonne::Debit) d = valeur;
+    if (colonne == colonne::Credit) c = valeur;
+    const StylesLigneMontants s
+        = StylesMontantsLigne(texteDe(m_grille.DonneeL(ligne, colonne::Compte)).isEmpty(), d, c,
+            m_cellules.options.active(option::E40), !ligneEnDevise(ligne));
+    const std::pair<QString, int> styles[] = { { colonne::Debit, s.debit }, { colonne::DevDeb, s.devDebit },
+        { colonne::Credit, s.credit }, { colonne::DevCre, s.devCredit } };
     for (const auto& [id, valeurStyle] : styles)
         if (m_grille.GetNumCol(id, false) > 0) m_grille.GetCol(id)->Style = valeurStyle;
 }
@@ -235,7 +235,7 @@ void MontantsSaisie::FinBloc()
     if (!actif) return;
     m_hoteMontants.PanneauModele(QString());
     if (!m_formatReference.isNull()) {
-        if (auto c = m_grille.GetCol(Ref)) c->Format = m_formatReference;
+        if (auto c = m_grille.GetCol(colonne::Ref)) c->Format = m_formatReference;
         m_formatReference = QString();
     }
 }
@@ -258,7 +258,7 @@ void MontantsSaisie::CalculeFormule(int ligne)
     ContexteFormuleSaisie ctx;
     ctx.premiere = m_cellules.premiereLigneModele;
     ctx.ligne = ligne;
-    ctx.tauxTva = core::ValNum(m_grille.DonneeL(ligne, TxTva));
+    ctx.tauxTva = core::ValNum(m_grille.DonneeL(ligne, colonne::TxTva));
     ctx.totalDebit = devise ? t.devDebit : t.debit;
     ctx.totalCredit = devise ? t.devCredit : t.credit;
     ctx.negatifsPermis = m_cellules.options.active(option::E90);
@@ -266,8 +266,8 @@ void MontantsSaisie::CalculeFormule(int ligne)
     ctx.lireLigne = [&](int g) { return lireLigne(g, devise); };
     const MontantFormuleSaisie r = EvalueFormuleSaisie(p->vFormule(m), p->vSens(m), ctx);
 
-    const QString colSociete = r.debit ? Debit : Credit;
-    const QString colDevise = r.debit ? DevDeb : DevCre;
+    const QString colSociete = r.debit ? colonne::Debit : colonne::Credit;
+    const QString colDevise = r.debit ? colonne::DevDeb : colonne::DevCre;
     if (r.montant == core::ValNum(m_grille.DonneeL(ligne, devise ? colDevise : colSociete))) return;
     if (devise) {
         m_grille.DonneeL(ligne, colDevise, r.montant);
@@ -289,18 +289,18 @@ void MontantsSaisie::MontantAutomatique(int ligne)
     const QString monnaie = core::dossier().MonnaieDossier;
     const bool devise = !m_cellules.entete.devise.isEmpty() && m_cellules.entete.devise != monnaie;
     TotauxLignes& t = m_cellules.totaux();
-    t.debit -= core::ValNum(m_grille.DonneeL(ligne, Debit));
-    t.credit -= core::ValNum(m_grille.DonneeL(ligne, Credit));
+    t.debit -= core::ValNum(m_grille.DonneeL(ligne, colonne::Debit));
+    t.credit -= core::ValNum(m_grille.DonneeL(ligne, colonne::Credit));
     if (devise) {
-        t.devDebit -= core::ValNum(m_grille.DonneeL(ligne, DevDeb));
-        t.devCredit -= core::ValNum(m_grille.DonneeL(ligne, DevCre));
+        t.devDebit -= core::ValNum(m_grille.DonneeL(ligne, colonne::DevDeb));
+        t.devCredit -= core::ValNum(m_grille.DonneeL(ligne, colonne::DevCre));
     }
-    for (const QString& id : { Debit, Credit, DevDeb, DevCre })
+    for (const QString& id : { colonne::Debit, colonne::Credit, colonne::DevDeb, colonne::DevCre })
         if (m_grille.GetNumCol(id, false) > 0) m_grille.DonneeL(ligne, id, QString());
 
     ContexteProposition ctx;
     ctx.ligne = ligne;
-    ctx.tauxTva = core::ValNum(m_grille.DonneeL(ligne, TxTva));
+    ctx.tauxTva = core::ValNum(m_grille.DonneeL(ligne, colonne::TxTva));
     if (ligne > 1) {
         const LigneFormule precedente = lireLigne(ligne - 1, devise);
         ctx.comptePrecedent = precedente.compte;
@@ -322,7 +322,7 @@ void MontantsSaisie::MontantAutomatique(int ligne)
         debit = convertit(devDebit);
         credit = convertit(devCredit);
     }
-    const QString compte = texteDe(m_grille.DonneeL(ligne, Compte));
+    const QString compte = texteDe(m_grille.DonneeL(ligne, colonne::Compte));
     const auto mouvementPermis = [&](int sens, double montant) {
         m_cellules.ChargeCompte(compte);
         server::ClsCompte& c = m_cellules.compte();
@@ -336,13 +336,13 @@ void MontantsSaisie::MontantAutomatique(int ligne)
     } else if (credit != 0) {
         if (!mouvementPermis(-1, credit)) credit = devCredit = 0;
     }
-    m_grille.DonneeL(ligne, Debit, celluleMontant(debit));
-    m_grille.DonneeL(ligne, Credit, celluleMontant(credit));
+    m_grille.DonneeL(ligne, colonne::Debit, celluleMontant(debit));
+    m_grille.DonneeL(ligne, colonne::Credit, celluleMontant(credit));
     t.debit += debit;
     t.credit += credit;
     if (devise) {
-        m_grille.DonneeL(ligne, DevDeb, celluleMontant(devDebit));
-        m_grille.DonneeL(ligne, DevCre, celluleMontant(devCredit));
+        m_grille.DonneeL(ligne, colonne::DevDeb, celluleMontant(devDebit));
+        m_grille.DonneeL(ligne, colonne::DevCre, celluleMontant(devCredit));
         t.devDebit += devDebit;
         t.devCredit += devCredit;
     }
@@ -411,7 +411,7 @@ bool MontantsSaisie::PieceAuto(const QString& code)
         m_cellules.nbLignesModele = n;
         m_cellules.applique = true;
         // While the block lasts F4 in the reference no longer lists the models to apply.
-        if (auto c = m_grille.GetCol(Ref)) {
+        if (auto c = m_grille.GetCol(colonne::Ref)) {
             m_formatReference = c->Format;
             c->Format = FormatReferenceModele;
         }
@@ -420,8 +420,9 @@ bool MontantsSaisie::PieceAuto(const QString& code)
                 m_grille.PositDirect(ligne);
                 m_grille.Insere();
             }
-            m_grille.DonneeL(ligne, Devise, QString());
-            for (const QString& id : { Compte, LibManu, Ref, Devise, Date })
+            m_grille.DonneeL(ligne, colonne::Devise, QString());
+            for (const QString& id :
+                { colonne::Compte, colonne::LibManu, colonne::Ref, colonne::Devise, colonne::Date })
                 m_cellules.PreRemplitCellule(ligne, id);
         }
         m_cellules.applique = false;

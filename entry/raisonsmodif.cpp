@@ -24,13 +24,9 @@ namespace {
 
     const QString kCle = QStringLiteral("RaisonsModifEcr");
 
-    QString texte(const vb::Variant& v)
-    {
-        return core::EstVide(v) ? QString() : vb::CStr(v);
-    }
     bool memeTexte(const vb::Variant& a, const vb::Variant& b)
     {
-        return texte(a) == texte(b);
+        return core::TexteOuVide(a) == core::TexteOuVide(b);
     }
     bool memeNombre(const vb::Variant& a, const vb::Variant& b)
     {
@@ -148,7 +144,7 @@ void TraceModifications::PrendPiece(const EntetePiece& e)
 
 bool TraceModifications::transferee(const EntetePiece& e) const
 {
-    return texte(e.OrigineCreation) == OrigineTransfert;
+    return core::TexteOuVide(e.OrigineCreation) == OrigineTransfert;
 }
 
 // The reason dialog lets the window's events run: the focus coming back to the band prepares a
@@ -299,7 +295,7 @@ bool TraceModifications::CopieEnteteModif(const EntetePiece& e)
 bool TraceModifications::CopieLigneModif(const LigneEcriture& l)
 {
     dao::Recordset trace = table(QStringLiteral("EcrituresModif"), QStringLiteral("PieceLigneSession"));
-    trace.Seek(QStringLiteral("="), static_cast<int>(l.Piece), texte(l.Ligne), session);
+    trace.Seek(QStringLiteral("="), static_cast<int>(l.Piece), core::TexteOuVide(l.Ligne), session);
     // As for the header: the line's row keeps the line as it was before its first change.
     if (!trace.NoMatch()) {
         trace.Close();
@@ -309,7 +305,7 @@ bool TraceModifications::CopieLigneModif(const LigneEcriture& l)
     core::AjouteEnregistrement(trace);
     trace(QStringLiteral("Numero")) = vb::Variant(static_cast<int>(l.Numero));
     EcritChampsLigne(trace, l);
-    source.Seek(QStringLiteral("="), static_cast<int>(l.Piece), texte(l.Ligne));
+    source.Seek(QStringLiteral("="), static_cast<int>(l.Piece), core::TexteOuVide(l.Ligne));
     datesSource(trace, source);
     signeTrace(trace, raison, session);
     const bool ecrit = core::ValideEnregistrement(trace) == core::StatutOk;

@@ -6,6 +6,7 @@
 #include "core/valeurs.h"
 #include "entry/ecritures.h"
 #include "entry/reference.h"
+#include "entry/valeurs.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
@@ -19,9 +20,6 @@ namespace entry {
 
 namespace {
 
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
-    bool estDate(const vb::Variant& v) { return !v.isNull() && !v.isEmpty() && vb::IsDate(v); }
-    double serie(const vb::Variant& v) { return vb::CDbl(vb::CDate(v)); }
     QString courte(const vb::Variant& d) { return vb::Format(d, QStringLiteral("dd/mm/yy")); }
     QString mois(const vb::Variant& d) { return vb::Format(d, QStringLiteral("mm/yy")); }
     vb::Variant premierDuMois(const vb::Variant& d)
@@ -72,25 +70,29 @@ bool SaisieEcritures::LitEntete(long piece)
 
 QString EtatSaisie::journalPiece() const
 {
-    return texte(entete.Journal);
+    return core::TexteOuVide(entete.Journal);
 }
 
 QString EtatSaisie::devisePiece() const
 {
-    return texte(entete.Devise);
+    return core::TexteOuVide(entete.Devise);
 }
 
 QString EtatSaisie::libPiece() const
 {
-    return texte(entete.LibPiece);
+    return core::TexteOuVide(entete.LibPiece);
 }
 
 vb::Variant SaisieEcritures::DateInitiale()
 {
     const core::DossierOuvert& d = core::dossier();
     const vb::Variant aujourdhui(vb::Date());
-    if (estDate(d.DateDebutExercices) && serie(aujourdhui) < serie(d.DateDebutExercices)) return d.DateDebutExercices;
-    if (estDate(d.DateFinExercices) && serie(aujourdhui) > serie(d.DateFinExercices)) return d.DateFinExercices;
+    if (EstDateSaisie(d.DateDebutExercices)
+        && SerieDateSaisie(aujourdhui) < SerieDateSaisie(d.DateDebutExercices))
+        return d.DateDebutExercices;
+    if (EstDateSaisie(d.DateFinExercices)
+        && SerieDateSaisie(aujourdhui) > SerieDateSaisie(d.DateFinExercices))
+        return d.DateFinExercices;
     return aujourdhui;
 }
 
@@ -124,9 +126,9 @@ bool SaisieEcritures::lisJournal(server::ClsJournal& j)
     for (int i = 1; i <= 9; ++i)
         if (!j.vCmpt(i).isEmpty()) e.comptesRaccourcis << j.vCmpt(i);
     vb::Variant debut = core::dossier().DateDebutExercices;
-    const vb::Variant premiere = estDate(debut) ? j.DateSaisissable(debut) : vb::Variant();
-    e.premiereDate = estDate(premiere) ? premiere : core::dossier().DateDebutExercices;
-    e.journalCloture = estDate(j.vMoisClot());
+    const vb::Variant premiere = EstDateSaisie(debut) ? j.DateSaisissable(debut) : vb::Variant();
+    e.premiereDate = EstDateSaisie(premiere) ? premiere : core::dossier().DateDebutExercices;
+    e.journalCloture = EstDateSaisie(j.vMoisClot());
     return true;
 }
 
@@ -192,13 +194,15 @@ QString SaisieEcritures::ControleMois(const QString& texte) const
         return {};
     }
     const vb::Variant fin = core::FinDeMois(vb::Variant(texte));
-    if (!estDate(fin)) return QStringLiteral("!#Le mois saisi n'est pas valide.");
-    if (e.journalCloture && estDate(e.premiereDate) && serie(fin) < serie(e.premiereDate))
+    if (!EstDateSaisie(fin)) return QStringLiteral("!#Le mois saisi n'est pas valide.");
+    if (e.journalCloture && EstDateSaisie(e.premiereDate)
+        && SerieDateSaisie(fin) < SerieDateSaisie(e.premiereDate))
         return QStringLiteral("!#Vous devez saisir un mois supérieur au dernier mois clôturé du journal.@Le premier mois "
                               "saisissable est ")
             + mois(e.premiereDate);
     const core::DossierOuvert& d = core::dossier();
-    if (serie(fin) < serie(d.DateDebutExercices) || serie(fin) > serie(d.DateFinExercices))
+    if (SerieDateSaisie(fin) < SerieDateSaisie(d.DateDebutExercices)
+        || SerieDateSaisie(fin) > SerieDateSaisie(d.DateFinExercices))
         return QStringLiteral("!#Vous devez saisir un mois appartenant à l'exercice en cours.@Du ")
             + courte(d.DateDebutExercices) + QStringLiteral(" au ") + courte(d.DateFinExercices) + u'.';
     return {};
@@ -210,21 +214,21 @@ void SaisieEcritures::BornesDates(const QString& texte)
     const core::DossierOuvert& d = core::dossier();
     e.moisMemorise = texte;
     const vb::Variant fin = texte.trimmed().isEmpty() ? vb::Variant() : core::FinDeMois(texte);
-    if (estDate(fin)) {
+    if (EstDateSaisie(fin)) {
         e.debutPeriode = premierDuMois(fin);
         e.finPeriode = fin;
         // The voucher's day stays when the month is its own, else it starts on the 1st.
-        if (!estDate(e.entete.Date) || mois(e.entete.Date) != mois(fin)) e.entete.Date = e.debutPeriode;
+        if (!EstDateSaisie(e.entete.Date) || mois(e.entete.Date) != mois(fin)) e.entete.Date = e.debutPeriode;
         return;
     }
-    e.debutPeriode = estDate(e.premiereDate) ? e.premiereDate : d.DateDebutExercices;
+    e.debutPeriode = EstDateSaisie(e.premiereDate) ? e.premiereDate : d.DateDebutExercices;
     e.finPeriode = d.DateFinExercices;
 }
 
 QString SaisieEcritures::TexteDate() const
 {
     const EtatSaisie& e = m_etat;
-    if (!estDate(e.entete.Date)) return {};
+    if (!EstDateSaisie(e.entete.Date)) return {};
     if (e.moisMemorise.isEmpty()) return courte(e.entete.Date);
     return QString::number(vb::Day(e.entete.Date));
 }
@@ -239,8 +243,9 @@ QString SaisieEcritures::ControleDate(const QString& texte, vb::Variant& date) c
         date = core::DateSiecle(QString(t.left(2) + u'/' + e.moisMemorise));
     }
     const core::DossierOuvert& d = core::dossier();
-    const vb::Variant premiere = estDate(e.premiereDate) ? e.premiereDate : d.DateDebutExercices;
-    if (!estDate(date) || serie(date) < serie(premiere) || serie(date) > serie(d.DateFinExercices))
+    const vb::Variant premiere = EstDateSaisie(e.premiereDate) ? e.premiereDate : d.DateDebutExercices;
+    if (!EstDateSaisie(date) || SerieDateSaisie(date) < SerieDateSaisie(premiere)
+        || SerieDateSaisie(date) > SerieDateSaisie(d.DateFinExercices))
         return QStringLiteral("!#Vous devez saisir une date comprise@entre le ") + courte(premiere) + QStringLiteral(" et le ")
             + courte(d.DateFinExercices) + u'.';
     return {};
@@ -250,10 +255,11 @@ QStringList SaisieEcritures::MoisSaisissables() const
 {
     QStringList liste { QStringLiteral("Tous") };
     const core::DossierOuvert& d = core::dossier();
-    if (!estDate(d.DateDebutExercices) || !estDate(d.DateFinExercices)) return liste;
-    vb::Variant m = premierDuMois(estDate(m_etat.premiereDate) ? m_etat.premiereDate : d.DateDebutExercices);
-    const double fin = serie(d.DateFinExercices);
-    for (int garde = 0; serie(m) <= fin && garde < 600; ++garde) {
+    if (!EstDateSaisie(d.DateDebutExercices) || !EstDateSaisie(d.DateFinExercices)) return liste;
+    vb::Variant m
+        = premierDuMois(EstDateSaisie(m_etat.premiereDate) ? m_etat.premiereDate : d.DateDebutExercices);
+    const double fin = SerieDateSaisie(d.DateFinExercices);
+    for (int garde = 0; SerieDateSaisie(m) <= fin && garde < 600; ++garde) {
         liste << vb::Format(m, QStringLiteral("mmmm yyyy"));
         m = vb::Variant(vb::DateAdd(QStringLiteral("m"), 1, m));
     }

@@ -4,10 +4,10 @@
 
 namespace entry {
 
-using namespace core::schema;
-
-void declareStructurePieces(Registre& r)
+void declareStructurePieces(core::schema::Registre& r)
 {
+    using namespace core::schema;
+
     // The fields are those of every copy of a voucher (history, copies before a change), kept in
     // one place below all of them.
     Table entetes(QStringLiteral("EcrEnt"), QStringLiteral("entry"));

@@ -26,12 +26,7 @@ namespace {
     const QString kOuiNon = QStringLiteral("&Oui;+-&Non");
     const QString kRegularisation = QStringLiteral("Régularisation");
 
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-    }
-
-    bool option(const QString& code, const QString& journal)
+    bool optionOui(const QString& code, const QString& journal)
     {
         return company::GetPref(code, journal).trimmed().toUpper() == QStringLiteral("O");
     }
@@ -57,7 +52,7 @@ namespace {
 
     bool enMonnaieDossier(const PieceASolder& p)
     {
-        const QString devise = texte(p.entete->Devise);
+        const QString devise = core::TexteOuVide(p.entete->Devise);
         return devise.isEmpty() || devise.compare(core::dossier().MonnaieDossier, Qt::CaseInsensitive) == 0;
     }
 
@@ -67,10 +62,11 @@ namespace {
         const QString mode = company::GetPref(QStringLiteral("E28"), journal).trimmed().toUpper();
         if (mode == QStringLiteral("P")) return p.libelle;
         if (mode == QStringLiteral("L"))
-            return texte(core::ValeurRequete(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = ")
-                + jetsql::sqlTexte(p.compteTresorerie)));
+            return core::TexteOuVide(
+                core::ValeurRequete(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = ")
+                    + jetsql::sqlTexte(p.compteTresorerie)));
         if (mode == QStringLiteral("N")) return {};
-        return texte(p.entete->LibPiece);
+        return core::TexteOuVide(p.entete->LibPiece);
     }
 
     // The header written when the window changed it.
@@ -214,9 +210,9 @@ IssueSortie SoldePiece(PieceASolder& p)
         r.quitter = true;
         return r;
     }
-    const QString journal = texte(p.entete->Journal);
-    const bool e21 = option(QStringLiteral("E21"), journal);
-    if (!option(company::prefs::SoldeAutomatique, journal)) {
+    const QString journal = core::TexteOuVide(p.entete->Journal);
+    const bool e21 = optionOui(QStringLiteral("E21"), journal);
+    if (!optionOui(company::prefs::SoldeAutomatique, journal)) {
         r.quitter = !e21
             || core::MsgBoite(
                    QStringLiteral(
@@ -228,7 +224,7 @@ IssueSortie SoldePiece(PieceASolder& p)
     try {
         const vb::Currency d = arrondi(moins(debit, credit));
         const vb::Currency dc = arrondi(moins(debitDev, creditDev));
-        const QString devise = texte(p.entete->Devise);
+        const QString devise = core::TexteOuVide(p.entete->Devise);
         const bool arrondiEuro = company::TypeDeviseEuro(devise) == QStringLiteral("I")
             && debitDev == creditDev && debit != credit && !enMonnaieDossier(p);
         QString compte, libelle = kRegularisation;
@@ -251,7 +247,7 @@ IssueSortie SoldePiece(PieceASolder& p)
                     || !c.MvtOk(p.compteTresorerie, -1, journal, std::nullopt, d.toDouble()))
                     return r;
             }
-            if (option(QStringLiteral("E35"), journal)) {
+            if (optionOui(QStringLiteral("E35"), journal)) {
                 r.quitter = reconstruitTresorerie(p, journal, r);
                 return r;
             }
@@ -300,7 +296,7 @@ bool SupprimePieceSansLignes(long piece)
         bool ok = false;
         if (!ent.NoMatch()) {
             // Totals a header still carries without lines leave its journal with it.
-            const QString journal = texte(ent(QStringLiteral("Journal")).Value());
+            const QString journal = core::TexteOuVide(ent(QStringLiteral("Journal")).Value());
             const int exercice = IndiceExercice(ent(QStringLiteral("Date")).Value());
             const vb::Currency debit
                 = vb::Currency::fromDouble(core::ValNum(ent(QStringLiteral("Debit")).Value()));

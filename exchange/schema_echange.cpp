@@ -4,10 +4,10 @@
 
 namespace exchange {
 
-using namespace core::schema;
-
-void declareStructureImports(Registre& r)
+void declareStructureImports(core::schema::Registre& r)
 {
+    using namespace core::schema;
+
     // The columns in this order, the parameter window reaching the positions by their place;
     // "Comment" is added by the window.
     Table imports(QStringLiteral("SysImport"), QStringLiteral("exchange"));

@@ -6,6 +6,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
+#include "core/valeurs.h"
 #include "fax/capture.h"
 #include "fax/fax.h"
 #include "platform/vb/attente.h"
@@ -76,12 +77,6 @@ namespace {
         }
     }
 
-    QString texte(const dao::Recordset& rs, const QString& champ)
-    {
-        const vb::Variant v = rs(champ).Value();
-        return vb::IsNull(v) ? QString() : vb::CStr(v);
-    }
-
     bool vrai(const vb::Variant& v)
     {
         return !vb::IsNull(v) && !vb::IsEmpty(v) && vb::CBool(v);
@@ -124,8 +119,8 @@ namespace {
     Essais tentatives(PiloteFax& pilote, dao::Recordset& rs, bool enAttente)
     {
         EtatFax& e = etatFax();
-        const QString numero = e.PrefixeFax + texte(rs, QStringLiteral("NumFax"));
-        const QString image = texte(rs, QStringLiteral("FichierPCX"));
+        const QString numero = e.PrefixeFax + core::TexteOuVide(rs(QStringLiteral("NumFax")).Value());
+        const QString image = core::TexteOuVide(rs(QStringLiteral("FichierPCX")).Value());
         Essais a;
         do {
             if (enAttente) {
@@ -171,7 +166,8 @@ namespace {
     {
         dao::Recordset rs = etatFax().BaseFax.OpenRecordset(QStringLiteral("ResultatMailing"), dao::dbOpenTable);
         rs.AddNew();
-        rs(QStringLiteral("Utilisateur")) = vb::Variant(texte(source, QStringLiteral("Concepteur")).left(20));
+        rs(QStringLiteral("Utilisateur"))
+            = vb::Variant(core::TexteOuVide(source(QStringLiteral("Concepteur")).Value()).left(20));
         for (const char* champ : { "IdTiers", "NomTiers", "TitreFax" })
             rs(QString::fromLatin1(champ)) = source(QString::fromLatin1(champ)).Value();
         rs(QStringLiteral("Resultat")) = vb::Variant(resultat.left(50));
@@ -219,7 +215,7 @@ namespace {
         if (!rs) return false;
         try {
             avant(*rs);
-            const QString image = texte(*rs, QStringLiteral("FichierPCX"));
+            const QString image = core::TexteOuVide((*rs)(QStringLiteral("FichierPCX")).Value());
             if (core::SupprimeEnregistrement(*rs) != core::StatutOk) return false;
             supprimeImage(image);
             rs->Close();
@@ -380,26 +376,29 @@ bool EnvoiFaxEnCours()
 
 BilanEnvoi EnvoieFaxEnAttente(int idFax)
 {
-    return envoie(QStringLiteral("ListeFax"), idFax, [](dao::Recordset& rs, const Essais& a, PiloteFax& pilote) {
-        const QString image = texte(rs, QStringLiteral("FichierPCX"));
-        if (a.resultat == ResultatEmis) {
-            ecritJournal(rs, a, pilote);
-            supprimeImage(image);
-        } else {
-            dao::Recordset erreurs = etatFax().BaseFax.OpenRecordset(QStringLiteral("Erreur"), dao::dbOpenTable);
-            erreurs.setLockEdits(false);
-            erreurs.AddNew();
-            for (const QString& champ : ChampsCommuns) erreurs(champ) = rs(champ).Value();
-            erreurs(QStringLiteral("FichierPCX")) = vb::Variant(image);
-            erreurs(QStringLiteral("DateHeureEnv")) = vb::Variant(vb::Now());
-            erreurs(QStringLiteral("Tentative")) = vb::Variant(a.compte);
-            erreurs(QStringLiteral("Resultat")) = vb::Variant(a.resultat.left(50));
-            core::MajEnregistrement(erreurs);
-            erreurs.Close();
-        }
-        if (vrai(rs(QStringLiteral("Mailing")).Value())) ecritResultatMailing(rs, a.resultat);
-        core::SupprimeEnregistrement(rs);
-    });
+    return envoie(
+        QStringLiteral("ListeFax"), idFax, [](dao::Recordset& rs, const Essais& a, PiloteFax& pilote) {
+            const QString image = core::TexteOuVide(rs(QStringLiteral("FichierPCX")).Value());
+            if (a.resultat == ResultatEmis) {
+                ecritJournal(rs, a, pilote);
+                supprimeImage(image);
+            } else {
+                dao::Recordset erreurs
+                    = etatFax().BaseFax.OpenRecordset(QStringLiteral("Erreur"), dao::dbOpenTable);
+                erreurs.setLockEdits(false);
+                erreurs.AddNew();
+                for (const QString& champ : ChampsCommuns)
+                    erreurs(champ) = rs(champ).Value();
+                erreurs(QStringLiteral("FichierPCX")) = vb::Variant(image);
+                erreurs(QStringLiteral("DateHeureEnv")) = vb::Variant(vb::Now());
+                erreurs(QStringLiteral("Tentative")) = vb::Variant(a.compte);
+                erreurs(QStringLiteral("Resultat")) = vb::Variant(a.resultat.left(50));
+                core::MajEnregistrement(erreurs);
+                erreurs.Close();
+            }
+            if (vrai(rs(QStringLiteral("Mailing")).Value())) ecritResultatMailing(rs, a.resultat);
+            core::SupprimeEnregistrement(rs);
+        });
 }
 
 BilanEnvoi RenvoieFaxEnErreur(int idFax)
@@ -407,7 +406,7 @@ BilanEnvoi RenvoieFaxEnErreur(int idFax)
     return envoie(QStringLiteral("Erreur"), idFax, [](dao::Recordset& rs, const Essais& a, PiloteFax& pilote) {
         if (a.resultat == ResultatEmis) {
             ecritJournal(rs, a, pilote);
-            supprimeImage(texte(rs, QStringLiteral("FichierPCX")));
+            supprimeImage(core::TexteOuVide(rs(QStringLiteral("FichierPCX")).Value()));
             core::SupprimeEnregistrement(rs);
         } else {
             rs.Edit();
@@ -447,7 +446,10 @@ void NettoieImagesFax()
             dao::Recordset rs = base.OpenRecordset(
                 QStringLiteral("Select FichierPCX from ") + QString::fromLatin1(table), dao::dbOpenSnapshot);
             for (; !rs.Eof(); rs.MoveNext())
-                nommees.insert(QFileInfo(cheminImage(texte(rs, QStringLiteral("FichierPCX")).trimmed())).fileName().toUpper());
+                nommees.insert(QFileInfo(
+                    cheminImage(core::TexteOuVide(rs(QStringLiteral("FichierPCX")).Value()).trimmed()))
+                                   .fileName()
+                                   .toUpper());
             rs.Close();
         }
     } catch (const vb::Erreur&) {

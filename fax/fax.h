@@ -22,6 +22,10 @@ namespace fax {
 inline const QString SectionFax = QStringLiteral("QORFAX");
 inline const QString FichierParamFax = QStringLiteral("QOR.ini");
 inline constexpr int TailleParamFax = 2000;
+// The section of VUREZO.ini through which a run of faxes (mailing or reminders) is told to the
+// workstations, and the characters of the account a fax keeps as its IdTiers.
+inline const QString SectionMailing = QStringLiteral("Mailing");
+inline constexpr int LargeurIdTiers = 8;
 
 // The description of the next fax to capture, named like the queue's fields.
 struct ParamEnvoiFax

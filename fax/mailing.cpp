@@ -32,15 +32,7 @@ namespace fax {
 
 namespace {
 
-    const QString SectionMailing = QStringLiteral("Mailing");
     constexpr int LongueurCompte = 9;
-    constexpr int LargeurIdTiers = 8;
-
-    QString texte(const dao::Recordset& rs, const QString& champ)
-    {
-        const vb::Variant v = rs(champ).Value();
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-    }
 
     // " AND " and the condition, or nothing.
     QString et(const QString& condition)
@@ -191,9 +183,9 @@ bool MailingTiers::imprimeModele(const QString& sortie, dao::Recordset* tiers)
     travail.Proprietaire = this;
     travail.Variables = { { QStringLiteral("Date Edition"), vb::Format(vb::Date(), QStringLiteral("dd/mm/yy")) } };
     if (tiers) {
-        travail.NumeroFax = texte(*tiers, QStringLiteral("Fax"));
+        travail.NumeroFax = core::TexteOuVide((*tiers)(QStringLiteral("Fax")).Value());
         travail.IdTiers = m_compte.left(LargeurIdTiers);
-        travail.NomTiers = texte(*tiers, QStringLiteral("Nom"));
+        travail.NomTiers = core::TexteOuVide((*tiers)(QStringLiteral("Nom")).Value());
         travail.DateEnvoi = dateEnvoi;
         travail.HeureEnvoi = heureEnvoi;
     }
@@ -255,11 +247,11 @@ bool MailingTiers::ExecuteFaxEnAttente(const vb::DateVB& maintenant)
             std::optional<dao::Recordset> tiers = OuvreTiers();
             int faxes = 0;
             for (; tiers && !tiers->Eof(); tiers->MoveNext()) {
-                m_compte = texte(*tiers, QStringLiteral("Compte"));
-                const QString nom = texte(*tiers, QStringLiteral("Nom"));
+                m_compte = core::TexteOuVide((*tiers)(QStringLiteral("Compte")).Value());
+                const QString nom = core::TexteOuVide((*tiers)(QStringLiteral("Nom")).Value());
                 if (document == DocumentTraitementTexte) {
-                    FixeParamFax(texte(*tiers, QStringLiteral("Fax")), dateEnvoi, heureEnvoi, nom, titre,
-                        m_compte.left(LargeurIdTiers));
+                    FixeParamFax(core::TexteOuVide((*tiers)(QStringLiteral("Fax")).Value()), dateEnvoi,
+                        heureEnvoi, nom, titre, m_compte.left(LargeurIdTiers));
                     if (fusion) fusion(cheminDocument.trimmed(), ValeursEnregistrement(*tiers), QStringLiteral("T"), titre);
                 } else {
                     imprimeModele(QStringLiteral("T"), &*tiers);

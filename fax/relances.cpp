@@ -41,7 +41,6 @@ namespace {
     constexpr int LargeurNom = 23;
     constexpr int LargeurSomme = 15;
     constexpr int LargeurNomFax = 8;
-    constexpr int LargeurIdTiers = 8;
 
     vb::Variant dateFin(const CriteresRelance& c)
     {
@@ -63,14 +62,6 @@ namespace {
         const QString condition = editions::CritereSQL(c.comptes, QStringLiteral("Ecritures"), QStringLiteral("Compte"), o);
         return condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition;
     }
-
-    QString texte(const dao::Recordset& rs, const QString& champ)
-    {
-        const vb::Variant v = rs(champ).Value();
-        return v.isNull() ? QString() : vb::CStr(v);
-    }
-
-    const QString SectionMailing = QStringLiteral("Mailing");
 
     // The run of faxed reminders as VUREZO.ini tells the workstations.
     void annonceFax(const QString& demande)
@@ -193,8 +184,8 @@ void SelectionRelance::Remplit(dao::Recordset& soldes, bool automatique, int par
     m_lignes.clear();
     m_selection.clear();
     for (; !soldes.Eof(); soldes.MoveNext()) {
-        m_lignes << LigneSelectionRelance(texte(soldes, QStringLiteral("Compte")), texte(soldes, QStringLiteral("Nom")),
-            soldes(QStringLiteral("Somme")).Value(),
+        m_lignes << LigneSelectionRelance(core::TexteOuVide(soldes(QStringLiteral("Compte")).Value()),
+            core::TexteOuVide(soldes(QStringLiteral("Nom")).Value()), soldes(QStringLiteral("Somme")).Value(),
             NiveauPropose(soldes(QStringLiteral("Relance")).Value(), automatique, parametrage));
         m_selection << false;
     }
@@ -377,8 +368,9 @@ bool RelancesClients::imprimeLettre(const ElementRelance& e, const QString& sort
                 + jetsql::sqlTexte(e.compte),
             dao::dbOpenSnapshot);
         if (!tiers.Eof()) {
-            travail.NumeroFax = texte(tiers, QStringLiteral("Fax"));
-            travail.NomTiers = NomTiersRelance(e.compte, texte(tiers, QStringLiteral("Nom")), e.niveau);
+            travail.NumeroFax = core::TexteOuVide(tiers(QStringLiteral("Fax")).Value());
+            travail.NomTiers = NomTiersRelance(
+                e.compte, core::TexteOuVide(tiers(QStringLiteral("Nom")).Value()), e.niveau);
         }
         tiers.Close();
         travail.IdTiers = e.compte.left(LargeurIdTiers);
@@ -532,15 +524,16 @@ SyntheseMailing LitSyntheseMailing(dao::Database& baseFax, const QString& utilis
     rs.setIndex(QStringLiteral("Utilisateur"));
     rs.Seek(QStringLiteral("="), vb::Variant(utilisateur));
     if (!rs.NoMatch()) {
-        for (; !rs.Eof() && texte(rs, QStringLiteral("Utilisateur")) == utilisateur; rs.MoveNext()) {
-            const QString resultat = texte(rs, QStringLiteral("Resultat"));
+        for (; !rs.Eof() && core::TexteOuVide(rs(QStringLiteral("Utilisateur")).Value()) == utilisateur;
+             rs.MoveNext()) {
+            const QString resultat = core::TexteOuVide(rs(QStringLiteral("Resultat")).Value());
             if (resultat == ResultatEmissionReussie) {
                 ++s.envois;
                 continue;
             }
             ++s.rejets;
-            s.lignesRejets << texte(rs, QStringLiteral("NomTiers")) + u'\t' + texte(rs, QStringLiteral("IdTiers")) + u'\t'
-                    + resultat;
+            s.lignesRejets << core::TexteOuVide(rs(QStringLiteral("NomTiers")).Value()) + u'\t'
+                    + core::TexteOuVide(rs(QStringLiteral("IdTiers")).Value()) + u'\t' + resultat;
         }
     }
     rs.Close();

@@ -37,11 +37,6 @@ namespace {
 
     dao::Database& db() { return core::base().DbDossier; }
 
-    QString texte(const dao::Recordset& rs, const QString& champ)
-    {
-        const vb::Variant v = core::ValeurChamp(rs, champ);
-        return core::EstVide(v) ? QString() : vb::CStr(v);
-    }
     long entier(const dao::Recordset& rs, const QString& champ, long defaut = 0)
     {
         const vb::Variant v = core::ValeurChamp(rs, champ);
@@ -100,10 +95,10 @@ namespace {
         LigneLettrage l;
         l.numero = entier(rs, QStringLiteral("Numero"));
         l.piece = entier(rs, QStringLiteral("Piece"));
-        l.compte = texte(rs, QStringLiteral("Compte"));
-        l.journal = texte(rs, QStringLiteral("Journal"));
-        l.reference = texte(rs, QStringLiteral("Reference"));
-        l.carLett = texte(rs, QStringLiteral("CarLett")).trimmed();
+        l.compte = core::TexteOuVide(core::ValeurChamp(rs, QStringLiteral("Compte")));
+        l.journal = core::TexteOuVide(core::ValeurChamp(rs, QStringLiteral("Journal")));
+        l.reference = core::TexteOuVide(core::ValeurChamp(rs, QStringLiteral("Reference")));
+        l.carLett = core::TexteOuVide(core::ValeurChamp(rs, QStringLiteral("CarLett"))).trimmed();
         l.date = core::ValeurChamp(rs, QStringLiteral("Date"));
         const long sens = entier(rs, QStringLiteral("Sens"), 1);
         const long signe = entier(rs, QStringLiteral("Signe"), 1) < 0 ? -1 : 1;
@@ -198,7 +193,8 @@ QString mtCalLettre(const QString& code)
 QString mtLireCarLetSuiv()
 {
     dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("DefSte"));
-    const QString dernier = rs.Eof() ? QString() : texte(rs, QStringLiteral("DernCarLett"));
+    const QString dernier
+        = rs.Eof() ? QString() : core::TexteOuVide(core::ValeurChamp(rs, QStringLiteral("DernCarLett")));
     core::FermeRecordset(rs);
     return mtCalLettre(dernier);
 }
@@ -235,7 +231,8 @@ namespace {
                 + QStringLiteral(" AND CarLett <> ''"),
             dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
-            pris.insert(texte(rs, QStringLiteral("CarLett")).trimmed().toUpper());
+            pris.insert(
+                core::TexteOuVide(core::ValeurChamp(rs, QStringLiteral("CarLett"))).trimmed().toUpper());
         core::FermeRecordset(rs);
         return pris;
     }

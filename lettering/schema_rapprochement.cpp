@@ -4,10 +4,10 @@
 
 namespace lettering {
 
-using namespace core::schema;
-
-void declareStructureRapprochement(Registre& r)
+void declareStructureRapprochement(core::schema::Registre& r)
 {
+    using namespace core::schema;
+
     // Statement amounts kept from one bank reconciliation of an account to the next: positive
     // when money leaves the bank account. The texts are Null until written.
     Table montantsRap(QStringLiteral("MontantRap"), QStringLiteral("lettering"));

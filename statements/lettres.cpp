@@ -33,12 +33,6 @@ namespace statements {
 
 namespace {
 
-    QString texte(const dao::Recordset& rs, const QString& champ)
-    {
-        const vb::Variant v = core::SansNull(rs(champ).Value());
-        return v.isEmpty() ? QString() : vb::CStr(v);
-    }
-
     // The last cheque of the journal as a number; 0 when it is empty or holds no digits.
     long dernierCheque(const QString& journal)
     {
@@ -107,9 +101,9 @@ QString RequeteLettres(const CriteresLettres& c)
     dao::Recordset rs = core::base().DbDossier.OpenRecordset(
         QStringLiteral("SELECT Code, Type FROM Journaux ORDER BY Code"), dao::dbOpenSnapshot);
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString type = texte(rs, QStringLiteral("Type")).trimmed().toUpper();
+        const QString type = core::TexteOuVide(rs(QStringLiteral("Type")).Value()).trimmed().toUpper();
         if (type == QLatin1String("A") || (c.journauxOD && type == QLatin1String("D")))
-            codes << jetsql::sqlTexte(texte(rs, QStringLiteral("Code")));
+            codes << jetsql::sqlTexte(core::TexteOuVide(rs(QStringLiteral("Code")).Value()));
     }
     rs.Close();
     const QString journaux = codes.isEmpty()
@@ -146,10 +140,10 @@ QList<LigneLettre> ChercheEcritures(const CriteresLettres& c)
             && !entry::EtatEcriture(c.validees, c.brouillard, c.simulation, lignesTable, QStringLiteral("Ecritures"), numero))
             continue;
         LigneLettre l;
-        l.compte = texte(rs, QStringLiteral("Compte")).trimmed();
-        l.reference = texte(rs, QStringLiteral("Reference"));
+        l.compte = core::TexteOuVide(rs(QStringLiteral("Compte")).Value()).trimmed();
+        l.reference = core::TexteOuVide(rs(QStringLiteral("Reference")).Value());
         l.date = core::SansNull(rs(QStringLiteral("Date")).Value());
-        l.libelle = texte(rs, QStringLiteral("LibManu"));
+        l.libelle = core::TexteOuVide(rs(QStringLiteral("LibManu")).Value());
         // What the line leaves due: a credit counts positive.
         l.montant = core::Arrondi(-core::MontantSigne(rs).toDouble(), decimales);
         l.numero = numero;

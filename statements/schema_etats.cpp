@@ -4,10 +4,10 @@
 
 namespace statements {
 
-using namespace core::schema;
-
-void declareStructureEtats(Registre& r)
+void declareStructureEtats(core::schema::Registre& r)
 {
+    using namespace core::schema;
+
     // Which accounts the lines of the last statement took and how often: "000000000" rows are
     // its headings, "RESULTEXE" the year's result, "999999999" the closing bound.
     Table verif(QStringLiteral("VerifCompte"), QStringLiteral("statements"));

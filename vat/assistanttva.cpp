@@ -19,12 +19,7 @@ namespace vat {
 
 namespace {
 
-    dao::Database& db()
-    {
-        return core::base().DbDossier;
-    }
-
-    QString texte(const dao::Recordset& rs, const char* champ)
+    QString texteRogne(const dao::Recordset& rs, const char* champ)
     {
         const vb::Variant v = core::ValeurChamp(rs, QString::fromLatin1(champ));
         return core::EstVide(v) ? QString() : vb::CStr(v).trimmed();
@@ -72,22 +67,23 @@ namespace {
 
 void ChargeSocieteTVA(AssistantTVA& a)
 {
-    dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT * FROM DefSte"), dao::dbOpenSnapshot);
+    dao::Recordset rs
+        = core::base().DbDossier.OpenRecordset(QStringLiteral("SELECT * FROM DefSte"), dao::dbOpenSnapshot);
     if (!rs.Eof()) {
-        a.NomSociete = texte(rs, "Nom");
-        a.CpVilleSociete = texte(rs, "CpVille");
+        a.NomSociete = texteRogne(rs, "Nom");
+        a.CpVilleSociete = texteRogne(rs, "CpVille");
         TresorerieTVA& t = a.Tresorerie;
-        t.Recette = texte(rs, "RecetteTresor");
-        t.NumDossier = texte(rs, "DossierTresor");
-        t.Cle = texte(rs, "CleTresor");
-        t.Cdi = texte(rs, "CDITresor");
-        t.CodeService = texte(rs, "InspTresor");
-        t.Nom = texte(rs, "NomTresor");
-        t.Adresse = texte(rs, "AdresseTresor");
-        t.AdresseSuite = texte(rs, "AdresseTresorSuite");
-        t.CodePostal = texte(rs, "CptTresor");
-        t.Ville = texte(rs, "VilleTresor");
-        a.Regime = LettreRegimeTVA(texte(rs, "Regime"));
+        t.Recette = texteRogne(rs, "RecetteTresor");
+        t.NumDossier = texteRogne(rs, "DossierTresor");
+        t.Cle = texteRogne(rs, "CleTresor");
+        t.Cdi = texteRogne(rs, "CDITresor");
+        t.CodeService = texteRogne(rs, "InspTresor");
+        t.Nom = texteRogne(rs, "NomTresor");
+        t.Adresse = texteRogne(rs, "AdresseTresor");
+        t.AdresseSuite = texteRogne(rs, "AdresseTresorSuite");
+        t.CodePostal = texteRogne(rs, "CptTresor");
+        t.Ville = texteRogne(rs, "VilleTresor");
+        a.Regime = LettreRegimeTVA(texteRogne(rs, "Regime"));
     }
     core::FermeRecordset(rs);
     // A company whose VAT settings hold no regime files as it filed last time: the regime its
@@ -97,9 +93,10 @@ void ChargeSocieteTVA(AssistantTVA& a)
 
 QString RegimeDerniereDeclarationTVA()
 {
-    dao::Recordset rs = db().OpenRecordset(
-        QStringLiteral("SELECT Reference FROM EnteteTVA ORDER BY DateDebut DESC, Code DESC"), dao::dbOpenSnapshot);
-    const QString reference = rs.Eof() ? QString() : texte(rs, "Reference");
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+        QStringLiteral("SELECT Reference FROM EnteteTVA ORDER BY DateDebut DESC, Code DESC"),
+        dao::dbOpenSnapshot);
+    const QString reference = rs.Eof() ? QString() : texteRogne(rs, "Reference");
     core::FermeRecordset(rs);
     return reference.isEmpty() ? QString() : LettreRegimeTVA(reference.left(2));
 }
@@ -107,12 +104,12 @@ QString RegimeDerniereDeclarationTVA()
 QStringList LignesDeclarationsTVA()
 {
     QStringList lignes;
-    dao::Recordset rs = db().OpenRecordset(
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
         QStringLiteral("SELECT Reference, Edition FROM EnteteTVA ORDER BY DateDebut DESC, Code DESC"),
         dao::dbOpenSnapshot);
     for (; !rs.Eof(); rs.MoveNext()) {
         const vb::Variant edition = core::ValeurChamp(rs, QStringLiteral("Edition"));
-        lignes << texte(rs, "Reference") + u'\t'
+        lignes << texteRogne(rs, "Reference") + u'\t'
                 + (!core::EstVide(edition) && vb::CBool(edition) ? QStringLiteral("Définitive") : QString());
     }
     core::FermeRecordset(rs);
@@ -216,7 +213,7 @@ bool MouvementsAnterieursTrouvesTVA(const AssistantTVA& a)
     for (const QString& sql : { SqlEcrituresDebit(s, false, false, true, true),
              SqlEcrituresEncaissement(s, false, false, true, true),
              SqlRegistres(s, false, false, true, true) }) {
-        dao::Recordset rs = db().OpenRecordset(sql, dao::dbOpenSnapshot);
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenSnapshot);
         const bool trouve = !rs.Eof();
         core::FermeRecordset(rs);
         if (trouve) return true;

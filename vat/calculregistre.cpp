@@ -11,6 +11,7 @@
 #include "platform/vb/erreur.h"
 #include "vat/codes.h"
 #include "vat/ecriture.h"
+#include "vat/lecture.h"
 
 #include <QHash>
 #include <cmath>
@@ -18,11 +19,6 @@
 namespace vat {
 
 namespace {
-
-    dao::Database& db() { return core::base().DbDossier; }
-
-    double nombre(const dao::Recordset& rs, const QString& champ) { return core::ValNum(core::ValeurChamp(rs, champ)); }
-    QString texte(const dao::Recordset& rs, const QString& champ) { return vb::CStr(core::ValeurChamp(rs, champ)); }
 
     // An encashment VAT line of an invoice: its signed amount, its side, its account's rate.
     struct LigneTVA
@@ -53,18 +49,19 @@ namespace {
         };
         // Each line read once from the table that holds it: two identical VAT lines of one pièce
         // are two lines.
-        dao::Recordset rs = db().OpenRecordset(depuis(QStringLiteral("Ecritures")) + QStringLiteral(" UNION ALL ")
-                + depuis(QStringLiteral("HEcritures")) + QStringLiteral(" ORDER BY 8, 9"),
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(depuis(QStringLiteral("Ecritures"))
+                + QStringLiteral(" UNION ALL ") + depuis(QStringLiteral("HEcritures"))
+                + QStringLiteral(" ORDER BY 8, 9"),
             dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             LigneTVA l;
-            l.reference = texte(rs, QStringLiteral("Reference"));
-            l.compte = texte(rs, QStringLiteral("Compte"));
-            l.libelle = texte(rs, QStringLiteral("LibManu"));
+            l.reference = TexteChamp(rs, QStringLiteral("Reference"));
+            l.compte = TexteChamp(rs, QStringLiteral("Compte"));
+            l.libelle = TexteChamp(rs, QStringLiteral("LibManu"));
             l.date = core::ValeurChamp(rs, QStringLiteral("Date"));
-            l.montant = nombre(rs, QStringLiteral("MontantTVA"));
-            l.sens = nombre(rs, QStringLiteral("SensTVA")) < 0 ? -1 : 1;
-            l.taux = nombre(rs, QStringLiteral("TxTva"));
+            l.montant = NombreChamp(rs, QStringLiteral("MontantTVA"));
+            l.sens = NombreChamp(rs, QStringLiteral("SensTVA")) < 0 ? -1 : 1;
+            l.taux = NombreChamp(rs, QStringLiteral("TxTva"));
             l.piece = vb::CLng(core::ValeurChamp(rs, QStringLiteral("Piece")));
             lignes << l;
             rs.MoveNext();
@@ -92,11 +89,13 @@ namespace {
                 "Ecritures.[Date], Compte FROM Ecritures, Journaux WHERE Ecritures.Journal = Journaux.Code ")
             + QStringLiteral("AND Journaux.Type = 'T' AND Ecritures.CarLett = ") + jetsql::sqlTexte(code);
         if (!compte.isEmpty()) sql += QStringLiteral(" AND Ecritures.Compte = ") + jetsql::sqlTexte(compte);
-        dao::Recordset rs = db().OpenRecordset(sql + QStringLiteral(" ORDER BY Numero"), dao::dbOpenSnapshot);
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            sql + QStringLiteral(" ORDER BY Numero"), dao::dbOpenSnapshot);
         while (!rs.Eof()) {
-            r << Reglement { vb::CLng(core::ValeurChamp(rs, QStringLiteral("Numero"))), nombre(rs, QStringLiteral("MontantReg")),
-                nombre(rs, QStringLiteral("MontantNoSign")), core::ValeurChamp(rs, QStringLiteral("Date")),
-                texte(rs, QStringLiteral("Compte")) };
+            r << Reglement { vb::CLng(core::ValeurChamp(rs, QStringLiteral("Numero"))),
+                NombreChamp(rs, QStringLiteral("MontantReg")),
+                NombreChamp(rs, QStringLiteral("MontantNoSign")),
+                core::ValeurChamp(rs, QStringLiteral("Date")), TexteChamp(rs, QStringLiteral("Compte")) };
             rs.MoveNext();
         }
         core::FermeRecordset(rs);
@@ -157,9 +156,10 @@ void CalculRegistrePiece(long reglement, long piece, QList<LigneRegistre>& ligne
 {
     double paiement = 0;
     int sensPaiement = 1;
-    dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("Ecritures"), std::nullopt, QStringLiteral("Numero"));
+    dao::Recordset rs = core::OuvreRecordsetTable(
+        core::base().DbDossier, QStringLiteral("Ecritures"), std::nullopt, QStringLiteral("Numero"));
     if (core::ChercheCle(rs, QStringLiteral("="), { static_cast<int>(reglement) })) {
-        paiement = nombre(rs, QStringLiteral("Montant"));
+        paiement = NombreChamp(rs, QStringLiteral("Montant"));
         const vb::Currency unite = core::MontantSigne(core::ValeurChamp(rs, QStringLiteral("Sens")),
             core::ValeurChamp(rs, QStringLiteral("Signe")), vb::Variant(1));
         sensPaiement = unite.toDouble() < 0 ? -1 : 1;
@@ -213,9 +213,11 @@ QString FiltreEcritures(int genre, const QString& compte, int attribut, const QS
 QList<long> PiecesCalculAuto(const QString& compte, int attribut, const QString& filtreReference)
 {
     QList<long> pieces;
-    dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT EcrEnt.Piece FROM EcrEnt, Ecritures, Journaux WHERE ")
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+        QStringLiteral("SELECT EcrEnt.Piece FROM EcrEnt, Ecritures, Journaux WHERE ")
             + QStringLiteral("EcrEnt.Piece = Ecritures.Piece AND EcrEnt.Journal = Journaux.Code AND ")
-            + FiltreEcritures(0, compte, attribut, filtreReference) + QStringLiteral(" GROUP BY EcrEnt.Piece"),
+            + FiltreEcritures(0, compte, attribut, filtreReference)
+            + QStringLiteral(" GROUP BY EcrEnt.Piece"),
         dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         pieces << vb::CLng(core::ValeurChamp(rs, QStringLiteral("Piece")));
@@ -244,7 +246,8 @@ QList<LigneRegistre> CalculDepuisPieces(
 
 bool EstPieceReport(long piece)
 {
-    dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("EcrEnt"), std::nullopt, QStringLiteral("Piece"));
+    dao::Recordset rs = core::OuvreRecordsetTable(
+        core::base().DbDossier, QStringLiteral("EcrEnt"), std::nullopt, QStringLiteral("Piece"));
     bool report = false;
     if (core::ChercheCle(rs, QStringLiteral("="), { static_cast<int>(piece) }))
         report = vb::CBool(core::ValeurChamp(rs, QStringLiteral("FlReport")));
@@ -262,7 +265,7 @@ QString MessagePieceReport(long piece)
 double ProrataTiersPiece(long piece, const QString& compte)
 {
     const QString signe = core::SqlMontantSigne();
-    dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT SUM(") + signe
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(QStringLiteral("SELECT SUM(") + signe
             + QStringLiteral(") AS [TTCFacture], SUM(IIF(Compte = ") + jetsql::sqlTexte(compte)
             + QStringLiteral(", ") + signe
             + QStringLiteral(", 0)) AS [TTCClient] FROM Ecritures WHERE Piece = ") + QString::number(piece)
@@ -270,8 +273,8 @@ double ProrataTiersPiece(long piece, const QString& compte)
         dao::dbOpenSnapshot);
     double part = 1;
     if (!rs.Eof()) {
-        const double facture = nombre(rs, QStringLiteral("TTCFacture"));
-        const double client = nombre(rs, QStringLiteral("TTCClient"));
+        const double facture = NombreChamp(rs, QStringLiteral("TTCFacture"));
+        const double client = NombreChamp(rs, QStringLiteral("TTCClient"));
         if (facture != 0 && client / facture != 0) part = client / facture;
     }
     core::FermeRecordset(rs);
@@ -292,7 +295,8 @@ bool EcritLignesRegistre(const QList<LigneRegistre>& lignes)
 {
     if (lignes.isEmpty()) return true;
     return EcritEnTransaction(QStringLiteral("Registre de TVA sur encaissements"), [&] {
-        dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("TVAEncaissement"), std::nullopt, QStringLiteral("NumeroEcriture"));
+        dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier,
+            QStringLiteral("TVAEncaissement"), std::nullopt, QStringLiteral("NumeroEcriture"));
         long precedent = -1;
         bool permis = false;
         for (const LigneRegistre& l : lignes) {

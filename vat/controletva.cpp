@@ -25,11 +25,6 @@ namespace vat {
 
 namespace {
 
-    dao::Database& db()
-    {
-        return core::base().DbDossier;
-    }
-
     // The columns the three selections give, in the work table's names; the register's entry
     // number is NumeroEcriture except for the screen edition, where it is 0 AS Numero.
     QString insertion(const QString& table, const QString& selection, const QString& numero)
@@ -43,7 +38,7 @@ namespace {
     // Creates the work table with its fields, display names and formats; false when it exists.
     bool creeTable(const QString& table)
     {
-        dao::Database& base = db();
+        dao::Database& base = core::base().DbDossier;
         if (core::TableExiste(table)) return false;
         dao::TableDef td = base.CreateTableDef(table);
         for (const ChampControleTVA& c : ChampsTempoContTVA()) {
@@ -71,7 +66,7 @@ namespace {
     void supprimeTable(const QString& table)
     {
         try {
-            core::SupprimeTable(db(), table, true);
+            core::SupprimeTable(core::base().DbDossier, table, true);
         } catch (const vb::Erreur&) {
             // No table yet.
         }
@@ -173,7 +168,7 @@ bool EditionControle::PrepareEditionControle(const QString& nom)
         }
         try {
             creeTable(table);
-            db().Execute(insertion(table, sel.sql, sel.numero), dao::dbFailOnError);
+            core::base().DbDossier.Execute(insertion(table, sel.sql, sel.numero), dao::dbFailOnError);
         } catch (const vb::Erreur&) {
             const bool arret = core::GereErreur(ContexteErreurTableControle);
             supprimeTable(table);
@@ -239,7 +234,8 @@ bool EditionControle::affiche()
     if (!PrepareEditionControle(table)) return false;
     long lignes = 0;
     if (core::TableExiste(table)) {
-        dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT Count(*) FROM ") + table, dao::dbOpenSnapshot);
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT Count(*) FROM ") + table, dao::dbOpenSnapshot);
         lignes = vb::CLng(rs(0).Value());
         rs.Close();
     }
@@ -261,12 +257,13 @@ int EditionControle::modeVue() const
     // The screen edition opens the view of that name, given as its place among the type's views
     // plus one (0: the default view).
     if (Modele <= 0) return 0;
-    dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT Nom FROM SysContextes WHERE Type = ")
-            + jetsql::sqlTexte(TypeVuesControle) + QStringLiteral(" AND ID = ") + QString::number(Modele),
-        dao::dbOpenSnapshot);
+    dao::Recordset rs
+        = core::base().DbDossier.OpenRecordset(QStringLiteral("SELECT Nom FROM SysContextes WHERE Type = ")
+                + jetsql::sqlTexte(TypeVuesControle) + QStringLiteral(" AND ID = ") + QString::number(Modele),
+            dao::dbOpenSnapshot);
     const QString nom = rs.Eof() ? QString() : vb::CStr(core::ValeurChamp(rs, 0));
     core::FermeRecordset(rs);
-    const qsizetype place = editions::NomsContextes(db(), TypeVuesControle).indexOf(nom);
+    const qsizetype place = editions::NomsContextes(core::base().DbDossier, TypeVuesControle).indexOf(nom);
     return nom.isEmpty() || place < 0 ? 0 : static_cast<int>(place) + 2;
 }
 

@@ -15,8 +15,6 @@ namespace vat {
 
 namespace {
 
-    dao::Database& db() { return core::base().DbDossier; }
-
     vb::DateVB dateChamp(const dao::Recordset& rs, const QString& champ)
     {
         const vb::Variant v = core::ValeurChamp(rs, champ);
@@ -46,8 +44,9 @@ bool GereEnteteTVA(DeclarationCourante& d, ActionEntete action, const QString& r
 {
     switch (action) {
     case ActionEntete::Cherche: {
-        dao::Recordset rs = db().OpenRecordset(
-            QStringLiteral("SELECT * FROM EnteteTVA WHERE Reference = ") + jetsql::sqlTexte(reference), dao::dbOpenSnapshot);
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT * FROM EnteteTVA WHERE Reference = ") + jetsql::sqlTexte(reference),
+            dao::dbOpenSnapshot);
         const bool trouve = !rs.Eof();
         if (trouve) {
             d.ReferenceDeclaration = vb::CStr(core::ValeurChamp(rs, QStringLiteral("Reference")));

@@ -16,18 +16,18 @@
 #include "platform/vb/numeroserreur.h"
 #include "print/impression.h"
 #include "statements/requetes.h"
+#include "vat/lecture.h"
 
 #include <cmath>
 
 namespace vat {
 
 namespace {
-
-    dao::Database& db() { return core::base().DbDossier; }
     int decimales() { return core::dossier().NbDecimalesDossier; }
-    double monnaie(double x) { return core::Arrondi(x, 4); }
-    double nombre(const dao::Recordset& rs, const QString& champ) { return core::ValNum(core::ValeurChamp(rs, champ)); }
-    QString texte(const dao::Recordset& rs, const QString& champ) { return vb::CStr(core::ValeurChamp(rs, champ)); }
+    double monnaie(double x)
+    {
+        return core::Arrondi(x, 4);
+    }
 
     const QString kMois = QStringLiteral("Format(Ecritures.Date, \"yyyy/mm\")");
     // The signed amount of a line of Ecritures.
@@ -184,23 +184,27 @@ bool EditionTva::TableauVide() const { return m_tableau.size() <= 1 && (m_tablea
 void EditionTva::SetTableauDebit()
 {
     QList<LigneTvaMois> lignes;
-    dao::Recordset rs = db().OpenRecordset(CreeRequete(), dao::dbOpenSnapshot);
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(CreeRequete(), dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         LigneTvaMois l;
-        l.taux = nombre(rs, QStringLiteral("TxTva"));
-        l.mois = texte(rs, QStringLiteral("DateTva"));
-        l.montants = { monnaie(nombre(rs, QStringLiteral("TvaCollectee"))), monnaie(nombre(rs, QStringLiteral("TvaABS"))),
-            monnaie(nombre(rs, QStringLiteral("TvaImmo"))), 0 };
+        l.taux = NombreChamp(rs, QStringLiteral("TxTva"));
+        l.mois = TexteChamp(rs, QStringLiteral("DateTva"));
+        l.montants = { monnaie(NombreChamp(rs, QStringLiteral("TvaCollectee"))),
+            monnaie(NombreChamp(rs, QStringLiteral("TvaABS"))),
+            monnaie(NombreChamp(rs, QStringLiteral("TvaImmo"))), 0 };
         lignes << l;
         rs.MoveNext();
     }
     core::FermeRecordset(rs);
     QHash<QPair<double, QString>, qsizetype> position;
     for (qsizetype i = 0; i < lignes.size(); ++i) position.insert({ lignes[i].taux, lignes[i].mois }, i);
-    dao::Recordset bases = db().OpenRecordset(CreeRequeteBase(), dao::dbOpenSnapshot);
+    dao::Recordset bases = core::base().DbDossier.OpenRecordset(CreeRequeteBase(), dao::dbOpenSnapshot);
     while (!bases.Eof()) {
-        const auto i = position.constFind({ nombre(bases, QStringLiteral("TxTva")), texte(bases, QStringLiteral("DateTva")) });
-        if (i != position.cend()) lignes[*i].montants[3] = monnaie(lignes[*i].montants[3] + nombre(bases, QStringLiteral("BaseHT")));
+        const auto i = position.constFind(
+            { NombreChamp(bases, QStringLiteral("TxTva")), TexteChamp(bases, QStringLiteral("DateTva")) });
+        if (i != position.cend())
+            lignes[*i].montants[3]
+                = monnaie(lignes[*i].montants[3] + NombreChamp(bases, QStringLiteral("BaseHT")));
         bases.MoveNext();
     }
     core::FermeRecordset(bases);
@@ -212,15 +216,18 @@ void EditionTva::chargeAnnexes()
     if (m_annexes) return;
     m_typesJournaux.clear();
     m_racines.clear();
-    dao::Recordset j = db().OpenRecordset(QStringLiteral("SELECT Code, Type FROM Journaux"), dao::dbOpenSnapshot);
+    dao::Recordset j = core::base().DbDossier.OpenRecordset(
+        QStringLiteral("SELECT Code, Type FROM Journaux"), dao::dbOpenSnapshot);
     while (!j.Eof()) {
-        m_typesJournaux.insert(texte(j, QStringLiteral("Code")).trimmed().toUpper(), texte(j, QStringLiteral("Type")).trimmed().toUpper());
+        m_typesJournaux.insert(TexteChamp(j, QStringLiteral("Code")).trimmed().toUpper(),
+            TexteChamp(j, QStringLiteral("Type")).trimmed().toUpper());
         j.MoveNext();
     }
     core::FermeRecordset(j);
-    dao::Recordset r = db().OpenRecordset(QStringLiteral("SELECT Compte, Racine FROM PlanTva"), dao::dbOpenSnapshot);
+    dao::Recordset r = core::base().DbDossier.OpenRecordset(
+        QStringLiteral("SELECT Compte, Racine FROM PlanTva"), dao::dbOpenSnapshot);
     while (!r.Eof()) {
-        m_racines[texte(r, QStringLiteral("Compte"))] << texte(r, QStringLiteral("Racine"));
+        m_racines[TexteChamp(r, QStringLiteral("Compte"))] << TexteChamp(r, QStringLiteral("Racine"));
         r.MoveNext();
     }
     core::FermeRecordset(r);
@@ -232,17 +239,20 @@ long EditionTva::lignesReference(const QString& table, const QString& reference,
 {
     long piece = 0;
     // The reference's lines in the order of its index (by account).
-    dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT Piece, Journal, Compte, Montant, Sens, Signe, FlEnc, TxTVA FROM ")
-            + table + QStringLiteral(" WHERE Reference = ") + jetsql::sqlTexte(reference) + QStringLiteral(" ORDER BY Compte, Numero"),
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+        QStringLiteral("SELECT Piece, Journal, Compte, Montant, Sens, Signe, FlEnc, TxTVA FROM ") + table
+            + QStringLiteral(" WHERE Reference = ") + jetsql::sqlTexte(reference)
+            + QStringLiteral(" ORDER BY Compte, Numero"),
         dao::dbOpenSnapshot);
     while (!rs.Eof()) {
-        if (m_typesJournaux.value(texte(rs, QStringLiteral("Journal")).trimmed().toUpper()) == typeJournal) {
+        if (m_typesJournaux.value(TexteChamp(rs, QStringLiteral("Journal")).trimmed().toUpper())
+            == typeJournal) {
             piece = vb::CLng(core::ValeurChamp(rs, QStringLiteral("Piece")));
-            const double taux = core::Arrondi(nombre(rs, QStringLiteral("TxTVA")), decimales());
+            const double taux = core::Arrondi(NombreChamp(rs, QStringLiteral("TxTVA")), decimales());
             LigneTvaLue l;
-            l.compte = texte(rs, QStringLiteral("Compte"));
+            l.compte = TexteChamp(rs, QStringLiteral("Compte"));
             l.montant = core::MontantDeSonCote(rs).toDouble();
-            l.sens = static_cast<int>(nombre(rs, QStringLiteral("Sens")));
+            l.sens = static_cast<int>(NombreChamp(rs, QStringLiteral("Sens")));
             l.flEnc = vb::CBool(core::ValeurChamp(rs, QStringLiteral("FlEnc")));
             comptees += ExtractMontant(l, m);
             if (!m.nuls()) {
@@ -270,11 +280,12 @@ double EditionTva::basesPiece(long piece)
             double montant;
         };
         QList<Ligne> lignes;
-        dao::Recordset rs = db().OpenRecordset(
-            QStringLiteral("SELECT Compte, Montant, Sens, Signe FROM ") + table + QStringLiteral(" WHERE Piece = ") + QString::number(piece),
-            dao::dbOpenSnapshot);
+        dao::Recordset rs
+            = core::base().DbDossier.OpenRecordset(QStringLiteral("SELECT Compte, Montant, Sens, Signe FROM ")
+                    + table + QStringLiteral(" WHERE Piece = ") + QString::number(piece),
+                dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
-            lignes << Ligne { texte(rs, QStringLiteral("Compte")), -core::MontantSigne(rs).toDouble() };
+            lignes << Ligne { TexteChamp(rs, QStringLiteral("Compte")), -core::MontantSigne(rs).toDouble() };
         core::FermeRecordset(rs);
         // Each VAT line of the pièce brings, for each root PlanTva ties to its account, the lines
         // of the pièce on that root; every line read once (two identical VAT lines count twice).

@@ -24,11 +24,6 @@ namespace vat {
 
 namespace {
 
-    dao::Database& db()
-    {
-        return core::base().DbDossier;
-    }
-
     void collecte(const qorxml::Element& e, QList<ValeurResultat>& valeurs)
     {
         for (const qorxml::Element& c : e.Children()) {
@@ -91,9 +86,9 @@ namespace {
     QHash<QString, QString> typesRubriques()
     {
         QHash<QString, QString> types;
-        dao::Recordset rs
-            = db().OpenRecordset(QStringLiteral("SELECT CodeImprime, CodeRubrique, Type FROM EnteteRubrique"),
-                dao::dbOpenSnapshot);
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT CodeImprime, CodeRubrique, Type FROM EnteteRubrique"),
+            dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
             types.insert(vb::CStr(core::ValeurChamp(rs, 0)) + u'\n' + vb::CStr(core::ValeurChamp(rs, 1)),
                 vb::CStr(core::ValeurChamp(rs, 2)));
@@ -114,7 +109,7 @@ namespace {
     {
         const QHash<QString, QString> types = typesRubriques();
         QSet<QString> presentes;
-        dao::Recordset rs = db().OpenRecordset(
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
             QStringLiteral("SELECT CodeImprime, CodeRubrique FROM LigneTVA WHERE CodeTVA = ")
                 + QString::number(code),
             dao::dbOpenSnapshot);
@@ -268,7 +263,7 @@ QString EcritResultatReedition(const QString& reference)
     qorxml::Document doc;
     qorxml::Element rubriques
         = doc.CreateRoot(QStringLiteral("RESULTATTVA")).AppendChild(QStringLiteral("RUBRIQUES"));
-    dao::Recordset rs = db().OpenRecordset(
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
         QStringLiteral(
             "SELECT LigneTVA.* FROM LigneTVA, EnteteTVA WHERE EnteteTVA.Code = LigneTVA.CodeTVA AND "
             "EnteteTVA.Reference=")

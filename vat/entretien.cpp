@@ -28,9 +28,10 @@ namespace {
     const QString kLignes = QStringLiteral("LigneRubriqueTVA");
     const QString kModeCumul = QStringLiteral("ModeCumul");
     const QString kTypeVues = QStringLiteral("CONTTVA");
-
-    dao::Database& db() { return core::base().DbDossier; }
-    void execute(const QString& sql) { db().Execute(sql, dao::dbFailOnError); }
+    void execute(const QString& sql)
+    {
+        core::base().DbDossier.Execute(sql, dao::dbFailOnError);
+    }
     long compte(const QString& depuis)
     {
         return vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM ") + depuis));
@@ -69,7 +70,7 @@ namespace {
     // same name (a column either side lacks is left out).
     void copieLignes(const QString& table, const LignesMaitre& source)
     {
-        dao::Recordset rs = db().OpenRecordset(table, dao::dbOpenTable);
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(table, dao::dbOpenTable);
         const dao::Fields champs = rs.fields();
         QStringList presents;
         for (int i = 0; i < champs.Count(); ++i) presents << champs(i).Name().toLower();
@@ -171,8 +172,8 @@ namespace {
 
     bool champModeCumul()
     {
-        db().tableDefs().Refresh();
-        return core::ChampExiste(db(), kLignes, kModeCumul);
+        core::base().DbDossier.tableDefs().Refresh();
+        return core::ChampExiste(core::base().DbDossier, kLignes, kModeCumul);
     }
 
     void ajouteModeCumul(const Maitre& maitre)
@@ -180,7 +181,7 @@ namespace {
         bool ajoute = false;
         if (!champModeCumul()) {
             core::AfficheStatut(QStringLiteral("Ajout du champ 'ModeCumul'..."));
-            dao::TableDef table = db().tableDefs()(kLignes);
+            dao::TableDef table = core::base().DbDossier.tableDefs()(kLignes);
             dao::Field champ = core::ChampParDefaut(table, kModeCumul, maitre.typeModeCumul, maitre.tailleModeCumul);
             champ.setRequired(false);
             table.fields().Append(champ);
@@ -216,7 +217,7 @@ namespace {
         return enTransaction(kContexteRubriques, [] {
             if (compte(kLignes + QStringLiteral(" WHERE Sens = 0")) == 0) return;
             QStringList cibles, valeurs;
-            const dao::Fields champs = db().tableDefs()(kLignes).fields();
+            const dao::Fields champs = core::base().DbDossier.tableDefs()(kLignes).fields();
             for (int i = 0; i < champs.Count(); ++i) {
                 const QString nom = champs(i).Name();
                 cibles << QStringLiteral("[") + nom + QStringLiteral("]");
@@ -299,7 +300,8 @@ namespace {
         ContenuRubriques contenu;
         if (!etape(kContexteRubriques, [&] { contenu = LitContenuRubriques(fichier); })) return false;
         if (contenu.racines.isEmpty()) return true;
-        const bool fait = enTransaction(kContexteRubriques, [&] { MetAJourRacinesLivrees(db(), contenu); });
+        const bool fait = enTransaction(
+            kContexteRubriques, [&] { MetAJourRacinesLivrees(core::base().DbDossier, contenu); });
         if (fait) core::EcritIniAux(SectionEntretienTVA, CleRacinesLivrees, QStringLiteral("FAIT"));
         return fait;
     }
@@ -331,7 +333,9 @@ QString BaseMaitreTVA()
 
 bool MiseAJourRubriquesTVA()
 {
-    if (db().isNothing() || session::VersionSte(core::dossier().CodeDossier) < kVersionMinimale) return true;
+    if (core::base().DbDossier.isNothing()
+        || session::VersionSte(core::dossier().CodeDossier) < kVersionMinimale)
+        return true;
     // The master is read only when the company lacks what it gives.
     bool rubriques = false;
     for (const char* t : { "DependanceRubrique", "EnteteRubrique", "LigneRubriqueTVA" })

@@ -33,14 +33,12 @@ namespace {
         { "InspTresor", &ParametresTVA::inspTresor },
     };
 
-    dao::Database& db() { return core::base().DbDossier; }
-
 } // namespace
 
 ParametresTVA LitParametresTVA()
 {
     ParametresTVA p;
-    dao::Recordset rs = core::OuvreRecordsetTable(db(), kDefSte, dao::dbOpenTable);
+    dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier, kDefSte, dao::dbOpenTable);
     if (!core::EstVideDebut(rs)) {
         p.flEnc = core::ValNum(core::ValeurChamp(rs, QStringLiteral("FlEnc"))) != 0;
         for (const ChampTexte& c : kTextes)
@@ -53,7 +51,7 @@ ParametresTVA LitParametresTVA()
 bool EnregistreParametresTVA(const ParametresTVA& p)
 {
     const bool ecrit = EcritEnTransaction(QStringLiteral("Paramétrage TVA (SAVE)"), [&] {
-        dao::Recordset rs = core::OuvreRecordsetTable(db(), kDefSte, dao::dbOpenTable);
+        dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier, kDefSte, dao::dbOpenTable);
         if (core::EstVideDebut(rs)) {
             core::FermeRecordset(rs);
             return false;
@@ -73,7 +71,8 @@ bool EnregistreParametresTVA(const ParametresTVA& p)
 QStringList RubriquesTVAVisibles()
 {
     QStringList entrees;
-    dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("EnteteRubrique"), dao::dbOpenTable, QStringLiteral("CodeRubrique"));
+    dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("EnteteRubrique"),
+        dao::dbOpenTable, QStringLiteral("CodeRubrique"));
     if (!core::EstVideDebut(rs))
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
             if (core::ValNum(core::ValeurChamp(rs, QStringLiteral("Visible"))) != 0)
@@ -92,7 +91,8 @@ QString CodeEntreeRubrique(const QString& entree)
 bool RubriqueAvecRacines(const QString& code)
 {
     if (code.isEmpty()) return false;
-    dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("EnteteRubrique"), dao::dbOpenTable, QStringLiteral("CodeRubrique"));
+    dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("EnteteRubrique"),
+        dao::dbOpenTable, QStringLiteral("CodeRubrique"));
     bool avec = false;
     if (!core::EstVideDebut(rs) && core::ChercheCle(rs, QStringLiteral("="), { vb::Variant(ImprimeCA3), vb::Variant(code) }))
         avec = vb::CStr(core::ValeurChamp(rs, QStringLiteral("Type"))).trimmed() == QLatin1String("V");

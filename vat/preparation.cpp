@@ -35,11 +35,6 @@ namespace vat {
 
 namespace {
 
-    dao::Database& db()
-    {
-        return core::base().DbDossier;
-    }
-
     bool prefOui(const char* code)
     {
         return company::GetPref(QString::fromLatin1(code)) == u"O";
@@ -157,7 +152,7 @@ namespace {
     QString racinesDeLaCategorie(const QString& categorie)
     {
         QStringList ou;
-        dao::Recordset rs = db().OpenRecordset(
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
             QStringLiteral("SELECT DISTINCT Racine, Sens FROM LigneRubriqueTVA WHERE CategorieAV = ")
                 + jetsql::sqlTexte(categorie),
             dao::dbOpenSnapshot);
@@ -285,7 +280,7 @@ namespace {
     QHash<QString, CompteTVA> comptesTVA()
     {
         QHash<QString, CompteTVA> comptes;
-        dao::Recordset rs = db().OpenRecordset(
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
             QStringLiteral("SELECT Compte, TxTVA, TvaTypeTaux, TypeTVA FROM PlanCP"), dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
             comptes.insert(vb::CStr(core::ValeurChamp(rs, 0)),
@@ -298,8 +293,8 @@ namespace {
     QHash<QString, QStringList> racinesPlanTva()
     {
         QHash<QString, QStringList> racines;
-        dao::Recordset rs
-            = db().OpenRecordset(QStringLiteral("SELECT Compte, Racine FROM PlanTva"), dao::dbOpenSnapshot);
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT Compte, Racine FROM PlanTva"), dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
             racines[vb::CStr(core::ValeurChamp(rs, 0))] << vb::CStr(core::ValeurChamp(rs, 1));
         core::FermeRecordset(rs);
@@ -389,10 +384,9 @@ namespace {
         QHash<QString, QList<Debut>> m_parCompte;
     };
 
-    QString texte(const dao::Recordset& rs, const char* champ)
+    QString texteDuChamp(const dao::Recordset& rs, const char* champ)
     {
-        const vb::Variant v = core::ValeurChamp(rs, QString::fromLatin1(champ));
-        return core::EstVide(v) ? QString() : vb::CStr(v);
+        return core::TexteOuVide(core::ValeurChamp(rs, QString::fromLatin1(champ)));
     }
 
     QString listeSql(const QStringList& valeurs)
@@ -426,7 +420,7 @@ namespace {
         // Each account with the sides of its roots: 0 either, 1 debits, -1 credits.
         QHash<QString, QSet<long>> sens;
         QStringList ordre;
-        dao::Recordset rs = db().OpenRecordset(
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
             QStringLiteral(
                 "SELECT DISTINCT PlanCP.Compte, LigneRubriqueTVA.Sens FROM PlanCP, LigneRubriqueTVA WHERE ")
                 + et(c),
@@ -497,7 +491,7 @@ namespace {
     QStringList comptesTVADebit()
     {
         QStringList comptes;
-        dao::Recordset rs = db().OpenRecordset(
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
             QStringLiteral(
                 "SELECT Compte FROM PlanCP WHERE (PlanCP.Compte LIKE '4456*' AND PlanCP.Compte NOT "
                 "LIKE '44567*') OR PlanCP.Compte LIKE '4457*' OR PlanCP.Compte LIKE '4452*'"),
@@ -569,7 +563,7 @@ namespace {
     // at the first such line.
     bool aDesLignesEncaissement()
     {
-        dao::Recordset rs = db().OpenRecordset(
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
             QStringLiteral("SELECT TOP 1 Numero FROM Ecritures WHERE FlEnc <> 0"), dao::dbOpenSnapshot);
         const bool oui = !rs.Eof();
         core::FermeRecordset(rs);
@@ -594,7 +588,8 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     params.SetAttribute(
         QStringLiteral("DEFINITIVE"), d.Definitive ? QStringLiteral("1") : QStringLiteral("0"));
 
-    dao::Recordset ste = db().OpenRecordset(QStringLiteral("SELECT * FROM DefSte"), dao::dbOpenSnapshot);
+    dao::Recordset ste
+        = core::base().DbDossier.OpenRecordset(QStringLiteral("SELECT * FROM DefSte"), dao::dbOpenSnapshot);
     if (!ste.Eof()) {
         const TresorerieTVA& t = p.Tresorerie;
         qorxml::Element tr = params.AppendChild(QStringLiteral("TRESORERIE"));
@@ -610,12 +605,12 @@ QString EcritDonneesTVA(const PreparationTVA& p)
         tr.SetAttribute(QStringLiteral("REGIME"), CodeRegimeTVA(p.Regime));
         tr.SetAttribute(QStringLiteral("RECETTE"), t.Recette);
         qorxml::Element tiers = params.AppendChild(QStringLiteral("TIERS"));
-        tiers.SetAttribute(QStringLiteral("ADRESSE"), texte(ste, "Adresse"));
-        tiers.SetAttribute(QStringLiteral("ADRESSESUITE"), texte(ste, "Suite"));
-        tiers.SetAttribute(QStringLiteral("CPVILLE"), texte(ste, "CpVille"));
-        tiers.SetAttribute(QStringLiteral("INTRACOMMUNAUTAIRE"), texte(ste, "NII"));
-        tiers.SetAttribute(QStringLiteral("NOM"), texte(ste, "Nom"));
-        tiers.SetAttribute(QStringLiteral("APE"), texte(ste, "APE"));
+        tiers.SetAttribute(QStringLiteral("ADRESSE"), texteDuChamp(ste, "Adresse"));
+        tiers.SetAttribute(QStringLiteral("ADRESSESUITE"), texteDuChamp(ste, "Suite"));
+        tiers.SetAttribute(QStringLiteral("CPVILLE"), texteDuChamp(ste, "CpVille"));
+        tiers.SetAttribute(QStringLiteral("INTRACOMMUNAUTAIRE"), texteDuChamp(ste, "NII"));
+        tiers.SetAttribute(QStringLiteral("NOM"), texteDuChamp(ste, "Nom"));
+        tiers.SetAttribute(QStringLiteral("APE"), texteDuChamp(ste, "APE"));
     }
     core::FermeRecordset(ste);
 
@@ -639,11 +634,11 @@ QString EcritDonneesTVA(const PreparationTVA& p)
 
     const bool anterieurs = p.MouvementsAnterieurs;
     const bool encaissements = aDesLignesEncaissement();
-    dao::Recordset garde = core::OuvreRecordsetTable(db(), QStringLiteral("MouvementsTVA"));
+    dao::Recordset garde = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("MouvementsTVA"));
     // A voucher is marked as a whole: one of its lines kept is enough. Tens of thousands of them
     // go through one prepared statement.
     QSet<long> piecesGardees;
-    dao::QueryDef gardeLigne = db().CreateQueryDef(QString(),
+    dao::QueryDef gardeLigne = core::base().DbDossier.CreateQueryDef(QString(),
         QStringLiteral(
             "PARAMETERS pNumero Long; INSERT INTO MouvementsTVA (Reference, Origine, Numero) VALUES (")
             + reference + QStringLiteral(", 'E', pNumero)"));
@@ -703,7 +698,7 @@ QString EcritDonneesTVA(const PreparationTVA& p)
 
     const QString sql = sqlDebitEtChiffreAffaires(s, tva, comptesCA, anterieurs, encaissements);
     if (!sql.isEmpty()) {
-        dao::Recordset rs = db().OpenRecordset(sql, dao::dbOpenForwardOnly);
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenForwardOnly);
         const dao::Field champCompte = rs(0), champMontant = rs(1), champNumero = rs(2), champPiece = rs(3);
         // Lines that follow one another often share their account (a voucher's product lines): what
         // it is found to be is kept from one line to the next. Its kind: -1 VAT on debits, else the
@@ -760,7 +755,7 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     };
     for (const auto& lot : parCompte) {
         if (lot.sql.isEmpty()) continue;
-        dao::Recordset rs = db().OpenRecordset(lot.sql, dao::dbOpenForwardOnly);
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(lot.sql, dao::dbOpenForwardOnly);
         for (; !rs.Eof(); rs.MoveNext()) {
             // Columns by position: Compte, Reference, MontantTVA, then the entry number.
             const QString compte = vb::CStr(core::ValeurChamp(rs, 0));
@@ -796,11 +791,11 @@ QString EcritDonneesTVA(const PreparationTVA& p)
             QList<CompteChiffreAffaires> deLaCategorie;
             for (const CompteChiffreAffaires& c : std::as_const(comptesCA))
                 if (categorieDuCompte.value(c.compte.toUpper()) == i) deLaCategorie << c;
-            dao::Recordset rs
-                = db().OpenRecordset(sqlChiffreAffairesParCompte(s, deLaCategorie, anterieurs, encaissements),
-                    dao::dbOpenSnapshot);
+            dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+                sqlChiffreAffairesParCompte(s, deLaCategorie, anterieurs, encaissements),
+                dao::dbOpenSnapshot);
             for (; !rs.Eof(); rs.MoveNext()) {
-                const QString compte = texte(rs, "Compte");
+                const QString compte = texteDuChamp(rs, "Compte");
                 const auto c = compteDuPlan(compte);
                 // The credits before the debits, one row for each side the account has.
                 for (const char* cote : { "Credits", "Debits" }) {
@@ -852,21 +847,22 @@ QString EcritRubriquesTVA()
     };
     QHash<QString, QList<Racine>> lignes;
     {
-        dao::Recordset rs
-            = db().OpenRecordset(QStringLiteral("SELECT * FROM LigneRubriqueTVA"), dao::dbOpenSnapshot);
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT * FROM LigneRubriqueTVA"), dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
-            lignes[texte(rs, "CodeRubrique")]
-                << Racine { texte(rs, "Racine"), texte(rs, "TypeTaux"), texte(rs, "CategorieAV"),
-                       texte(rs, "Sens"), vb::CBool(core::ValeurChamp(rs, QStringLiteral("ModeCumul"))) };
+            lignes[texteDuChamp(rs, "CodeRubrique")] << Racine { texteDuChamp(rs, "Racine"),
+                texteDuChamp(rs, "TypeTaux"), texteDuChamp(rs, "CategorieAV"), texteDuChamp(rs, "Sens"),
+                vb::CBool(core::ValeurChamp(rs, QStringLiteral("ModeCumul"))) };
         core::FermeRecordset(rs);
     }
     QHash<QString, QList<Dependance>> dependances;
     {
-        dao::Recordset rs
-            = db().OpenRecordset(QStringLiteral("SELECT * FROM DependanceRubrique"), dao::dbOpenSnapshot);
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT * FROM DependanceRubrique"), dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
-            dependances[texte(rs, "CodeImprime") + u'\n' + texte(rs, "CodeRubrique")]
-                << Dependance { texte(rs, "CodeImprime_Parent"), texte(rs, "CodeRubrique_Parent"),
+            dependances[texteDuChamp(rs, "CodeImprime") + u'\n' + texteDuChamp(rs, "CodeRubrique")]
+                << Dependance { texteDuChamp(rs, "CodeImprime_Parent"),
+                       texteDuChamp(rs, "CodeRubrique_Parent"),
                        vb::CLng(core::ValeurChamp(rs, QStringLiteral("Sens"))) };
         core::FermeRecordset(rs);
     }
@@ -875,12 +871,12 @@ QString EcritRubriquesTVA()
     qorxml::Element racine = doc.CreateRoot(QStringLiteral("RUBRIQUESTVA"));
     qorxml::Element imprime;
     QString imprimeCourant;
-    dao::Recordset rs = db().OpenRecordset(
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
         QStringLiteral("SELECT * FROM EnteteRubrique ORDER BY CodeImprime, CodeRubrique"),
         dao::dbOpenSnapshot);
     for (bool premier = true; !rs.Eof(); rs.MoveNext(), premier = false) {
-        const QString codeImprime = texte(rs, "CodeImprime");
-        const QString code = texte(rs, "CodeRubrique");
+        const QString codeImprime = texteDuChamp(rs, "CodeImprime");
+        const QString code = texteDuChamp(rs, "CodeRubrique");
         if (premier || codeImprime != imprimeCourant) {
             imprime = racine.AppendChild(QStringLiteral("IMPRIME"));
             imprime.SetAttribute(QStringLiteral("CODE"), codeImprime);
@@ -888,10 +884,10 @@ QString EcritRubriquesTVA()
         }
         qorxml::Element r = imprime.AppendChild(QStringLiteral("RUBRIQUE"));
         r.SetAttribute(QStringLiteral("CODE"), code);
-        r.SetAttribute(QStringLiteral("TYPE"), texte(rs, "Type"));
+        r.SetAttribute(QStringLiteral("TYPE"), texteDuChamp(rs, "Type"));
         const long longueur = vb::CLng(core::ValNum(core::ValeurChamp(rs, QStringLiteral("Longueur"))));
         if (longueur != 0) r.SetAttribute(QStringLiteral("LONGUEUR"), QString::number(longueur));
-        const QString condition = texte(rs, "Condition");
+        const QString condition = texteDuChamp(rs, "Condition");
         if (!condition.isEmpty()) r.SetAttribute(QStringLiteral("CONDITION"), condition);
         // The roots of a rubric of the annex are kept under its long identifier.
         for (const Racine& l : lignes.value(CleRacines(codeImprime, code))) {

@@ -16,14 +16,13 @@
 #include "vat/calculregistre.h"
 #include "vat/codes.h"
 #include "vat/ecriture.h"
+#include "vat/lecture.h"
 
 #include <cmath>
 
 namespace vat {
 
 namespace {
-
-    dao::Database& db() { return core::base().DbDossier; }
 
     constexpr int BitClient = 4;
     constexpr int BitFournisseur = 8;
@@ -44,8 +43,6 @@ namespace {
             + QStringLiteral("@- Vous positionner sur l'écriture de tiers (Compte 40 ou 41)")
             + QStringLiteral("@- Puis cliquez sur le bouton 'TVA sur encaissements'.");
     }
-
-    QString texte(const dao::Recordset& rs, const QString& champ) { return vb::CStr(core::ValeurChamp(rs, champ)); }
 
     // The register rows of a payment line that a declaration took.
     long lignesDeclarees(long numero)
@@ -95,7 +92,8 @@ bool RegistrePaiement::Ouvre(
         m_message = kMessageJournal;
         return false;
     }
-    dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("Ecritures"), std::nullopt, QStringLiteral("Numero"));
+    dao::Recordset rs = core::OuvreRecordsetTable(
+        core::base().DbDossier, QStringLiteral("Ecritures"), std::nullopt, QStringLiteral("Numero"));
     if (core::ChercheCle(rs, QStringLiteral("="), { static_cast<int>(numero) })) {
         const vb::Currency unite = core::MontantSigne(core::ValeurChamp(rs, QStringLiteral("Sens")),
             core::ValeurChamp(rs, QStringLiteral("Signe")), vb::Variant(1));
@@ -113,17 +111,18 @@ void RegistrePaiement::Charge()
 {
     m_lignes.clear();
     m_lectureSeule = false;
-    dao::Recordset rs = db().OpenRecordset(
-        QStringLiteral("SELECT * FROM TVAEncaissement WHERE NumeroEcriture=") + QString::number(m_numero), dao::dbOpenSnapshot);
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+        QStringLiteral("SELECT * FROM TVAEncaissement WHERE NumeroEcriture=") + QString::number(m_numero),
+        dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         LigneGrilleRegistre l;
-        l.reference = texte(rs, QStringLiteral("Reference"));
-        l.compte = texte(rs, QStringLiteral("Compte"));
+        l.reference = TexteChamp(rs, QStringLiteral("Reference"));
+        l.compte = TexteChamp(rs, QStringLiteral("Compte"));
         l.dateTVA = core::ValeurChamp(rs, QStringLiteral("DateTVA"));
         l.dateDoc = core::ValeurChamp(rs, QStringLiteral("DateDoc"));
-        l.libelle = texte(rs, QStringLiteral("Libelle"));
-        l.typeDoc = texte(rs, QStringLiteral("TypeDoc"));
-        l.declaration = texte(rs, QStringLiteral("DeclarationTVA"));
+        l.libelle = TexteChamp(rs, QStringLiteral("Libelle"));
+        l.typeDoc = TexteChamp(rs, QStringLiteral("TypeDoc"));
+        l.declaration = TexteChamp(rs, QStringLiteral("DeclarationTVA"));
         l.montant = core::ValNum(MontantSigne(core::ValeurChamp(rs, QStringLiteral("Montant")), m_signe, l.typeDoc, 0));
         if (!l.declaration.isEmpty()) m_lectureSeule = true;
         m_lignes << l;
@@ -148,7 +147,8 @@ bool RegistrePaiement::Enregistre(const QList<LigneGrilleRegistre>& lignes)
             return false;
         }
         core::ExecuteSQL(QStringLiteral("DELETE * FROM TVAEncaissement WHERE NumeroEcriture = ") + QString::number(m_numero));
-        dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("TVAEncaissement"));
+        dao::Recordset rs
+            = core::OuvreRecordsetTable(core::base().DbDossier, QStringLiteral("TVAEncaissement"));
         for (const LigneGrilleRegistre& l : lignes) {
             if (l.compte.trimmed().isEmpty() || l.montant == 0) continue;
             const QString type = l.typeDoc.isEmpty() ? m_typeDefaut : l.typeDoc;
@@ -216,10 +216,11 @@ bool SupprimeRegistre(long numero, bool afficher)
 
 QString DeclarationPiece(long piece)
 {
-    dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("EcrEnt"), std::nullopt, QStringLiteral("Piece"));
+    dao::Recordset rs = core::OuvreRecordsetTable(
+        core::base().DbDossier, QStringLiteral("EcrEnt"), std::nullopt, QStringLiteral("Piece"));
     QString declaration;
     if (core::ChercheCle(rs, QStringLiteral("="), { static_cast<int>(piece) }))
-        declaration = texte(rs, QStringLiteral("DeclarationTVA")).trimmed();
+        declaration = TexteChamp(rs, QStringLiteral("DeclarationTVA")).trimmed();
     core::FermeRecordset(rs);
     return declaration;
 }

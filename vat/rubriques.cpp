@@ -12,6 +12,7 @@
 #include "platform/xml/document.h"
 #include "vat/codes.h"
 #include "vat/ecriture.h"
+#include "vat/lecture.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -21,8 +22,6 @@
 namespace vat {
 
 namespace {
-
-    QString texte(const dao::Recordset& rs, const QString& champ) { return vb::CStr(core::ValeurChamp(rs, champ)); }
 
     // A sign of the content file: "-1" is minus one, anything else plus one.
     int signe(const QString& t) { return t.trimmed() == u"-1" ? -1 : 1; }
@@ -64,8 +63,8 @@ RubriqueTVA ChargeRubriqueTVA(const QString& code, const QString& imprime)
     dao::Recordset entete = core::OuvreRecordsetTable(db, QStringLiteral("EnteteRubrique"), std::nullopt, QStringLiteral("CodeRubrique"));
     if (core::ChercheCle(entete, QStringLiteral("="), { imprime, code })) {
         r.trouvee = true;
-        r.code = texte(entete, QStringLiteral("CodeRubrique"));
-        r.libelle = texte(entete, QStringLiteral("Libelle"));
+        r.code = TexteChamp(entete, QStringLiteral("CodeRubrique"));
+        r.libelle = TexteChamp(entete, QStringLiteral("Libelle"));
     }
     core::FermeRecordset(entete);
     dao::Recordset rs = db.OpenRecordset(
@@ -73,10 +72,10 @@ RubriqueTVA ChargeRubriqueTVA(const QString& code, const QString& imprime)
         dao::dbOpenSnapshot);
     while (!rs.Eof()) {
         LigneRacine l;
-        l.racine = texte(rs, QStringLiteral("Racine"));
-        l.typeTaux = CodeTypeTauxTVA(texte(rs, QStringLiteral("TypeTaux")));
-        l.categorie = CodeTypeTVA(texte(rs, QStringLiteral("CategorieAV")));
-        l.sens = CodeSensTVA(texte(rs, QStringLiteral("Sens")));
+        l.racine = TexteChamp(rs, QStringLiteral("Racine"));
+        l.typeTaux = CodeTypeTauxTVA(TexteChamp(rs, QStringLiteral("TypeTaux")));
+        l.categorie = CodeTypeTVA(TexteChamp(rs, QStringLiteral("CategorieAV")));
+        l.sens = CodeSensTVA(TexteChamp(rs, QStringLiteral("Sens")));
         l.modeCumul = vb::CBool(core::ValeurChamp(rs, QStringLiteral("ModeCumul"))) ? QStringLiteral("S") : QStringLiteral("A");
         r.lignes << l;
         rs.MoveNext();
@@ -283,11 +282,12 @@ QStringList MetAJourRacinesLivrees(dao::Database& db, const ContenuRubriques& co
             QStringLiteral("SELECT CodeRubrique, Racine, TypeTaux, CategorieAV, Sens, ModeCumul FROM LigneRubriqueTVA"),
             dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
-            actuelles[texte(rs, QStringLiteral("CodeRubrique"))] << cleRacine(texte(rs, QStringLiteral("Racine")),
-                static_cast<int>(vb::CLng(core::ValeurChamp(rs, QStringLiteral("TypeTaux")))),
-                texte(rs, QStringLiteral("CategorieAV")),
-                static_cast<int>(vb::CLng(core::ValeurChamp(rs, QStringLiteral("Sens")))),
-                vb::CBool(core::ValeurChamp(rs, QStringLiteral("ModeCumul"))));
+            actuelles[TexteChamp(rs, QStringLiteral("CodeRubrique"))]
+                << cleRacine(TexteChamp(rs, QStringLiteral("Racine")),
+                       static_cast<int>(vb::CLng(core::ValeurChamp(rs, QStringLiteral("TypeTaux")))),
+                       TexteChamp(rs, QStringLiteral("CategorieAV")),
+                       static_cast<int>(vb::CLng(core::ValeurChamp(rs, QStringLiteral("Sens")))),
+                       vb::CBool(core::ValeurChamp(rs, QStringLiteral("ModeCumul"))));
         rs.Close();
     }
     QStringList remplacees;

@@ -4,23 +4,26 @@
 
 namespace vat {
 
-using namespace core::schema;
-
 namespace {
 
     const QString kProprietaire = QStringLiteral("vat");
 
-    Champ texteVide(const QString& nom, int taille)
+    core::schema::Champ texteVide(const QString& nom, int taille)
     {
-        return texte(nom, taille).videPermis().parDefaut(QStringLiteral("\"\""));
+        return core::schema::texte(nom, taille).videPermis().parDefaut(QStringLiteral("\"\""));
     }
 
-    Champ booleen(const QString& nom) { return champ(nom, dao::dbBoolean).parDefaut(QStringLiteral("0")); }
+    core::schema::Champ booleen(const QString& nom)
+    {
+        return core::schema::champ(nom, dao::dbBoolean).parDefaut(QStringLiteral("0"));
+    }
 
 } // namespace
 
-void declareStructureTVA(Registre& r)
+void declareStructureTVA(core::schema::Registre& r)
 {
+    using namespace core::schema;
+
     // One row per declaration, by reference (regime and first month of the period).
     Table entete(QStringLiteral("EnteteTVA"), kProprietaire);
     entete.champs = {
