@@ -63,7 +63,7 @@ namespace {
         return systeme == ZIP_OPSYS_UNIX && ((attributs >> 16) & S_IFMT) == S_IFLNK;
     }
 
-    ResultatZip refus(const QString& nom)
+    ResultatZip resultatRefus(const QString& nom)
     {
         return { ZipNomRefuse, QStringLiteral("!#L'archive contient un nom de fichier refusé : ") + nom };
     }
@@ -101,7 +101,7 @@ namespace {
         for (zip_int64_t i = 0; i < n; ++i) {
             const char* brut = zip_get_name(a.z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
             const QString nom = brut ? QString::fromUtf8(brut) : QString();
-            if (!nomSur(nom) || estLien(a.z, static_cast<zip_uint64_t>(i))) return refus(nom);
+            if (!nomSur(nom) || estLien(a.z, static_cast<zip_uint64_t>(i))) return resultatRefus(nom);
             // Two names that differ only by case are one file where the company is read.
             const QString cle = QString(nom).replace(u'\\', u'/').toLower();
             if (vus.contains(cle))

@@ -5,13 +5,14 @@
 #include "company/transaction.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
+#include "core/valeurs.h"
 #include "platform/vb/erreur.h"
 
 namespace company {
 
 namespace {
 
-    const QString kTable = QStringLiteral("Civilite");
+    const QString kTableCivilite = QStringLiteral("Civilite");
     const QString kChamp = QStringLiteral("Libelle");
     constexpr int LongueurCivilite = 15;
     constexpr int ErrObjetIntrouvable = 3011;
@@ -25,7 +26,7 @@ namespace {
 
     core::schema::Table tableCivilite()
     {
-        core::schema::Table t(kTable, QStringLiteral("company"));
+        core::schema::Table t(kTableCivilite, QStringLiteral("company"));
         t.champs = { core::schema::texte(QStringLiteral("Civilite"), LongueurCivilite).videPermis(),
             core::schema::texte(kChamp, LongueurCivilite).videPermis() };
         t.index = { core::schema::indexSur(kChamp, kChamp) };
@@ -37,19 +38,14 @@ namespace {
         dao::Database& db = core::base().DbDossier;
         dao::Recordset rs;
         try {
-            rs = core::OuvreRecordsetTable(db, kTable, dao::dbOpenTable, kChamp);
+            rs = core::OuvreRecordsetTable(db, kTableCivilite, dao::dbOpenTable, kChamp);
         } catch (const vb::Erreur& e) {
             if (e.numero() != ErrObjetIntrouvable && e.numero() != ErrTableIntrouvable) throw;
             core::schema::CreeTable(db, tableCivilite());
-            rs = core::OuvreRecordsetTable(db, kTable, dao::dbOpenTable, kChamp);
+            rs = core::OuvreRecordsetTable(db, kTableCivilite, dao::dbOpenTable, kChamp);
         }
         rs.setLockEdits(false);
         return rs;
-    }
-
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
     }
 
     // Positions the recordset on the row holding exactly that text; the index compares without
@@ -58,7 +54,7 @@ namespace {
     {
         if (!core::ChercheCle(rs, QStringLiteral("="), { civilite })) return false;
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QString t = texte(rs(kChamp).Value());
+            const QString t = core::TexteOuVide(rs(kChamp).Value());
             if (t == civilite) return true;
             if (t.compare(civilite, Qt::CaseInsensitive) != 0) return false;
         }
@@ -87,7 +83,8 @@ QStringList ChargeCivilites()
     QStringList r;
     dao::Recordset rs = ouvreTable();
     if (!core::VerifTableVide(rs))
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) r.append(texte(rs(kChamp).Value()));
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            r.append(core::TexteOuVide(rs(kChamp).Value()));
     core::FermeRecordset(rs);
     return r;
 }

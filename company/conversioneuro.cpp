@@ -29,12 +29,6 @@ namespace company {
 
 namespace {
 
-    ServicesConversion g_defaut;
-    ServicesConversion*& crochetServices()
-    {
-        return core::processus().crochet<ServicesConversion*>();
-    }
-
     const QString kCompteArrondiDefaut = QStringLiteral("471EURO00");
     const QString kLibelleRegul = QStringLiteral("Ecart d'arrondis - Conversion Euro Francs");
     const QString kLibelleLettrage = QStringLiteral("Ecart de conversion Euro (Lettrage)");
@@ -43,26 +37,26 @@ namespace {
     constexpr double kSeuilBalanceLettree = 0.1;
     constexpr double kEpsilon = 0.00005;
 
-    dao::Database& db()
+    dao::Database& baseDossier()
     {
         return core::base().DbDossier;
     }
 
     bool tableExiste(const QString& table)
     {
-        return db().tableDefs().contains(table);
+        return baseDossier().tableDefs().contains(table);
     }
 
     bool champExiste(const QString& table, const QString& champ)
     {
-        return tableExiste(table) && db().tableDefs()(table).fields().contains(champ);
+        return tableExiste(table) && baseDossier().tableDefs()(table).fields().contains(champ);
     }
 
     // A text cut to the width of the field it goes into.
     QString ajuste(const QString& table, const QString& champ, const QString& texte)
     {
         if (!champExiste(table, champ)) return texte;
-        const dao::Field f = db().tableDefs()(table).fields()(champ);
+        const dao::Field f = baseDossier().tableDefs()(table).fields()(champ);
         return f.Type() == dao::dbText && f.Size() > 0 ? texte.left(f.Size()) : texte;
     }
 
@@ -109,7 +103,7 @@ namespace {
         QString sql = QStringLiteral("SELECT * FROM ") + table;
         if (!condition.isEmpty()) sql += QStringLiteral(" WHERE ") + condition;
         if (!ordre.isEmpty()) sql += QStringLiteral(" ORDER BY ") + ordre;
-        dao::Recordset rs = db().OpenRecordset(sql, dao::dbOpenDynaset);
+        dao::Recordset rs = baseDossier().OpenRecordset(sql, dao::dbOpenDynaset);
         const int total = nombreLignes(rs);
         ServicesConversion& s = servicesConversion();
         s.SetProgress(etape, total);
@@ -126,21 +120,18 @@ namespace {
         s.FinProgress();
     }
 
-    vb::Variant valeur(const QString& sql)
-    {
-        return core::ValeurRequete(sql);
-    }
-
     void execute(const QString& sql)
     {
-        db().Execute(sql, dao::dbFailOnError);
+        baseDossier().Execute(sql, dao::dbFailOnError);
     }
 
     // A journal made to exist for the differences.
     void journalExiste(const QString& code, const QString& nom)
     {
         if (!tableExiste(QStringLiteral("Journaux"))) return;
-        if (vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM Journaux WHERE Code = ") + jetsql::sqlTexte(code))) > 0)
+        if (vb::CLng(core::ValeurRequete(
+                QStringLiteral("SELECT Count(*) FROM Journaux WHERE Code = ") + jetsql::sqlTexte(code)))
+            > 0)
             return;
         execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type) VALUES (%1, %2, 'D')")
                     .arg(jetsql::sqlTexte(code), jetsql::sqlTexte(nom)));
@@ -151,7 +142,9 @@ namespace {
     void compteArrondiExiste(const QString& compte)
     {
         if (!tableExiste(QStringLiteral("PlanCP"))) return;
-        if (vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM PlanCP WHERE Compte = ") + jetsql::sqlTexte(compte))) > 0)
+        if (vb::CLng(core::ValeurRequete(
+                QStringLiteral("SELECT Count(*) FROM PlanCP WHERE Compte = ") + jetsql::sqlTexte(compte)))
+            > 0)
             return;
         const QString nom = QStringLiteral("Régularisation d'arrondis - Conversion ")
             + (compte.startsWith(QLatin1String("477")) ? QStringLiteral("passif") : QStringLiteral("actif"));
@@ -172,11 +165,13 @@ namespace {
     void ecritPiece(const QString& journal, const vb::Variant& date, const vb::Variant& etat, const QString& reference,
         const QString& libelle, const QList<Ligne>& lignes)
     {
-        const long piece = vb::CLng(core::ValNum(valeur(QStringLiteral("SELECT Max(Piece) FROM EcrEnt")))) + 1;
+        const long piece
+            = vb::CLng(core::ValNum(core::ValeurRequete(QStringLiteral("SELECT Max(Piece) FROM EcrEnt"))))
+            + 1;
         double debit = 0, credit = 0;
         for (const Ligne& l : lignes)
             (l.sens > 0 ? debit : credit) += l.montant;
-        dao::Recordset e = db().OpenRecordset(QStringLiteral("EcrEnt"), dao::dbOpenTable);
+        dao::Recordset e = baseDossier().OpenRecordset(QStringLiteral("EcrEnt"), dao::dbOpenTable);
         e.AddNew();
         auto ecrit = [](dao::Recordset& rs, const QString& table, const QString& champ, const vb::Variant& v) {
             if (!champExiste(table, champ)) return;
@@ -193,7 +188,7 @@ namespace {
         ecrit(e, QStringLiteral("EcrEnt"), QStringLiteral("Credit"), vb::Currency::fromDouble(arrondi(credit)));
         e.Update();
         e.Close();
-        dao::Recordset rs = db().OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
+        dao::Recordset rs = baseDossier().OpenRecordset(QStringLiteral("Ecritures"), dao::dbOpenTable);
         for (const Ligne& l : lignes) {
             rs.AddNew();
             const QString t = QStringLiteral("Ecritures");
@@ -217,7 +212,7 @@ namespace {
     QList<QHash<QString, vb::Variant>> lignesRequete(const QString& sql, const QStringList& champs)
     {
         QList<QHash<QString, vb::Variant>> t;
-        dao::Recordset rs = db().OpenRecordset(sql, dao::dbOpenSnapshot);
+        dao::Recordset rs = baseDossier().OpenRecordset(sql, dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             QHash<QString, vb::Variant> l;
             for (const QString& c : champs)
@@ -240,7 +235,7 @@ namespace {
         const bool avecSigne = champExiste(lignes, QStringLiteral("Signe"));
         QHash<long, QString> devises;
         if (avecEntetes && avecDevise) {
-            dao::Recordset e = db().OpenRecordset(
+            dao::Recordset e = baseDossier().OpenRecordset(
                 QStringLiteral("SELECT Piece, Devise FROM ") + entetes, dao::dbOpenSnapshot);
             while (!e.Eof()) {
                 devises.insert(vb::CLng(e(QStringLiteral("Piece")).Value()),
@@ -250,8 +245,9 @@ namespace {
             e.Close();
         }
         QHash<long, std::pair<double, double>> totaux;
-        dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT * FROM ") + lignes
-                + (champExiste(lignes, QStringLiteral("Numero")) ? QStringLiteral(" ORDER BY Piece, Numero") : QString()),
+        dao::Recordset rs = baseDossier().OpenRecordset(QStringLiteral("SELECT * FROM ") + lignes
+                + (champExiste(lignes, QStringLiteral("Numero")) ? QStringLiteral(" ORDER BY Piece, Numero")
+                                                                 : QString()),
             dao::dbOpenDynaset);
         const int total = nombreLignes(rs);
         ServicesConversion& s = servicesConversion();
@@ -276,7 +272,8 @@ namespace {
         rs.Close();
         s.FinProgress();
         if (!avecEntetes) return;
-        dao::Recordset e = db().OpenRecordset(QStringLiteral("SELECT * FROM ") + entetes, dao::dbOpenDynaset);
+        dao::Recordset e
+            = baseDossier().OpenRecordset(QStringLiteral("SELECT * FROM ") + entetes, dao::dbOpenDynaset);
         while (!e.Eof()) {
             const long piece = vb::CLng(core::ValeurChamp(e, QStringLiteral("Piece")));
             e.Edit();
@@ -293,7 +290,7 @@ namespace {
         e.Close();
     }
 
-    void etape(const QString& nom, const std::function<void()>& f)
+    void executeEtape(const QString& nom, const std::function<void()>& f)
     {
         f();
         servicesConversion().ApresEtape(nom);
@@ -319,12 +316,12 @@ void ServicesConversion::FinProgress()
 
 ServicesConversion& servicesConversion()
 {
-    return crochetServices() ? *crochetServices() : g_defaut;
+    return core::ServiceOuDefaut<ServicesConversion>();
 }
 
 void installeServicesConversion(ServicesConversion* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 // ---------------------------------------------------------------- the question
@@ -385,7 +382,8 @@ bool VerifieParitesEuro()
     bool ok = true;
     if (tableExiste(QStringLiteral("DeviseE"))) {
         QStringList codes;
-        dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT Code FROM DeviseE ORDER BY Code"), dao::dbOpenSnapshot);
+        dao::Recordset rs = baseDossier().OpenRecordset(
+            QStringLiteral("SELECT Code FROM DeviseE ORDER BY Code"), dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             codes << vb::CStr(rs(QStringLiteral("Code")).Value());
             rs.MoveNext();
@@ -440,8 +438,8 @@ void CreeCompteArrondi(const QString& compte)
 QString TypeDeviseEuro(const QString& devise)
 {
     if (!tableExiste(QStringLiteral("DeviseE"))) return QStringLiteral("O");
-    const vb::Variant in
-        = valeur(QStringLiteral("SELECT DeviseIn FROM DeviseE WHERE Code = ") + jetsql::sqlTexte(devise));
+    const vb::Variant in = core::ValeurRequete(
+        QStringLiteral("SELECT DeviseIn FROM DeviseE WHERE Code = ") + jetsql::sqlTexte(devise));
     return !in.isNull() && !in.isEmpty() && vb::CBool(in) ? QStringLiteral("I") : QStringLiteral("O");
 }
 
@@ -457,7 +455,8 @@ void ConvertitPiecesAutoEuro()
 {
     const QString table = QStringLiteral("PieceE");
     if (!champExiste(table, QStringLiteral("Devise"))) return;
-    dao::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT * FROM PieceE ORDER BY Code"), dao::dbOpenDynaset);
+    dao::Recordset rs = baseDossier().OpenRecordset(
+        QStringLiteral("SELECT * FROM PieceE ORDER BY Code"), dao::dbOpenDynaset);
     ServicesConversion& s = servicesConversion();
     s.SetProgress(QStringLiteral("Conversion Pièces automatiques"), 0);
     int n = 0;
@@ -626,15 +625,15 @@ bool ConvertitDossierEuro(int inutilise)
     TransactionPoste transaction;
     if (!transaction.debutee()) vb::leveErreur(3034, QStringLiteral("La conversion Euro n'a pu commencer."));
     try {
-        etape(QStringLiteral("ConvertitEcrAnaEuro"), ConvertitEcrAnaEuro);
-        etape(QStringLiteral("ConvertitPiecesAutoEuro"), ConvertitPiecesAutoEuro);
-        etape(QStringLiteral("ConvertitBudgetsEuro"), ConvertitBudgetsEuro);
-        etape(QStringLiteral("ConvertitPlanCpEuro"), ConvertitPlanCpEuro);
-        etape(QStringLiteral("ConvertitEcrituresEuro"), ConvertitEcrituresEuro);
-        etape(QStringLiteral("ConvertitRapprochementEuro"), ConvertitRapprochementEuro);
-        etape(QStringLiteral("ConvertitReglementsTiersEuro"), ConvertitReglementsTiersEuro);
-        etape(QStringLiteral("ConvertitHistoriqueEuro"), ConvertitHistoriqueEuro);
-        etape(QStringLiteral("LieRubriquesFrancs"), [] { servicesConversion().LieRubriquesFrancs(); });
+        executeEtape(QStringLiteral("ConvertitEcrAnaEuro"), ConvertitEcrAnaEuro);
+        executeEtape(QStringLiteral("ConvertitPiecesAutoEuro"), ConvertitPiecesAutoEuro);
+        executeEtape(QStringLiteral("ConvertitBudgetsEuro"), ConvertitBudgetsEuro);
+        executeEtape(QStringLiteral("ConvertitPlanCpEuro"), ConvertitPlanCpEuro);
+        executeEtape(QStringLiteral("ConvertitEcrituresEuro"), ConvertitEcrituresEuro);
+        executeEtape(QStringLiteral("ConvertitRapprochementEuro"), ConvertitRapprochementEuro);
+        executeEtape(QStringLiteral("ConvertitReglementsTiersEuro"), ConvertitReglementsTiersEuro);
+        executeEtape(QStringLiteral("ConvertitHistoriqueEuro"), ConvertitHistoriqueEuro);
+        executeEtape(QStringLiteral("LieRubriquesFrancs"), [] { servicesConversion().LieRubriquesFrancs(); });
     } catch (const vb::Erreur&) {
         transaction.annule();
         servicesConversion().FinProgress();

@@ -129,7 +129,8 @@ namespace {
         return ecrits;
     }
 
-    bool existe(dao::Database& db, const QString& table, const QString& champ, const vb::Variant& valeur)
+    bool valeurExiste(
+        dao::Database& db, const QString& table, const QString& champ, const vb::Variant& valeur)
     {
         if (!tableExiste(db, table)) return false;
         dao::Recordset rs = db.OpenRecordset(
@@ -145,13 +146,13 @@ namespace {
     {
         const vb::Variant valeur = v.value(champ.toUpper());
         if (valeur.isNull() || valeur.isEmpty() || vb::CStr(valeur).isEmpty()) return;
-        if (!existe(db, table, cle, valeur)) v.insert(champ.toUpper(), QString());
+        if (!valeurExiste(db, table, cle, valeur)) v.insert(champ.toUpper(), QString());
     }
 
     bool presente(dao::Database& db, const Valeurs& v, const QString& champ, const QString& table, const QString& cle)
     {
         const vb::Variant valeur = v.value(champ.toUpper());
-        return !valeur.isNull() && !valeur.isEmpty() && existe(db, table, cle, valeur);
+        return !valeur.isNull() && !valeur.isEmpty() && valeurExiste(db, table, cle, valeur);
     }
 
     const QStringList TotauxComptes { QStringLiteral("DebitN"), QStringLiteral("Debitn1"), QStringLiteral("DebitP1"),

@@ -8,12 +8,6 @@ namespace company {
 
 namespace {
 
-    ServicesPreferences g_defaut;
-    ServicesPreferences*& crochetServices()
-    {
-        return core::processus().crochet<ServicesPreferences*>();
-    }
-
     constexpr int LongueurNote = 500;
     const QString kFin = QStringLiteral(";#F");
 
@@ -26,11 +20,11 @@ namespace {
 
 ServicesPreferences& servicesPreferences()
 {
-    return crochetServices() ? *crochetServices() : g_defaut;
+    return core::ServiceOuDefaut<ServicesPreferences>();
 }
 void installeServicesPreferences(ServicesPreferences* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 namespace {

@@ -27,11 +27,6 @@ namespace {
     {
         return core::processus().etat<EmplacementDuProcessus>().valeur;
     }
-    ServicesFinancierLien g_defaut;
-    ServicesFinancierLien*& crochetServices()
-    {
-        return core::processus().crochet<ServicesFinancierLien*>();
-    }
 
     constexpr long kAide = 111;
     const QString kTitreLien = QStringLiteral("Lien Financier");
@@ -62,7 +57,7 @@ namespace {
         }
     }
 
-    QString identifiant()
+    QString identifiantLu()
     {
         QString id;
         LitIdentifiant(id);
@@ -112,12 +107,12 @@ void ServicesFinancierLien::MajFlagEcheance(dao::Recordset* lignes, long numeroL
 
 ServicesFinancierLien& servicesFinancierLien()
 {
-    return crochetServices() ? *crochetServices() : g_defaut;
+    return core::ServiceOuDefaut<ServicesFinancierLien>();
 }
 
 void installeServicesFinancierLien(ServicesFinancierLien* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 void EtablitLienFinancier(bool* messageAffiche)
@@ -190,7 +185,7 @@ bool OuvreDossierFinancier(const QString& code, bool drapeau)
         automation::Objet& o = objet();
         o.ecrit(QStringLiteral("AppClient"), vb::Variant(core::programme().CodeAppClient));
         o.ecrit(QStringLiteral("AppClientRepert"), vb::Variant(core::dossier().RepDossier));
-        o.ecrit(QStringLiteral("UtilisateurMachine"), vb::Variant(QStringLiteral("COMP_") + identifiant()));
+        o.ecrit(QStringLiteral("UtilisateurMachine"), vb::Variant(QStringLiteral("COMP_") + identifiantLu()));
         o.ecrit(QStringLiteral("Utilisateur"), vb::Variant(etatDuProcessus().UtilisateurCourant));
         o.ecrit(QStringLiteral("MotdePasse"), vb::Variant(etatDuProcessus().MotDePasseCourant));
         QList<vb::Variant> a { vb::Variant(code), vb::Variant(drapeau) };
@@ -302,8 +297,8 @@ void LanceFinancier(int mode)
         const QString titre = vb::CStr(objet().lit(QStringLiteral("TitleExe")));
         if (mode == 0 || !win::AppActivate(titre)) {
             const QString dossier = vb::CStr(objet().lit(QStringLiteral("Dossier")));
-            const QString arguments
-                = ArgumentsFinancier(identifiant(), dossier, etatDuProcessus().UtilisateurCourant, etatDuProcessus().MotDePasseCourant);
+            const QString arguments = ArgumentsFinancier(identifiantLu(), dossier,
+                etatDuProcessus().UtilisateurCourant, etatDuProcessus().MotDePasseCourant);
             win::Shell(repertoire + core::programme().ExeFinancier + QStringLiteral(".exe ") + arguments,
                 mode == 0 ? win::vbMinimizedNoFocus : win::vbMaximizedFocus);
         }

@@ -23,14 +23,6 @@ namespace {
     // Every key a method's section holds, moved together when a method is deleted.
     const QStringList kCles { kNom, kStandard, kSauvegarde, kRestauration,
         QStringLiteral("SauvegardeSecurite"), QStringLiteral("Mode sécurisé"), CleArchivesDatees };
-    const QStringList kJours { QStringLiteral("Lundi"), QStringLiteral("Mardi"), QStringLiteral("Mercredi"),
-        QStringLiteral("Jeudi"), QStringLiteral("Vendredi"), QStringLiteral("Samedi"),
-        QStringLiteral("Dimanche") };
-
-    QString section(int n)
-    {
-        return QStringLiteral("Méthode ") + QString::number(n);
-    }
 
     QString surUneLigne(QString texte)
     {
@@ -43,7 +35,8 @@ namespace {
     QString litPoste(int n, const QString& cle)
     {
         QString valeur;
-        const qint32 lu = core::LitProfil(section(n), cle, QString(), valeur, 4096, FichierMethodesPoste());
+        const qint32 lu
+            = core::LitProfil(SectionMethode(n), cle, QString(), valeur, 4096, FichierMethodesPoste());
         return valeur.left(lu);
     }
 
@@ -52,9 +45,9 @@ namespace {
     void descend(win::ChangementProfil& profil, int k, const QStringList& cles)
     {
         for (const QString& cle : cles) {
-            const QString actuelle = profil.lit(section(k), cle);
-            const QString suivante = k < DerniereSection ? profil.lit(section(k + 1), cle) : QString();
-            if (actuelle != suivante) profil.ecrit(section(k), cle, suivante);
+            const QString actuelle = profil.lit(SectionMethode(k), cle);
+            const QString suivante = k < DerniereSection ? profil.lit(SectionMethode(k + 1), cle) : QString();
+            if (actuelle != suivante) profil.ecrit(SectionMethode(k), cle, suivante);
         }
     }
 
@@ -110,18 +103,18 @@ std::optional<RefusMethode> VerifieMethode(const SaisieMethode& s)
 std::optional<SaisieMethode> LireMethode(int n, const QString& nom)
 {
     if (n < 0 || n >= NombreMethodes) return std::nullopt;
-    const QString stocke = core::LitIni(section(n), kNom);
+    const QString stocke = core::LitIni(SectionMethode(n), kNom);
     if (stocke.isEmpty() || stocke != nom) return std::nullopt;
     SaisieMethode s;
     s.nom = stocke;
-    const QString standard = core::LitIni(section(n), kStandard);
+    const QString standard = core::LitIni(SectionMethode(n), kStandard);
     s.commandes = standard == QLatin1String("0");
     if (s.commandes) {
         s.sauvegarde = CommandesPoste(n, stocke, kSauvegarde).replace(QStringLiteral("<>"), QStringLiteral("\n"));
         s.restauration
             = CommandesPoste(n, stocke, kRestauration).replace(QStringLiteral("<>"), QStringLiteral("\n"));
     } else {
-        s.chemin = core::LitIni(section(n), kSauvegarde);
+        s.chemin = core::LitIni(SectionMethode(n), kSauvegarde);
         s.compression = standard.contains(QLatin1Char('+'));
     }
     return s;
@@ -131,7 +124,7 @@ QStringList NomsMethodes(int fin)
 {
     QStringList noms;
     for (int n = 0; n < std::min(fin, NombreMethodes); ++n) {
-        const QString nom = core::LitIni(section(n), kNom);
+        const QString nom = core::LitIni(SectionMethode(n), kNom);
         if (!nom.isEmpty()) noms.append(nom);
     }
     return noms;
@@ -148,7 +141,7 @@ ResultatEnregistrement EnregistreMethode(
     const QString nom = saisie.nom.trimmed().left(TailleNom);
     bool ecrasementAccepte = false;
     for (int n = 0; n < NombreMethodes; ++n) {
-        const QString existant = core::LitIni(section(n), kNom);
+        const QString existant = core::LitIni(SectionMethode(n), kNom);
         if (existant.isEmpty()) break;
         if (existant != nom) continue;
         if (!modifie || !ecraser()) return { Enregistrement::Inchangee, n };
@@ -168,7 +161,7 @@ ResultatEnregistrement EnregistreMethode(
     const bool ecrit = core::ChangeProfilIni(core::programme().FichierIni, [&](win::ChangementProfil& profil) {
         int cible = -1;
         for (int n = 0; n < NombreMethodes && cible < 0; ++n) {
-            const QString existant = profil.lit(section(n), kNom);
+            const QString existant = profil.lit(SectionMethode(n), kNom);
             if (existant == nom) {
                 if (!ecrasementAccepte) {
                     r = { Enregistrement::Inchangee, n };
@@ -178,12 +171,12 @@ ResultatEnregistrement EnregistreMethode(
             }
         }
         for (int n = 0; n < NombreMethodes && cible < 0; ++n)
-            if (profil.lit(section(n), kNom).isEmpty()) cible = n;
+            if (profil.lit(SectionMethode(n), kNom).isEmpty()) cible = n;
         if (cible < 0) return false;
-        profil.ecrit(section(cible), kNom, nom);
-        profil.ecrit(section(cible), kStandard, standard);
-        profil.ecrit(section(cible), kSauvegarde, dossier);
-        profil.ecrit(section(cible), kRestauration, dossier);
+        profil.ecrit(SectionMethode(cible), kNom, nom);
+        profil.ecrit(SectionMethode(cible), kStandard, standard);
+        profil.ecrit(SectionMethode(cible), kSauvegarde, dossier);
+        profil.ecrit(SectionMethode(cible), kRestauration, dossier);
         r = { Enregistrement::Enregistree, cible };
         return true;
     });
@@ -194,22 +187,22 @@ ResultatEnregistrement EnregistreMethode(
     // method whose commands this workstation keeps there moves to a free section.
     const int cible = r.section;
     core::ChangeProfilIni(FichierMethodesPoste(), [&](win::ChangementProfil& profil) {
-        const QString occupant = profil.lit(section(cible), kNom);
+        const QString occupant = profil.lit(SectionMethode(cible), kNom);
         if (!occupant.isEmpty() && occupant != nom) {
             for (int k = 0; k < NombreMethodes; ++k) {
-                if (k == cible || !profil.lit(section(k), kNom).isEmpty()) continue;
+                if (k == cible || !profil.lit(SectionMethode(k), kNom).isEmpty()) continue;
                 for (const QString& cle : { kNom, kSauvegarde, kRestauration })
-                    profil.ecrit(section(k), cle, profil.lit(section(cible), cle));
+                    profil.ecrit(SectionMethode(k), cle, profil.lit(SectionMethode(cible), cle));
                 break;
             }
         }
         if (!saisie.commandes) {
-            profil.ecrit(section(cible), std::nullopt, std::nullopt);
+            profil.ecrit(SectionMethode(cible), std::nullopt, std::nullopt);
             return true;
         }
-        profil.ecrit(section(cible), kNom, nom);
-        profil.ecrit(section(cible), kSauvegarde, surUneLigne(saisie.sauvegarde));
-        profil.ecrit(section(cible), kRestauration, surUneLigne(saisie.restauration));
+        profil.ecrit(SectionMethode(cible), kNom, nom);
+        profil.ecrit(SectionMethode(cible), kSauvegarde, surUneLigne(saisie.sauvegarde));
+        profil.ecrit(SectionMethode(cible), kRestauration, surUneLigne(saisie.restauration));
         return true;
     });
     return r;
@@ -222,7 +215,7 @@ bool SupprimeMethode(const QString& nomSaisi)
     bool trouve = false;
     core::ChangeProfilIni(core::programme().FichierIni, [&](win::ChangementProfil& profil) {
         int n = 0;
-        while (n < NombreMethodes && profil.lit(section(n), kNom) != nom)
+        while (n < NombreMethodes && profil.lit(SectionMethode(n), kNom) != nom)
             ++n;
         if (n == NombreMethodes) return false;
         trouve = true;
@@ -234,7 +227,7 @@ bool SupprimeMethode(const QString& nomSaisi)
     // This workstation's commands follow their methods.
     core::ChangeProfilIni(FichierMethodesPoste(), [&](win::ChangementProfil& profil) {
         int n = 0;
-        while (n < NombreMethodes && profil.lit(section(n), kNom) != nom)
+        while (n < NombreMethodes && profil.lit(SectionMethode(n), kNom) != nom)
             ++n;
         if (n == NombreMethodes) return false;
         for (int k = n; k < NombreMethodes; ++k)
@@ -248,14 +241,14 @@ bool SupprimeMethode(const QString& nomSaisi)
 
 QStringList LitPlanning()
 {
-    QStringList jours(kJours.size());
+    QStringList jours(kJoursSauvegarde.size());
     dao::Database& db = core::base().DbDossier;
     if (db.isNothing()) return jours;
     CreeTableSauvegarde();
     dao::Recordset rs = core::OuvreRecordsetTable(db, QStringLiteral("SauveGarde"));
     if (!rs.Eof())
-        for (qsizetype i = 0; i < kJours.size(); ++i)
-            jours[i] = vb::CStr(core::ValeurChamp(rs, kJours[i]));
+        for (qsizetype i = 0; i < kJoursSauvegarde.size(); ++i)
+            jours[i] = vb::CStr(core::ValeurChamp(rs, kJoursSauvegarde[i]));
     rs.Close();
     return jours;
 }
@@ -274,8 +267,8 @@ void EcritPlanning(const QStringList& jours)
     } else {
         rs.Edit();
     }
-    for (qsizetype i = 0; i < kJours.size(); ++i)
-        rs(kJours[i]).setValue(jours.value(i).left(30));
+    for (qsizetype i = 0; i < kJoursSauvegarde.size(); ++i)
+        rs(kJoursSauvegarde[i]).setValue(jours.value(i).left(30));
     core::MajEnregistrement(rs);
     rs.Close();
 }

@@ -16,6 +16,17 @@
 
 namespace company {
 
+// The section of method n in the ini files ("Méthode 0" to "Méthode 8").
+inline QString SectionMethode(int n)
+{
+    return QStringLiteral("Méthode ") + QString::number(n);
+}
+
+// The columns of the weekly plan in table SauveGarde, Monday first.
+inline const QStringList kJoursSauvegarde { QStringLiteral("Lundi"), QStringLiteral("Mardi"),
+    QStringLiteral("Mercredi"), QStringLiteral("Jeudi"), QStringLiteral("Vendredi"), QStringLiteral("Samedi"),
+    QStringLiteral("Dimanche") };
+
 // A method as the window shows it.
 struct SaisieMethode
 {

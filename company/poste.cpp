@@ -19,12 +19,6 @@ namespace {
 
     constexpr int TailleLogUtil = 20;
 
-    ServicesPoste g_defaut;
-    ServicesPoste*& crochetServices()
-    {
-        return core::processus().crochet<ServicesPoste*>();
-    }
-
     QString fichierIdentifiant()
     {
         return win::GetSystemDirectory() + QStringLiteral("\\VUREZO.dat");
@@ -70,11 +64,11 @@ namespace {
 
 ServicesPoste& servicesPoste()
 {
-    return crochetServices() ? *crochetServices() : g_defaut;
+    return core::ServiceOuDefaut<ServicesPoste>();
 }
 void installeServicesPoste(ServicesPoste* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 bool LitIdentifiant(QString& identifiant)

@@ -20,12 +20,6 @@ namespace company {
 
 namespace {
 
-    ServicesReservations g_defaut;
-    ServicesReservations*& crochetServices()
-    {
-        return core::processus().crochet<ServicesReservations*>();
-    }
-
     QString motifsRelatifs(const QString& valeur, const QStringList& relatives)
     {
         QStringList motifs;
@@ -35,7 +29,7 @@ namespace {
         return motifs.join(QLatin1Char('\t'));
     }
 
-    QString joint(const QString& a, const QString& b)
+    QString jointMotifs(const QString& a, const QString& b)
     {
         if (a.isEmpty()) return b;
         if (b.isEmpty()) return a;
@@ -115,11 +109,11 @@ QString ServicesReservations::NomTache(const QString& codeOption)
 
 ServicesReservations& servicesReservations()
 {
-    return crochetServices() ? *crochetServices() : g_defaut;
+    return core::ServiceOuDefaut<ServicesReservations>();
 }
 void installeServicesReservations(ServicesReservations* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 ControleDroits& controleDroits()
@@ -177,7 +171,7 @@ QString VerrouEnregistrement(int option, const QString& valeur, const QStringLis
     try {
         if (controleDroits().SansControleDroits) return {};
         const QString cle = QString::number(option) + QLatin1Char('=') + valeur;
-        const QString motifs = joint(sansCle ? QString() : cle, motifsRelatifs(valeur, relatives));
+        const QString motifs = jointMotifs(sansCle ? QString() : cle, motifsRelatifs(valeur, relatives));
         if (r.TacheIgnoree.isEmpty()) r.TacheIgnoree = QStringLiteral("-1");
         const QString conflit = r.ReserveTache(cle, motifs);
         if (!conflit.isEmpty()) {
@@ -206,7 +200,7 @@ QList<bool> VerrouEnregistrementsAttente(
     QList<std::pair<QString, QString>> demandes;
     for (const QString& valeur : valeurs) {
         const QString cle = QString::number(option) + QLatin1Char('=') + valeur;
-        demandes.append({ cle, joint(cle, motifsRelatifs(valeur, relatives)) });
+        demandes.append({ cle, jointMotifs(cle, motifsRelatifs(valeur, relatives)) });
     }
     const QStringList conflits = registre().ReserveTaches(demandes);
     QList<bool> tenus;

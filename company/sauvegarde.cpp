@@ -42,15 +42,12 @@ namespace {
     const QString kTitreSauvegarde = QStringLiteral("Sauvegarde");
     const QString kTitreRestauration = QStringLiteral("Restauration");
     const QString kTitreCreation = QStringLiteral("Création de dossier");
-    const QStringList kJours { QStringLiteral("Lundi"), QStringLiteral("Mardi"), QStringLiteral("Mercredi"),
-        QStringLiteral("Jeudi"), QStringLiteral("Vendredi"), QStringLiteral("Samedi"),
-        QStringLiteral("Dimanche") };
     constexpr int TailleEnregistrementSvg = 128;
     constexpr int TailleJour = 30;
     // A medium smaller than that receives a set of volumes.
     constexpr std::uint64_t TailleMultiVolume = 8000000;
 
-    QString code()
+    QString codeDossier()
     {
         return core::dossier().CodeDossier;
     }
@@ -60,16 +57,11 @@ namespace {
     }
     QString repSociete()
     {
-        return repDonnees() + code() + QLatin1Char('\\');
+        return repDonnees() + codeDossier() + QLatin1Char('\\');
     }
     QString fichierSvg()
     {
         return repSociete() + QStringLiteral("svg.dat");
-    }
-
-    QString sectionMethode(int n)
-    {
-        return QStringLiteral("Méthode ") + QString::number(n);
     }
 
     core::schema::Champ jour(const QString& nom)
@@ -90,7 +82,7 @@ namespace {
                 .videPermis()
                 .obligatoire()
                 .parDefaut(QStringLiteral("\"\"")) };
-        for (const QString& j : kJours)
+        for (const QString& j : kJoursSauvegarde)
             t.champs.append(jour(j));
         t.index = { core::schema::indexSur(QStringLiteral("Jour"), QStringLiteral("Defaut")) };
         return t;
@@ -124,7 +116,7 @@ namespace {
             t->derniereEcriture.toString(QStringLiteral("HH:mm")) };
     }
 
-    QString avant(const QString& nom)
+    QString partieAvantPoint(const QString& nom)
     {
         return nom.section(QLatin1Char('.'), 0, 0);
     }
@@ -478,7 +470,7 @@ bool FenetreSauvegarde::SetZip(
 {
     const QString archive = core::AvecAntislash(cible)
         + (nomArchive.isEmpty()
-                ? (modeSecu ? QStringLiteral("_") : QString()) + code() + QStringLiteral(".zip")
+                ? (modeSecu ? QStringLiteral("_") : QString()) + codeDossier() + QStringLiteral(".zip")
                 : nomArchive);
     if (modeSecu) MultiVolume = false;
     const bool volumes = MultiVolume;
@@ -503,7 +495,7 @@ bool FenetreSauvegarde::SetZip(
                 dao::DBEngine().videJournal(source + nom);
         // A set of volumes is cut from the whole archive, written aside in the data folder under
         // the run's mark, so that a start after a kill removes it.
-        const QString aside = repDonnees() + code() + QStringLiteral(".vol");
+        const QString aside = repDonnees() + codeDossier() + QStringLiteral(".vol");
         const bool aPart = volumes || support;
         const std::optional<win::MarqueTravail> marqueDecoupe
             = aPart ? win::MarqueTravail::prend(marqueVolumes(aside), true) : std::nullopt;
@@ -515,7 +507,8 @@ bool FenetreSauvegarde::SetZip(
             },
             [this](const QString& fichier, int raison) { FichierIgnore(fichier, raison); });
         if (volumes && r.ok())
-            r = EcritVolumes(win::cheminLinux(aside), racineUnite(cible), code() + QStringLiteral(".zip"),
+            r = EcritVolumes(win::cheminLinux(aside), racineUnite(cible),
+                codeDossier() + QStringLiteral(".zip"),
                 [this, cible](int numero) { return InsereVolume(numero, cible); });
         if (support && r.ok()) r = copieSurSupport(aside, archive);
         if (aPart) win::DeleteFile(aside);
@@ -604,13 +597,13 @@ bool FenetreSauvegarde::RestaureDisk(const QString& source, const QString& dest)
     const QString dossier = core::AvecAntislash(source);
     bool restaure = false, tentee = false;
     for (const win::EntreeRepertoire& e : win::FindFiles(dossier + QStringLiteral("*.zip"))) {
-        const QString nom = avant(e.nom);
+        const QString nom = partieAvantPoint(e.nom);
         QString cible = dest;
-        if (nom != code()) {
+        if (nom != codeDossier()) {
             if (!EntreeDonneesExiste(nom)) continue;
             etatSauvegarde().DossierRestauration.clear();
             const int choix = core::MsgBoite(QStringLiteral("!#Le dossier sauvegardé (") + nom
-                    + QStringLiteral(") est différent du dossier en cours (") + code()
+                    + QStringLiteral(") est différent du dossier en cours (") + codeDossier()
                     + QStringLiteral(") .@Vous pouvez écraser le dossier en cours, ou restaurer la "
                                      "société@dans un nouveau dossier ."),
                 kTitreRestauration, QStringLiteral("&Ecraser;&Nouveau dossier;+-&Annuler"));
@@ -660,7 +653,7 @@ bool FenetreSauvegarde::TestDisk(const QString& lecteur)
 
 bool FenetreSauvegarde::VideDisk(const QString& lecteur)
 {
-    if (EffaceJeuPrecedent(racineUnite(lecteur), code() + QStringLiteral(".zip"))) return true;
+    if (EffaceJeuPrecedent(racineUnite(lecteur), codeDossier() + QStringLiteral(".zip"))) return true;
     core::MsgBoite(QStringLiteral("!#Erreur durant la suppression des fichiers ."), kTitreSauvegarde);
     return false;
 }
@@ -746,7 +739,7 @@ QString RemplaceDossier(const QString& texte)
 {
     QString r = texte;
     const qsizetype i = r.indexOf(QLatin1String("$Dossier"));
-    if (i >= 0) r.replace(i, 8, code());
+    if (i >= 0) r.replace(i, 8, codeDossier());
     return r;
 }
 
@@ -855,7 +848,7 @@ QString FichierMethodesPoste()
 MethodeSauvegarde LitMethode(int n)
 {
     MethodeSauvegarde m;
-    const QString section = sectionMethode(n);
+    const QString section = SectionMethode(n);
     m.numero = n;
     m.nom = core::LitIni(section, QStringLiteral("Nom"));
     m.standard = core::LitIni(section, QStringLiteral("standard"));
@@ -875,7 +868,7 @@ QList<MethodeSauvegarde> MethodesListees()
 {
     QList<MethodeSauvegarde> r;
     for (int n = 0; n < NombreMethodes; ++n)
-        if (!core::LitIni(sectionMethode(n), QStringLiteral("Nom")).isEmpty()) r.append(LitMethode(n));
+        if (!core::LitIni(SectionMethode(n), QStringLiteral("Nom")).isEmpty()) r.append(LitMethode(n));
     return r;
 }
 
@@ -884,8 +877,8 @@ QStringList InfosMethode(int numero)
     QString dossier;
     bool zip = false;
     if (numero >= 0) {
-        dossier = RemplaceDossier(core::LitIni(sectionMethode(numero), QStringLiteral("restauration")));
-        zip = core::LitIni(sectionMethode(numero), QStringLiteral("standard")).contains(QLatin1Char('+'));
+        dossier = RemplaceDossier(core::LitIni(SectionMethode(numero), QStringLiteral("restauration")));
+        zip = core::LitIni(SectionMethode(numero), QStringLiteral("standard")).contains(QLatin1Char('+'));
     }
     return InfosSauvegardes(dossier, zip);
 }
@@ -912,13 +905,14 @@ QList<SauvegardeTrouvee> SauvegardesMethode(int numero)
     if (typeLecteur(core::SansAntislash(dossier)) == win::DRIVE_REMOVABLE) return {};
     QList<SauvegardeTrouvee> trouvees;
     const auto retient = [&](const QString& nom, const QString& fichier) {
-        if (nom != code() && !EntreeDonneesExiste(nom)) return;
+        if (nom != codeDossier() && !EntreeDonneesExiste(nom)) return;
         if (const std::optional<win::TempsFichier> t = win::GetFileTime(fichier))
             trouvees.append({ nom, fichier, t->derniereEcriture });
     };
     if (m.zip()) {
         for (const win::EntreeRepertoire& e : win::FindFiles(dossier + QStringLiteral("*.zip")))
-            if (!(e.attributs & win::FILE_ATTRIBUTE_DIRECTORY)) retient(avant(e.nom), dossier + e.nom);
+            if (!(e.attributs & win::FILE_ATTRIBUTE_DIRECTORY))
+                retient(partieAvantPoint(e.nom), dossier + e.nom);
     } else {
         for (const win::EntreeRepertoire& e : win::FindFiles(dossier + QStringLiteral("*.*")))
             if (e.attributs & win::FILE_ATTRIBUTE_DIRECTORY) {
@@ -942,12 +936,12 @@ QStringList InfosSauvegardes(const QString& dossier, bool zip)
         if (zip) {
             // The Part's single archive, or the latest of the dated ones.
             const std::optional<win::EntreeRepertoire> e
-                = derniereArchive(core::AvecAntislash(dossier), prefixe + code());
+                = derniereArchive(core::AvecAntislash(dossier), prefixe + codeDossier());
             if (!e) return std::nullopt;
             return dateHeure(core::AvecAntislash(dossier) + e->nom);
         }
-        const QString fichier = core::AvecAntislash(dossier) + prefixe + code() + QLatin1Char('\\') + code()
-            + QStringLiteral(".Svg");
+        const QString fichier = core::AvecAntislash(dossier) + prefixe + codeDossier() + QLatin1Char('\\')
+            + codeDossier() + QStringLiteral(".Svg");
         if (!core::FichierExiste(fichier)) return std::nullopt;
         return dateHeure(fichier);
     };
@@ -970,7 +964,7 @@ ReglageSauvegarde LitReglageSauvegarde()
     // Positions count the standard method first, then the methods in section order.
     int position = 1;
     for (int n = 0; n < NombreMethodes; ++n) {
-        const QString nom = core::LitIni(sectionMethode(n), QStringLiteral("Nom"));
+        const QString nom = core::LitIni(SectionMethode(n), QStringLiteral("Nom"));
         if (nom.isEmpty()) continue;
         if (nom == MethodeSauvegardesVurezo) {
             r.defaut = position;
@@ -1012,7 +1006,7 @@ void EcritReglageSauvegarde(const ReglageSauvegarde& reglage)
 int ChercheMethode(const QString& nom)
 {
     for (int n = 0; n < NombreMethodes; ++n)
-        if (core::LitIni(sectionMethode(n), QStringLiteral("Nom")) == nom) return n;
+        if (core::LitIni(SectionMethode(n), QStringLiteral("Nom")) == nom) return n;
     return -1;
 }
 
@@ -1033,7 +1027,7 @@ void SauvegardeProgrammee(FenetreSauvegarde& fenetre, std::optional<int> option)
         rs.setLockEdits(false);
         if (!rs.Eof()) {
             const int jour = vb::Weekday(vb::Date(), vb::vbMonday);
-            const vb::Variant v = rs(kJours.at(jour - 1)).Value();
+            const vb::Variant v = rs(kJoursSauvegarde.at(jour - 1)).Value();
             nom = v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
         }
         rs.Close();
@@ -1067,13 +1061,13 @@ bool ExecuteMethodeSauvegarde(FenetreSauvegarde& fenetre, int n, bool securise)
     const MethodeSauvegarde m = LitMethode(n);
     if (fenetre.TypeSR == QLatin1String("1")) {
         if (m.integree()) return SauvegardeStandard(fenetre, m.sauvegarde, m.zip(), securise, m.datee);
-        fenetre.HistoSvgRst_Init(true, code());
+        fenetre.HistoSvgRst_Init(true, codeDossier());
         return LanceCommandesSauvegarde(fenetre, m.sauvegarde, true);
     }
     if (fenetre.TypeSR == QLatin1String("2")) {
         const QString source = securise ? m.sauvegardesecurite : m.restauration;
         if (m.integree()) return RestaurationStandard(fenetre, source, m.zip(), securise);
-        fenetre.HistoSvgRst_Init(false, code(), QStringLiteral("Batch") + QString::number(n));
+        fenetre.HistoSvgRst_Init(false, codeDossier(), QStringLiteral("Batch") + QString::number(n));
         return LanceCommandesSauvegarde(fenetre, source, false);
     }
     return false;
@@ -1159,10 +1153,10 @@ namespace {
     bool sauvegardeCopie(FenetreSauvegarde& f, const QString& destination, bool securise)
     {
         const QString source = repSociete();
-        const QString manifeste = source + code() + QStringLiteral(".svg");
+        const QString manifeste = source + codeDossier() + QStringLiteral(".svg");
         const QStringList fichiers = FichiersDossier(source);
         win::ecritFichierOctets(
-            manifeste, codepage::toCp1252(TexteManifeste(code(), vb::CStr(vb::Now()), fichiers)));
+            manifeste, codepage::toCp1252(TexteManifeste(codeDossier(), vb::CStr(vb::Now()), fichiers)));
         std::uint64_t necessaire
             = static_cast<std::uint64_t>(qMax<std::int64_t>(0, win::tailleFichier(manifeste)));
         for (const QString& nom : fichiers)
@@ -1182,7 +1176,7 @@ namespace {
             return false;
         }
         const QString cible = core::AvecAntislash(destination) + (securise ? QStringLiteral("_") : QString())
-            + code() + QLatin1Char('\\');
+            + codeDossier() + QLatin1Char('\\');
         std::optional<QString> echec;
         bool prise = false;
         {
@@ -1193,7 +1187,7 @@ namespace {
                 CreeRepertoires(core::SansAntislash(cible));
                 const SocieteFermee fermee;
                 echec = copieFichiers(
-                    f, source, fichiers + QStringList { code() + QStringLiteral(".svg") }, cible);
+                    f, source, fichiers + QStringList { codeDossier() + QStringLiteral(".svg") }, cible);
                 f.FinProgress();
             }
         }
@@ -1202,7 +1196,7 @@ namespace {
         if (!prise || echec) {
             f.HistoSvgRst_Close(true, false);
             // A partial copy is no backup: its manifest goes, so that it is never taken for one.
-            win::DeleteFile(cible + code() + QStringLiteral(".svg"));
+            win::DeleteFile(cible + codeDossier() + QStringLiteral(".svg"));
             if (echec)
                 core::MsgBoite(QStringLiteral("!#Le fichier ") + *echec
                         + QStringLiteral(" n'a pu être copié.") + texteDuMessage(true),
@@ -1222,7 +1216,7 @@ namespace {
 bool SauvegardeStandard(
     FenetreSauvegarde& fenetre, const QString& destinationMethode, bool zip, bool securise, bool datee)
 {
-    if (code().isEmpty()) return false;
+    if (codeDossier().isEmpty()) return false;
     const QString destination = RemplaceDossier(destinationMethode);
     const unsigned type = typeLecteur(destination);
     if (type == win::DRIVE_REMOVABLE)
@@ -1239,7 +1233,7 @@ bool SauvegardeStandard(
     } else {
         CreeRepertoires(destination);
     }
-    fenetre.HistoSvgRst_Init(true, code());
+    fenetre.HistoSvgRst_Init(true, codeDossier());
     bool ok;
     if (zip) {
         fenetre.TypeLecteur = destination;
@@ -1248,7 +1242,7 @@ bool SauvegardeStandard(
             const QDateTime maintenant = QDateTime::currentDateTime();
             int rang = 1;
             do
-                nom = NomArchiveDatee(code(), maintenant, rang++);
+                nom = NomArchiveDatee(codeDossier(), maintenant, rang++);
             while (core::FichierExiste(core::AvecAntislash(destination) + nom));
         }
         ok = fenetre.SetZip(repSociete(), core::AvecAntislash(destination), securise, nom);
@@ -1261,7 +1255,7 @@ bool SauvegardeStandard(
 
 bool RestaurationStandard(FenetreSauvegarde& fenetre, const QString& sourceMethode, bool zip, bool securise)
 {
-    if (code().isEmpty()) return false;
+    if (codeDossier().isEmpty()) return false;
     const QString source = RemplaceDossier(sourceMethode);
     const unsigned type = typeLecteur(source);
     if (type == win::DRIVE_REMOVABLE) {
@@ -1290,14 +1284,14 @@ bool RestaurationStandard(FenetreSauvegarde& fenetre, const QString& sourceMetho
         const QString archive = e.FichierSauvegarde.isEmpty()
             ? core::AvecAntislash(source) + e.NomSauvegarde + QStringLiteral(".zip")
             : e.FichierSauvegarde;
-        fenetre.HistoSvgRst_Init(false, code(), archive);
+        fenetre.HistoSvgRst_Init(false, codeDossier(), archive);
         fenetre.TypeLecteur = e.DossierRestauration;
         ok = fenetre.GetZip(archive, e.DossierRestauration);
     } else {
         const QString dossier = core::AvecAntislash(source) + e.NomSauvegarde + QLatin1Char('\\');
         // The folder restored from is the one whose maker is checked.
         if (SauvegardeDeCeLogiciel(dossier)) {
-            fenetre.HistoSvgRst_Init(false, code(), dossier);
+            fenetre.HistoSvgRst_Init(false, codeDossier(), dossier);
             QStringList fichiers;
             for (const QString& nom : FichiersDossier(dossier))
                 fichiers.append(nom);
@@ -1345,9 +1339,9 @@ int VerifieSauvegardeExistante(
     e.FichierSauvegarde.clear();
     const QString d = core::AvecAntislash(destination);
     const QString prefixe = securise ? QStringLiteral("_") : QString();
-    const QString fichierZip = d + prefixe + code() + QStringLiteral(".zip");
-    QString dossierCopie = d + prefixe + code() + QLatin1Char('\\');
-    const QString manifeste = dossierCopie + code() + QStringLiteral(".Svg");
+    const QString fichierZip = d + prefixe + codeDossier() + QStringLiteral(".zip");
+    QString dossierCopie = d + prefixe + codeDossier() + QLatin1Char('\\');
+    const QString manifeste = dossierCopie + codeDossier() + QStringLiteral(".Svg");
     QString trouve;
     QString date, heure;
     if (restauration && !choisie.isEmpty()) {
@@ -1356,7 +1350,7 @@ int VerifieSauvegardeExistante(
         if (!zip) dossierCopie = core::AvecAntislash(choisie.left(choisie.lastIndexOf(u'\\')));
     } else if (zip && restauration) {
         // The company's latest: the Part's single archive or a dated one.
-        if (const std::optional<win::EntreeRepertoire> a = derniereArchive(d, prefixe + code()))
+        if (const std::optional<win::EntreeRepertoire> a = derniereArchive(d, prefixe + codeDossier()))
             trouve = d + a->nom;
     } else if (zip) {
         // A backup replaces only the archive of that name.
@@ -1367,17 +1361,17 @@ int VerifieSauvegardeExistante(
     if (!trouve.isEmpty()) std::tie(date, heure) = dateHeure(trouve);
     if (restauration && trouve.isEmpty() && choisie.isEmpty()) {
         for (const win::EntreeRepertoire& z : win::FindFiles(d + QStringLiteral("*.zip"))) {
-            const QString nom = avant(z.nom);
-            if (nom == code() || EntreeDonneesExiste(nom)) {
+            const QString nom = partieAvantPoint(z.nom);
+            if (nom == codeDossier() || EntreeDonneesExiste(nom)) {
                 trouve = d + z.nom;
                 break;
             }
         }
     }
     if (restauration && !trouve.isEmpty()) {
-        const QString nom = avant(core::NomFichierSeul(trouve));
+        const QString nom = partieAvantPoint(core::NomFichierSeul(trouve));
         e.FichierSauvegarde = trouve;
-        if (nom == code()) {
+        if (nom == codeDossier()) {
             if (core::MsgBoite(QStringLiteral("!#ATTENTION@") + QStringLiteral("--------------------@")
                         + QStringLiteral("La restauration est une opération qui va ECRASER@")
                         + QStringLiteral("les données que contient votre dossier.@@")
@@ -1392,7 +1386,8 @@ int VerifieSauvegardeExistante(
         }
         if (!EntreeDonneesExiste(nom)) return 0;
         const int choix = core::MsgBoite(QStringLiteral("!#Le dossier sauvegardé (") + nom
-                + QStringLiteral(") est différent du dossier en cours (") + code() + QStringLiteral(") .")
+                + QStringLiteral(") est différent du dossier en cours (") + codeDossier()
+                + QStringLiteral(") .")
                 + QStringLiteral("@Vous pouvez écraser le dossier en cours, ou restaurer la société")
                 + QStringLiteral("@dans un nouveau dossier ."),
             kTitreRestauration, QStringLiteral("&Ecraser;&Nouveau dossier;+-&Annuler"));
@@ -1439,7 +1434,7 @@ int VerifieSauvegardeExistante(
         return 0;
     }
     if (trouve.isEmpty()) return 0;
-    const QString nom = avant(core::NomFichierSeul(trouve));
+    const QString nom = partieAvantPoint(core::NomFichierSeul(trouve));
     if (core::MsgBoite(QStringLiteral("!#Une sauvegarde ")
                 + (securise ? QStringLiteral("de sécurité ") : QString())
                 + QStringLiteral("est déjà présente à cet emplacement :") + QStringLiteral("@ Dossier ") + nom
@@ -1474,7 +1469,7 @@ bool SauvegardeDeCeLogiciel(const QString& dossier)
 {
     for (const win::EntreeRepertoire& e :
         win::FindFiles(core::AvecAntislash(dossier) + QStringLiteral("*.sgf"))) {
-        const QString programme = avant(e.nom);
+        const QString programme = partieAvantPoint(e.nom);
         return programme.toUpper() == etatSauvegarde().NomExecutable.toUpper();
     }
     return true;

@@ -2,10 +2,9 @@
 
 namespace company::schema {
 
-using namespace core::schema;
-
-void declareDefSte(Registre& r)
+void declareDefSte(core::schema::Registre& r)
 {
+    using namespace core::schema;
     auto vide = [](const QString& nom, int taille) { return texte(nom, taille).videPermis(); };
     auto booleen = [](const QString& nom) { return champ(nom, dao::dbBoolean).parDefaut(QStringLiteral("0")); };
     Table ste(QStringLiteral("DefSte"), QStringLiteral("company"));

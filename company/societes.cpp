@@ -19,12 +19,6 @@ namespace company {
 
 namespace {
 
-    ServicesSociete g_defaut;
-    ServicesSociete*& crochetServices()
-    {
-        return core::processus().crochet<ServicesSociete*>();
-    }
-
     // Opens one database of the company folder, waiting while other workstations keep it from
     // being opened; the engine's error description when it fails.
     QString ouvreBase(dao::Database& db, const QString& chemin)
@@ -129,11 +123,11 @@ void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& r
 
 ServicesSociete& servicesSociete()
 {
-    return crochetServices() ? *crochetServices() : g_defaut;
+    return core::ServiceOuDefaut<ServicesSociete>();
 }
 void installeServicesSociete(ServicesSociete* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 } // namespace company

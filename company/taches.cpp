@@ -17,8 +17,6 @@
 
 namespace company {
 
-using namespace win;
-
 namespace {
 
     bool toutBlancs(const QByteArray& bloc, int debut, int longueur)
@@ -41,19 +39,19 @@ namespace {
             || toutZeros(bloc, debut, RegistreTaches::TailleEntree);
     }
 
-    bool valide(HANDLE h)
+    bool handleValide(win::HANDLE h)
     {
-        return h != 0 && h != INVALID_HANDLE_VALUE;
+        return h != 0 && h != win::INVALID_HANDLE_VALUE;
     }
 
-    bool litBlocDe(HANDLE h, qint64 position, QByteArray& bloc)
+    bool litBlocDe(win::HANDLE h, qint64 position, QByteArray& bloc)
     {
         bloc = QByteArray(RegistreTaches::TailleBloc, ' ');
-        return LitOctets(h, position, bloc) > 0;
+        return win::LitOctets(h, position, bloc) > 0;
     }
 
     // Blanks every entry of that letter (under the guard the caller holds).
-    void blanchitEntreesDe(HANDLE h, qint64 premierBloc, const QString& lettre)
+    void blanchitEntreesDe(win::HANDLE h, qint64 premierBloc, const QString& lettre)
     {
         const char octet = codepage::toCp1252(lettre).at(0);
         const int taille = RegistreTaches::TailleEntree;
@@ -68,7 +66,7 @@ namespace {
                     change = true;
                 }
             }
-            if (change) EcritOctets(h, position, bloc);
+            if (change) win::EcritOctets(h, position, bloc);
             position += RegistreTaches::TailleBloc;
         }
     }
@@ -78,15 +76,15 @@ namespace {
     // lock with its process, so its entries bind nobody any more. A letter outside the slots (an
     // entry of a program not logged in) cannot be checked and stays in force. Each letter is tried
     // once per pass (`vus`).
-    bool autrePosteConnecte(HANDLE h, qint64 premierBloc, QChar lettre, QHash<QChar, bool>& vus)
+    bool autrePosteConnecte(win::HANDLE h, qint64 premierBloc, QChar lettre, QHash<QChar, bool>& vus)
     {
         const int slot = lettre.unicode() - 64;
         if (slot < 1 || slot > 60 || premierBloc <= slot + 1) return true;
         const auto vu = vus.constFind(lettre);
         if (vu != vus.cend()) return *vu;
         bool connecte = true;
-        if (VerrouilleOctets(h, slot + 1, slot + 1) == VerrouOk) {
-            DeverrouilleOctets(h, slot + 1, slot + 1);
+        if (win::VerrouilleOctets(h, slot + 1, slot + 1) == win::VerrouOk) {
+            win::DeverrouilleOctets(h, slot + 1, slot + 1);
             connecte = false;
         }
         vus.insert(lettre, connecte);
@@ -155,7 +153,7 @@ void RegistreTaches::UtiliseDossierTaches(const QString& dossier, int nombrePost
 {
     if (m_secondaire.handle != 0
         && core::AvecAntislash(dossier).compare(m_dossierSecondaire, Qt::CaseInsensitive) != 0) {
-        if (valide(m_secondaire.handle)) FermeFichier(m_secondaire.handle);
+        if (handleValide(m_secondaire.handle)) win::FermeFichier(m_secondaire.handle);
         m_secondaire.handle = 0;
     }
     m_dossierSecondaire = core::AvecAntislash(dossier);
@@ -196,15 +194,15 @@ bool RegistreTaches::OuvreFichierTaches()
     if (m_secondaireCourant)
         c.premierBloc
             = chemin.endsWith(QStringLiteral("Tache.dat")) ? m_postesSecondaire + 2 : PremierBlocPrincipal;
-    HANDLE h = OuvreFichierPartage(chemin);
-    if (h != INVALID_HANDLE_VALUE && TailleFichier(h) == 0) {
-        EcritOctets(h, 1, QByteArray(static_cast<int>(c.premierBloc) + TailleBloc - 1, '\0'));
-        FermeFichier(h);
-        h = OuvreFichierPartage(chemin);
+    win::HANDLE h = win::OuvreFichierPartage(chemin);
+    if (h != win::INVALID_HANDLE_VALUE && win::TailleFichier(h) == 0) {
+        win::EcritOctets(h, 1, QByteArray(static_cast<int>(c.premierBloc) + TailleBloc - 1, '\0'));
+        win::FermeFichier(h);
+        h = win::OuvreFichierPartage(chemin);
     }
     CompteVerrouTransaction = 0;
     c.handle = h;
-    if (h == INVALID_HANDLE_VALUE) {
+    if (h == win::INVALID_HANDLE_VALUE) {
         signaleIndisponible();
         return false;
     }
@@ -217,8 +215,8 @@ bool RegistreTaches::SelectionneFichierTaches()
     Contexte& c = courant();
     m_gardeRefusee = false;
     m_premierBloc = c.premierBloc;
-    if (!valide(c.handle) && !OuvreFichierTaches()) {
-        m_handle = INVALID_HANDLE_VALUE;
+    if (!handleValide(c.handle) && !OuvreFichierTaches()) {
+        m_handle = win::INVALID_HANDLE_VALUE;
         return false;
     }
     m_handle = c.handle;
@@ -229,18 +227,18 @@ bool RegistreTaches::SelectionneFichierTaches()
     const auto attenduMs = [debut] { return (core::InstantAttente() - debut) * 1000.0; };
     bool statutAffiche = false;
     for (int essai = 0;; ++essai) {
-        const int r = VerrouilleOctets(m_handle, 1, 1);
-        if (r == VerrouOk) {
+        const int r = win::VerrouilleOctets(m_handle, 1, 1);
+        if (r == win::VerrouOk) {
             if (statutAffiche) core::AfficheStatut(QString());
             noteDetenteurGarde();
             return true;
         }
-        if (r != DetenuAilleurs) {
+        if (r != win::DetenuAilleurs) {
             MessageErreurVerrou(r);
             return false;
         }
         // Frees the guard when this very handle kept it from an interrupted operation.
-        DeverrouilleOctets(m_handle, 1, 1);
+        win::DeverrouilleOctets(m_handle, 1, 1);
         if (attenduMs() >= delaiGardeMs) {
             if (statutAffiche) core::AfficheStatut(QString());
             signaleGardeRefusee();
@@ -261,7 +259,7 @@ void RegistreTaches::noteDetenteurGarde()
     // Tache.dat of a company folder has no free byte before its entries.
     if (m_premierBloc <= PositionDetenteurGarde) return;
     const QString lettre = courant().lettre;
-    EcritOctets(m_handle, PositionDetenteurGarde,
+    win::EcritOctets(m_handle, PositionDetenteurGarde,
         lettre.isEmpty() ? QByteArray(1, '\0') : codepage::toCp1252(lettre.left(1)));
 }
 
@@ -269,7 +267,7 @@ QString RegistreTaches::detenteurGarde()
 {
     if (m_premierBloc <= PositionDetenteurGarde) return {};
     QByteArray octet(1, ' ');
-    if (LitOctets(m_handle, PositionDetenteurGarde, octet) != 1) return {};
+    if (win::LitOctets(m_handle, PositionDetenteurGarde, octet) != 1) return {};
     // Zero: a workstation not logged in yet, or a file that never had a holder.
     const QString lettre = codepage::fromCp1252(octet);
     if (lettre.at(0) < QLatin1Char('A') || lettre == courant().lettre) return {};
@@ -291,7 +289,7 @@ void RegistreTaches::signaleGardeRefusee()
 
 void RegistreTaches::LibereVerrouEdition()
 {
-    if (valide(m_handle)) DeverrouilleOctets(m_handle, 1, 1);
+    if (handleValide(m_handle)) win::DeverrouilleOctets(m_handle, 1, 1);
 }
 
 int RegistreTaches::longueurCode() const
@@ -325,7 +323,7 @@ QString RegistreTaches::entreeComplete(const QString& tache)
 bool RegistreTaches::litBloc(qint64 position, QByteArray& bloc)
 {
     bloc = QByteArray(TailleBloc, ' ');
-    return LitOctets(m_handle, position, bloc) > 0;
+    return win::LitOctets(m_handle, position, bloc) > 0;
 }
 
 QString RegistreTaches::ReserveTache(const QString& tache, const QString& conflits)
@@ -414,7 +412,7 @@ QStringList RegistreTaches::ReserveTaches(const QList<std::pair<QString, QString
                 position = fin;
                 fin += TailleEntree;
             }
-            EcritOctets(m_handle, position, codepage::toCp1252(e));
+            win::EcritOctets(m_handle, position, codepage::toCp1252(e));
             occupees.append({ e, e.toUpper() });
         }
         resultats << resultat;
@@ -442,7 +440,7 @@ void RegistreTaches::EnleveTaches(const QStringList& taches)
             if (slotLibre(bloc, i * TailleEntree)) continue;
             const auto k = restantes.find(QByteArray::fromRawData(bloc.constData() + i * TailleEntree, TailleEntree));
             if (k == restantes.end()) continue;
-            EcritOctets(m_handle, position + i * TailleEntree, QByteArray(TailleEntree, ' '));
+            win::EcritOctets(m_handle, position + i * TailleEntree, QByteArray(TailleEntree, ' '));
             if (--*k == 0) restantes.erase(k);
         }
         position += TailleBloc;
@@ -464,7 +462,7 @@ void RegistreTaches::blanchitRegistre()
     qint64 position = m_premierBloc;
     QByteArray bloc;
     do {
-        EcritOctets(m_handle, position, blancs);
+        win::EcritOctets(m_handle, position, blancs);
         position += TailleBloc;
     } while (litBloc(position, bloc));
 }
@@ -478,23 +476,23 @@ bool RegistreTaches::InitTache(int n)
     int slot = 0;
     bool autrePoste = false;
     for (int i = 1; i <= n && !(slot > 0 && autrePoste); ++i) {
-        const int r = VerrouilleOctets(m_handle, i + 1, i + 1);
-        if (r == DetenuAilleurs) {
+        const int r = win::VerrouilleOctets(m_handle, i + 1, i + 1);
+        if (r == win::DetenuAilleurs) {
             autrePoste = true;
-        } else if (r != VerrouOk) {
+        } else if (r != win::VerrouOk) {
             LibereVerrouEdition();
             MessageErreurVerrou(r);
             return false;
         } else if (slot == 0) {
             slot = i;
         } else {
-            DeverrouilleOctets(m_handle, i + 1, i + 1);
+            win::DeverrouilleOctets(m_handle, i + 1, i + 1);
         }
     }
     if (!autrePoste) {
         blanchitRegistre();
         const QString logutil = core::programme().RepDonnees + QStringLiteral("LOGUTIL.DAT");
-        if (core::FichierExiste(logutil)) QFile::remove(cheminLinux(logutil));
+        if (core::FichierExiste(logutil)) QFile::remove(win::cheminLinux(logutil));
     }
     if (slot > 0) {
         c.lettre = QString(QChar(64 + slot));
@@ -513,9 +511,9 @@ void RegistreTaches::LiberePoste()
     const QString lettre = m_principal.lettre;
     if (!lettre.isEmpty()) {
         EnleveTachesPoste();
-        if (valide(m_principal.handle)) {
+        if (handleValide(m_principal.handle)) {
             const qint64 position = lettre.at(0).unicode() - 63;
-            DeverrouilleOctets(m_principal.handle, position, position);
+            win::DeverrouilleOctets(m_principal.handle, position, position);
         }
     }
     m_principal.lettre.clear();
@@ -527,7 +525,7 @@ void RegistreTaches::LiberePoste()
 void RegistreTaches::fermeFichiers()
 {
     for (Contexte* c : { &m_principal, &m_secondaire }) {
-        if (valide(c->handle)) FermeFichier(c->handle);
+        if (handleValide(c->handle)) win::FermeFichier(c->handle);
         c->handle = 0;
         c->echecSignale = false;
     }
@@ -554,8 +552,8 @@ QList<QString> RegistreTaches::entrees()
 {
     QList<QString> liste;
     Contexte& c = courant();
-    if (!valide(c.handle)) return liste;
-    const HANDLE ancien = m_handle;
+    if (!handleValide(c.handle)) return liste;
+    const win::HANDLE ancien = m_handle;
     m_handle = c.handle;
     QByteArray bloc;
     for (qint64 position = c.premierBloc; litBloc(position, bloc); position += TailleBloc)

@@ -25,11 +25,6 @@ namespace {
         return core::processus().crochet<MoteurTransactions*>();
     }
 
-    EtatTransactions& etat()
-    {
-        return core::processus().etat<EtatTransactions>();
-    }
-
     // The engine's lock errors, as the access layer retries them; a rollback does not wait on 3187.
     bool conflitVerrou(int numero, bool validation)
     {
@@ -53,10 +48,10 @@ namespace {
 
     void pause()
     {
-        core::PauseAttente(std::max(0, etat().pauseEssais));
+        core::PauseAttente(std::max(0, etatTransactions().pauseEssais));
     }
 
-    QString titre()
+    QString titreApplication()
     {
         return core::programme().TitreApplication;
     }
@@ -96,7 +91,7 @@ namespace {
     class TransactionsSociete : public core::TransactionsPoste
     {
     public:
-        int profondeur() const override { return etat().NiveauTransaction; }
+        int profondeur() const override { return etatTransactions().NiveauTransaction; }
         void valide() override { ValideTransaction(); }
         void debute() override { DebutTransaction(); }
     };
@@ -138,27 +133,27 @@ void installeMoteurTransactions(MoteurTransactions* moteur)
 
 EtatTransactions& etatTransactions()
 {
-    return etat();
+    return core::processus().etat<EtatTransactions>();
 }
 
 void reinitialiseTransactions()
 {
-    etat() = EtatTransactions();
+    etatTransactions() = EtatTransactions();
 }
 
 void MonteNiveauTransaction()
 {
-    ++etat().NiveauTransaction;
+    ++etatTransactions().NiveauTransaction;
 }
 void BaisseNiveauTransaction()
 {
-    etat().NiveauTransaction = std::max(0, etat().NiveauTransaction - 1);
+    etatTransactions().NiveauTransaction = std::max(0, etatTransactions().NiveauTransaction - 1);
 }
 
 bool AttenteReseau(double debut)
 {
     core::AfficheStatut(QStringLiteral("Transaction en cours, veuillez patienter ... "));
-    return core::InstantAttente() - debut < etat().delaiAttente;
+    return core::InstantAttente() - debut < etatTransactions().delaiAttente;
 }
 
 bool DebutTransaction(RegistreTaches& r)
@@ -191,7 +186,7 @@ bool DebutTransaction(RegistreTaches& r)
             } else if (res == win::DetenuAilleurs) {
                 if (!AttenteReseau(debut)) {
                     core::MsgBoite(QStringLiteral("!#Un autre poste effectue une mise à jour depuis plus de ")
-                            + QString::number(etat().delaiAttente)
+                            + QString::number(etatTransactions().delaiAttente)
                             + QStringLiteral(" secondes.@@Le traitement est abandonné ; vous pourrez@le "
                                              "relancer lorsque cet autre poste aura terminé."),
                         QStringLiteral("Transaction"));
@@ -255,7 +250,7 @@ bool ValideTransaction(RegistreTaches& r, bool silencieux)
                             "!# Les données à mettre à jour@ont été effacées par une autre tâche."),
                         QStringLiteral("Mise à jour"));
             } else if (!silencieux) {
-                core::GereErreur(titre() + QStringLiteral(" (T_CA)"), numero, description);
+                core::GereErreur(titreApplication() + QStringLiteral(" (T_CA)"), numero, description);
             }
             break;
         }
@@ -284,7 +279,7 @@ void AnnuleTransaction(RegistreTaches& r)
                 pause();
                 continue;
             }
-            core::GereErreur(titre() + QStringLiteral(" (T_RA)"), numero, description);
+            core::GereErreur(titreApplication() + QStringLiteral(" (T_RA)"), numero, description);
             break;
         }
     }

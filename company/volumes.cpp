@@ -252,7 +252,7 @@ namespace {
     };
 
     // Copies a whole file's bytes from `debut` onto the end of `sortie`.
-    bool ajoute(QFile& source, qint64 debut, QFile& sortie)
+    bool ajouteFichier(QFile& source, qint64 debut, QFile& sortie)
     {
         if (!source.seek(debut)) return false;
         while (!source.atEnd()) {
@@ -435,7 +435,7 @@ ResultatZip JointVolumes(const QString& fichier, const QString& provisoire, cons
             if (tete.size() != 4 || lit32(tete, 0) != kSignatureJeu) return { ZipMauvaisDisque, {} };
             saut = 4;
         }
-        if (!ajoute(v, saut, sortie)) return { ZipErreurLecture, {} };
+        if (!ajouteFichier(v, saut, sortie)) return { ZipErreurLecture, {} };
         debuts.append(cumul);
         tailles.append(taille);
         cumul += taille;

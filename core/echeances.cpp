@@ -9,12 +9,6 @@ namespace core {
 
 namespace {
 
-ServicesCalendrier g_defaut;
-ServicesCalendrier*& crochetServices()
-{
-    return core::processus().crochet<ServicesCalendrier*>();
-}
-
 vb::DateVB date(const vb::Variant& v)
 {
     return vb::CDate(DateSiecle(v));
@@ -118,12 +112,12 @@ bool ServicesCalendrier::JourHebdo(const vb::DateVB& d)
 
 ServicesCalendrier& servicesCalendrier()
 {
-    return crochetServices() ? *crochetServices() : g_defaut;
+    return core::ServiceOuDefaut<ServicesCalendrier>();
 }
 
 void installeServicesCalendrier(ServicesCalendrier* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 bool EstJourNonTravaille(const vb::Variant& valeur, bool sansHebdo)

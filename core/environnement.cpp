@@ -31,11 +31,6 @@ namespace {
     {
         return core::processus().etat<EmplacementEnvironnement>().valeur;
     }
-    ServicesDemarrage g_defauts;
-    ServicesDemarrage*& crochetServices()
-    {
-        return core::processus().crochet<ServicesDemarrage*>();
-    }
 
     // The system colour of button faces (VB's vbButtonFace).
     constexpr long kCouleurBoutons = 0x8000000F;
@@ -155,11 +150,11 @@ Environnement& environnement()
 
 ServicesDemarrage& servicesDemarrage()
 {
-    return crochetServices() ? *crochetServices() : g_defauts;
+    return core::ServiceOuDefaut<ServicesDemarrage>();
 }
 void installeServicesDemarrage(ServicesDemarrage* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 bool ServicesDemarrage::VerifPlaceDisque()

@@ -52,7 +52,7 @@ namespace {
     constexpr std::array<int, 18> kVerrous = { 3045, 3046, 3051, 3158, 3186, 3187, 3188, 3189, 3197, 3202,
         3211, 3212, 3218, 3260, 3261, 3262, 3263, 3624 };
 
-    dao::Workspace espace()
+    dao::Workspace espaceTravail()
     {
         return dao::DBEngine().Workspaces(0);
     }
@@ -66,7 +66,8 @@ namespace {
     // commits the innermost.
     void ouvreTransactionEnregistrement()
     {
-        if (!etatDuProcessus().SansTransaction) etatDuProcessus().TransactionsEnregistrement.emplace_back(espace());
+        if (!etatDuProcessus().SansTransaction)
+            etatDuProcessus().TransactionsEnregistrement.emplace_back(espaceTravail());
     }
 
     // Commits the innermost record bracket; nothing when the layer has none open (the caller
@@ -179,7 +180,7 @@ namespace {
     }
 
     template <class Objet>
-    bool ecritPropriete(const Objet& objet, const QString& nom, int type, const vb::Variant& valeur)
+    bool ecritProprieteObjet(const Objet& objet, const QString& nom, int type, const vb::Variant& valeur)
     {
         dao::Property p;
         try {
@@ -345,7 +346,7 @@ int ExecuteSQLTransaction(const QString& sql, bool silencieux, int delai)
             relireStructure = false;
         }
         std::optional<dao::Transaction> transaction;
-        if (!etatDuProcessus().SansTransaction) transaction.emplace(espace());
+        if (!etatDuProcessus().SansTransaction) transaction.emplace(espaceTravail());
         try {
             etatDuProcessus().DbDossier.Execute(sql, dao::dbFailOnError | dao::dbInconsistent);
             if (transaction) transaction->valide(dao::dbForceOSFlush);
@@ -561,17 +562,17 @@ bool ChampExiste(const dao::Database& db, const QString& table, const QString& c
 
 bool EcritProprieteChamp(const dao::Field& champ, const QString& nom, int type, const vb::Variant& valeur)
 {
-    return ecritPropriete(champ, nom, type, valeur);
+    return ecritProprieteObjet(champ, nom, type, valeur);
 }
 
 bool EcritProprieteTable(const dao::TableDef& table, const QString& nom, int type, const vb::Variant& valeur)
 {
-    return ecritPropriete(table, nom, type, valeur);
+    return ecritProprieteObjet(table, nom, type, valeur);
 }
 
 bool EcritProprieteIndex(const dao::Index& index, const QString& nom, int type, const vb::Variant& valeur)
 {
-    return ecritPropriete(index, nom, type, valeur);
+    return ecritProprieteObjet(index, nom, type, valeur);
 }
 
 bool SupprimePropriete(const dao::Field& objet, const QString& nom)
@@ -790,8 +791,8 @@ void ValideParPaquetMoteur(long& compteur)
 {
     ++compteur;
     if (compteur % 200 != 0) return;
-    espace().CommitTrans(dao::dbForceOSFlush);
-    espace().BeginTrans();
+    espaceTravail().CommitTrans(dao::dbForceOSFlush);
+    espaceTravail().BeginTrans();
 }
 
 void ValideParPaquet(long& compteur)

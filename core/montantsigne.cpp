@@ -13,7 +13,7 @@ namespace {
         return vb::CLng(v);
     }
 
-    QString prefixe(const QString& table)
+    QString prefixeTable(const QString& table)
     {
         return table.isEmpty() ? QString() : table + u'.';
     }
@@ -21,14 +21,14 @@ namespace {
     QString colonne(const QString& table, const QString& montant, int sens)
     {
         return QStringLiteral("IIf(%1Sens = %2, %3, 0)")
-            .arg(prefixe(table), QString::number(sens), SqlMontantDeSonCote(table, montant));
+            .arg(prefixeTable(table), QString::number(sens), SqlMontantDeSonCote(table, montant));
     }
 
     QString colonneArrondie(const QString& table, const QString& montant, int sens, int decimales)
     {
         const QString facteur = QString::number(qint64(std::pow(10, std::clamp(decimales, 0, 4))));
         return QStringLiteral("IIf(%1Sens = %2, Nz(%1Signe, 1) * Int(%1%3 * %4 + 0.500001) / %4, 0)")
-            .arg(prefixe(table), QString::number(sens), montant, facteur);
+            .arg(prefixeTable(table), QString::number(sens), montant, facteur);
     }
 
 } // namespace
@@ -45,18 +45,18 @@ QString SqlCreditArrondi(const QString& table, int decimales, const QString& mon
 
 QString SqlMontantSigne(const QString& table, const QString& montant)
 {
-    const QString t = prefixe(table);
+    const QString t = prefixeTable(table);
     return QStringLiteral("(%1Sens * Nz(%1Signe, 1) * %1%2)").arg(t, montant);
 }
 
 QString SqlSensSigne(const QString& table)
 {
-    return QStringLiteral("(%1Sens * Nz(%1Signe, 1))").arg(prefixe(table));
+    return QStringLiteral("(%1Sens * Nz(%1Signe, 1))").arg(prefixeTable(table));
 }
 
 QString SqlMontantDeSonCote(const QString& table, const QString& montant)
 {
-    return QStringLiteral("(Nz(%1Signe, 1) * %1%2)").arg(prefixe(table), montant);
+    return QStringLiteral("(Nz(%1Signe, 1) * %1%2)").arg(prefixeTable(table), montant);
 }
 
 QString SqlDebitSigne(const QString& table, const QString& montant)

@@ -13,12 +13,13 @@ namespace core {
 
 namespace {
 
-vb::Variant valeurChamp(const ChampPeriode* c)
-{
-    if (!c || EstVide(vb::Variant(c->texte.trimmed()))) return {};
-    if (EstChampMois(c->format)) return DateSiecle(vb::Variant(QStringLiteral("01/") + c->texte.trimmed()));
-    return DateSiecle(vb::Variant(c->texte.trimmed()));
-}
+    vb::Variant valeurChampPeriode(const ChampPeriode* c)
+    {
+        if (!c || EstVide(vb::Variant(c->texte.trimmed()))) return {};
+        if (EstChampMois(c->format))
+            return DateSiecle(vb::Variant(QStringLiteral("01/") + c->texte.trimmed()));
+        return DateSiecle(vb::Variant(c->texte.trimmed()));
+    }
 
 QString texteChamp(const ChampPeriode& c, const vb::Variant& d)
 {
@@ -40,8 +41,8 @@ QString FiltreDate(ChampPeriode* debut, ChampPeriode* fin, const QString& table,
     else if (table.isEmpty()) colonne = champ;
     else colonne = table + u'.';
 
-    vb::Variant du = valeurChamp(debut);
-    vb::Variant au = valeurChamp(fin);
+    vb::Variant du = valeurChampPeriode(debut);
+    vb::Variant au = valeurChampPeriode(fin);
     if (!du.isEmpty() && !au.isEmpty() && vb::DateDiff(QStringLiteral("d"), au, du) > 0) {
         std::swap(du, au);
         std::swap(debut->texte, fin->texte);

@@ -117,6 +117,15 @@ inline Processus& processus()
     return Processus::courant();
 }
 
+// The implementation of the interface I that the layers above registered (`enregistre`), or a
+// default I, the interface's own behaviour, while none is.
+template <class I> I& ServiceOuDefaut()
+{
+    static I defaut;
+    I* s = processus().service<I>();
+    return s ? *s : defaut;
+}
+
 template <class E> E& Processus::emplacement()
 {
     const std::size_t i = index<E>();

@@ -4,6 +4,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/processus.h"
+#include "core/valeurs.h"
 #include "editions/requeteecran.h"
 #include "lists/liste.h"
 #include "platform/jetsql/quote.h"
@@ -75,17 +76,12 @@ namespace {
     {
         QList<ParamEdition*> enregistres;
     };
-    EtatCriteres& etat()
+    EtatCriteres& etatCriteres()
     {
         return core::processus().etat<EtatCriteres>();
     }
 
-    QString texteChamp(const vb::Variant& v)
-    {
-        return vb::IsNull(v) ? QString() : vb::CStr(v);
-    }
-
-    dao::Database& base()
+    dao::Database& baseDossier()
     {
         return core::base().DbDossier;
     }
@@ -266,12 +262,12 @@ QString ParamEdition::cle() const
 
 const QList<ParamEdition*>& ParamEditionsEnregistres()
 {
-    return etat().enregistres;
+    return etatCriteres().enregistres;
 }
 
 void EnregistreParamEdition(ParamEdition& param)
 {
-    if (!etat().enregistres.contains(&param)) etat().enregistres.append(&param);
+    if (!etatCriteres().enregistres.contains(&param)) etatCriteres().enregistres.append(&param);
     const QString type = param.cle();
     if (type.isEmpty() || type.compare(NePasRestaurer, Qt::CaseInsensitive) == 0) return;
     try {
@@ -288,7 +284,7 @@ void EnregistreParamEdition(ParamEdition& param)
 
 void VideFiltre(ParamEdition& param)
 {
-    etat().enregistres.removeAll(&param);
+    etatCriteres().enregistres.removeAll(&param);
     if (param.FrmFiltre) {
         try {
             param.FrmFiltre->Decharge();
@@ -349,14 +345,15 @@ void RestaureTagsFiltre(const QString& texte, ParamEdition& param)
 QList<SauvegardeCriteres> SauvegardesCriteres(const QString& type)
 {
     QList<SauvegardeCriteres> liste;
-    dao::Recordset rs = base().OpenRecordset(QStringLiteral("SELECT Nom, Defaut, Valeurs, Tags FROM SysEditions WHERE Type = ")
+    dao::Recordset rs = baseDossier().OpenRecordset(
+        QStringLiteral("SELECT Nom, Defaut, Valeurs, Tags FROM SysEditions WHERE Type = ")
         + jetsql::sqlTexte(type) + QStringLiteral(" ORDER BY Nom"));
     while (!rs.Eof()) {
         SauvegardeCriteres s;
-        s.nom = texteChamp(rs.fields()(0).Value());
+        s.nom = core::TexteOuVide(rs.fields()(0).Value());
         s.defaut = vb::CBool(rs.fields()(1).Value());
-        s.valeurs = texteChamp(rs.fields()(2).Value());
-        s.tags = texteChamp(rs.fields()(3).Value());
+        s.valeurs = core::TexteOuVide(rs.fields()(2).Value());
+        s.tags = core::TexteOuVide(rs.fields()(3).Value());
         liste.append(s);
         rs.MoveNext();
     }
@@ -386,33 +383,39 @@ void EcritSauvegarde(const QString& type, const SauvegardeCriteres& s)
 {
     const std::optional<SauvegardeCriteres> avant = LitSauvegarde(type, s.nom);
     if (avant) {
-        base().Execute(QStringLiteral("UPDATE SysEditions SET Valeurs = ") + jetsql::sqlTexte(s.valeurs)
-                + QStringLiteral(", Tags = ") + jetsql::sqlTexte(s.tags) + ouType(type) + etNom(avant->nom),
+        baseDossier().Execute(QStringLiteral("UPDATE SysEditions SET Valeurs = ")
+                + jetsql::sqlTexte(s.valeurs) + QStringLiteral(", Tags = ") + jetsql::sqlTexte(s.tags)
+                + ouType(type) + etNom(avant->nom),
             dao::dbFailOnError);
         return;
     }
-    base().Execute(QStringLiteral("INSERT INTO SysEditions (Type, Nom, Defaut, Valeurs, Tags) VALUES (")
-            + jetsql::sqlTexte(type) + u',' + jetsql::sqlTexte(s.nom) + u',' + (s.defaut ? QStringLiteral("True") : QStringLiteral("False"))
-            + u',' + jetsql::sqlTexte(s.valeurs) + u',' + jetsql::sqlTexte(s.tags) + u')',
+    baseDossier().Execute(
+        QStringLiteral("INSERT INTO SysEditions (Type, Nom, Defaut, Valeurs, Tags) VALUES (")
+            + jetsql::sqlTexte(type) + u',' + jetsql::sqlTexte(s.nom) + u','
+            + (s.defaut ? QStringLiteral("True") : QStringLiteral("False")) + u','
+            + jetsql::sqlTexte(s.valeurs) + u',' + jetsql::sqlTexte(s.tags) + u')',
         dao::dbFailOnError);
 }
 
 bool RenommeSauvegarde(const QString& type, const QString& ancien, const QString& nouveau)
 {
     if (ancien.compare(nouveau, Qt::CaseInsensitive) != 0 && LitSauvegarde(type, nouveau)) return false;
-    base().Execute(QStringLiteral("UPDATE SysEditions SET Nom = ") + jetsql::sqlTexte(nouveau) + ouType(type) + etNom(ancien),
+    baseDossier().Execute(QStringLiteral("UPDATE SysEditions SET Nom = ") + jetsql::sqlTexte(nouveau)
+            + ouType(type) + etNom(ancien),
         dao::dbFailOnError);
     return true;
 }
 
 void SupprimeSauvegarde(const QString& type, const QString& nom)
 {
-    base().Execute(QStringLiteral("DELETE FROM SysEditions") + ouType(type) + etNom(nom), dao::dbFailOnError);
+    baseDossier().Execute(
+        QStringLiteral("DELETE FROM SysEditions") + ouType(type) + etNom(nom), dao::dbFailOnError);
 }
 
 void MarqueDefaut(const QString& type, const QString& nom)
 {
-    base().Execute(QStringLiteral("UPDATE SysEditions SET Defaut = (Nom = ") + jetsql::sqlTexte(nom) + u')' + ouType(type),
+    baseDossier().Execute(QStringLiteral("UPDATE SysEditions SET Defaut = (Nom = ") + jetsql::sqlTexte(nom)
+            + u')' + ouType(type),
         dao::dbFailOnError);
 }
 
@@ -465,7 +468,7 @@ void RestaureSauvegarde(ParamEdition& param, const SauvegardeCriteres& s)
 
 void SqlEdition(const QString& texte, QString& from, const dao::Database* db)
 {
-    AjouteJointures(texte, from, RelationsBase(db ? *db : base()));
+    AjouteJointures(texte, from, RelationsBase(db ? *db : baseDossier()));
 }
 
 } // namespace editions

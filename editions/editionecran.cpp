@@ -52,7 +52,7 @@ namespace {
         }
     }
 
-    vb::Variant ajoute(const vb::Variant& a, const vb::Variant& b)
+    vb::Variant additionne(const vb::Variant& a, const vb::Variant& b)
     {
         if (vb::IsNull(b) || vb::IsEmpty(b)) return a;
         if (vb::IsNull(a) || vb::IsEmpty(a)) return vb::Variant(vb::CDbl(b));
@@ -68,7 +68,7 @@ namespace {
     {
         QList<RafraichitContextes*> fenetres;
     };
-    EtatEdEcran& etat()
+    EtatEdEcran& etatEditionEcran()
     {
         return core::processus().etat<EtatEdEcran>();
     }
@@ -239,9 +239,9 @@ QList<LigneEdEcran> EditionEcran::lignes(dao::Database& db) const
         }
         for (int i = 0; i < n; ++i) {
             if (!m_colonnes[i].totalisable) continue;
-            total.valeurs[i] = ajoute(total.valeurs[i], valeurs[i]);
+            total.valeurs[i] = additionne(total.valeurs[i], valeurs[i]);
             for (LigneEdEcran& st : sousTotaux)
-                st.valeurs[i] = ajoute(st.valeurs[i], valeurs[i]);
+                st.valeurs[i] = additionne(st.valeurs[i], valeurs[i]);
         }
         resultat.append(LigneEdEcran { LigneEdEcran::Detail, static_cast<int>(groupes.size()), valeurs });
         rs.MoveNext();
@@ -548,17 +548,17 @@ void installeEditionEcran()
 
 void enregistreRafraichissement(RafraichitContextes* fenetre)
 {
-    if (!etat().fenetres.contains(fenetre)) etat().fenetres.append(fenetre);
+    if (!etatEditionEcran().fenetres.contains(fenetre)) etatEditionEcran().fenetres.append(fenetre);
 }
 
 void retireRafraichissement(RafraichitContextes* fenetre)
 {
-    etat().fenetres.removeAll(fenetre);
+    etatEditionEcran().fenetres.removeAll(fenetre);
 }
 
 void InitListeParamContextPartout()
 {
-    const QList<RafraichitContextes*> fenetres = etat().fenetres;
+    const QList<RafraichitContextes*> fenetres = etatEditionEcran().fenetres;
     for (RafraichitContextes* f : fenetres)
         f->InitListeParamContext();
 }

@@ -13,7 +13,7 @@ namespace editions {
 namespace {
 
     // The condition on the entry lines of the code, "" for an unknown list.
-    QString condition(const QString& typeListe, const QString& code)
+    QString conditionLignes(const QString& typeListe, const QString& code)
     {
         const QString t = typeListe.toUpper();
         if (t == QLatin1String("LPC")) return QStringLiteral("Compte = ") + jetsql::sqlTexte(code);
@@ -23,7 +23,7 @@ namespace {
         return {};
     }
 
-    QString titre(const QString& typeListe, const QString& code)
+    QString titreGraphique(const QString& typeListe, const QString& code)
     {
         const QString t = typeListe.toUpper();
         if (t == QLatin1String("LJOURN")) return QStringLiteral("Mouvements mensuels du journal ") + code;
@@ -73,9 +73,9 @@ SeriesGraphique SeriesMensuelles(
     dao::Database& db, const QString& typeListe, const QString& code, const vb::DateVB& debut, const vb::DateVB& fin)
 {
     SeriesGraphique s;
-    const QString cond = condition(typeListe, code);
+    const QString cond = conditionLignes(typeListe, code);
     if (cond.isEmpty()) return s;
-    s.titre = titre(typeListe, code);
+    s.titre = titreGraphique(typeListe, code);
     // One bar per month of the period, empty months included.
     QMap<int, std::pair<double, double>> parMois = moisDeLaPeriode(debut, fin);
     dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT [Date], Sens, Signe, Montant FROM Ecritures WHERE ") + cond

@@ -33,7 +33,7 @@ namespace {
     }
 
     // Adds a bracketed name to a list held as " [A] ; [B] " without its enclosing blanks.
-    void ajoute(QString& liste, const QString& nom, const QString& separateur)
+    void ajouteNomCrochete(QString& liste, const QString& nom, const QString& separateur)
     {
         const QString n = crochets(nom);
         if (n.isEmpty() || contient(u' ' + liste + u' ', n)) return;
@@ -145,7 +145,7 @@ QString TablesReferencees(const QString& texteSource, bool clauseFrom)
         }
         for (const QString& element : tete.split(u',')) {
             const QString e = element.trimmed();
-            if (!e.isEmpty()) ajoute(liste, e, QStringLiteral(" ; "));
+            if (!e.isEmpty()) ajouteNomCrochete(liste, e, QStringLiteral(" ; "));
         }
     } else {
         texte = sansSousRequetes(texte);
@@ -163,7 +163,7 @@ QString TablesReferencees(const QString& texteSource, bool clauseFrom)
             nom = texte.mid(debut + 1, point - debut - 1);
         }
         if (nom.isEmpty() || nom.at(0).isDigit()) continue;
-        ajoute(liste, nom, QStringLiteral(" ; "));
+        ajouteNomCrochete(liste, nom, QStringLiteral(" ; "));
     }
     return liste.isEmpty() ? QString() : u' ' + liste + u' ';
 }

@@ -51,7 +51,7 @@ namespace {
         vb::Variant valeur;
     };
 
-    int compare(const Cle& a, const Cle& b)
+    int compareCles(const Cle& a, const Cle& b)
     {
         if (a.type == types::Nombre) {
             const double x = a.valeur.reelBrut(), y = b.valeur.reelBrut();
@@ -254,7 +254,7 @@ void Scroll::triInsertion(const Colonne& c, bool croissant)
             k.valeur = core::SansNull(v);
         int position = avecDonnees;
         for (int i = 0; i < avecDonnees; ++i) {
-            const int r = compare(cles[i], k);
+            const int r = compareCles(cles[i], k);
             if (croissant ? r >= 0 : r <= 0) {
                 position = i;
                 break;

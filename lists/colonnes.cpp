@@ -13,13 +13,6 @@ namespace lists {
 
 namespace {
 
-    QString normalise(QString s)
-    {
-        s = s.toUpper();
-        s.remove(u'[').remove(u']').remove(u' ');
-        return s;
-    }
-
     // The field a sort key names: its text without direction, without a Left$(..., n) around it.
     QString champCle(const QString& cle)
     {
@@ -69,13 +62,14 @@ int Liste::ColonneTri(int rang, bool* descendant) const
     if (cle.isEmpty()) return -1;
     bool desc = false;
     CleSansSens(cle, &desc);
-    const QString champ = normalise(champCle(cle));
+    const QString champ = ReferenceNormalisee(champCle(cle));
     for (int i = 0; i < m_colonnes.size(); ++i) {
         QString table;
         const QString ref = ReferenceColonne(i, &table);
-        const QString complet = table.isEmpty() ? normalise(ref) : normalise(table + u'.' + ref);
-        const bool trouve = champ == complet || champ == normalise(m_colonnes.at(i).nom)
-            || (!champ.contains(u'.') && !table.isEmpty() && champ == normalise(ref)
+        const QString complet
+            = table.isEmpty() ? ReferenceNormalisee(ref) : ReferenceNormalisee(table + u'.' + ref);
+        const bool trouve = champ == complet || champ == ReferenceNormalisee(m_colonnes.at(i).nom)
+            || (!champ.contains(u'.') && !table.isEmpty() && champ == ReferenceNormalisee(ref)
                 && table.compare(m_init.Table, Qt::CaseInsensitive) == 0);
         if (trouve) {
             if (descendant) *descendant = desc;
@@ -147,13 +141,13 @@ bool Liste::ColonneRetirable(int colonne) const
     const QString champ = ReferenceColonne(colonne, &table);
     if (table.compare(m_init.Table, Qt::CaseInsensitive) != 0) return true;
     for (const QString& cle : m_init.ChampsID)
-        if (normalise(cle) == normalise(champ)) return false;
+        if (ReferenceNormalisee(cle) == ReferenceNormalisee(champ)) return false;
     return true;
 }
 
 bool Liste::appliqueColonnes(const QString& sql, const QList<ColonneListe>& attributs, int recherche)
 {
-    if (normalise(sql) == normalise(m_sql)) return false;
+    if (ReferenceNormalisee(sql) == ReferenceNormalisee(m_sql)) return false;
     const Vue avant = m_vue;
     m_vue.titres.clear();
     m_vue.largeurs.clear();
@@ -220,7 +214,7 @@ bool Liste::RetireColonne(int colonne)
     const Vue avant = m_vue;
     QList<RegleCouleur> regles;
     for (const RegleCouleur& r : m_vue.couleurs)
-        if (normalise(r.champ) != normalise(reference)) regles << r;
+        if (ReferenceNormalisee(r.champ) != ReferenceNormalisee(reference)) regles << r;
     m_vue.couleurs = regles;
     if (m_vue.colFixe > colonne) m_vue.colFixe = colonne;
     int recherche = m_colonneRecherche;
@@ -318,7 +312,8 @@ QString Liste::TriMemos(const QString& sql) const
         QString reference = champ;
         for (const QString& item : std::as_const(colonnes.items)) {
             const qsizetype as = item.lastIndexOf(QLatin1String(" AS "), -1, Qt::CaseInsensitive);
-            if (as > 0 && normalise(item.mid(as + 4)) == normalise(champ)) reference = item.left(as).trimmed();
+            if (as > 0 && ReferenceNormalisee(item.mid(as + 4)) == ReferenceNormalisee(champ))
+                reference = item.left(as).trimmed();
         }
         ChampCatalogue c;
         if (!DecoupeChamp(m_db, reference, c, m_init.Table) || c.type != dao::dbMemo) continue;

@@ -1,4 +1,5 @@
 #include "lists/tri.h"
+#include "lists/utilitaires.h"
 
 #include <QHash>
 #include <QMutex>
@@ -98,13 +99,6 @@ namespace {
         liste = sql.mid(ordres.last().second).trimmed();
         if (liste.endsWith(u';')) liste.chop(1);
         liste = liste.trimmed();
-    }
-
-    QString normalise(QString s)
-    {
-        s = s.toUpper();
-        s.remove(u'[').remove(u']').remove(u' ');
-        return s;
     }
 
 } // namespace
@@ -281,10 +275,10 @@ int ItemDeReference(const QString& sql, const QString& reference)
 {
     ListeColonnes c;
     if (!DecoupeColonnes(sql, c)) return -1;
-    const QString ref = normalise(reference);
+    const QString ref = ReferenceNormalisee(reference);
     const QString champ = ref.section(u'.', -1);
     for (int i = 0; i < c.items.size(); ++i) {
-        const QString item = normalise(SansAlias(c.items.at(i)));
+        const QString item = ReferenceNormalisee(SansAlias(c.items.at(i)));
         if (item == ref || (!ref.contains(u'.') && item.section(u'.', -1) == champ)
             || (!item.contains(u'.') && item == champ))
             return i;

@@ -185,4 +185,11 @@ QStringList ChampsLiesParRelation(const dao::Database& db, const QString& refere
     return lies;
 }
 
+QString ReferenceNormalisee(QString reference)
+{
+    reference = reference.toUpper();
+    reference.remove(u'[').remove(u']').remove(u' ');
+    return reference;
+}
+
 } // namespace lists

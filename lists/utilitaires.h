@@ -59,5 +59,8 @@ QString ListeDesValeurs(const dao::Database& db, const QString& reference, const
 QStringList ChampsLiesParRelation(const dao::Database& db, const QString& reference);
 // The width of a column of that type, in column units (that sample's width and a margin).
 int LargeurParDefaut(int type, int taille);
+// A column reference (or a list's SQL) in the form two of them are compared in: upper case,
+// without brackets or spaces.
+QString ReferenceNormalisee(QString reference);
 
 } // namespace lists

@@ -17,8 +17,6 @@
 
 namespace lists {
 
-using namespace core::schema;
-
 namespace {
 
     const QString kListes = QStringLiteral("lists");
@@ -43,13 +41,15 @@ namespace {
         return core::processus().etat<EtatVues>();
     }
 
-    Champ memoVide(const QString& nom)
+    core::schema::Champ memoVide(const QString& nom)
     {
+        using namespace core::schema;
         return champ(nom, dao::dbMemo).videPermis();
     }
 
-    Champ booleen(const QString& nom)
+    core::schema::Champ booleen(const QString& nom)
     {
+        using namespace core::schema;
         return champ(nom, dao::dbBoolean).parDefaut(QStringLiteral("0"));
     }
 
@@ -91,8 +91,9 @@ namespace {
         };
     }
 
-    Table tableVues()
+    core::schema::Table tableVues()
     {
+        using namespace core::schema;
         Table vues(TableVues, kListes);
         vues.champs = {
             texte(QStringLiteral("TypeVue"), 10),
@@ -123,8 +124,9 @@ namespace {
         return vues;
     }
 
-    Table tablePositions()
+    core::schema::Table tablePositions()
     {
+        using namespace core::schema;
         Table positions(TablePositions, kListes);
         positions.champs = {
             texte(QStringLiteral("TypeVue"), 10),
@@ -138,7 +140,7 @@ namespace {
         return positions;
     }
 
-    QString texteChamp(const dao::Recordset& rs, const QString& nom)
+    QString texteChampSiPresent(const dao::Recordset& rs, const QString& nom)
     {
         if (!rs.fields().contains(nom)) return {};
         const vb::Variant v = rs(nom).Value();
@@ -156,22 +158,22 @@ namespace {
     {
         Vue v;
         v.id = nombreChamp(rs, QStringLiteral("ID"));
-        v.typeVue = texteChamp(rs, QStringLiteral("TypeVue"));
-        v.table = texteChamp(rs, QStringLiteral("Table"));
-        v.nom = texteChamp(rs, QStringLiteral("Nom"));
-        v.sql = texteChamp(rs, QStringLiteral("Sql"));
-        v.titres = DecoupeListeVue(texteChamp(rs, QStringLiteral("Titres")));
-        v.largeurs = DecoupeListeVue(texteChamp(rs, QStringLiteral("Largeurs")));
-        v.formats = DecoupeListeVue(texteChamp(rs, QStringLiteral("Formats")));
-        v.totalisables = DecoupeListeVue(texteChamp(rs, QStringLiteral("TotalisableCol")));
-        v.couleurs = DecoupeReglesCouleur(texteChamp(rs, QStringLiteral("Couleurs")));
+        v.typeVue = texteChampSiPresent(rs, QStringLiteral("TypeVue"));
+        v.table = texteChampSiPresent(rs, QStringLiteral("Table"));
+        v.nom = texteChampSiPresent(rs, QStringLiteral("Nom"));
+        v.sql = texteChampSiPresent(rs, QStringLiteral("Sql"));
+        v.titres = DecoupeListeVue(texteChampSiPresent(rs, QStringLiteral("Titres")));
+        v.largeurs = DecoupeListeVue(texteChampSiPresent(rs, QStringLiteral("Largeurs")));
+        v.formats = DecoupeListeVue(texteChampSiPresent(rs, QStringLiteral("Formats")));
+        v.totalisables = DecoupeListeVue(texteChampSiPresent(rs, QStringLiteral("TotalisableCol")));
+        v.couleurs = DecoupeReglesCouleur(texteChampSiPresent(rs, QStringLiteral("Couleurs")));
         v.colFixe = int(nombreChamp(rs, QStringLiteral("ColFixe")));
         v.lignesParEnreg = int(qBound(1L, nombreChamp(rs, QStringLiteral("nLigParEnreg"), 1), 20L));
         v.modifiable = nombreChamp(rs, QStringLiteral("Modifiable")) != 0;
         v.defaut = nombreChamp(rs, QStringLiteral("Défaut")) != 0;
-        v.paramType = texteChamp(rs, QStringLiteral("ParamType"));
+        v.paramType = texteChampSiPresent(rs, QStringLiteral("ParamType"));
         v.paramNum = int(nombreChamp(rs, QStringLiteral("ParamNum")));
-        v.modeSortie = texteChamp(rs, QStringLiteral("ModeSortie"));
+        v.modeSortie = texteChampSiPresent(rs, QStringLiteral("ModeSortie"));
         return v;
     }
 
@@ -207,10 +209,10 @@ namespace {
 
 } // namespace
 
-void declareStructureListes(Registre& r)
+void declareStructureListes(core::schema::Registre& r)
 {
-    r.declare(BaseDossier, tableVues());
-    r.declare(BaseDossier, tablePositions());
+    r.declare(core::schema::BaseDossier, tableVues());
+    r.declare(core::schema::BaseDossier, tablePositions());
 }
 
 void CreeTablesVues(dao::Database& db)
@@ -223,19 +225,19 @@ void CreeTablesVues(dao::Database& db)
         db.tableDefs().Refresh();
     } catch (const vb::Erreur&) {
     }
-    Table vues = tableVues();
+    core::schema::Table vues = tableVues();
     // The shipped views are the master database's: a company that lacks the table starts empty
     // and gets its standard views from its lists.
     vues.lignes.clear();
-    for (const Table& t : { vues, tablePositions() }) {
+    for (const core::schema::Table& t : { vues, tablePositions() }) {
         try {
             if (!db.tableDefs().contains(t.nom)) {
-                CreeTable(db, t);
+                core::schema::CreeTable(db, t);
                 continue;
             }
             if (t.nom != TableVues) continue;
             for (const char* nom : { "nLigParEnreg", "TotalisableCol", "ModeSortie" }) {
-                const Champ* c = t.champ(QString::fromUtf8(nom));
+                const core::schema::Champ* c = t.champ(QString::fromUtf8(nom));
                 if (core::ChampExiste(db, t.nom, c->nom)) continue;
                 dao::TableDef td = db.tableDefs()(t.nom);
                 dao::Field f = core::ChampParDefaut(td, c->nom, c->type, c->taille);

@@ -16,7 +16,7 @@ namespace {
     const QString NomClair = QStringLiteral("NomClair");
 
     // A custom property's value, errors ignored: the empty Variant when it cannot be read.
-    vb::Variant propriete(const dao::Properties& p, const QString& nom)
+    vb::Variant proprieteSansErreur(const dao::Properties& p, const QString& nom)
     {
         try {
             return p(nom).Value();
@@ -27,7 +27,7 @@ namespace {
 
     bool marque(const dao::Properties& p)
     {
-        const vb::Variant v = propriete(p, Supplement);
+        const vb::Variant v = proprieteSansErreur(p, Supplement);
         if (vb::IsEmpty(v) || vb::IsNull(v)) return false;
         try {
             return vb::CBool(v);
@@ -36,7 +36,7 @@ namespace {
         }
     }
 
-    QString texte(const vb::Variant& v)
+    QString texteOuVideSansErreur(const vb::Variant& v)
     {
         if (vb::IsEmpty(v) || vb::IsNull(v)) return {};
         try {
@@ -52,7 +52,7 @@ namespace {
             + QStringLiteral("//");
     }
 
-    ResultatIndex refus(ResultatIndex::Etat etat, const QString& message, const QString& titre = {})
+    ResultatIndex resultatRefuse(ResultatIndex::Etat etat, const QString& message, const QString& titre = {})
     {
         ResultatIndex r;
         r.etat = etat;
@@ -81,7 +81,7 @@ QList<TableIndexable> TablesOffertes(const dao::Database& db)
         try {
             const dao::TableDef t = defs(i);
             const dao::Properties p = t.properties();
-            const QString nomClair = texte(propriete(p, NomClair)).trimmed();
+            const QString nomClair = texteOuVideSansErreur(proprieteSansErreur(p, NomClair)).trimmed();
             if (TableOfferte(t.Name(), t.Attributes(), marque(p), nomClair))
                 tables.append({ t.Name(), nomClair, i });
         } catch (const vb::Erreur&) {
@@ -125,7 +125,7 @@ ChampsIndex ChampsIndex::DeTable(const dao::TableDef& table, const QString& inde
     for (int i = 0; i < champs.Count(); ++i) {
         const dao::Field f = champs(i);
         if (f.Type() == dao::dbMemo) continue;
-        const QString nomClair = texte(propriete(f.properties(), NomClair));
+        const QString nomClair = texteOuVideSansErreur(proprieteSansErreur(f.properties(), NomClair));
         if (nomClair.isEmpty()) continue;
         c.m_lignes.append({ f.Name(), nomClair, 0, 0 });
     }
@@ -219,10 +219,10 @@ ResultatIndex EnregistreIndex(const dao::Database& db, const QString& table, con
         if (etape) etape(nom);
     };
     if (nom.trimmed().isEmpty())
-        return refus(ResultatIndex::NomVide, QStringLiteral("!#Le nom de l'index doit être renseigné."),
-            QStringLiteral("Contrôle de saisie"));
+        return resultatRefuse(ResultatIndex::NomVide,
+            QStringLiteral("!#Le nom de l'index doit être renseigné."), QStringLiteral("Contrôle de saisie"));
     if (!NomIndexValide(nom))
-        return refus(ResultatIndex::NomInvalide,
+        return resultatRefuse(ResultatIndex::NomInvalide,
             QStringLiteral("!#Le nom de l'index ne peut contenir que des lettres, des chiffres et des blancs@"
                            "(%1 caractères au plus).")
                 .arg(LongueurNomIndex),
@@ -235,13 +235,15 @@ ResultatIndex EnregistreIndex(const dao::Database& db, const QString& table, con
             const dao::Index x = indexes(i);
             if (!ancien.isEmpty() && x.Name().compare(ancien, Qt::CaseInsensitive) == 0) continue;
             if (!cle.isEmpty() && CleIndex(x) == cle)
-                return refus(ResultatIndex::Equivalent,
-                    QStringLiteral("i#Un index équivalent intitulé '%1' existe@déjà pour ce type de recherche.")
+                return resultatRefuse(ResultatIndex::Equivalent,
+                    QStringLiteral(
+                        "i#Un index équivalent intitulé '%1' existe@déjà pour ce type de recherche.")
                         .arg(x.Name()));
         }
         const QList<int> dans = champs.dansIndex();
         if (dans.isEmpty())
-            return refus(ResultatIndex::AucunChamp, QStringLiteral("!#L'index doit contenir au moins un champ."));
+            return resultatRefuse(
+                ResultatIndex::AucunChamp, QStringLiteral("!#L'index doit contenir au moins un champ."));
 
         dao::Transaction transaction(dao::DBEngine().Workspaces(0));
         if (!ancien.isEmpty()) {
@@ -265,7 +267,7 @@ ResultatIndex EnregistreIndex(const dao::Database& db, const QString& table, con
         transaction.valide();
         passe(QStringLiteral("valide"));
     } catch (const vb::Erreur& e) {
-        return refus(ResultatIndex::Refus, QStringLiteral("!#") + e.description());
+        return resultatRefuse(ResultatIndex::Refus, QStringLiteral("!#") + e.description());
     }
     return {};
 }

@@ -36,33 +36,28 @@ namespace {
         return noms;
     }
 
-    bool texte(int type)
+    bool estTexte(int type)
     {
         return type == dao::dbText || type == dao::dbMemo;
-    }
-
-    vb::Variant propriete(const dao::Properties& p, const QString& nom)
-    {
-        return core::LitPropriete(p, nom);
     }
 
     // NomClair, QORFormat and Priorite of the model's field given to the field.
     void copieProprietes(dao::Database& db, const QString& table, const dao::Field& modele, const dao::Field& champ, bool toutes)
     {
         for (const char* nom : { "NomClair", "QORFormat" }) {
-            const vb::Variant v = propriete(modele.properties(), QString::fromLatin1(nom));
+            const vb::Variant v = core::LitPropriete(modele.properties(), QString::fromLatin1(nom));
             if (!v.isEmpty()) core::EcritProprieteChamp(champ, QString::fromLatin1(nom), dao::dbText, v);
         }
         if (toutes)
             for (const char* nom : { "FormatSaisie" }) {
-                const vb::Variant v = propriete(modele.properties(), QString::fromLatin1(nom));
+                const vb::Variant v = core::LitPropriete(modele.properties(), QString::fromLatin1(nom));
                 if (!v.isEmpty()) core::EcritProprieteChamp(champ, QString::fromLatin1(nom), dao::dbText, v);
             }
         if (toutes) {
-            const vb::Variant v = propriete(modele.properties(), QStringLiteral("Supplement"));
+            const vb::Variant v = core::LitPropriete(modele.properties(), QStringLiteral("Supplement"));
             if (!v.isEmpty()) core::EcritProprieteChamp(champ, QStringLiteral("Supplement"), dao::dbBoolean, v);
         }
-        const vb::Variant p = propriete(modele.properties(), QStringLiteral("Priorite"));
+        const vb::Variant p = core::LitPropriete(modele.properties(), QStringLiteral("Priorite"));
         if (!p.isEmpty()) {
             // Three flags: a model value of 8 or more gives all three.
             int reste = vb::CLng(p);
@@ -84,7 +79,7 @@ namespace {
         f.setAttributes(modele.Attributes());
         f.setDefaultValue(modele.DefaultValue());
         f.setRequired(modele.Required());
-        if (texte(modele.Type())) f.setAllowZeroLength(modele.AllowZeroLength());
+        if (estTexte(modele.Type())) f.setAllowZeroLength(modele.AllowZeroLength());
         return f;
     }
 
@@ -158,7 +153,8 @@ namespace {
             db.tableDefs().Append(t);
             const dao::TableDef ancienne = db.tableDefs()(nom);
             const dao::TableDef nouvelle = db.tableDefs()(temp);
-            const vb::Variant nomClair = propriete(ancienne.properties(), QStringLiteral("NomClair"));
+            const vb::Variant nomClair
+                = core::LitPropriete(ancienne.properties(), QStringLiteral("NomClair"));
             if (!nomClair.isEmpty()) core::EcritProprieteTable(nouvelle, QStringLiteral("NomClair"), dao::dbText, nomClair);
             for (int k = 0; k < mf.Count(); ++k)
                 copieProprietes(db, temp, mf(k), nouvelle.fields()(mf(k).Name()), true);
@@ -174,7 +170,8 @@ namespace {
                     champEnCours = champ;
                     dao::Field f = vers(champ);
                     vb::Variant v = fde(k).Value();
-                    if (v.isNull() && f.Required()) v = texte(f.Type()) ? vb::Variant(QString()) : vb::Variant(0);
+                    if (v.isNull() && f.Required())
+                        v = estTexte(f.Type()) ? vb::Variant(QString()) : vb::Variant(0);
                     if (f.Type() == dao::dbText && !v.isNull() && f.Size() > 0) {
                         const QString s = vb::CStr(v);
                         if (s.size() > f.Size()) {
@@ -294,7 +291,8 @@ namespace {
                         f.setRequired(m.Required());
                         if (m.Required()) aRemplir.append({ m.Name(), DefautSql(m) });
                     }
-                    if (texte(m.Type()) && f.AllowZeroLength() != m.AllowZeroLength()) f.setAllowZeroLength(m.AllowZeroLength());
+                    if (estTexte(m.Type()) && f.AllowZeroLength() != m.AllowZeroLength())
+                        f.setAllowZeroLength(m.AllowZeroLength());
                     copieProprietes(db, nom, m, f, false);
                 }
                 ++progression;
@@ -328,9 +326,9 @@ namespace {
             }
             ++progression;
         }
-        const vb::Variant nomClair = propriete(mt.properties(), QStringLiteral("NomClair"));
+        const vb::Variant nomClair = core::LitPropriete(mt.properties(), QStringLiteral("NomClair"));
         if (!nomClair.isEmpty()) {
-            const vb::Variant actuel = propriete(t.properties(), QStringLiteral("NomClair"));
+            const vb::Variant actuel = core::LitPropriete(t.properties(), QStringLiteral("NomClair"));
             if (actuel.isEmpty() || (complet && vb::CStr(actuel) != vb::CStr(nomClair)))
                 core::EcritProprieteTable(t, QStringLiteral("NomClair"), dao::dbText, nomClair);
         }
@@ -342,7 +340,7 @@ namespace {
 QString DefautSql(const dao::Field& champ)
 {
     QString d = champ.DefaultValue();
-    if (!texte(champ.Type())) return d.isEmpty() ? QStringLiteral("0") : d;
+    if (!estTexte(champ.Type())) return d.isEmpty() ? QStringLiteral("0") : d;
     if (d.isEmpty() || d == QLatin1String("\"\"")) return QStringLiteral("''");
     d.replace(u'"', u'\'');
     if (!d.startsWith(u'\'')) d.prepend(u'\'');
@@ -641,8 +639,8 @@ namespace {
             const dao::Field origine = de(champ.Name());
             for (const auto& d : descriptions) {
                 const QString nom = QString::fromLatin1(d.nom);
-                const vb::Variant v = propriete(origine.properties(), nom);
-                if (!v.isEmpty() && propriete(champ.properties(), nom).isEmpty())
+                const vb::Variant v = core::LitPropriete(origine.properties(), nom);
+                if (!v.isEmpty() && core::LitPropriete(champ.properties(), nom).isEmpty())
                     core::EcritProprieteChamp(champ, nom, d.type, v);
             }
         }

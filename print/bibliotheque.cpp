@@ -45,7 +45,7 @@ namespace {
         return v.isNull() ? 0 : static_cast<int>(vb::CDbl(v));
     }
 
-    long compte(dao::Database& db, const QString& table)
+    long compteLignes(dao::Database& db, const QString& table)
     {
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) AS N FROM ") + table);
         const long n = static_cast<long>(vb::CDbl(rs(QStringLiteral("N")).Value()));
@@ -169,9 +169,9 @@ EtatBibliotheque VerifieBibliotheque(const QString& chemin, QString* detail)
             etat = EtatBibliotheque::Version;
         else if (logiciel != LogicielBibliotheque)
             etat = EtatBibliotheque::Logiciel;
-        else if (compte(db, Editions) == 0)
+        else if (compteLignes(db, Editions) == 0)
             etat = EtatBibliotheque::SansEdition;
-        else if (compte(db, ParamEdt) == 0)
+        else if (compteLignes(db, ParamEdt) == 0)
             etat = EtatBibliotheque::SansParam;
         db.Close();
         return etat;
@@ -299,7 +299,7 @@ int ArchiveDansBibliotheque(const QString& chemin, const ParametrageArchive& par
         // The archive whole or not at all: a workstation that dies in the middle leaves the
         // library as it was.
         dao::Transaction transaction(espace);
-        if (nouvelle || compte(db, InitEdt) == 0) {
+        if (nouvelle || compteLignes(db, InitEdt) == 0) {
             dao::Recordset init = db.OpenRecordset(InitEdt, dao::dbOpenTable);
             init.AddNew();
             init(QStringLiteral("Version")) = vb::Variant(VersionBibliotheque);

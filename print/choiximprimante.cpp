@@ -59,7 +59,7 @@ namespace {
     }
 
     // A whole number of 0 to 255, else -1.
-    int code(const QString& jeton)
+    int codeJeton(const QString& jeton)
     {
         bool ok = false;
         const int n = jeton.toInt(&ok);
@@ -182,7 +182,7 @@ QString CodesVersTexte(const QString& codes)
 {
     QStringList texte;
     for (const QString& jeton : codes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const int c = code(jeton);
+        const int c = codeJeton(jeton);
         if (c < 0) continue;
         if (c > 32)
             texte << QString(QChar::fromLatin1(static_cast<char>(c)));

@@ -11,7 +11,7 @@ namespace {
 
     // Assembles and frees the workbook; false with the reason (the first error, the cells' or the
     // file's), and no file left behind.
-    bool ferme(lxw_workbook* classeur, lxw_error resultat, const QString& chemin, QString& erreur)
+    bool fermeClasseur(lxw_workbook* classeur, lxw_error resultat, const QString& chemin, QString& erreur)
     {
         const lxw_error fin = workbook_close(classeur);
         if (resultat == LXW_NO_ERROR) resultat = fin;
@@ -89,7 +89,7 @@ bool Classeur::Enregistre(const QString& chemin, QString& erreur) const
             resultat = worksheet_write_string(feuille, l, c, texte.constData(), nullptr);
         }
     }
-    return ferme(classeur, resultat, chemin, erreur);
+    return fermeClasseur(classeur, resultat, chemin, erreur);
 }
 
 ClasseurEnFlux::ClasseurEnFlux(const QString& chemin, const QString& nomFeuille)
@@ -141,7 +141,7 @@ bool ClasseurEnFlux::Termine(QString& erreur)
         return false;
     }
     m_feuille = nullptr;
-    return ferme(std::exchange(m_classeur, nullptr), lxw_error(m_resultat), m_chemin, erreur);
+    return fermeClasseur(std::exchange(m_classeur, nullptr), lxw_error(m_resultat), m_chemin, erreur);
 }
 
 bool EcritClasseur(const QString& chemin, const QList<QStringList>& lignes, QString& erreur)

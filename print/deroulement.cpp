@@ -19,16 +19,21 @@ namespace {
 
     const QString TroisPoints = QStringLiteral("...");
 
-    Etat& e() { return etat(); }
-    EtatPage& page() { return etat().PageCourante; }
-    EtatDeroulement& run() { return etat().Deroulement; }
-    ModeleCharge& modele() { return etat().Modele; }
-
-    QString texte(const QByteArray& b) { return codepage::fromCp1252(b); }
+    EtatPage& pageCourante()
+    {
+        return etat().PageCourante;
+    }
+    EtatDeroulement& run()
+    {
+        return etat().Deroulement;
+    }
 
     bool arrete() { return etat().InterruptionImpression; }
 
-    bool blocValide(int b) { return b >= 0 && b < modele().blocs.size(); }
+    bool blocValide(int b)
+    {
+        return b >= 0 && b < modeleCharge().blocs.size();
+    }
 
     // Pages break by space on every output but an XML document not marked paginated.
     // Whether the job's output is of that one-letter kind (asked for every block).
@@ -64,7 +69,7 @@ namespace {
 
     // The names of a block list, trimmed; parenthesised and empty ones are left out unless
     // asked for (then without their parentheses).
-    QStringList noms(const QString& liste, bool avecParentheses)
+    QStringList nomsDeListe(const QString& liste, bool avecParentheses)
     {
         QStringList r;
         for (const QString& brut : liste.split(u',')) {
@@ -89,7 +94,7 @@ namespace {
     // The blocks of a list's names, for the model's blocks as they are.
     void trouveBlocs(ListeBlocs& l)
     {
-        const QList<BlocModele>& blocs = std::as_const(modele().blocs);
+        const QList<BlocModele>& blocs = std::as_const(modeleCharge().blocs);
         l.blocsTete.clear();
         l.blocsQueue.clear();
         l.blocsHauteur.clear();
@@ -99,7 +104,7 @@ namespace {
             l.blocsQueue << IndexBloc(nom);
         for (const QString& nom : std::as_const(l.hauteur))
             l.blocsHauteur << IndexBloc(nom);
-        l.blocsDe = modele().generationBlocs;
+        l.blocsDe = modeleCharge().generationBlocs;
         l.nombreBlocs = blocs.size();
     }
 
@@ -130,11 +135,11 @@ namespace {
         ListeBlocs& l = *nouvelle;
         const qsizetype trois = liste.indexOf(TroisPoints);
         l.avecTroisPoints = trois >= 0;
-        l.tete = noms(trois >= 0 ? liste.left(trois) : liste, false);
-        l.queue = noms(trois >= 0 ? liste.mid(trois + TroisPoints.size()) : QString(), false);
+        l.tete = nomsDeListe(trois >= 0 ? liste.left(trois) : liste, false);
+        l.queue = nomsDeListe(trois >= 0 ? liste.mid(trois + TroisPoints.size()) : QString(), false);
         QString tout = liste;
         tout.replace(TroisPoints, QStringLiteral(","));
-        l.hauteur = noms(tout, true);
+        l.hauteur = nomsDeListe(tout, true);
         trouveBlocs(l);
         if (listes.size() >= ListesRetenues) listes.clear();
         listes.insert(liste, nouvelle);
@@ -217,7 +222,7 @@ namespace {
         bool sansRetour = false;
     };
 
-    PositionJeu position(const dao::Recordset& rs)
+    PositionJeu positionDe(const dao::Recordset& rs)
     {
         PositionJeu p;
         try {
@@ -234,7 +239,7 @@ namespace {
         return p;
     }
 
-    void replace(dao::Recordset& rs, const PositionJeu& p)
+    void remetPosition(dao::Recordset& rs, const PositionJeu& p)
     {
         if (p.sansRetour) return;
         try {
@@ -255,7 +260,7 @@ namespace {
         }
     }
 
-    PositionJeu position(const script::Source& s)
+    PositionJeu positionDe(const script::Source& s)
     {
         PositionJeu p;
         if (surEnregistrement(s))
@@ -265,7 +270,7 @@ namespace {
         return p;
     }
 
-    void replace(script::Source& s, const PositionJeu& p)
+    void remetPosition(script::Source& s, const PositionJeu& p)
     {
         if (!p.signet.isEmpty() && s.VaAuSignet(p.signet)) return;
         // Still before its first or past its last record, as it was: a move there would read
@@ -295,7 +300,7 @@ namespace {
     void prepareStatistiques()
     {
         EtatDeroulement& d = run();
-        const ModeleCharge& m = modele();
+        const ModeleCharge& m = modeleCharge();
         d.statistiques.clear();
         for (qsizetype i = 0; i < m.controles.size(); ++i) {
             const int genre = genreStatistique(m.controles[i].options);
@@ -309,7 +314,7 @@ namespace {
             RazStatistique(int(i));
     }
 
-    void compte(Statistique& s, const vb::Variant& valeur)
+    void compteValeur(Statistique& s, const vb::Variant& valeur)
     {
         if (s.genre == StatistiqueNombre) {
             s.valeur = vb::Variant(vb::CDbl(s.valeur) + 1);
@@ -359,7 +364,7 @@ namespace {
                 if (s.controle < 0 || s.controle >= controles.size()) continue;
                 if (!s.source) {
                     script::Valeur v;
-                    const QString nom = texte(controles[s.controle].source).trimmed();
+                    const QString nom = codepage::fromCp1252(controles[s.controle].source).trimmed();
                     if (nom.isEmpty() || !script::ChercheVariable(nom, v) || !v.source) continue;
                     s.source = v.source;
                 }
@@ -373,7 +378,7 @@ namespace {
                 const ControleModele& c = controles[s.controle];
                 if (c.type != ControleChamp) {
                     // A rubric's value comes from the owner window, which may move records.
-                    compte(s, ValeurControleBrute(s.controle));
+                    compteValeur(s, ValeurControleBrute(s.controle));
                     sourcePrecedente = nullptr;
                     champPrecedent = nullptr;
                     continue;
@@ -383,7 +388,7 @@ namespace {
                     valeurPrecedente = ValeurControleBrute(s.controle);
                     champPrecedent = &c;
                 }
-                compte(s, valeurPrecedente);
+                compteValeur(s, valeurPrecedente);
             } catch (const vb::Erreur&) {
             }
         }
@@ -394,7 +399,7 @@ namespace {
     void analyse(int b)
     {
         EtatDeroulement& d = run();
-        const QString nom = texte(modele().blocs[b].nom);
+        const QString nom = codepage::fromCp1252(modeleCharge().blocs[b].nom);
         bool enBas = false;
         for (const EntreeFile& f : d.basDePage)
             if (f.bloc == b) enBas = true;
@@ -420,7 +425,10 @@ namespace {
 
     // --- Queues ----------------------------------------------------------------------------
 
-    int hauteur(int b) { return blocValide(b) ? modele().blocs[b].hauteur : 0; }
+    int hauteurBloc(int b)
+    {
+        return blocValide(b) ? modeleCharge().blocs[b].hauteur : 0;
+    }
 
     // The index of the first entry queued by that list, -1 when none.
     int premierParTexte(const QList<EntreeFile>& file, const QString& liste)
@@ -440,7 +448,7 @@ namespace {
         f.nom = nom;
         f.texte = liste;
         d.basDePage.insert(insertion++, f);
-        page().limiteBas -= hauteur(b);
+        pageCourante().limiteBas -= hauteurBloc(b);
     }
 
     void enfileDiffere(int b, const QString& nom, const QString& liste, int& insertion)
@@ -467,7 +475,7 @@ namespace {
 
 void DebutExemplaire()
 {
-    Etat& et = e();
+    Etat& et = etat();
     EtatDeroulement& d = run();
     const bool pagineAvant = d.documentPagine;
     // The block lists already cut stay: their blocks are found again for another model.
@@ -475,7 +483,7 @@ void DebutExemplaire()
     d = EtatDeroulement();
     d.documentPagine = pagineAvant;
     d.listes = std::move(listes);
-    EtatPage& p = page();
+    EtatPage& p = pageCourante();
     SurfaceBloc* surface = p.surface;
     const bool surfacePeripherique = p.surfacePeripherique;
     const int hauteurPage = et.HauteurSortie > 0 ? et.HauteurSortie : p.hauteurPage;
@@ -487,7 +495,7 @@ void DebutExemplaire()
     p.largeurPage = largeurPage;
     et.Page = et.Travail.PremierePage;
     script::AffecteVariable(QStringLiteral("Page"), vb::Variant(et.Page));
-    ModeleCharge& m = modele();
+    ModeleCharge& m = modeleCharge();
     m.sauves = QList<AttributsSauves>(m.blocs.size());
     m.debordements = QList<QString>(m.controles.size());
     VideCacheValeurs();
@@ -563,7 +571,7 @@ void ImprimeBlocs(const QString& liste, int options)
 
 void ImprimeBloc(int b)
 {
-    Etat& et = e();
+    Etat& et = etat();
     const auto arrete = [&et] { return et.InterruptionImpression; };
     EtatPage& p = et.PageCourante;
     if (arrete() || b < 0 || b >= et.Modele.blocs.size()) return;
@@ -620,7 +628,7 @@ void ImprimeBloc(int b)
 
 void ImprimeBasDePage(const QString& texte)
 {
-    Etat& et = e();
+    Etat& et = etat();
     if (!et.ImpressionEnCours && !et.ModeAnalyse) return;
     StatistiquesSuspendues suspendues;
     EtatDeroulement& d = run();
@@ -641,12 +649,12 @@ void ImprimeBasDePage(const QString& texte)
     // Taken out of the queue first: a page that breaks while they print does not print them again.
     const QList<EntreeFile> choisies = d.basDePage.mid(0, nombre);
     d.basDePage.remove(0, nombre);
-    EtatPage& p = page();
+    EtatPage& p = pageCourante();
     for (const EntreeFile& f : std::as_const(choisies)) {
         if (arrete()) break;
         try {
             p.blocContinue = false;
-            p.limiteBas = std::min(p.limiteBas + hauteur(f.bloc), p.hauteurPage);
+            p.limiteBas = std::min(p.limiteBas + hauteurBloc(f.bloc), p.hauteurPage);
             ImprimeBlocs(f.nom, BlocsSimples);
         } catch (const vb::Erreur&) {
         }
@@ -655,7 +663,7 @@ void ImprimeBasDePage(const QString& texte)
 
 void ImprimeBlocsDifferes(const QString& texte)
 {
-    Etat& et = e();
+    Etat& et = etat();
     if (!et.ImpressionEnCours && !et.ModeAnalyse) return;
     EtatDeroulement& d = run();
     int nombre = 0;
@@ -682,12 +690,12 @@ void ImprimeBlocsDifferes(const QString& texte)
     const dao::Database db = core::base().DbDossier;
     if (!db.isNothing())
         for (const dao::Recordset& rs : db.Recordsets())
-            jeux.append({ rs, position(rs) });
+            jeux.append({ rs, positionDe(rs) });
     QVarLengthArray<QPair<std::shared_ptr<script::Source>, PositionJeu>, 8> sources;
     for (const auto& [nom, s] : sourcesScript())
-        sources.append({ s, position(*s) });
+        sources.append({ s, positionDe(*s) });
 
-    EtatPage& p = page();
+    EtatPage& p = pageCourante();
     for (const EntreeFile& f : std::as_const(choisies)) {
         if (arrete()) break;
         try {
@@ -698,7 +706,7 @@ void ImprimeBlocsDifferes(const QString& texte)
             }
             for (qsizetype i = 0; i < d.basDePage.size(); ++i)
                 if (d.basDePage[i].nom.compare(f.nom, Qt::CaseInsensitive) == 0) {
-                    p.limiteBas = std::min(p.limiteBas + hauteur(d.basDePage[i].bloc), p.hauteurPage);
+                    p.limiteBas = std::min(p.limiteBas + hauteurBloc(d.basDePage[i].bloc), p.hauteurPage);
                     d.basDePage.removeAt(i);
                     break;
                 }
@@ -708,10 +716,10 @@ void ImprimeBlocsDifferes(const QString& texte)
     }
 
     for (auto& [rs, pos] : jeux)
-        replace(rs, pos);
+        remetPosition(rs, pos);
     for (auto& [s, pos] : sources) {
         try {
-            replace(*s, pos);
+            remetPosition(*s, pos);
         } catch (const vb::Erreur&) {
         }
     }
@@ -722,7 +730,7 @@ int HauteurBlocs(const vb::Variant& blocs)
     if (!estNombre(blocs)) return HauteurBlocs(vb::CStr(blocs & vb::Variant()));
     const int b = int(vb::CLng(blocs));
     if (!blocValide(b)) return 0;
-    const BlocModele& bloc = modele().blocs[b];
+    const BlocModele& bloc = modeleCharge().blocs[b];
     return bloc.nonImprime || bloc.sautAvant ? 0 : bloc.hauteur;
 }
 
@@ -734,7 +742,7 @@ int HauteurBlocs(const QString& liste)
 
 int EspaceRestant()
 {
-    return espaceRestant(page());
+    return espaceRestant(pageCourante());
 }
 
 void ModifBloc(const vb::Variant& bloc, const QString& attributs)
@@ -745,7 +753,7 @@ void ModifBloc(const vb::Variant& bloc, const QString& attributs)
     a.replace(QStringLiteral("SAV"), QStringLiteral("s"));
     a.replace(QStringLiteral("SAP"), QStringLiteral("S"));
     a.replace(QStringLiteral("TEMP"), QStringLiteral("T"));
-    ModeleCharge& m = modele();
+    ModeleCharge& m = modeleCharge();
     if (m.sauves.size() < m.blocs.size()) m.sauves.resize(m.blocs.size());
     BlocModele& cible = m.blocs[b];
     // A letter present sets its attribute, or clears it just after a "-".
@@ -769,7 +777,7 @@ void ModifBloc(const vb::Variant& bloc, const QString& attributs)
 bool BlocVide(const vb::Variant& bloc)
 {
     const int b = indexDe(bloc);
-    return blocValide(b) && modele().blocs[b].controles.isEmpty();
+    return blocValide(b) && modeleCharge().blocs[b].controles.isEmpty();
 }
 
 void EnregistreDefinitionPage(const QString& texte)
@@ -793,13 +801,13 @@ void RazStatistique(int indice)
 bool LitStatistique(int controle, vb::Variant& valeur)
 {
     EtatDeroulement& d = run();
-    if (d.statistiques.isEmpty() && !modele().controles.isEmpty()) prepareStatistiques();
+    if (d.statistiques.isEmpty() && !modeleCharge().controles.isEmpty()) prepareStatistiques();
     for (qsizetype i = 0; i < d.statistiques.size(); ++i) {
         const Statistique& s = d.statistiques[i];
         if (s.controle != controle) continue;
         valeur = s.valeur;
-        const bool supprimee = controle < modele().controles.size()
-            && (std::as_const(modele()).controles[controle].options & OptionValeurSupprimee) != 0;
+        const bool supprimee = controle < modeleCharge().controles.size()
+            && (std::as_const(modeleCharge()).controles[controle].options & OptionValeurSupprimee) != 0;
         if (s.genre != StatistiqueCumul && !supprimee) RazStatistique(int(i));
         return true;
     }
@@ -811,7 +819,7 @@ int NombreLignesBloc(const vb::Variant& bloc)
     const int b = indexDe(bloc);
     if (!blocValide(b)) return 0;
     int n = 1;
-    const ModeleCharge& m = modele();
+    const ModeleCharge& m = modeleCharge();
     for (qint32 c : m.blocs[b].controles) {
         if (c < 0 || c >= m.controles.size()) continue;
         const ControleModele& ctl = m.controles[c];
@@ -827,8 +835,8 @@ int NombreRepetitionsBloc(const vb::Variant& bloc)
 {
     const int b = indexDe(bloc);
     if (!blocValide(b)) return 0;
-    const ModeleCharge& m = modele();
-    const bool style = !LigneTypeBloc(texte(m.blocs[b].nom)).isEmpty();
+    const ModeleCharge& m = modeleCharge();
+    const bool style = !LigneTypeBloc(codepage::fromCp1252(m.blocs[b].nom)).isEmpty();
     int n = 1;
     for (qint32 c : m.blocs[b].controles) {
         if (c < 0 || c >= m.controles.size()) continue;

@@ -112,7 +112,7 @@ namespace {
     }
 
     // A colour operator's operands and name, at p: the end.
-    char* couleur(char* p, long rgb, std::string_view operateur)
+    char* ecritCouleur(char* p, long rgb, std::string_view operateur)
     {
         for (int decalage = 0; decalage < 24; decalage += 8) {
             // Three decimals hold the 256 levels of each component exactly enough.
@@ -338,14 +338,14 @@ void EcrivainPdf::couleurRemplissage(long c)
 {
     if (c == m_remplissage) return;
     m_remplissage = c;
-    m_contenu.avance(couleur(m_contenu.place(32), c, "rg"));
+    m_contenu.avance(ecritCouleur(m_contenu.place(32), c, "rg"));
 }
 
 void EcrivainPdf::couleurTrait(long c)
 {
     if (c == m_trait) return;
     m_trait = c;
-    m_contenu.avance(couleur(m_contenu.place(32), c, "RG"));
+    m_contenu.avance(ecritCouleur(m_contenu.place(32), c, "RG"));
 }
 
 void EcrivainPdf::epaisseur(double e)

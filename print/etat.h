@@ -243,6 +243,11 @@ struct Etat
 
 // The engine's state, the current owner's.
 Etat& etat();
+// The model loaded for printing (its `Modele`).
+inline ModeleCharge& modeleCharge()
+{
+    return etat().Modele;
+}
 // The current owner's engine state back to a new process's (no printer, job, hook or device
 // factory); gives it.
 Etat& etatNeuf();

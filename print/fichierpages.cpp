@@ -8,7 +8,10 @@ namespace print {
 
 namespace {
 
-    QByteArray position(qint64 p) { return QByteArray::number(p).rightJustified(8, '0').right(8); }
+    QByteArray positionEnTexte(qint64 p)
+    {
+        return QByteArray::number(p).rightJustified(8, '0').right(8);
+    }
 
     bool ecritEnFichier(QFile& f, qint64 pos, const QByteArray& octets)
     {
@@ -77,8 +80,8 @@ void FichierPages::ajoute(const QByteArray& octets)
 bool FichierPages::nouvellePage()
 {
     if (!ouvert()) return false;
-    if (m_entete > 0 && !ecritEn(m_entete + 8, position(m_ecriture))) return false;
-    const QByteArray entete = position(m_entete) + QByteArray(8, '0') + QByteArray(16, '0');
+    if (m_entete > 0 && !ecritEn(m_entete + 8, positionEnTexte(m_ecriture))) return false;
+    const QByteArray entete = positionEnTexte(m_entete) + QByteArray(8, '0') + QByteArray(16, '0');
     m_entete = m_ecriture;
     ajoute(entete);
     ++m_pages;

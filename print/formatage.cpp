@@ -15,12 +15,12 @@
 namespace print {
 
 namespace {
-    QString& mots()
+    QString& motsFormat()
     {
         return etat().MotsMontant;
     }
 
-    QString mot(int k)
+    QString motFormat(int k)
     {
         static const QStringList table { QString(), QStringLiteral("un"), QStringLiteral("deux"), QStringLiteral("trois"),
             QStringLiteral("quatre"), QStringLiteral("cinq"), QStringLiteral("six"), QStringLiteral("sept"),
@@ -38,7 +38,7 @@ namespace {
     }
 
     // One item of a choice list against the value: the text to show, or nothing.
-    std::optional<QString> element(const QString& item, const vb::Variant& valeur)
+    std::optional<QString> elementFormate(const QString& item, const vb::Variant& valeur)
     {
         const int deuxPoints = item.indexOf(QLatin1Char(':'));
         if (deuxPoints >= 0) {
@@ -85,14 +85,14 @@ vb::Variant FormateValeur(const vb::Variant& valeur, const QString& format)
     const QStringList items = QString(f.mid(1) + QLatin1Char(';')).split(QLatin1Char(';'));
     for (const QString& item : items) {
         if (item.isEmpty()) continue;
-        if (const auto t = element(item, valeur)) return *t;
+        if (const auto t = elementFormate(item, valeur)) return *t;
     }
     return valeur;
 }
 
 void AjouteMot(const QString& m)
 {
-    QString& t = mots();
+    QString& t = motsFormat();
     if (t.isEmpty()) {
         t = m;
         return;
@@ -121,7 +121,7 @@ void ChiffresEnLettres(const QString& chiffres)
         // "million" and "milliard", which are nouns; never before "mille".
         const bool finit = n != 6;
         if (c >= QLatin1Char('2')) {
-            AjouteMot(mot(c.digitValue()));
+            AjouteMot(motFormat(c.digitValue()));
             AjouteMot(QStringLiteral("cent"));
             if (deuxDerniers == 0 && finit) AjouteMot(QStringLiteral("s"));
         } else if (c == QLatin1Char('1')) {
@@ -148,12 +148,12 @@ void ChiffresEnLettres(const QString& chiffres)
         }
         if (d >= QLatin1Char('1')) {
             if (trait && d == QLatin1Char('1') && deuxDerniers > 19) AjouteMot(QStringLiteral("-"));
-            AjouteMot(mot(d.digitValue() * 10));
+            AjouteMot(motFormat(d.digitValue() * 10));
         }
         if (et) AjouteMot(QStringLiteral("et"));
         if (trait) AjouteMot(QStringLiteral("-"));
         const int vu = u.toInt();
-        if (vu >= 2 || (vu == 1 && (n != 6 || valeurGroupe > 1))) AjouteMot(mot(vu));
+        if (vu >= 2 || (vu == 1 && (n != 6 || valeurGroupe > 1))) AjouteMot(motFormat(vu));
         if (n == 6) AjouteMot(QStringLiteral("mille"));
         if (n == 9 || n == 12) {
             AjouteMot(n == 9 ? QStringLiteral("million") : QStringLiteral("milliard"));
@@ -169,7 +169,7 @@ QString MontantEnLettres(const vb::Variant& montant, bool euro)
     QString t = vb::Format(m, QStringLiteral("#.00"));
     if (t.size() >= 3) t[t.size() - 3] = QLatin1Char('.');
     if (t.endsWith(QLatin1String(".00"))) t.chop(3);
-    mots().clear();
+    motsFormat().clear();
     const int point = t.indexOf(QLatin1Char('.'));
     QString entier = point >= 0 ? t.left(point) : t;
     const QString decimales = point >= 0 ? t.mid(point + 1) : QString();
@@ -180,7 +180,7 @@ QString MontantEnLettres(const vb::Variant& montant, bool euro)
         AjouteMot(QStringLiteral("moins"));
     }
     ChiffresEnLettres(entier);
-    const QString fin = mots().right(4);
+    const QString fin = motsFormat().right(4);
     if (fin == QLatin1String("iard") || fin == QLatin1String("lion") || fin == QLatin1String("ards")
         || fin == QLatin1String("ions"))
         AjouteMot(QStringLiteral("de"));
@@ -194,7 +194,7 @@ QString MontantEnLettres(const vb::Variant& montant, bool euro)
         AjouteMot(euro ? QStringLiteral("cent") : QStringLiteral("centime"));
         if (decimales.toInt() > 1) AjouteMot(QStringLiteral("s"));
     }
-    return mots();
+    return motsFormat();
 }
 
 int LongueurFormatNum(const QString& format)

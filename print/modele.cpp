@@ -108,7 +108,7 @@ namespace {
     constexpr int kBlocMin = 2 + 2 + 6 * 2 + 2 + 2 + 2;
     constexpr int kControleMin = 41; // the layout of version 3 with every text empty
 
-    void ecritControle(Ecrivain& e, const ControleModele& c)
+    void ecritControleModele(Ecrivain& e, const ControleModele& c)
     {
         e.i8(c.type);
         for (qint32 v : { c.gauche, c.haut, c.droite, c.bas })
@@ -140,7 +140,7 @@ namespace {
         }
     }
 
-    void litControle(Lecteur& l, int version, ControleModele& c)
+    void litControleModele(Lecteur& l, int version, ControleModele& c)
     {
         c = ControleModele();
         c.type = l.u8();
@@ -190,11 +190,10 @@ namespace {
         return QStringLiteral("\"%1\" n° %2").arg(type).arg(numero);
     }
 
-    QString texte(const QByteArray& b) { return codepage::fromCp1252(b); }
-
-    ModeleCharge& charge() { return etat().Modele; }
-
-    bool blocValide(int bloc) { return bloc >= 0 && bloc < charge().blocs.size(); }
+    bool blocValide(int bloc)
+    {
+        return bloc >= 0 && bloc < modeleCharge().blocs.size();
+    }
 
     quint64 nouvelleGenerationBlocs()
     {
@@ -204,7 +203,7 @@ namespace {
 
     void installe(const ModeleEdition& m, int masqueCadrage, int ajoutCadrage, quint64 generation = 0)
     {
-        ModeleCharge& c = charge();
+        ModeleCharge& c = modeleCharge();
         QList<RubriqueEdition> rubriques = std::move(c.rubriques); // the edition's, set apart
         c = ModeleCharge();
         c.generationBlocs = generation != 0 ? generation : nouvelleGenerationBlocs();
@@ -287,7 +286,7 @@ QByteArray DonneesModele(const ModeleEdition& m)
     }
     e.i16(int(m.controles.size()) - 1);
     for (const ControleModele& c : m.controles)
-        ecritControle(e, c);
+        ecritControleModele(e, c);
     return e.m_o;
 }
 
@@ -338,7 +337,7 @@ bool LitDonneesModele(const QByteArray& donnees, int version, ModeleEdition& m, 
         return refuse(QStringLiteral("contrôles"));
     m.controles.resize(nc);
     for (int i = 0; i < nc; ++i) {
-        litControle(l, version, m.controles[i]);
+        litControleModele(l, version, m.controles[i]);
         if (!l.ok()) return refuse(QStringLiteral("contrôle %1").arg(i));
     }
     for (const BlocModele& b : m.blocs)
@@ -466,7 +465,7 @@ bool ChargeModele(dao::Database& db, const QString& type, int numero)
     if (!LitModele(db, type, numero, lu.modele, &trouve)) return false;
     EditionRubriques e;
     if (ChargeRubriques(type, e)) lu.rubriques = e.rubriques;
-    lu.script = texte(lu.modele.script);
+    lu.script = codepage::fromCp1252(lu.modele.script);
     etat().Modele.rubriques = lu.rubriques;
     ChargeModeleEdition(lu.modele);
     script::FixeScriptModele(lu.script);
@@ -484,7 +483,7 @@ bool RechargeModeleSerie(const dao::Database& db, const QString& type, int numer
 {
     const std::optional<ModeleSerie>& lu = etat().ModeleLuSerie;
     if (!SerieEditionsEnCours() || !lu || !(lu->base == db) || lu->numero != numero || lu->type != type) return false;
-    ModeleCharge& c = charge();
+    ModeleCharge& c = modeleCharge();
     c.rubriques = lu->rubriques;
     // The texts decoded for the job before stay: each one is decoded again once its control's
     // bytes differ (a control changed by that job's script).
@@ -498,14 +497,14 @@ bool RechargeModeleSerie(const dao::Database& db, const QString& type, int numer
 const QString& TexteDecode::decode(const QByteArray& octets)
 {
     m_octets = octets;
-    m_texte = m_cle ? texte(octets).trimmed().toUpper() : texte(octets);
+    m_texte = m_cle ? codepage::fromCp1252(octets).trimmed().toUpper() : codepage::fromCp1252(octets);
     m_fait = true;
     return m_texte;
 }
 
 TextesControle& TextesDe(int controle)
 {
-    return TextesDe(charge(), controle);
+    return TextesDe(modeleCharge(), controle);
 }
 
 TextesControle& TextesDe(ModeleCharge& m, int controle)
@@ -517,13 +516,13 @@ TextesControle& TextesDe(ModeleCharge& m, int controle)
 int IndexBloc(const QString& nom)
 {
     const QString cherche = nom.trimmed();
-    const QList<BlocModele>& blocs = std::as_const(charge().blocs);
+    const QList<BlocModele>& blocs = std::as_const(modeleCharge().blocs);
     for (qsizetype i = 0; i < blocs.size(); ++i) {
         const QByteArray& n = blocs[i].nom;
         // A plain ASCII name reads the same in Windows-1252 and Latin-1: compared as it stands.
         const bool ascii = std::all_of(n.cbegin(), n.cend(), [](char c) { return uchar(c) < 0x80; });
         if (ascii ? QLatin1StringView(n).compare(cherche, Qt::CaseInsensitive) == 0
-                  : texte(n).compare(cherche, Qt::CaseInsensitive) == 0)
+                  : codepage::fromCp1252(n).compare(cherche, Qt::CaseInsensitive) == 0)
             return int(i);
     }
     return -1;
@@ -532,7 +531,7 @@ int IndexBloc(const QString& nom)
 QString AttributsBloc(int bloc)
 {
     if (!blocValide(bloc)) return {};
-    const BlocModele& b = charge().blocs[bloc];
+    const BlocModele& b = modeleCharge().blocs[bloc];
     QString r;
     if (b.sautAvant) r += u's';
     if (b.sautApres) r += u'S';
@@ -544,7 +543,7 @@ QString AttributsBloc(int bloc)
 bool BlocContientRubrique(int bloc, int rubrique)
 {
     if (!blocValide(bloc) || rubrique > 700) return false;
-    const ModeleCharge& m = charge();
+    const ModeleCharge& m = modeleCharge();
     for (qint32 c : m.blocs[bloc].controles)
         if (c >= 0 && c < m.controles.size() && m.controles[c].rubrique == rubrique) return true;
     return false;
@@ -553,7 +552,7 @@ bool BlocContientRubrique(int bloc, int rubrique)
 int ChercheControlBloc(int bloc, int rubrique)
 {
     if (!blocValide(bloc)) return -1;
-    const ModeleCharge& m = charge();
+    const ModeleCharge& m = modeleCharge();
     const QList<qint32>& refs = m.blocs[bloc].controles;
     for (qsizetype i = refs.size() - 1; i >= 0; --i) {
         const qint32 c = refs[i];
@@ -565,7 +564,7 @@ int ChercheControlBloc(int bloc, int rubrique)
 void BlocSansValeurs(int bloc, int etatBloc)
 {
     if (!blocValide(bloc)) return;
-    ModeleCharge& m = charge();
+    ModeleCharge& m = modeleCharge();
     m.blocs[bloc].sansValeurs = etatBloc;
     for (qint32 c : m.blocs[bloc].controles) {
         if (c < 0 || c >= m.controles.size() || m.controles[c].type <= 200) continue;
@@ -577,7 +576,7 @@ void BlocSansValeurs(int bloc, int etatBloc)
 void LibereSourceEdition(const QString& nom)
 {
     const QString cle = nom.toUpper();
-    QHash<int, QString>& sources = charge().sourcesStatistiques;
+    QHash<int, QString>& sources = modeleCharge().sourcesStatistiques;
     for (auto it = sources.begin(); it != sources.end();)
         it = it.value() == cle ? sources.erase(it) : std::next(it);
 }

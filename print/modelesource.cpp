@@ -71,7 +71,7 @@ namespace {
     }
 
     // Colours as VB keeps them (&HBBGGRR): "#RRGGBB", "transparent" for -1, else the number.
-    QString couleur(qint32 v)
+    QString couleurEnTexte(qint32 v)
     {
         if (v == -1) return QStringLiteral("transparent");
         if (v < 0 || v > 0xFFFFFF) return QString::number(v);
@@ -134,8 +134,8 @@ namespace {
         b.nombre("gras", c.gras, d.gras);
         b.nombre("italique", c.italique, d.italique);
         b.nombre("souligne", c.souligne, d.souligne);
-        if (c.couleur != d.couleur) b.attribut(QStringLiteral("couleur"), couleur(c.couleur));
-        if (c.fond != d.fond) b.attribut(QStringLiteral("fond"), couleur(c.fond));
+        if (c.couleur != d.couleur) b.attribut(QStringLiteral("couleur"), couleurEnTexte(c.couleur));
+        if (c.fond != d.fond) b.attribut(QStringLiteral("fond"), couleurEnTexte(c.fond));
         b.texte("format", c.format);
         b.texte("source", c.source);
         b.texte("champ", c.champ);

@@ -26,7 +26,7 @@ namespace {
         return nom.trimmed();
     }
 
-    std::shared_ptr<script::Source> source(dao::Recordset rs)
+    std::shared_ptr<script::Source> sourceDeJeu(dao::Recordset rs)
     {
         if (rs.isNothing()) return {};
         return std::make_shared<SourceRecordset>(std::move(rs));
@@ -574,7 +574,7 @@ std::shared_ptr<script::Source> MoteurScriptEdition::ListeCourante()
     if (!liste) return {};
     dao::Recordset rs = liste->JeuEnregistrements();
     if (rs.isNothing()) return {};
-    return source(rs.Clone());
+    return sourceDeJeu(rs.Clone());
 }
 
 bool MoteurScriptEdition::Interrompu()

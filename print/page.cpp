@@ -11,7 +11,7 @@ namespace {
     constexpr double InterligneParTaille = 1.2;
     constexpr double PointsTypoParPouce = 72;
 
-    bool dessine(const Etat& e)
+    bool pageDessinee(const Etat& e)
     {
         return e.DocumentOuvert && e.DCImpression && e.Travail.ModeSortie != QLatin1String("A");
     }
@@ -38,7 +38,7 @@ bool OuvrePage()
         e.InterruptionImpression = true;
         return false;
     }
-    if (dessine(e) && !e.DCImpression->debutPage()) {
+    if (pageDessinee(e) && !e.DCImpression->debutPage()) {
         e.InterruptionImpression = true;
         return false;
     }
@@ -51,7 +51,7 @@ void FinPageCourante()
 {
     Etat& e = etat();
     if (!e.PageOuverte) return;
-    if (dessine(e)) e.DCImpression->finPage();
+    if (pageDessinee(e)) e.DCImpression->finPage();
     e.PageOuverte = false;
     SignaleProprietaire(PageTerminee);
     if (e.Travail.ModeSortie == QLatin1String("E")) e.services().Apercu(PageTerminee);
@@ -68,7 +68,7 @@ void ImprimeLigne(const QString& texte, const Fonte& fonte)
     const int hauteur = hauteurLigne(e, fonte);
     if (e.PageOuverte && e.PositionY + hauteur > e.Format.MargeHautPage + e.Format.HauteurImprimable) FinPageCourante();
     if (!OuvrePage()) return;
-    if (dessine(e)) e.DCImpression->texte(e.Format.MargeGauchePage, e.PositionY, texte, fonte);
+    if (pageDessinee(e)) e.DCImpression->texte(e.Format.MargeGauchePage, e.PositionY, texte, fonte);
     if (e.Travail.ModeSortie != QLatin1String("A")) e.EditionVide = false;
     e.PositionY += hauteur;
 }

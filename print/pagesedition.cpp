@@ -21,9 +21,15 @@ namespace {
 
     bool estSortie(const Etat& e, const char* lettre) { return e.Travail.ModeSortie == QLatin1String(lettre); }
 
-    int entier(double v) { return int(std::floor(v)); }
+    int arrondiInferieur(double v)
+    {
+        return int(std::floor(v));
+    }
 
-    void arrete() { etat().InterruptionImpression = true; }
+    void demandeArret()
+    {
+        etat().InterruptionImpression = true;
+    }
 
 } // namespace
 
@@ -37,7 +43,7 @@ void NouvellePage()
         // Recorded to be drawn later: measured on the device it will be drawn on.
         if ((estSortie(e, "I") || estSortie(e, "T")) && e.DCImpression) {
             if (!e.DocumentOuvert && DebutDocument() < 0) {
-                arrete();
+                demandeArret();
                 return;
             }
             if (SurfaceBloc* s = e.DCImpression->surfaceMesure()) {
@@ -47,13 +53,13 @@ void NouvellePage()
         }
         if (!e.Pages || !e.Pages->nouvellePage()) {
             core::MsgBoite(QStringLiteral("!#NouvellePage : 75 (Erreur d'accès au fichier des pages)"), QStringLiteral("Erreur"));
-            arrete();
+            demandeArret();
             return;
         }
     } else if ((estSortie(e, "I") || estSortie(e, "T")) && e.DCImpression) {
         // The output document opens with its first page.
         if ((!e.DocumentOuvert && DebutDocument() < 0) || !e.DCImpression->debutPage()) {
-            arrete();
+            demandeArret();
             return;
         }
         if (SurfaceBloc* s = e.DCImpression->surface()) {
@@ -67,7 +73,7 @@ void NouvellePage()
         if (!e.DocumentOuvert && DebutDocument() <= 0) {
             core::MsgBoite(QStringLiteral("!#L'imprimante \"%1\" n'est pas disponible.").arg(e.Courante.Nom),
                 QStringLiteral("Impression"));
-            arrete();
+            demandeArret();
             return;
         }
         for (int n = 0; n < e.Format.MargeHautPage && !e.InterruptionImpression; ++n) EcritImprimante(QString(), true);
@@ -75,7 +81,7 @@ void NouvellePage()
         if (SurfaceBloc* s = e.services().SurfaceMesure()) p.surface = s;
         if (!e.Pages || !e.Pages->nouvellePage()) {
             core::MsgBoite(QStringLiteral("!#NouvellePage : 75 (Erreur d'accès au fichier des pages)"), QStringLiteral("Erreur"));
-            arrete();
+            demandeArret();
             return;
         }
     }
@@ -95,7 +101,7 @@ void NouvellePage()
         if (!e.InterruptionImpression)
             core::MsgBoite(QStringLiteral("!#NouvellePage : %1 (%2)").arg(erreur.numero()).arg(erreur.description()),
                 QStringLiteral("Erreur"));
-        arrete();
+        demandeArret();
     }
     p.enteteOuPied = false;
 }
@@ -173,8 +179,8 @@ void RemplirVide(int colonne, int& position, int hauteur, int bloc)
     const BlocModele& b = e.Modele.blocs[bloc];
     const double ex = e.EchelleSortieX;
     const double ey = e.EchelleSortieY;
-    auto dx = [&](int x) { return entier((e.Format.MargeGaucheBlocs + x) * ex); };
-    auto dy = [&](int y) { return entier((e.Format.MargeHautBlocs + y) * ey); };
+    auto dx = [&](int x) { return arrondiInferieur((e.Format.MargeGaucheBlocs + x) * ex); };
+    auto dy = [&](int y) { return arrondiInferieur((e.Format.MargeHautBlocs + y) * ey); };
     SurfaceBloc& s = *p.surface;
     // Beside labels already drawn on the row, only the rest of the row is filled.
     s.decoupe(QRect(QPoint(dx(colonne), dy(depart)), QPoint(dx(e.Modele.largeurBloc) - 1, dy(depart + hauteur))));
@@ -285,7 +291,7 @@ bool ImprimeCopieEnregistree(const std::function<void()>& produit)
         e.Pages = std::move(autre);
         if (!chemin.isEmpty()) QFile::remove(chemin);
         core::MsgBoite(QStringLiteral("!#NouvellePage : 75 (Erreur d'accès au fichier des pages)"), QStringLiteral("Erreur"));
-        arrete();
+        demandeArret();
         return false;
     }
     const int premiere = e.Page;

@@ -22,7 +22,10 @@ namespace {
 
     const QString kTitre = QStringLiteral("Paramétrages des éditions");
 
-    void refuse(const QString& message) { core::MsgBoite(QStringLiteral("!#") + message, kTitre); }
+    void refuseParametrage(const QString& message)
+    {
+        core::MsgBoite(QStringLiteral("!#") + message, kTitre);
+    }
 
 } // namespace
 
@@ -83,11 +86,12 @@ bool ParametragesEdition::nomValide(const QString& nom, QString& propre) const
 {
     propre = nom.trimmed();
     if (propre.isEmpty()) {
-        refuse(QStringLiteral("Le nom du paramétrage doit être renseigné."));
+        refuseParametrage(QStringLiteral("Le nom du paramétrage doit être renseigné."));
         return false;
     }
     if (propre.size() > LongueurMaxNomParametrage) {
-        refuse(QStringLiteral("Le nom du paramétrage ne peut dépasser %1 caractères.").arg(LongueurMaxNomParametrage));
+        refuseParametrage(QStringLiteral("Le nom du paramétrage ne peut dépasser %1 caractères.")
+                              .arg(LongueurMaxNomParametrage));
         return false;
     }
     return true;
@@ -97,7 +101,7 @@ int ParametragesEdition::stocke(const QString& nom, const ModeleEdition& modele)
 {
     const int numero = NumeroLibre();
     if (numero == 0) {
-        refuse(QStringLiteral("L'édition %1 a déjà tous ses numéros de paramétrage.").arg(m_code));
+        refuseParametrage(QStringLiteral("L'édition %1 a déjà tous ses numéros de paramétrage.").arg(m_code));
         return 0;
     }
     return EnregistreModele(m_db, m_code, numero, nom, modele) == numero ? numero : 0;
@@ -110,7 +114,9 @@ int ParametragesEdition::Cree(const QString& nom)
     ModeleEdition modele;
     bool trouve = false;
     if (!LitModele(m_db, TypeModeleStandard, 0, modele, &trouve)) {
-        if (!trouve) refuse(QStringLiteral("Le paramétrage modèle n'existe pas.@Veuillez effectuer une réorganisation de la société."));
+        if (!trouve)
+            refuseParametrage(QStringLiteral(
+                "Le paramétrage modèle n'existe pas.@Veuillez effectuer une réorganisation de la société."));
         return 0;
     }
     EditionRubriques e;
@@ -128,7 +134,7 @@ int ParametragesEdition::Copie(int numero, const QString& nom)
     ModeleEdition modele;
     bool trouve = false;
     if (!LitModele(m_db, m_code, numero, modele, &trouve)) {
-        if (!trouve) refuse(QStringLiteral("Le numéro de paramétrage n'existe pas."));
+        if (!trouve) refuseParametrage(QStringLiteral("Le numéro de paramétrage n'existe pas."));
         return 0;
     }
     return stocke(propre, modele);
@@ -146,7 +152,7 @@ bool ParametragesEdition::Renomme(int numero, const QString& nom)
         rs(QStringLiteral("NomParam")) = vb::Variant(propre);
         fait = core::MajEnregistrement(rs) == 0;
     } else {
-        refuse(QStringLiteral("Le numéro de paramétrage n'existe pas."));
+        refuseParametrage(QStringLiteral("Le numéro de paramétrage n'existe pas."));
     }
     rs.Close();
     return fait;
@@ -193,7 +199,7 @@ bool ParametragesEdition::Essai(int numero, const QString& sortie)
     t.ModeSortie = sortie;
     t.Script = ScriptEssai(modele);
     if (t.Script.isEmpty()) {
-        refuse(QStringLiteral("Ce paramétrage n'a aucun bloc à imprimer."));
+        refuseParametrage(QStringLiteral("Ce paramétrage n'a aucun bloc à imprimer."));
         return false;
     }
     return moteurImpression().ImprimeEdition(t);
@@ -217,7 +223,7 @@ bool ParametragesEdition::EnregistreScript(int numero, const QString& script)
 {
     const QString erreur = VerifieScript(script);
     if (!erreur.isEmpty()) {
-        refuse(erreur);
+        refuseParametrage(erreur);
         return false;
     }
     ModeleEdition modele;
@@ -226,7 +232,8 @@ bool ParametragesEdition::EnregistreScript(int numero, const QString& script)
     normalise.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\n', QLatin1String("\r\n"));
     modele.script = codepage::toCp1252(normalise);
     if (codepage::fromCp1252(modele.script) != normalise) {
-        refuse(QStringLiteral("Le script contient des caractères qu'une édition ne peut pas garder."));
+        refuseParametrage(
+            QStringLiteral("Le script contient des caractères qu'une édition ne peut pas garder."));
         return false;
     }
     QString nom;
@@ -242,14 +249,16 @@ bool ParametragesEdition::Exporte(int numero, const QString& dossier, QString& c
     s.numero = numero;
     bool trouve = false;
     if (!LitModele(m_db, m_code, numero, s.modele, &trouve)) {
-        if (!trouve) refuse(QStringLiteral("Le paramétrage courant a été supprimé !@Impossible d'effectuer l'export."));
+        if (!trouve)
+            refuseParametrage(
+                QStringLiteral("Le paramétrage courant a été supprimé !@Impossible d'effectuer l'export."));
         return false;
     }
     for (const Parametrage& p : Liste())
         if (p.numero == numero) s.nom = p.nom;
     QString erreur;
     if (!EcritFichierSourceModele(dossier, s, chemin, erreur)) {
-        refuse(QStringLiteral("Problème durant l'export :@%1").arg(erreur));
+        refuseParametrage(QStringLiteral("Problème durant l'export :@%1").arg(erreur));
         return false;
     }
     return true;
@@ -260,16 +269,18 @@ int ParametragesEdition::Importe(const QString& fichier)
     SourceModele s;
     QString erreur;
     if (!LitFichierSourceModele(fichier, s, erreur)) {
-        refuse(QStringLiteral("Ce paramétrage n'est pas un fichier valide !@%1").arg(erreur));
+        refuseParametrage(QStringLiteral("Ce paramétrage n'est pas un fichier valide !@%1").arg(erreur));
         return 0;
     }
     if (s.type.compare(m_code, Qt::CaseInsensitive) != 0) {
-        refuse(QStringLiteral("Ce paramétrage est celui de l'édition %1,@pas de l'édition %2.").arg(s.type, m_code));
+        refuseParametrage(QStringLiteral("Ce paramétrage est celui de l'édition %1,@pas de l'édition %2.")
+                              .arg(s.type, m_code));
         return 0;
     }
     const QString verification = VerifieScriptsModele(s.modele, erreur) ? QString() : erreur;
     if (!verification.isEmpty()) {
-        refuse(QStringLiteral("Ce paramétrage n'est pas un fichier valide !@%1").arg(verification));
+        refuseParametrage(
+            QStringLiteral("Ce paramétrage n'est pas un fichier valide !@%1").arg(verification));
         return 0;
     }
     return stocke(s.nom.trimmed().left(LongueurMaxNomParametrage), s.modele);

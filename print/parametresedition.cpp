@@ -9,12 +9,12 @@
 namespace print {
 
 namespace {
-    QString entree(int numero, const QString& nom)
+    QString entreeEdition(int numero, const QString& nom)
     {
         return QLatin1Char(' ') + QString::number(numero) + QStringLiteral(". ") + nom;
     }
 
-    QString cle(const char* prefixe, const QString& edition)
+    QString cleEdition(const char* prefixe, const QString& edition)
     {
         return QString::fromUtf8(prefixe) + edition;
     }
@@ -30,7 +30,7 @@ namespace {
                 while (!rs.Eof() && vb::CStr(core::ValeurChamp(rs, QStringLiteral("Type"))) == edition) {
                     const int n = vb::CInt(core::ValeurChamp(rs, QStringLiteral("ID")));
                     e << EntreeParametrage {
-                        entree(n, vb::CStr(core::ValeurChamp(rs, QStringLiteral("Nom")))), n
+                        entreeEdition(n, vb::CStr(core::ValeurChamp(rs, QStringLiteral("Nom")))), n
                     };
                     rs.MoveNext();
                 }
@@ -51,7 +51,7 @@ namespace {
             while (!rs.Eof() && vb::CStr(core::ValeurChamp(rs, QStringLiteral("TypParam"))) == edition) {
                 const int n = vb::CInt(core::ValeurChamp(rs, QStringLiteral("NumParam")));
                 e << EntreeParametrage {
-                    entree(n, vb::CStr(core::ValeurChamp(rs, QStringLiteral("NomParam")))), n
+                    entreeEdition(n, vb::CStr(core::ValeurChamp(rs, QStringLiteral("NomParam")))), n
                 };
                 rs.MoveNext();
             }
@@ -64,7 +64,7 @@ QList<EntreeParametrage> EntreesParametrage(const QString& edition, const QStrin
 {
     QList<EntreeParametrage> e;
     if (sortie.trimmed().toUpper() == QLatin1String("D")) {
-        e << EntreeParametrage { entree(0, QStringLiteral("<Nouveau contexte>")), 0 };
+        e << EntreeParametrage { entreeEdition(0, QStringLiteral("<Nouveau contexte>")), 0 };
         contextes(edition, e);
     } else
         parametrages(edition, e);
@@ -73,32 +73,32 @@ QList<EntreeParametrage> EntreesParametrage(const QString& edition, const QStrin
 
 int ParametrageDefautPoste(const QString& edition)
 {
-    return static_cast<int>(
-        core::ValNum(vb::Variant(core::LitIniAux(core::SectionPoste(), cle("ParamDéfaut_", edition)))));
+    return static_cast<int>(core::ValNum(
+        vb::Variant(core::LitIniAux(core::SectionPoste(), cleEdition("ParamDéfaut_", edition)))));
 }
 
 QString SortieDefautPoste(const QString& edition)
 {
-    return core::LitIniAux(core::SectionPoste(), cle("SortieDéfaut_", edition)).trimmed().toUpper();
+    return core::LitIniAux(core::SectionPoste(), cleEdition("SortieDéfaut_", edition)).trimmed().toUpper();
 }
 
 int OptionDefautPoste(const QString& edition)
 {
-    return static_cast<int>(
-        core::ValNum(vb::Variant(core::LitIniAux(core::SectionPoste(), cle("ChkOptDéfaut_", edition)))));
+    return static_cast<int>(core::ValNum(
+        vb::Variant(core::LitIniAux(core::SectionPoste(), cleEdition("ChkOptDéfaut_", edition)))));
 }
 
 void MemoriseDefautsPoste(const QString& edition, int numero, const QString& sortie)
 {
     core::EcritIniAux(
-        core::SectionPoste(), cle("ParamDéfaut_", edition), vb::Variant(QString::number(numero)));
-    core::EcritIniAux(core::SectionPoste(), cle("SortieDéfaut_", edition), vb::Variant(sortie));
+        core::SectionPoste(), cleEdition("ParamDéfaut_", edition), vb::Variant(QString::number(numero)));
+    core::EcritIniAux(core::SectionPoste(), cleEdition("SortieDéfaut_", edition), vb::Variant(sortie));
 }
 
 void MemoriseOptionPoste(const QString& edition, int valeur)
 {
     core::EcritIniAux(
-        core::SectionPoste(), cle("ChkOptDéfaut_", edition), vb::Variant(QString::number(valeur)));
+        core::SectionPoste(), cleEdition("ChkOptDéfaut_", edition), vb::Variant(QString::number(valeur)));
 }
 
 void MemoriseDefautsVue(dao::Recordset& vue, int numero, const QString& sortie)

@@ -27,7 +27,7 @@ namespace {
         o.append(reinterpret_cast<const char*>(&x), 2);
     }
 
-    void texte(QByteArray& o, const QByteArray& t)
+    void ecritTexte(QByteArray& o, const QByteArray& t)
     {
         i16(o, int(t.size()));
         o.append(t);
@@ -41,10 +41,10 @@ namespace {
     }
 
     // Reads by position in a file whose size bounds every length.
-    class Lecteur
+    class LecteurParamRub
     {
     public:
-        Lecteur(QIODevice& f, qint64 position)
+        LecteurParamRub(QIODevice& f, qint64 position)
             : m_f(f)
         {
             m_ok = position >= 1 && position - 1 <= m_f.size() && m_f.seek(position - 1);
@@ -85,7 +85,7 @@ namespace {
         QByteArray valeur; // column 8 on
     };
 
-    Ligne decoupe(const QByteArray& brute)
+    Ligne decoupeLigne(const QByteArray& brute)
     {
         Ligne l;
         l.brute = brute;
@@ -100,13 +100,13 @@ namespace {
         return t.startsWith('\'');
     }
 
-    char premiere(const QByteArray& v)
+    char premierOctet(const QByteArray& v)
     {
         const QByteArray t = v.trimmed().toUpper();
         return t.isEmpty() ? '\0' : t.at(0);
     }
 
-    QByteArray detail(const EditionRubriques& e)
+    QByteArray detailRubriques(const EditionRubriques& e)
     {
         QByteArray o;
         i16(o, e.ecran);
@@ -115,20 +115,20 @@ namespace {
         i16(o, e.paysage);
         i16(o, e.exec);
         o += blancs(20);
-        texte(o, sansBlancsFinaux(e.script, " \r\n"));
-        texte(o, e.apercu);
+        ecritTexte(o, sansBlancsFinaux(e.script, " \r\n"));
+        ecritTexte(o, e.apercu);
         o += cadre(e.table, 50);
         i16(o, int(e.rubriques.size()) - 1);
         for (const RubriqueEdition& r : e.rubriques) {
-            texte(o, r.nom);
+            ecritTexte(o, r.nom);
             i16(o, r.genre);
             i16(o, r.numero);
-            texte(o, QByteArray());
+            ecritTexte(o, QByteArray());
             o.append(r.type);
-            texte(o, r.largeur);
-            texte(o, r.masques);
-            texte(o, r.texte5);
-            texte(o, r.source);
+            ecritTexte(o, r.largeur);
+            ecritTexte(o, r.masques);
+            ecritTexte(o, r.texte5);
+            ecritTexte(o, r.source);
         }
         return o;
     }
@@ -162,7 +162,7 @@ qint32 LitParamRub(const QString& code, QIODevice& fichier, QString& nom)
 bool LitDetailRubriques(QIODevice& fichier, qint32 position, EditionRubriques& e)
 {
     e = EditionRubriques();
-    Lecteur l(fichier, position);
+    LecteurParamRub l(fichier, position);
     e.ecran = l.i16();
     e.limite = l.i16();
     e.etiquettes = l.i16();
@@ -291,7 +291,7 @@ bool CompileRubriques(const QByteArray& motsCles, ResultatConversion& res)
         entree.append(reinterpret_cast<const char*>(&pos), 4);
         sortie.replace(positionIndex - 1, TailleEntreeIndex, entree);
         positionIndex += TailleEntreeIndex;
-        sortie += detail(w);
+        sortie += detailRubriques(w);
         ++res.editions;
         return true;
     };
@@ -302,7 +302,7 @@ bool CompileRubriques(const QByteArray& motsCles, ResultatConversion& res)
         if (brute.endsWith('\r')) brute.chop(1);
         ligneCourante = brute;
         if (commentaire(brute)) continue;
-        const Ligne l = decoupe(brute);
+        const Ligne l = decoupeLigne(brute);
         if (l.motCle.isEmpty()) {
             switch (section) {
             case Section::Menu:
@@ -335,13 +335,13 @@ bool CompileRubriques(const QByteArray& motsCles, ResultatConversion& res)
         } else if (l.motCle == "NOM")
             e.nom = v;
         else if (l.motCle == "EXEC")
-            e.exec = premiere(v) == 'M' ? -1 : 0;
+            e.exec = premierOctet(v) == 'M' ? -1 : 0;
         else if (l.motCle == "ECRAN")
-            e.ecran = premiere(v) == 'V' ? -1 : 0;
+            e.ecran = premierOctet(v) == 'V' ? -1 : 0;
         else if (l.motCle == "ETIQ")
-            e.etiquettes = premiere(v) == 'O' ? -1 : 0;
+            e.etiquettes = premierOctet(v) == 'O' ? -1 : 0;
         else if (l.motCle == "PAYSAG")
-            e.paysage = premiere(v) == 'O' ? -1 : 0;
+            e.paysage = premierOctet(v) == 'O' ? -1 : 0;
         else if (l.motCle == "LIMIT") {
             bool ok = false;
             const int n = v.toInt(&ok);

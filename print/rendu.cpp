@@ -35,8 +35,6 @@ namespace {
 
     bool sombre(int i) { return (i >= 0 && i <= 6) || i == 8; }
 
-    QString texte(const QByteArray& b) { return codepage::fromCp1252(b); }
-
     // Values that may change from one printing to the next are recorded; so is a text that
     // overflows, which prints a different piece in each occurrence.
     bool valeurEnregistree(const ControleModele& c)
@@ -55,7 +53,10 @@ namespace {
 
     bool monochrome(const Etat& e) { return sortieEst(e.Travail.ModeSortie, u'T') || core::sortiesEdition().Edit05; }
 
-    int entier(double v) { return int(std::floor(v)); }
+    int entierInferieur(double v)
+    {
+        return int(std::floor(v));
+    }
 
     // A model rectangle as drawing takes it: left + width is its right edge.
     QRect rectangleModele(int gauche, int haut, int droite, int bas)
@@ -66,10 +67,10 @@ namespace {
     QRect echelle(const QRect& r, const Etat& e)
     {
         if (e.EchelleSortieX == 1) return r;
-        const int g = entier(r.left() * double(e.EchelleSortieX));
-        const int h = entier(r.top() * double(e.EchelleSortieY));
-        return QRect(g, h, entier((r.left() + r.width()) * double(e.EchelleSortieX)) - g,
-            entier((r.top() + r.height()) * double(e.EchelleSortieY)) - h);
+        const int g = entierInferieur(r.left() * double(e.EchelleSortieX));
+        const int h = entierInferieur(r.top() * double(e.EchelleSortieY));
+        return QRect(g, h, entierInferieur((r.left() + r.width()) * double(e.EchelleSortieX)) - g,
+            entierInferieur((r.top() + r.height()) * double(e.EchelleSortieY)) - h);
     }
 
     // One call of ImprBlocDirect as the overflow rules see it.
@@ -85,14 +86,14 @@ namespace {
     enum : int { MarqueurRTF = 2, MarqueurDecalage = 3, MarqueurPosition = 4 };
 
     // A value marker of the engine, read in place (every value of every record asks for them).
-    const QString& marqueur(const Etat& e, int m)
+    const QString& marqueurValeur(const Etat& e, int m)
     {
         static const QString aucun;
         return m >= 0 && m < e.Marqueurs.size() ? e.Marqueurs[m] : aucun;
     }
 
     // Whether a value starts with a marker; its first character tells most values apart at once.
-    bool commencePar(const QString& v, const QString& marque)
+    bool commenceParMarque(const QString& v, const QString& marque)
     {
         return !marque.isEmpty() && !v.isEmpty() && v.front() == marque.front() && v.startsWith(marque);
     }
@@ -100,7 +101,7 @@ namespace {
     // The number a marker carries at the front of the value (marker, digits, marker), taken off.
     bool prendNombre(QString& v, int m, int& n)
     {
-        const QString& mq = marqueur(etat(), m);
+        const QString& mq = marqueurValeur(etat(), m);
         if (mq.isEmpty() || !v.startsWith(mq)) return false;
         const qsizetype fin = v.indexOf(mq, mq.size());
         if (fin < 0) {
@@ -118,7 +119,7 @@ namespace {
         return mq + QString::number(n) + mq;
     }
 
-    bool prefixe(QString& v, int m)
+    bool prendPrefixe(QString& v, int m)
     {
         const QString mq = etat().Marqueurs.value(m);
         if (mq.isEmpty() || !v.startsWith(mq)) return false;
@@ -131,7 +132,8 @@ namespace {
     void prendMarques(QString& v, int& haut, int& debut)
     {
         for (;;) {
-            if (prendNombre(v, MarqueurDecalage, haut) || prendNombre(v, MarqueurPosition, debut) || prefixe(v, MarqueurRTF))
+            if (prendNombre(v, MarqueurDecalage, haut) || prendNombre(v, MarqueurPosition, debut)
+                || prendPrefixe(v, MarqueurRTF))
                 continue;
             return;
         }
@@ -143,14 +145,14 @@ namespace {
         const QStringList& marqueurs = e.Marqueurs;
         for (int m : { MarqueurRTF, MarqueurDecalage, MarqueurPosition }) {
             if (m >= marqueurs.size()) continue;
-            if (commencePar(v, marqueurs[m])) return true;
+            if (commenceParMarque(v, marqueurs[m])) return true;
         }
         return false;
     }
 
     // The rich text of a value: its document, or a plain text in the control's font, or in the
     // line type's while the block is styled.
-    rtf::Document document(const QString& v, const ControleModele& c)
+    rtf::Document documentRtf(const QString& v, const ControleModele& c)
     {
         rtf::Document d;
         if (rtf::Lit(v, d)) return d;
@@ -166,7 +168,7 @@ namespace {
             f.couleur = p.couleurTexteLigne;
             return rtf::DepuisTexte(v, f, c.cadrage & 3);
         }
-        f.police = texte(c.police);
+        f.police = codepage::fromCp1252(c.police);
         f.taille = c.taille;
         f.gras = c.gras != 0;
         f.italique = c.italique != 0;
@@ -190,7 +192,7 @@ namespace {
 
     bool estImage(const QString& v, const ControleModele& c, const Etat& e)
     {
-        if (commencePar(v, marqueur(e, 1))) return true;
+        if (commenceParMarque(v, marqueurValeur(e, 1))) return true;
         if (c.type != ControleRubrique) return false;
         for (const RubriqueEdition& r : e.Modele.rubriques)
             if (r.numero == c.rubrique) return r.type == 'I' || r.type == 'i';
@@ -199,14 +201,14 @@ namespace {
 
     // The place a control's text has, in the units of the surface that measures it: the model's
     // on the recorded outputs, the device's on the others.
-    QSize place(const QRect& r, const Etat& e)
+    QSize placeDisponible(const QRect& r, const Etat& e)
     {
         return enregistreSortie(e) ? r.size() : echelle(r, e).size();
     }
 
     // Cuts from the text the piece that fits the control; without a surface to measure on, the
     // whole text fits.
-    QString coupe(const ControleModele& c, QString& t, const QRect& r)
+    QString coupeTexte(const ControleModele& c, QString& t, const QRect& r)
     {
         Etat& e = etat();
         SurfaceBloc* s = e.PageCourante.surface;
@@ -216,7 +218,7 @@ namespace {
             return tout;
         }
         SelectionneFonte(*s, c, PointsParPouceEcran, false);
-        return CoupeTexte(t, place(r, e), s);
+        return CoupeTexte(t, placeDisponible(r, e), s);
     }
 
     // The value before the overflow rules: recorded, carried over, suppressed or computed.
@@ -257,14 +259,14 @@ namespace {
         prendMarques(v, haut, debut);
         // A plain value of a styled block becomes rich text in the line type's font: so it is
         // recorded, and replayed as it was drawn.
-        if (p.styleApplique && !rtf::EstRTF(v)) v = rtf::Ecrit(document(v, c));
+        if (p.styleApplique && !rtf::EstRTF(v)) v = rtf::Ecrit(documentRtf(v, c));
         QString& reste = debordement(e, indice);
         const QString riche = e.Marqueurs.value(MarqueurRTF);
         const auto aDessiner = [&](int depuis) -> QString {
             return nombreMarque(MarqueurDecalage, r.top() - haut) + nombreMarque(MarqueurPosition, depuis) + riche + v;
         };
         SurfaceBloc* s = p.surface;
-        const rtf::Document d = document(v, c);
+        const rtf::Document d = documentRtf(v, c);
         const int longueur = int(d.texte().size());
         if (!s) {
             reste.clear();
@@ -314,7 +316,7 @@ namespace {
         const QRect d = surSortie(m, e);
         s.decoupe(QRect());
         if (c.fond != -1) s.peint(d, c.fond);
-        rtf::Document doc = document(v, c);
+        rtf::Document doc = documentRtf(v, c);
         if (monochrome(e))
             for (rtf::Paragraphe& p : doc.paragraphes)
                 for (rtf::Fragment& f : p.fragments) {
@@ -334,7 +336,7 @@ namespace {
             return coupeRiche(indice, c, v, r, ps);
         if (c.options & OptionDebordement) {
             QString t = v;
-            const QString morceau = coupe(c, t, r);
+            const QString morceau = coupeTexte(c, t, r);
             if (!t.isEmpty()) ps.continue_ = true;
             debordement(e, indice) = t;
             return morceau;
@@ -377,7 +379,7 @@ namespace {
         int debut = 0;
         prendMarques(v, haut, debut);
         if (!s) return true;
-        const rtf::Document d = document(v, c);
+        const rtf::Document d = documentRtf(v, c);
         const QRect m(r.left(), haut, r.width(), std::max(0, r.bottom() + 1 - haut));
         return FormatRTF(d, debut, surSortie(m, e), *s, resolution(e), ModeRTF::Mesure).suivant >= d.texte().size();
     }
@@ -399,7 +401,8 @@ namespace {
             QString v = valeurBrute(e, ref, c, p, ps, manque);
             if (v.isEmpty()) continue;
             const QRect r = rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut);
-            if (estRiche(v, e) || p.styleApplique ? !richeTient(c, v, r) : (coupe(c, v, r), !v.isEmpty())) {
+            if (estRiche(v, e) || p.styleApplique ? !richeTient(c, v, r)
+                                                  : (coupeTexte(c, v, r), !v.isEmpty())) {
                 ps.toutTient = false;
                 return;
             }
@@ -419,8 +422,8 @@ namespace {
     // missing or cannot be read.
     void dessineImageValeur(SurfaceBloc& s, QString valeur, const QRect& d, bool enMonochrome, const Etat& e)
     {
-        const QString& marque = marqueur(e, 1);
-        if (commencePar(valeur, marque)) valeur.remove(0, marque.size());
+        const QString& marque = marqueurValeur(e, 1);
+        if (commenceParMarque(valeur, marque)) valeur.remove(0, marque.size());
         if (!FichierImageExiste(valeur)) return;
         QFile f(win::cheminLinux(valeur));
         // A picture larger than any a page holds is not read.
@@ -452,14 +455,14 @@ namespace {
         if (!marque && !avecNul) return dessineTextePlat(s, c, donnee, zone);
         QString valeur = donnee;
         if (marque) {
-            const QString& corr = marqueur(e, 0);
-            if (commencePar(valeur, corr) && valeur.size() > corr.size()) {
+            const QString& corr = marqueurValeur(e, 0);
+            if (commenceParMarque(valeur, corr) && valeur.size() > corr.size()) {
                 const int n = valeur.at(corr.size()).unicode();
                 valeur = valeur.mid(corr.size() + 1);
                 zone.setRight(zone.right() - s.mesure(QString(n, u'0')).width());
             }
             for (int m = 1; m < e.Marqueurs.size(); ++m)
-                if (commencePar(valeur, e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
+                if (commenceParMarque(valeur, e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
         }
         if (std::any_of(valeur.cbegin(), valeur.cend(), [](QChar ch) { return ch.isNull(); }))
             valeur = avecNombrePages(valeur, e);
@@ -480,10 +483,11 @@ namespace {
     // The text a value prints, its markers taken off.
     QString textePlat(QString valeur, const Etat& e)
     {
-        const QString& corr = marqueur(e, 0);
-        if (commencePar(valeur, corr) && valeur.size() > corr.size()) valeur = valeur.mid(corr.size() + 1);
+        const QString& corr = marqueurValeur(e, 0);
+        if (commenceParMarque(valeur, corr) && valeur.size() > corr.size())
+            valeur = valeur.mid(corr.size() + 1);
         for (int m = 1; m < e.Marqueurs.size(); ++m)
-            if (commencePar(valeur, e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
+            if (commenceParMarque(valeur, e.Marqueurs[m])) valeur = valeur.mid(e.Marqueurs[m].size());
         return avecNombrePages(valeur, e);
     }
 
@@ -532,7 +536,8 @@ namespace {
         QString valeur = valeurTexte(e, ref, c, p, r, ps, manque);
         if (estImage(valeur, c, e)) return {};
         const QRect d = echelle(r, e);
-        if (!texte(c.codeBarre).trimmed().isEmpty()) return { ValeurExportee::CodeBarre, d, textePlat(valeur, e) };
+        if (!codepage::fromCp1252(c.codeBarre).trimmed().isEmpty())
+            return { ValeurExportee::CodeBarre, d, textePlat(valeur, e) };
         if (estRiche(valeur, e) || rtf::EstRTF(valeur)) {
             int decalage = 0;
             int debut = 0;
@@ -571,9 +576,10 @@ namespace {
     {
         if (ExportTexteDirect()) return exporteBlocTexte(b, p, ps, x0, y0, e);
         const ModeleCharge& m = e.Modele;
-        qorxml::Element bloc = NouveauBlocExport(texte(b.nom), texte(b.nomCourt), std::floor(y * double(e.EchelleSortieY)));
+        qorxml::Element bloc = NouveauBlocExport(codepage::fromCp1252(b.nom),
+            codepage::fromCp1252(b.nomCourt), std::floor(y * double(e.EchelleSortieY)));
         if (bloc.IsNothing()) return;
-        const QString bords = texte(b.bords);
+        const QString bords = codepage::fromCp1252(b.bords);
         for (qsizetype k = 0; k < b.controles.size(); ++k) {
             const qint32 ref = b.controles[k];
             if (ref < 0 || ref >= m.controles.size()) continue;
@@ -598,10 +604,11 @@ namespace {
                 x.SetAttribute(QStringLiteral("LargStylo"), vb::Variant(qint32(c.largeurStylo)));
             } else if (c.type == ControleImage) {
                 x.SetAttribute(QStringLiteral("Type"), QStringLiteral("IMAGE"));
-                rectangleExport(x, QRect(echelle(r, e).topLeft(),
-                                       QSize(entier((c.droite - c.gauche) * double(e.EchelleSortieX)),
-                                           entier((c.bas - c.haut) * double(e.EchelleSortieY)))));
-                x.SetAttribute(QStringLiteral("SRC"), texte(c.fichierImage));
+                rectangleExport(x,
+                    QRect(echelle(r, e).topLeft(),
+                        QSize(entierInferieur((c.droite - c.gauche) * double(e.EchelleSortieX)),
+                            entierInferieur((c.bas - c.haut) * double(e.EchelleSortieY)))));
+                x.SetAttribute(QStringLiteral("SRC"), codepage::fromCp1252(c.fichierImage));
             } else if (c.type > 200 && c.type != ControleSupprime) {
                 const ValeurExportee v = valeurExportee(ref, c, p, r, ps, e);
                 const QRect& d = v.d;
@@ -618,10 +625,10 @@ namespace {
                     x.SetAttribute(QStringLiteral("BgColor"), vb::Variant(qint32(c.fond)));
                     x.SetAttribute(QStringLiteral("Texte"), core::TexteRTF(valeur));
                     x.SetAttribute(QStringLiteral("Src"), valeur);
-                    x.SetAttribute(QStringLiteral("Format"), texte(c.format));
+                    x.SetAttribute(QStringLiteral("Format"), codepage::fromCp1252(c.format));
                 } else {
                     x.SetAttribute(QStringLiteral("Type"), typeExport(c.type));
-                    x.SetAttribute(QStringLiteral("FontName"), texte(c.police));
+                    x.SetAttribute(QStringLiteral("FontName"), codepage::fromCp1252(c.police));
                     x.SetAttribute(QStringLiteral("FontSize"), vb::Variant(qint32(c.taille)));
                     x.SetAttribute(QStringLiteral("FontBold"), vb::Variant(qint32(c.gras)));
                     x.SetAttribute(QStringLiteral("FontItalic"), vb::Variant(qint32(c.italique)));
@@ -630,16 +637,16 @@ namespace {
                     x.SetAttribute(QStringLiteral("Cadrage"), vb::Variant(qint32(c.cadrage)));
                     x.SetAttribute(QStringLiteral("FgColor"), vb::Variant(qint32(crayon)));
                     x.SetAttribute(QStringLiteral("BgColor"), vb::Variant(qint32(fond)));
-                    x.SetAttribute(QStringLiteral("Format"), texte(c.format));
+                    x.SetAttribute(QStringLiteral("Format"), codepage::fromCp1252(c.format));
                     valeurExport(x, valeur);
                 }
             }
         }
     }
 
-    void codeBarre(SurfaceBloc& s, const ControleModele& c, const QString& valeur, const QRect& r)
+    void dessineCodeBarre(SurfaceBloc& s, const ControleModele& c, const QString& valeur, const QRect& r)
     {
-        const QStringList parts = texte(c.codeBarre).trimmed().split(u';');
+        const QStringList parts = codepage::fromCp1252(c.codeBarre).trimmed().split(u';');
         const int symbologie = parts.value(0).trimmed().toInt();
         const int orientation = parts.size() > 1 ? parts.value(1).trimmed().toInt() : 0;
         const bool avecTexte = parts.size() > 2 ? parts.value(2).trimmed().toInt() != 0 : true;
@@ -737,7 +744,7 @@ long CouleurImageMonochrome(long couleur)
 int DiametreCoins(int largeur, int hauteur, double echelleX)
 {
     const int d = std::min(20, std::min(largeur, hauteur) / 4);
-    return entier(d * echelleX);
+    return entierInferieur(d * echelleX);
 }
 
 void AvanceBloc(int& x, int& y, int hauteur, int largeurBloc, int ecartHorizontal, int ecartVertical, int largeurPage,
@@ -831,7 +838,7 @@ int PiecesTexte(int controle, const QString& valeur)
     QString t = valeur;
     int n = 0;
     while (!t.isEmpty()) {
-        coupe(c, t, r);
+        coupeTexte(c, t, r);
         ++n;
     }
     return n;
@@ -853,7 +860,7 @@ int RepetitionsTexte(int bloc, int controle, const QString& valeur)
     const ControleModele& c = m.controles[controle];
     const QRect r = rectangleModele(c.gauche, c.haut, c.droite, c.bas);
     const QRect tout = surSortie(QRect(r.left(), r.top(), r.width(), 1 << 24), e);
-    const MiseEnPageRTF mp = FormatRTF(document(v, c), debut, tout, *s, resolution(e), ModeRTF::Mesure);
+    const MiseEnPageRTF mp = FormatRTF(documentRtf(v, c), debut, tout, *s, resolution(e), ModeRTF::Mesure);
     const double parUnite = enregistreSortie(e) ? 1.0 : double(e.EchelleSortieY);
     return int((mp.bas - tout.top()) / parUnite) / h + 1;
 }
@@ -865,7 +872,7 @@ bool AppliqueTypeLigneBloc(int bloc)
     p.couleurFondLigne = -1;
     p.styleApplique = false;
     if (bloc < 0 || bloc >= e.Modele.blocs.size() || e.Deroulement.lignesTypes.isEmpty()) return false;
-    const QString type = LigneTypeBloc(texte(e.Modele.blocs[bloc].nom));
+    const QString type = LigneTypeBloc(codepage::fromCp1252(e.Modele.blocs[bloc].nom));
     ProprietaireImpression* proprietaire = e.Travail.Proprietaire;
     if (type.isEmpty() || !proprietaire) return false;
     try {
@@ -962,8 +969,8 @@ void imprimeBloc(int bloc, int& x, int& y)
         SurfaceBloc& s = *p.surface;
         const double ex = e.EchelleSortieX;
         const double ey = e.EchelleSortieY;
-        const QRect zone(QPoint(entier(x0 * ex), entier(y0 * ey)),
-            QPoint(entier((x0 + m.largeurBloc) * ex) - 1, entier((y0 + h) * ey)));
+        const QRect zone(QPoint(entierInferieur(x0 * ex), entierInferieur(y0 * ey)),
+            QPoint(entierInferieur((x0 + m.largeurBloc) * ex) - 1, entierInferieur((y0 + h) * ey)));
         if (sortieEst(sortie, u'E')) s.peint(zone.adjusted(0, 1, 0, 0), kBlanc);
         // The controls held for the block (what its values call may load another model); a
         // control is copied only to take monochrome colours.
@@ -1004,7 +1011,8 @@ void imprimeBloc(int bloc, int& x, int& y)
                 }
                 s.ligne(a, z, crayon, c.largeurStylo);
             } else if (c.type == ControleImage) {
-                const QRect d(echelle(r, e).topLeft(), QSize(entier(largeur * ex), entier(hauteur * ey)));
+                const QRect d(echelle(r, e).topLeft(),
+                    QSize(entierInferieur(largeur * ex), entierInferieur(hauteur * ey)));
                 if (enMonochrome) s.imageMonochrome(c.image, d);
                 else s.image(c.image, d);
             } else if (c.type > 200 && c.type != ControleSupprime) {
@@ -1012,11 +1020,13 @@ void imprimeBloc(int bloc, int& x, int& y)
                 const QString valeur = valeurTexte(e, ref, c, p, r, ps, manque);
                 const QRect d = echelle(r, e);
                 if (estImage(valeur, c, e)) {
-                    dessineImageValeur(s, valeur, QRect(d.topLeft(), QSize(entier(largeur * ex), entier(hauteur * ey))),
+                    dessineImageValeur(s, valeur,
+                        QRect(
+                            d.topLeft(), QSize(entierInferieur(largeur * ex), entierInferieur(hauteur * ey))),
                         enMonochrome, e);
-                } else if (!c.codeBarre.isEmpty() && !texte(c.codeBarre).trimmed().isEmpty()) {
+                } else if (!c.codeBarre.isEmpty() && !codepage::fromCp1252(c.codeBarre).trimmed().isEmpty()) {
                     SelectionneFonte(s, c, PointsParPouceEcran, false);
-                    codeBarre(s, c, valeur, d);
+                    dessineCodeBarre(s, c, valeur, d);
                 } else if (estRiche(valeur, e) || (p.styleApplique && !valeur.isEmpty())) {
                     dessineRiche(s, c, valeur, rectangleModele(c.gauche + x0, c.haut + y0 - b.haut, c.droite + x0, c.bas + y0 - b.haut), e);
                 } else if (!valeur.isEmpty()) {

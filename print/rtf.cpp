@@ -20,7 +20,7 @@ namespace {
         int hauteur = 0;
     };
 
-    struct Ligne
+    struct LigneRtf
     {
         QList<Morceau> morceaux;
         int largeur = 0;
@@ -30,7 +30,7 @@ namespace {
 
     int unites(int twips, double ppp) { return int(std::lround(twips * ppp / TwipsParPouce)); }
 
-    QSize mesure(SurfaceTexte& s, const rtf::Format& f, const QString& t, double ppp)
+    QSize mesureMorceau(SurfaceTexte& s, const rtf::Format& f, const QString& t, double ppp)
     {
         s.selectionne(FonteRTF(f, ppp));
         return s.mesure(t);
@@ -45,7 +45,7 @@ namespace {
         bool finDeMot; // the word ends here (a blank follows, or the paragraph ends)
     };
 
-    QList<Mot> mots(const rtf::Paragraphe& p, int depuis)
+    QList<Mot> motsParagraphe(const rtf::Paragraphe& p, int depuis)
     {
         QList<Mot> r;
         int pos = 0;
@@ -69,22 +69,27 @@ namespace {
     }
 
     // The lines of a paragraph from an offset, within the width.
-    QList<Ligne> lignes(const rtf::Paragraphe& p, int depuis, int largeur, SurfaceTexte& s, double ppp, int positionParagraphe)
+    QList<LigneRtf> lignesParagraphe(const rtf::Paragraphe& p, int depuis, int largeur, SurfaceTexte& s,
+        double ppp, int positionParagraphe)
     {
-        QList<Ligne> r;
+        QList<LigneRtf> r;
         const int retrait = unites(p.retrait, ppp);
         const int premiere = unites(p.retraitPremiereLigne, ppp);
-        Ligne l;
+        LigneRtf l;
         int position = positionParagraphe + depuis;
         auto place = [&]() { return largeur - retrait - (depuis == 0 && r.isEmpty() ? premiere : 0); };
         auto ferme = [&]() {
-            if (l.hauteur == 0) l.hauteur = mesure(s, p.fragments.isEmpty() ? rtf::Format() : p.fragments.first().format, QStringLiteral(" "), ppp).height();
+            if (l.hauteur == 0)
+                l.hauteur
+                    = mesureMorceau(s, p.fragments.isEmpty() ? rtf::Format() : p.fragments.first().format,
+                        QStringLiteral(" "), ppp)
+                          .height();
             l.fin = position;
             r << l;
-            l = Ligne();
+            l = LigneRtf();
         };
         // Words that run on without a blank (across runs) are kept together.
-        QList<Mot> tous = mots(p, depuis);
+        QList<Mot> tous = motsParagraphe(p, depuis);
         qsizetype i = 0;
         while (i < tous.size()) {
             qsizetype j = i;
@@ -93,7 +98,7 @@ namespace {
             QList<Morceau> mot;
             int largeurMot = 0;
             for (qsizetype k = i; k <= j && k < tous.size(); ++k) {
-                const QSize t = mesure(s, *tous[k].format, tous[k].texte, ppp);
+                const QSize t = mesureMorceau(s, *tous[k].format, tous[k].texte, ppp);
                 mot.append({ tous[k].texte, tous[k].format, t.width(), t.height() });
                 largeurMot += t.width();
             }
@@ -114,12 +119,15 @@ namespace {
         return r;
     }
 
-    void dessine(const Ligne& l, const rtf::Paragraphe& p, bool premiere, const QRect& r, int y, SurfaceTexte& s, double ppp)
+    void dessineLigne(const LigneRtf& l, const rtf::Paragraphe& p, bool premiere, const QRect& r, int y,
+        SurfaceTexte& s, double ppp)
     {
         int x = r.left() + unites(p.retrait, ppp) + (premiere ? unites(p.retraitPremiereLigne, ppp) : 0);
         const int place = r.right() - x;
         int largeur = l.largeur;
-        if (!l.morceaux.isEmpty()) largeur -= l.morceaux.last().largeur - mesure(s, *l.morceaux.last().format, l.morceaux.last().texte.trimmed(), ppp).width();
+        if (!l.morceaux.isEmpty())
+            largeur -= l.morceaux.last().largeur
+                - mesureMorceau(s, *l.morceaux.last().format, l.morceaux.last().texte.trimmed(), ppp).width();
         if (p.alignement == rtf::Centre) x += std::max(0, (place - largeur) / 2);
         if (p.alignement == rtf::Droite) x += std::max(0, place - largeur);
         SurfaceBloc* bloc = dynamic_cast<SurfaceBloc*>(&s);
@@ -170,11 +178,11 @@ MiseEnPageRTF FormatRTF(const rtf::Document& d, int debut, const QRect& r, Surfa
             continue;
         }
         const int depuis = std::clamp(m.suivant - position, 0, longueur);
-        const QList<Ligne> ls = lignes(p, depuis, r.width(), s, ppp, position);
+        const QList<LigneRtf> ls = lignesParagraphe(p, depuis, r.width(), s, ppp, position);
         for (qsizetype k = 0; k < ls.size(); ++k) {
-            const Ligne& l = ls[k];
+            const LigneRtf& l = ls[k];
             if (y + l.hauteur > r.bottom() + 1 && !(auMoinsUneLigne && m.lignes == 0)) return m;
-            if (mode == ModeRTF::Dessin) dessine(l, p, depuis == 0 && k == 0, r, y, s, ppp);
+            if (mode == ModeRTF::Dessin) dessineLigne(l, p, depuis == 0 && k == 0, r, y, s, ppp);
             y += l.hauteur;
             m.bas = y;
             ++m.lignes;

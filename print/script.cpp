@@ -28,8 +28,6 @@
 
 namespace print::script {
 
-using vb::Variant;
-
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -167,7 +165,7 @@ struct Expr
 {
     enum Type { Constante, Variable, Champ, Appel, Binaire, Negation, Non, ListeCourante } type = Constante;
     Op op = Op::Plus;
-    Variant valeur;
+    vb::Variant valeur;
     QString nom; // upper case: variable, function or source
     QString champ; // a field's name as written
     std::vector<std::unique_ptr<Expr>> args;
@@ -195,7 +193,7 @@ struct Instr
     Sortie sortie = Sortie::Non;
     QString texte; // a block list written as text
     int option = 1;
-    QList<Variant> arguments; // the verb's arguments of a block list written as text, made once
+    QList<vb::Variant> arguments; // the verb's arguments of a block list written as text, made once
     std::vector<ExprP> args; // expressions: value, bounds, verb arguments...
     std::vector<std::pair<ExprP, Bloc>> branches; // Si ... SinonSi ...
     Bloc corps; // loops, Sinon
@@ -602,7 +600,7 @@ private:
             ++m_i;
             if (cle == QLatin1String("EJECTEPAGE") || cle == QLatin1String("NOUVELLEPAGE")) {
                 auto e = std::make_unique<Expr>();
-                e->valeur = Variant(cle == QLatin1String("NOUVELLEPAGE"));
+                e->valeur = vb::Variant(cle == QLatin1String("NOUVELLEPAGE"));
                 in->args.push_back(std::move(e));
             } else {
                 argumentsCommande(in->args);
@@ -725,8 +723,8 @@ private:
                 const QString& ligne = m_lignes[m_j[premier].ligne].texte;
                 in->texte = ligne.mid(m_j[premier].debut, m_j[dernier].fin - m_j[premier].debut).trimmed();
             }
-            in->arguments = { Variant(in->texte) };
-            if (imprimer) in->arguments.append(Variant(static_cast<short>(in->option)));
+            in->arguments = { vb::Variant(in->texte) };
+            if (imprimer) in->arguments.append(vb::Variant(static_cast<short>(in->option)));
         }
         bloc.push_back(std::move(in));
     }
@@ -857,12 +855,12 @@ private:
             erreur(InstructionInconnue, QStringLiteral("Expression attendue"));
         case TypeJeton::Nom:
             if (j.cle == QLatin1String("VRAI") || j.cle == QLatin1String("FAUX")) {
-                e->valeur = Variant(j.cle == QLatin1String("VRAI"));
+                e->valeur = vb::Variant(j.cle == QLatin1String("VRAI"));
                 ++m_i;
                 return e;
             }
             if (j.cle == QLatin1String("NULL")) {
-                e->valeur = Variant(vb::Null);
+                e->valeur = vb::Variant(vb::Null);
                 ++m_i;
                 return e;
             }
@@ -956,33 +954,32 @@ int LigneErreur(const vb::Erreur& e)
 
 namespace {
 
-bool cherche(EtatScript& e, const QString& nom, Valeur*& trouve)
-{
-    Portee& c = e.courante();
-    auto it = c.index.constFind(nom);
-    if (it != c.index.constEnd()) {
-        trouve = &c.valeurs[*it];
-        return true;
-    }
-    if (&c != &e.Globales) {
-        it = e.Globales.index.constFind(nom);
-        if (it != e.Globales.index.constEnd()) {
-            trouve = &e.Globales.valeurs[*it];
+    bool chercheVariable(EtatScript& e, const QString& nom, Valeur*& trouve)
+    {
+        Portee& c = e.courante();
+        auto it = c.index.constFind(nom);
+        if (it != c.index.constEnd()) {
+            trouve = &c.valeurs[*it];
             return true;
         }
+        if (&c != &e.Globales) {
+            it = e.Globales.index.constFind(nom);
+            if (it != e.Globales.index.constEnd()) {
+                trouve = &e.Globales.valeurs[*it];
+                return true;
+            }
+        }
+        return false;
     }
-    return false;
-}
 
 // cherche, remembered by the node that names it.
-bool cherche(EtatScript& e, const QString& nom, const CacheNom& cache, Valeur*& trouve)
+bool chercheVariable(EtatScript& e, const QString& nom, const CacheNom& cache, Valeur*& trouve)
 {
     if (cache.generation == generationPortees() && cache.etat == &e) {
         trouve = cache.valeur;
         return true;
     }
-    if (!cherche(e, nom, trouve))
-        return false;
+    if (!chercheVariable(e, nom, trouve)) return false;
     cache.generation = generationPortees();
     cache.etat = &e;
     cache.valeur = trouve;
@@ -1002,19 +999,17 @@ Valeur& cree(Portee& p, const QString& nom)
     return p.valeurs.back();
 }
 
-Valeur& variable(EtatScript& e, const QString& nom)
+Valeur& variableNommee(EtatScript& e, const QString& nom)
 {
     Valeur* v = nullptr;
-    if (cherche(e, nom, v))
-        return *v;
+    if (chercheVariable(e, nom, v)) return *v;
     return cree(e.courante(), nom);
 }
 
-Valeur& variable(EtatScript& e, const QString& nom, const CacheNom& cache)
+Valeur& variableNommee(EtatScript& e, const QString& nom, const CacheNom& cache)
 {
     Valeur* v = nullptr;
-    if (cherche(e, nom, cache, v))
-        return *v;
+    if (chercheVariable(e, nom, cache, v)) return *v;
     return cree(e.courante(), nom);
 }
 
@@ -1083,14 +1078,14 @@ public:
         return Sortie::Non;
     }
 
-    Variant evalue(const Expr& x)
+    vb::Variant evalue(const Expr& x)
     {
         switch (x.type) {
         case Expr::Constante:
             return x.valeur;
         case Expr::Variable: {
             Valeur* v = nullptr;
-            if (cherche(m_e, x.nom, x.cache, v)) {
+            if (chercheVariable(m_e, x.nom, x.cache, v)) {
                 if (v->source)
                     vb::leveErreur(vb::ErrTypeIncompatible, QStringLiteral("« %1 » est une source").arg(x.nom));
                 return v->v;
@@ -1101,7 +1096,7 @@ public:
             return {};
         }
         case Expr::Champ: {
-            Variant v;
+            vb::Variant v;
             if (source(x.nom, x.cache).Champ(x.champ, v))
                 return v;
             vb::leveErreur(3265, QStringLiteral("Champ « %1 » inconnu dans « %2 »").arg(x.champ, x.nom));
@@ -1183,11 +1178,11 @@ private:
             || cleNom(x.args[0]->nom) != cleNom(in.nom))
             return false;
         Valeur* cible = nullptr;
-        if (!cherche(m_e, in.nom, in.cache, cible) || cible->source || !cible->v.isString())
+        if (!chercheVariable(m_e, in.nom, in.cache, cible) || cible->source || !cible->v.isString())
             return false;
-        const Variant b = evalue(*x.args[1]);
+        const vb::Variant b = evalue(*x.args[1]);
         // The right side may have changed the variable (a built-in that sets one): read it again.
-        if (!cherche(m_e, in.nom, in.cache, cible) || cible->source || !cible->v.isString())
+        if (!chercheVariable(m_e, in.nom, in.cache, cible) || cible->source || !cible->v.isString())
             return false;
         const QString ajout = b.isNull() ? QString() : vb::CStr(b);
         if (ajout.isEmpty())
@@ -1196,24 +1191,23 @@ private:
         verifieTexte(taille, cible->v.texteBrut().size());
         // The variable's text taken out, alone, so that appending keeps its buffer.
         QString texte = cible->v.texteBrut();
-        cible->v = Variant();
+        cible->v = vb::Variant();
         texte.append(ajout);
-        cible->v = Variant(std::move(texte));
+        cible->v = vb::Variant(std::move(texte));
         return true;
     }
 
-    Variant binaire(const Expr& x)
+    vb::Variant binaire(const Expr& x)
     {
         if (x.op == Op::Est) {
             std::shared_ptr<Source> a, b;
             const bool sa = valeurSource(*x.args[0], a), sb = valeurSource(*x.args[1], b);
-            if (sa || sb)
-                return Variant(sa && sb && a == b);
-            const Variant g = evalue(*x.args[0]), d = evalue(*x.args[1]);
-            return Variant(g.kind() == d.kind() && (g.isNull() || g.isEmpty()));
+            if (sa || sb) return vb::Variant(sa && sb && a == b);
+            const vb::Variant g = evalue(*x.args[0]), d = evalue(*x.args[1]);
+            return vb::Variant(g.kind() == d.kind() && (g.isNull() || g.isEmpty()));
         }
-        const Variant a = evalue(*x.args[0]);
-        const Variant b = evalue(*x.args[1]);
+        const vb::Variant a = evalue(*x.args[0]);
+        const vb::Variant b = evalue(*x.args[1]);
         switch (x.op) {
         case Op::Imp:
             return vb::Or(vb::Not(a), b);
@@ -1238,16 +1232,14 @@ private:
         case Op::SupEg:
             return vb::SuperieurOuEgal(a, b);
         case Op::Comme:
-            if (a.isNull() || b.isNull())
-                return Variant(vb::Null);
-            return Variant(vb::Like(vb::CStr(a), vb::CStr(b)));
+            if (a.isNull() || b.isNull()) return vb::Variant(vb::Null);
+            return vb::Variant(vb::Like(vb::CStr(a), vb::CStr(b)));
         case Op::Concat: {
-            if (a.isNull() && b.isNull())
-                return Variant(vb::Null);
+            if (a.isNull() && b.isNull()) return vb::Variant(vb::Null);
             const QString g = a.isNull() ? QString() : vb::CStr(a);
             const QString d = b.isNull() ? QString() : vb::CStr(b);
             verifieTexte(qint64(g.size()) + d.size());
-            return Variant(g + d);
+            return vb::Variant(g + d);
         }
         case Op::Plus:
             if (a.isString() && b.isString())
@@ -1281,7 +1273,7 @@ private:
         }
         if (x.type == Expr::Variable) {
             Valeur* v = nullptr;
-            if (cherche(m_e, x.nom, v) && v->source) {
+            if (chercheVariable(m_e, x.nom, v) && v->source) {
                 source = v->source;
                 return true;
             }
@@ -1324,7 +1316,7 @@ private:
             return *m_e.SourcePrincipale;
         }
         Valeur* v = nullptr;
-        if (!cherche(m_e, nom, cache, v) || !v->source)
+        if (!chercheVariable(m_e, nom, cache, v) || !v->source)
             vb::leveErreur(SourceNonOuverte, QStringLiteral("Source « %1 » non ouverte").arg(nom));
         return *v->source;
     }
@@ -1338,7 +1330,7 @@ private:
         return source(x.args[0]->nom);
     }
 
-    Variant appel(const Expr& x)
+    vb::Variant appel(const Expr& x)
     {
         if (!x.fonction) {
             static const DefFonction aucune {};
@@ -1346,12 +1338,9 @@ private:
             x.fonction = it == fonctions().constEnd() ? &aucune : &*it;
         }
         const DefFonction& f = *x.fonction;
-        if (f.fn == Fn::FinSource)
-            return Variant(sourceArgument(x).FinSource());
-        if (f.fn == Fn::DebutSource)
-            return Variant(sourceArgument(x).DebutSource());
-        if (f.fn == Fn::NbEnregistrements)
-            return Variant(sourceArgument(x).NbEnregistrements());
+        if (f.fn == Fn::FinSource) return vb::Variant(sourceArgument(x).FinSource());
+        if (f.fn == Fn::DebutSource) return vb::Variant(sourceArgument(x).DebutSource());
+        if (f.fn == Fn::NbEnregistrements) return vb::Variant(sourceArgument(x).NbEnregistrements());
         if (f.fn == Fn::Requete || f.fn == Fn::Table)
             vb::leveErreur(vb::ErrTypeIncompatible, QStringLiteral("Une source se range dans une variable"));
         if (f.fn == Fn::EstErreur) {
@@ -1359,59 +1348,59 @@ private:
             try {
                 evalue(*x.args[0]);
             } catch (const vb::Erreur&) {
-                return Variant(true);
+                return vb::Variant(true);
             }
-            return Variant(false);
+            return vb::Variant(false);
         }
         // The conversions of amounts that scripts make on every row take their one value without
         // a list of arguments.
         if (x.args.size() == 1 && (f.fn == Fn::CCur || f.fn == Fn::CDbl)) {
-            const Variant v = evalue(*x.args[0]);
-            return f.fn == Fn::CCur ? Variant(vb::CCur(v)) : Variant(vb::CDbl(v));
+            const vb::Variant v = evalue(*x.args[0]);
+            return f.fn == Fn::CCur ? vb::Variant(vb::CCur(v)) : vb::Variant(vb::CDbl(v));
         }
-        QList<Variant> a;
+        QList<vb::Variant> a;
         a.reserve(static_cast<qsizetype>(x.args.size()));
         for (const auto& e : x.args)
             a.append(evalue(*e));
         switch (f.fn) {
         case Fn::Len:
-            return a[0].isNull() ? Variant(vb::Null) : Variant(vb::Len(vb::CStr(a[0])));
+            return a[0].isNull() ? vb::Variant(vb::Null) : vb::Variant(vb::Len(vb::CStr(a[0])));
         case Fn::Left:
-            return Variant(vb::Left(vb::CStr(a[0]), vb::CLng(a[1])));
+            return vb::Variant(vb::Left(vb::CStr(a[0]), vb::CLng(a[1])));
         case Fn::Right:
-            return Variant(vb::Right(vb::CStr(a[0]), vb::CLng(a[1])));
+            return vb::Variant(vb::Right(vb::CStr(a[0]), vb::CLng(a[1])));
         case Fn::Mid:
-            return Variant(vb::Mid(vb::CStr(a[0]), vb::CLng(a[1]), a.size() > 2 ? vb::CLng(a[2]) : -1));
+            return vb::Variant(vb::Mid(vb::CStr(a[0]), vb::CLng(a[1]), a.size() > 2 ? vb::CLng(a[2]) : -1));
         case Fn::UCase:
-            return Variant(vb::UCase(vb::CStr(a[0])));
+            return vb::Variant(vb::UCase(vb::CStr(a[0])));
         case Fn::LCase:
-            return Variant(vb::LCase(vb::CStr(a[0])));
+            return vb::Variant(vb::LCase(vb::CStr(a[0])));
         case Fn::Trim:
-            return Variant(vb::Trim(vb::CStr(a[0])));
+            return vb::Variant(vb::Trim(vb::CStr(a[0])));
         case Fn::LTrim:
-            return Variant(vb::LTrim(vb::CStr(a[0])));
+            return vb::Variant(vb::LTrim(vb::CStr(a[0])));
         case Fn::RTrim:
-            return Variant(vb::RTrim(vb::CStr(a[0])));
+            return vb::Variant(vb::RTrim(vb::CStr(a[0])));
         case Fn::CStr:
-            return Variant(vb::CStr(a[0]));
+            return vb::Variant(vb::CStr(a[0]));
         case Fn::CDbl:
-            return Variant(vb::CDbl(a[0]));
+            return vb::Variant(vb::CDbl(a[0]));
         case Fn::CLng:
-            return Variant(static_cast<int>(vb::CLng(a[0])));
+            return vb::Variant(static_cast<int>(vb::CLng(a[0])));
         case Fn::CInt:
-            return Variant(static_cast<short>(vb::CInt(a[0])));
+            return vb::Variant(static_cast<short>(vb::CInt(a[0])));
         case Fn::CCur:
-            return Variant(vb::CCur(a[0]));
+            return vb::Variant(vb::CCur(a[0]));
         case Fn::CDate:
-            return Variant(vb::CDate(a[0]));
+            return vb::Variant(vb::CDate(a[0]));
         case Fn::CBool:
-            return Variant(vb::CBool(a[0]));
+            return vb::Variant(vb::CBool(a[0]));
         case Fn::IsNull:
-            return Variant(a[0].isNull());
+            return vb::Variant(a[0].isNull());
         case Fn::IsEmpty:
-            return Variant(a[0].isEmpty());
+            return vb::Variant(a[0].isEmpty());
         case Fn::IsNumeric:
-            return Variant(vb::IsNumeric(a[0]));
+            return vb::Variant(vb::IsNumeric(a[0]));
         case Fn::IIf:
             return vb::IIf(a[0], a[1], a[2]);
         case Fn::Abs:
@@ -1421,44 +1410,43 @@ private:
         case Fn::Fix:
             return vb::Fix(a[0]);
         case Fn::InStr:
-            if (a.size() == 3)
-                return Variant(vb::InStr(vb::CLng(a[0]), vb::CStr(a[1]), vb::CStr(a[2])));
-            return Variant(vb::InStr(vb::CStr(a[0]), vb::CStr(a[1])));
+            if (a.size() == 3) return vb::Variant(vb::InStr(vb::CLng(a[0]), vb::CStr(a[1]), vb::CStr(a[2])));
+            return vb::Variant(vb::InStr(vb::CStr(a[0]), vb::CStr(a[1])));
         case Fn::Replace: {
             const QString texte = vb::CStr(a[0]), cherche = vb::CStr(a[1]), par = vb::CStr(a[2]);
             // The size of the result, at most (overlapping finds counted), before it is made.
             if (!cherche.isEmpty() && par.size() > cherche.size())
                 verifieTexte(texte.size() + qint64(texte.count(cherche)) * (par.size() - cherche.size()));
-            return Variant(vb::Replace(texte, cherche, par));
+            return vb::Variant(vb::Replace(texte, cherche, par));
         }
         case Fn::Space: {
             const int n = vb::CLng(a[0]);
             if (n < 0 || n > LongueurMaxLigne * 8)
                 vb::leveErreur(vb::ErrAppelIncorrect);
-            return Variant(vb::Space(n));
+            return vb::Variant(vb::Space(n));
         }
         case Fn::Format:
-            return Variant(vb::Format(a[0], a.size() > 1 ? vb::CStr(a[1]) : QString()));
+            return vb::Variant(vb::Format(a[0], a.size() > 1 ? vb::CStr(a[1]) : QString()));
         case Fn::Val:
-            return Variant(vb::Val(vb::CStr(a[0])));
+            return vb::Variant(vb::Val(vb::CStr(a[0])));
         case Fn::Str:
-            return Variant(vb::Str(a[0]));
+            return vb::Variant(vb::Str(a[0]));
         case Fn::Chr:
-            return Variant(vb::Chr(vb::CLng(a[0])));
+            return vb::Variant(vb::Chr(vb::CLng(a[0])));
         case Fn::Asc:
-            return Variant(vb::Asc(vb::CStr(a[0])));
+            return vb::Variant(vb::Asc(vb::CStr(a[0])));
         case Fn::Year:
-            return Variant(static_cast<short>(vb::decompose(vb::CDate(a[0])).annee)); // Integer, as VB
+            return vb::Variant(static_cast<short>(vb::decompose(vb::CDate(a[0])).annee)); // Integer, as VB
         case Fn::Month:
-            return Variant(static_cast<short>(vb::decompose(vb::CDate(a[0])).mois));
+            return vb::Variant(static_cast<short>(vb::decompose(vb::CDate(a[0])).mois));
         case Fn::Day:
-            return Variant(static_cast<short>(vb::decompose(vb::CDate(a[0])).jour));
+            return vb::Variant(static_cast<short>(vb::decompose(vb::CDate(a[0])).jour));
         case Fn::DateSerial:
-            return Variant(vb::DateSerial(vb::CLng(a[0]), vb::CLng(a[1]), vb::CLng(a[2])));
+            return vb::Variant(vb::DateSerial(vb::CLng(a[0]), vb::CLng(a[1]), vb::CLng(a[2])));
         case Fn::Date:
-            return Variant(vb::Date());
+            return vb::Variant(vb::Date());
         case Fn::Now:
-            return Variant(vb::Now());
+            return vb::Variant(vb::Now());
         case Fn::Round:
             if (a[0].isNull())
                 return a[0];
@@ -1467,15 +1455,14 @@ private:
             // The system's rounding: halves go up, not to even.
             if (a[0].isNull())
                 return a[0];
-            return Variant(core::Arrondi(vb::CDbl(a[0]), a.size() > 1 ? vb::CLng(a[1]) : 0));
+            return vb::Variant(core::Arrondi(vb::CDbl(a[0]), a.size() > 1 ? vb::CLng(a[1]) : 0));
         case Fn::FormateValeur:
-            return print::FormateValeur(a[0], vb::CStr(a[1] & Variant()));
+            return print::FormateValeur(a[0], vb::CStr(a[1] & vb::Variant()));
         case Fn::DateSiecle:
             return core::DateSiecle(a[0]);
         case Fn::Variable: {
             Valeur* v = nullptr;
-            if (cherche(m_e, cleNom(vb::CStr(a[0])), v) && !v->source)
-                return v->v;
+            if (chercheVariable(m_e, cleNom(vb::CStr(a[0])), v) && !v->source) return v->v;
             return {};
         }
         case Fn::Proprietaire: {
@@ -1500,19 +1487,20 @@ private:
         case Instr::Affecte: {
             std::shared_ptr<Source> s;
             if (valeurSource(*in.args[0], s)) {
-                Valeur& v = variable(m_e, in.nom, in.cache);
+                Valeur& v = variableNommee(m_e, in.nom, in.cache);
                 v.source = std::move(s);
-                v.v = Variant();
+                v.v = vb::Variant();
             } else if (!ajouteEnPlace(in)) {
-                Variant valeur = evalue(*in.args[0]);
+                vb::Variant valeur = evalue(*in.args[0]);
                 if (valeur.isString() && valeur.texteBrut().size() >= 64 * 1024) {
                     Valeur* avant = nullptr;
-                    const qint64 remplace = cherche(m_e, in.nom, in.cache, avant) && avant->v.isString()
+                    const qint64 remplace
+                        = chercheVariable(m_e, in.nom, in.cache, avant) && avant->v.isString()
                         ? avant->v.texteBrut().size()
                         : 0;
                     verifieTexte(valeur.texteBrut().size(), remplace);
                 }
-                Valeur& v = variable(m_e, in.nom, in.cache);
+                Valeur& v = variableNommee(m_e, in.nom, in.cache);
                 v.source.reset();
                 v.v = std::move(valeur);
             }
@@ -1539,13 +1527,14 @@ private:
             return Sortie::Non;
         }
         case Instr::Pour: {
-            const Variant debut = evalue(*in.args[0]);
-            const Variant fin = evalue(*in.args[1]);
-            const Variant pas = in.args.size() > 2 ? evalue(*in.args[2]) : Variant(static_cast<short>(1));
+            const vb::Variant debut = evalue(*in.args[0]);
+            const vb::Variant fin = evalue(*in.args[1]);
+            const vb::Variant pas
+                = in.args.size() > 2 ? evalue(*in.args[2]) : vb::Variant(static_cast<short>(1));
             const bool montant = vb::CDbl(pas) >= 0;
-            variable(m_e, in.nom, in.cache).v = debut;
+            variableNommee(m_e, in.nom, in.cache).v = debut;
             for (;;) {
-                const Variant courant = variable(m_e, in.nom, in.cache).v;
+                const vb::Variant courant = variableNommee(m_e, in.nom, in.cache).v;
                 if (montant ? courant > fin : courant < fin)
                     break;
                 if (interrompu())
@@ -1555,7 +1544,7 @@ private:
                     break;
                 if (r != Sortie::Non)
                     return r;
-                Valeur& v = variable(m_e, in.nom, in.cache);
+                Valeur& v = variableNommee(m_e, in.nom, in.cache);
                 v.v = v.v + pas;
             }
             return Sortie::Non;
@@ -1574,21 +1563,22 @@ private:
         case Instr::Appelle:
             return appelleProcedure(in.nom, in.args);
         case Instr::Imprime: {
-            QList<Variant> a;
+            QList<vb::Variant> a;
             if (in.args.empty()) {
                 a = in.arguments;
             } else {
                 a.append(evalue(*in.args[0]));
-                a.append(in.args.size() > 1 ? evalue(*in.args[1]) : Variant(static_cast<short>(1)));
+                a.append(in.args.size() > 1 ? evalue(*in.args[1]) : vb::Variant(static_cast<short>(1)));
             }
             return verbe(QStringLiteral("IMPRIMEBLOCS"), a);
         }
         case Instr::DefinitPage: {
-            QList<Variant> a = in.args.empty() ? in.arguments : QList<Variant> { evalue(*in.args[0]) };
+            QList<vb::Variant> a
+                = in.args.empty() ? in.arguments : QList<vb::Variant> { evalue(*in.args[0]) };
             return verbe(QStringLiteral("ENREGISTREDEFINITIONPAGE"), a);
         }
         case Instr::Verbe: {
-            QList<Variant> a;
+            QList<vb::Variant> a;
             for (const auto& e : in.args)
                 a.append(evalue(*e));
             return verbe(in.nom, a);
@@ -1617,13 +1607,13 @@ private:
         case Instr::Ecrit:
             if (m_e.TexteEcrit.size() > TailleMaxScript)
                 vb::leveErreur(vb::ErrMemoireInsuffisante, QStringLiteral("Texte écrit trop long"));
-            m_e.TexteEcrit += vb::CStr(evalue(*in.args[0]) & Variant()) + QStringLiteral("\r\n");
+            m_e.TexteEcrit += vb::CStr(evalue(*in.args[0]) & vb::Variant()) + QStringLiteral("\r\n");
             return Sortie::Non;
         }
         return Sortie::Non;
     }
 
-    Sortie verbe(const QString& nom, QList<Variant>& args)
+    Sortie verbe(const QString& nom, QList<vb::Variant>& args)
     {
         if (interrompu())
             return Sortie::Script;
@@ -1659,7 +1649,7 @@ private:
 
 } // namespace
 
-Variant Execute(const Programme& programme, EtatScript& etat)
+vb::Variant Execute(const Programme& programme, EtatScript& etat)
 {
     Interprete i(programme, etat);
     try {
@@ -1754,7 +1744,7 @@ void InitScript(bool garder)
     e.ErreurLigneTexte.clear();
 }
 
-Variant EvalueScript(const QString& texte, bool expression)
+vb::Variant EvalueScript(const QString& texte, bool expression)
 {
     EtatScript& e = etatScript();
     std::shared_ptr<const Programme> p;
@@ -1763,7 +1753,7 @@ Variant EvalueScript(const QString& texte, bool expression)
         return Execute(*p, e);
     } catch (const vb::Erreur& err) {
         noteErreur(e, err, texte);
-        return Variant(err.numero());
+        return vb::Variant(err.numero());
     }
 }
 
@@ -1806,7 +1796,7 @@ void OublieFormules()
     etatScript().Formules.clear();
 }
 
-Variant EvalueFormule(const QString& formule, const QString& controle, const QString& edition)
+vb::Variant EvalueFormule(const QString& formule, const QString& controle, const QString& edition)
 {
     EtatScript& e = etatScript();
     auto it = e.Formules.find(formule);
@@ -1890,18 +1880,21 @@ QString MessageErreur(const EtatScript& e, const QString& edition)
 
 void InitVariablesSysteme(const TravailImpression& travail, int exemplaire)
 {
-    AffecteVariable(QStringLiteral("TITRE EDITION"), Variant(travail.Titre));
-    AffecteVariable(QStringLiteral("PAGE"), Variant(0));
-    AffecteVariable(QStringLiteral("CLASSEMENT"), Variant(QString()));
-    AffecteVariable(QStringLiteral("FILTRE"), Variant(QString()));
-    AffecteVariable(QStringLiteral("DATE EDITION"), Variant(vb::Format(Variant(vb::Date()), QStringLiteral("dd/mm/yy"))));
-    AffecteVariable(QStringLiteral("HEURE EDITION"), Variant(vb::Format(Variant(vb::Now()), QStringLiteral("hh:nn"))));
-    AffecteVariable(QStringLiteral("NOMBRE EXEMPLAIRES"), Variant(std::max(travail.Exemplaires, 1)));
-    AffecteVariable(QStringLiteral("EXEMPLAIRE COURANT"), Variant(exemplaire));
-    AffecteVariable(QStringLiteral("COURS EURO/FRANC"), Variant(core::TauxEuroDefaut()));
+    AffecteVariable(QStringLiteral("TITRE EDITION"), vb::Variant(travail.Titre));
+    AffecteVariable(QStringLiteral("PAGE"), vb::Variant(0));
+    AffecteVariable(QStringLiteral("CLASSEMENT"), vb::Variant(QString()));
+    AffecteVariable(QStringLiteral("FILTRE"), vb::Variant(QString()));
+    AffecteVariable(QStringLiteral("DATE EDITION"),
+        vb::Variant(vb::Format(vb::Variant(vb::Date()), QStringLiteral("dd/mm/yy"))));
+    AffecteVariable(QStringLiteral("HEURE EDITION"),
+        vb::Variant(vb::Format(vb::Variant(vb::Now()), QStringLiteral("hh:nn"))));
+    AffecteVariable(QStringLiteral("NOMBRE EXEMPLAIRES"), vb::Variant(std::max(travail.Exemplaires, 1)));
+    AffecteVariable(QStringLiteral("EXEMPLAIRE COURANT"), vb::Variant(exemplaire));
+    AffecteVariable(QStringLiteral("COURS EURO/FRANC"), vb::Variant(core::TauxEuroDefaut()));
     // The number of pages is known when the pages are drawn; an export has none.
     const QChar genre = travail.ModeSortie.isEmpty() ? print::sortie::Apercu : travail.ModeSortie[0].toUpper();
-    AffecteVariable(QStringLiteral("NBPAGES"), Variant(genre == print::sortie::Export ? QString() : MarqueurNbPages()));
+    AffecteVariable(QStringLiteral("NBPAGES"),
+        vb::Variant(genre == print::sortie::Export ? QString() : MarqueurNbPages()));
     // The company record, on its first row; read once for a run of jobs (SerieEditions).
     EtatScript& e = etatScript();
     std::shared_ptr<Source> defSte = e.DefSteSerie;
@@ -1914,28 +1907,27 @@ void InitVariablesSysteme(const TravailImpression& travail, int exemplaire)
         AffecteSource(QStringLiteral("DEFSTE"), std::move(defSte));
     }
     for (const auto& [nom, valeur] : travail.Variables)
-        AffecteVariable(nom, Variant(valeur));
+        AffecteVariable(nom, vb::Variant(valeur));
 }
 
-void AffecteVariable(const QString& nom, const Variant& valeur)
+void AffecteVariable(const QString& nom, const vb::Variant& valeur)
 {
-    Valeur& v = variable(etatScript(), cleNom(nom));
+    Valeur& v = variableNommee(etatScript(), cleNom(nom));
     v.source.reset();
     v.v = valeur;
 }
 
 void AffecteSource(const QString& nom, std::shared_ptr<Source> source)
 {
-    Valeur& v = variable(etatScript(), cleNom(nom));
+    Valeur& v = variableNommee(etatScript(), cleNom(nom));
     v.source = std::move(source);
-    v.v = Variant();
+    v.v = vb::Variant();
 }
 
 bool ChercheVariable(const QString& nom, Valeur& valeur)
 {
     Valeur* v = nullptr;
-    if (!cherche(etatScript(), cleNom(nom), v))
-        return false;
+    if (!chercheVariable(etatScript(), cleNom(nom), v)) return false;
     valeur = *v;
     return true;
 }
@@ -1955,7 +1947,7 @@ const Valeur* LecteurChamp::variable(EtatScript& e, const QString& cle)
     if (m_generation != generationPortees() || m_etat != &e || !m_variable || m_cle.size() != cle.size()
         || (m_cle.constData() != cle.constData() && m_cle != cle)) {
         m_variable = nullptr;
-        if (!cherche(e, cle, m_variable)) return nullptr;
+        if (!chercheVariable(e, cle, m_variable)) return nullptr;
         m_generation = generationPortees();
         m_etat = &e;
         m_cle = cle;
@@ -2013,18 +2005,17 @@ void LibereVariablesGlobales()
     portees_changees();
 }
 
-Variant ValeurChampSource(const QString& nomSource, const QString& champ)
+vb::Variant ValeurChampSource(const QString& nomSource, const QString& champ)
 {
     Valeur v;
-    if (!ChercheVariable(nomSource, v) || !v.source)
-        return Variant(1);
-    Variant resultat;
+    if (!ChercheVariable(nomSource, v) || !v.source) return vb::Variant(1);
+    vb::Variant resultat;
     if (v.source->Champ(champ, resultat))
         return resultat;
     Valeur autre;
     if (ChercheVariable(QStringLiteral("_") + nomSource, autre) && autre.source && autre.source->Champ(champ, resultat))
         return resultat;
-    return Variant(2);
+    return vb::Variant(2);
 }
 
 void FixeFormeEdition(ProprietaireImpression* forme)
@@ -2037,7 +2028,7 @@ void FixeSourcePrincipale(std::shared_ptr<Source> source)
     etatScript().SourcePrincipale = std::move(source);
 }
 
-void DefinitVariableEdition(const QString& nom, const Variant& valeur)
+void DefinitVariableEdition(const QString& nom, const vb::Variant& valeur)
 {
     EtatScript& e = etatScript();
     Valeur& v = cree(e.Globales, cleNom(nom));
@@ -2045,7 +2036,7 @@ void DefinitVariableEdition(const QString& nom, const Variant& valeur)
     v.v = valeur;
 }
 
-void DefinitVariableScript(const QString& nom, const Variant& valeur)
+void DefinitVariableScript(const QString& nom, const vb::Variant& valeur)
 {
     DefinitVariableEdition(nom, valeur);
 }

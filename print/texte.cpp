@@ -25,7 +25,7 @@ namespace {
 
     // The text and the room measured alike: on the surface by lines (a line of no character
     // counts one, for its height), or in characters and lines for raw text.
-    QSize mesure(const QString& texte, const SurfaceTexte* surface)
+    QSize mesureTexte(const QString& texte, const SurfaceTexte* surface)
     {
         if (!surface) return QSize(int(texte.size()), int(texte.count(u'\r')) + 1);
         int largeur = 0;
@@ -243,7 +243,7 @@ QString CoupeTexte(QString& texte, const QSize& place, const SurfaceTexte* surfa
 {
     texte.remove(u'\n');
     texte.replace(u'\t', kTabulation);
-    const QSize tout = mesure(texte, surface);
+    const QSize tout = mesureTexte(texte, surface);
     if (tout.width() <= place.width() && tout.height() <= place.height()) {
         const QString morceau = texte;
         texte.clear();
@@ -263,7 +263,7 @@ QString CoupeTexte(QString& texte, const QSize& place, const SurfaceTexte* surfa
             d = s;
             s = i;
         }
-        if (mesure(texte.left(i), surface).width() >= place.width()) break;
+        if (mesureTexte(texte.left(i), surface).width() >= place.width()) break;
     }
     if (s == i && i <= texte.size() && (texte.at(s - 1) == u' ' || texte.at(s - 1) == u'(')) s = d;
     QString morceau = s > 0 ? texte.left(s) : texte.left(i - 1);

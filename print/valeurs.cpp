@@ -26,14 +26,18 @@ namespace {
     const ModeleCharge& charge() { return etat().Modele; }
     ModeleCharge& modeleModifiable() { return etat().Modele; }
 
-    QString texte(const QByteArray& b) { return codepage::fromCp1252(b); }
-
-    bool valide(const ModeleCharge& m, int c) { return c >= 0 && c < m.controles.size(); }
-    bool controleValide(int c) { return valide(charge(), c); }
+    bool controleExiste(const ModeleCharge& m, int c)
+    {
+        return c >= 0 && c < m.controles.size();
+    }
+    bool controleValide(int c)
+    {
+        return controleExiste(charge(), c);
+    }
 
     bool aStatistique(const ControleModele& c) { return (c.options & OptionStatistiques) != 0; }
 
-    CacheValeur* cache(int c)
+    CacheValeur* cacheControle(int c)
     {
         ModeleCharge& m = modeleModifiable();
         if (!controleValide(c)) return nullptr;
@@ -41,11 +45,14 @@ namespace {
         return &m.cache[c];
     }
 
-    ProprietaireImpression* proprietaire() { return etat().Travail.Proprietaire; }
+    ProprietaireImpression* proprietaireTravail()
+    {
+        return etat().Travail.Proprietaire;
+    }
 
     vb::Variant demande(int code, QList<vb::Variant> args)
     {
-        ProprietaireImpression* p = proprietaire();
+        ProprietaireImpression* p = proprietaireTravail();
         if (!p) return {};
         return p->FROMQORIMPR(code, args);
     }
@@ -117,7 +124,7 @@ namespace {
         return texte;
     }
 
-    const RubriqueEdition* rubrique(int numero)
+    const RubriqueEdition* rubriqueNumero(int numero)
     {
         const int p = PositionRubrique(numero);
         return p < 0 ? nullptr : &charge().rubriques[p];
@@ -135,7 +142,7 @@ namespace {
     // The table of a rubric's source: the text before the first ";", upper case, trimmed.
     QString tableSource(const RubriqueEdition& r)
     {
-        const QString s = texte(r.source);
+        const QString s = codepage::fromCp1252(r.source);
         return s.section(u';', 0, 0).trimmed().toUpper();
     }
 
@@ -168,10 +175,11 @@ namespace {
     vb::Variant valeurRubrique(int numero, int controle, const std::shared_ptr<script::Source>& connu)
     {
         const Etat& e = etat();
-        const RubriqueEdition* r = rubrique(numero);
+        const RubriqueEdition* r = rubriqueNumero(numero);
         if (e.Travail.Essai || e.ModeAnalyse) return r && r->type == 'N' ? vb::Variant(0) : vb::Variant();
-        if (CacheValeur* c = cache(controle); c && !c->valeur.isEmpty() && c->drapeau != 1) return c->valeur;
-        if (!proprietaire()) return {};
+        if (CacheValeur* c = cacheControle(controle); c && !c->valeur.isEmpty() && c->drapeau != 1)
+            return c->valeur;
+        if (!proprietaireTravail()) return {};
         QList<vb::Variant> args { vb::Variant(numero) };
         if (r) {
             const QString table = tableSource(*r);
@@ -183,7 +191,7 @@ namespace {
             if (!table.isEmpty() && rs) args << valeursCle(table, rs);
         }
         const vb::Variant v = demande(ValeurRubrique, args);
-        if (CacheValeur* c = cache(controle)) {
+        if (CacheValeur* c = cacheControle(controle)) {
             c->valeur = v;
             c->drapeau = 1;
         }
@@ -223,7 +231,7 @@ namespace {
         return t.pieces;
     }
 
-    QString marqueur(int i)
+    QString marqueurNumero(int i)
     {
         const QStringList& m = etat().Marqueurs;
         return i < m.size() ? m[i] : QString();
@@ -252,7 +260,7 @@ int IndexRubrique(const QString& nom)
 {
     const QString cherche = nom.trimmed();
     for (const RubriqueEdition& r : charge().rubriques)
-        if (texte(r.nom).trimmed().compare(cherche, Qt::CaseInsensitive) == 0) return r.numero;
+        if (codepage::fromCp1252(r.nom).trimmed().compare(cherche, Qt::CaseInsensitive) == 0) return r.numero;
     return -1;
 }
 
@@ -266,7 +274,7 @@ int PositionRubrique(int numero)
 
 vb::Variant ValeurEchantillon(const RubriqueEdition& r)
 {
-    const QString largeur = texte(r.largeur).trimmed();
+    const QString largeur = codepage::fromCp1252(r.largeur).trimmed();
     switch (r.type) {
     case 'I':
         return vb::Variant(QStringLiteral("< IMAGE >"));
@@ -296,7 +304,7 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
 {
     Etat& e = etat();
     const ModeleCharge& m = e.Modele;
-    const auto controleValide = [&m](int c) { return valide(m, c); };
+    const auto controleValide = [&m](int c) { return controleExiste(m, c); };
     valeur = vb::Variant();
     std::shared_ptr<script::Source> rs;
     QString source, champ;
@@ -375,7 +383,7 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
     // The format step.
     if (!formater || (genre != ElementRubrique && genre != ElementChamp)) return;
     if (genre == ElementRubrique && numero < 0 && controleValide(controle)) numero = m.controles[controle].rubrique;
-    const RubriqueEdition* r = genre == ElementRubrique ? rubrique(numero) : nullptr;
+    const RubriqueEdition* r = genre == ElementRubrique ? rubriqueNumero(numero) : nullptr;
     if (e.Travail.Essai && genre == ElementRubrique) {
         if (r) valeur = ValeurEchantillon(*r);
     } else {
@@ -387,14 +395,17 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
     if (format.startsWith(u'{') && format.compare(QLatin1String("{AUTO}"), Qt::CaseInsensitive) == 0 && e.Travail.Proprietaire) {
         const vb::Variant f = genre == ElementRubrique
             ? demande(FormatRubrique, { vb::Variant(QString()), vb::Variant(numero) })
-            : demande(FormatRubrique, { vb::Variant(source.isEmpty() && controleValide(controle)
-                                                ? texte(m.controles[controle].source)
-                                                : source),
-                  vb::Variant(champ.isEmpty() && controleValide(controle) ? texte(m.controles[controle].champ)
-                                                                         : champ) });
+            : demande(FormatRubrique,
+                { vb::Variant(source.isEmpty() && controleValide(controle)
+                          ? codepage::fromCp1252(m.controles[controle].source)
+                          : source),
+                    vb::Variant(champ.isEmpty() && controleValide(controle)
+                            ? codepage::fromCp1252(m.controles[controle].champ)
+                            : champ) });
         format = f.isEmpty() || f.isNull() ? QString() : vb::CStr(f);
     }
-    if (r && format.isEmpty()) format = TronqueDecimalesListe(texte(r->masques), texte(r->largeur));
+    if (r && format.isEmpty())
+        format = TronqueDecimalesListe(codepage::fromCp1252(r->masques), codepage::fromCp1252(r->largeur));
     int caractere = 0;
     if (const qsizetype nul = format.indexOf(QChar(0)); nul >= 0) {
         caractere = format.mid(nul + 1).toInt();
@@ -403,17 +414,17 @@ void ValeurElement(const QString& nom, vb::Variant& valeur, int& genre, int& con
     valeur = FormateValeur(valeur, format);
     const bool code = format.startsWith(u'{');
     if (caractere != 0)
-        valeur = vb::Variant(marqueur(0) + QChar(caractere) + vb::CStr(valeur));
+        valeur = vb::Variant(marqueurNumero(0) + QChar(caractere) + vb::CStr(valeur));
     else if (code && format.compare(QLatin1String("{FICHIER IMAGE}"), Qt::CaseInsensitive) == 0)
-        valeur = vb::Variant(marqueur(1) + vb::CStr(valeur));
+        valeur = vb::Variant(marqueurNumero(1) + vb::CStr(valeur));
     else if (code && format.compare(QLatin1String("{RTF}"), Qt::CaseInsensitive) == 0)
-        valeur = vb::Variant(marqueur(2) + vb::CStr(valeur));
+        valeur = vb::Variant(marqueurNumero(2) + vb::CStr(valeur));
 }
 
 vb::Variant ValeurControleBrute(int controle)
 {
     const ModeleCharge& m = charge();
-    if (!valide(m, controle)) return {};
+    if (!controleExiste(m, controle)) return {};
     const ControleModele& c = m.controles[controle];
     if (c.type != ControleChamp && c.type != ControleRubrique) return ValeurControle(controle, true);
     Etat& e = etat();
@@ -433,7 +444,7 @@ vb::Variant ValeurControle(int controle, bool sansStatistique)
 
 vb::Variant ValeurControle(Etat& e, int controle, bool sansStatistique)
 {
-    if (!valide(e.Modele, controle)) return {};
+    if (!controleExiste(e.Modele, controle)) return {};
     {
         // A plain field: read and shaped at once.
         const ControleModele& c = std::as_const(e.Modele).controles[controle];
@@ -491,7 +502,7 @@ vb::Variant ValeurControle(Etat& e, int controle, bool sansStatistique)
         break;
     }
     case ControleFormule: {
-        valeur = script::EvalueScript(texte(c.source), true);
+        valeur = script::EvalueScript(codepage::fromCp1252(c.source), true);
         if (script::etatScript().ErreurNumero != 0) {
             ArreteImpression();
             return {};
@@ -514,7 +525,7 @@ vb::Variant ValeurControle(Etat& e, int controle, bool sansStatistique)
 void ValeurProprietaire(int controle, int genre, std::shared_ptr<script::Source>& source, vb::Variant& valeur)
 {
     const Etat& e = etat();
-    if (!valide(e.Modele, controle)) return;
+    if (!controleExiste(e.Modele, controle)) return;
     const ControleModele& c = e.Modele.controles[controle];
     if (c.conversionEuro == 0) return;
     const TravailImpression& t = e.Travail;
@@ -532,7 +543,7 @@ void ValeurProprietaire(int controle, int genre, std::shared_ptr<script::Source>
         reponse = demande(ValeurCalculee, { vb::Variant(c.rubrique), valeur });
     else {
         // The recordset is the engine's; the owner gets the field's name (and the statistic).
-        QList<vb::Variant> args { vb::Variant(), vb::Variant(texte(c.champ)) };
+        QList<vb::Variant> args { vb::Variant(), vb::Variant(codepage::fromCp1252(c.champ)) };
         if (aStatistique(c)) args << valeur;
         reponse = demande(ValeurDeControle, args);
         (void)source;
@@ -548,7 +559,7 @@ void ForceValeurRubrique(int numero, const vb::Variant& valeur, int sousIndex, i
         const ControleModele& c = controles[i];
         if (c.type != ControleRubrique || c.rubrique != numero) continue;
         if (sousIndex != -1 && c.parametre != sousIndex) continue;
-        if (CacheValeur* cv = cache(int(i))) {
+        if (CacheValeur* cv = cacheControle(int(i))) {
             cv->valeur = valeur;
             cv->drapeau = drapeau;
         }

@@ -11,7 +11,6 @@
 namespace server {
 namespace {
 
-    const QString kTitreMaj = QStringLiteral("Mise à jour");
     constexpr long kAidePostes = 100;
     constexpr int kTailleCode = 10;
 

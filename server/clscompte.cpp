@@ -111,7 +111,7 @@ QString TypeTauxTVAStocke(const QString& lettre)
 namespace {
 
     // The names made once, not at each read or write of a field.
-    template <std::size_t N> std::array<QString, N> noms(const char* const (&c)[N])
+    template <std::size_t N> std::array<QString, N> nomsChamps(const char* const (&c)[N])
     {
         std::array<QString, N> r;
         for (std::size_t i = 0; i < N; ++i)
@@ -123,25 +123,25 @@ namespace {
 
 QString ClsCompte::champOption(Option o)
 {
-    static const auto n = noms(kChampsOptions);
+    static const auto n = nomsChamps(kChampsOptions);
     return n[o];
 }
 
 QString ClsCompte::champTiers(Tiers t)
 {
-    static const auto n = noms(kChampsTiers);
+    static const auto n = nomsChamps(kChampsTiers);
     return n[t];
 }
 
 QString ClsCompte::champDebit(int i)
 {
-    static const auto n = noms(kDebits);
+    static const auto n = nomsChamps(kDebits);
     return i >= 0 && i <= 4 ? n[i] : QString();
 }
 
 QString ClsCompte::champCredit(int i)
 {
-    static const auto n = noms(kCredits);
+    static const auto n = nomsChamps(kCredits);
     return i >= 0 && i <= 4 ? n[i] : QString();
 }
 

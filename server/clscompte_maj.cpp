@@ -28,16 +28,15 @@ namespace server {
 namespace {
 
     const QString kTitrePlan = QStringLiteral("Plan comptable");
-    const QString kTitreMaj = QStringLiteral("Mise à jour");
     const QString kOuiNon = QStringLiteral("&Oui;+-&Non");
     constexpr long kAidePlan = 232;
 
-    QString montant(double valeur)
+    QString montantEnTexte(double valeur)
     {
         return vb::Format(valeur, core::TraduitFormat(QStringLiteral("{MONTANT0}")));
     }
 
-    double valeur(vb::Currency c)
+    double enReel(vb::Currency c)
     {
         return c.toDouble();
     }
@@ -81,11 +80,12 @@ bool ClsCompte::MvtOk(const QString& id, int sens, const QString& journal,
     if (!m_classeInitialisee || m_compte != id) {
         if (!Init(id, ModeLecture)) return false;
     }
-    double solde = valeur(m_debit[2]) - valeur(m_credit[2]);
+    double solde = enReel(m_debit[2]) - enReel(m_credit[2]);
     QString phrase = QStringLiteral(".");
     if (sens != 0 && mouvement) {
         solde += sens * *mouvement + ancien;
-        phrase = QStringLiteral(",@en tenant compte du mouvement de ") + montant(sens * *mouvement) + u'.';
+        phrase = QStringLiteral(",@en tenant compte du mouvement de ") + montantEnTexte(sens * *mouvement)
+            + u'.';
     }
     if (m_options[SGelD] && m_options[SGelC])
         return refuse(
@@ -100,7 +100,7 @@ bool ClsCompte::MvtOk(const QString& id, int sens, const QString& journal,
         ClsJournal j;
         if (j.Init(journal, ModeLecture)) {
             liste = j.vRacines();
-            decouvert = valeur(j.vMtDecouvert());
+            decouvert = enReel(j.vMtDecouvert());
         }
     }
     char restriction = ' ';
@@ -123,10 +123,10 @@ bool ClsCompte::MvtOk(const QString& id, int sens, const QString& journal,
         if (m_options[SGelD])
             return refuse(QStringLiteral("Ce compte est gelé au débit.@Vous ne pouvez pas le mouvementer"),
                 kTitrePlan, kAidePlan);
-        const double plafond = valeur(m_plafond);
+        const double plafond = enReel(m_plafond);
         if ((m_attribut & BitClient) && plafond != 0 && solde > 0 && solde >= plafond) {
-            m_erreur = QStringLiteral("Le solde de ce compte est de ") + montant(solde) + phrase
-                + QStringLiteral("@Son encours autorisé est plafonné à ") + montant(plafond);
+            m_erreur = QStringLiteral("Le solde de ce compte est de ") + montantEnTexte(solde) + phrase
+                + QStringLiteral("@Son encours autorisé est plafonné à ") + montantEnTexte(plafond);
             resultat = boite(QStringLiteral("?#") + m_erreur + confirme, kTitrePlan, kOuiNon, kAidePlan) == 1;
         }
     } else {
@@ -134,25 +134,25 @@ bool ClsCompte::MvtOk(const QString& id, int sens, const QString& journal,
         if (m_options[SGelC])
             return refuse(QStringLiteral("Ce compte est gelé au crédit.@Vous ne pouvez pas le mouvementer"),
                 kTitrePlan, kAidePlan);
-        const double plafond = valeur(m_plafond);
+        const double plafond = enReel(m_plafond);
         if ((m_attribut & BitFournisseur) && plafond != 0 && solde < 0 && -solde > plafond) {
-            m_erreur = QStringLiteral("Le solde de ce compte est de ") + montant(solde) + phrase
-                + QStringLiteral("@Votre encours autorisé est plafonné à ") + montant(plafond);
+            m_erreur = QStringLiteral("Le solde de ce compte est de ") + montantEnTexte(solde) + phrase
+                + QStringLiteral("@Votre encours autorisé est plafonné à ") + montantEnTexte(plafond);
             resultat = boite(QStringLiteral("?#") + m_erreur + confirme, kTitrePlan, kOuiNon, kAidePlan) == 1;
         } else if ((m_attribut & BitTresorerie) && solde + decouvert < 0) {
             // Only treasury accounts: income accounts are normally in credit.
             if (company::GetPref(QStringLiteral("PCAISC")) == QLatin1String("B")
                 && id.startsWith(QLatin1String("53")))
                 return refuse(QStringLiteral("Le mouvement au crédit est interdit.")
-                        + QStringLiteral("@@Le solde de ce compte est créditeur de ") + montant(solde)
+                        + QStringLiteral("@@Le solde de ce compte est créditeur de ") + montantEnTexte(solde)
                         + QStringLiteral("@sur l'ensemble des exercices (n et n+1)") + phrase
                         + QStringLiteral("@Il doit être mouvementé au débit de façon")
                         + QStringLiteral("@à retrouver un solde débiteur."),
                     kTitrePlan, kAidePlan);
-            m_erreur = QStringLiteral("Le solde de ce compte est de ") + montant(solde);
+            m_erreur = QStringLiteral("Le solde de ce compte est de ") + montantEnTexte(solde);
             if (mouvement)
-                m_erreur += QStringLiteral(",@en tenant compte du mouvement de ") + montant(sens * *mouvement)
-                    + u'.';
+                m_erreur += QStringLiteral(",@en tenant compte du mouvement de ")
+                    + montantEnTexte(sens * *mouvement) + u'.';
             m_erreur += QStringLiteral(
                 "@Vous dépassez le réglage de découvert autorisé sur le journal de trésorerie associé.");
             if (company::GetPref(QStringLiteral("PBANC")) == QLatin1String("O") && m_affMessage)

@@ -21,10 +21,9 @@ namespace server {
 namespace {
 
     const QString kTitreJournaux = QStringLiteral("Journaux");
-    const QString kTitreMaj = QStringLiteral("Mise à jour");
     constexpr long kAideJournaux = 17;
     constexpr int kLongueurRacine = 9;
-    constexpr int kTailleCode = 5;
+    constexpr int kTailleCodeJournal = 5;
 
     const QString kChiffres = QStringLiteral("0123456789");
     const QString kMajusculesChiffres = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
@@ -83,12 +82,12 @@ namespace {
         return false;
     }
 
-    double serie(const vb::Variant& date)
+    double serieDate(const vb::Variant& date)
     {
         return vb::CDbl(date);
     }
 
-    vb::Variant date(double serie)
+    vb::Variant dateDeSerie(double serie)
     {
         return vb::Variant(vb::DateVB(serie));
     }
@@ -145,7 +144,7 @@ bool ClsJournal::PositionneEte(const QString& code)
 QString ClsJournal::NextFreeCode(const QString& apres)
 {
     if (!m_classeInitialisee) return {};
-    return CodeLibreSuivant(etat().Journaux, QStringLiteral("Code"), kTailleCode, apres, m_affMessage);
+    return CodeLibreSuivant(etat().Journaux, QStringLiteral("Code"), kTailleCodeJournal, apres, m_affMessage);
 }
 
 void ClsJournal::videValeurs()
@@ -291,7 +290,7 @@ void ClsJournal::setMoisClot(const vb::Variant& valeur)
     const vb::Variant nouveau = core::EstVide(valeur) ? vb::Variant(vb::Null) : core::DateSiecle(valeur);
     const bool avant = estDate(m_moisClot);
     const bool apres = estDate(nouveau);
-    if (avant != apres || (avant && serie(m_moisClot) != serie(nouveau))) m_modifie = true;
+    if (avant != apres || (avant && serieDate(m_moisClot) != serieDate(nouveau))) m_modifie = true;
     m_moisClot = apres ? nouveau : vb::Variant(vb::Null);
 }
 
@@ -555,8 +554,8 @@ bool ClsJournal::estMouvemente(const QString& table, const vb::Variant& debut, c
     QString sql = QStringLiteral("SELECT TOP 1 Journal FROM ") + table + QStringLiteral(" WHERE Journal = ")
         + jetsql::sqlTexte(m_code);
     if (estDate(debut) && estDate(fin))
-        sql += QStringLiteral(" AND [Date] >= ") + jetsql::sqlDate(vb::DateVB(serie(debut)))
-            + QStringLiteral(" AND [Date] <= ") + jetsql::sqlDate(vb::DateVB(serie(fin)));
+        sql += QStringLiteral(" AND [Date] >= ") + jetsql::sqlDate(vb::DateVB(serieDate(debut)))
+            + QStringLiteral(" AND [Date] <= ") + jetsql::sqlDate(vb::DateVB(serieDate(fin)));
     dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenSnapshot);
     const bool resultat = !rs.Eof();
     rs.Close();
@@ -613,17 +612,17 @@ vb::Variant ClsJournal::DateSaisissable(vb::Variant& d)
 {
     if (d.isEmpty()) d = vb::Variant(vb::Date());
     const core::DossierOuvert& dos = core::dossier();
-    double jour = serie(core::DateSiecle(d));
-    const double debut = serie(dos.DateDebutExercices);
-    const double fin = serie(dos.DateFinExercices);
+    double jour = serieDate(core::DateSiecle(d));
+    const double debut = serieDate(dos.DateDebutExercices);
+    const double fin = serieDate(dos.DateFinExercices);
     if (jour < debut) jour = debut;
     if (jour > fin) jour = fin;
     if (estDate(m_moisClot)) {
-        const double cloture = serie(m_moisClot);
+        const double cloture = serieDate(m_moisClot);
         if (jour <= cloture) jour = cloture + 1;
         if (jour > fin || jour < debut) return vb::Variant();
     }
-    return date(jour);
+    return dateDeSerie(jour);
 }
 
 void ClsJournal::PerSaisissable(vb::Variant& d1, vb::Variant& d2)
@@ -631,8 +630,10 @@ void ClsJournal::PerSaisissable(vb::Variant& d1, vb::Variant& d2)
     const core::DossierOuvert& dos = core::dossier();
     d1 = dos.DateDebutExercices;
     d2 = dos.DateFinExercices;
-    if (estDate(m_moisClot) && serie(m_moisClot) >= serie(d1)) d1 = date(serie(m_moisClot) + 1);
-    if (serie(d1) > serie(dos.DateFinExercices) || serie(d1) < serie(dos.DateDebutExercices)) {
+    if (estDate(m_moisClot) && serieDate(m_moisClot) >= serieDate(d1))
+        d1 = dateDeSerie(serieDate(m_moisClot) + 1);
+    if (serieDate(d1) > serieDate(dos.DateFinExercices)
+        || serieDate(d1) < serieDate(dos.DateDebutExercices)) {
         d1 = vb::Variant();
         d2 = vb::Variant();
     }
@@ -652,7 +653,7 @@ bool ClsJournal::InitIdSaisi(
         vb::Variant jour = dateMvt && !core::EstVide(*dateMvt) ? *dateMvt : core::dossier().DateFinExercices;
         jour = core::DateSiecle(jour);
         if (dateMvt) *dateMvt = jour;
-        if (serie(m_moisClot) >= serie(jour)) {
+        if (serieDate(m_moisClot) >= serieDate(jour)) {
             core::MsgBoite(QStringLiteral("!#Le journal est clôturé au ")
                     + vb::Format(m_moisClot, QStringLiteral("dd/mm/yy"))
                     + QStringLiteral("@Veuillez saisir un autre journal."),

@@ -13,6 +13,7 @@
 #include "core/msgboite.h"
 #include "core/registre.h"
 #include "core/servicesecran.h"
+#include "core/valeurs.h"
 #include "platform/automation/automation.h"
 #include "platform/dao/constantes.h"
 #include "platform/jetsql/quote.h"
@@ -50,11 +51,6 @@ namespace {
     QString lien()
     {
         return QStringLiteral("Le lien avec ") + ClsProJet::titreServeur();
-    }
-
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() ? QString() : vb::CStr(v);
     }
 
     QString messageIntrouvable(const QString& quoi)
@@ -725,18 +721,19 @@ ResultatMembre ClsProJet::lit(const QString& m)
 
 void ClsProJet::ecrit(const QString& m, const vb::Variant& v)
 {
-    if (estMembre(m, QLatin1StringView("AppClient"))) return setAppClient(texte(v));
-    if (estMembre(m, QLatin1StringView("AppClientRepert"))) return setAppClientRepert(texte(v));
-    if (estMembre(m, QLatin1StringView("Utilisateur"))) return setUtilisateur(texte(v));
-    if (estMembre(m, QLatin1StringView("UtilisateurMachine"))) return setUtilisateurMachine(texte(v));
-    if (estMembre(m, QLatin1StringView("MotdePasse"))) return setMotdePasse(texte(v));
+    if (estMembre(m, QLatin1StringView("AppClient"))) return setAppClient(core::TexteOuVide(v));
+    if (estMembre(m, QLatin1StringView("AppClientRepert"))) return setAppClientRepert(core::TexteOuVide(v));
+    if (estMembre(m, QLatin1StringView("Utilisateur"))) return setUtilisateur(core::TexteOuVide(v));
+    if (estMembre(m, QLatin1StringView("UtilisateurMachine")))
+        return setUtilisateurMachine(core::TexteOuVide(v));
+    if (estMembre(m, QLatin1StringView("MotdePasse"))) return setMotdePasse(core::TexteOuVide(v));
     if (estMembre(m, QLatin1StringView("DebugMode"))) return setDebugMode(vb::CBool(v));
     membreInconnu(m);
 }
 
 ResultatMembre ClsProJet::appelle(const QString& m, QList<vb::Variant>& a)
 {
-    const auto arg = [&](int i) { return i < a.size() ? texte(a.at(i)) : QString(); };
+    const auto arg = [&](int i) { return i < a.size() ? core::TexteOuVide(a.at(i)) : QString(); };
     if (estMembre(m, QLatin1StringView("Init"))) {
         verifieArguments(a, 4, 4, m);
         return vb::Variant(Init(arg(0), arg(1), arg(2), arg(3)));

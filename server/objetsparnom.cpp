@@ -14,11 +14,6 @@ namespace {
 
     using Arguments = QList<vb::Variant>;
 
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-    }
-
     // An optional argument: missing, or given Empty.
     bool present(const Arguments& a, int i)
     {
@@ -27,7 +22,7 @@ namespace {
 
     QString texteArg(const Arguments& a, int i)
     {
-        return present(a, i) ? texte(a.at(i)) : QString();
+        return present(a, i) ? core::TexteOuVide(a.at(i)) : QString();
     }
 
     // "vDebit(2)" gives "vDebit" and 2.
@@ -151,7 +146,7 @@ namespace {
         ClsCompte::Option option;
         bool unPourVrai; // read as 1 for True (else -1)
     };
-    const NomOption kOptions[] = {
+    const NomOption kNomsOptions[] = {
         { "vCEch", ClsCompte::CEch, true },
         { "vCLet", ClsCompte::CLet, true },
         { "vCAna", ClsCompte::CAna, true },
@@ -233,7 +228,7 @@ namespace {
             else if (est(m, "CumulMaj"))
                 v = static_cast<qint16>(c.CumulMaj());
             else {
-                for (const NomOption& o : kOptions)
+                for (const NomOption& o : kNomsOptions)
                     if (est(m, o.nom)) {
                         v = c.option(o.option)
                             ? (o.unPourVrai ? vb::Variant(static_cast<qint16>(1)) : vb::Variant(true))
@@ -253,23 +248,23 @@ namespace {
         bool ecritValeur(const QString& m, const vb::Variant& v) override
         {
             if (est(m, "vCompte"))
-                c.setCompte(texte(v));
+                c.setCompte(core::TexteOuVide(v));
             else if (est(m, "vNom"))
-                c.setNom(texte(v));
+                c.setNom(core::TexteOuVide(v));
             else if (est(m, "vNomc"))
-                c.setNomc(texte(v));
+                c.setNomc(core::TexteOuVide(v));
             else if (est(m, "vFam"))
-                c.setFam(texte(v));
+                c.setFam(core::TexteOuVide(v));
             else if (est(m, "vTva"))
                 c.setTva(vb::CDbl(v));
             else if (est(m, "vTypeTva"))
-                c.setTypeTva(texte(v));
+                c.setTypeTva(core::TexteOuVide(v));
             else if (est(m, "vTvaTypeTaux"))
-                c.setTvaTypeTaux(texte(v));
+                c.setTvaTypeTaux(core::TexteOuVide(v));
             else if (est(m, "vUnit"))
-                c.setUnit(texte(v));
+                c.setUnit(core::TexteOuVide(v));
             else if (est(m, "vNote"))
-                c.setNote(texte(v));
+                c.setNote(core::TexteOuVide(v));
             else if (est(m, "vEnSommeil"))
                 c.setEnSommeil(vb::CBool(v));
             else if (est(m, "vTPlaf"))
@@ -277,14 +272,14 @@ namespace {
             else if (est(m, "vImportBalance"))
                 c.setImportBalance(vb::CBool(v));
             else {
-                for (const NomOption& o : kOptions)
+                for (const NomOption& o : kNomsOptions)
                     if (est(m, o.nom)) {
                         c.setOption(o.option, vb::CBool(v));
                         return true;
                     }
                 for (const NomTiers& t : kTiers)
                     if (est(m, t.nom)) {
-                        c.setTiers(t.tiers, texte(v));
+                        c.setTiers(t.tiers, core::TexteOuVide(v));
                         return true;
                     }
                 return false;
@@ -316,9 +311,9 @@ namespace {
             else if (est(m, "vCredit"))
                 c.setCredit(i, vb::CCur(v));
             else if (est(m, "vTrib"))
-                c.setTrib(i, texte(v));
+                c.setTrib(i, core::TexteOuVide(v));
             else if (est(m, "vAposte"))
-                c.setAposte(i, texte(v));
+                c.setAposte(i, core::TexteOuVide(v));
             else if (est(m, "vApourcent"))
                 c.setApourcent(i, vb::CDbl(v));
             else
@@ -332,7 +327,7 @@ namespace {
                 return present(a, i) ? std::optional<double>(vb::CDbl(a.at(i))) : std::nullopt;
             };
             const auto racines = [&](int i) -> std::optional<QString> {
-                return present(a, i) ? std::optional<QString>(texte(a.at(i))) : std::nullopt;
+                return present(a, i) ? std::optional<QString>(core::TexteOuVide(a.at(i))) : std::nullopt;
             };
             if (est(m, "CumulInit"))
                 r = c.CumulInit(texteArg(a, 0));
@@ -433,39 +428,39 @@ namespace {
         bool ecritValeur(const QString& m, const vb::Variant& v) override
         {
             if (est(m, "vCode"))
-                j.setCode(texte(v));
+                j.setCode(core::TexteOuVide(v));
             else if (est(m, "vNom"))
-                j.setNom(texte(v));
+                j.setNom(core::TexteOuVide(v));
             else if (est(m, "vType")) {
-                QString type = texte(v);
+                QString type = core::TexteOuVide(v);
                 j.setType(type);
             } else if (est(m, "vNote"))
-                j.setNote(texte(v));
+                j.setNote(core::TexteOuVide(v));
             else if (est(m, "vFlCaisse"))
                 j.setFlCaisse(vb::CBool(v));
             else if (est(m, "vCmptAtt"))
-                j.setCmptAtt(texte(v));
+                j.setCmptAtt(core::TexteOuVide(v));
             else if (est(m, "vCmpts"))
-                j.setCmpts(texte(v));
+                j.setCmpts(core::TexteOuVide(v));
             else if (est(m, "vRacines")) {
-                QString racines = texte(v);
+                QString racines = core::TexteOuVide(v);
                 j.setRacines(racines);
             } else if (est(m, "vNumauto"))
-                j.setNumauto(texte(v));
+                j.setNumauto(core::TexteOuVide(v));
             else if (est(m, "vNumPiece"))
-                j.setNumPiece(texte(v));
+                j.setNumPiece(core::TexteOuVide(v));
             else if (est(m, "vDomi"))
-                j.setDomi(texte(v));
+                j.setDomi(core::TexteOuVide(v));
             else if (est(m, "vEmet"))
-                j.setEmet(texte(v));
+                j.setEmet(core::TexteOuVide(v));
             else if (est(m, "vTranspac"))
-                j.setTranspac(texte(v));
+                j.setTranspac(core::TexteOuVide(v));
             else if (est(m, "vCheque"))
-                j.setCheque(texte(v));
+                j.setCheque(core::TexteOuVide(v));
             else if (est(m, "vMoisClot"))
                 j.setMoisClot(v);
             else if (est(m, "vModeRapp"))
-                j.setModeRapp(texte(v));
+                j.setModeRapp(core::TexteOuVide(v));
             else if (est(m, "vMtDecouvert"))
                 j.setMtDecouvert(vb::CCur(v));
             else
@@ -499,13 +494,13 @@ namespace {
             else if (est(m, "vCredit"))
                 j.setCredit(i, vb::CCur(v));
             else if (est(m, "vCmpt"))
-                j.setCmpt(i, texte(v));
+                j.setCmpt(i, core::TexteOuVide(v));
             else if (est(m, "vRib"))
-                j.setRib(i, texte(v));
+                j.setRib(i, core::TexteOuVide(v));
             else if (est(m, "vEteMvt"))
-                j.setEteMvt(i, texte(v));
+                j.setEteMvt(i, core::TexteOuVide(v));
             else if (est(m, "vEteCarte"))
-                j.setEteCarte(i, texte(v));
+                j.setEteCarte(i, core::TexteOuVide(v));
             else
                 return false;
             return true;
@@ -569,11 +564,11 @@ namespace {
         bool ecritValeur(const QString& m, const vb::Variant& v) override
         {
             if (est(m, "vCode"))
-                p.setCode(texte(v));
+                p.setCode(core::TexteOuVide(v));
             else if (est(m, "vNom"))
-                p.setNom(texte(v));
+                p.setNom(core::TexteOuVide(v));
             else if (est(m, "vCodeFam"))
-                p.setCodeFam(texte(v));
+                p.setCodeFam(core::TexteOuVide(v));
             else
                 return false;
             return true;

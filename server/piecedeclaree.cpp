@@ -8,7 +8,7 @@ namespace server {
 
 namespace {
 
-    QString message(long piece, const QString& declaration)
+    QString messageDeclaree(long piece, const QString& declaration)
     {
         return QStringLiteral("!#La pièce ") + QString::number(piece)
             + QStringLiteral(" a été déclarée en TVA (Déclaration ") + declaration
@@ -16,7 +16,7 @@ namespace {
                              "de montant, de sens ou de date.");
     }
 
-    QString texte(const vb::Variant& v)
+    QString texteSansBlancsAutour(const vb::Variant& v)
     {
         return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v).trimmed();
     }
@@ -29,7 +29,8 @@ QString DeclarationDePiece(long piece)
     dao::Recordset rs = core::base().DbDossier.OpenRecordset(
         QStringLiteral("SELECT DeclarationTVA FROM EcrEnt WHERE Piece = ") + QString::number(piece),
         dao::dbOpenSnapshot);
-    const QString declaration = rs.Eof() ? QString() : texte(rs(QStringLiteral("DeclarationTVA")).Value());
+    const QString declaration
+        = rs.Eof() ? QString() : texteSansBlancsAutour(rs(QStringLiteral("DeclarationTVA")).Value());
     rs.Close();
     return declaration;
 }
@@ -37,7 +38,7 @@ QString DeclarationDePiece(long piece)
 QString RefusPieceDeclaree(long piece)
 {
     const QString declaration = DeclarationDePiece(piece);
-    return declaration.isEmpty() ? QString() : message(piece, declaration);
+    return declaration.isEmpty() ? QString() : messageDeclaree(piece, declaration);
 }
 
 QString RefusPiecesDeclarees(const QString& requetePieces)
@@ -48,7 +49,8 @@ QString RefusPiecesDeclarees(const QString& requetePieces)
         dao::dbOpenSnapshot);
     QString refus;
     if (!rs.Eof())
-        refus = message(vb::CLng(rs(QStringLiteral("Piece")).Value()), texte(rs(QStringLiteral("DeclarationTVA")).Value()));
+        refus = messageDeclaree(vb::CLng(rs(QStringLiteral("Piece")).Value()),
+            texteSansBlancsAutour(rs(QStringLiteral("DeclarationTVA")).Value()));
     rs.Close();
     return refus;
 }

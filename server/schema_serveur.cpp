@@ -2,34 +2,37 @@
 
 namespace server {
 
-using namespace core::schema;
-
 namespace {
 
     const QString kServeur = QStringLiteral("server");
 
-    Champ texteVide(const QString& nom, int taille = 0)
+    core::schema::Champ texteVide(const QString& nom, int taille = 0)
     {
+        using namespace core::schema;
         return texte(nom, taille).videPermis().parDefaut(QStringLiteral("\"\""));
     }
 
-    Champ booleen(const QString& nom)
+    core::schema::Champ booleen(const QString& nom)
     {
+        using namespace core::schema;
         return champ(nom, dao::dbBoolean).parDefaut(QStringLiteral("0"));
     }
 
-    Champ montant(const QString& nom)
+    core::schema::Champ champMontant(const QString& nom)
     {
+        using namespace core::schema;
         return champ(nom, dao::dbCurrency).parDefaut(QStringLiteral("0"));
     }
 
-    Champ memo(const QString& nom)
+    core::schema::Champ memo(const QString& nom)
     {
+        using namespace core::schema;
         return champ(nom, dao::dbMemo).videPermis();
     }
 
-    void declarePlan(Registre& r)
+    void declarePlan(core::schema::Registre& r)
     {
+        using namespace core::schema;
         Table plan(QStringLiteral("PlanCP"), kServeur);
         plan.champs = {
             texte(QStringLiteral("Compte"), 9).obligatoire(),
@@ -55,14 +58,14 @@ namespace {
             booleen(QStringLiteral("FlRlet")),
             booleen(QStringLiteral("FlrPoint")),
             booleen(QStringLiteral("EnSommeil")),
-            montant(QStringLiteral("DebitN")),
-            montant(QStringLiteral("CreditN")),
-            montant(QStringLiteral("Debitn1")),
-            montant(QStringLiteral("Creditn1")),
-            montant(QStringLiteral("DebitP1")),
-            montant(QStringLiteral("CreditP1")),
-            montant(QStringLiteral("DebitP2")),
-            montant(QStringLiteral("CreditP2")),
+            champMontant(QStringLiteral("DebitN")),
+            champMontant(QStringLiteral("CreditN")),
+            champMontant(QStringLiteral("Debitn1")),
+            champMontant(QStringLiteral("Creditn1")),
+            champMontant(QStringLiteral("DebitP1")),
+            champMontant(QStringLiteral("CreditP1")),
+            champMontant(QStringLiteral("DebitP2")),
+            champMontant(QStringLiteral("CreditP2")),
             texteVide(QStringLiteral("FamCli"), 10),
             texteVide(QStringLiteral("FamFou"), 10),
             champ(QStringLiteral("DateCreation"), dao::dbDate),
@@ -82,7 +85,7 @@ namespace {
                  { "CodeRgl", 5 }, { "CodeGest", 10 }, { "domi", 30 }, { "Banque", 5 }, { "GuiChet", 5 },
                  { "comptebqe", 11 }, { "Rib", 2 }, { "HsPlace", 1 } })
             tiers.champs.append(texteVide(QString::fromLatin1(nom), taille));
-        tiers.champs.append(montant(QStringLiteral("Plafond")));
+        tiers.champs.append(champMontant(QStringLiteral("Plafond")));
         tiers.index = { indexSur(QStringLiteral("Compte"), QStringLiteral("Compte"), true, true) };
         r.declare(BaseDossier, tiers);
 
@@ -109,8 +112,9 @@ namespace {
         r.declare(BaseDossier, rib);
     }
 
-    void declareJournaux(Registre& r)
+    void declareJournaux(core::schema::Registre& r)
     {
+        using namespace core::schema;
         Table journaux(QStringLiteral("Journaux"), kServeur);
         journaux.champs = {
             texte(QStringLiteral("Code"), 5).obligatoire(),
@@ -140,11 +144,11 @@ namespace {
                 .videPermis()
                 .nomClair(QStringLiteral("Mode rapprochement"))
                 .format(QStringLiteral("{MODERAPP}")),
-            montant(QStringLiteral("MtDecouvert")),
-            montant(QStringLiteral("TotDebN")),
-            montant(QStringLiteral("TotDebN1")),
-            montant(QStringLiteral("TotCredN")),
-            montant(QStringLiteral("TotCredN1")),
+            champMontant(QStringLiteral("MtDecouvert")),
+            champMontant(QStringLiteral("TotDebN")),
+            champMontant(QStringLiteral("TotDebN1")),
+            champMontant(QStringLiteral("TotCredN")),
+            champMontant(QStringLiteral("TotCredN1")),
             champ(QStringLiteral("DateDerModif"), dao::dbDate),
         };
         journaux.index = { indexSur(QStringLiteral("Code"), QStringLiteral("Code"), true, true) };
@@ -160,8 +164,9 @@ namespace {
         r.declare(BaseDossier, etebac);
     }
 
-    void declarePostes(Registre& r)
+    void declarePostes(core::schema::Registre& r)
     {
+        using namespace core::schema;
         Table postes(QStringLiteral("PosteAna"), kServeur);
         postes.champs = {
             texte(QStringLiteral("Code"), 10).obligatoire(),
@@ -198,8 +203,9 @@ namespace {
 
 } // namespace
 
-void declareStructureServeur(Registre& r)
+void declareStructureServeur(core::schema::Registre& r)
 {
+    using namespace core::schema;
     declarePlan(r);
     declareJournaux(r);
     declarePostes(r);

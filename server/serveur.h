@@ -34,6 +34,9 @@ struct EtatServeur
     int projetsVivants = 0;
 };
 EtatServeur& etat();
+
+// The caption of the boxes of the record objects while they save a record.
+inline const QString kTitreMaj = QStringLiteral("Mise à jour");
 void reinitialiseServeur();
 
 // The library's entry: company codes of 8 characters, the code runs as the automation server.

@@ -17,16 +17,6 @@
 
 namespace session {
 
-namespace {
-
-    ServicesAnalytique g_defaut;
-    ServicesAnalytique*& crochetServices()
-    {
-        return core::processus().crochet<ServicesAnalytique*>();
-    }
-
-} // namespace
-
 QString ServicesAnalytique::Preference(const QString& code)
 {
     try {
@@ -56,12 +46,12 @@ std::optional<QList<PosteRepartition>> ServicesAnalytique::RepartitionCompte(con
 
 ServicesAnalytique& servicesAnalytique()
 {
-    return crochetServices() ? *crochetServices() : g_defaut;
+    return core::ServiceOuDefaut<ServicesAnalytique>();
 }
 
 void installeServicesAnalytique(ServicesAnalytique* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 void RepartitionAnalytique(LigneEcriture& ligne)

@@ -75,7 +75,7 @@ namespace {
         return ValeurVersion(version) <= ValeurVersion(BibliothequeParametrages::VersionBibliotheque());
     }
 
-    QList<EnsembleBibliotheque> lit(dao::Database& db, const QString& type, const QString& condition)
+    QList<EnsembleBibliotheque> litEnsembles(dao::Database& db, const QString& type, const QString& condition)
     {
         QList<EnsembleBibliotheque> t;
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Param WHERE TypParam = ") + jetsql::sqlTexte(type)
@@ -245,8 +245,8 @@ bool BibliothequeParametrages::Exporte(int numero, const QString& fichier)
 {
     try {
         OuvreParamEdition();
-        const QList<EnsembleBibliotheque> ensembles
-            = lit(core::base().DbParam, m_type, QStringLiteral(" AND NumParam = ") + QString::number(numero));
+        const QList<EnsembleBibliotheque> ensembles = litEnsembles(
+            core::base().DbParam, m_type, QStringLiteral(" AND NumParam = ") + QString::number(numero));
         if (ensembles.isEmpty()) {
             core::MsgBoite(QStringLiteral("!#Le paramétrage courant a été supprimé !@Impossible d'effectuer l'export."), kTitreExport);
             return false;
@@ -325,7 +325,7 @@ QList<int> BibliothequeParametrages::Importe(const QString& fichier)
         else if (logiciel != LogicielBibliotheque())
             refus = QStringLiteral("!#Ces paramétrages ne sont pas exportés par ce logiciel !@Impossible d'effectuer l'import.");
         if (refus.isEmpty()) {
-            ensembles = lit(bib, m_type, QString());
+            ensembles = litEnsembles(bib, m_type, QString());
             if (ensembles.isEmpty())
                 refus = QStringLiteral("!#La base sélectionnée de comprend pas@de paramétrage(s) à importer !");
         }
@@ -355,7 +355,7 @@ QList<int> BibliothequeParametrages::Importe(const QString& fichier)
         dao::Database& prm = core::base().DbParam;
         QStringList noms;
         QList<int> pris;
-        for (const EnsembleBibliotheque& e : lit(prm, m_type, QString())) {
+        for (const EnsembleBibliotheque& e : litEnsembles(prm, m_type, QString())) {
             noms.append(e.nom);
             pris.append(e.numero);
         }

@@ -50,7 +50,7 @@ namespace {
             std::min(jour, joursDuMois(vb::Year(premier), vb::Month(premier))));
     }
 
-    long compte(const QString& sql)
+    long compteRequete(const QString& sql)
     {
         return static_cast<long>(core::ValNum(core::ValeurRequete(sql)));
     }
@@ -95,7 +95,7 @@ bool MajModeRappJournaux(bool avertir)
 
 int NbJournauxSansModeRapp()
 {
-    return static_cast<int>(compte(QStringLiteral("SELECT COUNT(CODE) AS NB FROM JOURNAUX WHERE ")
+    return static_cast<int>(compteRequete(QStringLiteral("SELECT COUNT(CODE) AS NB FROM JOURNAUX WHERE ")
         + QStringLiteral(" Type = 'T' AND ") + QStringLiteral(" (ModeRapp = '' OR ModeRapp IS NULL)")));
 }
 
@@ -152,18 +152,22 @@ ClotureDue MoisClotureDu(int jourCloture)
         core::LitRegistre(core::HKEY_LOCAL_MACHINE, cleRappel(), QStringLiteral("DateMessageCloture")));
     if (!core::EstVide(remis) && aujourdhui < jourDuMois(vb::Year(remis), vb::Month(remis) + 1, declenchement))
         return {};
-    if (compte(QStringLiteral("SELECT count(Code) as NB From Journaux")) == 0) return {};
+    if (compteRequete(QStringLiteral("SELECT count(Code) as NB From Journaux")) == 0) return {};
     // From the trigger day on, the previous month is due; before it, the one before.
     vb::DateVB fin = vb::DateSerial(annee, mois - (jour >= declenchement ? 0 : 1), 0);
     const core::DossierOuvert& d = core::dossier();
-    const long jamais = compte(QStringLiteral("SELECT count(Code) as NB From Journaux Where Journaux.DernMoisClot is null"));
+    const long jamais = compteRequete(
+        QStringLiteral("SELECT count(Code) as NB From Journaux Where Journaux.DernMoisClot is null"));
     const bool deuxiemeMoisAtteint = core::EstVide(d.DateDebutN)
         || aujourdhui >= jourDuMois(vb::Year(d.DateDebutN), vb::Month(d.DateDebutN) + 1, declenchement);
-    const long enRetard = compte(
-        QStringLiteral("SELECT count(DernMoisClot) as NB From Journaux Where Journaux.DernMoisClot < ") + jetsql::sqlDate(fin));
+    const long enRetard = compteRequete(
+        QStringLiteral("SELECT count(DernMoisClot) as NB From Journaux Where Journaux.DernMoisClot < ")
+        + jetsql::sqlDate(fin));
     if (!(jamais > 0 && deuxiemeMoisAtteint) && enRetard == 0) return {};
     if (!core::EstVide(d.DateFinExercices) && fin > vb::CDate(d.DateFinExercices)) fin = vb::CDate(d.DateFinExercices);
-    if (compte(QStringLiteral("SELECT Count(numero) as nb FROM Ecritures WHERE Ecritures.Date<= ") + jetsql::sqlDate(fin)) == 0)
+    if (compteRequete(QStringLiteral("SELECT Count(numero) as nb FROM Ecritures WHERE Ecritures.Date<= ")
+            + jetsql::sqlDate(fin))
+        == 0)
         return {};
     return { vb::Year(fin), vb::Month(fin) };
 }

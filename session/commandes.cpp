@@ -16,47 +16,9 @@
 #include "session/miseajour.h"
 #include "session/societe.h"
 
-
 namespace session {
 
 namespace {
-
-ServicesCommandes g_servicesDefaut;
-ServicesCommandes*& crochetServices()
-{
-    return core::processus().crochet<ServicesCommandes*>();
-}
-
-// One row of the table: array, index, option ("x" marks an exclusive one by a negative number),
-// icon, the way and what it opens, its values.
-CommandeMenu c(const char* tableau, int index, int option, int icone, Maniere maniere, const char* fenetre = "",
-    QVariantList arguments = {}, bool sansChemin = false)
-{
-    CommandeMenu cm;
-    cm.tableau = QString::fromLatin1(tableau);
-    cm.index = index;
-    cm.option = option < 0 ? -option : option;
-    cm.exclusive = option < 0;
-    cm.icone = icone;
-    cm.maniere = maniere;
-    cm.fenetre = QString::fromLatin1(fenetre);
-    cm.arguments = std::move(arguments);
-    cm.sansChemin = sansChemin;
-    return cm;
-}
-
-constexpr auto Chaine = Maniere::Chaine;
-constexpr auto ParNom = Maniere::ParNom;
-constexpr auto Liste = Maniere::Liste;
-constexpr auto Membre = Maniere::Membre;
-constexpr auto Option = Maniere::Option;
-constexpr auto Principale = Maniere::Principale;
-constexpr auto Aucune = Maniere::Aucune;
-
-QString S(const char* t)
-{
-    return QString::fromLatin1(t);
-}
 
 void attendFermeture(const QString& nom)
 {
@@ -123,6 +85,24 @@ void optimisationRecherches(FenetreCommandes& f)
 
 const QList<CommandeMenu>& CommandesMenus()
 {
+    using enum Maniere;
+    // One row of the table: array, index, option ("x" marks an exclusive one by a negative number),
+    // icon, the way and what it opens, its values.
+    const auto c = [](const char* tableau, int index, int option, int icone, Maniere maniere,
+                       const char* fenetre = "", QVariantList arguments = {}, bool sansChemin = false) {
+        CommandeMenu cm;
+        cm.tableau = QString::fromLatin1(tableau);
+        cm.index = index;
+        cm.option = option < 0 ? -option : option;
+        cm.exclusive = option < 0;
+        cm.icone = icone;
+        cm.maniere = maniere;
+        cm.fenetre = QString::fromLatin1(fenetre);
+        cm.arguments = std::move(arguments);
+        cm.sansChemin = sansChemin;
+        return cm;
+    };
+    const auto S = [](const char* t) { return QString::fromLatin1(t); };
     static const QList<CommandeMenu> commandes {
         // General
         c("Dossiers", 0, -3, 0, Chaine, "frmChoixSoc"),
@@ -402,12 +382,12 @@ void ServicesCommandes::RouvreSociete()
 
 ServicesCommandes& servicesCommandes()
 {
-    return crochetServices() ? *crochetServices() : g_servicesDefaut;
+    return core::ServiceOuDefaut<ServicesCommandes>();
 }
 
 void installeServicesCommandes(ServicesCommandes* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 int ValeurGrandLivre(int index)

@@ -14,21 +14,16 @@
 namespace session {
 
 namespace {
-    ServicesEditionEcran g_defaut;
-    ServicesEditionEcran*& crochetServices()
-    {
-        return core::processus().crochet<ServicesEditionEcran*>();
-    }
 } // namespace
 
 ServicesEditionEcran& servicesEditionEcran()
 {
-    return crochetServices() ? *crochetServices() : g_defaut;
+    return core::ServiceOuDefaut<ServicesEditionEcran>();
 }
 
 void installeServicesEditionEcran(ServicesEditionEcran* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 bool ServicesEditionEcran::OuvreEdEcran(ParamEdEcran&)

@@ -39,7 +39,7 @@ namespace {
     };
 
     // The rows of a type, each field's value by position.
-    QList<Modele> lit(dao::Database& db, const QString& type)
+    QList<Modele> litModeles(dao::Database& db, const QString& type)
     {
         QList<Modele> t;
         dao::Recordset rs = db.OpenRecordset(
@@ -56,9 +56,9 @@ namespace {
         return t;
     }
 
-    void copie(dao::Database& source, const QString& ancien, const QString& nouveau)
+    void copieModeles(dao::Database& source, const QString& ancien, const QString& nouveau)
     {
-        const QList<Modele> rows = lit(source, ancien);
+        const QList<Modele> rows = litModeles(source, ancien);
         dao::Recordset& rs = modeles();
         for (const Modele& m : rows) {
             if (existe(rs, nouveau, m.numero())) continue;
@@ -93,12 +93,12 @@ void DeriveCodeEdition(const QString& ancien, const QString& nouveau)
 {
     OuvreParamEdition();
     if (!nouveau.isEmpty()) {
-        copie(core::base().DbParam, ancien, nouveau);
+        copieModeles(core::base().DbParam, ancien, nouveau);
         return;
     }
     const QString maitre = core::programme().RepDonnees + core::schema::BaseEditions;
     dao::Database db = core::OuvreBase(maitre, false, true);
-    copie(db, ancien, ancien);
+    copieModeles(db, ancien, ancien);
     db.Close();
 }
 
@@ -106,9 +106,9 @@ void CopieRubriques(const QString& source, const QString& destination)
 {
     OuvreParamEdition();
     dao::Database& db = core::base().DbParam;
-    if (lit(db, source).isEmpty()) return;
+    if (litModeles(db, source).isEmpty()) return;
     db.Execute(QStringLiteral("DELETE FROM Param WHERE TypParam = ") + jetsql::sqlTexte(destination), dao::dbFailOnError);
-    copie(db, source, destination);
+    copieModeles(db, source, destination);
 }
 
 void PrepareCodeEdition(const QString& ancien, const QString& nouveau)
@@ -129,7 +129,7 @@ void CompleteCodeEdition(const QString& ancien, const QString& nouveau)
 void RenommeCodeEdition(const QString& ancien, const QString& nouveau)
 {
     OuvreParamEdition();
-    const QList<Modele> rows = lit(core::base().DbParam, ancien);
+    const QList<Modele> rows = litModeles(core::base().DbParam, ancien);
     dao::Recordset& rs = modeles();
     for (const Modele& m : rows) {
         const int numero = m.numero();

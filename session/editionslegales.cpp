@@ -20,11 +20,6 @@
 namespace session {
 
 namespace {
-    ServicesEditionsArchive g_defaut;
-    ServicesEditionsArchive*& crochetServices()
-    {
-        return core::processus().crochet<ServicesEditionsArchive*>();
-    }
 
     // An empty, Null or zero start: the archive prints from 01/01/1990.
     vb::Variant debutArchive(const vb::Variant& debut)
@@ -93,12 +88,12 @@ void ServicesEditionsArchive::ImprimeEditionArchive(const DemandeEditionArchive&
 
 ServicesEditionsArchive& servicesEditionsArchive()
 {
-    return crochetServices() ? *crochetServices() : g_defaut;
+    return core::ServiceOuDefaut<ServicesEditionsArchive>();
 }
 
 void installeServicesEditionsArchive(ServicesEditionsArchive* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 qint64 TailleKo(qint64 octets)

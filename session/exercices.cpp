@@ -15,7 +15,7 @@ namespace session {
 
 namespace {
 
-    const QString kTable = QStringLiteral("Exercices");
+    const QString kTableExercices = QStringLiteral("Exercices");
     const QString kContexte = QStringLiteral("Erreur REDRG");
 
     struct Annee
@@ -47,7 +47,8 @@ namespace {
     }
 
     // The row flagged so, and the row of those dates.
-    std::optional<Annee> cherche(dao::Recordset& rs, const std::function<bool(dao::Recordset&)>& condition)
+    std::optional<Annee> chercheExercice(
+        dao::Recordset& rs, const std::function<bool(dao::Recordset&)>& condition)
     {
         if (rs.RecordCount() == 0) return std::nullopt;
         rs.MoveFirst();
@@ -58,7 +59,8 @@ namespace {
         return std::nullopt;
     }
 
-    void ecrit(dao::Recordset& rs, const vb::Variant& debut, const vb::Variant& fin, bool estN, bool estN1)
+    void ecritExercice(
+        dao::Recordset& rs, const vb::Variant& debut, const vb::Variant& fin, bool estN, bool estN1)
     {
         rs(QStringLiteral("DateDeb")).setValue(estDate(debut) ? debut : vb::Variant(vb::Null));
         rs(QStringLiteral("DateFin")).setValue(estDate(fin) ? fin : vb::Variant(vb::Null));
@@ -81,10 +83,10 @@ void CreeTableExercices()
 {
     try {
         dao::Database& db = core::base().DbDossier;
-        if (db.tableDefs().contains(kTable)) return;
+        if (db.tableDefs().contains(kTableExercices)) return;
         core::schema::Registre r;
         declareStructureSession(r);
-        const core::schema::Table* t = r.table(core::schema::BaseDossier, kTable);
+        const core::schema::Table* t = r.table(core::schema::BaseDossier, kTableExercices);
         dao::TableDef td = core::schema::CreeTableDef(db, *t);
         if (core::AjouteTable(db, td) == core::StatutOk) core::schema::AppliqueProprietes(db, *t);
     } catch (const vb::Erreur& e) {
@@ -96,7 +98,8 @@ void EnregistreExercice(const vb::Variant& debut, const vb::Variant& fin, bool e
 {
     if (estN && estN1) return;
     try {
-        dao::Recordset rs = core::OuvreRecordsetTable(core::base().DbDossier, kTable, dao::dbOpenTable);
+        dao::Recordset rs
+            = core::OuvreRecordsetTable(core::base().DbDossier, kTableExercices, dao::dbOpenTable);
         rs.setLockEdits(false);
         auto deCesDates = [&](dao::Recordset& r) {
             return memesDates(core::ValeurChamp(r, QStringLiteral("DateDeb")), debut)
@@ -104,16 +107,16 @@ void EnregistreExercice(const vb::Variant& debut, const vb::Variant& fin, bool e
         };
         if (!estN && !estN1) {
             // An earlier year: one row, whatever the number of runs.
-            if (!cherche(rs, deCesDates)) {
+            if (!chercheExercice(rs, deCesDates)) {
                 rs.AddNew();
-                ecrit(rs, debut, fin, false, false);
+                ecritExercice(rs, debut, fin, false, false);
             }
             core::FermeRecordset(rs);
             return;
         }
         const QString drapeau = estN ? QStringLiteral("ExerciceN") : QStringLiteral("ExerciceN1");
-        const std::optional<Annee> marquee
-            = cherche(rs, [&](dao::Recordset& r) { return vb::CBool(core::ValeurChamp(r, drapeau)); });
+        const std::optional<Annee> marquee = chercheExercice(
+            rs, [&](dao::Recordset& r) { return vb::CBool(core::ValeurChamp(r, drapeau)); });
         if (marquee) {
             // An empty date is no change: the row keeps its dates.
             const bool inchangee = (!estDate(debut) || memesDates(marquee->debut, debut))
@@ -123,7 +126,7 @@ void EnregistreExercice(const vb::Variant& debut, const vb::Variant& fin, bool e
                 return;
             }
         }
-        const std::optional<Annee> memeAnnee = cherche(rs, deCesDates);
+        const std::optional<Annee> memeAnnee = chercheExercice(rs, deCesDates);
         if (memeAnnee) {
             if (marquee && marquee->bookmark != memeAnnee->bookmark) retireDrapeau(rs, *marquee, drapeau);
             rs.setBookmark(memeAnnee->bookmark);
@@ -137,7 +140,7 @@ void EnregistreExercice(const vb::Variant& debut, const vb::Variant& fin, bool e
             if (marquee) retireDrapeau(rs, *marquee, drapeau);
             rs.AddNew();
         }
-        ecrit(rs, debut, fin, estN, estN1);
+        ecritExercice(rs, debut, fin, estN, estN1);
         core::FermeRecordset(rs);
     } catch (const vb::Erreur& e) {
         core::GereErreur(kContexte, e.numero(), e.description());

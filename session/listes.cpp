@@ -16,12 +16,6 @@ namespace session {
 
 namespace {
 
-    ServicesListes g_defaut;
-    ServicesListes*& crochetServices()
-    {
-        return core::processus().crochet<ServicesListes*>();
-    }
-
     // What each list code of OuvreListe shows.
     struct DefinitionListe
     {
@@ -106,7 +100,7 @@ namespace {
         return filtre;
     }
 
-    void boutons(const DemandeListe& d, DefListe& def)
+    void choisitBoutons(const DemandeListe& d, DefListe& def)
     {
         const QString& code = d.code;
         if (code == QLatin1String("LETTRAGE") || code == QLatin1String("STCOMPTE") || code == QLatin1String("TIERS")) return;
@@ -202,12 +196,12 @@ namespace {
 
 ServicesListes& servicesListes()
 {
-    return crochetServices() ? *crochetServices() : g_defaut;
+    return core::ServiceOuDefaut<ServicesListes>();
 }
 
 void installeServicesListes(ServicesListes* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 bool PrepareListe(const DemandeListe& d, DefListe& def)
@@ -218,7 +212,7 @@ bool PrepareListe(const DemandeListe& d, DefListe& def)
     def.TypeVue = d.code;
     if (!d.selection) def.CodeFiche = d.code;
     def.SqlDefaut = core::SqlListe(d.code);
-    boutons(d, def);
+    choisitBoutons(d, def);
     def.Table = it->table;
     def.TitreVue = it->titre;
     def.ListeSimple = it->simple;

@@ -19,7 +19,7 @@ struct Declaration
     const char* raccourci = nullptr;
 };
 
-struct Titre
+struct TitreMenu
 {
     int index;
     const char* legende;
@@ -28,7 +28,7 @@ struct Titre
 };
 
 // The menu bar; the hidden titles are shown by the company's options.
-const Titre kTitres[] = {
+const TitreMenu kTitres[] = {
     { 1000, "&Général", "Dossiers" },
     { 1001, "&Init.", "Init" },
     { 1002, "&Quotidien", "Quot" },
@@ -221,7 +221,7 @@ const QHash<QString, QString>& prefixes()
 ModeleMenus ModeleMenus::principal()
 {
     ModeleMenus m;
-    for (const Titre& t : kTitres) {
+    for (const TitreMenu& t : kTitres) {
         ElementMenu e;
         e.tableau = QStringLiteral("Main");
         e.index = t.index;

@@ -40,11 +40,6 @@ namespace {
     {
         return core::processus().etat<EmplacementDuProcessus>().valeur;
     }
-    ServicesChargement g_defaut;
-    ServicesChargement*& crochetServices()
-    {
-        return core::processus().crochet<ServicesChargement*>();
-    }
     struct EmplacementEchec
     {
         EchecEtape valeur {};
@@ -68,13 +63,25 @@ namespace {
 
     const QString kTitreMiseAJour = QStringLiteral("Mise à jour des données");
 
-    QString code() { return core::dossier().CodeDossier; }
-    qint32 vsa() { return LitLigneVersion(code(), LibelleVersionSoc); }
-    qint32 vpa() { return LitLigneVersion(code(), LibelleVersionPrm); }
+    QString codeDossier()
+    {
+        return core::dossier().CodeDossier;
+    }
+    qint32 vsa()
+    {
+        return LitLigneVersion(codeDossier(), LibelleVersionSoc);
+    }
+    qint32 vpa()
+    {
+        return LitLigneVersion(codeDossier(), LibelleVersionPrm);
+    }
     qint32 programmeSoc() { return VersionSte(QString()); }
     qint32 programmePrm() { return VersionParam(QString()); }
 
-    QString maitre() { return core::programme().RepDonnees + core::schema::BaseDossier; }
+    QString cheminBaseDossier()
+    {
+        return core::programme().RepDonnees + core::schema::BaseDossier;
+    }
 
     void execute(const QString& sql) { core::base().DbDossier.Execute(sql, dao::dbFailOnError); }
     // A statement whose failure the upgrade passes over (a missing index, rows the master lacks).
@@ -124,7 +131,8 @@ namespace {
         core::FermeBasesAux();
         if (!e.libelle.isEmpty()) {
             const qint32 plafond = e.libelle == LibelleVersionSoc ? programmeSoc() : programmePrm();
-            EcritLigneVersion(code(), e.libelle, QString::number(plafond > 0 ? std::min(e.niveau, plafond) : e.niveau));
+            EcritLigneVersion(codeDossier(), e.libelle,
+                QString::number(plafond > 0 ? std::min(e.niveau, plafond) : e.niveau));
         }
         return true;
     }
@@ -184,7 +192,8 @@ namespace {
             if (core::ValNum(n) == 0) {
                 // The toolbox's procedures of the master, with their descriptions.
                 DeriveCodeEdition(TypeBoiteOutil, QString());
-                executeSansErreur(QStringLiteral("INSERT INTO sysTools SELECT * FROM [") + maitre() + QStringLiteral("].sysTools "));
+                executeSansErreur(QStringLiteral("INSERT INTO sysTools SELECT * FROM [") + cheminBaseDossier()
+                    + QStringLiteral("].sysTools "));
             }
         } };
         etapes << Etape { QStringLiteral("40000"), prm, 40000, [] {
@@ -266,12 +275,12 @@ void AppliqueMenusDossier()
 
 ServicesChargement& servicesChargement()
 {
-    return crochetServices() ? *crochetServices() : g_defaut;
+    return core::ServiceOuDefaut<ServicesChargement>();
 }
 
 void installeServicesChargement(ServicesChargement* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 void installeVerificationRegistre(VerificationRegistre verification)
@@ -330,7 +339,7 @@ int CorrigeDatesPieces()
 bool MiseAJourSociete(bool structureAncienne)
 {
     (void)structureAncienne;
-    const bool parametresAJour = VersionParametres(code()) >= VersionParametres(QString());
+    const bool parametresAJour = VersionParametres(codeDossier()) >= VersionParametres(QString());
     const qint32 initiale = vsa();
     QList<Etape> etapes;
     etapes << Etape { QStringLiteral("structure"), QString(), 0, completeStructure };
@@ -343,17 +352,21 @@ bool MiseAJourSociete(bool structureAncienne)
             // The list browser creates its positions table when it first opens a list.
             executeSansErreur(QStringLiteral("DELETE * FROM SysPositListes"));
             execute(QStringLiteral("DELETE * FROM SysScroll WHERE SysScroll.TypeVue NOT LIKE 'ECRI*'"));
-            executeSansErreur(QStringLiteral("INSERT INTO SysVues SELECT * FROM [") + maitre()
-                + QStringLiteral("].SysVues WHERE TypeVue LIKE 'LETTRAGE' AND INSTR(Nom, 'Comptes ayant') <> 0 "));
+            executeSansErreur(QStringLiteral("INSERT INTO SysVues SELECT * FROM [") + cheminBaseDossier()
+                + QStringLiteral(
+                    "].SysVues WHERE TypeVue LIKE 'LETTRAGE' AND INSTR(Nom, 'Comptes ayant') <> 0 "));
         } };
     if (initiale < 30000)
         etapes << Etape { QStringLiteral("30000"), soc, 30000, [] {
             execute(QStringLiteral("DELETE * FROM SysPositFiches"));
             execute(QStringLiteral("DELETE * FROM SysScroll"));
-            executeSansErreur(QStringLiteral("INSERT INTO SysContextes SELECT * FROM [") + maitre() + QStringLiteral("].SysContextes "));
+            executeSansErreur(QStringLiteral("INSERT INTO SysContextes SELECT * FROM [") + cheminBaseDossier()
+                + QStringLiteral("].SysContextes "));
             DeriveCodeEdition(QStringLiteral("SYS_EDEC"), QStringLiteral("SYS_EDEC"));
         } };
-    const auto dues = [&](const QString& libelle, qint32 seuil) { return LitLigneVersion(code(), libelle) < seuil; };
+    const auto dues = [&](const QString& libelle, qint32 seuil) {
+        return LitLigneVersion(codeDossier(), libelle) < seuil;
+    };
 
     for (const Etape& e : etapes) {
         const bool due = e.libelle.isEmpty() || dues(e.libelle, e.niveau);
@@ -393,8 +406,8 @@ bool MiseAJourSociete(bool structureAncienne)
         if (dues(e.libelle, e.niveau) && !lance(e)) return false;
     if (initiale >= 20001 && !lance({ QStringLiteral("dates des pièces"), QString(), 0, [] { CorrigeDatesPieces(); } }))
         return false;
-    EcritLigneVersion(code(), soc, QString::number(programmeSoc()));
-    EcritLigneVersion(code(), prm, QString::number(programmePrm()));
+    EcritLigneVersion(codeDossier(), soc, QString::number(programmeSoc()));
+    EcritLigneVersion(codeDossier(), prm, QString::number(programmePrm()));
     return true;
 }
 
@@ -405,17 +418,17 @@ void TraitementChargement()
     {
         core::SablierEcran sablier;
         s.MenusReduits();
-        if (LitLigneVersion(code(), LibelleVersionPrm) == 0)
-            EcritLigneVersion(code(), LibelleVersionPrm, QString::number(VersionParam(code())));
-        if (LitLigneVersion(code(), LibelleVersionSoc) == 0)
-            EcritLigneVersion(code(), LibelleVersionSoc, QString::number(VersionSte(code())));
+        if (LitLigneVersion(codeDossier(), LibelleVersionPrm) == 0)
+            EcritLigneVersion(codeDossier(), LibelleVersionPrm, QString::number(VersionParam(codeDossier())));
+        if (LitLigneVersion(codeDossier(), LibelleVersionSoc) == 0)
+            EcritLigneVersion(codeDossier(), LibelleVersionSoc, QString::number(VersionSte(codeDossier())));
         collectifParDefaut();
         MajModeRappJournaux(false);
         bool structureAJour = true;
         bool parametresAJour = true;
         bool reponse = true;
         (void)parametresAJour;
-        VerifVersions(code(), structureAJour, parametresAJour, true, reponse);
+        VerifVersions(codeDossier(), structureAJour, parametresAJour, true, reponse);
         if (!structureAJour && !reponse) {
             d.EtatDossier = 2;
             return;
@@ -425,8 +438,8 @@ void TraitementChargement()
             if (!MiseAJourSociete(!structureAJour)) return;
             s.LibereLiens();
             if (!structureAJour && reponse) s.Reorganisation();
-            EcritLigneVersion(code(), LibelleVersionSoc, QString::number(programmeSoc()));
-            EcritLigneVersion(code(), LibelleVersionPrm, QString::number(programmePrm()));
+            EcritLigneVersion(codeDossier(), LibelleVersionSoc, QString::number(programmeSoc()));
+            EcritLigneVersion(codeDossier(), LibelleVersionPrm, QString::number(programmePrm()));
             if (d.EtatDossier != 0 && d.EtatDossier != 3) return;
             s.RetablitLiens();
         }

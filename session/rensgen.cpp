@@ -30,13 +30,13 @@ namespace {
     {
         return core::processus().crochet<ServicesJournauxSociete*>();
     }
-    struct EmplacementDuProcessus
+    struct EmplacementEtatSociete
     {
         EtatSociete valeur {};
     };
-    EtatSociete& etatDuProcessus()
+    EtatSociete& etatSocieteCourant()
     {
-        return core::processus().etat<EmplacementDuProcessus>().valeur;
+        return core::processus().etat<EmplacementEtatSociete>().valeur;
     }
 
     const QString kTable = QStringLiteral("DefSte");
@@ -147,7 +147,7 @@ void installeServicesJournauxSociete(ServicesJournauxSociete* services)
 
 EtatSociete& etatSociete()
 {
-    return etatDuProcessus();
+    return etatSocieteCourant();
 }
 
 QString MoisAnnee(const vb::Variant& date)
@@ -243,10 +243,10 @@ void ChargeDefSte()
     core::DossierOuvert& d = core::dossier();
     d.RaisonSocialeDossier = f->nom;
     ChargeDatesDossier();
-    etatDuProcessus().JournalOD = f->journalOD.isEmpty() ? JournalODParDefaut : f->journalOD;
-    etatDuProcessus().FlEnc = f->flEnc;
+    etatSocieteCourant().JournalOD = f->journalOD.isEmpty() ? JournalODParDefaut : f->journalOD;
+    etatSocieteCourant().FlEnc = f->flEnc;
     d.NbDecimalesDossier = qBound(0, f->nbreDec, 4);
-    etatDuProcessus().FormatMontant = QStringLiteral("#########,##0")
+    etatSocieteCourant().FormatMontant = QStringLiteral("#########,##0")
         + (d.NbDecimalesDossier > 0 ? QStringLiteral(".0000").left(d.NbDecimalesDossier + 1) : QString())
         + QStringLiteral(";;#");
     company::EtatFinancier& fin = company::etatFinancier();
@@ -254,7 +254,8 @@ void ChargeDefSte()
     fin.LienFinancierDefini = !core::programme().SansFinancier && f->financier && !f->dossierF.isEmpty();
 
     ServicesJournauxSociete& j = servicesJournauxSociete();
-    if (!j.JournalExiste(etatDuProcessus().JournalOD)) j.CreeJournal(etatDuProcessus().JournalOD, NomJournalOD, QStringLiteral("D"));
+    if (!j.JournalExiste(etatSocieteCourant().JournalOD))
+        j.CreeJournal(etatSocieteCourant().JournalOD, NomJournalOD, QStringLiteral("D"));
 }
 
 // ---------------------------------------------------------------- the window's decisions

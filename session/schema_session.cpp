@@ -8,32 +8,34 @@
 
 namespace session {
 
-using namespace core::schema;
-
 namespace {
 
     const QString kShell = QStringLiteral("shell");
 
-    Champ texteVide(const QString& nom, int taille = 0)
+    core::schema::Champ texteVide(const QString& nom, int taille = 0)
     {
+        using namespace core::schema;
         return texte(nom, taille).obligatoire().videPermis().parDefaut(QStringLiteral("\"\""));
     }
 
-    Champ booleen(const QString& nom)
+    core::schema::Champ booleen(const QString& nom)
     {
+        using namespace core::schema;
         return champ(nom, dao::dbBoolean).parDefaut(QStringLiteral("0"));
     }
 
     // A text the writers always set; Null until then.
-    Champ texteLibre(const QString& nom, int taille)
+    core::schema::Champ texteLibre(const QString& nom, int taille)
     {
+        using namespace core::schema;
         return texte(nom, taille).videPermis();
     }
 
 } // namespace
 
-QList<Champ> champsEntetePiece()
+QList<core::schema::Champ> champsEntetePiece()
 {
+    using namespace core::schema;
     return {
         champ(QStringLiteral("Piece"), dao::dbLong),
         texteLibre(QStringLiteral("Journal"), 5),
@@ -61,8 +63,9 @@ QList<Champ> champsEntetePiece()
     };
 }
 
-QList<Champ> champsLigneEcriture()
+QList<core::schema::Champ> champsLigneEcriture()
 {
+    using namespace core::schema;
     return {
         champ(QStringLiteral("Numero"), dao::dbLong),
         champ(QStringLiteral("Piece"), dao::dbLong),
@@ -97,16 +100,18 @@ QList<Champ> champsLigneEcriture()
     };
 }
 
-QList<Index> indexEntetesPiece()
+QList<core::schema::Index> indexEntetesPiece()
 {
+    using namespace core::schema;
     return {
         indexSur(QStringLiteral("Piece"), QStringLiteral("Piece"), true, true),
         indexSur(QStringLiteral("JournalDatePiece"), QStringLiteral("Journal;Date;Piece")),
     };
 }
 
-QList<Index> indexLignesEcriture()
+QList<core::schema::Index> indexLignesEcriture()
 {
+    using namespace core::schema;
     return {
         indexSur(QStringLiteral("CompteDate"), QStringLiteral("Compte;Date")),
         indexSur(QStringLiteral("PieceLigne"), QStringLiteral("Piece;Ligne")),
@@ -119,8 +124,9 @@ QList<Index> indexLignesEcriture()
     };
 }
 
-void declareStructureSession(Registre& r)
+void declareStructureSession(core::schema::Registre& r)
 {
+    using namespace core::schema;
     // One row per fiscal year; the flags mark the current year N and the year N+1.
     Table exercices(QStringLiteral("Exercices"), kShell);
     exercices.champs = {

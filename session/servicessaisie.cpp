@@ -13,12 +13,6 @@ namespace session {
 
 namespace {
 
-ServicesFinancier g_defaut;
-ServicesFinancier*& crochetServices()
-{
-    return core::processus().crochet<ServicesFinancier*>();
-}
-
 QString preferenceReglement(const QString& code)
 {
     QString valeur;
@@ -71,12 +65,12 @@ QList<EcheanceCalculee> RepartitionEcheances(const vb::Variant& dateBase, double
 
 ServicesFinancier& servicesFinancier()
 {
-    return crochetServices() ? *crochetServices() : g_defaut;
+    return core::ServiceOuDefaut<ServicesFinancier>();
 }
 
 void installeServicesFinancier(ServicesFinancier* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 QString ChoixDossierFinancier()

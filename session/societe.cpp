@@ -27,12 +27,6 @@ namespace session {
 
 namespace {
 
-ServicesOuverture g_defaut;
-ServicesOuverture*& crochetServices()
-{
-    return core::processus().crochet<ServicesOuverture*>();
-}
-
 const QString kTableVerif = QStringLiteral("VerifTransaction");
 constexpr int kIntervalleMaxi = 32767; // the timer's interval is a 16-bit number of milliseconds
 // The rights option that withdraws the personalisation of lists and grids.
@@ -121,12 +115,12 @@ Session& session()
 
 ServicesOuverture& servicesOuverture()
 {
-    return crochetServices() ? *crochetServices() : g_defaut;
+    return core::ServiceOuDefaut<ServicesOuverture>();
 }
 
 void installeServicesOuverture(ServicesOuverture* services)
 {
-    crochetServices() = services;
+    core::processus().enregistre(services);
 }
 
 void OuvreSte(bool connexion, const QString& utilisateur, const std::optional<QString>& code, bool sansFiche,

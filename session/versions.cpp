@@ -92,7 +92,7 @@ std::optional<QStringList> litLignes(const QString& chemin)
     return lignes;
 }
 
-QString ligne(const QStringList& lignes, int numero)
+QString ligneNumero(const QStringList& lignes, int numero)
 {
     return numero <= lignes.size() ? lignes.at(numero - 1) : QString();
 }
@@ -148,7 +148,7 @@ QString ligneVersion(const QString& code, int numero)
     const std::optional<QString> chemin = fichierLu(code);
     if (!chemin) return {};
     const std::optional<QStringList> lignes = litLignes(*chemin);
-    return lignes ? ligne(*lignes, numero) : QString();
+    return lignes ? ligneNumero(*lignes, numero) : QString();
 }
 
 } // namespace
@@ -279,7 +279,7 @@ void EcritNomSte()
         const std::optional<QStringList> lignes = litLignes(fichierSte(d.CodeDossier));
         if (!lignes) return;
         reecrit(fichierSte(d.CodeDossier),
-            { d.RaisonSocialeDossier, ligne(*lignes, 2), ligne(*lignes, 3) },
+            { d.RaisonSocialeDossier, ligneNumero(*lignes, 2), ligneNumero(*lignes, 3) },
             QStringLiteral("!#Le fichier système Ste.dat, présent dans le répertoire@du dossier courant, "
                            "est en lecture seule !@@Le nom du dossier affiché dans la liste des "
                            "dossiers@ne peut donc pas être mis à jour.@@Pour permettre la mise à jour "
@@ -297,7 +297,8 @@ void EcritVersionParam(const QString& code)
         const std::optional<QStringList> programme = litLignes(fichierProgramme());
         const std::optional<QStringList> lignes = litLignes(fichierSte(code));
         if (!programme || !lignes) return;
-        reecrit(fichierSte(code), { ligne(*lignes, 1), ligne(*lignes, 2), ligne(*programme, 3) },
+        reecrit(fichierSte(code),
+            { ligneNumero(*lignes, 1), ligneNumero(*lignes, 2), ligneNumero(*programme, 3) },
             messageLectureSeule());
     });
 }
@@ -309,9 +310,10 @@ void EcritVersionSte(const QString& code)
         const std::optional<QStringList> programme = litLignes(fichierProgramme());
         const std::optional<QStringList> lignes = litLignes(fichierSte(code));
         if (!programme || !lignes) return;
-        QString quatrieme = ligne(*lignes, 4);
-        if (quatrieme.isEmpty()) quatrieme = kPreReorg + apresDeuxPoints(ligne(*lignes, 2));
-        reecrit(fichierSte(code), { ligne(*lignes, 1), ligne(*programme, 2), ligne(*lignes, 3), quatrieme },
+        QString quatrieme = ligneNumero(*lignes, 4);
+        if (quatrieme.isEmpty()) quatrieme = kPreReorg + apresDeuxPoints(ligneNumero(*lignes, 2));
+        reecrit(fichierSte(code),
+            { ligneNumero(*lignes, 1), ligneNumero(*programme, 2), ligneNumero(*lignes, 3), quatrieme },
             messageLectureSeule());
     });
 }

@@ -16,7 +16,7 @@ namespace {
     const QString kNumero = QStringLiteral("NumeroAstuce");
     const QString kCase = QStringLiteral("CaseCochee");
 
-    QString fichier()
+    QString fichierAstuces()
     {
         return core::programme().RepDonnees + QStringLiteral("Astuces.dat");
     }
@@ -28,11 +28,11 @@ bool Astuces::ouvre(bool auDemarrage)
     m_lignes.clear();
     m_numero = 0;
     m_texte.clear();
-    if (!QFileInfo::exists(win::cheminLinux(fichier()))) return false;
+    if (!QFileInfo::exists(win::cheminLinux(fichierAstuces()))) return false;
     const QString coche = core::LitIni(core::SectionPoste(), kCase).trimmed();
     m_caseCochee = coche.isEmpty() || core::ValNum(vb::Variant(coche)) != 0;
     if (auDemarrage && !m_caseCochee) return false;
-    const std::optional<QString> contenu = win::litFichierTexte(fichier());
+    const std::optional<QString> contenu = win::litFichierTexte(fichierAstuces());
     if (!contenu || contenu->isEmpty()) return false;
     m_lignes = contenu->split(QStringLiteral("\n"));
     for (QString& l : m_lignes)

@@ -7,11 +7,9 @@
 
 namespace declencheurs {
 
-using vbscript::Valeur;
-
 namespace {
 
-    bool estVide(const Valeur& v)
+    bool estVide(const vbscript::Valeur& v)
     {
         return !v.estObjet && !v.tableau && v.v.isEmpty();
     }
@@ -30,21 +28,21 @@ void DclClsContext::Pop()
     else m_courante = m_sauvegardees.takeLast();
 }
 
-Valeur DclClsContext::GetVar(const QString& nom) const
+vbscript::Valeur DclClsContext::GetVar(const QString& nom) const
 {
-    const auto cherche = [&](const Portee& p) -> const Valeur* {
+    const auto cherche = [&](const Portee& p) -> const vbscript::Valeur* {
         for (const auto& [n, v] : p)
             if (n == nom) return &v;
         return nullptr;
     };
     if (m_courante)
-        if (const Valeur* v = cherche(*m_courante)) return *v;
+        if (const vbscript::Valeur* v = cherche(*m_courante)) return *v;
     for (qsizetype i = m_sauvegardees.size() - 1; i >= 0; --i)
-        if (const Valeur* v = cherche(m_sauvegardees.at(i))) return *v;
+        if (const vbscript::Valeur* v = cherche(m_sauvegardees.at(i))) return *v;
     return {};
 }
 
-void DclClsContext::SetVar(const QString& nom, const Valeur& valeur)
+void DclClsContext::SetVar(const QString& nom, const vbscript::Valeur& valeur)
 {
     if (estVide(valeur)) {
         RemoveVar(nom);
@@ -69,7 +67,7 @@ void DclClsContext::RemoveVar(const QString& nom)
         }
 }
 
-Valeur DclClsContext::Item(int index) const
+vbscript::Valeur DclClsContext::Item(int index) const
 {
     if (!m_courante || index < 1 || index > m_courante->size()) return {};
     return m_courante->at(index - 1).second;
@@ -86,7 +84,7 @@ int DclClsContext::Count() const
     return m_courante ? static_cast<int>(m_courante->size()) * 2 : 0;
 }
 
-Valeur DclClsContext::Appelle(const QString& membre, QList<Valeur>& args)
+vbscript::Valeur DclClsContext::Appelle(const QString& membre, QList<vbscript::Valeur>& args)
 {
     const auto nombre = [&](int n) {
         if (args.size() != n) vb::leveErreur(vb::ErrNombreArguments);

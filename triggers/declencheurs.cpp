@@ -22,8 +22,6 @@
 
 namespace declencheurs {
 
-using vbscript::Valeur;
-
 namespace {
 
     const QString kManifeste = QStringLiteral("declencheurs.xml");
@@ -180,7 +178,7 @@ bool TesteCondition()
     }
     PrepareMoteurScript();
     if (!ExecuteScript(e.Condition)) return false;
-    const Valeur r = EvalueExpression(QStringLiteral("ResultatCondition"));
+    const vbscript::Valeur r = EvalueExpression(QStringLiteral("ResultatCondition"));
     if (e.Erreur.presente()) return false;
     if (r.estObjet || r.tableau) return false;
     const vb::Variant& v = r.v;
@@ -265,12 +263,12 @@ bool ExecuteScript(const QString& texte)
     return false;
 }
 
-Valeur EvalueExpression(const QString& texte)
+vbscript::Valeur EvalueExpression(const QString& texte)
 {
     const std::shared_ptr<vbscript::MoteurScript> moteur = etatDeclencheurs().Script;
     if (!moteur) return {};
     moteur->Erreur().Clear();
-    Valeur resultat;
+    vbscript::Valeur resultat;
     if (!moteur->Eval(texte, resultat)) {
         leve(QStringLiteral("Erreur d'évaluation VBScript : ") + kCR + moteur->Erreur().Description);
         return {};

@@ -34,8 +34,6 @@
 
 namespace declencheurs {
 
-using vbscript::Valeur;
-
 DclClsScriptHost::DclClsScriptHost()
     : m_contexte(std::make_shared<DclClsContext>())
     , m_systeme(std::make_shared<SystemePoste>())
@@ -52,21 +50,24 @@ namespace {
     constexpr int SE_ERR_FNF = 2, SE_ERR_NOASSOC = 31, SE_OK = 42;
     const QString TitreMail = QStringLiteral("Envoi de Mail");
 
-    QString texteArgument(const QList<Valeur>& args, int i, const QString& defaut = {})
+    QString texteArgument(const QList<vbscript::Valeur>& args, int i, const QString& defaut = {})
     {
         if (i >= args.size() || args.at(i).manquant) return defaut;
         if (args.at(i).estObjet || args.at(i).tableau) vb::leveErreur(vb::ErrTypeIncompatible);
         return vb::IsNull(args.at(i).v) ? QString() : vb::CStr(args.at(i).v);
     }
 
-    bool present(const QList<Valeur>& args, int i) { return i < args.size() && !args.at(i).manquant; }
+    bool present(const QList<vbscript::Valeur>& args, int i)
+    {
+        return i < args.size() && !args.at(i).manquant;
+    }
 
-    void nombre(const QList<Valeur>& args, int minimum, int maximum)
+    void nombre(const QList<vbscript::Valeur>& args, int minimum, int maximum)
     {
         if (args.size() < minimum || args.size() > maximum) vb::leveErreur(vb::ErrNombreArguments);
     }
 
-    const vb::Variant& valeurArgument(const QList<Valeur>& args, int i)
+    const vb::Variant& valeurArgument(const QList<vbscript::Valeur>& args, int i)
     {
         if (args.at(i).estObjet || args.at(i).tableau) vb::leveErreur(vb::ErrTypeIncompatible);
         return args.at(i).v;
@@ -75,10 +76,10 @@ namespace {
     bool estEntier(const vb::Variant& v) { return v.kind() == vb::Kind::Integer || v.kind() == vb::Kind::Long; }
 
     // dt as a date: the argument itself is replaced (ByRef).
-    vb::Variant enDate(QList<Valeur>& args, int i)
+    vb::Variant enDate(QList<vbscript::Valeur>& args, int i)
     {
         const vb::Variant& v = valeurArgument(args, i);
-        if (v.kind() != vb::Kind::Date) args[i] = Valeur(vb::Variant(vb::CDate(v)));
+        if (v.kind() != vb::Kind::Date) args[i] = vbscript::Valeur(vb::Variant(vb::CDate(v)));
         return args.at(i).v;
     }
 
@@ -157,24 +158,29 @@ namespace {
     }
 
     // The file of FileIniGet/FileIniSet, when one is given.
-    QString fichierIni(const QList<Valeur>& args, int i) { return present(args, i) ? CheminScript(texteArgument(args, i)) : QString(); }
+    QString fichierIni(const QList<vbscript::Valeur>& args, int i)
+    {
+        return present(args, i) ? CheminScript(texteArgument(args, i)) : QString();
+    }
 
     const QString NomFenetreMessage = QStringLiteral("_htmlwin");
 
     // Names and values taken two by two from an array's lowest index; nothing for another value.
-    std::optional<ChampsWeb> champsTableau(const Valeur& v)
+    std::optional<ChampsWeb> champsTableau(const vbscript::Valeur& v)
     {
         if (!v.tableau) return std::nullopt;
         ChampsWeb champs;
         const auto& e = v.tableau->elements;
-        const auto texte = [](const Valeur& x) { return x.estObjet || x.tableau || vb::IsNull(x.v) ? QString() : vb::CStr(x.v); };
+        const auto texte = [](const vbscript::Valeur& x) {
+            return x.estObjet || x.tableau || vb::IsNull(x.v) ? QString() : vb::CStr(x.v);
+        };
         for (std::size_t i = 0; i + 1 < e.size(); i += 2)
             champs.append({ texte(e.at(i)), texte(e.at(i + 1)) });
         return champs;
     }
 
     // FormToVars' array: names at even indexes from 0, values at odd ones.
-    Valeur tableauChamps(const ChampsWeb& champs)
+    vbscript::Valeur tableauChamps(const ChampsWeb& champs)
     {
         auto t = std::make_shared<vbscript::Tableau>();
         t->bornes = { static_cast<int>(champs.size() * 2 - 1) };
@@ -182,7 +188,7 @@ namespace {
             t->elements.emplace_back(vb::Variant(nom));
             t->elements.emplace_back(vb::Variant(valeur));
         }
-        Valeur r;
+        vbscript::Valeur r;
         r.tableau = std::move(t);
         return r;
     }
@@ -195,27 +201,27 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
     static const std::vector<MembreHote> table {
         // ---------------------------------------------------------------- files
         { QStringLiteral("GETABSOLUTEPATH"), 1, 1,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 return vb::Variant(GetAbsolutePath(texteArgument(args, 0)));
             } },
         { QStringLiteral("FILEEXISTS"), 1, 1,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const std::optional<QString> chemin = CheminAutorise(texteArgument(args, 0));
                 return vb::Variant(chemin && core::FichierExiste(*chemin));
             } },
         { QStringLiteral("GETFILEDATE"), 1, 1,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 return vb::Variant(core::DateFichier(CheminScript(texteArgument(args, 0))));
             } },
         { QStringLiteral("GETFILECONTENT"), 1, 1,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const QString chemin = CheminScript(texteArgument(args, 0));
                 if (QFileInfo(chemin).size() > TailleMaxFichier)
                     vb::leveErreur(vb::ErrMemoireInsuffisante, QStringLiteral("Le fichier dépasse 16 Mo"));
                 return vb::Variant(core::LitFichier(chemin));
             } },
         { QStringLiteral("SETFILECONTENT"), 2, 2,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const QString chemin = CheminScript(texteArgument(args, 0));
                 const vb::Variant& valeur = valeurArgument(args, 1);
                 if (vb::CStr(valeur).size() > TailleMaxFichier)
@@ -224,7 +230,7 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
                 return {};
             } },
         { QStringLiteral("REMOVEFILE"), 1, 1,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 try {
                     const std::optional<QString> chemin = CheminAutorise(texteArgument(args, 0));
                     if (!chemin || !core::FichierExiste(*chemin)) return vb::Variant(false);
@@ -235,18 +241,18 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
                 }
             } },
         { QStringLiteral("GETDCLPATH"), 0, 0,
-            [](DclClsScriptHost&, QList<Valeur>&) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>&) -> vbscript::Valeur {
                 const QString fichier = FichierDeclencheur();
                 if (fichier.isEmpty()) return vb::Variant(QString());
                 return vb::Variant(core::AvecAntislash(core::CheminSansFichier(win::cheminWindows(fichier))));
             } },
         // ---------------------------------------------------------------- settings and registry
         { QStringLiteral("GETINFO"), 1, 1,
-            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost& h, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 return vb::Variant(h.GetInfo(texteArgument(args, 0)));
             } },
         { QStringLiteral("FILEINIGET"), 2, 3,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const QString section = texteArgument(args, 0), cle = texteArgument(args, 1);
                 if (!present(args, 2)) return vb::Variant(core::LitIni(section, cle));
                 QString lu;
@@ -255,7 +261,7 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
                 return n > 0 ? vb::Variant(lu.left(n)) : vb::Variant(false);
             } },
         { QStringLiteral("FILEINISET"), 3, 4,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const QString section = texteArgument(args, 0), cle = texteArgument(args, 1),
                               valeur = texteArgument(args, 2);
                 if (!present(args, 3)) {
@@ -265,7 +271,7 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
                 return vb::Variant(win::WritePrivateProfileString(section, cle, valeur, fichierIni(args, 3)));
             } },
         { QStringLiteral("REGKEYGET"), 1, 2,
-            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost& h, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const CheminRegistre r = AnalyseCheminRegistre(texteArgument(args, 0), cleProduit(h));
                 const vb::Variant defaut
                     = present(args, 1) ? valeurArgument(args, 1) : vb::Variant(QString());
@@ -276,7 +282,7 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
                 return vb::Variant(core::LitRegistre(r.racine, r.cle, r.valeur, vb::CStr(defaut)));
             } },
         { QStringLiteral("REGKEYSET"), 2, 2,
-            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost& h, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const CheminRegistre r = AnalyseCheminRegistre(texteArgument(args, 0), cleProduit(h));
                 const vb::Variant& valeur = valeurArgument(args, 1);
                 if (r.racine != 0 && estEntier(valeur))
@@ -285,11 +291,11 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
             } },
         // ---------------------------------------------------------------- persistent variables
         { QStringLiteral("PROPGET"), 1, 1,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 return LitVariablePersistante(vb::Variant(NormaliseNomVariable(texteArgument(args, 0))));
             } },
         { QStringLiteral("PROPSET"), 2, 2,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const QString nom = NormaliseNomVariable(texteArgument(args, 0));
                 const vb::Variant& valeur = valeurArgument(args, 1);
                 if (valeur.isString() && valeur.texteBrut().size() > LongueurMaxValeur)
@@ -300,30 +306,30 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
                 return {};
             } },
         { QStringLiteral("PROPREMOVE"), 1, 1,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 EcritVariablePersistante(NormaliseNomVariable(texteArgument(args, 0)), {});
                 return {};
             } },
         { QStringLiteral("PROPCLEAR"), 0, 0,
-            [](DclClsScriptHost&, QList<Valeur>&) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>&) -> vbscript::Valeur {
                 ViderVariablesPersistantes();
                 return {};
             } },
         { QStringLiteral("PROPEXISTS"), 1, 1,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 return vb::Variant(ExisteVariablePersistante(NormaliseNomVariable(texteArgument(args, 0))));
             } },
         // ---------------------------------------------------------------- dates
         { QStringLiteral("SETDATEPART"), 3, 3,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const QString intervalle = texteArgument(args, 0);
                 const double n = vb::CDbl(valeurArgument(args, 1));
                 const vb::Variant dt = enDate(args, 2);
-                args[2] = Valeur(fixePartie(intervalle, n, dt));
+                args[2] = vbscript::Valeur(fixePartie(intervalle, n, dt));
                 return args.at(2).v;
             } },
         { QStringLiteral("CREATEDATE"), 3, 3,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const double j = vb::CDbl(valeurArgument(args, 0)), mois = vb::CDbl(valeurArgument(args, 1)),
                              annee = vb::CDbl(valeurArgument(args, 2));
                 vb::Variant d(vb::DateVB(0.0));
@@ -332,7 +338,7 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
                 return fixePartie(QStringLiteral("d"), j, d);
             } },
         { QStringLiteral("SETHOUR"), 4, 4,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 vb::Variant d = enDate(args, 0);
                 d = fixePartie(QStringLiteral("h"), vb::CDbl(valeurArgument(args, 1)), d);
                 d = fixePartie(QStringLiteral("n"), vb::CDbl(valeurArgument(args, 2)), d);
@@ -340,59 +346,61 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
             } },
         // ---------------------------------------------------------------- other members
         { QStringLiteral("CREATEXMLDOCUMENT"), 0, 1,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 vbscript::ReglesDocumentXml regles;
                 regles.RegleChemin = [](const QString& chemin, bool) { return CheminScript(chemin); };
                 auto document = std::make_shared<vbscript::DocumentXmlScript>(std::move(regles));
                 const QString racine = texteArgument(args, 0);
                 if (!racine.isEmpty()) {
-                    QList<Valeur> a { Valeur(vb::Variant(racine)) };
-                    QList<Valeur> b { document->Appelle(QStringLiteral("CREATEELEMENT"), a) };
+                    QList<vbscript::Valeur> a { vbscript::Valeur(vb::Variant(racine)) };
+                    QList<vbscript::Valeur> b { document->Appelle(QStringLiteral("CREATEELEMENT"), a) };
                     document->Appelle(QStringLiteral("APPENDCHILD"), b);
                 }
-                return Valeur::depuisObjet(document);
+                return vbscript::Valeur::depuisObjet(document);
             } },
         { QStringLiteral("ALERT"), 1, 1,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 alerte(texteArgument(args, 0));
                 return vb::Variant(vb::Null);
             } },
         { QStringLiteral("EXECACTION"), 1, 1,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 DeclencheEvenement(texteArgument(args, 0));
                 return {};
             } },
         { QStringLiteral("NBOPEN"), 0, 0,
-            [](DclClsScriptHost&, QList<Valeur>&) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>&) -> vbscript::Valeur {
                 return vb::Variant(static_cast<qint16>(NombreOuvertures()));
             } },
         { QStringLiteral("CTX"), 0, 0,
-            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur { return Valeur::depuisObjet(h.m_contexte); } },
+            [](DclClsScriptHost& h, QList<vbscript::Valeur>&) -> vbscript::Valeur {
+                return vbscript::Valeur::depuisObjet(h.m_contexte);
+            } },
         { QStringLiteral("EXECCOMMAND"), 1, 2,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 return vb::Variant(
                     static_cast<qint32>(execCommande(texteArgument(args, 0), texteArgument(args, 1))));
             } },
         { QStringLiteral("EXECSQL"), 1, 1,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const QString sql = texteArgument(args, 0);
                 return PremiereValeurSelect(sql);
             } },
         { QStringLiteral("STRCRYPT"), 1, 1,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 return vb::Variant(session::CrypteTexte(texteArgument(args, 0)));
             } },
         { QStringLiteral("STRDECRYPT"), 1, 1,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 return vb::Variant(session::DecrypteTexte(texteArgument(args, 0)));
             } },
         { QStringLiteral("REPLACETEXT"), 3, 3,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 return vb::Variant(
                     ReplaceText(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
             } },
         { QStringLiteral("SHOWMESSAGE"), 3, 3,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 try {
                     return vb::Variant(
                         showMessage(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
@@ -401,13 +409,13 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
                 }
             } },
         { QStringLiteral("QUIT"), 0, 0,
-            [](DclClsScriptHost&, QList<Valeur>&) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>&) -> vbscript::Valeur {
                 if (session::OuvreurEnregistre(QStringLiteral("QuitteProgramme")))
                     session::OuvreFenetreParNom(QStringLiteral("QuitteProgramme"));
                 return {};
             } },
         { QStringLiteral("SENDMAIL"), 4, 4,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 try {
                     return vb::Variant(sendMail(texteArgument(args, 0), texteArgument(args, 1),
                         texteArgument(args, 2), texteArgument(args, 3)));
@@ -417,50 +425,53 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
             } },
         // ---------------------------------------------------------------- the web members
         { QStringLiteral("HTTPSTATUS"), 0, 0,
-            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur { return vb::Variant(h.m_statut); } },
+            [](DclClsScriptHost& h, QList<vbscript::Valeur>&) -> vbscript::Valeur {
+                return vb::Variant(h.m_statut);
+            } },
         { QStringLiteral("SENDHTTPREQUEST"), 1, 2,
-            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost& h, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const std::optional<QString> reponse = h.SendHttpRequest(
                     texteArgument(args, 0), present(args, 1) ? champsTableau(args.at(1)) : std::nullopt);
-                return reponse ? Valeur(vb::Variant(*reponse)) : Valeur();
+                return reponse ? vbscript::Valeur(vb::Variant(*reponse)) : vbscript::Valeur();
             } },
         { QStringLiteral("FORMATURL"), 1, 2,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 return vb::Variant(FormatURL(texteArgument(args, 0),
                     present(args, 1) ? champsTableau(args.at(1)).value_or(ChampsWeb {}) : ChampsWeb {}));
             } },
         { QStringLiteral("SHOWHTMLMESSAGE"), 4, 5,
-            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost& h, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 h.showHtmlMessage(args);
                 return {};
             } },
         // The members over the message window: none open, they do nothing; errors are ignored.
         { QStringLiteral("GETHTMLDOCUMENT"), 0, 0,
-            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur {
+            [](DclClsScriptHost& h, QList<vbscript::Valeur>&) -> vbscript::Valeur {
                 const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
-                return fenetre ? Valeur::depuisObjet(fenetre->ObjetDocument()) : Valeur::depuisObjet(nullptr);
+                return fenetre ? vbscript::Valeur::depuisObjet(fenetre->ObjetDocument())
+                               : vbscript::Valeur::depuisObjet(nullptr);
             } },
         { QStringLiteral("GETHTMLWINDOW"), 0, 0,
-            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur {
+            [](DclClsScriptHost& h, QList<vbscript::Valeur>&) -> vbscript::Valeur {
                 const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
-                return fenetre ? Valeur::depuisObjet(fenetre->ObjetFenetre()) : Valeur();
+                return fenetre ? vbscript::Valeur::depuisObjet(fenetre->ObjetFenetre()) : vbscript::Valeur();
             } },
         { QStringLiteral("CLOSEHTMLMESSAGE"), 0, 0,
-            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur {
+            [](DclClsScriptHost& h, QList<vbscript::Valeur>&) -> vbscript::Valeur {
                 const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
                 if (fenetre) fenetre->Ferme();
                 h.m_contexte->RemoveVar(NomFenetreMessage);
                 return {};
             } },
         { QStringLiteral("FORMTOVARS"), 1, 1,
-            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost& h, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
                 const std::optional<ChampsWeb> champs
                     = fenetre ? fenetre->FormToVars(fenetre->ElementDe(args.at(0))) : std::nullopt;
-                return champs ? tableauChamps(*champs) : Valeur();
+                return champs ? tableauChamps(*champs) : vbscript::Valeur();
             } },
         { QStringLiteral("FILLHTMLTAG"), 1, 3,
-            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost& h, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
                 try {
                     if (fenetre)
@@ -471,7 +482,7 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
                 return {};
             } },
         { QStringLiteral("FILLHTMLFORM"), 1, 1,
-            [](DclClsScriptHost& h, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost& h, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
                 try {
                     if (fenetre) fenetre->FillHTMLForm(fenetre->ElementDe(args.at(0)));
@@ -480,7 +491,7 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
                 return {};
             } },
         { QStringLiteral("FILLHTMLFORMS"), 0, 0,
-            [](DclClsScriptHost& h, QList<Valeur>&) -> Valeur {
+            [](DclClsScriptHost& h, QList<vbscript::Valeur>&) -> vbscript::Valeur {
                 const std::shared_ptr<MessageHtml> fenetre = h.FenetreMessage();
                 try {
                     if (fenetre) fenetre->FillHTMLForms();
@@ -490,13 +501,13 @@ const std::vector<MembreHote>& DclClsScriptHost::Membres()
             } },
         // ---------------------------------------------------------------- the engine's dialogs
         { QStringLiteral("MSGBOX"), 1, 3,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 const int boutons = present(args, 1) ? vb::CInt(valeurArgument(args, 1)) : 0;
                 return vb::Variant(static_cast<qint16>(
                     MsgBoxScript(texteArgument(args, 0), boutons, texteArgument(args, 2))));
             } },
         { QStringLiteral("INPUTBOX"), 1, 3,
-            [](DclClsScriptHost&, QList<Valeur>& args) -> Valeur {
+            [](DclClsScriptHost&, QList<vbscript::Valeur>& args) -> vbscript::Valeur {
                 return vb::Variant(
                     InputBoxScript(texteArgument(args, 0), texteArgument(args, 1), texteArgument(args, 2)));
             } },
@@ -520,7 +531,7 @@ bool DclClsScriptHost::APourMembre(const QString& membre) const
     return MembresHote().contains(membre);
 }
 
-Valeur DclClsScriptHost::Appelle(const QString& membre, QList<Valeur>& args)
+vbscript::Valeur DclClsScriptHost::Appelle(const QString& membre, QList<vbscript::Valeur>& args)
 {
     for (const MembreHote& m : Membres()) {
         if (m.nom != membre) continue;
@@ -534,11 +545,11 @@ Valeur DclClsScriptHost::Appelle(const QString& membre, QList<Valeur>& args)
 
 std::shared_ptr<MessageHtml> DclClsScriptHost::FenetreMessage() const
 {
-    const Valeur v = m_contexte->GetVar(NomFenetreMessage);
+    const vbscript::Valeur v = m_contexte->GetVar(NomFenetreMessage);
     return v.estObjet ? std::dynamic_pointer_cast<MessageHtml>(v.objet) : nullptr;
 }
 
-void DclClsScriptHost::showHtmlMessage(const QList<Valeur>& args)
+void DclClsScriptHost::showHtmlMessage(const QList<vbscript::Valeur>& args)
 {
     try {
         auto fenetre = std::make_shared<MessageHtml>();
@@ -549,7 +560,7 @@ void DclClsScriptHost::showHtmlMessage(const QList<Valeur>& args)
         fenetre->ActionChargement = texteArgument(args, 4);
         fenetre->limites = m_limitesHttp;
         // Without a scope (a condition script) the window is not recorded.
-        m_contexte->SetVar(NomFenetreMessage, Valeur::depuisObjet(fenetre));
+        m_contexte->SetVar(NomFenetreMessage, vbscript::Valeur::depuisObjet(fenetre));
         core::ecran().OuvreFenetre(*fenetre, core::OuvertureModale);
         fenetre->Fermee = true;
     } catch (const vb::Erreur&) {

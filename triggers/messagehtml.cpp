@@ -15,9 +15,6 @@
 
 namespace declencheurs {
 
-using qorxml::Element;
-using vbscript::Valeur;
-
 VueMessage::~VueMessage() = default;
 
 namespace {
@@ -27,39 +24,39 @@ namespace {
     constexpr qsizetype ReponseMaxFormulaire = 256;
     const QString AdresseVide = QStringLiteral("about:blank");
 
-    bool estBalise(const Element& e, const char* nom)
+    bool estBalise(const qorxml::Element& e, const char* nom)
     {
         return e && e.Name().compare(QLatin1String(nom), Qt::CaseInsensitive) == 0;
     }
 
-    bool estChamp(const Element& e)
+    bool estChamp(const qorxml::Element& e)
     {
         return estBalise(e, "input") || estBalise(e, "select") || estBalise(e, "textarea") || estBalise(e, "button");
     }
 
-    QString typeChamp(const Element& e)
+    QString typeChamp(const qorxml::Element& e)
     {
         return e.GetAttribute(QStringLiteral("type")).toLower();
     }
 
-    bool estCase(const Element& e)
+    bool estCase(const qorxml::Element& e)
     {
         const QString t = typeChamp(e);
         return estBalise(e, "input") && (t == QLatin1String("checkbox") || t == QLatin1String("radio"));
     }
 
     // The descendants of an element, in document order, walked without recursion.
-    QList<Element> descendants(const Element& racine)
+    QList<qorxml::Element> descendants(const qorxml::Element& racine)
     {
-        QList<Element> r;
-        QList<Element> pile;
-        for (const Element& c : racine.Children())
+        QList<qorxml::Element> r;
+        QList<qorxml::Element> pile;
+        for (const qorxml::Element& c : racine.Children())
             pile.prepend(c);
         // A stack holding the children in reverse order pops them in document order.
         while (!pile.isEmpty()) {
-            const Element e = pile.takeLast();
+            const qorxml::Element e = pile.takeLast();
             r << e;
-            const QList<Element> enfants = e.Children();
+            const QList<qorxml::Element> enfants = e.Children();
             for (qsizetype i = enfants.size() - 1; i >= 0; --i)
                 pile << enfants.at(i);
         }
@@ -91,59 +88,59 @@ namespace {
 
 // ---------------------------------------------------------------- the page and its elements
 
-Element PageHtml::Trouve(const QString& nomOuId) const
+qorxml::Element PageHtml::Trouve(const QString& nomOuId) const
 {
     if (nomOuId.isEmpty()) return {};
-    for (const Element& e : Elements())
+    for (const qorxml::Element& e : Elements())
         if (e.GetAttribute(QStringLiteral("id")) == nomOuId || e.GetAttribute(QStringLiteral("name")) == nomOuId) return e;
     return {};
 }
 
-QList<Element> PageHtml::Elements(const QString& balise) const
+QList<qorxml::Element> PageHtml::Elements(const QString& balise) const
 {
-    const Element racine = document.Root();
+    const qorxml::Element racine = document.Root();
     if (!racine) return {};
-    QList<Element> tous { racine };
+    QList<qorxml::Element> tous { racine };
     tous += descendants(racine);
     if (balise.isEmpty()) return tous;
-    QList<Element> r;
-    for (const Element& e : tous)
+    QList<qorxml::Element> r;
+    for (const qorxml::Element& e : tous)
         if (e.Name().compare(balise, Qt::CaseInsensitive) == 0) r << e;
     return r;
 }
 
-bool EstFormulaire(const Element& e)
+bool EstFormulaire(const qorxml::Element& e)
 {
     return estBalise(e, "form");
 }
 
-bool EstIlot(const Element& e)
+bool EstIlot(const qorxml::Element& e)
 {
     return estBalise(e, "xml");
 }
 
-QList<Element> ChampsFormulaire(const Element& formulaire)
+QList<qorxml::Element> ChampsFormulaire(const qorxml::Element& formulaire)
 {
-    QList<Element> r;
+    QList<qorxml::Element> r;
     if (!formulaire) return r;
-    for (const Element& e : descendants(formulaire))
+    for (const qorxml::Element& e : descendants(formulaire))
         if (estChamp(e)) r << e;
     return r;
 }
 
-Element RacineIlot(const Element& ilot)
+qorxml::Element RacineIlot(const qorxml::Element& ilot)
 {
-    return ilot ? ilot.FirstChild() : Element();
+    return ilot ? ilot.FirstChild() : qorxml::Element();
 }
 
-QString ValeurElement(const Element& e)
+QString ValeurElement(const qorxml::Element& e)
 {
     if (!e) return {};
     if (estBalise(e, "textarea")) return e.Text();
     if (estBalise(e, "select")) {
-        const QList<Element> options = e.Children(QStringLiteral("option"));
-        Element choisie = options.isEmpty() ? Element() : options.first();
-        for (const Element& o : options)
+        const QList<qorxml::Element> options = e.Children(QStringLiteral("option"));
+        qorxml::Element choisie = options.isEmpty() ? qorxml::Element() : options.first();
+        for (const qorxml::Element& o : options)
             if (o.HasAttribute(QStringLiteral("selected"))) choisie = o;
         if (!choisie) return {};
         return choisie.HasAttribute(QStringLiteral("value")) ? choisie.GetAttribute(QStringLiteral("value")) : choisie.Text().trimmed();
@@ -152,7 +149,7 @@ QString ValeurElement(const Element& e)
     return e.GetAttribute(QStringLiteral("value"));
 }
 
-void DefinitValeur(Element e, const QString& valeur)
+void DefinitValeur(qorxml::Element e, const QString& valeur)
 {
     if (!e) return;
     if (estBalise(e, "textarea")) {
@@ -160,7 +157,7 @@ void DefinitValeur(Element e, const QString& valeur)
         return;
     }
     if (estBalise(e, "select")) {
-        for (Element o : e.Children(QStringLiteral("option"))) {
+        for (qorxml::Element o : e.Children(QStringLiteral("option"))) {
             const QString v = o.HasAttribute(QStringLiteral("value")) ? o.GetAttribute(QStringLiteral("value")) : o.Text().trimmed();
             if (v == valeur) o.SetAttribute(QStringLiteral("selected"), QStringLiteral("selected"));
             else o.RemoveAttribute(QStringLiteral("selected"));
@@ -170,12 +167,12 @@ void DefinitValeur(Element e, const QString& valeur)
     e.SetAttribute(QStringLiteral("value"), valeur);
 }
 
-bool EstCoche(const Element& e)
+bool EstCoche(const qorxml::Element& e)
 {
     return e && e.HasAttribute(QStringLiteral("checked"));
 }
 
-void DefinitCoche(Element e, bool coche)
+void DefinitCoche(qorxml::Element e, bool coche)
 {
     if (!e) return;
     if (!coche) {
@@ -183,11 +180,11 @@ void DefinitCoche(Element e, bool coche)
         return;
     }
     if (typeChamp(e) == QLatin1String("radio")) {
-        Element formulaire = e.Parent();
+        qorxml::Element formulaire = e.Parent();
         while (formulaire && !EstFormulaire(formulaire))
             formulaire = formulaire.Parent();
         const QString nom = e.GetAttribute(QStringLiteral("name"));
-        for (Element autre : ChampsFormulaire(formulaire))
+        for (qorxml::Element autre : ChampsFormulaire(formulaire))
             if (autre != e && typeChamp(autre) == QLatin1String("radio") && autre.GetAttribute(QStringLiteral("name")) == nom)
                 autre.RemoveAttribute(QStringLiteral("checked"));
     }
@@ -237,7 +234,7 @@ void MessageHtml::Navigue(const QString& adresse, bool nouvelleFenetre)
     chargeAdresse(url, nullptr);
 }
 
-void MessageHtml::Soumet(const Element& formulaire)
+void MessageHtml::Soumet(const qorxml::Element& formulaire)
 {
     if (Fermee || !formulaire) return;
     const QString action = formulaire.GetAttribute(QStringLiteral("action"));
@@ -368,7 +365,7 @@ namespace {
 
     // The key a value comes from: the one given, else the element's `info` attribute on a page of
     // the package; nothing when the element is to be left as it is.
-    std::optional<QString> cleDe(const Element& e, const QString& cle, bool pageDuPaquet)
+    std::optional<QString> cleDe(const qorxml::Element& e, const QString& cle, bool pageDuPaquet)
     {
         if (!cle.isEmpty()) return cle;
         if (!e.HasAttribute(QStringLiteral("info"))) return std::nullopt;
@@ -378,29 +375,29 @@ namespace {
 
 } // namespace
 
-void MessageHtml::FillHTMLForm(const Element& formulaire)
+void MessageHtml::FillHTMLForm(const qorxml::Element& formulaire)
 {
     if (!formulaire) return;
     const bool paquet = PageDuPaquet();
-    for (const Element& champ : ChampsFormulaire(formulaire))
+    for (const qorxml::Element& champ : ChampsFormulaire(formulaire))
         if (const std::optional<QString> cle = cleDe(champ, {}, paquet)) DefinitValeur(champ, infoDe(*cle));
     Modifie();
 }
 
 void MessageHtml::FillHTMLForms()
 {
-    for (const Element& f : page.Elements(QStringLiteral("form")))
+    for (const qorxml::Element& f : page.Elements(QStringLiteral("form")))
         FillHTMLForm(f);
 }
 
-void MessageHtml::FillHTMLTag(Element e, const QString& attribut, const QString& cle)
+void MessageHtml::FillHTMLTag(qorxml::Element e, const QString& attribut, const QString& cle)
 {
     if (!e) return;
     const bool paquet = PageDuPaquet();
     if (EstIlot(e)) {
-        const Element racine = RacineIlot(e);
+        const qorxml::Element racine = RacineIlot(e);
         if (!racine) return;
-        for (Element enfant : racine.Children()) {
+        for (qorxml::Element enfant : racine.Children()) {
             // The child is found by comparing its name: no expression is built from a page's value.
             if (!attribut.isEmpty() && enfant.GetAttribute(QStringLiteral("name"), QStringLiteral("\x01")) != attribut) continue;
             if (const std::optional<QString> c = cleDe(enfant, cle, paquet)) enfant.SetText(infoDe(*c));
@@ -421,15 +418,16 @@ void MessageHtml::FillHTMLTag(Element e, const QString& attribut, const QString&
     Modifie();
 }
 
-std::optional<ChampsWeb> MessageHtml::FormToVars(const Element& e) const
+std::optional<ChampsWeb> MessageHtml::FormToVars(const qorxml::Element& e) const
 {
     ChampsWeb champs;
     if (EstFormulaire(e)) {
-        for (const Element& champ : ChampsFormulaire(e))
+        for (const qorxml::Element& champ : ChampsFormulaire(e))
             champs.append({ champ.GetAttribute(QStringLiteral("name")), ValeurElement(champ) });
     } else if (EstIlot(e)) {
-        const Element racine = RacineIlot(e);
-        for (const Element& item : racine ? racine.Children(QStringLiteral("item")) : QList<Element> {})
+        const qorxml::Element racine = RacineIlot(e);
+        for (const qorxml::Element& item :
+            racine ? racine.Children(QStringLiteral("item")) : QList<qorxml::Element> {})
             if (item.HasAttribute(QStringLiteral("name"))) champs.append({ item.GetAttribute(QStringLiteral("name")), item.Text() });
     }
     if (champs.isEmpty()) return std::nullopt;
@@ -438,10 +436,10 @@ std::optional<ChampsWeb> MessageHtml::FormToVars(const Element& e) const
 
 void MessageHtml::PosteElement(const QString& nomOuId)
 {
-    Element e = page.Trouve(nomOuId);
+    qorxml::Element e = page.Trouve(nomOuId);
     if (!e) return;
     QString adresse;
-    Element racine;
+    qorxml::Element racine;
     if (EstIlot(e)) {
         racine = RacineIlot(e);
         if (!racine) return;
@@ -461,7 +459,7 @@ void MessageHtml::PosteElement(const QString& nomOuId)
     const QString reponse = hote.SendHttpRequest(url.toString(), FormToVars(e)).value_or(QString()).left(ReponseMaxIlot);
     const QString statut = QString::number(hote.HTTPStatus());
     if (racine) {
-        Element champ = racine.FirstChild(QStringLiteral("response"));
+        qorxml::Element champ = racine.FirstChild(QStringLiteral("response"));
         if (!champ) champ = racine.AppendChild(QStringLiteral("response"));
         racine.SetAttribute(QStringLiteral("status"), statut);
         champ.SetText(reponse);
@@ -476,12 +474,12 @@ void MessageHtml::PosteElement(const QString& nomOuId)
 
 namespace {
 
-    void arguments(const QList<Valeur>& args, int minimum, int maximum)
+    void arguments(const QList<vbscript::Valeur>& args, int minimum, int maximum)
     {
         if (args.size() < minimum || args.size() > maximum) vb::leveErreur(vb::ErrNombreArguments);
     }
 
-    QString texte(const QList<Valeur>& args, int i)
+    QString texteArgument(const QList<vbscript::Valeur>& args, int i)
     {
         if (args.at(i).estObjet || args.at(i).tableau) vb::leveErreur(vb::ErrTypeIncompatible);
         return vb::IsNull(args.at(i).v) ? QString() : vb::CStr(args.at(i).v);
@@ -489,18 +487,18 @@ namespace {
 
     class ObjetElement;
 
-    Valeur objetElement(const std::shared_ptr<MessageHtml>& m, const Element& e);
+    vbscript::Valeur objetElement(const std::shared_ptr<MessageHtml>& m, const qorxml::Element& e);
 
     class Collection : public vbscript::ObjetScript
     {
     public:
-        Collection(std::shared_ptr<MessageHtml> m, QList<Element> elements)
+        Collection(std::shared_ptr<MessageHtml> m, QList<qorxml::Element> elements)
             : m_message(std::move(m))
             , m_elements(std::move(elements))
         {
         }
         QString Nom() const override { return QStringLiteral("DispHTMLElementCollection"); }
-        Valeur Appelle(const QString& membre, QList<Valeur>& args) override
+        vbscript::Valeur Appelle(const QString& membre, QList<vbscript::Valeur>& args) override
         {
             if (membre == QLatin1String("LENGTH")) {
                 arguments(args, 0, 0);
@@ -510,48 +508,49 @@ namespace {
                 arguments(args, 1, 1);
                 const vb::Variant& cle = args.at(0).v;
                 if (cle.isString()) {
-                    for (const Element& e : m_elements)
+                    for (const qorxml::Element& e : m_elements)
                         if (e.GetAttribute(QStringLiteral("id")) == cle.texteBrut() || e.GetAttribute(QStringLiteral("name")) == cle.texteBrut())
                             return objetElement(m_message, e);
-                    return Valeur::depuisObjet(nullptr);
+                    return vbscript::Valeur::depuisObjet(nullptr);
                 }
                 const qint64 i = vb::CLng(cle);
-                return i >= 0 && i < m_elements.size() ? objetElement(m_message, m_elements.at(i)) : Valeur::depuisObjet(nullptr);
+                return i >= 0 && i < m_elements.size() ? objetElement(m_message, m_elements.at(i))
+                                                       : vbscript::Valeur::depuisObjet(nullptr);
             }
             vb::leveErreur(vb::ErrMethodeNonGeree);
         }
-        QList<Valeur> Elements() override
+        QList<vbscript::Valeur> Elements() override
         {
-            QList<Valeur> r;
-            for (const Element& e : m_elements)
+            QList<vbscript::Valeur> r;
+            for (const qorxml::Element& e : m_elements)
                 r << objetElement(m_message, e);
             return r;
         }
 
     private:
         std::shared_ptr<MessageHtml> m_message;
-        QList<Element> m_elements;
+        QList<qorxml::Element> m_elements;
     };
 
-    Valeur collection(const std::shared_ptr<MessageHtml>& m, QList<Element> elements)
+    vbscript::Valeur collection(const std::shared_ptr<MessageHtml>& m, QList<qorxml::Element> elements)
     {
-        return Valeur::depuisObjet(std::make_shared<Collection>(m, std::move(elements)));
+        return vbscript::Valeur::depuisObjet(std::make_shared<Collection>(m, std::move(elements)));
     }
 
     class ObjetElement : public vbscript::ObjetScript
     {
     public:
-        ObjetElement(std::shared_ptr<MessageHtml> m, Element e)
+        ObjetElement(std::shared_ptr<MessageHtml> m, qorxml::Element e)
             : m_message(std::move(m))
             , m_element(std::move(e))
         {
         }
-        const Element& element() const { return m_element; }
+        const qorxml::Element& element() const { return m_element; }
         QString Nom() const override { return QStringLiteral("HTMLElement"); }
 
-        Valeur Appelle(const QString& membre, QList<Valeur>& args) override
+        vbscript::Valeur Appelle(const QString& membre, QList<vbscript::Valeur>& args) override
         {
-            const Element& e = m_element;
+            const qorxml::Element& e = m_element;
             if (membre == QLatin1String("NAME") || membre == QLatin1String("ID")) {
                 arguments(args, 0, 0);
                 return vb::Variant(e.GetAttribute(membre.toLower()));
@@ -578,12 +577,12 @@ namespace {
             }
             if (membre == QLatin1String("GETATTRIBUTE")) {
                 arguments(args, 1, 2);
-                const QString nom = texte(args, 0).toLower();
+                const QString nom = texteArgument(args, 0).toLower();
                 return e.HasAttribute(nom) ? vb::Variant(e.GetAttribute(nom)) : vb::Variant(vb::Null);
             }
             if (membre == QLatin1String("SETATTRIBUTE")) {
                 arguments(args, 2, 3);
-                m_element.SetAttribute(texte(args, 0).toLower(), texte(args, 1));
+                m_element.SetAttribute(texteArgument(args, 0).toLower(), texteArgument(args, 1));
                 m_message->Modifie();
                 return {};
             }
@@ -593,8 +592,8 @@ namespace {
             }
             if (membre == QLatin1String("DOCUMENTELEMENT")) {
                 arguments(args, 0, 0);
-                const Element racine = RacineIlot(e);
-                return racine ? objetElement(m_message, racine) : Valeur::depuisObjet(nullptr);
+                const qorxml::Element racine = RacineIlot(e);
+                return racine ? objetElement(m_message, racine) : vbscript::Valeur::depuisObjet(nullptr);
             }
             if (membre == QLatin1String("LENGTH")) {
                 arguments(args, 0, 0);
@@ -607,11 +606,12 @@ namespace {
             vb::leveErreur(vb::ErrMethodeNonGeree);
         }
 
-        void Affecte(const QString& membre, QList<Valeur>& args, const Valeur& valeur) override
+        void Affecte(
+            const QString& membre, QList<vbscript::Valeur>& args, const vbscript::Valeur& valeur) override
         {
             arguments(args, 0, 0);
-            QList<Valeur> v { valeur };
-            const QString t = texte(v, 0);
+            QList<vbscript::Valeur> v { valeur };
+            const QString t = texteArgument(v, 0);
             if (membre == QLatin1String("NAME") || membre == QLatin1String("ID")) m_element.SetAttribute(membre.toLower(), t);
             else if (membre == QLatin1String("VALUE")) DefinitValeur(m_element, t);
             else if (membre == QLatin1String("CHECKED")) DefinitCoche(m_element, vb::CBool(valeur.v));
@@ -623,49 +623,50 @@ namespace {
 
     private:
         std::shared_ptr<MessageHtml> m_message;
-        Element m_element;
+        qorxml::Element m_element;
     };
 
-    Valeur objetElement(const std::shared_ptr<MessageHtml>& m, const Element& e)
+    vbscript::Valeur objetElement(const std::shared_ptr<MessageHtml>& m, const qorxml::Element& e)
     {
-        return Valeur::depuisObjet(std::make_shared<ObjetElement>(m, e));
+        return vbscript::Valeur::depuisObjet(std::make_shared<ObjetElement>(m, e));
     }
 
-    class ObjetDocument : public vbscript::ObjetScript
+    class ObjetDocumentMessage : public vbscript::ObjetScript
     {
     public:
-        explicit ObjetDocument(std::shared_ptr<MessageHtml> m)
+        explicit ObjetDocumentMessage(std::shared_ptr<MessageHtml> m)
             : m_message(std::move(m))
         {
         }
         QString Nom() const override { return QStringLiteral("HTMLDocument"); }
-        Valeur Appelle(const QString& membre, QList<Valeur>& args) override
+        vbscript::Valeur Appelle(const QString& membre, QList<vbscript::Valeur>& args) override
         {
             const PageHtml& page = m_message->page;
             if (membre == QLatin1String("GETELEMENTBYID")) {
                 arguments(args, 1, 1);
-                const QString id = texte(args, 0);
-                for (const Element& e : page.Elements())
+                const QString id = texteArgument(args, 0);
+                for (const qorxml::Element& e : page.Elements())
                     if (e.GetAttribute(QStringLiteral("id")) == id) return objetElement(m_message, e);
-                return Valeur::depuisObjet(nullptr);
+                return vbscript::Valeur::depuisObjet(nullptr);
             }
             if (membre == QLatin1String("GETELEMENTSBYNAME")) {
                 arguments(args, 1, 1);
-                const QString nom = texte(args, 0);
-                QList<Element> r;
-                for (const Element& e : page.Elements())
+                const QString nom = texteArgument(args, 0);
+                QList<qorxml::Element> r;
+                for (const qorxml::Element& e : page.Elements())
                     if (e.GetAttribute(QStringLiteral("name")) == nom) r << e;
                 return collection(m_message, r);
             }
             if (membre == QLatin1String("ALL") || membre == QLatin1String("FORMS")) {
                 arguments(args, 0, 1);
-                Valeur c = collection(m_message, page.Elements(membre == QLatin1String("FORMS") ? QStringLiteral("form") : QString()));
+                vbscript::Valeur c = collection(m_message,
+                    page.Elements(membre == QLatin1String("FORMS") ? QStringLiteral("form") : QString()));
                 if (args.isEmpty()) return c;
                 return c.objet->Appelle(QStringLiteral("ITEM"), args);
             }
             if (membre == QLatin1String("PARENTWINDOW")) {
                 arguments(args, 0, 0);
-                return Valeur::depuisObjet(m_message->ObjetFenetre());
+                return vbscript::Valeur::depuisObjet(m_message->ObjetFenetre());
             }
             if (membre == QLatin1String("URL") || membre == QLatin1String("LOCATION")) {
                 arguments(args, 0, 0);
@@ -678,15 +679,15 @@ namespace {
         std::shared_ptr<MessageHtml> m_message;
     };
 
-    class ObjetFenetre : public vbscript::ObjetScript
+    class ObjetFenetreMessage : public vbscript::ObjetScript
     {
     public:
-        explicit ObjetFenetre(std::shared_ptr<MessageHtml> m)
+        explicit ObjetFenetreMessage(std::shared_ptr<MessageHtml> m)
             : m_message(std::move(m))
         {
         }
         QString Nom() const override { return QStringLiteral("HTMLWindow2"); }
-        Valeur Appelle(const QString& membre, QList<Valeur>& args) override
+        vbscript::Valeur Appelle(const QString& membre, QList<vbscript::Valeur>& args) override
         {
             if (membre == QLatin1String("LOCATION")) {
                 arguments(args, 0, 0);
@@ -694,7 +695,7 @@ namespace {
             }
             if (membre == QLatin1String("DOCUMENT")) {
                 arguments(args, 0, 0);
-                return Valeur::depuisObjet(m_message->ObjetDocument());
+                return vbscript::Valeur::depuisObjet(m_message->ObjetDocument());
             }
             if (membre == QLatin1String("CLOSE")) {
                 arguments(args, 0, 0);
@@ -703,12 +704,13 @@ namespace {
             }
             vb::leveErreur(vb::ErrMethodeNonGeree);
         }
-        void Affecte(const QString& membre, QList<Valeur>& args, const Valeur& valeur) override
+        void Affecte(
+            const QString& membre, QList<vbscript::Valeur>& args, const vbscript::Valeur& valeur) override
         {
             arguments(args, 0, 0);
             if (membre != QLatin1String("LOCATION")) vb::leveErreur(vb::ErrMethodeNonGeree);
-            QList<Valeur> v { valeur };
-            m_message->Navigue(texte(v, 0));
+            QList<vbscript::Valeur> v { valeur };
+            m_message->Navigue(texteArgument(v, 0));
         }
 
     private:
@@ -719,19 +721,19 @@ namespace {
 
 std::shared_ptr<vbscript::ObjetScript> MessageHtml::ObjetDocument()
 {
-    return std::make_shared<class ObjetDocument>(shared_from_this());
+    return std::make_shared<ObjetDocumentMessage>(shared_from_this());
 }
 
 std::shared_ptr<vbscript::ObjetScript> MessageHtml::ObjetFenetre()
 {
-    return std::make_shared<class ObjetFenetre>(shared_from_this());
+    return std::make_shared<ObjetFenetreMessage>(shared_from_this());
 }
 
-Element MessageHtml::ElementDe(const Valeur& v) const
+qorxml::Element MessageHtml::ElementDe(const vbscript::Valeur& v) const
 {
     if (v.estObjet) {
         const auto* objet = dynamic_cast<const ObjetElement*>(v.objet.get());
-        return objet ? objet->element() : Element();
+        return objet ? objet->element() : qorxml::Element();
     }
     if (v.tableau || v.manquant) return {};
     return page.Trouve(vb::IsNull(v.v) ? QString() : vb::CStr(v.v));

@@ -195,7 +195,7 @@ LectureVariables LitVariables(const QByteArray& octets)
 namespace {
 
     // An attribute's value as XML keeps it whole: escaped, line ends and tabs as references.
-    QString attribut(const QString& texte)
+    QString valeurAttribut(const QString& texte)
     {
         QString r = qorxml::TexteXml(texte);
         r.replace(u'\n', QStringLiteral("&#10;")).replace(u'\r', QStringLiteral("&#13;")).replace(u'\t', QStringLiteral("&#9;"));
@@ -232,10 +232,10 @@ QByteArray EcritVariables(const MagasinVariables& magasin)
     QString xml = QStringLiteral("<DclVariables>");
     for (const GroupeVariables& g : magasin.groupes) {
         if (g.variables.isEmpty()) continue;
-        xml += QStringLiteral("<Dcl id=\"%1\">").arg(attribut(g.id));
+        xml += QStringLiteral("<Dcl id=\"%1\">").arg(valeurAttribut(g.id));
         for (const auto& [nom, valeur] : g.variables)
             xml += QStringLiteral("<Var name=\"%1\" type=\"%2\" value=\"%3\"/>")
-                       .arg(attribut(nom), TypeVariable(valeur), attribut(ValeurTexte(valeur)));
+                       .arg(valeurAttribut(nom), TypeVariable(valeur), valeurAttribut(ValeurTexte(valeur)));
         xml += QStringLiteral("</Dcl>");
     }
     xml += QStringLiteral("</DclVariables>");

@@ -49,13 +49,11 @@ void qorecx::initialise()
 
 namespace {
 
-using qorecx::initialise;
-
 // The engine's folder: where the program, the plug-ins and the schema sit.
 QString dossierMoteur()
 {
     Dl_info info {};
-    if (::dladdr(reinterpret_cast<void*>(&initialise), &info) == 0 || !info.dli_fname) return {};
+    if (::dladdr(reinterpret_cast<void*>(&qorecx::initialise), &info) == 0 || !info.dli_fname) return {};
     return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
 }
 
@@ -67,7 +65,10 @@ struct EtatMoteur
 
 exchange::MoteurLocal& moteur() { return core::processus().etat<EtatMoteur>().moteur; }
 
-QString texte(const char* t) { return t ? codepage::fromCp1252(QByteArray(t)) : QString(); }
+QString texteCp1252(const char* t)
+{
+    return t ? codepage::fromCp1252(QByteArray(t)) : QString();
+}
 
 void copie(const QString& t, char* tampon)
 {
@@ -78,10 +79,10 @@ void copie(const QString& t, char* tampon)
 }
 
 // Every call starts the engine's state; the system's errors are turned into "no" at the boundary.
-template <class F> int protege(F&& f)
+template <class F> int appelProtege(F&& f)
 {
     try {
-        initialise();
+        qorecx::initialise();
         return f() ? 1 : 0;
     } catch (const std::exception&) {
         return 0;
@@ -93,8 +94,8 @@ template <class F> int protege(F&& f)
 int texteGreffon(QString (exchange::MoteurLocal::*lecture)(const QString&), const char* greffon, char* tampon)
 {
     copie(QString(), tampon);
-    return protege([&] {
-        const QString t = (moteur().*lecture)(texte(greffon));
+    return appelProtege([&] {
+        const QString t = (moteur().*lecture)(texteCp1252(greffon));
         copie(t, tampon);
         return !t.isEmpty();
     });
@@ -107,50 +108,53 @@ extern "C" {
 int Create_XmlWriter(const char* fichier, const char*)
 {
     int poignee = 0;
-    protege([&] { return (poignee = moteur().Create_XmlWriter(texte(fichier))) != 0; });
+    appelProtege([&] { return (poignee = moteur().Create_XmlWriter(texteCp1252(fichier))) != 0; });
     return poignee;
 }
 
 int XmlWriter_AddStartTag(int ecrivain, const char* element)
 {
-    return protege([&] { return moteur().XmlWriter_AddStartTag(ecrivain, texte(element)); });
+    return appelProtege([&] { return moteur().XmlWriter_AddStartTag(ecrivain, texteCp1252(element)); });
 }
 
 int XmlWriter_AddAttributeToStartTag(int ecrivain, const char* element, const char* attribut, const char* valeur)
 {
-    return protege([&] {
-        return moteur().XmlWriter_AddAttributeToStartTag(ecrivain, texte(element), texte(attribut), texte(valeur));
+    return appelProtege([&] {
+        return moteur().XmlWriter_AddAttributeToStartTag(
+            ecrivain, texteCp1252(element), texteCp1252(attribut), texteCp1252(valeur));
     });
 }
 
 int XmlWriter_AddEndTag(int ecrivain, const char* element)
 {
-    return protege([&] { return moteur().XmlWriter_AddEndTag(ecrivain, texte(element)); });
+    return appelProtege([&] { return moteur().XmlWriter_AddEndTag(ecrivain, texteCp1252(element)); });
 }
 
 int Delete_XmlWriter(int ecrivain)
 {
-    return protege([&] { return moteur().Delete_XmlWriter(ecrivain); });
+    return appelProtege([&] { return moteur().Delete_XmlWriter(ecrivain); });
 }
 
 int IsFileImportByEcx(const char* fichier)
 {
-    return protege([&] { return fichier && moteur().IsFileImportByEcx(texte(fichier)); });
+    return appelProtege([&] { return fichier && moteur().IsFileImportByEcx(texteCp1252(fichier)); });
 }
 
 int IsImportable(const char* greffon)
 {
-    return protege([&] { return greffon && moteur().IsImportable(texte(greffon)); });
+    return appelProtege([&] { return greffon && moteur().IsImportable(texteCp1252(greffon)); });
 }
 
 int IsExportable(const char* greffon)
 {
-    return protege([&] { return greffon && moteur().IsExportable(texte(greffon)); });
+    return appelProtege([&] { return greffon && moteur().IsExportable(texteCp1252(greffon)); });
 }
 
 int IsFileImportBy(const char* greffon, const char* fichier)
 {
-    return protege([&] { return greffon && fichier && moteur().IsFileImportBy(texte(greffon), texte(fichier)); });
+    return appelProtege([&] {
+        return greffon && fichier && moteur().IsFileImportBy(texteCp1252(greffon), texteCp1252(fichier));
+    });
 }
 
 int GetNomLongImp(const char* greffon, char* tampon)
@@ -175,10 +179,10 @@ int GetNomFiltre(const char* greffon, char* tampon)
 
 int GetObjBalance(const char* greffon, const char* item, char* libelle, char* valeur, char* format)
 {
-    return protege([&] {
+    return appelProtege([&] {
         if (!greffon || !item || !libelle || !valeur || !format) return false;
-        QString l, v = texte(valeur), f;
-        const bool connu = moteur().GetObjBalance(texte(greffon), texte(item), l, v, f);
+        QString l, v = texteCp1252(valeur), f;
+        const bool connu = moteur().GetObjBalance(texteCp1252(greffon), texteCp1252(item), l, v, f);
         copie(l, libelle);
         copie(v, valeur);
         copie(f, format);
@@ -188,22 +192,24 @@ int GetObjBalance(const char* greffon, const char* item, char* libelle, char* va
 
 int ConvertFile2Ecx(const char* greffon, const char* source, const char* cible)
 {
-    return protege([&] {
-        return greffon && source && cible && moteur().ConvertFile2Ecx(texte(greffon), texte(source), texte(cible));
+    return appelProtege([&] {
+        return greffon && source && cible
+            && moteur().ConvertFile2Ecx(texteCp1252(greffon), texteCp1252(source), texteCp1252(cible));
     });
 }
 
 int ConvertEcx2File(const char* greffon, const char* source, const char* cible)
 {
-    return protege([&] {
-        return greffon && source && cible && moteur().ConvertEcx2File(texte(greffon), texte(source), texte(cible));
+    return appelProtege([&] {
+        return greffon && source && cible
+            && moteur().ConvertEcx2File(texteCp1252(greffon), texteCp1252(source), texteCp1252(cible));
     });
 }
 
 int GetErreurConversion(char* tampon)
 {
     copie(QString(), tampon);
-    return protege([&] {
+    return appelProtege([&] {
         const QString t = moteur().ErreurConversion();
         copie(t, tampon);
         return !t.isEmpty();
@@ -212,15 +218,17 @@ int GetErreurConversion(char* tampon)
 
 int ConvertEcx2Ecr(const char* fichier, const char* dossier)
 {
-    return protege([&] { return fichier && dossier && moteur().ConvertEcx2Ecr(texte(fichier), texte(dossier)); });
+    return appelProtege([&] {
+        return fichier && dossier && moteur().ConvertEcx2Ecr(texteCp1252(fichier), texteCp1252(dossier));
+    });
 }
 
 int VerifyEcxByXSD(const char* fichier, char* message)
 {
     copie(QString(), message);
-    return protege([&] {
+    return appelProtege([&] {
         QString raison;
-        const bool valide = moteur().VerifyEcxByXSD(texte(fichier), raison);
+        const bool valide = moteur().VerifyEcxByXSD(texteCp1252(fichier), raison);
         copie(raison, message);
         return valide;
     });

@@ -15,7 +15,7 @@
 namespace forms {
 
 namespace {
-    std::unique_ptr<PresentateurMessages>& courant()
+    std::unique_ptr<PresentateurMessages>& presentateurMessages()
     {
         static std::unique_ptr<PresentateurMessages> p;
         return p;
@@ -55,15 +55,15 @@ namespace {
 
 PresentateurMessages& presentateur()
 {
-    auto& p = courant();
+    auto& p = presentateurMessages();
     if (!p) p = std::make_unique<PresentateurEcran>();
     return *p;
 }
 
 std::unique_ptr<PresentateurMessages> installePresentateur(std::unique_ptr<PresentateurMessages> p)
 {
-    auto ancien = std::move(courant());
-    courant() = std::move(p);
+    auto ancien = std::move(presentateurMessages());
+    presentateurMessages() = std::move(p);
     return ancien;
 }
 

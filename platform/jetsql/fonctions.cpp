@@ -31,7 +31,7 @@ namespace {
 
     using vb::Variant;
 
-    Variant lit(sqlite3_value* v, int typeJet = 0)
+    Variant litArgument(sqlite3_value* v, int typeJet = 0)
     {
         switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
@@ -50,7 +50,7 @@ namespace {
         }
     }
 
-    void rend(sqlite3_context* ctx, const Variant& v)
+    void rendResultat(sqlite3_context* ctx, const Variant& v)
     {
         switch (v.kind()) {
         case vb::Kind::Empty:
@@ -97,9 +97,9 @@ namespace {
         std::vector<Variant> a;
         a.reserve(n);
         for (int i = 0; i < n; ++i)
-            a.push_back(lit(argv[i]));
+            a.push_back(litArgument(argv[i]));
         try {
-            rend(ctx, F(a));
+            rendResultat(ctx, F(a));
         } catch (const vb::Erreur& e) {
             rendErreur(ctx, e.numero(), e.description());
         } catch (const std::bad_alloc&) {
@@ -115,12 +115,12 @@ namespace {
         const int type = sqlite3_value_int(argv[n - 1]);
         std::vector<Variant> a;
         for (int i = 0; i < n - 1; ++i)
-            a.push_back(lit(argv[i], i == 0 ? type : 0));
+            a.push_back(litArgument(argv[i], i == 0 ? type : 0));
         while (!a.empty() && a.size() > 1 && a.back().isNull()
             && sqlite3_value_type(argv[a.size() - 1]) == SQLITE_NULL)
             a.pop_back();
         try {
-            rend(ctx, F(a));
+            rendResultat(ctx, F(a));
         } catch (const vb::Erreur& e) {
             rendErreur(ctx, e.numero(), e.description());
         } catch (const std::bad_alloc&) {
@@ -791,7 +791,7 @@ namespace {
         }
         const int type = n > 1 ? sqlite3_value_int(argv[n - 1]) : 0;
         try {
-            rend(ctx, vb::CStr(lit(argv[0], type)));
+            rendResultat(ctx, vb::CStr(litArgument(argv[0], type)));
         } catch (const vb::Erreur& e) {
             rendErreur(ctx, e.numero(), e.description());
         } catch (const std::bad_alloc&) {

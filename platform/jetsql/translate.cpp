@@ -57,12 +57,12 @@ namespace {
         return 0;
     }
 
-    bool texte(int type)
+    bool estTexte(int type)
     {
         return type == TypeTexte || type == TypeMemo;
     }
 
-    bool entier(int type)
+    bool estEntier(int type)
     {
         return type == TypeBooleen || type == TypeOctet || type == TypeEntier || type == TypeEntierLong
             || type == TypeEntierTresLong;
@@ -122,7 +122,7 @@ namespace {
     // The scalar functions: Jet name, arguments min/max, result type (0 unknown, -1 the type
     // of the first argument), and whether the translator passes the Jet type of the first
     // argument as an extra last argument (Format and CStr need to know a date from a number).
-    struct Fonction
+    struct FonctionTraduite
     {
         const char* nom;
         int min, max;
@@ -130,7 +130,7 @@ namespace {
         bool avecType = false;
     };
 
-    const Fonction fonctions[] = {
+    const FonctionTraduite fonctions[] = {
         { "LEFT", 2, 2, TypeTexte },
         { "RIGHT", 2, 2, TypeTexte },
         { "MID", 2, 3, TypeTexte },
@@ -214,10 +214,10 @@ namespace {
         return QStringLiteral("%1 >= %2 AND %1 < %3 AND ").arg(colonne, sqlTexte(prefixe), sqlTexte(borne));
     }
 
-    const Fonction* fonction(QString nom)
+    const FonctionTraduite* fonction(QString nom)
     {
         if (nom.endsWith(u'$')) nom.chop(1);
-        for (const Fonction& f : fonctions)
+        for (const FonctionTraduite& f : fonctions)
             if (nom.compare(QLatin1StringView(f.nom), Qt::CaseInsensitive) == 0) return &f;
         return nullptr;
     }
@@ -298,7 +298,7 @@ namespace {
         }
         QString texteDe(const Tr& t)
         {
-            if (texte(t.type) || entier(t.type)) return t.sql;
+            if (estTexte(t.type) || estEntier(t.type)) return t.sql;
             return QStringLiteral("jet_cstr(%1, %2)").arg(valeurDe(t)).arg(t.type);
         }
         const Vue* trouveVue(const QString& nom, Portee& p, Portee** ou = nullptr);
@@ -622,7 +622,7 @@ namespace {
             t.sql += QStringLiteral(" END)");
             return t;
         }
-        const Fonction* f = fonction(nom);
+        const FonctionTraduite* f = fonction(nom);
         if (!f) erreurJet(3085, e.texte, m_texte);
         if (n < f->min || n > f->max) erreurExpr(e);
         QStringList args;
@@ -772,7 +772,7 @@ namespace {
             return t;
         }
         if (op == u"+") {
-            if (texte(a.type) && texte(b.type)) {
+            if (estTexte(a.type) && estTexte(b.type)) {
                 t.sql = QStringLiteral("(%1 || %2)").arg(va, vb);
                 t.type = TypeTexte;
             } else if (numerique(a.type) && numerique(b.type)) {
@@ -936,7 +936,7 @@ namespace {
             const Tr b = expr(*e.args[1], p);
             t.sql = QStringLiteral("(%1jet_like(%2, %3))")
                         .arg(e.non ? QStringLiteral("NOT ") : QString(), valeurDe(b), valeurDe(a));
-            if (!e.non && a.colonne && texte(a.type) && e.args[1]->genre == Expr::Texte)
+            if (!e.non && a.colonne && estTexte(a.type) && e.args[1]->genre == Expr::Texte)
                 t.sql = bornesPrefixe(a.sql, e.args[1]->texte) + t.sql;
             t.predicat = true;
             t.agregat = a.agregat || b.agregat;
@@ -1562,7 +1562,7 @@ namespace {
 
 namespace {
 
-    std::optional<Statement> cherche(const QString& cle)
+    std::optional<Statement> traductionEnCache(const QString& cle)
     {
         Cache& c = cache();
         std::lock_guard<std::mutex> garde(c.verrou);
@@ -1571,7 +1571,7 @@ namespace {
         return *it;
     }
 
-    void garde(const QString& cle, const Statement& st)
+    void gardeEnCache(const QString& cle, const Statement& st)
     {
         Cache& c = cache();
         std::lock_guard<std::mutex> verrou(c.verrou);
@@ -1585,12 +1585,12 @@ namespace {
 Statement translate(const QString& jetText, const SchemaInfo& schema)
 {
     const QString cle = jetText + QChar(0) + QString::number(schema.version());
-    if (auto st = cherche(cle)) return *st;
+    if (auto st = traductionEnCache(cle)) return *st;
     Statement st;
     st.texteJet = jetText;
     Instruction ins = analyse(jetText);
     Traducteur(jetText, schema, st).instruction(ins);
-    garde(cle, st);
+    gardeEnCache(cle, st);
     return st;
 }
 
@@ -1598,7 +1598,7 @@ QString translateCondition(const QString& jetCondition, const QString& source, c
 {
     // FindNext in a loop asks for the same condition again and again.
     const QString cle = jetCondition + QChar(1) + source + QChar(0) + QString::number(schema.version());
-    if (auto st = cherche(cle)) return st->sql;
+    if (auto st = traductionEnCache(cle)) return st->sql;
     Statement st;
     st.texteJet = jetCondition;
     Traducteur t(jetCondition, schema, st);
@@ -1607,7 +1607,7 @@ QString translateCondition(const QString& jetCondition, const QString& source, c
     t.sansParametres();
     const ExprP e = analyseExpression(jetCondition);
     st.sql = t.condition(*e, p);
-    garde(cle, st);
+    gardeEnCache(cle, st);
     return st.sql;
 }
 

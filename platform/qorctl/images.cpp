@@ -37,7 +37,7 @@ namespace {
         if (plus) p.drawLine(centre + QPointF(0, -6), centre + QPointF(0, 6));
     }
 
-    void fleche(QPainter& p, bool versLeHaut)
+    void dessineFleche(QPainter& p, bool versLeHaut)
     {
         const qreal s = versLeHaut ? 1 : -1;
         QPolygonF f;
@@ -221,10 +221,10 @@ namespace {
             cercleLettre(p, kBleu, QStringLiteral("?"));
             break;
         case 24: // Flèche haut
-            fleche(p, true);
+            dessineFleche(p, true);
             break;
         case 25: // Flèche bas
-            fleche(p, false);
+            dessineFleche(p, false);
             break;
         case 26: // Séparateur
             p.setPen(QPen(QColor(128, 128, 128), 1));

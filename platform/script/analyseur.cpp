@@ -6,8 +6,6 @@
 
 namespace vbscript {
 
-using vb::Variant;
-
 namespace {
 
 QString majuscules(const QString& mot)
@@ -812,7 +810,7 @@ private:
         case TypeJeton::Nom: {
             const QString& c = j.cle;
             if (c == QLatin1String("TRUE") || c == QLatin1String("FALSE")) {
-                e->valeur = Variant(c == QLatin1String("TRUE"));
+                e->valeur = vb::Variant(c == QLatin1String("TRUE"));
                 ++m_i;
                 return e;
             }
@@ -821,7 +819,7 @@ private:
                 return e;
             }
             if (c == QLatin1String("NULL")) {
-                e->valeur = Variant(vb::Null);
+                e->valeur = vb::Variant(vb::Null);
                 ++m_i;
                 return e;
             }

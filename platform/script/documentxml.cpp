@@ -52,7 +52,7 @@ namespace {
             vb::leveErreur(vb::ErrNombreArguments, {}, kSource);
     }
 
-    QString texte(const QList<Valeur>& args, int i)
+    QString texteArgument(const QList<Valeur>& args, int i)
     {
         if (args.at(i).estObjet) vb::leveErreur(vb::ErrTypeIncompatible, {}, kSource);
         return vb::CStr(args.at(i).v);
@@ -188,7 +188,7 @@ namespace {
         const std::function<QList<qorxml::Element>(const QString&)>& selectionne)
     {
         nombreArguments(args, 1, 1);
-        const QList<qorxml::Element> e = selectionne(texte(args, 0));
+        const QList<qorxml::Element> e = selectionne(texteArgument(args, 0));
         if (membre == QLatin1String("SELECTSINGLENODE"))
             return noeudOuRien(etat, e.isEmpty() ? qorxml::Element() : e.first());
         return Valeur::depuisObjet(std::make_shared<ListeNoeuds>(etat, e));
@@ -211,19 +211,19 @@ namespace {
         }
         if (membre == QLatin1String("GETATTRIBUTE")) {
             nombreArguments(args, 1, 1);
-            return e.GetAttributeValue(texte(args, 0), vb::Variant(vb::Null));
+            return e.GetAttributeValue(texteArgument(args, 0), vb::Variant(vb::Null));
         }
         if (membre == QLatin1String("SETATTRIBUTE")) {
             nombreArguments(args, 2, 2);
             if (args.at(1).estObjet) vb::leveErreur(vb::ErrTypeIncompatible, {}, kSource);
             const QString valeur = vb::IsNull(args.at(1).v) ? QString() : vb::CStr(args.at(1).v);
             m_etat->depense(0, valeur.size());
-            qorxml::Element(e).SetAttribute(texte(args, 0), valeur);
+            qorxml::Element(e).SetAttribute(texteArgument(args, 0), valeur);
             return {};
         }
         if (membre == QLatin1String("REMOVEATTRIBUTE")) {
             nombreArguments(args, 1, 1);
-            qorxml::Element(e).RemoveAttribute(texte(args, 0));
+            qorxml::Element(e).RemoveAttribute(texteArgument(args, 0));
             return {};
         }
         if (membre == QLatin1String("APPENDCHILD")) {
@@ -284,7 +284,7 @@ Valeur DocumentXmlScript::Appelle(const QString& membre, QList<Valeur>& args)
     Etat& etat = *m_etat;
     if (membre == QLatin1String("LOAD") || membre == QLatin1String("LOADXML")) {
         nombreArguments(args, 1, 1);
-        const QString argument = texte(args, 0);
+        const QString argument = texteArgument(args, 0);
         etat.codeErreur = 0;
         etat.ligneErreur = 0;
         etat.raison.clear();
@@ -316,7 +316,7 @@ Valeur DocumentXmlScript::Appelle(const QString& membre, QList<Valeur>& args)
     }
     if (membre == QLatin1String("SAVE")) {
         nombreArguments(args, 1, 1);
-        const QString argument = texte(args, 0);
+        const QString argument = texteArgument(args, 0);
         if (!etat.regles.RegleChemin)
             vb::leveErreur(vb::ErrPermissionRefusee,
                 QStringLiteral("Les scripts n'ont pas accès aux fichiers (« %1 »)").arg(argument), kSource);
@@ -327,7 +327,7 @@ Valeur DocumentXmlScript::Appelle(const QString& membre, QList<Valeur>& args)
         nombreArguments(args, 1, 1);
         etat.depense(1, 0);
         qorxml::Document seul;
-        return Valeur::depuisObjet(std::make_shared<Noeud>(m_etat, seul.CreateRoot(texte(args, 0))));
+        return Valeur::depuisObjet(std::make_shared<Noeud>(m_etat, seul.CreateRoot(texteArgument(args, 0))));
     }
     if (membre == QLatin1String("APPENDCHILD")) {
         nombreArguments(args, 1, 1);

@@ -9,8 +9,6 @@
 
 namespace vbscript {
 
-using vb::Variant;
-
 void erreurLigne(int numero, const QString& texte, int ligne)
 {
     throw vb::Erreur(numero, texte, QString::number(ligne));
@@ -38,13 +36,11 @@ bool suiteNom(QChar c)
 
 }
 
-Variant entierVB(qint64 n)
+vb::Variant entierVB(qint64 n)
 {
-    if (n >= -32768 && n <= 32767)
-        return Variant(static_cast<short>(n));
-    if (n >= INT32_MIN && n <= INT32_MAX)
-        return Variant(static_cast<int>(n));
-    return Variant(static_cast<double>(n));
+    if (n >= -32768 && n <= 32767) return vb::Variant(static_cast<short>(n));
+    if (n >= INT32_MIN && n <= INT32_MAX) return vb::Variant(static_cast<int>(n));
+    return vb::Variant(static_cast<double>(n));
 }
 
 QList<Jeton> decoupe(const QList<LigneSource>& lignes, CleMot cleMot, const LimitesTexte& limites)
@@ -89,7 +85,7 @@ QList<Jeton> decoupe(const QList<LigneSource>& lignes, CleMot cleMot, const Limi
                 }
                 j.type = TypeJeton::Chaine;
                 j.texte = t;
-                j.valeur = Variant(t);
+                j.valeur = vb::Variant(t);
             } else if (c == u'[') {
                 const int fin = s.indexOf(u']', i + 1);
                 if (fin < 0)
@@ -113,7 +109,7 @@ QList<Jeton> decoupe(const QList<LigneSource>& lignes, CleMot cleMot, const Limi
                 if (!m.captured(4).isEmpty())
                     serie += vb::TimeSerial(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()).serie;
                 j.type = TypeJeton::Date;
-                j.valeur = Variant::date(serie);
+                j.valeur = vb::Variant::date(serie);
                 i = fin + 1;
             } else if (c == u'&' && i + 1 < s.size() && (s[i + 1].toUpper() == u'H' || s[i + 1].toUpper() == u'O')) {
                 const int base = s[i + 1].toUpper() == u'H' ? 16 : 8;
@@ -127,9 +123,9 @@ QList<Jeton> decoupe(const QList<LigneSource>& lignes, CleMot cleMot, const Limi
                 // As VB: &HFFFF is the Integer -1, &HFFFFFFFF the Long -1.
                 j.type = TypeJeton::Nombre;
                 if (n <= 0xFFFF)
-                    j.valeur = Variant(static_cast<short>(static_cast<quint16>(n)));
+                    j.valeur = vb::Variant(static_cast<short>(static_cast<quint16>(n)));
                 else
-                    j.valeur = Variant(static_cast<int>(static_cast<quint32>(n)));
+                    j.valeur = vb::Variant(static_cast<int>(static_cast<quint32>(n)));
                 i = k;
             } else if (c.isDigit()
                 || (c == u'.' && i + 1 < s.size() && s[i + 1].isDigit()
@@ -162,8 +158,7 @@ QList<Jeton> decoupe(const QList<LigneSource>& lignes, CleMot cleMot, const Limi
                 bool ok = false;
                 if (!reel && texte.size() <= 18)
                     j.valeur = entierVB(texte.toLongLong(&ok));
-                if (!ok)
-                    j.valeur = Variant(texte.toDouble());
+                if (!ok) j.valeur = vb::Variant(texte.toDouble());
                 i = k;
             } else if (debutNom(c)) {
                 int k = i;

@@ -17,8 +17,6 @@
 
 namespace vbscript {
 
-using vb::Variant;
-
 Tableau::~Tableau()
 {
     if (compteur)
@@ -77,12 +75,9 @@ public:
     QString Nom() const override { return QStringLiteral("ErrObject"); }
     Valeur Appelle(const QString& membre, QList<Valeur>& args) override
     {
-        if (membre == QLatin1String("NUMBER"))
-            return Variant(m_e.Number);
-        if (membre == QLatin1String("DESCRIPTION"))
-            return Variant(m_e.Description);
-        if (membre == QLatin1String("SOURCE"))
-            return Variant(m_e.Source);
+        if (membre == QLatin1String("NUMBER")) return vb::Variant(m_e.Number);
+        if (membre == QLatin1String("DESCRIPTION")) return vb::Variant(m_e.Description);
+        if (membre == QLatin1String("SOURCE")) return vb::Variant(m_e.Source);
         if (membre == QLatin1String("CLEAR")) {
             m_e.Clear();
             return {};
@@ -366,7 +361,7 @@ private:
         return {};
     }
 
-    Variant scalaire(const Expr& e)
+    vb::Variant scalaire(const Expr& e)
     {
         if (e.type == Expr::Constante)
             return e.valeur;
@@ -385,10 +380,10 @@ private:
             const Valeur a = valeur(*x.args[0]), b = valeur(*x.args[1]);
             if (!a.estObjet || !b.estObjet)
                 vb::leveErreur(ErrObjetRequis, QStringLiteral("Objet requis"));
-            return Variant(a.objet == b.objet);
+            return vb::Variant(a.objet == b.objet);
         }
-        const Variant a = scalaire(*x.args[0]);
-        const Variant b = scalaire(*x.args[1]);
+        const vb::Variant a = scalaire(*x.args[0]);
+        const vb::Variant b = scalaire(*x.args[1]);
         switch (x.op) {
         case Op::Imp: return vb::Or(vb::Not(a), b);
         case Op::Eqv: return vb::Not(vb::Xor(a, b));
@@ -414,9 +409,8 @@ private:
         case Op::Mult: return a * b;
         case Op::Div:
             // VBScript divides in Double whatever the operands (VB gives a Single of two Integers).
-            if (a.isNull() || b.isNull())
-                return Variant(vb::Null);
-            return Variant(vb::CDbl(a)) / Variant(vb::CDbl(b));
+            if (a.isNull() || b.isNull()) return vb::Variant(vb::Null);
+            return vb::Variant(vb::CDbl(a)) / vb::Variant(vb::CDbl(b));
         case Op::Puiss: return vb::Pow(a, b);
         case Op::Est: break;
         }
@@ -729,7 +723,7 @@ private:
             return Sortie::Non;
         case Instr::Const:
             for (const Declaration& d : in.declarations) {
-                const Variant c = scalaire(*d.bornes[0]);
+                const vb::Variant c = scalaire(*d.bornes[0]);
                 ++m_m.m_generation;
                 if (m_frames.size() > 1)
                     m_frames.back().locales.insert(d.nom, std::make_shared<Valeur>(c));
@@ -752,11 +746,11 @@ private:
                     return bloc(corps);
             return bloc(in.corps);
         case Instr::Selon: {
-            const Variant s = scalaire(*in.valeur);
+            const vb::Variant s = scalaire(*in.valeur);
             for (const Cas& c : in.cas) {
                 bool pris = c.tests.empty();
                 for (const TestCas& t : c.tests) {
-                    const Variant a = scalaire(*t.valeur);
+                    const vb::Variant a = scalaire(*t.valeur);
                     if (t.jusqua)
                         pris = vb::Vrai(vb::SuperieurOuEgal(s, a)) && vb::Vrai(vb::InferieurOuEgal(s, scalaire(*t.jusqua)));
                     else if (t.est)
@@ -812,7 +806,7 @@ private:
         return true;
     }
 
-    static bool compare(Op op, const Variant& a, const Variant& b)
+    static bool compare(Op op, const vb::Variant& a, const vb::Variant& b)
     {
         switch (op) {
         case Op::Diff: return vb::Vrai(vb::Different(a, b));
@@ -826,20 +820,21 @@ private:
 
     Sortie pour(const Instr& in)
     {
-        const Variant debut = scalaire(*in.args[0]);
-        const Variant fin = scalaire(*in.args[1]);
-        const Variant pasBoucle = in.args.size() > 2 ? scalaire(*in.args[2]) : Variant(static_cast<short>(1));
+        const vb::Variant debut = scalaire(*in.args[0]);
+        const vb::Variant fin = scalaire(*in.args[1]);
+        const vb::Variant pasBoucle
+            = in.args.size() > 2 ? scalaire(*in.args[2]) : vb::Variant(static_cast<short>(1));
         const bool monte = vb::CDbl(pasBoucle) >= 0;
         affecte(*in.cible, debut, false);
         for (;;) {
             const Valeur* var = trouve(*in.cible);
-            const Variant i = var ? var->v : Variant();
+            const vb::Variant i = var ? var->v : vb::Variant();
             if (monte ? vb::Vrai(vb::Superieur(i, fin)) : vb::Vrai(vb::Inferieur(i, fin)))
                 return Sortie::Non;
             if (Sortie s; !tour(in.corps, Sortie::For, s))
                 return s;
             var = trouve(*in.cible);
-            affecte(*in.cible, (var ? var->v : Variant()) + pasBoucle, false);
+            affecte(*in.cible, (var ? var->v : vb::Variant()) + pasBoucle, false);
         }
     }
 
@@ -872,10 +867,10 @@ private:
         if (f.fn == Fn::IsArray || f.fn == Fn::IsObject || f.fn == Fn::TypeName || f.fn == Fn::VarType
             || f.fn == Fn::UBound || f.fn == Fn::LBound || f.fn == Fn::Join || f.fn == Fn::Array)
             return fonctionValeurs(f, arguments(exprs));
-        QList<Variant> a;
+        QList<vb::Variant> a;
         for (const auto& e : exprs) {
             if (e->type == Expr::Manquant)
-                a.append(Variant());
+                a.append(vb::Variant());
             else
                 a.append(scalaire(*e));
         }
@@ -883,20 +878,24 @@ private:
         auto mode = [&](int i) { return entier(i, 0) == 1 ? vb::vbTextCompare : vb::vbBinaryCompare; };
         auto texte = [&](int i) { return vb::CStr(a[i]); };
         switch (f.fn) {
-        case Fn::Len: return a[0].isNull() ? Variant(vb::Null) : Variant(vb::Len(texte(0)));
-        case Fn::Left: return a[0].isNull() ? a[0] : Variant(vb::Left(texte(0), vb::CLng(a[1])));
-        case Fn::Right: return a[0].isNull() ? a[0] : Variant(vb::Right(texte(0), vb::CLng(a[1])));
-        case Fn::Mid: return a[0].isNull() ? a[0] : Variant(vb::Mid(texte(0), vb::CLng(a[1]), entier(2, -1)));
+        case Fn::Len:
+            return a[0].isNull() ? vb::Variant(vb::Null) : vb::Variant(vb::Len(texte(0)));
+        case Fn::Left:
+            return a[0].isNull() ? a[0] : vb::Variant(vb::Left(texte(0), vb::CLng(a[1])));
+        case Fn::Right:
+            return a[0].isNull() ? a[0] : vb::Variant(vb::Right(texte(0), vb::CLng(a[1])));
+        case Fn::Mid:
+            return a[0].isNull() ? a[0] : vb::Variant(vb::Mid(texte(0), vb::CLng(a[1]), entier(2, -1)));
         case Fn::InStr:
-            if (a.size() >= 3)
-                return Variant(vb::InStr(vb::CLng(a[0]), texte(1), texte(2), mode(3)));
-            return Variant(vb::InStr(texte(0), texte(1)));
-        case Fn::InStrRev: return Variant(vb::InStrRev(texte(0), texte(1), entier(2, -1), mode(3)));
+            if (a.size() >= 3) return vb::Variant(vb::InStr(vb::CLng(a[0]), texte(1), texte(2), mode(3)));
+            return vb::Variant(vb::InStr(texte(0), texte(1)));
+        case Fn::InStrRev:
+            return vb::Variant(vb::InStrRev(texte(0), texte(1), entier(2, -1), mode(3)));
         case Fn::Replace: {
             const QString s = texte(0), cherche = texte(1), par = texte(2);
             if (!cherche.isEmpty() && par.size() > cherche.size())
                 verifieChaine(s.size() + qint64(s.count(cherche)) * (par.size() - cherche.size()));
-            return Variant(vb::Replace(s, cherche, par, entier(3, 1), entier(4, -1), mode(5)));
+            return vb::Variant(vb::Replace(s, cherche, par, entier(3, 1), entier(4, -1), mode(5)));
         }
         case Fn::Split: {
             const QStringList parties = vb::Split(texte(0), a.size() > 1 && !a[1].isEmpty() ? texte(1) : QStringLiteral(" "),
@@ -904,81 +903,118 @@ private:
             Valeur r;
             r.tableau = nouveauTableau({ int(parties.size()) - 1 }, true);
             for (qsizetype i = 0; i < parties.size(); ++i)
-                r.tableau->elements[size_t(i)] = Variant(parties[i]);
+                r.tableau->elements[size_t(i)] = vb::Variant(parties[i]);
             return r;
         }
-        case Fn::UCase: return a[0].isNull() ? a[0] : Variant(vb::UCase(texte(0)));
-        case Fn::LCase: return a[0].isNull() ? a[0] : Variant(vb::LCase(texte(0)));
-        case Fn::Trim: return a[0].isNull() ? a[0] : Variant(vb::Trim(texte(0)));
-        case Fn::LTrim: return a[0].isNull() ? a[0] : Variant(vb::LTrim(texte(0)));
-        case Fn::RTrim: return a[0].isNull() ? a[0] : Variant(vb::RTrim(texte(0)));
-        case Fn::Chr: return Variant(vb::Chr(vb::CLng(a[0])));
-        case Fn::Asc: return Variant(static_cast<short>(vb::Asc(texte(0))));
+        case Fn::UCase:
+            return a[0].isNull() ? a[0] : vb::Variant(vb::UCase(texte(0)));
+        case Fn::LCase:
+            return a[0].isNull() ? a[0] : vb::Variant(vb::LCase(texte(0)));
+        case Fn::Trim:
+            return a[0].isNull() ? a[0] : vb::Variant(vb::Trim(texte(0)));
+        case Fn::LTrim:
+            return a[0].isNull() ? a[0] : vb::Variant(vb::LTrim(texte(0)));
+        case Fn::RTrim:
+            return a[0].isNull() ? a[0] : vb::Variant(vb::RTrim(texte(0)));
+        case Fn::Chr:
+            return vb::Variant(vb::Chr(vb::CLng(a[0])));
+        case Fn::Asc:
+            return vb::Variant(static_cast<short>(vb::Asc(texte(0))));
         case Fn::Space: {
             const int n = vb::CLng(a[0]);
             if (n < 0)
                 vb::leveErreur(vb::ErrAppelIncorrect);
             verifieChaine(n);
-            return Variant(vb::Space(n));
+            return vb::Variant(vb::Space(n));
         }
         case Fn::String: {
             const int n = vb::CLng(a[0]);
             if (n < 0)
                 vb::leveErreur(vb::ErrAppelIncorrect);
             verifieChaine(n);
-            if (a[1].isString())
-                return Variant(vb::String(n, a[1].texteBrut()));
-            return Variant(vb::String(n, int(vb::CLng(a[1]))));
+            if (a[1].isString()) return vb::Variant(vb::String(n, a[1].texteBrut()));
+            return vb::Variant(vb::String(n, int(vb::CLng(a[1]))));
         }
-        case Fn::StrComp: return Variant(static_cast<short>(vb::StrComp(texte(0), texte(1), mode(2))));
-        case Fn::CStr: return Variant(vb::CStr(a[0]));
-        case Fn::CInt: return Variant(static_cast<short>(vb::CInt(a[0])));
-        case Fn::CLng: return Variant(static_cast<int>(vb::CLng(a[0])));
-        case Fn::CDbl: return Variant(vb::CDbl(a[0]));
-        case Fn::CSng: return Variant(vb::CSng(a[0]));
-        case Fn::CCur: return Variant(vb::CCur(a[0]));
-        case Fn::CByte: return Variant(static_cast<unsigned char>(vb::CByte(a[0])));
-        case Fn::CBool: return Variant(vb::CBool(a[0]));
-        case Fn::CDate: return Variant(vb::CDate(a[0]));
-        case Fn::IsEmpty: return Variant(a[0].isEmpty());
-        case Fn::IsNull: return Variant(a[0].isNull());
-        case Fn::IsNumeric: return Variant(vb::IsNumeric(a[0]));
-        case Fn::IsDate: return Variant(vb::IsDate(a[0]));
-        case Fn::Now: return Variant(vb::Now());
-        case Fn::Date: return Variant(vb::Date());
-        case Fn::Time: return Variant(vb::Time());
-        case Fn::Year: return a[0].isNull() ? a[0] : Variant(static_cast<short>(vb::Year(a[0])));
-        case Fn::Month: return a[0].isNull() ? a[0] : Variant(static_cast<short>(vb::Month(a[0])));
-        case Fn::Day: return a[0].isNull() ? a[0] : Variant(static_cast<short>(vb::Day(a[0])));
-        case Fn::Hour: return a[0].isNull() ? a[0] : Variant(static_cast<short>(vb::Hour(a[0])));
-        case Fn::Minute: return a[0].isNull() ? a[0] : Variant(static_cast<short>(vb::Minute(a[0])));
-        case Fn::Second: return a[0].isNull() ? a[0] : Variant(static_cast<short>(vb::Second(a[0])));
-        case Fn::Weekday: return a[0].isNull() ? a[0] : Variant(static_cast<short>(vb::Weekday(a[0], entier(1, 1))));
-        case Fn::DateAdd: return Variant(vb::DateAdd(texte(0), vb::CDbl(a[1]), a[2]));
+        case Fn::StrComp:
+            return vb::Variant(static_cast<short>(vb::StrComp(texte(0), texte(1), mode(2))));
+        case Fn::CStr:
+            return vb::Variant(vb::CStr(a[0]));
+        case Fn::CInt:
+            return vb::Variant(static_cast<short>(vb::CInt(a[0])));
+        case Fn::CLng:
+            return vb::Variant(static_cast<int>(vb::CLng(a[0])));
+        case Fn::CDbl:
+            return vb::Variant(vb::CDbl(a[0]));
+        case Fn::CSng:
+            return vb::Variant(vb::CSng(a[0]));
+        case Fn::CCur:
+            return vb::Variant(vb::CCur(a[0]));
+        case Fn::CByte:
+            return vb::Variant(static_cast<unsigned char>(vb::CByte(a[0])));
+        case Fn::CBool:
+            return vb::Variant(vb::CBool(a[0]));
+        case Fn::CDate:
+            return vb::Variant(vb::CDate(a[0]));
+        case Fn::IsEmpty:
+            return vb::Variant(a[0].isEmpty());
+        case Fn::IsNull:
+            return vb::Variant(a[0].isNull());
+        case Fn::IsNumeric:
+            return vb::Variant(vb::IsNumeric(a[0]));
+        case Fn::IsDate:
+            return vb::Variant(vb::IsDate(a[0]));
+        case Fn::Now:
+            return vb::Variant(vb::Now());
+        case Fn::Date:
+            return vb::Variant(vb::Date());
+        case Fn::Time:
+            return vb::Variant(vb::Time());
+        case Fn::Year:
+            return a[0].isNull() ? a[0] : vb::Variant(static_cast<short>(vb::Year(a[0])));
+        case Fn::Month:
+            return a[0].isNull() ? a[0] : vb::Variant(static_cast<short>(vb::Month(a[0])));
+        case Fn::Day:
+            return a[0].isNull() ? a[0] : vb::Variant(static_cast<short>(vb::Day(a[0])));
+        case Fn::Hour:
+            return a[0].isNull() ? a[0] : vb::Variant(static_cast<short>(vb::Hour(a[0])));
+        case Fn::Minute:
+            return a[0].isNull() ? a[0] : vb::Variant(static_cast<short>(vb::Minute(a[0])));
+        case Fn::Second:
+            return a[0].isNull() ? a[0] : vb::Variant(static_cast<short>(vb::Second(a[0])));
+        case Fn::Weekday:
+            return a[0].isNull() ? a[0] : vb::Variant(static_cast<short>(vb::Weekday(a[0], entier(1, 1))));
+        case Fn::DateAdd:
+            return vb::Variant(vb::DateAdd(texte(0), vb::CDbl(a[1]), a[2]));
         case Fn::DateDiff:
-            return Variant(static_cast<double>(vb::DateDiff(texte(0), a[1], a[2], entier(3, 1), entier(4, 1))));
-        case Fn::DatePart: return Variant(static_cast<int>(vb::DatePart(texte(0), a[1], entier(2, 1), entier(3, 1))));
-        case Fn::DateSerial: return Variant(vb::DateSerial(vb::CLng(a[0]), vb::CLng(a[1]), vb::CLng(a[2])));
-        case Fn::TimeSerial: return Variant(vb::TimeSerial(vb::CLng(a[0]), vb::CLng(a[1]), vb::CLng(a[2])));
+            return vb::Variant(
+                static_cast<double>(vb::DateDiff(texte(0), a[1], a[2], entier(3, 1), entier(4, 1))));
+        case Fn::DatePart:
+            return vb::Variant(static_cast<int>(vb::DatePart(texte(0), a[1], entier(2, 1), entier(3, 1))));
+        case Fn::DateSerial:
+            return vb::Variant(vb::DateSerial(vb::CLng(a[0]), vb::CLng(a[1]), vb::CLng(a[2])));
+        case Fn::TimeSerial:
+            return vb::Variant(vb::TimeSerial(vb::CLng(a[0]), vb::CLng(a[1]), vb::CLng(a[2])));
         case Fn::FormatDateTime: {
             static const QStringList formats { QStringLiteral("General Date"), QStringLiteral("Long Date"),
                 QStringLiteral("Short Date"), QStringLiteral("Long Time"), QStringLiteral("Short Time") };
             const int n = entier(1, 0);
             if (n < 0 || n > 4)
                 vb::leveErreur(vb::ErrAppelIncorrect);
-            return Variant(vb::Format(a[0], formats[n]));
+            return vb::Variant(vb::Format(a[0], formats[n]));
         }
         case Fn::FormatNumber: {
             const int n = entier(1, 2);
             if (n < 0 || n > 15)
                 vb::leveErreur(vb::ErrAppelIncorrect);
-            return Variant(vb::Format(a[0], n == 0 ? QStringLiteral("#,##0") : QStringLiteral("#,##0.") + QString(n, u'0')));
+            return vb::Variant(vb::Format(
+                a[0], n == 0 ? QStringLiteral("#,##0") : QStringLiteral("#,##0.") + QString(n, u'0')));
         }
         case Fn::Abs: return vb::Abs(a[0]);
         case Fn::Int: return vb::Int(a[0]);
         case Fn::Fix: return vb::Fix(a[0]);
         case Fn::Round: return a[0].isNull() ? a[0] : vb::Round(a[0], entier(1, 0));
-        case Fn::Sgn: return Variant(static_cast<short>(vb::Sgn(a[0])));
+        case Fn::Sgn:
+            return vb::Variant(static_cast<short>(vb::Sgn(a[0])));
         default: break;
         }
         return {};
@@ -987,20 +1023,18 @@ private:
     Valeur fonctionValeurs(const DefFonction& f, const QList<Valeur>& a)
     {
         switch (f.fn) {
-        case Fn::IsArray: return Variant(bool(a[0].tableau));
-        case Fn::IsObject: return Variant(a[0].estObjet);
+        case Fn::IsArray:
+            return vb::Variant(bool(a[0].tableau));
+        case Fn::IsObject:
+            return vb::Variant(a[0].estObjet);
         case Fn::TypeName:
-            if (a[0].tableau)
-                return Variant(QStringLiteral("Variant()"));
-            if (a[0].estObjet)
-                return Variant(a[0].objet ? a[0].objet->Nom() : QStringLiteral("Nothing"));
-            return Variant(vb::TypeName(a[0].v));
+            if (a[0].tableau) return vb::Variant(QStringLiteral("vb::Variant()"));
+            if (a[0].estObjet) return vb::Variant(a[0].objet ? a[0].objet->Nom() : QStringLiteral("Nothing"));
+            return vb::Variant(vb::TypeName(a[0].v));
         case Fn::VarType:
-            if (a[0].tableau)
-                return Variant(static_cast<short>(8204));
-            if (a[0].estObjet)
-                return Variant(static_cast<short>(9));
-            return Variant(static_cast<short>(vb::VarType(a[0].v)));
+            if (a[0].tableau) return vb::Variant(static_cast<short>(8204));
+            if (a[0].estObjet) return vb::Variant(static_cast<short>(9));
+            return vb::Variant(static_cast<short>(vb::VarType(a[0].v)));
         case Fn::UBound:
         case Fn::LBound: {
             if (!a[0].tableau)
@@ -1008,7 +1042,8 @@ private:
             const int d = a.size() > 1 ? int(vb::CLng(a[1].v)) : 1;
             if (d < 1 || size_t(d) > a[0].tableau->bornes.size())
                 vb::leveErreur(vb::ErrIndiceHorsSelection);
-            return f.fn == Fn::LBound ? Variant(static_cast<int>(0)) : Variant(a[0].tableau->bornes[size_t(d - 1)]);
+            return f.fn == Fn::LBound ? vb::Variant(static_cast<int>(0))
+                                      : vb::Variant(a[0].tableau->bornes[size_t(d - 1)]);
         }
         case Fn::Join: {
             if (!a[0].tableau || a[0].tableau->bornes.size() != 1)
@@ -1022,7 +1057,7 @@ private:
                 taille += parties.back().size() + 1;
             }
             verifieChaine(taille);
-            return Variant(vb::Join(parties, a.size() > 1 ? vb::CStr(a[1].v) : QStringLiteral(" ")));
+            return vb::Variant(vb::Join(parties, a.size() > 1 ? vb::CStr(a[1].v) : QStringLiteral(" ")));
         }
         case Fn::Array: {
             Valeur r;

@@ -37,7 +37,7 @@ namespace {
         std::vector<Plage> verrous;
     };
 
-    struct Table
+    struct TableHandles
     {
         QMutex garde;
         QHash<HANDLE, Ouvert> ouverts;
@@ -47,13 +47,13 @@ namespace {
     // Never destroyed: objects with static lifetime (the task registry) close their handles in
     // their destructors, which run at exit in an order no library controls. The descriptors
     // themselves end with the process.
-    Table& table()
+    TableHandles& tableHandles()
     {
-        static Table* const t = new Table;
+        static TableHandles* const t = new TableHandles;
         return *t;
     }
 
-    bool echec(DWORD numero)
+    bool echecAvecErreur(DWORD numero)
     {
         SetLastError(numero);
         return false;
@@ -119,7 +119,7 @@ HANDLE CreateFile(const QString& chemin, DWORD acces, DWORD /*partage*/, DWORD c
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    auto& t = table();
+    auto& t = tableHandles();
     QMutexLocker verrou(&t.garde);
     const HANDLE h = t.prochain;
     t.prochain += 4;
@@ -133,10 +133,10 @@ HANDLE CreateFile(const QString& chemin, DWORD acces, DWORD /*partage*/, DWORD c
 
 bool CloseHandle(HANDLE h)
 {
-    auto& t = table();
+    auto& t = tableHandles();
     QMutexLocker verrou(&t.garde);
     const auto it = t.ouverts.find(h);
-    if (it == t.ouverts.end()) return echec(ERROR_INVALID_HANDLE);
+    if (it == t.ouverts.end()) return echecAvecErreur(ERROR_INVALID_HANDLE);
     ::close(it->fd);
     t.ouverts.erase(it);
     return true;
@@ -144,28 +144,29 @@ bool CloseHandle(HANDLE h)
 
 bool LockFile(HANDLE h, std::uint64_t offset, std::uint64_t longueur)
 {
-    auto& t = table();
+    auto& t = tableHandles();
     QMutexLocker verrou(&t.garde);
     const auto it = t.ouverts.find(h);
-    if (it == t.ouverts.end()) return echec(ERROR_INVALID_HANDLE);
+    if (it == t.ouverts.end()) return echecAvecErreur(ERROR_INVALID_HANDLE);
     if (longueur == 0 || offset > kMaxOffset || longueur > kMaxOffset - offset)
-        return echec(ERROR_INVALID_PARAMETER);
+        return echecAvecErreur(ERROR_INVALID_PARAMETER);
     for (const Plage& p : it->verrous) {
-        if (p.chevauche(offset, longueur)) return echec(ERROR_LOCK_VIOLATION);
+        if (p.chevauche(offset, longueur)) return echecAvecErreur(ERROR_LOCK_VIOLATION);
     }
     const short genre = (it->ecriture || fcntl(it->fd, F_GETFL) & O_RDWR) ? F_WRLCK : F_RDLCK;
     if (!verrouSysteme(it->fd, genre, offset, longueur))
-        return echec(errno == EAGAIN || errno == EACCES ? ERROR_LOCK_VIOLATION : erreurDepuisErrno(errno));
+        return echecAvecErreur(
+            errno == EAGAIN || errno == EACCES ? ERROR_LOCK_VIOLATION : erreurDepuisErrno(errno));
     it->verrous.push_back({ offset, longueur });
     return true;
 }
 
 bool UnlockFile(HANDLE h, std::uint64_t offset, std::uint64_t longueur)
 {
-    auto& t = table();
+    auto& t = tableHandles();
     QMutexLocker verrou(&t.garde);
     const auto it = t.ouverts.find(h);
-    if (it == t.ouverts.end()) return echec(ERROR_INVALID_HANDLE);
+    if (it == t.ouverts.end()) return echecAvecErreur(ERROR_INVALID_HANDLE);
     auto& v = it->verrous;
     for (auto p = v.begin(); p != v.end(); ++p) {
         if (p->debut == offset && p->longueur == longueur) {
@@ -174,12 +175,12 @@ bool UnlockFile(HANDLE h, std::uint64_t offset, std::uint64_t longueur)
             return true;
         }
     }
-    return echec(ERROR_NOT_LOCKED);
+    return echecAvecErreur(ERROR_NOT_LOCKED);
 }
 
 std::int64_t SetFilePointer(HANDLE h, std::int64_t distance, DWORD methode)
 {
-    auto& t = table();
+    auto& t = tableHandles();
     QMutexLocker verrou(&t.garde);
     const auto it = t.ouverts.find(h);
     if (it == t.ouverts.end()) {
@@ -217,12 +218,12 @@ namespace {
 
     bool prends(HANDLE h, int& fd, std::int64_t& position, Acces acces)
     {
-        auto& t = table();
+        auto& t = tableHandles();
         QMutexLocker verrou(&t.garde);
         const auto it = t.ouverts.find(h);
-        if (it == t.ouverts.end()) return echec(ERROR_INVALID_HANDLE);
+        if (it == t.ouverts.end()) return echecAvecErreur(ERROR_INVALID_HANDLE);
         if ((acces == Acces::Ecriture && !it->ecriture) || (acces == Acces::Lecture && !it->lecture))
-            return echec(ERROR_ACCESS_DENIED);
+            return echecAvecErreur(ERROR_ACCESS_DENIED);
         fd = it->fd;
         position = it->position;
         return true;
@@ -230,7 +231,7 @@ namespace {
 
     void avance(HANDLE h, std::int64_t position)
     {
-        auto& t = table();
+        auto& t = tableHandles();
         QMutexLocker verrou(&t.garde);
         const auto it = t.ouverts.find(h);
         if (it != t.ouverts.end()) it->position = position;
@@ -304,7 +305,7 @@ bool SetEndOfFile(HANDLE h)
     int fd;
     std::int64_t position;
     if (!prends(h, fd, position, Acces::Ecriture)) return false;
-    if (::ftruncate(fd, position) != 0) return echec(erreurDepuisErrno(errno));
+    if (::ftruncate(fd, position) != 0) return echecAvecErreur(erreurDepuisErrno(errno));
     return true;
 }
 
@@ -337,7 +338,7 @@ namespace {
 int VerrouilleOctets(HANDLE h, std::int64_t a, std::int64_t b)
 {
     if (b - a > 2147483646) return PlageTropGrande;
-    if (a < 1 || b < a) return resultatVerrou(echec(ERROR_INVALID_PARAMETER), VerrouImpossible);
+    if (a < 1 || b < a) return resultatVerrou(echecAvecErreur(ERROR_INVALID_PARAMETER), VerrouImpossible);
     return resultatVerrou(
         LockFile(h, static_cast<std::uint64_t>(a - 1), static_cast<std::uint64_t>(b - a + 1)),
         VerrouImpossible);
@@ -346,7 +347,7 @@ int VerrouilleOctets(HANDLE h, std::int64_t a, std::int64_t b)
 int DeverrouilleOctets(HANDLE h, std::int64_t a, std::int64_t b)
 {
     if (b - a > 2147483646) return PlageTropGrande;
-    if (a < 1 || b < a) return resultatVerrou(echec(ERROR_INVALID_PARAMETER), VerrouOk);
+    if (a < 1 || b < a) return resultatVerrou(echecAvecErreur(ERROR_INVALID_PARAMETER), VerrouOk);
     return resultatVerrou(
         UnlockFile(h, static_cast<std::uint64_t>(a - 1), static_cast<std::uint64_t>(b - a + 1)), VerrouOk);
 }

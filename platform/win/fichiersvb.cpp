@@ -22,7 +22,7 @@ namespace {
         bool toutVerrouille = false;
     };
 
-    QMap<int, FichierVB>& fichiers()
+    QMap<int, FichierVB>& fichiersOuverts()
     {
         static QMap<int, FichierVB> f;
         return f;
@@ -33,10 +33,10 @@ namespace {
         vb::leveErreur(numero);
     }
 
-    FichierVB& fichier(int numero)
+    FichierVB& fichierOuvert(int numero)
     {
-        auto it = fichiers().find(numero);
-        if (it == fichiers().end()) leve(52);
+        auto it = fichiersOuverts().find(numero);
+        if (it == fichiersOuverts().end()) leve(52);
         return *it;
     }
 
@@ -48,7 +48,7 @@ namespace {
         leve(54);
     }
 
-    std::int64_t taille(const FichierVB& f)
+    std::int64_t tailleFichierVB(const FichierVB& f)
     {
         const std::int64_t t = GetFileSize(f.handle);
         if (t < 0) leve(57);
@@ -103,7 +103,7 @@ namespace {
 int FreeFile()
 {
     for (int n = 1; n <= 255; ++n) {
-        if (!fichiers().contains(n)) return n;
+        if (!fichiersOuverts().contains(n)) return n;
     }
     leve(67);
 }
@@ -111,11 +111,11 @@ int FreeFile()
 void Open(const QString& chemin, ModeVB mode, int numero, int longueurEnregistrement)
 {
     if (numero < 1 || numero > 511) leve(52);
-    if (fichiers().contains(numero)) leve(55);
+    if (fichiersOuverts().contains(numero)) leve(55);
     if (chemin.trimmed().isEmpty()) leve(75);
     const QString linux = cheminLinux(chemin);
     if (mode == ModeVB::Output || mode == ModeVB::Append) {
-        for (const FichierVB& autre : fichiers()) {
+        for (const FichierVB& autre : fichiersOuverts()) {
             if (autre.cheminLinux == linux) leve(55);
         }
     }
@@ -151,27 +151,27 @@ void Open(const QString& chemin, ModeVB mode, int numero, int longueurEnregistre
     f.longueur = longueurEnregistrement;
     f.cheminLinux = linux;
     if (mode == ModeVB::Append) f.position = std::max<std::int64_t>(0, GetFileSize(h));
-    fichiers().insert(numero, f);
+    fichiersOuverts().insert(numero, f);
 }
 
 void Close(int numero)
 {
-    auto it = fichiers().find(numero);
-    if (it == fichiers().end()) return; // VB closes an unused number silently
+    auto it = fichiersOuverts().find(numero);
+    if (it == fichiersOuverts().end()) return; // VB closes an unused number silently
     CloseHandle(it->handle);
-    fichiers().erase(it);
+    fichiersOuverts().erase(it);
 }
 
 void Close()
 {
-    for (const FichierVB& f : std::as_const(fichiers()))
+    for (const FichierVB& f : std::as_const(fichiersOuverts()))
         CloseHandle(f.handle);
-    fichiers().clear();
+    fichiersOuverts().clear();
 }
 
 QString LineInput(int numero)
 {
-    FichierVB& f = fichier(numero);
+    FichierVB& f = fichierOuvert(numero);
     exigeMode(f, { ModeVB::Input });
     remplis(f, 0);
     if (f.lu.isEmpty()) leve(62);
@@ -195,7 +195,7 @@ QString LineInput(int numero)
 
 QString Input(int nombre, int numero)
 {
-    FichierVB& f = fichier(numero);
+    FichierVB& f = fichierOuvert(numero);
     exigeMode(f, { ModeVB::Input, ModeVB::Binary });
     if (nombre < 0) leve(5);
     if (f.mode == ModeVB::Binary) {
@@ -213,7 +213,7 @@ QString Input(int nombre, int numero)
 
 void Print(int numero, const QString& texte, bool finDeLigne)
 {
-    FichierVB& f = fichier(numero);
+    FichierVB& f = fichierOuvert(numero);
     exigeMode(f, { ModeVB::Output, ModeVB::Append });
     QByteArray octets = codepage::toCp1252(texte);
     if (finDeLigne) octets += "\r\n";
@@ -223,7 +223,7 @@ void Print(int numero, const QString& texte, bool finDeLigne)
 
 QByteArray Get(int numero, std::int64_t position, int longueur)
 {
-    FichierVB& f = fichier(numero);
+    FichierVB& f = fichierOuvert(numero);
     exigeMode(f, { ModeVB::Binary, ModeVB::Random });
     if (position < 0) leve(63);
     std::int64_t offset = f.position;
@@ -242,7 +242,7 @@ QByteArray Get(int numero, std::int64_t position, int longueur)
 
 void Put(int numero, std::int64_t position, const QByteArray& octets)
 {
-    FichierVB& f = fichier(numero);
+    FichierVB& f = fichierOuvert(numero);
     exigeMode(f, { ModeVB::Binary, ModeVB::Random });
     if (position < 0) leve(63);
     std::int64_t offset = f.position;
@@ -258,42 +258,42 @@ void Put(int numero, std::int64_t position, const QByteArray& octets)
 
 void Lock(int numero, std::int64_t debut, std::int64_t fin)
 {
-    FichierVB& f = fichier(numero);
+    FichierVB& f = fichierOuvert(numero);
     const auto [offset, longueur] = plage(f, debut, fin);
     if (!LockFile(f.handle, offset, longueur)) leve(70);
 }
 
 void Unlock(int numero, std::int64_t debut, std::int64_t fin)
 {
-    FichierVB& f = fichier(numero);
+    FichierVB& f = fichierOuvert(numero);
     const auto [offset, longueur] = plage(f, debut, fin);
     if (!UnlockFile(f.handle, offset, longueur)) leve(70);
 }
 
 std::int64_t LOF(int numero)
 {
-    return taille(fichier(numero));
+    return tailleFichierVB(fichierOuvert(numero));
 }
 
 bool Eof(int numero)
 {
-    FichierVB& f = fichier(numero);
+    FichierVB& f = fichierOuvert(numero);
     if (f.mode == ModeVB::Input) {
         remplis(f, 1);
         return f.lu.isEmpty();
     }
-    return f.position >= taille(f);
+    return f.position >= tailleFichierVB(f);
 }
 
 std::int64_t Seek(int numero)
 {
-    const FichierVB& f = fichier(numero);
+    const FichierVB& f = fichierOuvert(numero);
     return f.mode == ModeVB::Random ? f.position / f.longueur + 1 : f.position + 1;
 }
 
 void Seek(int numero, std::int64_t position)
 {
-    FichierVB& f = fichier(numero);
+    FichierVB& f = fichierOuvert(numero);
     if (position < 1) leve(63);
     f.lu.clear();
     f.position = f.mode == ModeVB::Random ? (position - 1) * f.longueur : position - 1;

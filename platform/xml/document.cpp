@@ -19,11 +19,8 @@
 
 namespace qorxml {
 
-using namespace interne;
-
 namespace {
 
-    const QString kSource = QStringLiteral("QorXML30");
     const QByteArray kEncodageNeuf = "windows-1252";
 
     bool estElement(const xmlNode* n)
@@ -33,8 +30,8 @@ namespace {
 
     QString nomQualifie(const xmlNode* n)
     {
-        const QString local = qs(n->name);
-        if (n->ns && n->ns->prefix) return qs(n->ns->prefix) + QLatin1Char(':') + local;
+        const QString local = interne::qs(n->name);
+        if (n->ns && n->ns->prefix) return interne::qs(n->ns->prefix) + QLatin1Char(':') + local;
         return local;
     }
 
@@ -52,7 +49,7 @@ namespace {
             if (!estElement(n)) return false;
             if (m_nom.isEmpty()) return true;
             if (n->ns && n->ns->prefix) return nomQualifie(n).toUtf8() == m_nom;
-            return xmlStrEqual(n->name, xc(m_nom));
+            return xmlStrEqual(n->name, interne::xc(m_nom));
         }
 
     private:
@@ -79,14 +76,14 @@ namespace detail {
         // Nodes taken out of the tree: handles may still point at them, so they live as long as
         // the document.
         std::vector<xmlNodePtr> detaches;
-        Enveloppe enveloppe;
+        interne::Enveloppe enveloppe;
         bool declarationGeneree = true; // a new document: our own declaration, Windows-1252
         bool indenter = true;
         QByteArray encodageLu; // what libxml2 found when nothing was declared
 
         DonneesDocument()
         {
-            initialise();
+            interne::initialise();
             doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
         }
         explicit DonneesDocument(xmlDocPtr lu)
@@ -126,22 +123,24 @@ namespace {
     // The document or one node written by libxml2 in an encoding, without declaration.
     QByteArray ecrit(const DonneesDocument& d, xmlNodePtr noeud, const QByteArray& encodage, bool indenter)
     {
-        CaptureErreurs capture;
+        interne::CaptureErreurs capture;
         xmlBufferPtr tampon = xmlBufferCreate();
         int options = XML_SAVE_NO_DECL | (indenter ? XML_SAVE_FORMAT : 0);
         xmlSaveCtxtPtr ctx = xmlSaveToBuffer(tampon, encodage.constData(), options);
         if (!ctx) {
             xmlBufferFree(tampon);
-            leveErreurXML(
-                QStringLiteral("Encodage « %1 » inconnu").arg(QString::fromLatin1(encodage)), kSource);
+            interne::leveErreurXML(
+                QStringLiteral("Encodage « %1 » inconnu").arg(QString::fromLatin1(encodage)),
+                interne::kSource);
         }
         long ecrits = noeud ? xmlSaveTree(ctx, noeud) : xmlSaveDoc(ctx, d.doc);
         xmlSaveClose(ctx);
         QByteArray octets(reinterpret_cast<const char*>(xmlBufferContent(tampon)), xmlBufferLength(tampon));
         xmlBufferFree(tampon);
         if (ecrits < 0)
-            leveErreurXML(
-                QStringLiteral("Le document XML ne peut pas être écrit : %1").arg(capture.texte()), kSource);
+            interne::leveErreurXML(
+                QStringLiteral("Le document XML ne peut pas être écrit : %1").arg(capture.texte()),
+                interne::kSource);
         return octets;
     }
 
@@ -159,7 +158,7 @@ namespace {
             xmlFree(sortie);
             return octets;
         }
-        const Enveloppe& e = d.enveloppe;
+        const interne::Enveloppe& e = d.enveloppe;
         QByteArray corps = ecrit(d, nullptr, encodage, d.indenter);
         while (corps.endsWith('\n'))
             corps.chop(1);
@@ -190,10 +189,10 @@ Document::Document()
 void Document::Load(const QString& path)
 {
     m_porteur->donnees = std::make_shared<DonneesDocument>();
-    const QByteArray octets = litFichier(path, kSource);
-    xmlDocPtr doc = analyse(octets, path, QFile::encodeName(path), nullptr, kSource, true);
+    const QByteArray octets = interne::litFichier(path, interne::kSource);
+    xmlDocPtr doc = interne::analyse(octets, path, QFile::encodeName(path), nullptr, interne::kSource, true);
     auto d = std::make_shared<DonneesDocument>(doc);
-    d->enveloppe = analyseEnveloppe(octets);
+    d->enveloppe = interne::analyseEnveloppe(octets);
     d->declarationGeneree = false;
     d->indenter = false;
     if (doc->encoding) d->encodageLu = reinterpret_cast<const char*>(doc->encoding);
@@ -204,9 +203,9 @@ void Document::LoadXml(const QString& xml)
 {
     m_porteur->donnees = std::make_shared<DonneesDocument>();
     const QByteArray utf8 = xml.toUtf8();
-    xmlDocPtr doc = analyse(utf8, QStringLiteral("(texte)"), {}, "UTF-8", kSource, true);
+    xmlDocPtr doc = interne::analyse(utf8, QStringLiteral("(texte)"), {}, "UTF-8", interne::kSource, true);
     auto d = std::make_shared<DonneesDocument>(doc);
-    d->enveloppe = analyseEnveloppe(utf8);
+    d->enveloppe = interne::analyseEnveloppe(utf8);
     d->enveloppe.marqueOrdre.clear();
     d->declarationGeneree = d->enveloppe.declaration.isEmpty();
     d->indenter = false;
@@ -243,9 +242,10 @@ namespace {
     xmlDocPtr analyseHtml(const QByteArray& octets, const QByteArray& encodage)
     {
         if (octets.size() > TailleMaxHtml)
-            leveErreurXML(QStringLiteral("La page HTML dépasse %1 octets").arg(TailleMaxHtml), kSource);
-        initialise();
-        CaptureErreurs capture;
+            interne::leveErreurXML(
+                QStringLiteral("La page HTML dépasse %1 octets").arg(TailleMaxHtml), interne::kSource);
+        interne::initialise();
+        interne::CaptureErreurs capture;
         const QByteArray texte = octets.isEmpty() ? QByteArray("<html><body></body></html>") : octets;
         htmlDocPtr doc = htmlReadMemory(texte.constData(), static_cast<int>(texte.size()), nullptr,
             encodage.isEmpty() ? nullptr : encodage.constData(), kOptionsHtml);
@@ -256,7 +256,9 @@ namespace {
         }
         if (profondeur(xmlDocGetRootElement(doc)) > ProfondeurMaxHtml) {
             xmlFreeDoc(doc);
-            leveErreurXML(QStringLiteral("La page HTML imbrique plus de %1 éléments").arg(ProfondeurMaxHtml), kSource);
+            interne::leveErreurXML(
+                QStringLiteral("La page HTML imbrique plus de %1 éléments").arg(ProfondeurMaxHtml),
+                interne::kSource);
         }
         return doc;
     }
@@ -334,7 +336,7 @@ void Element::SetInnerHtml(const QString& html)
 
 void Document::Save(const QString& path) const
 {
-    ecritFichier(path, octetsFichier(*m_porteur->donnees), kSource);
+    interne::ecritFichier(path, octetsFichier(*m_porteur->donnees), interne::kSource);
 }
 
 QString Document::Xml() const
@@ -361,7 +363,8 @@ Element Document::CreateRoot(const QString& name)
         return racine;
     }
     const auto& d = m_porteur->donnees;
-    xmlNodePtr n = xmlNewDocNode(d->doc, nullptr, xc(nomXml(name, kSource)), nullptr);
+    xmlNodePtr n
+        = xmlNewDocNode(d->doc, nullptr, interne::xc(interne::nomXml(name, interne::kSource)), nullptr);
     xmlDocSetRootElement(d->doc, n);
     return Element(d, n);
 }
@@ -392,7 +395,8 @@ Element::Element(std::shared_ptr<DonneesDocument> document, _xmlNode* noeud)
 _xmlNode* Element::noeud(const char* operation) const
 {
     if (!m_noeud)
-        vb::leveErreur(vb::ErrObjetNonDefini, QStringLiteral("Élément XML inexistant (%1)").arg(QLatin1String(operation)), kSource);
+        vb::leveErreur(vb::ErrObjetNonDefini,
+            QStringLiteral("Élément XML inexistant (%1)").arg(QLatin1String(operation)), interne::kSource);
     return m_noeud;
 }
 
@@ -404,8 +408,8 @@ QString Element::Name() const
 void Element::SetName(const QString& name)
 {
     xmlNodePtr n = noeud("SetName");
-    const QByteArray nom = nomXml(name, kSource);
-    xmlNodeSetName(n, xc(nom));
+    const QByteArray nom = interne::nomXml(name, interne::kSource);
+    xmlNodeSetName(n, interne::xc(nom));
     // A prefix written into the name replaces the one the element had.
     if (name.contains(QLatin1Char(':'))) n->ns = nullptr;
 }
@@ -414,8 +418,8 @@ QString Element::GetAttribute(const QString& name, const QString& defaultValue) 
 {
     xmlNodePtr n = noeud("GetAttribute");
     const QByteArray nom = name.toUtf8();
-    if (!xmlHasProp(n, xc(nom))) return defaultValue;
-    return qsLibere(xmlGetProp(n, xc(nom)));
+    if (!xmlHasProp(n, interne::xc(nom))) return defaultValue;
+    return interne::qsLibere(xmlGetProp(n, interne::xc(nom)));
 }
 
 vb::Variant Element::GetAttributeValue(const QString& name, const vb::Variant& defaultValue) const
@@ -426,21 +430,22 @@ vb::Variant Element::GetAttributeValue(const QString& name, const vb::Variant& d
 
 bool Element::HasAttribute(const QString& name) const
 {
-    return xmlHasProp(noeud("HasAttribute"), xc(name.toUtf8())) != nullptr;
+    return xmlHasProp(noeud("HasAttribute"), interne::xc(name.toUtf8())) != nullptr;
 }
 
 QStringList Element::AttributeNames() const
 {
     QStringList noms;
     for (xmlAttrPtr a = noeud("AttributeNames")->properties; a; a = a->next)
-        noms.append(qs(a->name));
+        noms.append(interne::qs(a->name));
     return noms;
 }
 
 void Element::SetAttribute(const QString& name, const QString& value)
 {
     xmlNodePtr n = noeud("SetAttribute");
-    xmlSetProp(n, xc(nomXml(name, kSource)), xc(texteXml(value)));
+    xmlSetProp(
+        n, interne::xc(interne::nomXml(name, interne::kSource)), interne::xc(interne::texteXml(value)));
 }
 
 void Element::SetAttribute(const QString& name, const vb::Variant& value)
@@ -450,7 +455,7 @@ void Element::SetAttribute(const QString& name, const vb::Variant& value)
 
 void Element::RemoveAttribute(const QString& name)
 {
-    xmlAttrPtr a = xmlHasProp(noeud("RemoveAttribute"), xc(name.toUtf8()));
+    xmlAttrPtr a = xmlHasProp(noeud("RemoveAttribute"), interne::xc(name.toUtf8()));
     if (a) xmlRemoveProp(a);
 }
 
@@ -496,7 +501,7 @@ QList<Element> Element::Children(const QString& name) const
 
 bool Element::HasChildNodes() const
 {
-    return !estVide(noeud("HasChildNodes"));
+    return !interne::estVide(noeud("HasChildNodes"));
 }
 
 Element Element::NextSibling(const QString& name) const
@@ -525,7 +530,9 @@ int Element::Index() const
 void Element::MoveTo(int index)
 {
     xmlNodePtr n = noeud("MoveTo");
-    if (index < 0) vb::leveErreur(vb::ErrAppelIncorrect, QStringLiteral("Position XML négative : %1").arg(index), kSource);
+    if (index < 0)
+        vb::leveErreur(
+            vb::ErrAppelIncorrect, QStringLiteral("Position XML négative : %1").arg(index), interne::kSource);
     if (!estElement(n->parent)) return;
     xmlNodePtr cible = nullptr;
     xmlNodePtr dernier = nullptr;
@@ -547,7 +554,8 @@ void Element::MoveTo(int index)
 Element Element::AppendChild(const QString& name)
 {
     xmlNodePtr n = noeud("AppendChild");
-    xmlNodePtr enfant = xmlNewDocNode(n->doc, nullptr, xc(nomXml(name, kSource)), nullptr);
+    xmlNodePtr enfant
+        = xmlNewDocNode(n->doc, nullptr, interne::xc(interne::nomXml(name, interne::kSource)), nullptr);
     xmlAddChild(n, enfant);
     return Element(m_document, enfant);
 }
@@ -595,12 +603,12 @@ namespace {
     {
         if (r.nomValeur.isEmpty()) return false;
         std::optional<QString> lue;
-        if (xmlHasProp(n, xc(r.nomValeur))) {
-            lue = qsLibere(xmlGetProp(n, xc(r.nomValeur)));
+        if (xmlHasProp(n, interne::xc(r.nomValeur))) {
+            lue = interne::qsLibere(xmlGetProp(n, interne::xc(r.nomValeur)));
         } else {
             for (xmlNodePtr c = n->children; c && !lue; c = c->next) {
-                if (estElement(c) && !c->ns && xmlStrEqual(c->name, xc(r.nomValeur)))
-                    lue = qsLibere(xmlNodeGetContent(c));
+                if (estElement(c) && !c->ns && xmlStrEqual(c->name, interne::xc(r.nomValeur)))
+                    lue = interne::qsLibere(xmlNodeGetContent(c));
             }
         }
         return lue && (!r.valeur || *lue == *r.valeur);
@@ -648,7 +656,7 @@ void Element::SetText(const vb::Variant& value)
 
 QString Element::Text() const
 {
-    return qsLibere(xmlNodeGetContent(noeud("Text")));
+    return interne::qsLibere(xmlNodeGetContent(noeud("Text")));
 }
 
 void Element::SetText(const QString& text)
@@ -656,7 +664,7 @@ void Element::SetText(const QString& text)
     xmlNodePtr n = noeud("SetText");
     while (n->children)
         m_document->detache(n->children);
-    if (!text.isEmpty()) xmlAddChild(n, xmlNewDocText(n->doc, xc(texteXml(text))));
+    if (!text.isEmpty()) xmlAddChild(n, xmlNewDocText(n->doc, interne::xc(interne::texteXml(text))));
 }
 
 QString Element::GetChildText(const QString& path, const QString& defaultValue) const
@@ -691,7 +699,8 @@ QString Element::Xml() const
 void Element::SetXml(const QString& xml)
 {
     xmlNodePtr n = noeud("SetXml");
-    xmlDocPtr fragment = analyse(xml.toUtf8(), QStringLiteral("(élément)"), {}, "UTF-8", kSource, true);
+    xmlDocPtr fragment
+        = interne::analyse(xml.toUtf8(), QStringLiteral("(élément)"), {}, "UTF-8", interne::kSource, true);
     xmlNodePtr racine = xmlDocGetRootElement(fragment);
     // The node stays the same so that every handle on it sees the new content.
     xmlNodeSetName(n, racine->name);
@@ -728,7 +737,7 @@ QString TexteXmlPermis(const QString& texte)
 
 QString TexteXml(const QString& texte)
 {
-    return QString::fromUtf8(texteXml(texte)).toHtmlEscaped();
+    return QString::fromUtf8(interne::texteXml(texte)).toHtmlEscaped();
 }
 
 // ---------------------------------------------------------------- XPath
@@ -745,23 +754,27 @@ namespace {
     {
         if (xpath.size() > kXPathMax)
             vb::leveErreur(vb::ErrMemoireInsuffisante,
-                QStringLiteral("Expression XPath trop longue (plus de %1 caractères)").arg(kXPathMax), kSource);
-        CaptureErreurs capture;
+                QStringLiteral("Expression XPath trop longue (plus de %1 caractères)").arg(kXPathMax),
+                interne::kSource);
+        interne::CaptureErreurs capture;
         xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
-        if (!ctx) vb::leveErreur(vb::ErrMemoireInsuffisante, {}, kSource);
+        if (!ctx) vb::leveErreur(vb::ErrMemoireInsuffisante, {}, interne::kSource);
         ctx->node = contexte;
         ctx->opLimit = kXPathOperations;
         ctx->opCount = 0;
         const QByteArray utf8 = xpath.toUtf8();
-        xmlXPathObjectPtr resultat = xmlXPathEvalExpression(xc(utf8), ctx);
+        xmlXPathObjectPtr resultat = xmlXPathEvalExpression(interne::xc(utf8), ctx);
         const bool tropLong = ctx->opCount >= kXPathOperations;
         xmlXPathFreeContext(ctx);
         if (!resultat) {
             if (tropLong)
                 vb::leveErreur(vb::ErrMemoireInsuffisante,
-                    QStringLiteral("Expression XPath trop coûteuse : « %1 »").arg(xpath), kSource);
+                    QStringLiteral("Expression XPath trop coûteuse : « %1 »").arg(xpath), interne::kSource);
             vb::leveErreur(vb::ErrAppelIncorrect,
-                QStringLiteral("Expression XPath incorrecte : « %1 » %2").arg(xpath, capture.texte()).trimmed(), kSource);
+                QStringLiteral("Expression XPath incorrecte : « %1 » %2")
+                    .arg(xpath, capture.texte())
+                    .trimmed(),
+                interne::kSource);
         }
         std::vector<xmlNodePtr> noeuds;
         if (resultat->type == XPATH_NODESET && resultat->nodesetval) {
@@ -772,8 +785,10 @@ namespace {
                 if (static_cast<qsizetype>(noeuds.size()) >= maximum) {
                     xmlXPathFreeObject(resultat);
                     vb::leveErreur(vb::ErrMemoireInsuffisante,
-                        QStringLiteral("L'expression XPath « %1 » sélectionne plus de %2 éléments").arg(xpath).arg(maximum),
-                        kSource);
+                        QStringLiteral("L'expression XPath « %1 » sélectionne plus de %2 éléments")
+                            .arg(xpath)
+                            .arg(maximum),
+                        interne::kSource);
                 }
                 noeuds.push_back(n);
             }

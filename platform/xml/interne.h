@@ -15,6 +15,9 @@
 
 namespace qorxml::interne {
 
+// The source of the errors raised to the caller.
+inline const QString kSource = QStringLiteral("QorXML30");
+
 // Sets libxml2 up once: no entity or DTD is ever fetched from the network.
 void initialise();
 

@@ -11,10 +11,7 @@
 
 namespace qorxml {
 
-using namespace interne;
-
 namespace {
-    const QString kSource = QStringLiteral("QorXML30");
 }
 
 struct Scanner::Attributs
@@ -48,28 +45,29 @@ namespace {
 
     QString nomCourant(xmlTextReaderPtr r)
     {
-        return qs(xmlTextReaderConstName(r));
+        return interne::qs(xmlTextReaderConstName(r));
     }
 
 } // namespace
 
 void Scanner::Execute()
 {
-    ExecuteBuffer(litFichier(m_fichier, kSource));
+    ExecuteBuffer(interne::litFichier(m_fichier, interne::kSource));
 }
 
 void Scanner::ExecuteBuffer(const QByteArray& octets)
 {
-    CaptureErreurs capture;
+    interne::CaptureErreurs capture;
     Lecteur lecteur { xmlReaderForMemory(octets.constData(), static_cast<int>(octets.size()),
         QFile::encodeName(m_fichier).constData(), nullptr, XML_PARSE_NONET) };
     if (!lecteur.r)
-        leveErreurXML(QStringLiteral("Le fichier %1 ne peut pas être lu").arg(m_fichier), kSource);
+        interne::leveErreurXML(
+            QStringLiteral("Le fichier %1 ne peut pas être lu").arg(m_fichier), interne::kSource);
     ScannerEvents rien;
     ScannerEvents& hote = m_hote ? *m_hote : rien;
     // An attribute's value is read with its entity references expanded: bound them over the file.
-    const qint64 plafond = plafondEntites(octets.size());
-    TailleEntites tailles(plafond);
+    const qint64 plafond = interne::plafondEntites(octets.size());
+    interne::TailleEntites tailles(plafond);
     qint64 developpe = 0;
 
     int etat;
@@ -81,9 +79,10 @@ void Scanner::ExecuteBuffer(const QByteArray& octets)
             m_attributs->liste.clear();
             while (xmlTextReaderMoveToNextAttribute(lecteur.r) == 1) {
                 developpe += tailles.liste(xmlTextReaderCurrentNode(lecteur.r)->children);
-                if (developpe > plafond) leveEntitesTropGrandes(m_fichier, plafond, kSource);
+                if (developpe > plafond)
+                    interne::leveEntitesTropGrandes(m_fichier, plafond, interne::kSource);
                 m_attributs->liste.emplace_back(
-                    nomCourant(lecteur.r), qs(xmlTextReaderConstValue(lecteur.r)));
+                    nomCourant(lecteur.r), interne::qs(xmlTextReaderConstValue(lecteur.r)));
             }
             xmlTextReaderMoveToElement(lecteur.r);
             if (vide)
@@ -98,7 +97,7 @@ void Scanner::ExecuteBuffer(const QByteArray& octets)
             break;
         case XML_READER_TYPE_TEXT:
         case XML_READER_TYPE_CDATA:
-            hote.Content(qs(xmlTextReaderConstValue(lecteur.r)));
+            hote.Content(interne::qs(xmlTextReaderConstValue(lecteur.r)));
             break;
         default:
             break;
@@ -108,8 +107,9 @@ void Scanner::ExecuteBuffer(const QByteArray& octets)
     if (etat < 0) {
         QString detail = capture.texte();
         if (detail.isEmpty()) detail = QStringLiteral("document vide");
-        leveErreurXML(
-            QStringLiteral("Le fichier XML %1 ne peut pas être lu : %2").arg(m_fichier, detail), kSource);
+        interne::leveErreurXML(
+            QStringLiteral("Le fichier XML %1 ne peut pas être lu : %2").arg(m_fichier, detail),
+            interne::kSource);
     }
 }
 

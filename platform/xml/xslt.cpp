@@ -16,11 +16,7 @@
 
 namespace qorxml {
 
-using namespace interne;
-
 namespace {
-
-    const QString kSource = QStringLiteral("QorXML30");
 
     struct Doc
     {
@@ -46,21 +42,21 @@ namespace {
     };
 
     // The style sheet document passes to the compiled sheet, which frees it.
-    Feuille compile(xmlDocPtr source, const QString& nom, CaptureErreurs& capture)
+    Feuille compile(xmlDocPtr source, const QString& nom, interne::CaptureErreurs& capture)
     {
         Feuille f { xsltParseStylesheetDoc(source) };
         if (!f.s || f.s->errors > 0) {
             if (!f.s) xmlFreeDoc(source);
-            leveErreurXML(
+            interne::leveErreurXML(
                 QStringLiteral("La feuille de style %1 est incorrecte : %2").arg(nom, capture.texte()),
-                kSource);
+                interne::kSource);
         }
         return f;
     }
 
     // Applies the sheet; the result is written by `sortie` (the sheet's own serialisation rules).
     template <typename Sortie>
-    auto applique(xmlDocPtr xml, Feuille& feuille, CaptureErreurs& capture, Sortie sortie)
+    auto applique(xmlDocPtr xml, Feuille& feuille, interne::CaptureErreurs& capture, Sortie sortie)
     {
         Securite securite;
         xsltTransformContextPtr ctx = xsltNewTransformContext(feuille.s, xml);
@@ -69,8 +65,8 @@ namespace {
         const bool echec = !resultat.d || ctx->state == XSLT_STATE_ERROR || ctx->state == XSLT_STATE_STOPPED;
         xsltFreeTransformContext(ctx);
         if (echec)
-            leveErreurXML(
-                QStringLiteral("La transformation XSL a échoué : %1").arg(capture.texte()), kSource);
+            interne::leveErreurXML(
+                QStringLiteral("La transformation XSL a échoué : %1").arg(capture.texte()), interne::kSource);
         return sortie(resultat.d, feuille.s);
     }
 
@@ -82,8 +78,9 @@ namespace {
         if (nom == "ISO-8859-1" || nom == "LATIN1" || nom == "ISO_8859-1") return QString::fromLatin1(octets);
         iconv_t cd = iconv_open("UTF-8", nom.constData());
         if (cd == reinterpret_cast<iconv_t>(-1))
-            leveErreurXML(
-                QStringLiteral("Encodage « %1 » inconnu").arg(QString::fromLatin1(encodage)), kSource);
+            interne::leveErreurXML(
+                QStringLiteral("Encodage « %1 » inconnu").arg(QString::fromLatin1(encodage)),
+                interne::kSource);
         QByteArray sortie(octets.size() * 4 + 16, Qt::Uninitialized);
         char* entree = const_cast<char*>(octets.constData());
         size_t resteEntree = octets.size();
@@ -92,9 +89,9 @@ namespace {
         const size_t r = iconv(cd, &entree, &resteEntree, &ecrit, &resteSortie);
         iconv_close(cd);
         if (r == static_cast<size_t>(-1))
-            leveErreurXML(QStringLiteral("Le résultat de la transformation n'est pas en %1")
-                              .arg(QString::fromLatin1(encodage)),
-                kSource);
+            interne::leveErreurXML(QStringLiteral("Le résultat de la transformation n'est pas en %1")
+                                       .arg(QString::fromLatin1(encodage)),
+                interne::kSource);
         sortie.truncate(ecrit - sortie.data());
         return QString::fromUtf8(sortie);
     }
@@ -103,12 +100,13 @@ namespace {
 
 void QorXSLTransform(const QString& xmlFile, const QString& xslFile, const QString& outFile)
 {
-    const QByteArray octetsXml = litFichier(xmlFile, kSource);
-    const QByteArray octetsXsl = litFichier(xslFile, kSource);
-    Doc xml { analyse(octetsXml, xmlFile, QFile::encodeName(xmlFile), nullptr, kSource) };
-    CaptureErreurs capture;
-    Feuille feuille = compile(
-        analyse(octetsXsl, xslFile, QFile::encodeName(xslFile), nullptr, kSource), xslFile, capture);
+    const QByteArray octetsXml = interne::litFichier(xmlFile, interne::kSource);
+    const QByteArray octetsXsl = interne::litFichier(xslFile, interne::kSource);
+    Doc xml { interne::analyse(octetsXml, xmlFile, QFile::encodeName(xmlFile), nullptr, interne::kSource) };
+    interne::CaptureErreurs capture;
+    Feuille feuille
+        = compile(interne::analyse(octetsXsl, xslFile, QFile::encodeName(xslFile), nullptr, interne::kSource),
+            xslFile, capture);
     const QByteArray octets = applique(xml.d, feuille, capture, [](xmlDocPtr resultat, xsltStylesheetPtr s) {
         xmlChar* texte = nullptr;
         int taille = 0;
@@ -117,14 +115,16 @@ void QorXSLTransform(const QString& xmlFile, const QString& xslFile, const QStri
         xmlFree(texte);
         return b;
     });
-    ecritFichier(outFile, octets, kSource);
+    interne::ecritFichier(outFile, octets, interne::kSource);
 }
 
 int QorXSLTransformStrings(const QString& xml, const QString& xsl, QString& buffer, int size)
 {
-    Doc docXml { analyse(xml.toUtf8(), QStringLiteral("(texte XML)"), {}, "UTF-8", kSource) };
-    CaptureErreurs capture;
-    Feuille feuille = compile(analyse(xsl.toUtf8(), QStringLiteral("(texte XSL)"), {}, "UTF-8", kSource),
+    Doc docXml { interne::analyse(
+        xml.toUtf8(), QStringLiteral("(texte XML)"), {}, "UTF-8", interne::kSource) };
+    interne::CaptureErreurs capture;
+    Feuille feuille = compile(
+        interne::analyse(xsl.toUtf8(), QStringLiteral("(texte XSL)"), {}, "UTF-8", interne::kSource),
         QStringLiteral("(texte XSL)"), capture);
     const QString texte = applique(docXml.d, feuille, capture, [](xmlDocPtr resultat, xsltStylesheetPtr s) {
         xmlChar* octets = nullptr;
