@@ -26,21 +26,18 @@
 
 namespace accounts {
 
-namespace col = colonnes_devise;
-
 namespace {
 
     constexpr int AideDevises = 24;
-    constexpr int kPreferences = 8;
-    constexpr int kNote = 9;
     constexpr int kInserer = 11;
     constexpr int kSupprimer = 12;
     // The list of value dates: every rate but the franc's, by date.
     const QString kListeDates = QStringLiteral("LDEVISE");
     constexpr int LignesMax = 500;
-    constexpr long StyleGrille = grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
-        | grid::style::LigneGotFocus | grid::style::LigneLostFocus | grid::style::Complement
-        | grid::style::ColonnesFixes | grid::style::ComplementValider | grid::style::SansComplementPopup;
+    constexpr long StyleGrilleDevises = grid::style::Memoire | grid::style::CelluleLostFocus
+        | grid::style::CelluleGotFocus | grid::style::LigneGotFocus | grid::style::LigneLostFocus
+        | grid::style::Complement | grid::style::ColonnesFixes | grid::style::ComplementValider
+        | grid::style::SansComplementPopup;
     const QString kCaption = QStringLiteral("Mise à jour des devises");
     // The line's values as last loaded or written, kept out of the user's layouts.
     const QString kOIn = QStringLiteral("OIN");
@@ -79,7 +76,7 @@ namespace {
 
     bool estNombre(const QString& id)
     {
-        return id == col::Val || id == col::ValEuro || id == kOVal || id == kOValEuro;
+        return id == colonnes_devise::Val || id == colonnes_devise::ValEuro || id == kOVal || id == kOValEuro;
     }
 
     // A cell as the rules read it: dates "dd/mm/yy", numbers as typed, "" for nothing.
@@ -98,8 +95,9 @@ namespace {
 
     const QStringList& colonnesLigne()
     {
-        static const QStringList l { col::Code, col::Nom, col::Symb, col::Note, col::In, col::Val, col::ValEuro,
-            col::DateIn, kOIn, kOVal, kOValEuro, kODateIn };
+        static const QStringList l { colonnes_devise::Code, colonnes_devise::Nom, colonnes_devise::Symb,
+            colonnes_devise::Note, colonnes_devise::In, colonnes_devise::Val, colonnes_devise::ValEuro,
+            colonnes_devise::DateIn, kOIn, kOVal, kOValEuro, kODateIn };
         return l;
     }
 
@@ -186,7 +184,8 @@ void FrmDevises::Construit()
     } boutons[] = { { 1, "&Valider;F2", "", 120 }, { 0, "&Quitter;Ech", "", 1320 },
         { kInserer, "&Insèrer;F9", "Insèrer ligne (Ctrl Ins)", 2520 },
         { kSupprimer, "&Suppr.;F10", "Supprimer ligne (Ctrl Suppr)", 3720 },
-        { kPreferences, "&Préférences", "Préférences", 4920 }, { kNote, "&Note;F12", "Notes", 6120 } };
+        { core::kPreferences, "&Préférences", "Préférences", 4920 },
+        { core::kNote, "&Note;F12", "Notes", 6120 } };
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
@@ -279,7 +278,7 @@ void FrmDevises::InitScroll()
     m_grille->ecran(m_ecran.get());
     m_grille->Form(this);
     m_grille->Maxligne(LignesMax);
-    m_grille->Style(StyleGrille | (Saisie(0).Enabled() ? grid::style::RetourEntete : 0));
+    m_grille->Style(StyleGrilleDevises | (Saisie(0).Enabled() ? grid::style::RetourEntete : 0));
     m_grille->TypeParametrage(QStringLiteral("DEVISE") + (core::programme().NumPoste.right(2).rightJustified(2, QLatin1Char('0'))));
     // The columns come from DescriptionColonne as the layout names them.
     m_grille->ListeColOrigine(QStringLiteral("CODE@45//NOM@140//SYMB@45//IN@60//VALEURO@85//VAL@60//"));
@@ -304,7 +303,7 @@ bool FrmDevises::DescriptionColonne(const QString&, grid::Colonne& c, const QStr
         c.FormatAff = QString::fromUtf8(d.formatAff);
         c.Param = QString::fromUtf8(d.param);
         c.Style = d.style;
-        if (identifiant == col::DateIn) {
+        if (identifiant == colonnes_devise::DateIn) {
             c.Localisation = grid::localisation::Complement;
             c.LargeurDansCompl = 100;
         } else {
@@ -357,7 +356,7 @@ void FrmDevises::DateMaj_GotFocus()
 
 void FrmDevises::boutonsLigne(bool actifs)
 {
-    for (int i : { kInserer, kSupprimer, kNote })
+    for (int i : { kInserer, kSupprimer, core::kNote })
         if (Bouton.existe(i)) Bouton(i).Enabled(actifs);
 }
 
@@ -443,10 +442,10 @@ void FrmDevises::celluleChange()
     // the cursor can go on to the name (or to the rate) of a new currency.
     if (m_chargement || m_garde || !m_grille || !m_devises || !m_grille->DansScroll()) return;
     const QString colonne = m_grille->Curcol();
-    if (colonne != col::Code && colonne != col::In) return;
+    if (colonne != colonnes_devise::Code && colonne != colonnes_devise::In) return;
     // The editor's text as the grid stores it (the letter of a choice).
     QString tape = m_ecran->texteSaisie();
-    if (colonne == col::Code) tape = tape.trimmed().toUpper();
+    if (colonne == colonnes_devise::Code) tape = tape.trimmed().toUpper();
     if (tape == texteCellule(m_grille->Donnee(colonne))) return;
     m_garde = true;
     try {
@@ -486,7 +485,7 @@ void FrmDevises::LigneGotFocus(const QString&)
         m_devises->LigneGotFocus();
         ecritLigneCourante();
         boutonsLigne(true);
-        Bouton(kNote).Image(m_devises->ligne().note.isEmpty() ? 9 : 10);
+        Bouton(core::kNote).Image(m_devises->ligne().note.isEmpty() ? 9 : 10);
     } catch (const vb::Erreur&) {
         erreurGrille(QStringLiteral(" (LigneGF)"));
     }
@@ -512,7 +511,7 @@ int FrmDevises::CelluleLostFocus(const QString&)
         const QString colonne = m_grille->Curcol();
         const bool ok = m_devises->CelluleLostFocus(colonne, passeOutre());
         // The code or the 'in' flag just typed sets which cells of the line can be typed.
-        if (ok && (colonne == col::Code || colonne == col::In))
+        if (ok && (colonne == colonnes_devise::Code || colonne == colonnes_devise::In))
             m_devises->StylesLigneDevise(colonne, m_devises->ligne().valeur(colonne));
         ecritLigneCourante();
         return ok ? -1 : 0;
@@ -530,7 +529,8 @@ bool FrmDevises::LigneLostFocus(const QString&)
         const bool ok = m_devises->LigneLostFocus(passeOutre());
         ecritLigneCourante();
         if (!ok) {
-            if (m_devises->complementDemande) m_grille->ActiveComplement(col::DateIn);
+            if (m_devises->complementDemande)
+                m_grille->ActiveComplement(colonnes_devise::DateIn);
             else if (!m_devises->colonneDemandee.isEmpty()) m_grille->Curcol(m_devises->colonneDemandee);
         }
         return ok;
@@ -552,19 +552,19 @@ void FrmDevises::Bouton_Click(int Index)
         case kInserer:
             m_grille->Insere();
             return;
-        case kPreferences: {
+        case core::kPreferences: {
             auto& f = forms::Instance<company::FrmPreference>();
             f.Affiche(this, QStringLiteral("DEVISES"));
             return;
         }
-        case kNote: {
+        case core::kNote: {
             // The note of the line the cursor is on, written with the line when it is left.
             if (!m_grille || m_grille->CurLig() < 1) return;
             lisGrille();
             const LigneDevise& l = m_devises->ligne();
             const QString note = dialogs::SaisieMemo(l.note, QStringLiteral("Devise ") + l.nom);
-            m_grille->Donnee(col::Note, note);
-            Bouton(kNote).Image(note.isEmpty() ? 9 : 10);
+            m_grille->Donnee(colonnes_devise::Note, note);
+            Bouton(core::kNote).Image(note.isEmpty() ? 9 : 10);
             m_grille->GotFocus();
             return;
         }

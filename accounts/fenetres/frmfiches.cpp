@@ -20,8 +20,6 @@ namespace accounts {
 
 namespace {
 
-    constexpr int ChampCode = 0;
-    constexpr int ChampLibelle = 1;
     constexpr int ChampRelais = 2; // out of sight: keeps a tab stop while the code is disabled
     constexpr int OptionLibelles = 10;
 

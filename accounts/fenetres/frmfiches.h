@@ -20,6 +20,10 @@ class ClsGroupe;
 class FrmFiches : public FicheFormulaire, public core::FichePrecedentSuivant
 {
 public:
+    // The card's code and label fields.
+    static constexpr int ChampCode = 0;
+    static constexpr int ChampLibelle = 1;
+
     FrmFiches();
 
     forms::ControlArray<qorctl::StdLabel> Texte { this, QStringLiteral("Texte") };

@@ -38,7 +38,7 @@ namespace {
     // The fields of the card (Saisie), by role.
     constexpr int kCode = 0;
     constexpr int kNom = 1;
-    constexpr int kType = 10;
+    constexpr int kChampType = 10;
     constexpr int kRacines = 11;
     constexpr int kPremierCompte = 12; // to 20: the nine parameterised accounts
     constexpr int kAttente = 21;
@@ -54,13 +54,8 @@ namespace {
     constexpr int kSupplementsMax = 9;
 
     // The buttons.
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
     constexpr int kEtebac = 2;
-    constexpr int kGraphique = 7;
-    constexpr int kPreferences = 8;
-    constexpr int kNote = 9;
-    constexpr int kMois = 10;
+    constexpr int kBoutonMois = 10;
     constexpr int kEuro = 13;
 
     // The help of the preferences window.
@@ -69,7 +64,7 @@ namespace {
     constexpr int kColonneLibelle = 120;
     constexpr int kColonneChamp = 2400;
 
-    struct Champ
+    struct PlaceChamp
     {
         int index;
         const char* libelle;
@@ -81,10 +76,10 @@ namespace {
     };
 
     // The layout: rows of 420 twips inside the tabs.
-    const Champ kChamps[] = {
+    const PlaceChamp kPlacesChamps[] = {
         { kCode, "Code Journal:", "A5 Car=M", -1, 0, 0, 900 },
         { kNom, "Désignation:", "A50", -1, 1, 0, 4200 },
-        { kType, "Type:", "", 0, 0, 0, 4500 },
+        { kChampType, "Type:", "", 0, 0, 0, 4500 },
         { kRacines, "Racines autorisées:", "A100 Car=M", 0, 1, 0, 4500 },
         { kAttente, "Compte d'attente", "A13 Car=M Fil=[A-Z][0-9]", 0, 2, 0, 1500 },
         { kNumerotation, "Numérotation", "", 0, 3, 0, 4500 },
@@ -102,13 +97,6 @@ namespace {
     };
 
     double ligneY(int ligne) { return 600 + ligne * 420; }
-
-    // The letter of a choice field, "" while none is chosen.
-    QString lettre(const qorctl::StdSais& s)
-    {
-        const vb::Variant v = s.Valeur();
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-    }
 
 } // namespace
 
@@ -146,14 +134,14 @@ void frmjournal::Construit()
     Onglet.TabCaption(CarteJournal::PageComplement, QStringLiteral("&Complément"));
     Onglet.TabCaption(CarteJournal::PageTresorerie, QStringLiteral("&Trésorerie"));
     Onglet.TabCaption(CarteJournal::PageSupplement, QStringLiteral("&Supplément"));
-    for (const Champ& c : kChamps) {
+    for (const PlaceChamp& c : kPlacesChamps) {
         qorctl::StdLabel& t = Texte.cree(c.index);
         t.Caption(QString::fromUtf8(c.libelle));
         qorctl::StdSais& s = Saisie.cree(c.index);
         const double y = c.onglet < 0 ? 120 + c.ligne * 420 : ligneY(c.ligne);
         t.Move(kColonneLibelle, y + 30, 2200, 300);
         s.Move(kColonneChamp, y, c.largeur, 330);
-        if (c.index == kType) {
+        if (c.index == kChampType) {
             s.TypeChamp(3);
             s.Format(QStringLiteral("&Achat;&Trésorerie;&Vente;Opérations &Diverses;"));
         } else if (c.index == kNumerotation) {
@@ -211,13 +199,13 @@ void frmjournal::Construit()
         const char* bulle;
     };
     const B boutons[] = {
-        { kValider, "&Valider;F2", "" },
-        { kQuitter, "&Quitter;Ech", "" },
-        { kNote, "&Note;F12", "Notes" },
-        { kPreferences, "&Préférences", "Préférences" },
+        { core::kValider, "&Valider;F2", "" },
+        { core::kQuitter, "&Quitter;Ech", "" },
+        { core::kNote, "&Note;F12", "Notes" },
+        { core::kPreferences, "&Préférences", "Préférences" },
         { kEuro, "&Euro;F8", "Affichage Euro/franc" },
-        { kGraphique, "&Graphique;F8", "Graphiques" },
-        { kMois, "m&ois", "Consultation Mensuelle" },
+        { core::kGraphique, "&Graphique;F8", "Graphiques" },
+        { kBoutonMois, "m&ois", "Consultation Mensuelle" },
         { kEtebac, "&Etebac", "Paramétrage Carte EteBac" },
     };
     int colonne = 0;
@@ -299,7 +287,8 @@ void frmjournal::InitPreferences()
 {
     if (!m_carte) return;
     CarteJournal::Preferences p;
-    if (!CarteJournal::InitPreferences(Saisie(kCode).Text(), lettre(Saisie(kType)), p)) return;
+    if (!CarteJournal::InitPreferences(Saisie(kCode).Text(), core::LettreChoisie(Saisie(kChampType)), p))
+        return;
     Saisie(kNumerotation).Valeur(p.numerotation);
     Saisie(kAttente).Text(p.compteAttente);
 }
@@ -315,7 +304,7 @@ void frmjournal::AfficheDonnees(int mode)
     Caption(CarteJournal::Titre(mode));
     Saisie(kCode).Text(j.vCode());
     Saisie(kNom).Text(j.vNom());
-    Saisie(kType).Valeur(j.vType());
+    Saisie(kChampType).Valeur(j.vType());
     Saisie(kRacines).Text(j.vRacines());
     for (int i = 1; i <= 9; ++i)
         Saisie(kPremierCompte + i - 1).Text(j.vCmpt(i));
@@ -332,7 +321,7 @@ void frmjournal::AfficheDonnees(int mode)
     Saisie(kModeRapp).Valeur(j.vModeRapp());
     Coche(kCaisse).Value(j.vFlCaisse() ? 1 : 0);
     m_note = j.vNote();
-    Bouton(kNote).Image(m_note.isEmpty() ? 9 : 10);
+    Bouton(core::kNote).Image(m_note.isEmpty() ? 9 : 10);
     for (int i = 0; i <= j.vRubSupMax() && i <= m_dernierSupplement; ++i) {
         const vb::Variant v = j.vRubSup(i);
         if (RubSup(i).TypeChamp() == 1)
@@ -348,7 +337,7 @@ void frmjournal::AfficheDonnees(int mode)
     const bool ecritures = mode == ModeModification && CarteJournal::ADesEcritures(j.vCode());
     core::ActiveSaisies(*this, Saisie(kCode), Saisie(kNom));
     Saisie(kCode).Enabled(mode != ModeModification);
-    Saisie(kType).Enabled(!ecritures && !Saisie(kCode).Text().isEmpty());
+    Saisie(kChampType).Enabled(!ecritures && !Saisie(kCode).Text().isEmpty());
     Precsuiv(0).Enabled(mode == ModeModification);
     Precsuiv(1).Enabled(mode == ModeModification);
     m_affichage = false;
@@ -368,7 +357,7 @@ void frmjournal::ChangeTypeJournal(const QString& type)
 
 void frmjournal::AppliqueNumerotation()
 {
-    const bool active = CarteJournal::DerniereReferenceActive(lettre(Saisie(kNumerotation)));
+    const bool active = CarteJournal::DerniereReferenceActive(core::LettreChoisie(Saisie(kNumerotation)));
     Saisie(kDerniereRef).Enabled(active);
     Texte(kDerniereRef).Enabled(active);
 }
@@ -393,8 +382,8 @@ void frmjournal::Saisie_Change(int Index)
     try {
         if (Index == kCode) {
             core::ActiveSaisies(*this, Saisie(kCode), Saisie(kNom));
-        } else if (Index == kType) {
-            const QString type = lettre(Saisie(kType));
+        } else if (Index == kChampType) {
+            const QString type = core::LettreChoisie(Saisie(kChampType));
             const CarteJournal::Type t = m_carte->ChangeType(type, m_mode);
             m_affichage = true;
             Saisie(kTresorerie).Text(t.compteTresorerie);
@@ -473,7 +462,9 @@ void frmjournal::prendValeur(int Index)
     } else {
         switch (Index) {
         case kAttente: j.setCmptAtt(texte); break;
-        case kNumerotation: j.setNumauto(lettre(Saisie(Index))); break;
+        case kNumerotation:
+            j.setNumauto(core::LettreChoisie(Saisie(Index)));
+            break;
         case kDerniereRef: j.setNumPiece(texte); break;
         case kDomi: j.setDomi(texte); break;
         case kEmet: j.setEmet(texte); break;
@@ -484,7 +475,9 @@ void frmjournal::prendValeur(int Index)
             j.setMtDecouvert(vb::Currency::fromDouble(
                 core::Arrondi(Saisie(Index).ValeurNum(), core::dossier().NbDecimalesDossier)));
             break;
-        case kModeRapp: j.setModeRapp(lettre(Saisie(Index))); break;
+        case kModeRapp:
+            j.setModeRapp(core::LettreChoisie(Saisie(Index)));
+            break;
         default: break;
         }
     }
@@ -495,7 +488,7 @@ void frmjournal::prendValeurs()
     server::ClsJournal& j = m_carte->journal();
     j.setNom(Saisie(kNom).Text());
     for (int i = kPremierCompte; i <= kModeRapp; ++i)
-        if (Saisie.existe(i) && i != kRacines && i != kType) prendValeur(i);
+        if (Saisie.existe(i) && i != kRacines && i != kChampType) prendValeur(i);
     j.setFlCaisse(Coche(kCaisse).Value() == 1);
     for (int i = 0; i <= j.vRubSupMax() && i <= m_dernierSupplement; ++i)
         j.setRubSup(i, RubSup(i).TypeChamp() == 1 ? vb::Variant(RubSup(i).ValeurNum()) : vb::Variant(RubSup(i).Text()));
@@ -640,31 +633,31 @@ void frmjournal::Bouton_Click(int Index)
     if (!m_carte || !m_controleur) return;
     try {
         switch (Index) {
-        case kValider: {
+        case core::kValider: {
             prendValeurs();
             const CarteJournal::Refus r = m_carte->Valide(supplements(), Saisie(kCode).Text());
             if (r == CarteJournal::Refus::CompteTresorerie) core::DonneFocusOnglet(&Saisie(kTresorerie));
             return;
         }
-        case kQuitter:
+        case core::kQuitter:
             m_carte->journal().setCode(QString());
             m_controleur->indexBouton(BoutonQuitte);
             return;
-        case kGraphique:
+        case core::kGraphique:
             session::OuvreFenetreParNom(QStringLiteral("FrmGraphique"), { QStringLiteral("LJOURN"), Saisie(kCode).Text() });
             return;
-        case kMois:
+        case kBoutonMois:
             // The monthly view of this journal (no account, the default period).
             session::OuvreFenetreParNom(
                 QStringLiteral("frmConsMois"), { QString(), Saisie(kCode).Text(), QString(), QString() });
             return;
-        case kNote:
+        case core::kNote:
             redonneFocus();
             m_note = dialogs::SaisieMemo(m_note, Caption());
-            Bouton(kNote).Image(m_note.isEmpty() ? 9 : 10);
+            Bouton(core::kNote).Image(m_note.isEmpty() ? 9 : 10);
             m_carte->journal().setNote(m_note);
             return;
-        case kPreferences: {
+        case core::kPreferences: {
             redonneFocus();
             auto& f = forms::Instance<company::FrmPreference>();
             f.Affiche(this, QStringLiteral("JOURNAUX"), [this] { InitPreferences(); });

@@ -28,26 +28,18 @@ namespace accounts {
 
 namespace {
 
-    constexpr int ChampCode = 0;
-    constexpr int ChampLibelle = 1;
     constexpr int OptionReglements = 24;
-    constexpr long StyleGrille = grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
-        | grid::style::LigneGotFocus | grid::style::LigneLostFocus | grid::style::RetourEntete
-        | grid::style::ColonnesFixes | grid::style::ForcerSortie;
+    constexpr long StyleGrilleReglements = grid::style::Memoire | grid::style::CelluleLostFocus
+        | grid::style::CelluleGotFocus | grid::style::LigneGotFocus | grid::style::LigneLostFocus
+        | grid::style::RetourEntete | grid::style::ColonnesFixes | grid::style::ForcerSortie;
     constexpr int Editable = grid::stylecol::Saisissable;
     constexpr int Verrouillee = grid::stylecol::Popup;
-    constexpr int ToucheInser = 45;
-    constexpr int ToucheSuppr = 46;
     const QString kPour = QStringLiteral("%");
     const QString kType = QStringLiteral("T");
     const QString kMois = QStringLiteral("ME");
     const QString kJours = QStringLiteral("NJ");
     const QString kJour = QStringLiteral("JOUR");
     const QString kMode = QStringLiteral("MP");
-    const QString kTitreErreur = QStringLiteral("Erreur saisie");
-
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
-    double nombre(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? 0 : core::ValNum(v); }
 
     struct DefColonne
     {
@@ -160,7 +152,7 @@ void frmModReg::InitScroll()
     m_grille->ecran(m_ecran.get());
     m_grille->Form(this);
     m_grille->Maxligne(LignesReglement);
-    m_grille->Style(StyleGrille);
+    m_grille->Style(StyleGrilleReglements);
     m_grille->TypeParametrage(QStringLiteral("MODER") + core::programme().NumPoste);
     const DefColonne colonnes[] = {
         { "%", "Pourcentage", "%", 47, grid::types::Nombre, QStringLiteral("3.2;>0;<100;B"), "" },
@@ -268,13 +260,13 @@ void frmModReg::EcritLignes()
 {
     for (int n = 1; n <= LignesReglement; ++n) {
         const bool tenue = n <= m_grille->CurMaxLigne();
-        m_objet->setPour(n, tenue ? nombre(m_grille->DonneeL(n, kPour)) : 0);
+        m_objet->setPour(n, tenue ? core::ValNum(m_grille->DonneeL(n, kPour)) : 0);
         if (!tenue) continue;
-        m_objet->setTypeP(n, texte(m_grille->DonneeL(n, kType)));
-        m_objet->setNj(n, int(nombre(m_grille->DonneeL(n, kJours))));
-        m_objet->setJour(n, int(nombre(m_grille->DonneeL(n, kJour))));
-        m_objet->setMoisEntier(n, texte(m_grille->DonneeL(n, kMois)) == u"O");
-        m_objet->setModeP(n, texte(m_grille->DonneeL(n, kMode)));
+        m_objet->setTypeP(n, core::TexteOuVide(m_grille->DonneeL(n, kType)));
+        m_objet->setNj(n, int(core::ValNum(m_grille->DonneeL(n, kJours))));
+        m_objet->setJour(n, int(core::ValNum(m_grille->DonneeL(n, kJour))));
+        m_objet->setMoisEntier(n, core::TexteOuVide(m_grille->DonneeL(n, kMois)) == u"O");
+        m_objet->setModeP(n, core::TexteOuVide(m_grille->DonneeL(n, kMode)));
     }
 }
 
@@ -288,12 +280,12 @@ void frmModReg::afficheTotal()
 void frmModReg::PrepareLigne(const QString& type)
 {
     LigneGrilleReglement l;
-    l.pour = nombre(m_grille->Donnee(kPour));
-    l.t = texte(m_grille->Donnee(kType));
-    l.me = texte(m_grille->Donnee(kMois));
-    l.nj = int(nombre(m_grille->Donnee(kJours)));
-    l.jour = int(nombre(m_grille->Donnee(kJour)));
-    l.mp = texte(m_grille->Donnee(kMode));
+    l.pour = core::ValNum(m_grille->Donnee(kPour));
+    l.t = core::TexteOuVide(m_grille->Donnee(kType));
+    l.me = core::TexteOuVide(m_grille->Donnee(kMois));
+    l.nj = int(core::ValNum(m_grille->Donnee(kJours)));
+    l.jour = int(core::ValNum(m_grille->Donnee(kJour)));
+    l.mp = core::TexteOuVide(m_grille->Donnee(kMode));
     l.formatNJ = m_grille->GetCol(kJours)->Format;
     accounts::PrepareLigne(l, type, m_defauts);
     m_grille->Donnee(kType, l.t);
@@ -321,7 +313,7 @@ void frmModReg::CelluleGotFocus(const QString&)
 {
     try {
         core::AfficheStatut(m_grille->CurLig() >= 2 ? QStringLiteral("Ctrl+L:Copie ligne précédente") : QString());
-        if (m_grille->Curcol() == kPour && nombre(m_grille->Donnee(kPour)) == 0 && m_total < 100) {
+        if (m_grille->Curcol() == kPour && core::ValNum(m_grille->Donnee(kPour)) == 0 && m_total < 100) {
             m_grille->Donnee(kPour, PourcentagePropose(m_total));
             m_total = 100;
             afficheTotal();
@@ -340,23 +332,26 @@ int frmModReg::CelluleLostFocus(const QString&)
     try {
         if (forms::Screen::ActiveControl() == &Bouton(0)) return -1;
         if (qorctl::ErreurSaisie()) {
-            core::MsgBoite(QStringLiteral("!#") + core::ControleSaisie(Saisie1), kTitreErreur, QString());
+            core::MsgBoite(
+                QStringLiteral("!#") + core::ControleSaisie(Saisie1), core::TitreErreurSaisie, QString());
             return 0;
         }
         const QString col = m_grille->Curcol();
-        const QString type = texte(m_grille->Donnee(kType));
+        const QString type = core::TexteOuVide(m_grille->Donnee(kType));
         QString refus;
         if (col == kPour) {
-            m_total = Total2(m_total + nombre(m_grille->Donnee(kPour)) - nombre(m_ancienneValeur));
+            m_total
+                = Total2(m_total + core::ValNum(m_grille->Donnee(kPour)) - core::ValNum(m_ancienneValeur));
             PrepareLigne(type);
             afficheTotal();
         } else if (col == kJours) {
-            refus = ControleNombreJours(int(nombre(m_grille->Donnee(kJours))), texte(m_grille->Donnee(kMois)), type);
+            refus = ControleNombreJours(int(core::ValNum(m_grille->Donnee(kJours))),
+                core::TexteOuVide(m_grille->Donnee(kMois)), type);
         } else if (col == kJour) {
-            refus = ControleJourDuMois(int(nombre(m_grille->Donnee(kJour))), type);
+            refus = ControleJourDuMois(int(core::ValNum(m_grille->Donnee(kJour))), type);
         }
         if (refus.isEmpty()) return -1;
-        core::MsgBoite(refus, kTitreErreur, QString());
+        core::MsgBoite(refus, core::TitreErreurSaisie, QString());
         return 0;
     } catch (const vb::Erreur&) {
         erreurGrille(QStringLiteral(" (CellLF)"));
@@ -369,17 +364,17 @@ void frmModReg::celluleChange()
     if (m_garde || !m_grille || !m_grille->DansScroll()) return;
     const QString col = m_grille->Curcol();
     const QString tape = Saisie1.Text();
-    if (tape == texte(m_grille->Donnee(col))) return;
+    if (tape == core::TexteOuVide(m_grille->Donnee(col))) return;
     m_garde = true;
     try {
         if (col == kPour) {
             const double pour = core::ValNum(tape);
-            QString type = texte(m_grille->Donnee(kType));
+            QString type = core::TexteOuVide(m_grille->Donnee(kType));
             if (pour != 0 && type.isEmpty()) type = QStringLiteral("C");
             m_grille->Donnee(kPour, pour);
             PrepareLigne(pour == 0 ? QString() : type);
         } else if (col == kType) {
-            PrepareLigne(texte(Saisie1.Valeur()));
+            PrepareLigne(core::TexteOuVide(Saisie1.Valeur()));
         }
     } catch (const vb::Erreur&) {
         m_garde = false;
@@ -391,7 +386,7 @@ void frmModReg::celluleChange()
 void frmModReg::LigneGotFocus(const QString&)
 {
     try {
-        if (!m_validationAttendue) PrepareLigne(texte(m_grille->Donnee(kType)));
+        if (!m_validationAttendue) PrepareLigne(core::TexteOuVide(m_grille->Donnee(kType)));
     } catch (const vb::Erreur&) {
         erreurGrille(QStringLiteral(" (LigneGF)"));
     }
@@ -430,8 +425,8 @@ void frmModReg::touchesEditeur(int& KeyCode, int Shift)
         return;
     }
     if (Shift != forms::vbCtrlMask) return;
-    if (KeyCode == ToucheInser || KeyCode == ToucheSuppr) {
-        const int touche = KeyCode == ToucheInser ? forms::vbKeyF9 : forms::vbKeyF10;
+    if (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete) {
+        const int touche = KeyCode == forms::vbKeyInsert ? forms::vbKeyF9 : forms::vbKeyF10;
         KeyCode = 0;
         Bouton_Click(touche == forms::vbKeyF9 ? 11 : 12);
         return;
@@ -450,7 +445,7 @@ void frmModReg::touchesEditeur(int& KeyCode, int Shift)
     if (KeyCode == 'M') {
         KeyCode = 0;
         if (core::Arrondi(m_total, 2) == 100) return;
-        m_grille->Donnee(kPour, core::Arrondi(100 - (m_total - nombre(m_grille->Donnee(kPour))), 2));
+        m_grille->Donnee(kPour, core::Arrondi(100 - (m_total - core::ValNum(m_grille->Donnee(kPour))), 2));
         m_total = 100;
         afficheTotal();
         m_valeurCollee = true;
@@ -522,7 +517,7 @@ void frmModReg::Bouton_Click(int Index)
             m_grille->Insere();
             return;
         case 12:
-            m_total = Total2(m_total - nombre(m_grille->Donnee(kPour)));
+            m_total = Total2(m_total - core::ValNum(m_grille->Donnee(kPour)));
             m_grille->Supprime();
             afficheTotal();
             return;

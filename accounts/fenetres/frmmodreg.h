@@ -30,6 +30,10 @@ class frmModReg : public forms::Form,
                   public grid::EvenementsScroll
 {
 public:
+    // The card's code and label fields.
+    static constexpr int ChampCode = 0;
+    static constexpr int ChampLibelle = 1;
+
     frmModReg();
     ~frmModReg() override;
 

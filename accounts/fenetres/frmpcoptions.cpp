@@ -23,8 +23,6 @@ namespace accounts {
 namespace {
 
     constexpr int kComptes = 0;
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
     constexpr int kSauvegarder = 2;
     constexpr int kMasque = 3;
     constexpr int kFiltre = 4;
@@ -124,8 +122,8 @@ void FrmPcOptions::Construit()
         const char* bulle;
     };
     const B boutons[] = {
-        { kValider, "&Valider;F2", "" },
-        { kQuitter, "&Quitter;Ech", "" },
+        { core::kValider, "&Valider;F2", "" },
+        { core::kQuitter, "&Quitter;Ech", "" },
         { kSauvegarder, "&Sauvegarder;F7", "Sauvegarde des critères d'initialisation" },
         { kMasque, "&Restaurer;F8", "Restauration des critères d'initialisation" },
         { kFiltre, "&Restaurer;F8", "Autres filtres" },
@@ -205,8 +203,8 @@ void FrmPcOptions::Check_Click(int Index)
 
 void FrmPcOptions::Saisie_Sortie(int Index)
 {
-    if (!m_charge || !Bouton.existe(kQuitter)) return;
-    if (forms::Screen::ActiveControl() == &Bouton(kQuitter)) return;
+    if (!m_charge || !Bouton.existe(core::kQuitter)) return;
+    if (forms::Screen::ActiveControl() == &Bouton(core::kQuitter)) return;
     try {
         qorctl::StdSais& champ = Saisie(Index);
         if (qorctl::ErreurSaisie()) {
@@ -271,10 +269,10 @@ void FrmPcOptions::Bouton_Click(int Index)
     if (forms::Screen::ActiveForm() != this) return;
     try {
         switch (Index) {
-        case kQuitter:
+        case core::kQuitter:
             forms::Unload(*this);
             return;
-        case kValider: {
+        case core::kValider: {
             QString erreur;
             ConditionCritereComptes(Saisie(kComptes).Text(), &erreur);
             if (!erreur.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
 #include "core/statut.h"
+#include "core/valeurs.h"
 #include "grid/fenetres/ecranforms.h"
 #include "grid/fenetres/touchesgrille.h"
 #include "platform/forms/clavier.h"
@@ -20,10 +21,10 @@ namespace accounts {
 
 namespace {
 
-    const QString kCompte = QStringLiteral("COMPTE");
+    const QString kColonneCompte = QStringLiteral("COMPTE");
     const QString kPrefOpt = QStringLiteral("PREFOPT");
-    constexpr long StyleGrille = grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
-        | grid::style::TriParEntete | grid::style::ColonnesFixes;
+    constexpr long StyleGrilleOptions = grid::style::Memoire | grid::style::CelluleLostFocus
+        | grid::style::CelluleGotFocus | grid::style::TriParEntete | grid::style::ColonnesFixes;
     constexpr int LargeurRacine = 75;
 
     struct DefCoche
@@ -40,8 +41,6 @@ namespace {
         { "Lettrage", 4440, 720 }, { "Analytique", 4440, 1020 }, { "Quantité", 4440, 1320 },
         { "Ecritures non lettrées", 4440, 2040 }, { "Ecritures non pointées", 4440, 2340 },
     };
-
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
 
 } // namespace
 
@@ -136,10 +135,10 @@ void FrmPcPrefOpt::InitScroll()
     m_grille->ecran(m_ecran.get());
     m_grille->Form(this);
     m_grille->Maxligne(LignesPrefoptMax);
-    m_grille->Style(StyleGrille);
+    m_grille->Style(StyleGrilleOptions);
     m_grille->TypeParametrage(QStringLiteral("PREFPCO"));
     auto racine = std::make_shared<grid::Colonne>();
-    racine->Identifiant = kCompte;
+    racine->Identifiant = kColonneCompte;
     racine->TitreLong = QStringLiteral("Racine");
     racine->TitreCourt = QStringLiteral("R.");
     racine->Largeur = LargeurRacine;
@@ -167,21 +166,21 @@ void FrmPcPrefOpt::LitPrefopt()
 {
     const QList<RacinePrefopt> racines = accounts::LitPrefopt();
     for (int i = 0; i < racines.size(); ++i) {
-        m_grille->DonneeL(i + 1, kCompte, racines[i].racine);
+        m_grille->DonneeL(i + 1, kColonneCompte, racines[i].racine);
         m_grille->DonneeL(i + 1, kPrefOpt, racines[i].options);
     }
 }
 
 QString FrmPcPrefOpt::racineCourante()
 {
-    return texte(m_grille->Donnee(kCompte));
+    return core::TexteOuVide(m_grille->Donnee(kColonneCompte));
 }
 
 QStringList FrmPcPrefOpt::autresRacines()
 {
     QStringList r;
     for (int i = 1; i <= m_grille->CurMaxLigne(); ++i)
-        if (i != m_grille->CurLig()) r << texte(m_grille->DonneeL(i, kCompte));
+        if (i != m_grille->CurLig()) r << core::TexteOuVide(m_grille->DonneeL(i, kColonneCompte));
     return r;
 }
 
@@ -193,7 +192,7 @@ void FrmPcPrefOpt::ActiveOptions(const QString& racine)
 
 void FrmPcPrefOpt::SaisieChange()
 {
-    if (!m_grille || m_grille->Curcol() != kCompte) return;
+    if (!m_grille || m_grille->Curcol() != kColonneCompte) return;
     const QString t = Saisie1.Text();
     if (t == racineCourante()) return;
     for (int c = 0; c < NombreCoches; ++c) Check(c).Enabled(!t.isEmpty());
@@ -203,7 +202,7 @@ void FrmPcPrefOpt::SaisieChange()
 void FrmPcPrefOpt::CelluleGotFocus(const QString&)
 {
     try {
-        const auto coches = CochesDe(texte(m_grille->Donnee(kPrefOpt)));
+        const auto coches = CochesDe(core::TexteOuVide(m_grille->Donnee(kPrefOpt)));
         m_remplissage = true;
         for (int c = 0; c < NombreCoches; ++c) Check(c).Valeur(coches[c] ? 1 : 0);
         m_remplissage = false;
@@ -224,13 +223,13 @@ int FrmPcPrefOpt::CelluleLostFocus(const QString&)
     try {
         forms::Control* vers = forms::Screen::ActiveControl();
         if (vers == &Bouton(0)) return -1;
-        if (m_grille->Curcol() != kCompte) return -1;
+        if (m_grille->Curcol() != kColonneCompte) return -1;
         bool versCoche = false;
         for (int c = 0; c < NombreCoches; ++c) versCoche = versCoche || vers == &Check(c);
         const RefusRacine refus = ControleRacinePrefopt(racineCourante(), autresRacines(), versCoche);
         if (refus.message.isEmpty()) return -1;
         core::MsgBoite(refus.message, refus.titre);
-        m_grille->Donnee(kCompte, m_ancienneValeur);
+        m_grille->Donnee(kColonneCompte, m_ancienneValeur);
         return 0;
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (CellLF)"));
@@ -245,7 +244,7 @@ void FrmPcPrefOpt::CocheClic(int)
     if (m_remplissage || !m_grille || racineCourante().isEmpty()) return;
     std::array<bool, NombreCoches> coches {};
     for (int c = 0; c < NombreCoches; ++c) coches[c] = Check(c).Valeur() == 1;
-    m_grille->Donnee(kPrefOpt, OptionsAvecCoches(texte(m_grille->Donnee(kPrefOpt)), coches));
+    m_grille->Donnee(kPrefOpt, OptionsAvecCoches(core::TexteOuVide(m_grille->Donnee(kPrefOpt)), coches));
 }
 
 void FrmPcPrefOpt::focusGroupe(std::initializer_list<int> coches)
@@ -308,7 +307,8 @@ void FrmPcPrefOpt::Bouton_Click(int Index)
             core::SablierEcran sablier;
             QList<RacinePrefopt> racines;
             for (int i = 1; i <= m_grille->CurMaxLigne(); ++i)
-                racines.append({ texte(m_grille->DonneeL(i, kCompte)), texte(m_grille->DonneeL(i, kPrefOpt)) });
+                racines.append({ core::TexteOuVide(m_grille->DonneeL(i, kColonneCompte)),
+                    core::TexteOuVide(m_grille->DonneeL(i, kPrefOpt)) });
             EcritPrefopt(racines);
             forms::Unload(*this);
             return;

@@ -7,6 +7,7 @@
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/convertisseur.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -17,6 +18,7 @@
 #include "dialogs/fenetres/frmmemo.h"
 #include "grid/fenetres/ecranforms.h"
 #include "grid/fenetres/touchesgrille.h"
+#include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
@@ -26,46 +28,24 @@
 #include "platform/vb/horloge.h"
 #include "platform/vb/numeroserreur.h"
 #include "session/acces.h"
-#include "lists/fenetres/ouverture.h"
 #include "session/commandes.h"
 #include "session/listes.h"
 
 namespace accounts {
 
-namespace col = colonnes_piece;
-
 namespace {
 
-    enum Champ {
-        ChampCode = 0,
-        ChampLibelle = 1,
-        ChampType = 3,
-        ChampDevise = 5,
-        ChampJournal = 6,
-        ChampDebut = 7,
-        ChampFin = 8,
-        ChampJour = 9,
-        ChampIntervalle = 10,
-        ChampDerniere = 11,
-    };
     constexpr int CocheAbonnement = 2;
     constexpr int CocheSimulation = 4;
     constexpr int OptionModeles = 21;
     constexpr int LignesGrille = 119;
-    constexpr long StyleGrille = grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
-        | grid::style::LigneGotFocus | grid::style::LigneLostFocus | grid::style::RetourEntete
-        | grid::style::PopupColonnes | grid::style::Complement | grid::style::SansLigneLibre;
+    constexpr long StyleGrillePieces = grid::style::Memoire | grid::style::CelluleLostFocus
+        | grid::style::CelluleGotFocus | grid::style::LigneGotFocus | grid::style::LigneLostFocus
+        | grid::style::RetourEntete | grid::style::PopupColonnes | grid::style::Complement
+        | grid::style::SansLigneLibre;
     constexpr int AideFiche = 23;
     constexpr int AideGrille = 237;
-    constexpr int ToucheInser = 45;
-    constexpr int ToucheSuppr = 46;
     const QString kCaption = QStringLiteral("Pièce automatique");
-    const QString kTitreErreur = QStringLiteral("Erreur saisie");
-
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
-
-    // The letter of a choice field, "" while none is chosen.
-    QString lettre(const qorctl::StdSais& s) { return texte(s.Valeur()); }
 
     struct DescriptionPiece
     {
@@ -95,8 +75,9 @@ namespace {
 
     const QStringList& colonnesLigne()
     {
-        static const QStringList l { col::Compte, col::DesCompte, col::LibAuto, col::DesLibAuto, col::LibManu, col::Sens,
-            col::Formule, col::Repartition };
+        static const QStringList l { colonnes_piece::Compte, colonnes_piece::DesCompte,
+            colonnes_piece::LibAuto, colonnes_piece::DesLibAuto, colonnes_piece::LibManu,
+            colonnes_piece::Sens, colonnes_piece::Formule, colonnes_piece::Repartition };
         return l;
     }
 
@@ -109,23 +90,23 @@ namespace {
         int gauche, haut, largeur;
         bool programme;
     };
-    const DefChamp kChamps[] = {
-        { ChampCode, "Code:", "", "A8@CODE Car=M", 120, 120, 1200, false },
-        { ChampLibelle, "Libellé:", "30;m", "A30 Car=m ", 2400, 120, 3600, false },
-        { ChampType, "Type:", "&Achat;&Vente;&Trésorerie;&Divers#O", "M \"&Achat;&Vente;&Trésorerie;&Divers\" Rch=O ", 120,
-            540, 1600, false },
-        { ChampDevise, "Monnaie:", "", "", 2400, 540, 1200, false },
-        { ChampJournal, "Code Journal:", "", "A5@CODE Car=M RCH", 240, 1380, 900, true },
-        { ChampDebut, "Date début:", "MA", "D MA ", 2040, 1380, 900, true },
-        { ChampFin, "Date Fin:", "MA", "D MA ", 3840, 1380, 900, true },
-        { ChampDerniere, "Der. Création:", "JMA;F", "D JMA Obl=N ", 240, 1860, 1200, true },
-        { ChampJour, "Jour du mois:", "2;B;<31;>0;G", "N2.0 AFF=0: Cad=G Plg=0->31", 2040, 1860, 600, true },
-        { ChampIntervalle, "Intervalle:", "2;B;>0;<24;G", "N2.0 AFF=0: Cad=G Plg=0->24", 3840, 1860, 600, true },
+    const DefChamp kChampsPiece[] = {
+        { frmPieces::ChampCode, "Code:", "", "A8@CODE Car=M", 120, 120, 1200, false },
+        { frmPieces::ChampLibelle, "Libellé:", "30;m", "A30 Car=m ", 2400, 120, 3600, false },
+        { frmPieces::ChampType, "Type:", "&Achat;&Vente;&Trésorerie;&Divers#O",
+            "M \"&Achat;&Vente;&Trésorerie;&Divers\" Rch=O ", 120, 540, 1600, false },
+        { frmPieces::ChampDevise, "Monnaie:", "", "", 2400, 540, 1200, false },
+        { frmPieces::ChampJournal, "Code Journal:", "", "A5@CODE Car=M RCH", 240, 1380, 900, true },
+        { frmPieces::ChampDebut, "Date début:", "MA", "D MA ", 2040, 1380, 900, true },
+        { frmPieces::ChampFin, "Date Fin:", "MA", "D MA ", 3840, 1380, 900, true },
+        { frmPieces::ChampDerniere, "Der. Création:", "JMA;F", "D JMA Obl=N ", 240, 1860, 1200, true },
+        { frmPieces::ChampJour, "Jour du mois:", "2;B;<31;>0;G", "N2.0 AFF=0: Cad=G Plg=0->31", 2040, 1860,
+            600, true },
+        { frmPieces::ChampIntervalle, "Intervalle:", "2;B;>0;<24;G", "N2.0 AFF=0: Cad=G Plg=0->24", 3840,
+            1860, 600, true },
     };
-    const int kProgramme[] = { ChampJournal, ChampDebut, ChampFin, ChampDerniere, ChampJour, ChampIntervalle };
-
-    QString mois(const vb::Variant& d) { return texte(d).isEmpty() ? QString() : vb::Format(d, QStringLiteral("mm/yy")); }
-    QString jour(const vb::Variant& d) { return texte(d).isEmpty() ? QString() : vb::Format(d, QStringLiteral("dd/mm/yy")); }
+    const int kProgramme[] = { frmPieces::ChampJournal, frmPieces::ChampDebut, frmPieces::ChampFin,
+        frmPieces::ChampDerniere, frmPieces::ChampJour, frmPieces::ChampIntervalle };
 
 } // namespace
 
@@ -165,7 +146,7 @@ void frmPieces::Construit()
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 8000, 6900);
-    for (const DefChamp& d : kChamps) {
+    for (const DefChamp& d : kChampsPiece) {
         qorctl::StdLabel& l = Texte.cree(d.index);
         l.Caption(QString::fromUtf8(d.libelle));
         qorctl::StdSais& s = Saisie.cree(d.index);
@@ -304,9 +285,9 @@ void frmPieces::AfficheDonnees(int mode)
     else
         Saisie(ChampDevise).Text(m_objet->vDevise());
     Coche(CocheAbonnement).Value(m_objet->vAuto());
-    Saisie(ChampDebut).Text(mois(m_objet->vDebProg()));
-    Saisie(ChampFin).Text(mois(m_objet->vFinProg()));
-    Saisie(ChampDerniere).Text(jour(m_objet->vDateProg()));
+    Saisie(ChampDebut).Text(core::MmAa(m_objet->vDebProg()));
+    Saisie(ChampFin).Text(core::MmAa(m_objet->vFinProg()));
+    Saisie(ChampDerniere).Text(core::JjMmAa(m_objet->vDateProg()));
     Saisie(ChampJour).ValeurNum(m_objet->vJourProg());
     Saisie(ChampIntervalle).ValeurNum(m_objet->vInter());
     Saisie(ChampJournal).Text(m_objet->vJournal());
@@ -342,7 +323,7 @@ void frmPieces::AfficheAbonnement()
 QString frmPieces::valeurChamp(int Index) const
 {
     const qorctl::StdSais& s = const_cast<frmPieces*>(this)->Saisie(Index);
-    return s.TypeChamp() == 3 ? lettre(s) : s.Text().trimmed();
+    return s.TypeChamp() == 3 ? core::LettreChoisie(s) : s.Text().trimmed();
 }
 
 // ---------------------------------------------------------------- the grid
@@ -357,7 +338,7 @@ void frmPieces::InitGrille()
     m_grille->Form(this);
     m_grille->MajEcran(0);
     m_grille->Maxligne(LignesGrille);
-    m_grille->Style(StyleGrille);
+    m_grille->Style(StyleGrillePieces);
     m_grille->CouleurInverse(65535);
     m_grille->TypeParametrage(QStringLiteral("PIECEAUT") + core::programme().NumPoste.right(2).rightJustified(2, QLatin1Char('0')));
     m_grille->ListeColOrigine(
@@ -400,7 +381,7 @@ void frmPieces::ChargeLignes()
     m_grille->MajEcran(0);
     m_grille->EffaceDonnee(0, std::nullopt, true);
     for (int i = 1; i <= lignes.size(); ++i) {
-        m_grille->DonneeL(i, col::Ligne, i);
+        m_grille->DonneeL(i, colonnes_piece::Ligne, i);
         for (const QString& id : colonnesLigne()) m_grille->DonneeL(i, id, lignes.at(i - 1).valeur(id));
     }
     m_grille->CurLig(1);
@@ -413,7 +394,8 @@ QList<LigneGrillePiece> frmPieces::lignesGrille() const
     QList<LigneGrillePiece> lignes;
     for (int i = 1; i <= LignesModele; ++i) {
         LigneGrillePiece l;
-        for (const QString& id : colonnesLigne()) l.definit(id, texte(m_grille->DonneeL(i, id)));
+        for (const QString& id : colonnesLigne())
+            l.definit(id, core::TexteOuVide(m_grille->DonneeL(i, id)));
         lignes << l;
     }
     return lignes;
@@ -433,7 +415,9 @@ void frmPieces::erreurGrille(const QString& suffixe)
 
 void frmPieces::recalculeRepartition()
 {
-    m_grille->Donnee(col::Repartition, TypeRepartition(*m_objet, m_grille->CurLig(), texte(m_grille->Donnee(col::Compte))));
+    m_grille->Donnee(colonnes_piece::Repartition,
+        TypeRepartition(
+            *m_objet, m_grille->CurLig(), core::TexteOuVide(m_grille->Donnee(colonnes_piece::Compte))));
 }
 
 void frmPieces::CelluleGotFocus(const QString&)
@@ -444,12 +428,12 @@ void frmPieces::CelluleGotFocus(const QString&)
         if (m_celluleRemplie)
             m_celluleRemplie = false;
         else
-            m_valeurEntree = texte(m_grille->Donnee(m_grille->Curcol()));
+            m_valeurEntree = core::TexteOuVide(m_grille->Donnee(m_grille->Curcol()));
         const QString prefixe = ligne >= 2 ? QStringLiteral("Ctrl+L:Copie ligne Précédente") : QString();
         const QString colonne = m_grille->Curcol();
-        if (colonne == col::Compte || colonne == col::LibAuto) {
+        if (colonne == colonnes_piece::Compte || colonne == colonnes_piece::LibAuto) {
             core::AfficheStatut(QStringLiteral("F4:Recherche; F7:Accès Fiche;") + prefixe);
-        } else if (colonne == col::LibManu) {
+        } else if (colonne == colonnes_piece::LibManu) {
             // The label's text is selected whole: typing replaces it, a blank after a code expands it.
             Saisie1.SelStart(0);
             Saisie1.SelLength(int(Saisie1.Text().size()));
@@ -468,51 +452,52 @@ int frmPieces::CelluleLostFocus(const QString&)
         if (ligne > LignesModele || !m_objet) return -1;
         if (forms::Screen::ActiveControl() == &Bouton(0)) return -1;
         if (qorctl::ErreurSaisie()) {
-            core::MsgBoite(QStringLiteral("!#") + core::ControleSaisie(Saisie1), kTitreErreur, QString());
+            core::MsgBoite(
+                QStringLiteral("!#") + core::ControleSaisie(Saisie1), core::TitreErreurSaisie, QString());
             return 0;
         }
         const QString colonne = m_grille->Curcol();
-        QString valeur = texte(m_grille->Donnee(colonne));
-        if (colonne == col::Compte) {
+        QString valeur = core::TexteOuVide(m_grille->Donnee(colonne));
+        if (colonne == colonnes_piece::Compte) {
             if (valeur != m_valeurEntree && !valeur.isEmpty()) {
                 const QString journal = Saisie(ChampJournal).Enabled() ? Saisie(ChampJournal).Text().trimmed() : QString();
                 QString nom;
                 if (!ControleCompteModele(valeur, journal, valeurChamp(ChampType), nom)) {
-                    m_grille->Donnee(col::Compte, m_valeurEntree);
+                    m_grille->Donnee(colonnes_piece::Compte, m_valeurEntree);
                     recalculeRepartition();
                     ouvreListe(QStringLiteral("LPC"), true, valeur);
                     return 0;
                 }
-                m_grille->Donnee(col::Compte, valeur);
-                m_grille->Donnee(col::DesCompte, nom);
+                m_grille->Donnee(colonnes_piece::Compte, valeur);
+                m_grille->Donnee(colonnes_piece::DesCompte, nom);
             }
-            if (valeur.isEmpty()) m_grille->Donnee(col::DesCompte, QString());
+            if (valeur.isEmpty()) m_grille->Donnee(colonnes_piece::DesCompte, QString());
             m_objet->setCmpt(ligne, valeur);
             recalculeRepartition();
-        } else if (colonne == col::LibAuto) {
+        } else if (colonne == colonnes_piece::LibAuto) {
             if (valeur != m_valeurEntree && !valeur.isEmpty()) {
                 QString nom;
                 if (!LibelleAutomatique(valeur, nom)) {
-                    m_grille->Donnee(col::LibAuto, m_valeurEntree);
+                    m_grille->Donnee(colonnes_piece::LibAuto, m_valeurEntree);
                     return 0;
                 }
-                m_grille->Donnee(col::DesLibAuto, nom);
+                m_grille->Donnee(colonnes_piece::DesLibAuto, nom);
             }
-            if (valeur.isEmpty()) m_grille->Donnee(col::DesLibAuto, QString());
+            if (valeur.isEmpty()) m_grille->Donnee(colonnes_piece::DesLibAuto, QString());
             m_objet->setLibA(ligne, valeur);
-        } else if (colonne == col::LibManu) {
+        } else if (colonne == colonnes_piece::LibManu) {
             if (NormaliseIdem(valeur)) {
-                m_grille->Donnee(col::LibManu, valeur);
-                m_grille->Donnee(col::LibAuto, QString());
-                m_grille->Donnee(col::DesLibAuto, QString());
+                m_grille->Donnee(colonnes_piece::LibManu, valeur);
+                m_grille->Donnee(colonnes_piece::LibAuto, QString());
+                m_grille->Donnee(colonnes_piece::DesLibAuto, QString());
             }
-        } else if (colonne == col::Formule) {
+        } else if (colonne == colonnes_piece::Formule) {
             if (!m_objet->IsFormuleOk(valeur, ligne)) {
-                m_grille->Donnee(col::Formule, m_valeurEntree);
+                m_grille->Donnee(colonnes_piece::Formule, m_valeurEntree);
                 return 0;
             }
             m_objet->setFormule(ligne, valeur);
-            m_grille->Donnee(col::Formule, valeur);
+            m_grille->Donnee(colonnes_piece::Formule, valeur);
         }
         return -1;
     } catch (const vb::Erreur&) {
@@ -534,8 +519,9 @@ void frmPieces::EvenementDansComplement(const QString&, int code, const vb::Vari
 bool frmPieces::LigneLostFocus(const QString&)
 {
     LigneGrillePiece l;
-    for (const QString& id : colonnesLigne()) l.definit(id, texte(m_grille->Donnee(id)));
-    if (l.sansContenu() && !l.sens.isEmpty()) m_grille->Donnee(col::Sens, QString());
+    for (const QString& id : colonnesLigne())
+        l.definit(id, core::TexteOuVide(m_grille->Donnee(id)));
+    if (l.sansContenu() && !l.sens.isEmpty()) m_grille->Donnee(colonnes_piece::Sens, QString());
     core::AfficheStatut(QString());
     return true;
 }
@@ -550,9 +536,11 @@ void frmPieces::retourentete2(const QString&)
 
 QString frmPieces::GetLibelle(const vb::Variant& cle, const vb::Variant& valeur)
 {
-    const QString colonne = texte(cle);
-    if (colonne == col::Compte) return session::LibelleListe(QStringLiteral("LPC"), texte(valeur));
-    if (colonne == col::LibAuto) return session::LibelleListe(QStringLiteral("LLIBAUTO"), texte(valeur));
+    const QString colonne = core::TexteOuVide(cle);
+    if (colonne == colonnes_piece::Compte)
+        return session::LibelleListe(QStringLiteral("LPC"), core::TexteOuVide(valeur));
+    if (colonne == colonnes_piece::LibAuto)
+        return session::LibelleListe(QStringLiteral("LLIBAUTO"), core::TexteOuVide(valeur));
     return {};
 }
 
@@ -573,7 +561,8 @@ void frmPieces::insereOuSupprime(bool insere)
         m_objet->EnleveLigneEnMemoire(ligne);
     }
     m_grille->ModePlacementInitial(-1);
-    for (int i = 1; i <= LignesModele; ++i) m_grille->DonneeL(i, col::Ligne, i);
+    for (int i = 1; i <= LignesModele; ++i)
+        m_grille->DonneeL(i, colonnes_piece::Ligne, i);
     // The grid holds the model's lines, and no more.
     for (int i = LignesModele + 1; i <= m_grille->CurMaxLigne(); ++i)
         for (const QString& id : colonnesLigne()) m_grille->DonneeL(i, id, QString());
@@ -588,13 +577,15 @@ void frmPieces::touchesEditeur(int& KeyCode, int Shift)
     const QString colonne = m_grille->Curcol();
     if (Shift == 0 && KeyCode == forms::vbKeyF7) {
         KeyCode = 0;
-        if (colonne == col::Compte || colonne == col::LibAuto) {
-            const QString code = colonne == col::Compte ? QStringLiteral("LPC") : QStringLiteral("LLIBAUTO");
-            const QString choisi = session::OuvreFicheListe(code, texte(m_grille->Donnee(colonne)));
+        if (colonne == colonnes_piece::Compte || colonne == colonnes_piece::LibAuto) {
+            const QString code
+                = colonne == colonnes_piece::Compte ? QStringLiteral("LPC") : QStringLiteral("LLIBAUTO");
+            const QString choisi
+                = session::OuvreFicheListe(code, core::TexteOuVide(m_grille->Donnee(colonne)));
             if (!choisi.isEmpty()) {
                 m_grille->Donnee(colonne, choisi);
                 m_celluleRemplie = true;
-                if (colonne == col::Compte) recalculeRepartition();
+                if (colonne == colonnes_piece::Compte) recalculeRepartition();
             }
         } else {
             core::ecran().Bip();
@@ -603,10 +594,13 @@ void frmPieces::touchesEditeur(int& KeyCode, int Shift)
     }
     if (Shift == 0 && KeyCode == forms::vbKeyF4) {
         KeyCode = 0;
-        const QString tape = texte(m_grille->Donnee(colonne));
-        if (colonne == col::Compte) ouvreListe(QStringLiteral("LPC"), true, tape);
-        else if (colonne == col::LibAuto) ouvreListe(QStringLiteral("LLIBAUTO"), true, tape);
-        else if (colonne == col::LibManu) ouvreListe(QStringLiteral("LLIBAUTO"), false);
+        const QString tape = core::TexteOuVide(m_grille->Donnee(colonne));
+        if (colonne == colonnes_piece::Compte)
+            ouvreListe(QStringLiteral("LPC"), true, tape);
+        else if (colonne == colonnes_piece::LibAuto)
+            ouvreListe(QStringLiteral("LLIBAUTO"), true, tape);
+        else if (colonne == colonnes_piece::LibManu)
+            ouvreListe(QStringLiteral("LLIBAUTO"), false);
         return;
     }
     if (Shift == 0 && KeyCode == forms::vbKeyF11) {
@@ -621,8 +615,8 @@ void frmPieces::touchesEditeur(int& KeyCode, int Shift)
         return;
     }
     if (Shift != forms::vbCtrlMask) return;
-    if (KeyCode == ToucheInser || KeyCode == ToucheSuppr) {
-        const bool insere = KeyCode == ToucheInser;
+    if (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete) {
+        const bool insere = KeyCode == forms::vbKeyInsert;
         KeyCode = 0;
         Bouton_Click(insere ? 11 : 12);
         return;
@@ -640,7 +634,7 @@ void frmPieces::touchesEditeur(int& KeyCode, int Shift)
 
 void frmPieces::frappeEditeur(int& KeyAscii)
 {
-    if (KeyAscii != ' ' || !m_grille || m_grille->Curcol() != col::LibManu) return;
+    if (KeyAscii != ' ' || !m_grille || m_grille->Curcol() != colonnes_piece::LibManu) return;
     try {
         // The text before the caret: a blank typed inside a label is an ordinary one.
         const QString texte = Saisie1.Text();
@@ -676,7 +670,7 @@ void frmPieces::FromQorListe(lists::Liste& liste, const QString& typeListe, int&
     try {
         const QString code = typeListe.toUpper();
         const vb::Variant id = liste.GetID();
-        const QString valeur = texte(id);
+        const QString valeur = core::TexteOuVide(id);
         if (indexBouton == session::ActionChoixListe) {
             if (id.isNull() || valeur.isEmpty()) return;
             if (code == QLatin1String("LJOURN")) {
@@ -684,12 +678,12 @@ void frmPieces::FromQorListe(lists::Liste& liste, const QString& typeListe, int&
             } else if (code == QLatin1String("LDEVISEENT")) {
                 Saisie(ChampDevise).Text(valeur);
             } else if (code == QLatin1String("LPC") && m_grille) {
-                m_grille->Donnee(col::Compte, valeur);
-                m_grille->Donnee(col::DesCompte, session::LibelleListe(code, valeur));
+                m_grille->Donnee(colonnes_piece::Compte, valeur);
+                m_grille->Donnee(colonnes_piece::DesCompte, session::LibelleListe(code, valeur));
                 m_celluleRemplie = true;
             } else if (code == QLatin1String("LLIBAUTO") && m_grille) {
-                m_grille->Donnee(col::LibAuto, valeur);
-                m_grille->Donnee(col::DesLibAuto, session::LibelleListe(code, valeur));
+                m_grille->Donnee(colonnes_piece::LibAuto, valeur);
+                m_grille->Donnee(colonnes_piece::DesLibAuto, session::LibelleListe(code, valeur));
                 m_celluleRemplie = true;
             }
         } else if (indexBouton == 2) {
@@ -699,12 +693,12 @@ void frmPieces::FromQorListe(lists::Liste& liste, const QString& typeListe, int&
             if (code == QLatin1String("LJOURN")) {
                 Saisie(ChampJournal).Text(cree);
             } else if (code == QLatin1String("LPC") && m_grille) {
-                m_grille->Donnee(col::Compte, cree);
-                m_grille->Donnee(col::DesCompte, session::LibelleListe(code, cree));
+                m_grille->Donnee(colonnes_piece::Compte, cree);
+                m_grille->Donnee(colonnes_piece::DesCompte, session::LibelleListe(code, cree));
                 recalculeRepartition();
             } else if (code == QLatin1String("LLIBAUTO") && m_grille) {
-                m_grille->Donnee(col::LibAuto, cree);
-                m_grille->Donnee(col::DesLibAuto, session::LibelleListe(code, cree));
+                m_grille->Donnee(colonnes_piece::LibAuto, cree);
+                m_grille->Donnee(colonnes_piece::DesLibAuto, session::LibelleListe(code, cree));
             }
         }
     } catch (const vb::Erreur&) {

@@ -35,6 +35,20 @@ class frmPieces : public forms::Form,
                   public lists::ProprietaireListe
 {
 public:
+    // The fields of the sheet.
+    enum Champ {
+        ChampCode = 0,
+        ChampLibelle = 1,
+        ChampType = 3,
+        ChampDevise = 5,
+        ChampJournal = 6,
+        ChampDebut = 7,
+        ChampFin = 8,
+        ChampJour = 9,
+        ChampIntervalle = 10,
+        ChampDerniere = 11,
+    };
+
     frmPieces();
     ~frmPieces() override;
 

@@ -46,11 +46,6 @@ namespace {
     constexpr int kSupplementsMax = 10;
 
     // The buttons.
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
-    constexpr int kGraphique = 7;
-    constexpr int kPreferences = 8;
-    constexpr int kNote = 9;
     constexpr int kEuro = 13;
 
     // The grids and their columns.
@@ -68,7 +63,6 @@ namespace {
     constexpr int kLignesAnalytiques = CarteCompte::LignesAnalytiques;
     constexpr int kEditable = grid::stylecol::Saisissable;
     constexpr int kVerrouillee = grid::stylecol::Popup;
-    const QString kTitreErreur = QStringLiteral("Erreur saisie");
 
     QString texteCellule(const vb::Variant& v)
     {
@@ -79,7 +73,7 @@ namespace {
         return v.isNull() || v.isEmpty() ? 0 : core::ValNum(v);
     }
 
-    struct Champ
+    struct ChampCompte
     {
         int index;
         int texte; // the label's index, -1 for none
@@ -92,7 +86,7 @@ namespace {
     };
 
     // The layout: rows of 380 twips inside the tabs, two columns.
-    const Champ kChamps[] = {
+    const ChampCompte kChampsCompte[] = {
         { kCompte, 0, "Compte Comptable :",
             "A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Rch Obl=N Plg=[0-9][0-9]* ", -1, 0, 0, 1500 },
         { kNom, 1, "Désignation :", "A30 Car=m ", -1, 1, 0, 4500 },
@@ -139,13 +133,6 @@ namespace {
     double colonneChamp(int colonne)
     {
         return colonne == 0 ? 1800 : 6800;
-    }
-
-    // The letter of a choice field, "" while none is chosen.
-    QString lettre(const qorctl::StdSais& s)
-    {
-        const vb::Variant v = s.Valeur();
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
     }
 
     // Gives the focus to a control that can take it (the value a field had on entering is
@@ -222,7 +209,7 @@ void FrmPlanCp::Construit()
 
 void FrmPlanCp::construitChamps()
 {
-    for (const Champ& c : kChamps) {
+    for (const ChampCompte& c : kChampsCompte) {
         const double y = c.onglet < 0 ? 120 + c.ligne * 420 : ligneY(c.ligne);
         double x = colonneChamp(c.colonne);
         // The labels of the "&TVA" tab are longer.
@@ -335,12 +322,12 @@ void FrmPlanCp::construitBoutons()
         const char* bulle;
     };
     const B boutons[] = {
-        { kValider, "&Valider;F2", "" },
-        { kQuitter, "&Quitter;Ech", "" },
-        { kNote, "&Note;F12", "Notes" },
-        { kPreferences, "&Préférences", "Préférences" },
+        { core::kValider, "&Valider;F2", "" },
+        { core::kQuitter, "&Quitter;Ech", "" },
+        { core::kNote, "&Note;F12", "Notes" },
+        { core::kPreferences, "&Préférences", "Préférences" },
         { kEuro, "&Euro;F8", "Affichage Euro/franc" },
-        { kGraphique, "&Graphique", "Graphiques" },
+        { core::kGraphique, "&Graphique", "Graphiques" },
     };
     int colonne = 0;
     for (const B& b : boutons) {
@@ -462,7 +449,7 @@ void FrmPlanCp::AfficheDonnees(int mode)
         = mode == ModeModification && m_controleur && m_controleur->vFormeParent().isEmpty();
     Precsuiv(0).Enabled(navigation);
     Precsuiv(1).Enabled(navigation);
-    Bouton(kGraphique).Enabled(navigation);
+    Bouton(core::kGraphique).Enabled(navigation);
     Saisie(kCompte).Enabled(mode != ModeModification);
     forms::Control& cible
         = mode == ModeModification ? static_cast<forms::Control&>(Saisie(kNom)) : Saisie(kCompte);
@@ -556,7 +543,7 @@ void FrmPlanCp::AfficheChampsCompte()
     montre([&] { Coche(kSommeil).Value(c.vEnSommeil() ? 1 : 0); });
     montre([&] { Saisie(kTypeTva).Valeur(vb::Variant(c.vTypeTva())); });
     montre([&] { Saisie(kTypeTaux).Valeur(vb::Variant(c.vTvaTypeTaux())); });
-    montre([&] { Bouton(kNote).Image(m_note.isEmpty() ? 9 : 10); });
+    montre([&] { Bouton(core::kNote).Image(m_note.isEmpty() ? 9 : 10); });
     // The boxes that depend on another follow it.
     montre([&] {
         Coche(kLettrageSaisie).Enabled(Coche(kLettrage).Value() == 1);
@@ -632,7 +619,7 @@ void FrmPlanCp::Saisie_KeyDown(int Index, int& KeyCode, int)
 void FrmPlanCp::Saisie_Sortie(int Index)
 {
     if (!m_carte || m_affichage || !EstActive()) return;
-    if (forms::Screen::ActiveControl() == &Bouton(kQuitter)) return;
+    if (forms::Screen::ActiveControl() == &Bouton(core::kQuitter)) return;
     try {
         qorctl::StdSais& champ = Saisie(Index);
         if (qorctl::ErreurSaisie()) {
@@ -764,14 +751,15 @@ void FrmPlanCp::prendValeur(int Index)
     const bool montant = Index == kDebitP1 || Index == kCreditP1 || Index == kDebitP2 || Index == kCreditP2
         || Index == kPlafond;
     // An amount is read as the number the field holds, whatever the converter shows.
-    m_carte->PrendChamp(Index, choix ? lettre(champ) : champ.Text(), montant ? champ.ValeurNum() : 0);
+    m_carte->PrendChamp(
+        Index, choix ? core::LettreChoisie(champ) : champ.Text(), montant ? champ.ValeurNum() : 0);
 }
 
 void FrmPlanCp::prendValeurs()
 {
     // The field being typed in has not been left: its value goes in first.
     forms::Control* actif = ActiveControl();
-    for (const Champ& ch : kChamps) {
+    for (const ChampCompte& ch : kChampsCompte) {
         if (ch.index == kCompte || ch.index == kReglement || ch.index == kCleRib || ch.index == kCivilite)
             continue;
         if (actif == &Saisie(ch.index)) prendValeur(ch.index);
@@ -792,7 +780,7 @@ vb::Variant FrmPlanCp::valeurSupplement(int Index)
 void FrmPlanCp::RubSup_Sortie(int Index)
 {
     if (!m_carte || m_affichage || !EstActive()) return;
-    if (forms::Screen::ActiveControl() == &Bouton(kQuitter)) return;
+    if (forms::Screen::ActiveControl() == &Bouton(core::kQuitter)) return;
     try {
         qorctl::StdSais& champ = RubSup(Index);
         if (qorctl::ErreurSaisie()) {
@@ -919,7 +907,7 @@ void FrmPlanCp::Coche_GotFocus(int Index)
 void FrmPlanCp::Coche_LostFocus(int Index)
 {
     if (!m_carte || m_affichage) return;
-    if (forms::Screen::ActiveControl() == &Bouton(kQuitter)) return;
+    if (forms::Screen::ActiveControl() == &Bouton(core::kQuitter)) return;
     try {
         m_dernierControle = &Coche(Index);
         const auto suite = m_carte->PrendCoche(Index, Coche(Index).Value() != 0);
@@ -1074,27 +1062,27 @@ void FrmPlanCp::Bouton_Click(int Index)
     if (!m_carte || !m_controleur) return;
     try {
         switch (Index) {
-        case kValider:
+        case core::kValider:
             if (!Enregistre()) return;
             // The account now exists: its number needs no reservation.
             m_carte->LibereNumero();
             m_controleur->indexBouton(BoutonValide);
             return;
-        case kQuitter:
+        case core::kQuitter:
             m_carte->LibereNumero();
             m_controleur->indexBouton(BoutonQuitte);
             return;
-        case kPreferences: {
+        case core::kPreferences: {
             auto& f = forms::Instance<company::FrmPreference>();
             f.Affiche(this, QStringLiteral("PLANCP"), [this] { InitPreferences(); });
             return;
         }
-        case kNote:
+        case core::kNote:
             m_note = dialogs::SaisieMemo(m_note, Caption());
-            Bouton(kNote).Image(m_note.isEmpty() ? 9 : 10);
+            Bouton(core::kNote).Image(m_note.isEmpty() ? 9 : 10);
             m_carte->compte().setNote(m_note);
             return;
-        case kGraphique:
+        case core::kGraphique:
             session::OuvreFenetreParNom(
                 QStringLiteral("FrmGraphique"), { QStringLiteral("LPC"), Saisie(kCompte).Text() });
             return;
@@ -1388,10 +1376,10 @@ int FrmPlanCp::CelluleLostFocus(const QString& nomScroll)
     grid::Scroll* g = Grille(nomScroll);
     if (!g || !m_carte) return -1;
     try {
-        if (forms::Screen::ActiveControl() == &Bouton(kQuitter)) return -1;
+        if (forms::Screen::ActiveControl() == &Bouton(core::kQuitter)) return -1;
         qorctl::StdSais& editeur = nomScroll == kAna ? Saisie1 : nomScroll == kRib ? Saisie2 : Saisie3;
         if (qorctl::ErreurSaisie()) {
-            core::MsgBoite(QStringLiteral("!#") + core::ControleSaisie(editeur), kTitreErreur);
+            core::MsgBoite(QStringLiteral("!#") + core::ControleSaisie(editeur), core::TitreErreurSaisie);
             return 0;
         }
         if (nomScroll == kAna) return celluleAnalytique(*g);
@@ -1489,7 +1477,7 @@ bool FrmPlanCp::LigneLostFocus(const QString& nomScroll)
 {
     if (nomScroll != kRib || !m_rib.scroll) return true;
     forms::Control* vers = forms::Screen::ActiveControl();
-    if (vers == &Bouton(kQuitter) || vers == &Bouton(kValider)) return true;
+    if (vers == &Bouton(core::kQuitter) || vers == &Bouton(core::kValider)) return true;
     grid::Scroll& g = *m_rib.scroll;
     const LigneRib ligne = ligneRib(g, g.CurLig());
     if (LigneRibVide(ligne)) g.Donnee(kSelect, QString());

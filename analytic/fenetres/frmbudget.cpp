@@ -1,6 +1,7 @@
 #include "analytic/fenetres/frmbudget.h"
 
 #include "accounts/budgets.h"
+#include "analytic/fenetres/grilleana.h"
 #include "analytic/postes.h"
 #include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
@@ -34,15 +35,11 @@ namespace analytic {
 
 namespace {
 
-    const QString kLegende = QStringLiteral("Budgétaire");
-    const QString kTitreErreur = QStringLiteral("Erreur saisie");
-    const QString kListePostes = QStringLiteral("LPOSTANA");
+    const QString kTitreBudget = QStringLiteral("Budgétaire");
     constexpr int OptionBudgets = 93;
-    constexpr int ToucheInser = 45;
-    constexpr int ToucheSuppr = 46;
-    constexpr long StyleGrille = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus | grid::style::Memoire
-        | grid::style::LigneGotFocus | grid::style::LigneLostFocus | grid::style::RetourEntete
-        | grid::style::PopupColonnes | grid::style::ModificationColonnage;
+    constexpr long StyleGrilleBudget = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+        | grid::style::Memoire | grid::style::LigneGotFocus | grid::style::LigneLostFocus
+        | grid::style::RetourEntete | grid::style::PopupColonnes | grid::style::ModificationColonnage;
 
     const QString kMois = QStringLiteral("MOIS");
     const QString kPrevu = QStringLiteral("PREVU");
@@ -54,8 +51,10 @@ namespace {
     const QString kPourcMois = QStringLiteral("POURCMOIS");
     const QString kPourcExe = QStringLiteral("POURCEXE");
 
-    double nombre(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? 0 : core::ValNum(v); }
-    QString montant(double x) { return vb::Format(x, QStringLiteral("#,##0.00")); }
+    QString texteMontant(double x)
+    {
+        return vb::Format(x, QStringLiteral("#,##0.00"));
+    }
 
     bool estColonneSaisie(const QString& c) { return c == kPrevu || c == kPourc || c == kMtPess || c == kPourcPess; }
 
@@ -95,7 +94,7 @@ frmBudget::~frmBudget()
 
 void frmBudget::Construit()
 {
-    Caption(kLegende);
+    Caption(kTitreBudget);
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 9600, 7500);
@@ -261,7 +260,7 @@ void frmBudget::InitScroll()
     m_grille->Maxligne(LignesBudget);
     m_grille->TypeParametrage(QStringLiteral("BUDGETB") + core::programme().NumPoste);
     m_grille->CouleurInverse(65535);
-    m_grille->Style(StyleGrille);
+    m_grille->Style(StyleGrilleBudget);
     m_grille->FinParam(true);
     grid::relieControles(*m_grille, *m_ecran);
 }
@@ -336,7 +335,7 @@ void frmBudget::AfficheDonnees(int mode)
         }
         affichePrevision();
         afficheLignes();
-        const QString legende = kLegende
+        const QString legende = kTitreBudget
             + (mode == accounts::ModeCopie ? QStringLiteral(" [Copier]")
                     : modification         ? QStringLiteral(" [Modifier]")
                                            : QStringLiteral(" [Créer]"));
@@ -388,7 +387,7 @@ void frmBudget::afficheTotaux()
     const LigneBudget t = m_calcul.Totaux();
     const double v[8] = { t.prevu, t.pourc, t.mtPess, t.pourcPess, t.realise, t.ecart, t.pourcMois, t.pourcExe };
     for (int i = 0; i < 8; ++i)
-        Total(i).Caption(montant(v[i]));
+        Total(i).Caption(texteMontant(v[i]));
 }
 
 bool frmBudget::AnalyseComptes()
@@ -399,7 +398,7 @@ bool frmBudget::AnalyseComptes()
         const QString message = ControleRacines(saisi);
         if (message.isEmpty()) return true;
         core::DonneFocus(comptes);
-        core::MsgBoite(QStringLiteral("!#") + message, kTitreErreur);
+        core::MsgBoite(QStringLiteral("!#") + message, core::TitreErreurSaisie);
         return false;
     } catch (const vb::Erreur&) {
         erreur(QStringLiteral(" (AC)"));
@@ -478,14 +477,14 @@ int frmBudget::CelluleLostFocus(const QString&)
     try {
         if (forms::Screen::ActiveControl() == &Bouton(BoutonQuitter)) return -1;
         if (qorctl::ErreurSaisie()) {
-            core::MsgBoite(QStringLiteral("!#") + core::ControleSaisie(Saisie1), kTitreErreur);
+            core::MsgBoite(QStringLiteral("!#") + core::ControleSaisie(Saisie1), core::TitreErreurSaisie);
             return 0;
         }
         const QString col = m_grille->Curcol();
         if (!estColonneSaisie(col)) return -1;
         const int i = m_grille->CurLig();
         if (i < 1 || i > LignesBudget) return -1;
-        const double nouveau = nombre(m_grille->Donnee(col));
+        const double nouveau = core::ValNum(m_grille->Donnee(col));
         LigneBudget& l = m_calcul.ligne(i);
         m_calcul.charges = BudgetDeCharges(comptes.Text());
         if (col == kPrevu && nouveau != l.prevu) {
@@ -564,7 +563,7 @@ void frmBudget::touchesEditeur(int& KeyCode, int Shift)
         return;
     }
     if (Shift != forms::vbCtrlMask) return;
-    if (KeyCode == ToucheInser || KeyCode == ToucheSuppr) {
+    if (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete) {
         // Lines are never inserted or deleted: the 24 months stay.
         KeyCode = 0;
         core::ecran().Bip();
@@ -717,7 +716,7 @@ void frmBudget::sortieComptes()
 void frmBudget::ouvrePostes(bool positionne)
 {
     session::DemandeListe d;
-    d.code = kListePostes;
+    d.code = ListePostes;
     d.proprietaire = Name();
     d.selection = true;
     const QString cherche = Saisie(ChampPoste).Text();
@@ -726,14 +725,14 @@ void frmBudget::ouvrePostes(bool positionne)
 
 void frmBudget::FromQorListe(lists::Liste& liste, const QString& typeListe, int& action)
 {
-    if (typeListe.compare(kListePostes, Qt::CaseInsensitive) != 0) return;
+    if (typeListe.compare(ListePostes, Qt::CaseInsensitive) != 0) return;
     try {
         if (action == session::ActionChoixListe) {
             const vb::Variant id = liste.GetID();
             if (!core::EstVide(id)) Saisie(ChampPoste).Text(vb::CStr(id));
         } else if (action == 2) {
             liste.Ferme();
-            Saisie(ChampPoste).Text(session::OuvreFicheListe(kListePostes, QString()));
+            Saisie(ChampPoste).Text(session::OuvreFicheListe(ListePostes, QString()));
         }
     } catch (const vb::Erreur&) {
         erreur(QStringLiteral(" (FQL)"));
@@ -843,7 +842,7 @@ void frmBudget::Form_KeyDown(int& KeyCode, int Shift)
         if (KeyCode == forms::vbKeyF7) {
             if (forms::Screen::ActiveControl() != &Saisie(ChampPoste)) return;
             KeyCode = 0;
-            const QString code = session::OuvreFicheListe(kListePostes, Saisie(ChampPoste).Text());
+            const QString code = session::OuvreFicheListe(ListePostes, Saisie(ChampPoste).Text());
             if (!code.isEmpty()) Saisie(ChampPoste).Text(code);
             return;
         }

@@ -3,6 +3,7 @@
 #include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "core/fenetres/saisies.h"
+#include "core/fenetres/touches.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
@@ -19,20 +20,15 @@ namespace analytic {
 
 namespace {
 
-    using statements::placement::libelle;
-    constexpr double kLibelle = statements::placement::Libelle;
-    constexpr double kChamp = statements::placement::Champ;
-    constexpr double kLigne = statements::placement::Ligne;
-
     const QString SortieDynamique = QStringLiteral("D");
     constexpr int AideDynamique = 6220;
-    constexpr int BoutonPreferences = 8;
 
-    qorctl::StdSais& selection(statements::FenetreCriteresEdition& f, int index, const QString& legende, double y)
+    qorctl::StdSais& ligneSelection(
+        statements::FenetreCriteresEdition& f, int index, const QString& legende, double y)
     {
-        libelle(f.Texte.cree(index), legende, kLibelle, y);
-        return statements::placement::champ(
-            f.Saisie, index, QStringLiteral("A255 @FILTRE RCH Sel=-1"), kChamp, y, 5280, editions::Tout);
+        statements::placement::libelle(f.Texte.cree(index), legende, statements::placement::Libelle, y);
+        return statements::placement::champ(f.Saisie, index, QStringLiteral("A255 @FILTRE RCH Sel=-1"),
+            statements::placement::Champ, y, 5280, editions::Tout);
     }
 
     // A field and its label taken out of the window, the controls below going up one row.
@@ -44,8 +40,8 @@ namespace {
             x->Enabled(false);
         }
         for (forms::Control* x : f.Controls())
-            if (x->Top() > haut + 60) x->Top(x->Top() - kLigne);
-        f.Height(f.Height() - kLigne);
+            if (x->Top() > haut + 60) x->Top(x->Top() - statements::placement::Ligne);
+        f.Height(f.Height() - statements::placement::Ligne);
     }
 
 } // namespace
@@ -60,13 +56,13 @@ FenetreEditionAna::FenetreEditionAna(const QString& nom)
 void FenetreEditionAna::BoutonFenetre(int Index)
 {
     // The preferences are read again when the edition runs.
-    if (Index == BoutonPreferences)
+    if (Index == core::kPreferences)
         forms::Nouvelle<company::FrmPreference>().Affiche(this, QStringLiteral("ANA"));
 }
 
 void FenetreEditionAna::ConstruitPreferences()
 {
-    qorctl::StdBout& b = Bouton.cree(BoutonPreferences);
+    qorctl::StdBout& b = Bouton.cree(core::kPreferences);
     b.Caption(QStringLiteral("&Préférences"));
     b.ToolTipText(QStringLiteral("Préférences"));
     b.Move(Bouton(BoutonValider).Left() + Bouton(BoutonValider).Width() + 120, Bouton(BoutonValider).Top(), 1380, 420);
@@ -196,17 +192,19 @@ void frmEditAjg::Construit()
     Move(0, 0, 8600, 8400);
     double y = statements::placement::periode(*this, 0, 1, QStringLiteral("D JMA RCH "), 420);
     Saisie(2).Text(QStringLiteral("Exercices N et N+1 "));
-    selection(*this, 3, QStringLiteral("Postes:"), y);
-    y += kLigne;
-    selection(*this, 4, QStringLiteral("Familles"), y);
-    y += kLigne;
-    selection(*this, 5, QStringLiteral("Comptes :"), y);
-    y += kLigne;
-    selection(*this, 6, QStringLiteral("Journaux:"), y);
-    y += kLigne;
-    libelle(Texte.cree(7), QStringLiteral("Niveau Famille:"), kLibelle, y);
-    statements::placement::champ(Saisie, 7, QStringLiteral("N1.0 AFF=0: Plg=0->"), kChamp, y, 600);
-    y += kLigne + 120;
+    ligneSelection(*this, 3, QStringLiteral("Postes:"), y);
+    y += statements::placement::Ligne;
+    ligneSelection(*this, 4, QStringLiteral("Familles"), y);
+    y += statements::placement::Ligne;
+    ligneSelection(*this, 5, QStringLiteral("Comptes :"), y);
+    y += statements::placement::Ligne;
+    ligneSelection(*this, 6, QStringLiteral("Journaux:"), y);
+    y += statements::placement::Ligne;
+    statements::placement::libelle(
+        Texte.cree(7), QStringLiteral("Niveau Famille:"), statements::placement::Libelle, y);
+    statements::placement::champ(
+        Saisie, 7, QStringLiteral("N1.0 AFF=0: Plg=0->"), statements::placement::Champ, y, 600);
+    y += statements::placement::Ligne + 120;
     const double etats = ConstruitEtats(y);
     Coche(1).Valeur(1);
     statements::placement::coche(*this, CocheLiees, QStringLiteral("Liées comptablement:"), 3840, y + 330);
@@ -350,29 +348,33 @@ void frmBalAna::Construit()
     Move(0, 0, 8600, 8000);
     double y = statements::placement::periode(*this, 0, 1, QStringLiteral("D JMA RCH "), 420);
     Saisie(2).Text(QStringLiteral("Exercices N et N+1"));
-    selection(*this, 3, QStringLiteral("Postes analytiques:"), y);
-    y += kLigne;
-    selection(*this, 4, QStringLiteral("Familles :"), y);
-    y += kLigne;
-    selection(*this, 5, QStringLiteral("Comptes:"), y);
-    y += kLigne;
-    libelle(Texte.cree(6), QStringLiteral("Ecritures :"), kLibelle, y);
+    ligneSelection(*this, 3, QStringLiteral("Postes analytiques:"), y);
+    y += statements::placement::Ligne;
+    ligneSelection(*this, 4, QStringLiteral("Familles :"), y);
+    y += statements::placement::Ligne;
+    ligneSelection(*this, 5, QStringLiteral("Comptes:"), y);
+    y += statements::placement::Ligne;
+    statements::placement::libelle(
+        Texte.cree(6), QStringLiteral("Ecritures :"), statements::placement::Libelle, y);
     qorctl::StdSais& origine = Saisie.cree(6);
     origine.TypeChamp(3);
     origine.Format(QStringLiteral("&Extra-Comptable;&Comptable;&Toutes provenances"));
     origine.Text(QStringLiteral("T"));
-    origine.Move(kChamp, y, 4200, 315);
-    y += kLigne;
-    libelle(Texte.cree(7), QStringLiteral("Niveau Famille:"), kLibelle, y);
-    statements::placement::champ(Saisie, 7, QStringLiteral("N1.0 AFF=0: Plg=0->"), kChamp, y, 600);
-    y += kLigne;
-    libelle(Texte.cree(10), QStringLiteral("Récapitulatif:"), kLibelle, y);
+    origine.Move(statements::placement::Champ, y, 4200, 315);
+    y += statements::placement::Ligne;
+    statements::placement::libelle(
+        Texte.cree(7), QStringLiteral("Niveau Famille:"), statements::placement::Libelle, y);
+    statements::placement::champ(
+        Saisie, 7, QStringLiteral("N1.0 AFF=0: Plg=0->"), statements::placement::Champ, y, 600);
+    y += statements::placement::Ligne;
+    statements::placement::libelle(
+        Texte.cree(10), QStringLiteral("Récapitulatif:"), statements::placement::Libelle, y);
     for (int i = 1; i <= NiveauxBalanceAna; ++i) {
         qorctl::StdCoche& r = Recap.cree(i);
         r.Caption(QString::number(i));
-        r.Move(kChamp + (i - 1) * 540, y, 480, 255);
+        r.Move(statements::placement::Champ + (i - 1) * 540, y, 480, 255);
     }
-    y += kLigne + 120;
+    y += statements::placement::Ligne + 120;
     const double bas = ConstruitEdition(y, 9, 8);
     ConstruitBoutons(bas, QStringLiteral("&Filtres;F6"), QStringLiteral("&Sauvegarde;F7"), QStringLiteral("&Restauration;F8"));
     Bouton(BoutonFiltre).ToolTipText(QStringLiteral("Autres Filtres "));

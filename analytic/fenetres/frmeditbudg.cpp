@@ -15,9 +15,6 @@ namespace analytic {
 
 namespace {
 
-    using statements::placement::champ;
-    using statements::placement::libelle;
-
     const QString AucuneDonnee
         = QStringLiteral("!#Aucune donnée correspondant aux@critères sélectionnés n'a été trouvée.");
     const QString AideBudgets = QStringLiteral("F4 : Sélection Filtre Budgets");
@@ -56,11 +53,13 @@ void frmEditBudg::Construit()
     double y = statements::placement::periode(*this, ChampDu, ChampAu, QStringLiteral("D JMA RCH "), 420);
     Saisie(ChampDu).Format(QStringLiteral("JMA;R"));
     Saisie(ChampAu).Format(QStringLiteral("JMA;R"));
-    libelle(Texte.cree(ChampBudgets), QStringLiteral("Budgets :"), statements::placement::Libelle, y);
-    champ(Saisie, ChampBudgets, QStringLiteral("A255 @FILTRE RCH Sel=-1"), statements::placement::Champ, y, 4200,
-        editions::Tout);
+    statements::placement::libelle(
+        Texte.cree(ChampBudgets), QStringLiteral("Budgets :"), statements::placement::Libelle, y);
+    statements::placement::champ(Saisie, ChampBudgets, QStringLiteral("A255 @FILTRE RCH Sel=-1"),
+        statements::placement::Champ, y, 4200, editions::Tout);
     y += statements::placement::Ligne;
-    libelle(Texte.cree(ChampType), QStringLiteral("Type budget :"), statements::placement::Libelle, y);
+    statements::placement::libelle(
+        Texte.cree(ChampType), QStringLiteral("Type budget :"), statements::placement::Libelle, y);
     qorctl::StdSais& type = Saisie.cree(ChampType);
     type.TypeChamp(3);
     type.Format(QStringLiteral("&Tous;&Comptables;&Analytiques"));
@@ -74,12 +73,15 @@ void frmEditBudg::Construit()
         }
     };
     y += statements::placement::Ligne;
-    libelle(Texte.cree(ChampPostes), QStringLiteral("Postes :"), statements::placement::Libelle, y);
-    champ(Saisie, ChampPostes, QStringLiteral("A255 @FILTRE RCH Sel=-1"), statements::placement::Champ, y, 4200);
+    statements::placement::libelle(
+        Texte.cree(ChampPostes), QStringLiteral("Postes :"), statements::placement::Libelle, y);
+    statements::placement::champ(Saisie, ChampPostes, QStringLiteral("A255 @FILTRE RCH Sel=-1"),
+        statements::placement::Champ, y, 4200);
     y += statements::placement::Ligne;
-    libelle(Texte.cree(ChampMoisParLigne), QStringLiteral("Mois par ligne :"), statements::placement::Libelle, y);
-    qorctl::StdSais& mois = champ(Saisie, ChampMoisParLigne, QStringLiteral("N2.0 AFF=0: Cad=G Plg=1->"),
-        statements::placement::Champ, y, 600);
+    statements::placement::libelle(
+        Texte.cree(ChampMoisParLigne), QStringLiteral("Mois par ligne :"), statements::placement::Libelle, y);
+    qorctl::StdSais& mois = statements::placement::champ(Saisie, ChampMoisParLigne,
+        QStringLiteral("N2.0 AFF=0: Cad=G Plg=1->"), statements::placement::Champ, y, 600);
     mois.Format(QStringLiteral("2.0;B;>1;G"));
     y += statements::placement::Ligne + 120;
     // The realised boxes, comparison only.
@@ -89,7 +91,8 @@ void frmEditBudg::Construit()
     const QStringList cases { QStringLiteral("Budget non respecté"), QStringLiteral("Conforme à la prévision pessimiste"),
         QStringLiteral("Conforme à la prévision") };
     for (int i = 0; i < cases.size(); ++i) {
-        libelle(TexteR.cree(i), cases.at(i), statements::placement::Libelle, y + 300 + i * 300, 3000);
+        statements::placement::libelle(
+            TexteR.cree(i), cases.at(i), statements::placement::Libelle, y + 300 + i * 300, 3000);
         qorctl::StdCoche& c = CocheR.cree(i);
         c.Valeur(1);
         c.Move(statements::placement::Libelle + 3060, y + 300 + i * 300, 255, 255);

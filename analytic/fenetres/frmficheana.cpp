@@ -24,10 +24,7 @@ namespace analytic {
 namespace {
 
     constexpr int OptionPostes = 83;
-    constexpr int BoutonQuitter = 0;
-    constexpr int BoutonValider = 1;
-    constexpr int BoutonGraphique = 7;
-    const QString kLegende = QStringLiteral("Poste analytique");
+    const QString kTitrePoste = QStringLiteral("Poste analytique");
 
 } // namespace
 
@@ -45,7 +42,7 @@ FrmFicheAna::FrmFicheAna()
 
 void FrmFicheAna::Construit()
 {
-    Caption(kLegende);
+    Caption(kTitrePoste);
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 5400, 2000);
@@ -75,7 +72,7 @@ void FrmFicheAna::Construit()
         b.Caption(boutons.at(i));
         b.Move(i == 0 ? 1680 : 120, 1000, 1440, 420);
     }
-    qorctl::StdBout& graphique = Bouton.cree(BoutonGraphique);
+    qorctl::StdBout& graphique = Bouton.cree(core::kGraphique);
     graphique.Caption(QStringLiteral("&Restaurer;F8"));
     graphique.ToolTipText(QStringLiteral("Graphiques"));
     graphique.Move(4800, 1040, 360, 360);
@@ -147,13 +144,14 @@ void FrmFicheAna::AfficheDonnees(int mode)
     Saisie(ChampCode).Enabled(!modification);
     Saisie(ChampCode).Text(p->vCode());
     Saisie(ChampNom).Text(p->vNom());
-    const QString legende = kLegende
+    const QString legende = kTitrePoste
         + (mode == accounts::ModeCopie ? QStringLiteral(" [Copier]")
-                : modification        ? QStringLiteral(" [Modifier]")
+                : modification         ? QStringLiteral(" [Modifier]")
                                        : QStringLiteral(" [Créer]"));
     if (Caption() != legende) Caption(legende);
-    for (forms::Control* c : { static_cast<forms::Control*>(&Precsuiv(0)), static_cast<forms::Control*>(&Precsuiv(1)),
-             static_cast<forms::Control*>(&Bouton(BoutonGraphique)) }) {
+    for (forms::Control* c :
+        { static_cast<forms::Control*>(&Precsuiv(0)), static_cast<forms::Control*>(&Precsuiv(1)),
+            static_cast<forms::Control*>(&Bouton(core::kGraphique)) }) {
         c->Enabled(modification);
         c->Visible(modification);
     }
@@ -180,7 +178,7 @@ void FrmFicheAna::saisieSortie(int Index)
 {
     server::ClsAna* p = poste();
     if (!EstActive() || !p) return;
-    if (forms::Screen::ActiveControl() == &Bouton(BoutonQuitter)) return;
+    if (forms::Screen::ActiveControl() == &Bouton(core::kQuitter)) return;
     try {
         qorctl::StdSais& champ = Saisie(Index);
         if (qorctl::ErreurSaisie()) {
@@ -214,7 +212,7 @@ void FrmFicheAna::saisieSortie(int Index)
             p->setCode(code);
         } else if (Index == ChampNom) {
             p->setNom(champ.Text());
-            if (qorctl::KeyLostFocus() == forms::vbKeyReturn) Bouton_Click(BoutonValider);
+            if (qorctl::KeyLostFocus() == forms::vbKeyReturn) Bouton_Click(core::kValider);
         }
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) forms::Unload(*this);
@@ -227,11 +225,11 @@ void FrmFicheAna::Bouton_Click(int Index)
     if (!EstActive() || !p) return;
     try {
         switch (Index) {
-        case BoutonQuitter:
+        case core::kQuitter:
             p->setCode(QString());
             m_controleur->indexBouton(accounts::BoutonQuitte);
             return;
-        case BoutonValider: {
+        case core::kValider: {
             // The fields as they stand, whatever field was left last.
             p->setNom(Saisie(ChampNom).Text());
             if (m_mode != accounts::ModeModification && Saisie(ChampCode).Text().trimmed() == m_reserve)
@@ -243,7 +241,7 @@ void FrmFicheAna::Bouton_Click(int Index)
             }
             return;
         }
-        case BoutonGraphique:
+        case core::kGraphique:
             if (m_dernier && m_dernier->Enabled()) m_dernier->SetFocus();
             session::OuvreFenetreParNom(QStringLiteral("FrmGraphique"), { QStringLiteral("LPOSTANA"), Saisie(ChampCode).Text() });
             return;

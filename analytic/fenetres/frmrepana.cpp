@@ -43,32 +43,18 @@ namespace analytic {
 
 namespace {
 
-    const QString kPoste = QStringLiteral("POSTE");
-    const QString kDesignation = QStringLiteral("DESP");
-    const QString kPour = QStringLiteral("%");
     const QString kMontant = QStringLiteral("MT");
     const QString kLig = QStringLiteral("LIG");
-    const QString kLegende = QStringLiteral("Répartition analytique");
-    const QString kErreurSaisie = QStringLiteral("Erreur saisie");
     const QString kValidation = QStringLiteral("Validation");
-    constexpr long kStyleGrille = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+    constexpr long kStyleGrilleRepartition = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
         | grid::style::Memoire | grid::style::LigneGotFocus | grid::style::LigneLostFocus
         | grid::style::PopupColonnes | grid::style::ForcerSortie | grid::style::PremiereColonneFixe;
-    constexpr long kCouleurInverse = 65535;
     constexpr int kChampTotal = 7;
     constexpr int kChampReste = 8;
     constexpr int kPourcentage = 4;
     constexpr int kComplementPourcentage = 5;
 
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
-
-    struct Bouton
-    {
-        int index;
-        const char* legende;
-        const char* bulle;
-    };
-    const Bouton kBoutons[] = {
+    const DescriptionBouton kBoutonsRepartition[] = {
         { FrmRepAna::BoutonValider, "&Valider;F2", "Quitter en validant la répartition" },
         { FrmRepAna::BoutonQuitter, "&Quitter;Ech", "Quitter sans tenir compte des modifications" },
         { FrmRepAna::BoutonSolder, "S&older;F3", "Solder la répartition" },
@@ -92,7 +78,7 @@ FrmRepAna::~FrmRepAna()
 
 void FrmRepAna::Construit()
 {
-    Caption(kLegende);
+    Caption(TitreRepartition);
     KeyPreview(true);
     Move(0, 0, 6000, 3900);
     Picture1.Move(120, 120, 5460, 1560);
@@ -117,7 +103,7 @@ void FrmRepAna::Construit()
     }
     Panelbouton.Move(0, 2640, 6000, 600);
     int rang = 0;
-    for (const auto& b : kBoutons) {
+    for (const auto& b : kBoutonsRepartition) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
         bouton.ToolTipText(QString::fromUtf8(b.bulle));
@@ -127,7 +113,7 @@ void FrmRepAna::Construit()
     }
     Saisie1.KeyDown = [this](int& KeyCode, int Shift) { touchesEditeur(KeyCode, Shift); };
     Saisie1.Recherche = [this](int) {
-        if (m_grille && m_grille->Curcol() == kPoste) ouvrePostes(false);
+        if (m_grille && m_grille->Curcol() == ColonnePoste) ouvrePostes(false);
     };
 }
 
@@ -146,7 +132,7 @@ void FrmRepAna::Form_Load()
         }
         m_charge = true;
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kLegende + QStringLiteral(" (FL)"))) forms::Unload(*this);
+        if (core::GereErreur(TitreRepartition + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
 }
 
@@ -181,8 +167,8 @@ void FrmRepAna::initGrille()
     m_grille->ListeColNonGereOrigine(QStringLiteral("LIG//"));
     m_grille->Maxligne(MaxLignesRepartition);
     m_grille->TypeParametrage(QStringLiteral("ANAREP") + core::programme().NumPoste);
-    m_grille->CouleurInverse(kCouleurInverse);
-    m_grille->Style(kStyleGrille);
+    m_grille->CouleurInverse(CouleurInverseRepartition);
+    m_grille->Style(kStyleGrilleRepartition);
     m_grille->FinParam(true);
     grid::relieControles(*m_grille, *m_ecran);
 }
@@ -190,19 +176,19 @@ void FrmRepAna::initGrille()
 bool FrmRepAna::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
 {
     const DefColonne defs[] = {
-        { kPoste, "Poste", "P.", 90, grid::types::Texte, QString(), QStringLiteral("A8@CODE Car=M RCH"),
+        { ColonnePoste, "Poste", "P.", 90, grid::types::Texte, QString(), QStringLiteral("A8@CODE Car=M RCH"),
             grid::stylecol::Saisissable },
-        { kDesignation, "Désignation poste", "Dés. P.", 150, grid::types::Texte, QStringLiteral("30"), QString(),
-            grid::stylecol::Popup },
+        { ColonneDesignation, "Désignation poste", "Dés. P.", 150, grid::types::Texte, QStringLiteral("30"),
+            QString(), grid::stylecol::Popup },
         // 100 % is accepted: the window itself writes it on a line that takes the whole amount.
-        { kPour, "Pourcentage", "%", 45, grid::types::Nombre, QStringLiteral("3.2;>0;<=100;B"), QString(),
-            grid::stylecol::Saisissable },
+        { ColonnePour, "Pourcentage", "%", 45, grid::types::Nombre, QStringLiteral("3.2;>0;<=100;B"),
+            QString(), grid::stylecol::Saisissable },
         { kMontant, "Montant", "Mt", 100, grid::types::Nombre, entry::FormatMontants() + QStringLiteral(";B"),
             QString(), grid::stylecol::Saisissable },
         { kLig, "Ligne", "Lig", 0, grid::types::Nombre, QString(), QString(), grid::stylecol::Popup },
     };
     if (!DecritColonne(defs, c, identifiant)) return false;
-    if (identifiant == kDesignation) c.Champ = kDesignation;
+    if (identifiant == ColonneDesignation) c.Champ = ColonneDesignation;
     if (identifiant == kLig) c.Localisation = 4;
     if (identifiant == kMontant) {
         c.FormatAff = entry::FormatAffMontants();
@@ -267,15 +253,15 @@ void FrmRepAna::afficheLignes()
 void FrmRepAna::afficheLigne(int ligne)
 {
     if (!m_rep || ligne < 1 || ligne > m_rep->lignes().size()) {
-        for (const QString& id : { kPoste, kDesignation, kPour, kMontant, kLig })
+        for (const QString& id : { ColonnePoste, ColonneDesignation, ColonnePour, kMontant, kLig })
             m_grille->DonneeL(ligne, id, QString());
         return;
     }
     const LigneRepartition& l = m_rep->lignes().at(ligne - 1);
-    m_grille->DonneeL(ligne, kPoste, l.Poste);
-    m_grille->DonneeL(ligne, kDesignation,
+    m_grille->DonneeL(ligne, ColonnePoste, l.Poste);
+    m_grille->DonneeL(ligne, ColonneDesignation,
         l.Poste.isEmpty() ? QString() : session::LibelleListe(ListePostes, l.Poste));
-    m_grille->DonneeL(ligne, kPour, l.Pourcent);
+    m_grille->DonneeL(ligne, ColonnePour, l.Pourcent);
     m_grille->DonneeL(ligne, kMontant, l.Montant);
     m_grille->DonneeL(ligne, kLig, static_cast<double>(l.Lig));
     m_grille->AffLigne(ligne);
@@ -298,12 +284,12 @@ void FrmRepAna::CelluleGotFocus(const QString&)
     try {
         const QString c = m_grille->Curcol();
         const int i = m_grille->CurLig() - 1;
-        if (c == kPoste) {
+        if (c == ColonnePoste) {
             core::AfficheStatut(QStringLiteral("F4:Recherche; F7:Accès Fiche"));
         } else {
             core::AfficheStatut(QString());
-            if (c == kPour && m_rep && i < m_rep->lignes().size() && !m_rep->lignes().at(i).Poste.isEmpty()
-                && m_rep->lignes().at(i).Pourcent == 0) {
+            if (c == ColonnePour && m_rep && i < m_rep->lignes().size()
+                && !m_rep->lignes().at(i).Poste.isEmpty() && m_rep->lignes().at(i).Pourcent == 0) {
                 m_rep->solde(i);
                 afficheLigne(i + 1);
                 afficheTotaux();
@@ -323,16 +309,16 @@ int FrmRepAna::CelluleLostFocus(const QString&)
     try {
         if (!m_rep || forms::Screen::ActiveControl() == &Bouton(BoutonQuitter)) return -1;
         if (!Saisie1.ValideSaisie()) {
-            core::MsgBoite(core::ControleSaisie(Saisie1), kErreurSaisie);
+            core::MsgBoite(core::ControleSaisie(Saisie1), core::TitreErreurSaisie);
             return 0;
         }
         const QString c = m_grille->Curcol();
         const int ligne = m_grille->CurLig();
         const int i = ligne - 1;
         const vb::Variant valeur = m_grille->Donnee(c);
-        if (c == kPoste) {
-            const QString code = texte(valeur).trimmed().toUpper();
-            if (code == texte(m_ancienne).trimmed().toUpper()) return -1;
+        if (c == ColonnePoste) {
+            const QString code = core::TexteOuVide(valeur).trimmed().toUpper();
+            if (code == core::TexteOuVide(m_ancienne).trimmed().toUpper()) return -1;
             if (code.isEmpty()) {
                 // An emptied post: its line goes.
                 m_rep->changePoste(i, code);
@@ -341,7 +327,7 @@ int FrmRepAna::CelluleLostFocus(const QString&)
                 return -1;
             }
             if (!PosteExiste(code)) {
-                m_grille->Donnee(kPoste, m_ancienne);
+                m_grille->Donnee(ColonnePoste, m_ancienne);
                 ouvrePostes(true);
                 return 0;
             }
@@ -349,19 +335,19 @@ int FrmRepAna::CelluleLostFocus(const QString&)
                 ;
             const QString refus = m_rep->changePoste(i, code);
             if (!refus.isEmpty()) {
-                core::MsgBoite(refus, kErreurSaisie);
-                m_grille->Donnee(kPoste, m_ancienne);
+                core::MsgBoite(refus, core::TitreErreurSaisie);
+                m_grille->Donnee(ColonnePoste, m_ancienne);
                 return 0;
             }
-        } else if (c == kPour || c == kMontant) {
+        } else if (c == ColonnePour || c == kMontant) {
             const double nombre = core::ValNum(valeur);
             if (nombre == core::ValNum(m_ancienne)) return -1;
             while (m_rep->lignes().size() <= i && m_rep->insere(static_cast<int>(m_rep->lignes().size())))
                 ;
-            if (c == kPour) {
+            if (c == ColonnePour) {
                 m_rep->changePourcent(i, nombre);
             } else if (const QString refus = m_rep->changeMontant(i, nombre); !refus.isEmpty()) {
-                core::MsgBoite(refus, kErreurSaisie);
+                core::MsgBoite(refus, core::TitreErreurSaisie);
                 m_grille->Donnee(kMontant, m_ancienne);
                 return 0;
             }
@@ -412,8 +398,8 @@ void FrmRepAna::ouvrePostes(bool positionne)
 void FrmRepAna::prendPoste(const QString& code)
 {
     if (code.isEmpty() || !m_grille) return;
-    m_grille->Donnee(kPoste, code);
-    m_grille->Donnee(kDesignation, session::LibelleListe(ListePostes, code));
+    m_grille->Donnee(ColonnePoste, code);
+    m_grille->Donnee(ColonneDesignation, session::LibelleListe(ListePostes, code));
 }
 
 void FrmRepAna::FromQorListe(lists::Liste& liste, const QString& typeListe, int& action)
@@ -522,7 +508,8 @@ void FrmRepAna::touchesEditeur(int& KeyCode, int Shift)
         core::ecran().Bip();
         return;
     }
-    if (TouchesPoste(*m_grille, kPoste, KeyCode, Shift, m_copiee, [this] { ouvrePostes(false); })) return;
+    if (TouchesPoste(*m_grille, ColonnePoste, KeyCode, Shift, m_copiee, [this] { ouvrePostes(false); }))
+        return;
     entry::TouchesGrilleRepartition(*this, *m_grille, KeyCode, Shift, m_copiee);
 }
 
@@ -572,7 +559,7 @@ void FrmRepAna::ferme()
 
 void FrmRepAna::erreur(const QString& suffixe)
 {
-    core::GereErreur(kLegende + suffixe);
+    core::GereErreur(TitreRepartition + suffixe);
     if (m_grille) m_grille->ErrScroll(-1);
     ferme();
 }

@@ -32,25 +32,12 @@ namespace analytic {
 
 namespace {
 
-    const QString kPoste = QStringLiteral("POSTE");
-    const QString kDesignation = QStringLiteral("DESP");
-    const QString kPour = QStringLiteral("%");
-    const QString kLegende = QStringLiteral("Répartition analytique");
     const QString kTitreAnalytique = QStringLiteral("Analytique");
-    constexpr long kStyleGrille = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+    constexpr long kStyleGrilleRepartitionPiece = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
         | grid::style::Memoire | grid::style::LigneGotFocus | grid::style::LigneLostFocus
         | grid::style::ColonnesFixes | grid::style::ForcerSortie;
-    constexpr long kCouleurInverse = 65535;
 
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
-
-    struct Bouton
-    {
-        int index;
-        const char* legende;
-        const char* bulle;
-    };
-    const Bouton kBoutons[] = {
+    const DescriptionBouton kBoutonsRepartitionPiece[] = {
         { FrmRepAnaPiece::BoutonInserer, "&Insérer;F9", "Insérer ligne (Ctrl Ins)" },
         { FrmRepAnaPiece::BoutonSupprimer, "&Suppr.;F10", "Supprimer ligne (Ctrl Suppr)" },
         { FrmRepAnaPiece::BoutonValider, "&Valider;F2", "Quitter en validant la répartition" },
@@ -75,7 +62,7 @@ FrmRepAnaPiece::~FrmRepAnaPiece()
 
 void FrmRepAnaPiece::Construit()
 {
-    Caption(kLegende);
+    Caption(TitreRepartition);
     KeyPreview(true);
     Move(0, 0, 4920, 4200);
     Picture1.Move(120, 120, 4440, 2400);
@@ -98,7 +85,7 @@ void FrmRepAnaPiece::Construit()
     }
     Panelbouton.Move(0, 3300, 4920, 600);
     int rang = 0;
-    for (const auto& b : kBoutons) {
+    for (const auto& b : kBoutonsRepartitionPiece) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
         bouton.ToolTipText(QString::fromUtf8(b.bulle));
@@ -108,7 +95,7 @@ void FrmRepAnaPiece::Construit()
     }
     Saisie1.KeyDown = [this](int& KeyCode, int Shift) { touchesEditeur(KeyCode, Shift); };
     Saisie1.Recherche = [this](int) {
-        if (m_grille && m_grille->Curcol() == kPoste) ouvrePostes(false);
+        if (m_grille && m_grille->Curcol() == ColonnePoste) ouvrePostes(false);
     };
 }
 
@@ -154,8 +141,8 @@ void FrmRepAnaPiece::initGrille()
     m_grille->ListeColNonGereOrigine(QString());
     m_grille->Maxligne(MaxLignesCle);
     m_grille->TypeParametrage(QStringLiteral("ANAPIECE1") + core::programme().NumPoste);
-    m_grille->CouleurInverse(kCouleurInverse);
-    m_grille->Style(kStyleGrille);
+    m_grille->CouleurInverse(CouleurInverseRepartition);
+    m_grille->Style(kStyleGrilleRepartitionPiece);
     m_grille->FinParam(true);
     grid::relieControles(*m_grille, *m_ecran);
 }
@@ -163,16 +150,16 @@ void FrmRepAnaPiece::initGrille()
 bool FrmRepAnaPiece::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
 {
     const DefColonne defs[] = {
-        { kPoste, "Poste", "P.", 90, grid::types::Texte, QString(), QStringLiteral("A8@CODE Car=M RCH"),
+        { ColonnePoste, "Poste", "P.", 90, grid::types::Texte, QString(), QStringLiteral("A8@CODE Car=M RCH"),
             grid::stylecol::Saisissable },
-        { kDesignation, "Désignation poste", "Dés.", 150, grid::types::Texte, QStringLiteral("30"), QString(),
-            grid::stylecol::Popup },
+        { ColonneDesignation, "Désignation poste", "Dés.", 150, grid::types::Texte, QStringLiteral("30"),
+            QString(), grid::stylecol::Popup },
         // 100 % is accepted: a key may put a whole amount on one post.
-        { kPour, "Pourcentage", "%", 35, grid::types::Nombre, QStringLiteral("3.2;>0;<=100;B"), QString(),
-            grid::stylecol::Saisissable },
+        { ColonnePour, "Pourcentage", "%", 35, grid::types::Nombre, QStringLiteral("3.2;>0;<=100;B"),
+            QString(), grid::stylecol::Saisissable },
     };
     if (!DecritColonne(defs, c, identifiant)) return false;
-    if (identifiant == kDesignation) c.Champ = kDesignation;
+    if (identifiant == ColonneDesignation) c.Champ = ColonneDesignation;
     return true;
 }
 
@@ -210,7 +197,7 @@ void FrmRepAnaPiece::ReimpCompte(const QString& compte)
         if (compte.trimmed() == m_compteCle) return;
         ReprendCle(compte, cle);
     } catch (const vb::Erreur&) {
-        core::GereErreur(kLegende + QStringLiteral(" (RC)"));
+        core::GereErreur(TitreRepartition + QStringLiteral(" (RC)"));
     }
 }
 
@@ -295,13 +282,13 @@ void FrmRepAnaPiece::afficheLigne(int ligne)
     const PaireCle p = m_cle.ligne(ligne - 1);
     if (p.Poste.isEmpty()) {
         if (ligne <= m_grille->CurMaxLigne())
-            for (const QString& id : { kPoste, kDesignation, kPour })
+            for (const QString& id : { ColonnePoste, ColonneDesignation, ColonnePour })
                 m_grille->DonneeL(ligne, id, QString());
         return;
     }
-    m_grille->DonneeL(ligne, kPoste, p.Poste);
-    m_grille->DonneeL(ligne, kDesignation, session::LibelleListe(ListePostes, p.Poste));
-    m_grille->DonneeL(ligne, kPour, p.Pourcent);
+    m_grille->DonneeL(ligne, ColonnePoste, p.Poste);
+    m_grille->DonneeL(ligne, ColonneDesignation, session::LibelleListe(ListePostes, p.Poste));
+    m_grille->DonneeL(ligne, ColonnePour, p.Pourcent);
     m_grille->AffLigne(ligne);
 }
 
@@ -322,12 +309,12 @@ void FrmRepAnaPiece::CelluleGotFocus(const QString&)
             m_ancienne = m_grille->Donnee(m_grille->Curcol());
         const QString c = m_grille->Curcol();
         const int i = m_grille->CurLig() - 1;
-        if (c == kPoste) {
+        if (c == ColonnePoste) {
             core::AfficheStatut(QStringLiteral("F4:Recherche; F7:Accès Fiche"));
-        } else if (c == kPour) {
+        } else if (c == ColonnePour) {
             core::AfficheStatut(QString());
             const double propose = m_cle.proposition(i);
-            if (propose != m_cle.ligne(i).Pourcent) m_grille->Donnee(kPour, propose);
+            if (propose != m_cle.ligne(i).Pourcent) m_grille->Donnee(ColonnePour, propose);
         }
     } catch (const vb::Erreur&) {
         erreur(QStringLiteral(" (CellGF)"));
@@ -346,14 +333,14 @@ int FrmRepAnaPiece::CelluleLostFocus(const QString&)
         const int ligne = m_grille->CurLig();
         const int i = ligne - 1;
         const vb::Variant valeur = m_grille->Donnee(c);
-        if (c == kPour) {
+        if (c == ColonnePour) {
             m_cle.changePourcent(i, core::ValNum(valeur));
             afficheTotaux();
             return -1;
         }
-        if (c != kPoste) return -1;
-        const QString code = texte(valeur).trimmed().toUpper();
-        if (code == texte(m_ancienne).trimmed().toUpper()) return -1;
+        if (c != ColonnePoste) return -1;
+        const QString code = core::TexteOuVide(valeur).trimmed().toUpper();
+        if (code == core::TexteOuVide(m_ancienne).trimmed().toUpper()) return -1;
         if (code.isEmpty()) {
             // An emptied post: its line goes and the following ones move up.
             m_cle.changePoste(i, code);
@@ -362,7 +349,7 @@ int FrmRepAnaPiece::CelluleLostFocus(const QString&)
             return 0;
         }
         if (!PosteExiste(code)) {
-            m_grille->Donnee(kPoste, m_ancienne);
+            m_grille->Donnee(ColonnePoste, m_ancienne);
             ouvrePostes(true);
             return 0;
         }
@@ -372,7 +359,7 @@ int FrmRepAnaPiece::CelluleLostFocus(const QString&)
         const QString refus = m_cle.changePoste(std::min(i, m_cle.nombre()), code);
         if (!refus.isEmpty()) {
             core::MsgBoite(refus, QStringLiteral("Erreur Saisie"));
-            m_grille->Donnee(kPoste, m_ancienne);
+            m_grille->Donnee(ColonnePoste, m_ancienne);
             return 0;
         }
         afficheLigne(ligne);
@@ -415,8 +402,8 @@ void FrmRepAnaPiece::ouvrePostes(bool positionne)
 void FrmRepAnaPiece::prendPoste(const QString& code)
 {
     if (code.isEmpty() || !m_grille) return;
-    m_grille->Donnee(kPoste, code);
-    m_grille->Donnee(kDesignation, session::LibelleListe(ListePostes, code));
+    m_grille->Donnee(ColonnePoste, code);
+    m_grille->Donnee(ColonneDesignation, session::LibelleListe(ListePostes, code));
 }
 
 void FrmRepAnaPiece::FromQorListe(lists::Liste& liste, const QString& typeListe, int& action)
@@ -503,7 +490,8 @@ void FrmRepAnaPiece::Bouton_Click(int Index)
 
 void FrmRepAnaPiece::touchesEditeur(int& KeyCode, int Shift)
 {
-    if (TouchesPoste(*m_grille, kPoste, KeyCode, Shift, m_copiee, [this] { ouvrePostes(false); })) return;
+    if (TouchesPoste(*m_grille, ColonnePoste, KeyCode, Shift, m_copiee, [this] { ouvrePostes(false); }))
+        return;
     entry::TouchesGrilleRepartition(*this, *m_grille, KeyCode, Shift, m_copiee);
 }
 
@@ -554,7 +542,7 @@ void FrmRepAnaPiece::ferme()
 
 void FrmRepAnaPiece::erreur(const QString& suffixe)
 {
-    if (core::GereErreur(kLegende + suffixe)) {
+    if (core::GereErreur(TitreRepartition + suffixe)) {
         if (m_grille) m_grille->ErrScroll(-1);
         ferme();
     }

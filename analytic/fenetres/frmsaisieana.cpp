@@ -44,7 +44,6 @@ namespace analytic {
 
 namespace {
 
-    const QString kPoste = QStringLiteral("POSTE");
     const QString kRef = QStringLiteral("REF");
     const QString kDate = QStringLiteral("DATE");
     const QString kCompte = QStringLiteral("COMPTE");
@@ -56,29 +55,30 @@ namespace {
     const QString kDesPoste = QStringLiteral("DESPOSTE");
     const QString kNumEcr = QStringLiteral("NUMECR");
     const QString kNumero = QStringLiteral("NUMERO");
-    const QString kListePostes = QStringLiteral("LPOSTANA");
     const QString kListeComptes = QStringLiteral("LPC");
     const QString kListeJournaux = QStringLiteral("LJOURN");
     const QString kListeLibelles = QStringLiteral("LLIBAUTO");
-    const QString kLegende = QStringLiteral("Saisie des écritures analytiques");
-    const QString kErreurSaisie = QStringLiteral("Erreur saisie");
+    const QString kTitreSaisie = QStringLiteral("Saisie des écritures analytiques");
     // The complement's events: a key down (key, shift), a character typed.
     constexpr int kComplementToucheBas = 4;
     constexpr int kComplementCaractere = 8;
     constexpr int kStylePoste = 66;
     constexpr int kStyleCompteAffiche = 68;
-    constexpr long kStyleGrille = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
+    constexpr long kStyleGrilleSaisie = grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
         | grid::style::Memoire | grid::style::LigneGotFocus | grid::style::LigneLostFocus
         | grid::style::RetourEntete | grid::style::TriParEntete | grid::style::PopupColonnes
         | grid::style::Complement | grid::style::ComplementValider | grid::style::ModificationColonnage;
-    constexpr long kCouleurInverse = 0xC0FFFF;
+    constexpr long kCouleurInverseSaisie = 0xC0FFFF;
 
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v).trimmed(); }
+    QString texteSansBlancs(const vb::Variant& v)
+    {
+        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v).trimmed();
+    }
 
     SaisieAna::Colonne colonneDe(const QString& id, bool* connue)
     {
         using C = SaisieAna::Colonne;
-        static const QList<QPair<QString, C>> colonnes { { kPoste, C::Poste }, { kRef, C::Reference },
+        static const QList<QPair<QString, C>> colonnes { { ColonnePoste, C::Poste }, { kRef, C::Reference },
             { kDate, C::Date }, { kCompte, C::Compte }, { kDebit, C::Debit }, { kCredit, C::Credit },
             { kLibManu, C::LibManu } };
         for (const auto& [nom, c] : colonnes)
@@ -106,7 +106,7 @@ namespace {
         return bande;
     }
 
-    bool ana100()
+    bool analytiqueCent()
     {
         return company::GetPref(company::prefs::AnalytiqueCent).trimmed().toUpper() == QLatin1String("O");
     }
@@ -136,7 +136,7 @@ FrmSaisieAna::~FrmSaisieAna()
 
 void FrmSaisieAna::Construit()
 {
-    Caption(kLegende);
+    Caption(kTitreSaisie);
     KeyPreview(true);
     Move(0, 0, 8760, 6840);
     const struct
@@ -212,7 +212,7 @@ void FrmSaisieAna::Construit()
 void FrmSaisieAna::Form_Load()
 {
     try {
-        m_saisie.setAna100(ana100());
+        m_saisie.setAna100(analytiqueCent());
         Saisie(ChampMois).Text(moisCourant());
         m_aRecharger = true;
         Ressource.Picture(imagesLien());
@@ -250,8 +250,8 @@ void FrmSaisieAna::initGrille()
     m_grille->ListeColNonGereOrigine(QStringLiteral("NUMERO//"));
     m_grille->Maxligne(10000);
     m_grille->TypeParametrage(QStringLiteral("ECRIANA") + core::programme().NumPoste);
-    m_grille->CouleurInverse(kCouleurInverse);
-    m_grille->Style(kStyleGrille);
+    m_grille->CouleurInverse(kCouleurInverseSaisie);
+    m_grille->Style(kStyleGrilleSaisie);
     m_grille->FinParam(true);
     grid::relieControles(*m_grille, *m_ecran);
     ModificationColonnage();
@@ -267,20 +267,25 @@ bool FrmSaisieAna::DescriptionColonne(const QString&, grid::Colonne& c, const QS
     const QString montant
         = (m_formatSaisieE90 ? entry::FormatMontantsSignes() : entry::FormatMontants()) + QStringLiteral(";B");
     const DefColonne defs[] = {
-        { kPoste, "Poste Analytique", "Poste", 56, grid::types::Texte, QString(), QStringLiteral("A8@CODE Car=M RCH"),
-            kStylePoste, 9 },
+        { ColonnePoste, "Poste Analytique", "Poste", 56, grid::types::Texte, QString(),
+            QStringLiteral("A8@CODE Car=M RCH"), kStylePoste, 9 },
         { kRef, "Référence", "Réf.", 56, grid::types::Texte, QStringLiteral("8;M"), QString(), 2, 1 },
         { kDate, "Date", "Date", 56, grid::types::Date, QStringLiteral("JMA"), QString(), 2, 9 },
-        { kCompte, "Compte", "Cmpt", 80, grid::types::Code, QStringLiteral("R;F"), QString(), kStylePoste, 9 },
-        { kDesCompte, "Désignation Compte", "Dés.", 120, grid::types::Texte, QStringLiteral("30"), QString(), 4, 1 },
+        { kCompte, "Compte", "Cmpt", 80, grid::types::Code, QStringLiteral("R;F"), QString(), kStylePoste,
+            9 },
+        { kDesCompte, "Désignation Compte", "Dés.", 120, grid::types::Texte, QStringLiteral("30"), QString(),
+            4, 1 },
         { kDebit, "Débit", "Déb.", 80, grid::types::Nombre, montant, QString(), 2, 9 },
         { kCredit, "Crédit", "Créd.", 80, grid::types::Nombre, montant, QString(), 2, 9 },
         { kLien, "Lien Comptable", "Lien", 25, grid::types::Texte, QString(), QString(),
             grid::stylecol::LargeurFixe | grid::stylecol::Image, 9 },
         // The label as EcrAna.LibManu holds it (50 characters).
-        { kLibManu, "Libellé écriture", "Libellé ", 120, grid::types::Texte, QStringLiteral("50;R"), QString(), 2, 2 },
-        { kDesPoste, "Désignation Poste", "Dés. Ana.", 120, grid::types::Texte, QStringLiteral("30"), QString(), 4, 2 },
-        { kNumEcr, "Numéro Ecriture", "NumEcr.", 60, grid::types::Texte, QStringLiteral("10;B"), QString(), 4, 2 },
+        { kLibManu, "Libellé écriture", "Libellé ", 120, grid::types::Texte, QStringLiteral("50;R"),
+            QString(), 2, 2 },
+        { kDesPoste, "Désignation Poste", "Dés. Ana.", 120, grid::types::Texte, QStringLiteral("30"),
+            QString(), 4, 2 },
+        { kNumEcr, "Numéro Ecriture", "NumEcr.", 60, grid::types::Texte, QStringLiteral("10;B"), QString(), 4,
+            2 },
         { kNumero, "Numéro", "Num.", 0, grid::types::Nombre, QString(), QString(), 4, 4 },
     };
     if (!DecritColonne(defs, c, identifiant)) return false;
@@ -373,7 +378,7 @@ void FrmSaisieAna::chargeLignes()
 {
     m_aRecharger = false;
     m_moisCharge = Saisie(ChampMois).Text().trimmed();
-    m_saisie.setAna100(ana100());
+    m_saisie.setAna100(analytiqueCent());
     m_saisie.charge(m_journalCharge, PremierJourMois(m_moisCharge), LienCoche.Value() == 1);
     afficheLignes();
     m_grille->CurLig(1);
@@ -397,8 +402,9 @@ void FrmSaisieAna::afficheLigne(int ligne)
 {
     const LigneSaisieAna l = m_saisie.ligne(ligne - 1);
     const auto montant = [](double m) { return m == 0 ? vb::Variant(QString()) : vb::Variant(m); };
-    m_grille->DonneeL(ligne, kPoste, l.Poste);
-    m_grille->DonneeL(ligne, kDesPoste, l.Poste.isEmpty() ? QString() : session::LibelleListe(kListePostes, l.Poste));
+    m_grille->DonneeL(ligne, ColonnePoste, l.Poste);
+    m_grille->DonneeL(
+        ligne, kDesPoste, l.Poste.isEmpty() ? QString() : session::LibelleListe(ListePostes, l.Poste));
     m_grille->DonneeL(ligne, kRef, l.Reference);
     m_grille->DonneeL(ligne, kDate,
         core::EstVide(l.Date) ? QString() : vb::Format(l.Date, QStringLiteral("dd/mm/yy")));
@@ -543,24 +549,28 @@ void FrmSaisieAna::CelluleGotFocus(const QString&)
         const QString c = m_grille->Curcol();
         const int ligne = m_grille->CurLig();
         if (c == kCompte) {
-            const QString compte = texte(m_grille->Donnee(kCompte));
+            const QString compte = texteSansBlancs(m_grille->Donnee(kCompte));
             m_grille->Donnee(kDesCompte, compte.isEmpty() ? QString() : session::LibelleListe(kListeComptes, compte));
-        } else if (c == kPoste) {
-            const QString poste = texte(m_grille->Donnee(kPoste));
-            m_grille->Donnee(kDesPoste, poste.isEmpty() ? QString() : session::LibelleListe(kListePostes, poste));
+        } else if (c == ColonnePoste) {
+            const QString poste = texteSansBlancs(m_grille->Donnee(ColonnePoste));
+            m_grille->Donnee(
+                kDesPoste, poste.isEmpty() ? QString() : session::LibelleListe(ListePostes, poste));
         }
         if (m_copiee)
             m_copiee = false;
         else
             m_ancienne = m_grille->Donnee(c);
         // A product account goes to the credit side when the cursor moves forward into the debit.
-        if (c == kDebit && (m_grille->Cause() == grid::deplacement::Suivante || m_grille->Cause() == grid::deplacement::Bas)
-            && texte(m_grille->Donnee(kCompte)).startsWith(u'7') && m_saisie.modifiable(ligne - 1, SaisieAna::Colonne::Credit)) {
+        if (c == kDebit
+            && (m_grille->Cause() == grid::deplacement::Suivante
+                || m_grille->Cause() == grid::deplacement::Bas)
+            && texteSansBlancs(m_grille->Donnee(kCompte)).startsWith(u'7')
+            && m_saisie.modifiable(ligne - 1, SaisieAna::Colonne::Credit)) {
             m_grille->Curcol(kCredit);
             return;
         }
         static const QList<QPair<QString, const char*>> statuts {
-            { kPoste, "Ctrl+L : Copie Poste ligne précédente" },
+            { ColonnePoste, "Ctrl+L : Copie Poste ligne précédente" },
             { kRef, "Ctrl+L : Copie Référence ligne précédente" },
             { kCompte, "Ctrl+L : Copie Compte ligne précédente ; F4 : Recherche ; F7 : Accès fiche" },
             { kDebit, "Ctrl+L : Copie Montant ligne précédente" },
@@ -586,7 +596,7 @@ int FrmSaisieAna::CelluleLostFocus(const QString&)
     try {
         if (forms::Screen::ActiveControl() == &Bouton(BoutonQuitter)) return -1;
         if (!Saisie1.ValideSaisie()) {
-            core::MsgBoite(core::ControleSaisie(Saisie1), kErreurSaisie);
+            core::MsgBoite(core::ControleSaisie(Saisie1), core::TitreErreurSaisie);
             return 0;
         }
         const QString c = m_grille->Curcol();
@@ -597,7 +607,8 @@ int FrmSaisieAna::CelluleLostFocus(const QString&)
         if (!connue) return -1;
         const vb::Variant valeur = m_grille->Donnee(c);
         const bool montant = colonne == SaisieAna::Colonne::Debit || colonne == SaisieAna::Colonne::Credit;
-        const bool change = montant ? core::ValNum(valeur) != core::ValNum(m_ancienne) : texte(valeur) != texte(m_ancienne);
+        const bool change = montant ? core::ValNum(valeur) != core::ValNum(m_ancienne)
+                                    : texteSansBlancs(valeur) != texteSansBlancs(m_ancienne);
         if (!change) return -1;
         const auto refuse = [&] {
             m_grille->Donnee(c, m_ancienne);
@@ -606,18 +617,18 @@ int FrmSaisieAna::CelluleLostFocus(const QString&)
         if (!m_saisie.modifiable(i, colonne)) return refuse();
         // A tied line holds its voucher while it changes.
         if (const QString tenue = m_saisie.reserve(i); !tenue.isEmpty()) {
-            core::MsgBoite(tenue, kErreurSaisie);
+            core::MsgBoite(tenue, core::TitreErreurSaisie);
             return refuse();
         }
-        const QString code = texte(valeur).toUpper();
+        const QString code = texteSansBlancs(valeur).toUpper();
         if (colonne == SaisieAna::Colonne::Poste && !code.isEmpty()) {
             if (!PosteExiste(code)) {
                 m_grille->Donnee(c, m_ancienne);
-                m_listeCible = kPoste;
-                ouvreListe(kListePostes, QString(), true);
+                m_listeCible = ColonnePoste;
+                ouvreListe(ListePostes, QString(), true);
                 return 0;
             }
-            m_grille->Donnee(kDesPoste, session::LibelleListe(kListePostes, code));
+            m_grille->Donnee(kDesPoste, session::LibelleListe(ListePostes, code));
         } else if (colonne == SaisieAna::Colonne::Compte && !code.isEmpty()) {
             server::ClsCompte compte;
             if (!compte.Existe(code)) {
@@ -628,13 +639,14 @@ int FrmSaisieAna::CelluleLostFocus(const QString&)
             }
             if (!compte.option(server::ClsCompte::CAna)) {
                 core::MsgBoite(
-                    QStringLiteral("!#Vous ne pouvez pas mouvementer ce compte. @Ce compte ne gère pas l'analytique."),
-                    kErreurSaisie);
+                    QStringLiteral(
+                        "!#Vous ne pouvez pas mouvementer ce compte. @Ce compte ne gère pas l'analytique."),
+                    core::TitreErreurSaisie);
                 return refuse();
             }
             m_grille->Donnee(kDesCompte, compte.vNom());
         } else if (montant && core::ValNum(valeur) != 0) {
-            const QString numero = texte(m_grille->Donnee(kCompte));
+            const QString numero = texteSansBlancs(m_grille->Donnee(kCompte));
             server::ClsCompte compte;
             if (!numero.isEmpty()
                 && !compte.MvtOk(numero, colonne == SaisieAna::Colonne::Debit ? 1 : -1, m_journalCharge))
@@ -661,7 +673,8 @@ bool FrmSaisieAna::ValideAnalytique(const QString& journal)
     if (const auto manque = m_saisie.controle(vb::Variant(vb::Date()))) {
         afficheLigne(manque->ligne + 1);
         core::MsgBoite(manque->message, QStringLiteral("Validation"));
-        static const QList<QPair<SaisieAna::Colonne, QString>> ids { { SaisieAna::Colonne::Poste, kPoste },
+        static const QList<QPair<SaisieAna::Colonne, QString>> ids { { SaisieAna::Colonne::Poste,
+                                                                         ColonnePoste },
             { SaisieAna::Colonne::Date, kDate }, { SaisieAna::Colonne::Compte, kCompte } };
         m_grille->CurLig(manque->ligne + 1);
         for (const auto& [c, id] : ids)
@@ -685,8 +698,9 @@ void FrmSaisieAna::SuppressionLigne()
     }
     const QString refus = m_saisie.supprime(i);
     if (!refus.isEmpty()) {
-        core::MsgBoite(refus, refus.startsWith(QStringLiteral("Vous ne pouvez")) ? QStringLiteral("Interdiction")
-                                                                               : kErreurSaisie);
+        core::MsgBoite(refus,
+            refus.startsWith(QStringLiteral("Vous ne pouvez")) ? QStringLiteral("Interdiction")
+                                                               : core::TitreErreurSaisie);
         return;
     }
     afficheLignes();
@@ -736,7 +750,7 @@ void FrmSaisieAna::Bouton_Click(int Index)
             auto& preferences = forms::Nouvelle<company::FrmPreference>();
             preferences.Affiche(this, QStringLiteral("ANA"));
             core::AttendFermeture(preferences);
-            m_saisie.setAna100(ana100());
+            m_saisie.setAna100(analytiqueCent());
             if (m_dansGrille) Saisie1.SetFocus();
             return;
         }
@@ -791,9 +805,9 @@ void FrmSaisieAna::FromQorListe(lists::Liste& liste, const QString& typeListe, i
         } else if (t == kListeComptes) {
             m_grille->Donnee(kCompte, code);
             m_grille->Donnee(kDesCompte, session::LibelleListe(kListeComptes, code));
-        } else if (t == kListePostes) {
-            m_grille->Donnee(kPoste, code);
-            m_grille->Donnee(kDesPoste, session::LibelleListe(kListePostes, code));
+        } else if (t == ListePostes) {
+            m_grille->Donnee(ColonnePoste, code);
+            m_grille->Donnee(kDesPoste, session::LibelleListe(ListePostes, code));
         } else if (t == kListeLibelles) {
             m_grille->Donnee(kLibManu, session::LibelleListe(kListeLibelles, code));
         }
@@ -808,17 +822,18 @@ void FrmSaisieAna::touchesEditeur(int& KeyCode, int Shift)
     const int ligne = m_grille->CurLig();
     if (Shift == 0 && KeyCode == forms::vbKeyF4) {
         KeyCode = 0;
-        if (c == kPoste) ouvreListe(kListePostes);
+        if (c == ColonnePoste)
+            ouvreListe(ListePostes);
         else if (c == kCompte) ouvreListe(kListeComptes, QStringLiteral("FlCAna = -1"));
         else if (c == kLibManu) ouvreListe(kListeLibelles);
     } else if (Shift == 0 && KeyCode == forms::vbKeyF7) {
         KeyCode = 0;
-        const QString liste = c == kCompte ? kListeComptes : c == kPoste ? kListePostes : QString();
+        const QString liste = c == kCompte ? kListeComptes : c == ColonnePoste ? ListePostes : QString();
         if (liste.isEmpty()) {
             core::ecran().Bip();
             return;
         }
-        const QString code = session::OuvreFicheListe(liste, texte(m_grille->Donnee(c)));
+        const QString code = session::OuvreFicheListe(liste, texteSansBlancs(m_grille->Donnee(c)));
         if (!code.isEmpty()) {
             m_grille->Donnee(c, code);
             m_copiee = true;
@@ -839,7 +854,7 @@ void FrmSaisieAna::touchesEditeur(int& KeyCode, int Shift)
             core::ecran().Bip();
             return;
         }
-        const QString compte = texte(m_grille->Donnee(kCompte));
+        const QString compte = texteSansBlancs(m_grille->Donnee(kCompte));
         auto* zone = dynamic_cast<qorctl::StdSais*>(forms::Screen::ActiveControl());
         const QString libelle = (zone ? zone : &Saisie1)->Text().trimmed() + u' '
             + (compte.isEmpty() ? QString() : session::LibelleListe(kListeComptes, compte));

@@ -25,7 +25,7 @@ namespace analytic {
 
 namespace {
 
-    const QString kLegende = QStringLiteral("Suppression des écritures analytiques");
+    const QString kTitreSuppression = QStringLiteral("Suppression des écritures analytiques");
 
 } // namespace
 
@@ -45,7 +45,7 @@ FrmSupprAna::FrmSupprAna()
 
 void FrmSupprAna::Construit()
 {
-    Caption(kLegende);
+    Caption(kTitreSuppression);
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 6300, 3660);

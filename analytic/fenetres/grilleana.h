@@ -22,6 +22,22 @@ class ProprietaireListe;
 namespace analytic {
 
 inline const QString ListePostes = QStringLiteral("LPOSTANA");
+// The columns of the post, its designation and its share.
+inline const QString ColonnePoste = QStringLiteral("POSTE");
+inline const QString ColonneDesignation = QStringLiteral("DESP");
+inline const QString ColonnePour = QStringLiteral("%");
+// The title of the distribution windows and of their messages, and the colour of their grids'
+// current cell.
+inline const QString TitreRepartition = QStringLiteral("Répartition analytique");
+constexpr long CouleurInverseRepartition = 65535;
+
+// A button of a window: its index in `Bouton`, its caption and its tooltip.
+struct DescriptionBouton
+{
+    int index;
+    const char* legende;
+    const char* bulle;
+};
 
 struct DefColonne
 {

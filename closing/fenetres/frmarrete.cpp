@@ -8,11 +8,12 @@
 #include "core/devises.h"
 #include "core/divers.h"
 #include "core/etat.h"
-#include "core/modbase.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
+#include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
 #include "core/statut.h"
@@ -34,13 +35,8 @@ namespace closing {
 
 namespace {
 
-    constexpr int kAide = 6206;
+    constexpr int kAideArrete = 6206;
     constexpr int kOptionSauvegarde = 115;
-
-    long fondListe()
-    {
-        return qorctl::Eclaircir(forms::couleurs::vbButtonFace);
-    }
 
     // A label's caption as shown: without the "^" that marks a lead line.
     QString LigneDeTete(const QString& legende)
@@ -140,7 +136,7 @@ void frmArrete::Construit()
     lstParam.Move(2100, 5670, 4500, 780);
     lstParam.GotFocus = [this] { lstParam.BackColor(forms::couleurs::vbWhite); };
     lstParam.LostFocus = [this] {
-        lstParam.BackColor(fondListe());
+        lstParam.BackColor(core::FondListe());
         m_dernierControle = &lstParam;
     };
     lstParam.KeyDown = [this](int& KeyCode, int) {
@@ -178,7 +174,7 @@ void frmArrete::Form_Load()
         m_dernierControle = nullptr;
         m_tousJournauxClotures = false;
         core::CentreFenetre(*this);
-        HelpContextID(kAide);
+        HelpContextID(kAideArrete);
 
         ChargeEditionCloture(lstParam, Saisie(ChampSortie));
 
@@ -189,7 +185,7 @@ void frmArrete::Form_Load()
         Coche(1).Visible(false);
         Coche(1).Valeur(0);
         Text1.Text(NoteArrete());
-        lstParam.BackColor(fondListe());
+        lstParam.BackColor(core::FondListe());
     } catch (const vb::Erreur&) {
         if (core::GereErreur(QStringLiteral("Arrête intermédiaire (FL)"))) forms::Unload(*this);
     }

@@ -8,6 +8,7 @@
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/fichiers.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -41,25 +42,15 @@ namespace closing {
 
 namespace {
 
-    using dialogs::CadreAssistant;
-
-    const QString kTitre = QStringLiteral("Assistant de clôture annuelle");
+    const QString kTitreClotureAnnuelle = QStringLiteral("Assistant de clôture annuelle");
     constexpr long kVert = 0xC000;
     constexpr long kRouge = 0xFF;
-    constexpr int kAide = 6230;
+    constexpr int kAideClotureAnnuelle = 6230;
 
     // The page area (the wizards' frame).
-    constexpr double kPageGauche = CadreAssistant::PageGauche;
-    constexpr double kPageHaut = CadreAssistant::PageHaut;
-    constexpr double kPageHauteur = CadreAssistant::PageHauteur;
 
     const char* const kEtapes[FrmAssistantReport::NombrePages] = { "Page d'accueil", "Vérifications comptables",
         "Editions légales", "Archivage", "Nouvel Exercice", "Reports à nouveau", "Fin de la clôture d'exercice" };
-
-    QString moisAn(const vb::Variant& d)
-    {
-        return core::EstVide(d) ? QString() : vb::Format(d, QStringLiteral("mm/yy"));
-    }
 
     // The two notices of the welcome page.
     QString texteAvertissement(int avertissement)
@@ -133,7 +124,7 @@ void FrmAssistantReport::Construit()
 {
     QStringList etapes;
     for (const char* e : kEtapes) etapes << QString::fromUtf8(e);
-    m_cadre.construit(kTitre, QStringLiteral("ASSISTANT DE CLOTURE ANNUELLE"),
+    m_cadre.construit(kTitreClotureAnnuelle, QStringLiteral("ASSISTANT DE CLOTURE ANNUELLE"),
         QStringLiteral("Réalisez vos reports à nouveau et la clôture d'exercice"), etapes, { 300, 600, 510 });
 
     // The pages: title, texts, side note.
@@ -152,7 +143,7 @@ void FrmAssistantReport::Construit()
         qorctl::StdLabel& v = lblVert.cree(p);
         v.Caption(QString::fromUtf8(notes[p]));
         v.ForeColor(0x008000);
-        place(v, p, 240, kPageHauteur - 360, 6900, 255);
+        place(v, p, 240, dialogs::CadreAssistant::PageHauteur - 360, 6900, 255);
     }
     qorctl::StdLabel& accueil = TexteGras.cree(0);
     accueil.WordWrap(true);
@@ -161,7 +152,8 @@ void FrmAssistantReport::Construit()
     important.FontBold(true);
     important.WordWrap(true);
     place(important, PageArchivage, 240, 2160, 6900, 480);
-    TexteHaut(0).Move(kPageGauche + 240, kPageHaut + 1440, 6900, 1900);
+    TexteHaut(0).Move(
+        dialogs::CadreAssistant::PageGauche + 240, dialogs::CadreAssistant::PageHaut + 1440, 6900, 1900);
 
     // Page 1: the three checks.
     const char* const controles[] = { "Clôture mensuelle effectuée :", "Calcul du résultat:", "Sauvegarde avant clôture:" };
@@ -234,9 +226,11 @@ void FrmAssistantReport::Construit()
 
     // The progress and the fields' hints, under the pages' texts.
     lblProgression.WordWrap(true);
-    lblProgression.Move(kPageGauche + 240, kPageHaut + kPageHauteur - 720, 6900, 330);
+    lblProgression.Move(dialogs::CadreAssistant::PageGauche + 240,
+        dialogs::CadreAssistant::PageHaut + dialogs::CadreAssistant::PageHauteur - 720, 6900, 330);
 
-    m_cadre.construitBoutons({ 240, 4560, 6300, 8040 }, kPageHaut + kPageHauteur + 240, 1620);
+    m_cadre.construitBoutons({ 240, 4560, 6300, 8040 },
+        dialogs::CadreAssistant::PageHaut + dialogs::CadreAssistant::PageHauteur + 240, 1620);
     m_cadre.arrierePlans();
 }
 
@@ -244,7 +238,7 @@ void FrmAssistantReport::Form_Load()
 {
     try {
         core::CentreFenetre(*this);
-        HelpContextID(kAide);
+        HelpContextID(kAideClotureAnnuelle);
         core::EtatBase& b = core::base();
         m_transaction = b.SansTransaction;
         b.SansTransaction = true;
@@ -257,8 +251,10 @@ void FrmAssistantReport::Form_Load()
         // Page 4's defaults.
         const vb::Variant finN = core::dossier().DateFinN;
         if (!core::EstVide(finN)) {
-            Saisie(ChampDebut).Text(moisAn(vb::Variant(vb::DateVB(std::floor(vb::CDate(finN).serie) + 1))));
-            Saisie(ChampFin).Text(moisAn(core::DateSiecle(vb::Variant(vb::DateAdd(QStringLiteral("m"), 12, finN)))));
+            Saisie(ChampDebut)
+                .Text(core::MmAa(vb::Variant(vb::DateVB(std::floor(vb::CDate(finN).serie) + 1))));
+            Saisie(ChampFin).Text(
+                core::MmAa(core::DateSiecle(vb::Variant(vb::DateAdd(QStringLiteral("m"), 12, finN)))));
         }
         // The company's OD journal as loaded with it, else as its record names it.
         const QString od = session::etatSociete().JournalOD.trimmed();

@@ -33,7 +33,7 @@ namespace closing {
 
 namespace {
 
-    constexpr int kAide = 6210;
+    constexpr int kAideBenefice = 6210;
 
 } // namespace
 
@@ -94,7 +94,7 @@ void FrmClotBene::Construit()
 void FrmClotBene::Form_Load()
 {
     m_droits.emplace(company::controleDroits().SansControleDroits);
-    HelpContextID(kAide);
+    HelpContextID(kAideBenefice);
     // Option 81 stays with this workstation while the window is open.
     m_option = session::VerifAccesPoste(OptionCalculResultat);
     if (!m_option) {

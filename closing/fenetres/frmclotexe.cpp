@@ -2,11 +2,12 @@
 
 #include "closing/fenetres/commandes.h"
 #include "closing/resultat.h"
+#include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "core/divers.h"
 #include "core/etat.h"
-#include "company/fenetres/frmpreference.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
@@ -33,11 +34,6 @@
 namespace closing {
 
 namespace {
-
-    QString moisAnnee(const vb::Variant& d)
-    {
-        return core::EstVide(d) ? QString() : vb::Format(d, QStringLiteral("mm/yy"));
-    }
 
 } // namespace
 
@@ -108,8 +104,10 @@ void FrmClotExe::Form_Load()
     InitPreferences();
     const vb::Variant finN = core::dossier().DateFinN;
     m_debut = core::EstVide(finN) ? vb::Variant() : vb::Variant(vb::DateVB(vb::CDate(finN).serie + 1));
-    Saisie(ChampDebut).Text(moisAnnee(m_debut));
-    Saisie(ChampFin).Text(core::EstVide(finN) ? QString() : moisAnnee(core::DateSiecle(vb::Variant(vb::DateAdd(QStringLiteral("m"), 12, finN)))));
+    Saisie(ChampDebut).Text(core::MmAa(m_debut));
+    Saisie(ChampFin).Text(core::EstVide(finN)
+            ? QString()
+            : core::MmAa(core::DateSiecle(vb::Variant(vb::DateAdd(QStringLiteral("m"), 12, finN)))));
     // A closing from this window is never a simulation.
     Coche(CocheSimulation).Visible(false);
     Coche(CocheSimulation).Enabled(false);

@@ -5,13 +5,15 @@
 #include "core/devises.h"
 #include "core/divers.h"
 #include "core/etat.h"
-#include "core/modbase.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "core/fenetres/fichiers.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
+#include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
 #include "core/statut.h"
@@ -35,9 +37,7 @@ namespace closing {
 
 namespace {
 
-    using dialogs::CadreAssistant;
-
-    const QString kTitre = QStringLiteral("Assistant de clôture mensuelle");
+    const QString kTitreClotureMensuelle = QStringLiteral("Assistant de clôture mensuelle");
     const QString kNomGrille = QStringLiteral("SCROLL_CLOTURE");
     const QString JOU = QStringLiteral("JOU");
     const QString DESJOU = QStringLiteral("DESJOU");
@@ -47,27 +47,13 @@ namespace {
     constexpr int kStyleProtege = 4;
 
     // The page area (the wizards' frame) and the report's settings, on page 0.
-    constexpr double kPageGauche = CadreAssistant::PageGauche;
-    constexpr double kPageHaut = CadreAssistant::PageHaut;
-    constexpr double kPageLargeur = CadreAssistant::PageLargeur;
-    constexpr double kPageHauteur = CadreAssistant::PageHauteur;
     constexpr double kEditionGauche = 240;
     constexpr double kEditionHaut = 3210;
     constexpr int ZoneEdition = 3;
 
-    QString texte(const vb::Variant& v)
+    QString texteSansBlancs(const vb::Variant& v)
     {
         return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v).trimmed();
-    }
-
-    QString moisAn(const vb::Variant& d)
-    {
-        return core::EstVide(d) ? QString() : vb::Format(d, QStringLiteral("mm/yy"));
-    }
-
-    long fondListe()
-    {
-        return qorctl::Eclaircir(forms::couleurs::vbButtonFace);
     }
 
     // What the report run tells of a journal whose voucher stayed held elsewhere.
@@ -103,9 +89,10 @@ void frmClotM::place(forms::Control& c, int zone, double x, double y, double lar
 
 void frmClotM::Construit()
 {
-    m_cadre.construit(kTitre, QStringLiteral("ASSISTANT DE CLOTURE MENSUELLE"),
+    m_cadre.construit(kTitreClotureMensuelle, QStringLiteral("ASSISTANT DE CLOTURE MENSUELLE"),
         QStringLiteral("Réalisez vos clôtures périodiques et archivages"),
-        { QStringLiteral("Clôture mensuelle"), QStringLiteral("Archivage"), QStringLiteral("Fin de la clôture mensuelle") },
+        { QStringLiteral("Clôture mensuelle"), QStringLiteral("Archivage"),
+            QStringLiteral("Fin de la clôture mensuelle") },
         { 360, 540, 480 });
 
     // The pages, each with its title, texts and link.
@@ -118,7 +105,7 @@ void frmClotM::Construit()
         qorctl::StdLabel& v = lblVert.cree(p);
         v.Caption(QString::fromUtf8(liens[p]));
         v.ForeColor(0x008000);
-        place(v, p, 240, kPageHauteur - 360, 6900, 255);
+        place(v, p, 240, dialogs::CadreAssistant::PageHauteur - 360, 6900, 255);
         if (p == 0) continue;
         qorctl::StdLabel& h = TexteHaut.cree(p);
         h.WordWrap(true);
@@ -167,7 +154,7 @@ void frmClotM::Construit()
     place(lstParam, ZoneEdition, 1680, 780, 5100, 600);
     lstParam.GotFocus = [this] { lstParam.BackColor(forms::couleurs::vbWhite); };
     lstParam.LostFocus = [this] {
-        lstParam.BackColor(fondListe());
+        lstParam.BackColor(core::FondListe());
         m_dernierControle = &lstParam;
     };
     lstParam.KeyDown = [this](int& KeyCode, int Shift) { lstParam_KeyDown(KeyCode, Shift); };
@@ -210,7 +197,6 @@ void frmClotM::Form_Load()
 
         // The report's parameter sets and outputs.
         ChargeEditionCloture(lstParam, Saisie(ChampSortie));
-
 
         // The grid of the journals.
         m_ecran = std::make_unique<grid::EcranForms>(*this, Picture1, Saisie1, &VScroll1);
@@ -258,7 +244,7 @@ void frmClotM::Form_Load()
         CocheSimulation(0).Visible(false);
         m_toujoursCaches = { &Texte(1), &CocheSimulation(0) };
         CocheSimulation(0).Valeur(1);
-        lstParam.BackColor(fondListe());
+        lstParam.BackColor(core::FondListe());
 
         // The pages' texts.
         Titre(0).Caption(QStringLiteral("Clôture mensuelle"));
@@ -307,7 +293,7 @@ void frmClotM::AffichePage(int page)
     Bouton(BoutonTerminer).Enabled(m_pages.terminerPermis());
     const int precedente = m_pages.precedente() >= 0 && m_pages.precedente() < 3 ? m_pages.precedente() : page;
     for (int p = 0; p < 3; ++p) {
-        CadreAssistant::replace(Page(p));
+        dialogs::CadreAssistant::replace(Page(p));
         Page(p).Visible(p == page || p == precedente);
     }
     m_cadre.montreControles(page, m_toujoursCaches);
@@ -343,8 +329,9 @@ void frmClotM::glissePage(int page, int precedente)
             nouvelle.ZOrder(1);
         }
         for (int i = 1; i < etapes && m_animationActive; ++i) {
-            const double decalage = kPageLargeur * (avance ? etapes - i : i) / etapes;
-            mobile.Move(kPageGauche + decalage, kPageHaut, kPageLargeur, kPageHauteur);
+            const double decalage = dialogs::CadreAssistant::PageLargeur * (avance ? etapes - i : i) / etapes;
+            mobile.Move(dialogs::CadreAssistant::PageGauche + decalage, dialogs::CadreAssistant::PageHaut,
+                dialogs::CadreAssistant::PageLargeur, dialogs::CadreAssistant::PageHauteur);
             for (const auto& [c, gauche] : avecElle) c->Left(gauche + decalage);
             core::ecran().DoEvents();
         }
@@ -353,10 +340,10 @@ void frmClotM::glissePage(int page, int precedente)
     }
     // The window may have been closed while the events ran.
     if (!Loaded()) return;
-    CadreAssistant::replace(nouvelle);
+    dialogs::CadreAssistant::replace(nouvelle);
     if (page != precedente) {
         ancienne.Visible(false);
-        CadreAssistant::replace(ancienne);
+        dialogs::CadreAssistant::replace(ancienne);
     }
     nouvelle.Visible(true);
     // The grid's editor stays over its page.
@@ -485,7 +472,7 @@ QList<LigneJournal> frmClotM::lignes() const
     if (!m_grille) return l;
     for (int n = 1; n <= m_journaux.size() && n <= m_grille->Maxligne(); ++n) {
         LigneJournal j = m_journaux.at(n - 1);
-        j.moisClot = moisAn(m_grille->DonneeL(n, MOISCLOT));
+        j.moisClot = core::MmAa(m_grille->DonneeL(n, MOISCLOT));
         l << j;
     }
     return l;
@@ -784,8 +771,8 @@ void frmClotM::LigneGotFocus(const QString& nomScroll)
     try {
         if (nomScroll != kNomGrille || !m_grille) return;
         // A journal closed through the end of year N has nothing left to close in it.
-        const QString dern = moisAn(m_grille->Donnee(DERNCLOT));
-        const bool closFinN = !dern.isEmpty() && dern == moisAn(core::dossier().DateFinN);
+        const QString dern = core::MmAa(m_grille->Donnee(DERNCLOT));
+        const bool closFinN = !dern.isEmpty() && dern == core::MmAa(core::dossier().DateFinN);
         if (closFinN) m_grille->Donnee(MOISCLOT, vb::Variant(QString()));
         m_grille->LetColStyle(MOISCLOT, closFinN ? kStyleProtege : kStyleEditable, QStringLiteral("Style"));
     } catch (const vb::Erreur&) {
@@ -808,7 +795,7 @@ void frmClotM::CelluleGotFocus(const QString& nomScroll)
     if (m_copie)
         m_copie = false;
     else
-        m_valeurCellule = texte(m_grille->Donnee(m_grille->Curcol()));
+        m_valeurCellule = texteSansBlancs(m_grille->Donnee(m_grille->Curcol()));
 }
 
 int frmClotM::CelluleLostFocus(const QString& nomScroll)
@@ -821,7 +808,7 @@ int frmClotM::CelluleLostFocus(const QString& nomScroll)
             return 0;
         }
         if (m_grille->Curcol() != MOISCLOT) return -1;
-        const QString mois = moisAn(m_grille->Donnee(MOISCLOT));
+        const QString mois = core::MmAa(m_grille->Donnee(MOISCLOT));
         if (mois.isEmpty()) return -1;
         const int ligne = m_grille->CurLig();
         const vb::Variant dern = ligne >= 1 && ligne <= m_journaux.size() ? m_journaux.at(ligne - 1).dernMoisClot : vb::Variant(vb::Null);

@@ -12,17 +12,15 @@
 
 namespace company {
 
-using namespace forms;
-
 frmChoixSoc::frmChoixSoc()
-    : Form(QStringLiteral("frmChoixSoc"))
+    : forms::Form(QStringLiteral("frmChoixSoc"))
 {
 }
 
 void frmChoixSoc::Construit()
 {
     Caption(QStringLiteral("Liste des dossiers"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 7560, 4980);
     LstSoc.Move(120, 120, 7200, 3660);
@@ -38,7 +36,7 @@ void frmChoixSoc::Construit()
     }
     Bouton(2).ToolTipText(QStringLiteral("Créer un dossier"));
     Bouton(3).ToolTipText(QStringLiteral("Supprimer le dossier"));
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     LstSoc.DblClick = [this] {
         try {
             Bouton_Click(1);
@@ -54,12 +52,12 @@ void frmChoixSoc::Construit()
 
 bool frmChoixSoc::active() const
 {
-    return Screen::ActiveForm() == this;
+    return forms::Screen::ActiveForm() == this;
 }
 
 void frmChoixSoc::erreur(const QString& suffixe)
 {
-    if (core::GereErreur(Caption() + suffixe) && Loaded()) Unload(*this);
+    if (core::GereErreur(Caption() + suffixe) && Loaded()) forms::Unload(*this);
 }
 
 void frmChoixSoc::legendeBouton0()
@@ -91,7 +89,7 @@ void frmChoixSoc::Form_Load()
 void frmChoixSoc::Form_Activate()
 {
     core::ModeFleches(-1);
-    Screen::MousePointer(vbDefault);
+    forms::Screen::MousePointer(forms::vbDefault);
     core::AfficheStatut(QString());
 }
 
@@ -113,14 +111,14 @@ void frmChoixSoc::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
         if (!active()) return;
-        if (Shift == vbCtrlMask && KeyCode == vbKeyInsert) {
-            KeyCode = vbKeyF9;
+        if (Shift == forms::vbCtrlMask && KeyCode == forms::vbKeyInsert) {
+            KeyCode = forms::vbKeyF9;
             Shift = 0;
-        } else if (Shift == vbCtrlMask && KeyCode == vbKeyDelete) {
-            KeyCode = vbKeyF10;
+        } else if (Shift == forms::vbCtrlMask && KeyCode == forms::vbKeyDelete) {
+            KeyCode = forms::vbKeyF10;
             Shift = 0;
-        } else if (KeyCode == vbKeyReturn) {
-            KeyCode = vbKeyF2;
+        } else if (KeyCode == forms::vbKeyReturn) {
+            KeyCode = forms::vbKeyF2;
         }
         core::GereTouches(*this, KeyCode, Shift);
     } catch (...) {
@@ -130,14 +128,14 @@ void frmChoixSoc::Form_KeyDown(int& KeyCode, int Shift)
 
 void frmChoixSoc::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) KeyAscii = 0;
+    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
 void frmChoixSoc::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    if (UnloadMode == vbFormControlMenu) {
+    if (UnloadMode == forms::vbFormControlMenu) {
         Cancel = 1;
-        SimuleClic(Bouton(0));
+        forms::SimuleClic(Bouton(0));
     }
 }
 
@@ -212,14 +210,14 @@ void frmChoixSoc::supprime()
 void frmChoixSoc::quitte()
 {
     const bool fin = m_choix.quitteSansDossier();
-    Unload(*this);
+    forms::Unload(*this);
     if (fin) m_choix.termine();
 }
 
 void frmChoixSoc::valideSoc(bool premier, const QVariant& second)
 {
     if (m_choix.valide(premier, second)) {
-        Unload(*this);
+        forms::Unload(*this);
         m_choix.charge();
     } else if (Loaded() && LstSoc.Visible()) {
         LstSoc.SetFocus();

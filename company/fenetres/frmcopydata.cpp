@@ -14,8 +14,6 @@
 
 namespace company {
 
-using namespace forms;
-
 namespace {
 
     // The copy's progress in the progress window, one step a kind, and on the status line; Escape
@@ -23,7 +21,7 @@ namespace {
     class ProgressionFenetre : public ProgressionCopie
     {
     public:
-        explicit ProgressionFenetre(Form& f)
+        explicit ProgressionFenetre(forms::Form& f)
             : m_f(f)
         {
         }
@@ -37,7 +35,7 @@ namespace {
         {
             core::AfficheStatut(QStringLiteral("Traitement - Copie de données : ") + libelle);
             if (m_suite) m_suite = dialogs::Progression().DoProgress(m_etape++, libelle);
-            DoEvents();
+            forms::DoEvents();
         }
         bool Interrompue() override
         {
@@ -51,7 +49,7 @@ namespace {
         }
 
     private:
-        Form& m_f;
+        forms::Form& m_f;
         int m_etape = 0;
         bool m_suite = true;
     };
@@ -61,14 +59,14 @@ namespace {
 } // namespace
 
 frmCopyData::frmCopyData()
-    : Form(QStringLiteral("frmCopyData"))
+    : forms::Form(QStringLiteral("frmCopyData"))
 {
 }
 
 void frmCopyData::Construit()
 {
     Caption(QStringLiteral("Copie des données d'une société"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 6600, 6240);
     CadreSoc.Move(120, 60, 6240, 2160);
@@ -92,7 +90,7 @@ void frmCopyData::Construit()
         bouton.Move(b.x, 5280, b.largeur, 420);
     }
     Bouton(2).ToolTipText(QStringLiteral("Sélection"));
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     LstSoc.DblClick = [this] { Bouton_Click(1); };
     LstSoc.KeyDown = [this](int& KeyCode, int Shift) { LstSoc_KeyDown(KeyCode, Shift); };
     LstSoc.GotFocus = [this] {
@@ -103,7 +101,7 @@ void frmCopyData::Construit()
     LstSoc.LostFocus = [this] { LstSoc.BackColor(qorctl::Eclaircir(CouleurBouton)); };
     Tables.KeyDown = [this](int& KeyCode, int Shift) { Tables_KeyDown(KeyCode, Shift); };
     Tables.DblClick = [this] {
-        int touche = vbKeyReturn;
+        int touche = forms::vbKeyReturn;
         Tables_KeyDown(touche, 0);
     };
     Tables.GotFocus = [this] {
@@ -116,7 +114,7 @@ void frmCopyData::Construit()
 
 void frmCopyData::erreur(const QString& suffixe)
 {
-    if (core::GereErreur(Caption() + suffixe) && Loaded()) Unload(*this);
+    if (core::GereErreur(Caption() + suffixe) && Loaded()) forms::Unload(*this);
 }
 
 void frmCopyData::remplitTables()
@@ -134,7 +132,7 @@ void frmCopyData::Form_Load()
         if (!m_copie->Charge()) {
             // Another workstation works in the company (it was told): the copy cannot start.
             m_copie.reset();
-            Unload(*this);
+            forms::Unload(*this);
             return;
         }
         Caption(m_copie->legende());
@@ -143,7 +141,7 @@ void frmCopyData::Form_Load()
             CadreSoc.Visible(false);
             LabelSoc.Visible(false);
             LstSoc.Visible(false);
-            for (Control* c : std::initializer_list<Control*> { &LabelTables, &Tables })
+            for (forms::Control* c : std::initializer_list<forms::Control*> { &LabelTables, &Tables })
                 c->Top(c->Top() - 2280);
             for (int i : { 0, 1, 2, 8 })
                 Bouton(i).Top(Bouton(i).Top() - 2280);
@@ -189,7 +187,8 @@ void frmCopyData::LstSoc_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
     try {
-        if (KeyCode == vbKeyReturn || (KeyCode == vbKeyDown && LstSoc.ListIndex() == LstSoc.ListCount() - 1)) {
+        if (KeyCode == forms::vbKeyReturn
+            || (KeyCode == forms::vbKeyDown && LstSoc.ListIndex() == LstSoc.ListCount() - 1)) {
             KeyCode = 0;
             Tables.SetFocus();
         }
@@ -202,11 +201,11 @@ void frmCopyData::Tables_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
     try {
-        if (KeyCode == vbKeyReturn) {
+        if (KeyCode == forms::vbKeyReturn) {
             KeyCode = 0;
             const int i = Tables.ListIndex();
             if (i >= 0 && m_copie->bascule(i)) Tables.List(i, m_copie->texteElement(i));
-        } else if (KeyCode == vbKeyUp && Tables.ListIndex() == 0 && m_type == CopieDossier) {
+        } else if (KeyCode == forms::vbKeyUp && Tables.ListIndex() == 0 && m_type == CopieDossier) {
             KeyCode = 0;
             LstSoc.SetFocus();
         }
@@ -219,7 +218,7 @@ void frmCopyData::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
         // Enter belongs to the lists (moving on, switching the mode).
-        if (KeyCode == vbKeyReturn) return;
+        if (KeyCode == forms::vbKeyReturn) return;
         core::GereTouches(*this, KeyCode, Shift);
     } catch (...) {
         erreur(QStringLiteral(" (FKD)"));
@@ -228,7 +227,7 @@ void frmCopyData::Form_KeyDown(int& KeyCode, int Shift)
 
 void frmCopyData::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape || KeyAscii == vbKeyReturn) KeyAscii = 0;
+    if (KeyAscii == forms::vbKeyEscape || KeyAscii == forms::vbKeyReturn) KeyAscii = 0;
 }
 
 void frmCopyData::Bouton_Click(int Index)
@@ -236,13 +235,13 @@ void frmCopyData::Bouton_Click(int Index)
     try {
         switch (Index) {
         case 0:
-            Unload(*this);
+            forms::Unload(*this);
             return;
         case 2:
             basculeTout();
             return;
         case 8: {
-            auto& p = Nouvelle<FrmPreference>();
+            auto& p = forms::Nouvelle<FrmPreference>();
             p.Affiche(this);
             return;
         }
@@ -277,11 +276,11 @@ void frmCopyData::Form_Unload(int& Cancel)
 
 void OuvreCopieDonnees(int mode)
 {
-    auto& f = Nouvelle<frmCopyData>();
+    auto& f = forms::Nouvelle<frmCopyData>();
     f.TypeEdition(mode);
-    Load(f);
+    forms::Load(f);
     if (!f.Loaded()) return;
-    core::OuvreFenetre(Screen::ActiveForm(), f);
+    core::OuvreFenetre(forms::Screen::ActiveForm(), f);
 }
 
 } // namespace company

@@ -15,8 +15,6 @@
 
 namespace company {
 
-using namespace forms;
-
 namespace {
 
     constexpr long CouleurBouton = 0xC0C0C0;
@@ -27,16 +25,16 @@ namespace {
 } // namespace
 
 FrmPlanning::FrmPlanning()
-    : Form(QStringLiteral("FrmPlanning"))
+    : forms::Form(QStringLiteral("FrmPlanning"))
 {
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
-    saisie.lie(&Control::GotFocus, [this](int Index) { saisie(Index).BackColor(0xFFFFFF); });
-    saisie.lie(&Control::LostFocus, [this](int Index) {
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    saisie.lie(&forms::Control::GotFocus, [this](int Index) { saisie(Index).BackColor(0xFFFFFF); });
+    saisie.lie(&forms::Control::LostFocus, [this](int Index) {
         m_dernierJour = saisie(Index).Text();
         saisie(Index).BackColor(qorctl::Eclaircir(CouleurBouton));
     });
-    saisie.lie(&Control::KeyDown, [this](int Index, int& KeyCode, int) {
-        if (KeyCode != vbKeyReturn) return;
+    saisie.lie(&forms::Control::KeyDown, [this](int Index, int& KeyCode, int) {
+        if (KeyCode != forms::vbKeyReturn) return;
         KeyCode = 0;
         saisie((Index + 1) % NombreJours).SetFocus();
     });
@@ -45,14 +43,14 @@ FrmPlanning::FrmPlanning()
 void FrmPlanning::Construit()
 {
     Caption(QStringLiteral("Planning"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 5400, 3960);
     for (int i = 0; i < NombreJours; ++i) {
-        Label& l = Texte.cree(i);
+        forms::Label& l = Texte.cree(i);
         l.Caption(QString::fromUtf8(kJours[i]));
         l.Move(120, 180 + i * 420, 1200, 300);
-        ComboBox& c = saisie.cree(i);
+        forms::ComboBox& c = saisie.cree(i);
         c.Move(1380, 120 + i * 420, 3780, 330);
     }
     qorctl::StdBout& methode = Bouton.cree(2);
@@ -75,7 +73,7 @@ void FrmPlanning::Form_Load()
         for (int i = 0; i < NombreJours; ++i)
             saisie(i).BackColor(qorctl::Eclaircir(CouleurBouton));
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
 }
 
@@ -84,7 +82,7 @@ void FrmPlanning::Form_Activate()
     try {
         ChargePlanning();
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (FA)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (FA)"))) forms::Unload(*this);
     }
 }
 
@@ -93,7 +91,7 @@ void FrmPlanning::ChargePlanning()
     const QStringList noms = NomsMethodes(MethodesPlanifiables);
     const QStringList jours = LitPlanning();
     for (int i = 0; i < NombreJours; ++i) {
-        ComboBox& c = saisie(i);
+        forms::ComboBox& c = saisie(i);
         c.Clear();
         for (const QString& nom : noms)
             c.AddItem(nom);
@@ -115,11 +113,11 @@ bool FrmPlanning::TestOk()
 
 void FrmPlanning::Bouton_Click(int Index)
 {
-    if (Screen::ActiveForm() != this) return;
+    if (forms::Screen::ActiveForm() != this) return;
     try {
         switch (Index) {
         case 0:
-            Unload(*this);
+            forms::Unload(*this);
             break;
         case 1: {
             if (!TestOk()) return;
@@ -127,7 +125,7 @@ void FrmPlanning::Bouton_Click(int Index)
             for (int i = 0; i < NombreJours; ++i)
                 jours << saisie(i).Text();
             EcritPlanning(jours);
-            Unload(*this);
+            forms::Unload(*this);
             break;
         }
         case 2:
@@ -137,13 +135,13 @@ void FrmPlanning::Bouton_Click(int Index)
             break;
         }
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
 }
 
 void FrmPlanning::OuvreMethodes()
 {
-    auto& methodes = Instance<MethodeSauve>();
+    auto& methodes = forms::Instance<MethodeSauve>();
     core::OuvreFenetre(this, methodes);
     if (m_dernierJour.isEmpty() || !methodes.Loaded()) return;
     methodes.Nom.Text(m_dernierJour);
@@ -153,18 +151,18 @@ void FrmPlanning::OuvreMethodes()
 
 void FrmPlanning::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (Screen::ActiveForm() != this) return;
+    if (forms::Screen::ActiveForm() != this) return;
     try {
         switch (KeyCode) {
-        case vbKeyF2:
+        case forms::vbKeyF2:
             KeyCode = 0;
             core::SimuleClic(Bouton(1));
             return;
-        case vbKeyF7:
+        case forms::vbKeyF7:
             KeyCode = 0;
             core::SimuleClic(Bouton(2));
             return;
-        case vbKeyEscape:
+        case forms::vbKeyEscape:
             KeyCode = 0;
             core::SimuleClic(Bouton(0));
             return;
@@ -172,7 +170,7 @@ void FrmPlanning::Form_KeyDown(int& KeyCode, int Shift)
             core::GereTouches(*this, KeyCode, Shift);
         }
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) forms::Unload(*this);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/fichiers.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
+#include "core/valeurs.h"
 #include "grid/fenetres/ecranforms.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -34,11 +35,6 @@ namespace {
     constexpr long CouleurCurseur = 0xFFFF;
     constexpr int LargeurMini = 9540;
     constexpr int HauteurMini = 5580;
-
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-    }
 
     grid::ColonnePtr colonne(const QString& id, int numero, const QString& titre, const QString& court,
         int largeur, int type, const QString& format, int style)
@@ -335,7 +331,7 @@ int FrmPreference::ligneCourante() const
 void FrmPreference::litValeurs()
 {
     for (int i = 0; i < m_lignes.size(); ++i)
-        m_lignes[i].valeur = texte(m_grille->DonneeL(i + 1, kValeur));
+        m_lignes[i].valeur = core::TexteOuVide(m_grille->DonneeL(i + 1, kValeur));
 }
 
 void FrmPreference::SetFormatCol(const QString&, int& ligne, grid::Colonne& c)
@@ -382,7 +378,7 @@ void FrmPreference::ActionListe(core::ListeRendue& liste, const QString&, int& i
 
 void FrmPreference::CelluleGotFocus(const QString&)
 {
-    m_valeurEntree = texte(m_grille->Donnee(kValeur));
+    m_valeurEntree = core::TexteOuVide(m_grille->Donnee(kValeur));
 }
 
 int FrmPreference::CelluleLostFocus(const QString&)
@@ -397,7 +393,7 @@ int FrmPreference::CelluleLostFocus(const QString&)
         }
         const int i = ligneCourante();
         if (m_grille->Curcol() != kValeur || i < 0 || i >= m_lignes.size()) return -1;
-        m_lignes[i].valeur = texte(m_grille->Donnee(kValeur));
+        m_lignes[i].valeur = core::TexteOuVide(m_grille->Donnee(kValeur));
         if (!m_editeur.ValeurChangee(m_lignes, i, m_valeurEntree)) {
             m_grille->Donnee(kValeur, m_valeurEntree);
             return 0;

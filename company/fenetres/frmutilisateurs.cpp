@@ -14,8 +14,6 @@
 
 namespace company {
 
-using namespace forms;
-
 namespace {
 
     constexpr long CouleurTitreActif = 0x80000002;
@@ -37,7 +35,8 @@ namespace {
         auto* demande = dynamic_cast<DemandeIdentification*>(&logique);
         if (!demande) return false;
         etatDernierResultat() = false;
-        core::OuvreFenetre(Screen::ActiveForm(), Instance<frmUtilisateurs>(), nullptr, core::ModeModal);
+        core::OuvreFenetre(
+            forms::Screen::ActiveForm(), forms::Instance<frmUtilisateurs>(), nullptr, core::ModeModal);
         demande->valide = etatDernierResultat();
         return true;
     }
@@ -52,14 +51,14 @@ void enregistreFenetres()
 }
 
 frmUtilisateurs::frmUtilisateurs()
-    : Form(QStringLiteral("frmUtilisateurs"))
+    : forms::Form(QStringLiteral("frmUtilisateurs"))
 {
 }
 
 void frmUtilisateurs::Construit()
 {
     Caption(QStringLiteral("Identification Ordinateur"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 5400, 4560);
     ListUtil.Move(120, 120, 3420, 3840);
@@ -67,7 +66,7 @@ void frmUtilisateurs::Construit()
     PanSaisie.Visible(false);
     LblSaisie.Caption(QStringLiteral("Identifiant Ordinateur"));
     LblSaisie.BackColor(CouleurTitreActif);
-    LblSaisie.ForeColor(couleurs::vbWhite);
+    LblSaisie.ForeColor(forms::couleurs::vbWhite);
     LblSaisie.Move(120, 3060, 3180, 300);
     LblSaisie.Visible(false);
     Saisie.MaxLength(20);
@@ -79,16 +78,16 @@ void frmUtilisateurs::Construit()
         b.Caption(QString::fromUtf8(legendes[i]));
         b.Move(3720, 120 + i * 540, 1440, 420);
     }
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     ListUtil.DblClick = [this] { Bouton_Click(2); };
     Saisie.KeyDown = [this](int& KeyCode, int) {
-        if (KeyCode == vbKeyReturn) {
+        if (KeyCode == forms::vbKeyReturn) {
             KeyCode = 0;
             sortieSaisie(true);
         }
     };
     Saisie.Validate = [this](bool& Cancel) {
-        if (Screen::ActiveForm() == this && PanSaisie.Visible() && !Saisie.Text().isEmpty())
+        if (forms::Screen::ActiveForm() == this && PanSaisie.Visible() && !Saisie.Text().isEmpty())
             Cancel = !sortieSaisie(false);
     };
 }
@@ -97,7 +96,7 @@ void frmUtilisateurs::Form_Load()
 {
     m_active = false;
     m_valide = false;
-    Move((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);
+    Move((forms::Screen::Width() - Width()) / 2, (forms::Screen::Height() - Height()) / 2);
 }
 
 void frmUtilisateurs::Form_Activate()
@@ -127,8 +126,8 @@ void frmUtilisateurs::remplit(int selection)
 void frmUtilisateurs::cree()
 {
     Saisie.Text(QString());
-    for (Control* c : { static_cast<Control*>(&PanSaisie), static_cast<Control*>(&LblSaisie),
-             static_cast<Control*>(&Saisie) })
+    for (forms::Control* c : { static_cast<forms::Control*>(&PanSaisie),
+             static_cast<forms::Control*>(&LblSaisie), static_cast<forms::Control*>(&Saisie) })
         c->Visible(true);
     Saisie.SetFocus();
 }
@@ -147,8 +146,8 @@ bool frmUtilisateurs::sortieSaisie(bool parEntree)
         // Emptied before the focus moves, so that leaving the field does not add it again.
         Saisie.Text(QString());
         if (parEntree) ListUtil.SetFocus();
-        for (Control* c : { static_cast<Control*>(&Saisie), static_cast<Control*>(&LblSaisie),
-                 static_cast<Control*>(&PanSaisie) })
+        for (forms::Control* c : { static_cast<forms::Control*>(&Saisie),
+                 static_cast<forms::Control*>(&LblSaisie), static_cast<forms::Control*>(&PanSaisie) })
             c->Visible(false);
         return true;
     } catch (...) {
@@ -193,7 +192,7 @@ void frmUtilisateurs::Bouton_Click(int Index)
             }
             m_valide = true;
             etatDernierResultat() = true;
-            Unload(*this);
+            forms::Unload(*this);
             break;
         }
         }
@@ -205,32 +204,32 @@ void frmUtilisateurs::Bouton_Click(int Index)
 bool frmUtilisateurs::gereErreur(const QString& suffixe)
 {
     const bool fatale = core::GereErreur(Caption() + suffixe);
-    Unload(*this);
+    forms::Unload(*this);
     return fatale;
 }
 
 void frmUtilisateurs::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (KeyCode == vbKeyEscape && Shift == 0) {
+    if (KeyCode == forms::vbKeyEscape && Shift == 0) {
         KeyCode = 0;
         if (ActiveControl() != &ListUtil && PanSaisie.Visible()) {
             Saisie.Text(QString());
-            for (Control* c : { static_cast<Control*>(&Saisie), static_cast<Control*>(&LblSaisie),
-                     static_cast<Control*>(&PanSaisie) })
+            for (forms::Control* c : { static_cast<forms::Control*>(&Saisie),
+                     static_cast<forms::Control*>(&LblSaisie), static_cast<forms::Control*>(&PanSaisie) })
                 c->Visible(false);
             ListUtil.SetFocus();
         } else {
-            Unload(*this);
+            forms::Unload(*this);
         }
         return;
     }
-    if (KeyCode == vbKeyReturn && ActiveControl() == &ListUtil) KeyCode = vbKeyF2;
+    if (KeyCode == forms::vbKeyReturn && ActiveControl() == &ListUtil) KeyCode = forms::vbKeyF2;
     core::GereTouches(*this, KeyCode, Shift);
 }
 
 void frmUtilisateurs::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) KeyAscii = 0;
+    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
 void frmUtilisateurs::Form_Unload(int& Cancel)

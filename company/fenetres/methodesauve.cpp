@@ -16,8 +16,6 @@
 
 namespace company {
 
-using namespace forms;
-
 namespace {
 
     constexpr long CouleurBouton = 0xC0C0C0;
@@ -27,14 +25,14 @@ namespace {
 } // namespace
 
 MethodeSauve::MethodeSauve()
-    : Form(QStringLiteral("MethodeSauve"))
+    : forms::Form(QStringLiteral("MethodeSauve"))
 {
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Nom.Click = [this] {
         try {
             ChargeDepuisNom();
         } catch (const vb::Erreur&) {
-            if (core::GereErreur(Caption() + QStringLiteral(" (NC)"))) Unload(*this);
+            if (core::GereErreur(Caption() + QStringLiteral(" (NC)"))) forms::Unload(*this);
         }
     };
     Nom.GotFocus = [this] {
@@ -47,7 +45,7 @@ MethodeSauve::MethodeSauve()
         if (ActiveControl() != &Bouton(0)) ChargeDepuisNom();
     };
     Nom.KeyDown = [this](int& KeyCode, int) {
-        if (KeyCode != vbKeyReturn) return;
+        if (KeyCode != forms::vbKeyReturn) return;
         KeyCode = 0;
         ChargeDepuisNom();
         if (SSOption(0).Value())
@@ -55,12 +53,12 @@ MethodeSauve::MethodeSauve()
         else
             Text(0).SetFocus();
     };
-    SSOption.lie(&OptionButton::Click, [this](int Index) {
-        if (Screen::ActiveForm() != this) return;
+    SSOption.lie(&forms::OptionButton::Click, [this](int Index) {
+        if (forms::Screen::ActiveForm() != this) return;
         ModeDossier(Index == 0);
     });
-    SSOption.lie(&Control::KeyDown, [this](int Index, int& KeyCode, int) {
-        if (KeyCode != vbKeyReturn) return;
+    SSOption.lie(&forms::Control::KeyDown, [this](int Index, int& KeyCode, int) {
+        if (KeyCode != forms::vbKeyReturn) return;
         KeyCode = 0;
         if (Index == 0)
             Saisie.SetFocus();
@@ -83,9 +81,9 @@ MethodeSauve::MethodeSauve()
         SuitChangements();
         m_dansCompression = false;
     };
-    Text.lie(&TextBox::Change, [this](int) { Modifie = true; });
-    Text.lie(&Control::GotFocus, [this](int Index) { Text(Index).BackColor(Blanc); });
-    Text.lie(&Control::LostFocus,
+    Text.lie(&forms::TextBox::Change, [this](int) { Modifie = true; });
+    Text.lie(&forms::Control::GotFocus, [this](int Index) { Text(Index).BackColor(Blanc); });
+    Text.lie(&forms::Control::LostFocus,
         [this](int Index) { Text(Index).BackColor(qorctl::Eclaircir(CouleurBouton)); });
     Parcourir.Click = [this] {
         const QString dossier = core::ChoixDossierWindows(
@@ -100,13 +98,13 @@ MethodeSauve::MethodeSauve()
 void MethodeSauve::Construit()
 {
     Caption(QStringLiteral("Méthode de sauvegarde/restauration"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 6600, 5700);
     Texte2.Caption(QStringLiteral("Nom :"));
     Texte2.Move(120, 180, 900, 300);
     Nom.Move(1080, 120, 5280, 330);
-    OptionButton& dossier = SSOption.cree(0);
+    forms::OptionButton& dossier = SSOption.cree(0);
     dossier.Caption(QStringLiteral("&Copie du dossier en cours vers"));
     dossier.Move(120, 600, 4200, 300);
     Texte1.Caption(QStringLiteral("Répertoire :"));
@@ -117,15 +115,15 @@ void MethodeSauve::Construit()
     Parcourir.Move(5990, 960, 370, 330);
     Compression.Caption(QStringLiteral("Compression des données "));
     Compression.Move(1500, 1380, 3000, 300);
-    OptionButton& avancee = SSOption.cree(1);
+    forms::OptionButton& avancee = SSOption.cree(1);
     avancee.Caption(QStringLiteral("&Avancée"));
     avancee.Move(120, 1800, 4200, 300);
     const char* legendes[] = { "Sauvegarde:", "Restauration:" };
     for (int i = 0; i < 2; ++i) {
-        Label& l = Texte.cree(i);
+        forms::Label& l = Texte.cree(i);
         l.Caption(QString::fromUtf8(legendes[i]));
         l.Move(360, 2160 + i * 1320, 1400, 300);
-        TextBox& t = Text.cree(i);
+        forms::TextBox& t = Text.cree(i);
         t.MultiLine(true);
         t.ScrollBars(2);
         t.Move(1500, 2160 + i * 1320, 4860, 1200);
@@ -154,7 +152,7 @@ void MethodeSauve::Form_Load()
         Text(0).BackColor(clair);
         Text(1).BackColor(clair);
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
 }
 
@@ -165,7 +163,7 @@ void MethodeSauve::EffaceMethode()
     Saisie.Text(QString());
     Text(0).Text(QString());
     Text(1).Text(QString());
-    Compression.Value(vbUnchecked);
+    Compression.Value(forms::vbUnchecked);
     Modifie = false;
 }
 
@@ -208,7 +206,7 @@ void MethodeSauve::MajCompression()
 {
     const QString chemin = Saisie.Text().trimmed();
     if (chemin.isEmpty()) {
-        Compression.Value(vbUnchecked);
+        Compression.Value(forms::vbUnchecked);
         Compression.Enabled(false);
         return;
     }
@@ -216,7 +214,7 @@ void MethodeSauve::MajCompression()
     const QString windows = win::cheminDuProgramme(chemin);
     const bool amovible
         = windows.mid(1, 2) == QLatin1String(":\\") && win::GetDriveType(windows) == win::DRIVE_REMOVABLE;
-    if (amovible) Compression.Value(vbChecked);
+    if (amovible) Compression.Value(forms::vbChecked);
     Compression.Enabled(!amovible);
 }
 
@@ -235,7 +233,7 @@ void MethodeSauve::LireMethode(int Numero)
         Saisie.Text(win::cheminPourUtilisateur(m->chemin));
         Text(0).Text(m->sauvegarde);
         Text(1).Text(m->restauration);
-        if (!m->commandes) Compression.Value(m->compression ? vbChecked : vbUnchecked);
+        if (!m->commandes) Compression.Value(m->compression ? forms::vbChecked : forms::vbUnchecked);
         Modifie = false;
     }
     MajCompression();
@@ -271,7 +269,7 @@ SaisieMethode MethodeSauve::saisie() const
     s.nom = Nom.Text();
     s.commandes = SSOption(1).Value();
     s.chemin = win::cheminDuProgramme(Saisie.Text());
-    s.compression = Compression.Value() == vbChecked;
+    s.compression = Compression.Value() == forms::vbChecked;
     s.sauvegarde = Text(0).Text();
     s.restauration = Text(1).Text();
     return s;
@@ -301,12 +299,12 @@ bool MethodeSauve::Verifie(const SaisieMethode& s)
 
 void MethodeSauve::Bouton_Click(int Index)
 {
-    if (Screen::ActiveForm() != this) return;
+    if (forms::Screen::ActiveForm() != this) return;
     SuitChangements();
     try {
         switch (Index) {
         case 0:
-            Unload(*this);
+            forms::Unload(*this);
             break;
         case 1:
             Valider();
@@ -318,7 +316,7 @@ void MethodeSauve::Bouton_Click(int Index)
             break;
         }
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
 }
 
@@ -353,7 +351,7 @@ void MethodeSauve::Supprimer()
 
 void MethodeSauve::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (Screen::ActiveForm() != this) return;
+    if (forms::Screen::ActiveForm() != this) return;
     try {
         core::GereTouches(*this, KeyCode, Shift);
     } catch (const vb::Erreur&) {
@@ -363,7 +361,7 @@ void MethodeSauve::Form_KeyDown(int& KeyCode, int Shift)
 
 void MethodeSauve::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) KeyAscii = 0;
+    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
 void MethodeSauve::Form_Unload(int&)

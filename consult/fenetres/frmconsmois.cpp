@@ -6,6 +6,7 @@
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/convertisseur.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/periodes.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
@@ -42,30 +43,19 @@ namespace consult {
 
 namespace {
 
-    const QString kTitre = QStringLiteral("Consultation mensuelle");
+    const QString kTitreMensuelle = QStringLiteral("Consultation mensuelle");
     const QString kEdition = QStringLiteral("CONSMOIS");
     const QString kQuestion = QStringLiteral(
         "?#Vous avez modifié les critères d'affichage@la sélection en cours va être annulée.@Confirmez-vous votre demande ?");
-    constexpr int HautGrille = 480;
-    constexpr int HauteurBas = 960; // the totals and the buttons, under the grid
-    constexpr long kStyleGrille = grid::style::Memoire | grid::style::RetourEntete
+    constexpr int HautGrilleMois = 480;
+    constexpr int HauteurBasMois = 960; // the totals and the buttons, under the grid
+    constexpr long kStyleGrilleMois = grid::style::Memoire | grid::style::RetourEntete
         | grid::style::SansLigneLibre | grid::style::ColonnesFixes;
 
-    QString jjmmaa(const vb::Variant& v)
-    {
-        return core::EstVide(v) ? QString() : vb::Format(v, QStringLiteral("dd/mm/yy"));
-    }
-
-    QString montant(double v)
+    QString montantArrondi(double v)
     {
         const int d = core::dossier().NbDecimalesDossier;
         return QLocale(QLocale::French).toString(core::Arrondi(v, d), 'f', d);
-    }
-
-    vb::Variant dateChamp(const qorctl::StdSais& s)
-    {
-        const QString t = s.Text().trimmed();
-        return t.isEmpty() ? vb::Variant() : core::DateSiecle(vb::Variant(t));
     }
 
 } // namespace
@@ -88,7 +78,7 @@ frmConsMois::~frmConsMois()
 
 void frmConsMois::Construit()
 {
-    Caption(kTitre);
+    Caption(kTitreMensuelle);
     KeyPreview(true);
     Move(0, 0, 7785, 5115);
     const struct
@@ -158,10 +148,10 @@ void frmConsMois::disposeBas()
     auto place = [f](forms::Control& c, int x, int y, int w, int h) { c.Move(x * f, y * f, w * f, h * f); };
     const int largeur = std::max(LargeurMin, static_cast<int>(Width() / (ScaleMode() == forms::vbPixels ? 1.0 : 1.0))) - 180;
     const int client = static_cast<int>(ScaleHeight() / f);
-    const int haut = std::max(HautGrille + 600, client - HauteurBas);
+    const int haut = std::max(HautGrilleMois + 600, client - HauteurBasMois);
     if (!m_grille) {
-        place(Picture1, 60, HautGrille, largeur - 300, haut - HautGrille - 60);
-        place(VScroll1, largeur - 240, HautGrille, 255, haut - HautGrille - 60);
+        place(Picture1, 60, HautGrilleMois, largeur - 300, haut - HautGrilleMois - 60);
+        place(VScroll1, largeur - 240, HautGrilleMois, 255, haut - HautGrilleMois - 60);
     }
     const int colonne = (largeur - 60) / 3;
     for (int i = 0; i < 3; ++i) {
@@ -218,7 +208,7 @@ void frmConsMois::Form_Load()
         m_requete.clear();
         m_convertisseur = 0;
         m_totalDebit = m_totalCredit = 0;
-        session::JournalUtilisateur(QStringLiteral("Edition"), kTitre);
+        session::JournalUtilisateur(QStringLiteral("Edition"), kTitreMensuelle);
         core::MenuConvertisseurFenetre(*this, m_convertisseur);
         core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampDebut), &Saisie(ChampFin));
         InitPeriode();
@@ -233,8 +223,8 @@ void frmConsMois::Form_Load()
             Saisie(ChampJournal).Text(m_journalRecu);
             Saisie(ChampCompte).Text(m_compteRecu);
             if (!core::EstVide(m_debutRecu) || !core::EstVide(m_finRecu)) {
-                Saisie(ChampDebut).Text(jjmmaa(core::DateSiecle(m_debutRecu)));
-                Saisie(ChampFin).Text(jjmmaa(core::DateSiecle(m_finRecu)));
+                Saisie(ChampDebut).Text(core::JjMmAa(core::DateSiecle(m_debutRecu)));
+                Saisie(ChampFin).Text(core::JjMmAa(core::DateSiecle(m_finRecu)));
             }
             for (int i = 0; i < 4; ++i) Precsuiv(i).Visible(false);
             AfficheMois();
@@ -280,7 +270,7 @@ void frmConsMois::InitScroll()
     m_grille->Saisie(0);
     m_grille->CouleurInverse(0xFFFF);
     m_grille->TypeParametrage(QStringLiteral("CONSM") + core::programme().NumPoste);
-    m_grille->Style(kStyleGrille);
+    m_grille->Style(kStyleGrilleMois);
     m_grille->FinParam(true);
     grid::relieControles(*m_grille, *m_ecran);
     Saisie1.GotFocus = [this, grille = Saisie1.GotFocus] {
@@ -309,7 +299,7 @@ void frmConsMois::Form_Deactivate()
 
 void frmConsMois::MajTitre()
 {
-    QString t = kTitre;
+    QString t = kTitreMensuelle;
     const QString compte = Saisie(ChampCompte).Text().trimmed();
     const QString journal = Saisie(ChampJournal).Text().trimmed();
     if (!compte.isEmpty()) t += QStringLiteral(" - Compte ") + session::LibelleListe(QStringLiteral("LPC"), compte);
@@ -380,9 +370,9 @@ void frmConsMois::AfficheTotaux()
         m_grille->Refresh();
     }
     const int d = core::dossier().NbDecimalesDossier;
-    Totaux(0).Caption(montant(m_totalDebit));
-    Totaux(1).Caption(montant(m_totalCredit));
-    Totaux(2).Caption(montant(core::Arrondi(m_totalDebit - m_totalCredit, d)));
+    Totaux(0).Caption(montantArrondi(m_totalDebit));
+    Totaux(1).Caption(montantArrondi(m_totalCredit));
+    Totaux(2).Caption(montantArrondi(core::Arrondi(m_totalDebit - m_totalCredit, d)));
 }
 
 // ---------------------------------------------------------------- the grid's call-backs
@@ -679,7 +669,7 @@ vb::Variant frmConsMois::FROMQORIMPR(int& code, QList<vb::Variant>& args)
     case print::ValeurRubrique: {
         const int rubrique = args.isEmpty() ? 0 : vb::CInt(args.at(0));
         if (rubrique == 2 || rubrique == 3) {
-            const vb::Variant d = dateChamp(Saisie(rubrique == 2 ? ChampDebut : ChampFin));
+            const vb::Variant d = core::DateDuTexte(Saisie(rubrique == 2 ? ChampDebut : ChampFin).Text());
             return d.isEmpty() ? vb::Variant(QString()) : vb::Variant(vb::Format(d, QStringLiteral("dd/mm/yyyy")));
         }
         return vb::Variant(QString());

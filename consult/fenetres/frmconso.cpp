@@ -33,10 +33,10 @@ namespace {
     const QString QuestionHorsExercice = QStringLiteral(
         "!#Vous avez sélectionné une période @ en dehors de l'exercice en cours@ Confirmez-vous ce choix ?");
 
-    class SuiviFenetre : public SuiviConsolidation
+    class SuiviConsolidationFenetre : public SuiviConsolidation
     {
     public:
-        explicit SuiviFenetre(FrmConso& f)
+        explicit SuiviConsolidationFenetre(FrmConso& f)
             : m_f(f)
         {
         }
@@ -281,7 +281,7 @@ void FrmConso::Bouton_Click(int Index)
         m_enCours = true;
         Bouton(BoutonValider).Enabled(false);
         ArrangePanel(true);
-        SuiviFenetre suivi(*this);
+        SuiviConsolidationFenetre suivi(*this);
         const QString source = LstSoc.ListIndex() < 0 ? QString() : LstSoc.Text();
         {
             const auto termine = qScopeGuard([&] { m_enCours = false; });

@@ -13,6 +13,7 @@
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/convertisseur.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/periodes.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
@@ -58,7 +59,7 @@ namespace consult {
 
 namespace {
 
-    const QString kTitre = QStringLiteral("Consultation");
+    const QString kTitreConsultation = QStringLiteral("Consultation");
     const QString EditionConsultation = QStringLiteral("CONSULT");
     constexpr int kOptionSaisie = 25;
     constexpr long kStyleGrille = grid::style::SetFormatLigne | grid::style::RetourEntete
@@ -71,27 +72,22 @@ namespace {
     const QString kQuestionCriteres = QStringLiteral(
         "?#Vous avez modifié les critères d'affichage@la sélection en cours va être annulée.@Confirmez-vous votre demande ?");
 
-    QString jjmmaa(const vb::Variant& v)
-    {
-        return core::EstVide(v) ? QString() : vb::Format(v, QStringLiteral("dd/mm/yy"));
-    }
-
-    QString montant(vb::Currency c)
+    QString texteTotal(vb::Currency c)
     {
         const double v = core::Arrondi(c.toDouble(), core::dossier().NbDecimalesDossier);
         return QLocale(QLocale::French).toString(v, 'f', core::dossier().NbDecimalesDossier) + u' ';
     }
 
-    QString texte(const vb::Variant& v)
+    QString texteSansBlancs(const vb::Variant& v)
     {
         return core::EstVide(v) ? QString() : vb::CStr(v).trimmed();
     }
 
     // Shows the totals walk in the progress window above 200 lines.
-    class SuiviFenetre : public SuiviTotaux
+    class SuiviTotauxFenetre : public SuiviTotaux
     {
     public:
-        explicit SuiviFenetre(frmConsult& f)
+        explicit SuiviTotauxFenetre(frmConsult& f)
             : m_f(f)
         {
         }
@@ -103,9 +99,9 @@ namespace {
         bool avance() override { return dialogs::Progression().DoProgress(++m_position); }
         void partiel(const TotauxPeriode& t) override
         {
-            m_f.SaisiePan(0).Caption(montant(t.debit));
-            m_f.SaisiePan(1).Caption(montant(t.credit));
-            m_f.SaisiePan(2).Caption(montant(t.solde()));
+            m_f.SaisiePan(0).Caption(texteTotal(t.debit));
+            m_f.SaisiePan(1).Caption(texteTotal(t.credit));
+            m_f.SaisiePan(2).Caption(texteTotal(t.solde()));
             m_f.Totaux.Caption(QStringLiteral("Nbre Lignes: ") + QString::number(t.lignes));
         }
         void fin() override
@@ -140,7 +136,7 @@ frmConsult::~frmConsult()
 
 void frmConsult::Construit()
 {
-    Caption(kTitre);
+    Caption(kTitreConsultation);
     KeyPreview(true);
     Move(0, 0, 10100, 6720);
     const struct
@@ -314,8 +310,8 @@ void frmConsult::Form_Load()
             Saisie(ChampJournal).Text(m_journalRecu);
             Saisie(ChampCompte).Text(m_compteRecu);
             if (!core::EstVide(m_debutRecu) || !core::EstVide(m_finRecu)) {
-                Saisie(ChampDebut).Text(jjmmaa(m_debutRecu));
-                Saisie(ChampFin).Text(jjmmaa(m_finRecu));
+                Saisie(ChampDebut).Text(core::JjMmAa(m_debutRecu));
+                Saisie(ChampFin).Text(core::JjMmAa(m_finRecu));
             }
             for (int i : { BoutonAnalytique, BoutonLettrage, BoutonEcheances, BoutonModifier, BoutonContrepasse })
                 Bouton(i).Visible(false);
@@ -442,7 +438,7 @@ void frmConsult::LanceConsultation(int ligne)
     const Requete r = GetNewRequete();
     if (r.texte == m_requeteCourante) return;
     if (!m_requeteCourante.isEmpty() && !m_parametresRecus
-        && core::MsgBoite(kQuestionCriteres, kTitre, QStringLiteral("&Oui;+-&Non")) != 1) {
+        && core::MsgBoite(kQuestionCriteres, kTitreConsultation, QStringLiteral("&Oui;+-&Non")) != 1) {
         if (m_dernierControle) core::DonneFocus(*m_dernierControle);
         return;
     }
@@ -482,7 +478,7 @@ void frmConsult::calculeTotaux()
     dao::Recordset rs = m_grille->Recordset();
     if (!rs.isNothing()) {
         dao::Recordset copie = rs.Clone();
-        SuiviFenetre suivi(*this);
+        SuiviTotauxFenetre suivi(*this);
         t = CalculeTotaux(copie, &suivi);
         copie.Close();
     }
@@ -491,7 +487,7 @@ void frmConsult::calculeTotaux()
     const vb::Currency totaux[6] { t.debit, t.credit, t.solde(), e.debit, e.credit, e.solde() };
     for (int i = 0; i < 6; ++i) {
         m_totaux[i] = totaux[i];
-        SaisiePan(i).Caption(montant(totaux[i]));
+        SaisiePan(i).Caption(texteTotal(totaux[i]));
     }
     PanelLigne(1).Caption(PanelLigne(1).Caption().left(19) + e.libelle);
     Totaux.Caption(QStringLiteral("Nbre Lignes: ") + QString::number(t.lignes));
@@ -509,7 +505,7 @@ void frmConsult::Convertisseur_Panel(bool bouton)
     for (int i = 0; i < 6; ++i) {
         const vb::Currency c = m_etatConvertisseur == 0 ? m_totaux[i]
                                                         : core::ConvertitMontant(m_totaux[i].toDouble(), aujourdhui, tenue, autre);
-        SaisiePan(i).Caption(montant(c));
+        SaisiePan(i).Caption(texteTotal(c));
     }
 }
 
@@ -530,7 +526,7 @@ vb::Variant frmConsult::valeurLigne(const QString& identifiant) const
 void frmConsult::LigneGotFocus(const QString&)
 {
     const int ligne = m_grille->CurLig();
-    if (texte(valeurLigne(QStringLiteral("COMPTE"))).isEmpty()) return;
+    if (texteSansBlancs(valeurLigne(QStringLiteral("COMPTE"))).isEmpty()) return;
     const std::optional<vb::Currency> solde = m_soldes.solde(ligne);
     if (!solde) return;
     m_grille->Donnee(QStringLiteral("SOLDECUM"), vb::Variant(*solde));
@@ -550,7 +546,8 @@ void frmConsult::SetFormatLigne(const QString&, double ligne)
     if (n < 1 || n > m_grille->CurMaxLigne()) return;
     FormatLigne f;
     try {
-        auto cellule = [&](const char* id) { return texte(m_grille->DonneeL(n, QString::fromLatin1(id))); };
+        auto cellule
+            = [&](const char* id) { return texteSansBlancs(m_grille->DonneeL(n, QString::fromLatin1(id))); };
         const bool dans = LigneDansCriteres(criteres(), cellule("COMPTE"), cellule("JOURNAL"), cellule("REF"), cellule("CARLETT"));
         std::optional<int> etat;
         const vb::Variant piece = m_grille->DonneeL(n, QStringLiteral("PIECE"));
@@ -571,7 +568,7 @@ void frmConsult::DessineRessource(const QString&, long, const QString& identifia
     long& haut, long& droite, long& bas)
 {
     if (identifiant.toUpper() != QLatin1String("INFO") || !m_ecran) return;
-    const QString lettres = texte(valeur);
+    const QString lettres = texteSansBlancs(valeur);
     if (lettres.isEmpty()) return;
     entry::DessineMarqueurs(*m_ecran, grid::Cible::Lignes, lettres,
         QRect(QPoint(static_cast<int>(gauche), static_cast<int>(haut)), QPoint(static_cast<int>(droite), static_cast<int>(bas))),
@@ -599,9 +596,9 @@ void frmConsult::TriScroll(const QString&, const QString& identifiant, const QSt
 
 QString frmConsult::GetLibelle(const vb::Variant& cle, const vb::Variant& valeur)
 {
-    const QString id = texte(cle).toUpper();
-    if (id == u"JOURNAL") return session::LibelleListe(QStringLiteral("LJOURN"), texte(valeur));
-    if (id == u"COMPTE") return session::LibelleListe(QStringLiteral("LPC"), texte(valeur));
+    const QString id = texteSansBlancs(cle).toUpper();
+    if (id == u"JOURNAL") return session::LibelleListe(QStringLiteral("LJOURN"), texteSansBlancs(valeur));
+    if (id == u"COMPTE") return session::LibelleListe(QStringLiteral("LPC"), texteSansBlancs(valeur));
     return {};
 }
 
@@ -778,16 +775,20 @@ void frmConsult::ModifiePiece()
         }
         const core::DossierOuvert& d = core::dossier();
         if (vb::CDate(core::DateSiecle(date)).serie < vb::CDate(d.DateDebutExercices).serie) {
-            core::MsgBoite(QStringLiteral("!#Cette écriture n'appartient pas à@ l'exercice en cours (") + jjmmaa(d.DateDebutExercices)
-                    + QStringLiteral(" au ") + jjmmaa(d.DateFinExercices) + QStringLiteral("), @vous ne pouvez pas la modifier."),
-                kTitre);
+            core::MsgBoite(QStringLiteral("!#Cette écriture n'appartient pas à@ l'exercice en cours (")
+                    + core::JjMmAa(d.DateDebutExercices) + QStringLiteral(" au ")
+                    + core::JjMmAa(d.DateFinExercices)
+                    + QStringLiteral("), @vous ne pouvez pas la modifier."),
+                kTitreConsultation);
             return;
         }
         const long piece = static_cast<long>(core::ValNum(valeurLigne(QStringLiteral("PIECE"))));
         const vb::Variant declaration
             = core::ValeurRequete(QStringLiteral("SELECT DeclarationTVA FROM EcrEnt WHERE Piece = ") + QString::number(piece));
-        if (!texte(declaration).isEmpty()) {
-            core::MsgBoite(QStringLiteral("!#Cette écriture a été déclarée en TVA,@vous ne pouvez pas la modifier."), kTitre);
+        if (!texteSansBlancs(declaration).isEmpty()) {
+            core::MsgBoite(
+                QStringLiteral("!#Cette écriture a été déclarée en TVA,@vous ne pouvez pas la modifier."),
+                kTitreConsultation);
             return;
         }
         const int ligne = m_grille->CurLig();

@@ -34,15 +34,15 @@ namespace {
     constexpr int kMarge = 6;
     constexpr long kRouge = 255;
 
-    QString montant(vb::Currency c)
+    QString texteMontant(vb::Currency c)
     {
         return vb::Format(vb::Variant(c), QStringLiteral("#,##0.00"));
     }
 
-    class SuiviFenetre : public SuiviControle
+    class SuiviControleFenetre : public SuiviControle
     {
     public:
-        explicit SuiviFenetre(FrmControle& f)
+        explicit SuiviControleFenetre(FrmControle& f)
             : m_f(f)
         {
         }
@@ -145,9 +145,9 @@ void FrmControle::ArrangeForm(bool traitement)
 void FrmControle::AfficheRangs(const RangsControle& rangs, int progression)
 {
     for (int i = 0; i < NombreRangs; ++i) {
-        TexteDebit(i).Caption(montant(rangs[i].Debit()));
-        TexteCredit(i).Caption(montant(rangs[i].Credit()));
-        TexteSolde(i).Caption(montant(rangs[i].Solde()));
+        TexteDebit(i).Caption(texteMontant(rangs[i].Debit()));
+        TexteCredit(i).Caption(texteMontant(rangs[i].Credit()));
+        TexteSolde(i).Caption(texteMontant(rangs[i].Solde()));
     }
     if (Progress.Value() < 100) Progress.Value(std::clamp(progression, 0, 100));
 }
@@ -242,7 +242,7 @@ void FrmControle::Traitement()
     m_controle = true;
     ErreurLab.Caption(QString());
     ArrangeForm(true);
-    SuiviFenetre suivi(*this);
+    SuiviControleFenetre suivi(*this);
     const ResultatControle r = ControleComptabilite(&suivi, m_sansMessage);
     m_controle = false;
     AfficheRangs(r.rangs, 100);
@@ -281,7 +281,7 @@ void FrmControle::Reorg()
     ErreurLab.Caption(QString());
     ErreurLab.ForeColor(forms::couleurs::vbButtonText);
     ArrangeForm(true);
-    SuiviFenetre suivi(*this);
+    SuiviControleFenetre suivi(*this);
     const ResultatReorg r = ReorganiseCumuls(&suivi, m_sansMessage);
     m_reorg = false;
     Bouton(0).Enabled(true);

@@ -22,17 +22,12 @@ namespace consult {
 
 namespace {
 
-    using statements::placement::champ;
-    using statements::placement::libelle;
-    constexpr double kChamp = statements::placement::Champ;
-    constexpr double kLibelle = statements::placement::Libelle;
-    constexpr double kLigne = statements::placement::Ligne;
     constexpr int kSansDate = 10; // the edition date of a window that prints none, hidden
     const QString MessageRecap = QStringLiteral("!#Sélectionnez au moins un état récapitulatif.");
     const QString MessageMoisN
         = QStringLiteral("!#Les dates de sélection doivent être comprises@ dans l'intervalle des exercices N et N+1. ");
 
-    vb::Variant dateChamp(const qorctl::StdSais& s)
+    vb::Variant dateValide(const qorctl::StdSais& s)
     {
         const QString t = s.Text().trimmed();
         if (t.isEmpty()) return {};
@@ -55,7 +50,7 @@ namespace {
         s.TypeChamp(3);
         s.Format(format);
         s.Text(texte);
-        s.Move(kChamp, haut, largeur, 315);
+        s.Move(statements::placement::Champ, haut, largeur, 315);
         return s;
     }
 
@@ -106,8 +101,8 @@ void FenetreStatistiques::MasqueLigne(forms::Control& libelleLigne, forms::Contr
         x->Enabled(false);
     }
     for (forms::Control* x : Controls())
-        if (x->Top() > haut + 60) x->Top(x->Top() - kLigne);
-    Height(Height() - kLigne);
+        if (x->Top() > haut + 60) x->Top(x->Top() - statements::placement::Ligne);
+    Height(Height() - statements::placement::Ligne);
 }
 
 void FenetreStatistiques::ArrangeBas()
@@ -134,24 +129,34 @@ void frmStatCmpt::Construit()
     Caption(QStringLiteral("Statistiques"));
     Move(0, 0, 7600, 8400);
     double y = statements::placement::periode(*this, 0, 1, QStringLiteral("D JMA RCH "), 420);
-    libelle(Texte.cree(9), QStringLiteral("Type Compte :"), kLibelle, y);
+    statements::placement::libelle(
+        Texte.cree(9), QStringLiteral("Type Compte :"), statements::placement::Libelle, y);
     choix(Saisie, 9, ChoixTypeCompte(0), QStringLiteral("C"), y);
-    y += kLigne;
-    libelle(Texte.cree(7), QStringLiteral("Familles:"), kLibelle, y);
-    champ(Saisie, 7, QStringLiteral("A255 @FILTRE RCH Sel=-1"), kChamp, y, 5280, editions::Tout);
-    y += kLigne;
-    libelle(Texte.cree(8), QStringLiteral("Niveau Famille:"), kLibelle, y);
-    champ(Saisie, 8, QStringLiteral("N1.0 AFF=0: Plg=0->"), kChamp, y, 600);
-    y += kLigne;
-    libelle(Texte.cree(4), QStringLiteral("Classement:"), kLibelle, y);
+    y += statements::placement::Ligne;
+    statements::placement::libelle(
+        Texte.cree(7), QStringLiteral("Familles:"), statements::placement::Libelle, y);
+    statements::placement::champ(Saisie, 7, QStringLiteral("A255 @FILTRE RCH Sel=-1"),
+        statements::placement::Champ, y, 5280, editions::Tout);
+    y += statements::placement::Ligne;
+    statements::placement::libelle(
+        Texte.cree(8), QStringLiteral("Niveau Famille:"), statements::placement::Libelle, y);
+    statements::placement::champ(
+        Saisie, 8, QStringLiteral("N1.0 AFF=0: Plg=0->"), statements::placement::Champ, y, 600);
+    y += statements::placement::Ligne;
+    statements::placement::libelle(
+        Texte.cree(4), QStringLiteral("Classement:"), statements::placement::Libelle, y);
     choix(Saisie, 4, QStringLiteral("C&ompte;&Libellé;&C.A.;"), QStringLiteral("O"), y);
-    y += kLigne;
-    libelle(Texte.cree(3), QStringLiteral("Comptes :"), kLibelle, y);
-    champ(Saisie, 3, QStringLiteral("A255 @FILTRE RCH Sel=-1"), kChamp, y, 5280, editions::Tout);
-    y += kLigne;
-    libelle(Texte.cree(5), QStringLiteral("Montant minimum:"), kLibelle, y);
-    champ(Saisie, 5, QStringLiteral("N10.0 AFF=0: Plg=0->"), kChamp, y, 1500);
-    y += kLigne + 120;
+    y += statements::placement::Ligne;
+    statements::placement::libelle(
+        Texte.cree(3), QStringLiteral("Comptes :"), statements::placement::Libelle, y);
+    statements::placement::champ(Saisie, 3, QStringLiteral("A255 @FILTRE RCH Sel=-1"),
+        statements::placement::Champ, y, 5280, editions::Tout);
+    y += statements::placement::Ligne;
+    statements::placement::libelle(
+        Texte.cree(5), QStringLiteral("Montant minimum:"), statements::placement::Libelle, y);
+    statements::placement::champ(
+        Saisie, 5, QStringLiteral("N10.0 AFF=0: Plg=0->"), statements::placement::Champ, y, 1500);
+    y += statements::placement::Ligne + 120;
     ConstruitBas(y, -1, 6, QStringLiteral("&Sauvegarder;F7"), QStringLiteral("&Restaurer;F8"));
     qorctl::StdBout& b = Bouton.cree(BoutonPreferences);
     b.Caption(QStringLiteral("&Préférences"));
@@ -213,8 +218,8 @@ CriteresStat frmStatCmpt::Criteres() const
     CriteresStat c;
     c.typeEdition = TypeEdition;
     c.typeCompte = Saisie(9).Text().trimmed();
-    c.debut = dateChamp(Saisie(0));
-    c.fin = dateChamp(Saisie(1));
+    c.debut = dateValide(Saisie(0));
+    c.fin = dateValide(Saisie(1));
     // Dates the wrong way round count in order.
     if (!c.debut.isEmpty() && !c.fin.isEmpty() && vb::CDate(c.fin) < vb::CDate(c.debut)) std::swap(c.debut, c.fin);
     c.comptes = Saisie(3).Text();
@@ -272,9 +277,9 @@ vb::Variant frmStatCmpt::ValeurRubrique(QList<vb::Variant>& args)
     const auto comp = [](const vb::DateVB& d) { return d.serie == 0 ? vb::Variant(QString()) : vb::Variant(d); };
     switch (args.isEmpty() ? 0 : entier(args.at(0))) {
     case 2:
-        return date(dateChamp(Saisie(0)));
+        return date(dateValide(Saisie(0)));
     case 3:
-        return date(dateChamp(Saisie(1)));
+        return date(dateValide(Saisie(1)));
     case 6:
         return vb::Variant(Saisie(3).Text());
     case 11:
@@ -308,17 +313,20 @@ void frmStatMarge::Construit()
     Move(0, 0, 7600, 7600);
     double y = statements::placement::periode(*this, 0, 1, QStringLiteral("D MA RCH Obl=N"), 420);
     Saisie(2).Text(QStringLiteral("Exercices N et N+1 "));
-    libelle(Texte.cree(4), QStringLiteral("Récapitulatif:"), kLibelle, y);
+    statements::placement::libelle(
+        Texte.cree(4), QStringLiteral("Récapitulatif:"), statements::placement::Libelle, y);
     for (int i = 1; i <= 9; ++i) {
         qorctl::StdCoche& c = Recap.cree(i);
         c.Caption(QString::number(i));
-        c.Move(kChamp + (i - 1) * 540, y, 500, 255);
+        c.Move(statements::placement::Champ + (i - 1) * 540, y, 500, 255);
         c.Valeur(0);
     }
-    y += kLigne;
-    libelle(Texte.cree(5), QStringLiteral("Variation de stock"), kLibelle, y);
-    champ(Saisie, 5, QStringLiteral("N9.2 AFF=0:"), kChamp, y, 1500);
-    y += kLigne + 120;
+    y += statements::placement::Ligne;
+    statements::placement::libelle(
+        Texte.cree(5), QStringLiteral("Variation de stock"), statements::placement::Libelle, y);
+    statements::placement::champ(
+        Saisie, 5, QStringLiteral("N9.2 AFF=0:"), statements::placement::Champ, y, 1500);
+    y += statements::placement::Ligne + 120;
     ConstruitBas(y, 6, 3, QStringLiteral("&Sauvegarde;F7"), QStringLiteral("&Restauration;F8"));
     Texte1(10).Caption(QStringLiteral("Date d'édition:"));
 }
@@ -388,7 +396,7 @@ QString frmStatMarge::CreeRequete()
 vb::Variant frmStatMarge::FROMQORIMPR(int& code, QList<vb::Variant>& args)
 {
     if (code == print::ExemplaireDebute) {
-        const vb::Variant d = dateChamp(Saisie(6));
+        const vb::Variant d = dateValide(Saisie(6));
         print::script::DefinitVariableScript(QStringLiteral("Date Edition"), vb::Variant(d.isEmpty() ? QString() : vb::Format(d, QStringLiteral("dd/mm/yy"))));
         prepareSelection();
         return {};
@@ -449,18 +457,24 @@ void frmStatDernOpe::Construit()
     StdLabel3.FontBold(true);
     StdLabel3.Move(120, 120, 3000, 255);
     double y = 420;
-    libelle(Texte.cree(9), QStringLiteral("Type Compte :"), kLibelle, y);
+    statements::placement::libelle(
+        Texte.cree(9), QStringLiteral("Type Compte :"), statements::placement::Libelle, y);
     choix(Saisie, 9, QStringLiteral("&Clients;&Fournisseurs;"), QStringLiteral("C"), y);
-    y += kLigne;
-    libelle(Texte.cree(2), QStringLiteral("Classement:"), kLibelle, y);
+    y += statements::placement::Ligne;
+    statements::placement::libelle(
+        Texte.cree(2), QStringLiteral("Classement:"), statements::placement::Libelle, y);
     choix(Saisie, 2, QStringLiteral("&Compte;&Libellé;&Date;"), QStringLiteral("C"), y);
-    y += kLigne;
-    libelle(Texte.cree(1), QStringLiteral("Date dernière opé:"), kLibelle, y);
-    champ(Saisie, 1, QStringLiteral("D JMA RCH "), kChamp, y, 1200);
-    y += kLigne;
-    libelle(Texte.cree(0), QStringLiteral("Comptes :"), kLibelle, y);
-    champ(Saisie, 0, QStringLiteral("A255 @FILTRE RCH Sel=-1"), kChamp, y, 5280, editions::Tout);
-    y += kLigne + 120;
+    y += statements::placement::Ligne;
+    statements::placement::libelle(
+        Texte.cree(1), QStringLiteral("Date dernière opé:"), statements::placement::Libelle, y);
+    statements::placement::champ(
+        Saisie, 1, QStringLiteral("D JMA RCH "), statements::placement::Champ, y, 1200);
+    y += statements::placement::Ligne;
+    statements::placement::libelle(
+        Texte.cree(0), QStringLiteral("Comptes :"), statements::placement::Libelle, y);
+    statements::placement::champ(Saisie, 0, QStringLiteral("A255 @FILTRE RCH Sel=-1"),
+        statements::placement::Champ, y, 5280, editions::Tout);
+    y += statements::placement::Ligne + 120;
     ConstruitBas(y, -1, 3, QStringLiteral("&Sauvegarde;F7"), QStringLiteral("&Restauration;F8"));
 }
 
@@ -510,7 +524,7 @@ void frmStatDernOpe::ValideFenetre()
 CriteresDernOpe frmStatDernOpe::Criteres() const
 {
     CriteresDernOpe c;
-    c.avant = dateChamp(Saisie(1));
+    c.avant = dateValide(Saisie(1));
     if (c.avant.isEmpty()) c.avant = vb::Variant(vb::Date());
     c.comptes = Saisie(0).Text();
     c.classement = Saisie(2).Text().trimmed();
@@ -534,7 +548,7 @@ vb::Variant frmStatDernOpe::Verbe(const QString& verbe, QList<vb::Variant>&)
 
 vb::Variant frmStatDernOpe::ValeurRubrique(QList<vb::Variant>& args)
 {
-    if (!args.isEmpty() && entier(args.at(0)) == 10) return dateChamp(Saisie(1));
+    if (!args.isEmpty() && entier(args.at(0)) == 10) return dateValide(Saisie(1));
     return vb::Variant(QString());
 }
 

@@ -31,7 +31,6 @@ namespace {
         return core::processus().etat<EmplacementRegionCadre>().valeur;
     }
 
-
     // VB's CInt: halves go to the even neighbour.
     long arrondi(double v)
     {
@@ -152,6 +151,11 @@ long CouleurComplementaire(long couleur)
 {
     return rgb(
         255 - ComposanteRouge(couleur), 255 - ComposanteVerte(couleur), 255 - ComposanteBleue(couleur));
+}
+
+long FondListe()
+{
+    return qorctl::Eclaircir(forms::couleurs::vbButtonFace);
 }
 
 QString HexRouge(long couleur)

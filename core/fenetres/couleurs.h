@@ -27,10 +27,16 @@ int ComposanteRouge(long couleur);
 int ComposanteVerte(long couleur);
 int ComposanteBleue(long couleur);
 long CouleurComplementaire(long couleur);
+// The background of a list that has not the focus: the button face, lightened.
+long FondListe();
 // Two upper-case hexadecimal digits ("0A", "FF").
 QString HexRouge(long couleur);
 QString HexVert(long couleur);
 QString HexBleu(long couleur);
+
+// Colours several windows paint with.
+constexpr long GrisFonce = 0x808080; // red, green and blue 128
+constexpr long GrisClair = 0xC0C0C0; // red, green and blue 192
 
 // Gradient directions of DegradeRectangle.
 constexpr int DegradeVertical = 0;

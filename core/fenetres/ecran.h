@@ -34,6 +34,9 @@ constexpr int MargeBoutons()
     return 10;
 }
 
+// The twips in a pixel of the screen the windows were designed on.
+constexpr int kTwips = 15;
+
 // Caption and border height of a window of the reference screen, in pixels.
 int HauteurCadre();
 // A size designed at 15 twips per pixel, in pixels of the screen.

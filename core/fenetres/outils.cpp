@@ -1,5 +1,7 @@
 #include "core/fenetres/outils.h"
+#include "core/etat.h"
 #include "core/processus.h"
+#include "core/valeurs.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -11,6 +13,7 @@
 #include "platform/forms/fenetre.h"
 #include "platform/forms/mdi.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/format.h"
 
 namespace core {
 
@@ -164,6 +167,26 @@ void TailleFormulaire(forms::Form& fenetre, double& hauteur, double& largeur, fo
     fenetre.Height(hauteur);
     fenetre.Width(largeur);
     if (panneauBoutons) panneauBoutons->Align(AlignementBas);
+}
+
+QString JjMmAa(const vb::Variant& date)
+{
+    return EstVide(date) ? QString() : vb::Format(date, QStringLiteral("dd/mm/yy"));
+}
+
+QString MmAa(const vb::Variant& date)
+{
+    return EstVide(date) ? QString() : vb::Format(date, QStringLiteral("mm/yy"));
+}
+
+vb::Variant DateDuTexte(const QString& texte)
+{
+    return texte.trimmed().isEmpty() ? vb::Variant() : DateSiecle(vb::Variant(texte.trimmed()));
+}
+
+QString PosteDeuxChiffres()
+{
+    return programme().NumPoste.right(2).rightJustified(2, u'0');
 }
 
 } // namespace core

@@ -13,6 +13,10 @@ class ListBox;
 class SSTab;
 } // namespace forms
 
+namespace vb {
+class Variant;
+} // namespace vb
+
 namespace core {
 
 // Gives the focus to the control; with a tab number on a tabbed dialog, shows that tab instead
@@ -49,6 +53,15 @@ void TabulationsListe(forms::ListBox& liste, int premiere, const QList<int>& sui
 // height and width (twips) it is given, within the space of the main window, and its button
 // panel goes to its foot. The sizes kept are written back.
 void TailleFormulaire(forms::Form& fenetre, double& hauteur, double& largeur, forms::Control* panneauBoutons);
+
+// A date as the grids and lists show it, "dd/mm/yy"; empty for Null, Empty or an empty text.
+QString JjMmAa(const vb::Variant& date);
+// A month as "mm/yy"; empty for Null, Empty or an empty text.
+QString MmAa(const vb::Variant& date);
+// The date a field's text gives, its two-digit year placed by DateSiecle; Null for a blank text.
+vb::Variant DateDuTexte(const QString& texte);
+// The workstation's number on two digits ("07"), under which the grids keep their settings.
+QString PosteDeuxChiffres();
 
 // The two re-entry guards, for tests.
 void reinitialiseOutilsFenetres();

@@ -2,6 +2,7 @@
 
 #include "core/msgboite.h"
 #include "core/statut.h"
+#include "core/valeurs.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/qorctl/controles.h"
@@ -39,6 +40,11 @@ void MsgErreurSaisie(qorctl::StdSais& champ, QString& texte)
     if (texte.isEmpty()) texte = QStringLiteral("!#") + champ.GetMessageErreur();
     DonneFocus(champ);
     MsgBoite(texte, QStringLiteral("Erreur de saisie"));
+}
+
+QString LettreChoisie(const qorctl::StdSais& champ)
+{
+    return TexteOuVide(champ.Valeur());
 }
 
 void DonneFocus(forms::Control& controle)

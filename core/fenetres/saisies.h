@@ -14,6 +14,9 @@ class StdSais;
 
 namespace core {
 
+// The title of the messages that refuse an entry.
+inline const QString TitreErreurSaisie = QStringLiteral("Erreur saisie");
+
 // The message that explains the refusal of an entry field by its declared type; empty for a
 // control that is no entry field and for the other types.
 QString ControleSaisie(forms::Control& controle);
@@ -21,6 +24,9 @@ QString ControleSaisie(forms::Control& controle);
 // Shows an input error under "Erreur de saisie", the field's own message when the text is
 // empty; the field gets the focus back first.
 void MsgErreurSaisie(qorctl::StdSais& champ, QString& texte);
+
+// The letter of a choice field, empty while none is chosen.
+QString LettreChoisie(const qorctl::StdSais& champ);
 
 // Gives the focus to a visible and enabled control; an entry field keeps it. A hidden or
 // disabled control is left alone.

@@ -18,6 +18,14 @@ class ScrollBar;
 
 namespace core {
 
+// The indexes in `Bouton` of the two buttons most windows have: "&Quitter;Ech" and "&Valider;F2";
+// then those of the record sheets' graph, preferences and note buttons.
+constexpr int kQuitter = 0;
+constexpr int kValider = 1;
+constexpr int kGraphique = 7;
+constexpr int kPreferences = 8;
+constexpr int kNote = 9;
+
 // The key names a key code matches ("ENTREE ENTRÉE" for Enter...); empty for a key that presses
 // no button.
 QString NomsTouche(int codeTouche);

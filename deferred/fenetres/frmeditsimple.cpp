@@ -2,6 +2,8 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/periodes.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
@@ -23,19 +25,6 @@
 #include "session/sortieedition.h"
 
 namespace deferred {
-
-namespace {
-
-    long fondListe()
-    {
-        return qorctl::Eclaircir(forms::couleurs::vbButtonFace);
-    }
-
-    QString jjmmaa(const vb::Variant& v)
-    {
-        return core::EstVide(v) ? QString() : vb::Format(v, QStringLiteral("dd/mm/yy"));
-    }
-} // namespace
 
 FrmEditSimple::FrmEditSimple()
     : DialogueDiffere(QStringLiteral("FrmEditSimple"))
@@ -113,7 +102,7 @@ void FrmEditSimple::Construit()
         bouton.Move(b.gauche, 3960, 1140, 420);
     }
     lstParam.GotFocus = [this] { lstParam.BackColor(forms::couleurs::vbWhite); };
-    lstParam.LostFocus = [this] { lstParam.BackColor(fondListe()); };
+    lstParam.LostFocus = [this] { lstParam.BackColor(core::FondListe()); };
     lstParam.DblClick = [this] { Bouton_Click(1); };
     lstParam.KeyDown = [this](int& KeyCode, int) {
         if (KeyCode == forms::vbKeyUp && lstParam.ListIndex() <= 0) {
@@ -151,11 +140,11 @@ void FrmEditSimple::Form_Load()
     Saisie(ChampSortie).Format(session::MenuSortieEdition());
     Saisie(ChampSortie).Text(print::moteurImpression().ModeSortieCourant());
     Saisie(ChampPeriode).Text(QStringLiteral("Exercices N et N+1"));
-    Saisie(ChampDu).Text(jjmmaa(core::dossier().DateDebutN));
-    Saisie(ChampAu).Text(jjmmaa(core::dossier().DateFinN1));
+    Saisie(ChampDu).Text(core::JjMmAa(core::dossier().DateDebutN));
+    Saisie(ChampAu).Text(core::JjMmAa(core::dossier().DateFinN1));
     EnregistreDates(Saisie(ChampDu), Saisie(ChampAu), Saisie(ChampPeriode));
     if (Saisie(ChampJournaux).Text().trimmed().isEmpty()) Saisie(ChampJournaux).Text(QStringLiteral("Tout"));
-    lstParam.BackColor(fondListe());
+    lstParam.BackColor(core::FondListe());
     core::RestaurePositionFiche(*this);
 }
 

@@ -6,6 +6,7 @@
 #include "core/divers.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/saisies.h"
 #include "core/formats.h"
 #include "core/gereerreur.h"
@@ -122,17 +123,9 @@ namespace {
         "DESCMPTREC//DESCMPTDEP//DEVISE//COMMENT//", "COMPTEUR//"
     };
 
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-    }
     double nombre(const vb::Variant& v)
     {
         return core::ValDecimale(v);
-    }
-    QString jjmmaa(const vb::Variant& v)
-    {
-        return core::EstVide(v) ? QString() : vb::Format(v, QStringLiteral("dd/mm/yy"));
     }
     QString montant(double v)
     {
@@ -249,7 +242,8 @@ QString FrmSaisieSimple::pref(const char* code) const
 void FrmSaisieSimple::Form_Load()
 {
     HelpContextID(m_face == Face::Achats ? 271 : m_face == Face::Ventes ? 272 : 273);
-    m_dateMemorisee = pref("SIMP07") == QLatin1String("D") ? jjmmaa(vb::Variant(vb::Date())) : QString();
+    m_dateMemorisee
+        = pref("SIMP07") == QLatin1String("D") ? core::JjMmAa(vb::Variant(vb::Date())) : QString();
     try {
         initGrille();
     } catch (const vb::Erreur&) {
@@ -427,7 +421,7 @@ bool FrmSaisieSimple::DescriptionColonne(const QString&, grid::Colonne& c, const
 
 QString FrmSaisieSimple::GetLibelle(const vb::Variant& cle, const vb::Variant& valeur)
 {
-    return estCompte(texte(cle)) ? NomCompte(texte(valeur)) : QString();
+    return estCompte(core::TexteOuVide(cle)) ? NomCompte(core::TexteOuVide(valeur)) : QString();
 }
 
 // ---------------------------------------------------------------- lines and grid
@@ -436,7 +430,7 @@ void FrmSaisieSimple::ecritLigne(int n, const LigneSimple& l)
 {
     m_grille->DonneeL(n, COMPTEUR, vb::Variant(static_cast<int>(l.Compteur)));
     m_grille->DonneeL(n, REF, l.Reference);
-    m_grille->DonneeL(n, DATE, jjmmaa(l.Date));
+    m_grille->DonneeL(n, DATE, core::JjMmAa(l.Date));
     m_grille->DonneeL(n, LIBMANU, l.LibManu);
     m_grille->DonneeL(n, DEVISE, l.Devise);
     m_grille->DonneeL(n, COMMENT, l.Commentaire);
@@ -467,27 +461,27 @@ LigneSimple FrmSaisieSimple::ligne(int n) const
 {
     LigneSimple l;
     l.Compteur = static_cast<long>(nombre(m_grille->DonneeL(n, COMPTEUR)));
-    l.Reference = texte(m_grille->DonneeL(n, REF)).trimmed();
-    const QString date = texte(m_grille->DonneeL(n, DATE)).trimmed();
+    l.Reference = core::TexteOuVide(m_grille->DonneeL(n, REF)).trimmed();
+    const QString date = core::TexteOuVide(m_grille->DonneeL(n, DATE)).trimmed();
     l.Date = date.isEmpty() ? vb::Variant() : core::DateSiecle(vb::Variant(date));
-    l.LibManu = texte(m_grille->DonneeL(n, LIBMANU));
-    l.Devise = texte(m_grille->DonneeL(n, DEVISE)).trimmed();
+    l.LibManu = core::TexteOuVide(m_grille->DonneeL(n, LIBMANU));
+    l.Devise = core::TexteOuVide(m_grille->DonneeL(n, DEVISE)).trimmed();
     if (l.Devise.isEmpty()) l.Devise = core::dossier().MonnaieDossier;
-    l.Commentaire = texte(m_grille->DonneeL(n, COMMENT));
+    l.Commentaire = core::TexteOuVide(m_grille->DonneeL(n, COMMENT));
     if (m_face == Face::Tresorerie) {
-        l.Compte = texte(m_grille->DonneeL(n, CMPTREC)).trimmed();
+        l.Compte = core::TexteOuVide(m_grille->DonneeL(n, CMPTREC)).trimmed();
         l.Montant = nombre(m_grille->DonneeL(n, MTREC));
-        l.CompteTva = texte(m_grille->DonneeL(n, CMPTDEP)).trimmed();
+        l.CompteTva = core::TexteOuVide(m_grille->DonneeL(n, CMPTDEP)).trimmed();
         l.MontantTva = nombre(m_grille->DonneeL(n, MTDEP));
         return l;
     }
-    l.Type = texte(m_grille->DonneeL(n, TYPE)).trimmed().toUpper().left(1);
+    l.Type = core::TexteOuVide(m_grille->DonneeL(n, TYPE)).trimmed().toUpper().left(1);
     if (l.Type.isEmpty()) l.Type = QStringLiteral("F");
-    l.Compte = texte(m_grille->DonneeL(n, COMPTE)).trimmed();
+    l.Compte = core::TexteOuVide(m_grille->DonneeL(n, COMPTE)).trimmed();
     l.Montant = nombre(m_grille->DonneeL(n, SOLDE));
-    l.CompteTva = texte(m_grille->DonneeL(n, CMPTTVA)).trimmed();
+    l.CompteTva = core::TexteOuVide(m_grille->DonneeL(n, CMPTTVA)).trimmed();
     l.MontantTva = nombre(m_grille->DonneeL(n, SOLDETVA));
-    l.CompteHT = texte(m_grille->DonneeL(n, CMPTAV)).trimmed();
+    l.CompteHT = core::TexteOuVide(m_grille->DonneeL(n, CMPTAV)).trimmed();
     l.MontantHT = nombre(m_grille->DonneeL(n, SOLDEAV));
     l.LigneLiee = static_cast<int>(nombre(m_grille->DonneeL(n, LIGNELIEE)));
     return l;
@@ -575,7 +569,7 @@ void FrmSaisieSimple::chargeJournal()
     for (int n = 1; n <= l.size(); ++n)
         ecritLigne(n, l.at(n - 1));
     if (m_face == Face::Tresorerie && pref("SIMP07") != QLatin1String("D"))
-        m_dateMemorisee = l.isEmpty() ? jjmmaa(vb::Variant(vb::Date())) : jjmmaa(l.last().Date);
+        m_dateMemorisee = l.isEmpty() ? core::JjMmAa(vb::Variant(vb::Date())) : core::JjMmAa(l.last().Date);
     recalculSoldes();
     m_modifiee = false;
     m_enteteOuverte = true;
@@ -688,7 +682,8 @@ void FrmSaisieSimple::CelluleGotFocus(const QString&)
         QString statut;
         if (id == REF) {
             statut = premiere ? QString() : QStringLiteral("Ctrl+L : Copie Référence ligne précédente");
-            if (!premiere && pref("SIMP06") == QLatin1String("O") && texte(m_grille->Donnee(REF)).trimmed().isEmpty()
+            if (!premiere && pref("SIMP06") == QLatin1String("O")
+                && core::TexteOuVide(m_grille->Donnee(REF)).trimmed().isEmpty()
                 && nombre(m_grille->Donnee(COMPTEUR)) == 0 && nombre(m_grille->DonneeL(n, LIGNELIEE)) == 0) {
                 const QString proposee = ReferenceProposee(lignes(), n);
                 if (!proposee.isEmpty()) m_grille->Donnee(REF, proposee);
@@ -698,8 +693,9 @@ void FrmSaisieSimple::CelluleGotFocus(const QString&)
                               : QStringLiteral("Ctrl+L : Copie Compte ligne précédente ; F4 : Recherche ; F7 : Accès fiche");
             if (pref("SIMP01") == QLatin1String("O")) AfficheGrid(false, id);
         } else if (id == DATE) {
-            if (texte(m_grille->Donnee(DATE)).trimmed().isEmpty() && nombre(m_grille->Donnee(COMPTEUR)) == 0
-                && !m_dateMemorisee.isEmpty() && pref("SIMP07") != QLatin1String("D"))
+            if (core::TexteOuVide(m_grille->Donnee(DATE)).trimmed().isEmpty()
+                && nombre(m_grille->Donnee(COMPTEUR)) == 0 && !m_dateMemorisee.isEmpty()
+                && pref("SIMP07") != QLatin1String("D"))
                 m_grille->Donnee(DATE, m_dateMemorisee);
         } else if (id == SOLDETVA && m_face != Face::Tresorerie) {
             statut = QStringLiteral("Ctrl+M : Recalcul du montant");
@@ -743,7 +739,7 @@ bool FrmSaisieSimple::coursDevise(int n)
     const QList<LigneSimple> toutes = lignes();
     if (n < 1 || n > toutes.size()) return true;
     const LigneSimple& l = toutes.at(n - 1);
-    const QString devise = texte(m_grille->DonneeL(n, DEVISE)).trimmed().toUpper();
+    const QString devise = core::TexteOuVide(m_grille->DonneeL(n, DEVISE)).trimmed().toUpper();
     const vb::Variant date = m_face == Face::Tresorerie ? l.Date : toutes.at(TeteDe(toutes, n) - 1).Date;
     if (devise.isEmpty() || core::EstVide(date)) return true;
     return accounts::InitIdSaisi(devise, date, true, true);
@@ -754,19 +750,20 @@ int FrmSaisieSimple::CelluleLostFocus(const QString&)
     try {
         const QString id = m_grille->Curcol();
         const vb::Variant valeur = m_grille->Donnee(id);
-        if (texte(valeur) != texte(m_valeurEntree)) m_modifiee = true;
-        if (id == DATE && !texte(valeur).trimmed().isEmpty() && m_journal) {
+        if (core::TexteOuVide(valeur) != core::TexteOuVide(m_valeurEntree)) m_modifiee = true;
+        if (id == DATE && !core::TexteOuVide(valeur).trimmed().isEmpty() && m_journal) {
             const vb::Variant d = core::DateSiecle(valeur);
             const double s = core::EstVide(d) ? 0 : vb::CDbl(d);
             if (s < vb::CDbl(core::DateSiecle(m_journal->premiereDate)) || s > vb::CDbl(core::DateSiecle(m_journal->derniereDate))) {
                 core::MsgBoite(QStringLiteral("!#Vous devez saisir une date @incluse dans  cette période :")
-                        + jjmmaa(m_journal->premiereDate) + QStringLiteral(" - ") + jjmmaa(m_journal->derniereDate),
+                        + core::JjMmAa(m_journal->premiereDate) + QStringLiteral(" - ")
+                        + core::JjMmAa(m_journal->derniereDate),
                     QStringLiteral("Saisie Date"));
                 return 0;
             }
-            m_dateMemorisee = jjmmaa(d);
+            m_dateMemorisee = core::JjMmAa(d);
         } else if (estCompte(id)) {
-            const QString compte = texte(valeur).trimmed();
+            const QString compte = core::TexteOuVide(valeur).trimmed();
             const QString nom = NomCompte(compte);
             if (!compte.isEmpty() && !CompteExiste(compte)) {
                 core::MsgBoite(QStringLiteral("!#Le compte ") + compte + QStringLiteral(" n'existe pas."), QStringLiteral("Saisie Compte"));
@@ -780,7 +777,7 @@ int FrmSaisieSimple::CelluleLostFocus(const QString&)
                                                             : MTDEP;
                 m_grille->Donnee(montantAssocie, QString());
             } else if (m_face == Face::Tresorerie && pref("SIMP04") == QLatin1String("T")
-                && texte(m_grille->Donnee(LIBMANU)).trimmed().isEmpty()) {
+                && core::TexteOuVide(m_grille->Donnee(LIBMANU)).trimmed().isEmpty()) {
                 m_grille->Donnee(LIBMANU, nom);
             }
         }
@@ -833,14 +830,18 @@ void FrmSaisieSimple::LigneGotFocus(const QString&)
                 m_grille->DonneeL(n, DESCOMPTE, m_grille->DonneeL(tete, DESCOMPTE));
                 m_grille->DonneeL(n, DEVISE, m_grille->DonneeL(tete, DEVISE));
             } else {
-                if (texte(m_grille->DonneeL(n, TYPE)).trimmed().isEmpty()) m_grille->DonneeL(n, TYPE, QStringLiteral("F"));
-                if (n > 1 && pref("SIMP04") == QLatin1String("P") && texte(m_grille->DonneeL(n, LIBMANU)).trimmed().isEmpty())
+                if (core::TexteOuVide(m_grille->DonneeL(n, TYPE)).trimmed().isEmpty())
+                    m_grille->DonneeL(n, TYPE, QStringLiteral("F"));
+                if (n > 1 && pref("SIMP04") == QLatin1String("P")
+                    && core::TexteOuVide(m_grille->DonneeL(n, LIBMANU)).trimmed().isEmpty())
                     m_grille->DonneeL(n, LIBMANU, m_grille->DonneeL(n - 1, LIBMANU));
             }
-        } else if (n > 1 && pref("SIMP04") == QLatin1String("P") && texte(m_grille->DonneeL(n, LIBMANU)).trimmed().isEmpty()) {
+        } else if (n > 1 && pref("SIMP04") == QLatin1String("P")
+            && core::TexteOuVide(m_grille->DonneeL(n, LIBMANU)).trimmed().isEmpty()) {
             m_grille->DonneeL(n, LIBMANU, m_grille->DonneeL(n - 1, LIBMANU));
         }
-        if (texte(m_grille->DonneeL(n, DEVISE)).trimmed().isEmpty()) m_grille->DonneeL(n, DEVISE, deviseDossier());
+        if (core::TexteOuVide(m_grille->DonneeL(n, DEVISE)).trimmed().isEmpty())
+            m_grille->DonneeL(n, DEVISE, deviseDossier());
         styleEntete(n);
         afficheCumuls();
     } catch (const vb::Erreur&) {
@@ -862,7 +863,7 @@ bool FrmSaisieSimple::LigneLostFocus(const QString&)
         LigneSimple l = ligne(n);
         if (m_face == Face::Tresorerie) {
             if (!l.vide() && l.Date.isEmpty() && (!l.Compte.isEmpty() || !l.CompteTva.isEmpty()))
-                m_grille->DonneeL(n, DATE, jjmmaa(vb::Variant(vb::Date())));
+                m_grille->DonneeL(n, DATE, core::JjMmAa(vb::Variant(vb::Date())));
             recalculSoldes();
             masquePopup();
             return true;
@@ -875,7 +876,8 @@ bool FrmSaisieSimple::LigneLostFocus(const QString&)
             return true;
         }
         if (l.LigneLiee == 0) {
-            if (l.Date.isEmpty() && !l.Compte.isEmpty()) m_grille->DonneeL(n, DATE, jjmmaa(vb::Variant(vb::Date())));
+            if (l.Date.isEmpty() && !l.Compte.isEmpty())
+                m_grille->DonneeL(n, DATE, core::JjMmAa(vb::Variant(vb::Date())));
             if (l.Compte.isEmpty() && l.Montant != 0) {
                 core::MsgBoite(QStringLiteral("!#Vous devez renseigner le compte TTC."), Caption());
                 return false;
@@ -895,7 +897,7 @@ bool FrmSaisieSimple::LigneLostFocus(const QString&)
         }
         if (c.ttc > c.tvaHt + 0.00005) {
             m_enteteOuverte = false;
-            if (texte(m_grille->DonneeL(tete, REF)).trimmed().isEmpty()) {
+            if (core::TexteOuVide(m_grille->DonneeL(tete, REF)).trimmed().isEmpty()) {
                 core::MsgBoite(QStringLiteral("!#Référence obligatoire pour une pièce sur plusieurs lignes."), Caption());
                 return false;
             }
@@ -1151,7 +1153,7 @@ bool FrmSaisieSimple::toucheFenetre(int& KeyCode, int Shift)
         m_grille->RestitutionEnvironnementOrigine();
         m_grille->MajEcran(-1);
         const int n = m_grille->CurLig();
-        if (n >= 1 && texte(m_grille->DonneeL(n, DEVISE)).trimmed().isEmpty())
+        if (n >= 1 && core::TexteOuVide(m_grille->DonneeL(n, DEVISE)).trimmed().isEmpty())
             m_grille->DonneeL(n, DEVISE, deviseDossier());
         m_grille->Refresh();
         return true;
@@ -1187,7 +1189,8 @@ bool FrmSaisieSimple::toucheFenetre(int& KeyCode, int Shift)
             if (tete > 0) source = tete;
         }
         m_grille->Donnee(id, m_grille->DonneeL(source, id));
-        if (estCompte(id)) m_grille->Donnee(designation(id), NomCompte(texte(m_grille->Donnee(id))));
+        if (estCompte(id))
+            m_grille->Donnee(designation(id), NomCompte(core::TexteOuVide(m_grille->Donnee(id))));
         m_grille->Refresh();
         return true;
     }
@@ -1204,8 +1207,11 @@ bool FrmSaisieSimple::toucheFenetre(int& KeyCode, int Shift)
         if (id == LIBMANU) {
             QString nom;
             for (const QString& c : { COMPTE, CMPTREC, CMPTDEP })
-                if (m_grille->GetNumCol(c, false) > 0 && nom.isEmpty()) nom = NomCompte(texte(m_grille->Donnee(c)));
-            m_grille->Donnee(LIBMANU, QString(texte(m_grille->Donnee(LIBMANU)).trimmed() + QLatin1Char(' ') + nom).trimmed());
+                if (m_grille->GetNumCol(c, false) > 0 && nom.isEmpty())
+                    nom = NomCompte(core::TexteOuVide(m_grille->Donnee(c)));
+            m_grille->Donnee(LIBMANU,
+                QString(core::TexteOuVide(m_grille->Donnee(LIBMANU)).trimmed() + QLatin1Char(' ') + nom)
+                    .trimmed());
             m_grille->Refresh();
         } else {
             core::ecran().Bip();

@@ -2,6 +2,7 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/periodes.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
@@ -23,11 +24,6 @@
 namespace deferred {
 
 namespace {
-
-    QString jjmmaa(const vb::Variant& v)
-    {
-        return core::EstVide(v) ? QString() : vb::Format(v, QStringLiteral("dd/mm/yy"));
-    }
 
     const char* const kAidesCoches[] = {
         "Cocher cette case pour autoriser la suppression des écritures lettrées",
@@ -127,8 +123,8 @@ void FrmSimubrou::PrepareAssistant(const QString& journal)
     Saisie(ChampJournal).Format(QStringLiteral("5;M"));
     Saisie(ChampJournal).Text(journal);
     Saisie(ChampPeriode).Text(QStringLiteral("Exercice N+1"));
-    Saisie(ChampDu).Text(jjmmaa(core::dossier().DateDebutN1));
-    Saisie(ChampAu).Text(jjmmaa(core::dossier().DateFinN1));
+    Saisie(ChampDu).Text(core::JjMmAa(core::dossier().DateDebutN1));
+    Saisie(ChampAu).Text(core::JjMmAa(core::dossier().DateFinN1));
     Saisie(ChampDu).Enabled(false);
     Saisie(ChampAu).Enabled(false);
     Info(0).Caption(session::LibelleListe(QStringLiteral("LJOURN"), journal));
@@ -160,8 +156,8 @@ void FrmSimubrou::Form_Load()
     Caption(face().legende());
     HelpContextID(face().aide());
     Saisie(ChampPeriode).Text(QStringLiteral("Exercices N et N+1"));
-    Saisie(ChampDu).Text(jjmmaa(core::dossier().DateDebutExercices));
-    Saisie(ChampAu).Text(jjmmaa(core::dossier().DateFinExercices));
+    Saisie(ChampDu).Text(core::JjMmAa(core::dossier().DateDebutExercices));
+    Saisie(ChampAu).Text(core::JjMmAa(core::dossier().DateFinExercices));
     EnregistreDates(Saisie(ChampDu), Saisie(ChampAu), Saisie(ChampPeriode));
 }
 

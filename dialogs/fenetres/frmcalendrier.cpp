@@ -25,8 +25,6 @@
 
 namespace dialogs {
 
-using namespace forms;
-
 namespace {
 
     constexpr long Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
@@ -56,24 +54,24 @@ namespace {
         return d.toString(QStringLiteral("dd/MM/yy"));
     }
 
-    int toucheQt(int code)
+    int toucheCalendrier(int code)
     {
         switch (code) {
-        case vbKeyLeft:
+        case forms::vbKeyLeft:
             return Qt::Key_Left;
-        case vbKeyRight:
+        case forms::vbKeyRight:
             return Qt::Key_Right;
-        case vbKeyUp:
+        case forms::vbKeyUp:
             return Qt::Key_Up;
-        case vbKeyDown:
+        case forms::vbKeyDown:
             return Qt::Key_Down;
-        case vbKeyHome:
+        case forms::vbKeyHome:
             return Qt::Key_Home;
-        case vbKeyEnd:
+        case forms::vbKeyEnd:
             return Qt::Key_End;
-        case vbKeyPageUp:
+        case forms::vbKeyPageUp:
             return Qt::Key_PageUp;
-        case vbKeyPageDown:
+        case forms::vbKeyPageDown:
             return Qt::Key_PageDown;
         default:
             return 0;
@@ -83,12 +81,12 @@ namespace {
     void bip() { core::ecran().Bip(); }
 
     // The loaded window of that name; the active one when several are.
-    Form* fenetreParNom(const QString& nom)
+    forms::Form* fenetreParNom(const QString& nom)
     {
-        Form* trouvee = nullptr;
-        for (Form* f : Forms()) {
+        forms::Form* trouvee = nullptr;
+        for (forms::Form* f : forms::Forms()) {
             if (f->Name().compare(nom, Qt::CaseInsensitive) != 0) continue;
-            if (f == Screen::ActiveForm()) return f;
+            if (f == forms::Screen::ActiveForm()) return f;
             trouvee = f;
         }
         return trouvee;
@@ -97,7 +95,7 @@ namespace {
 } // namespace
 
 frmCalendrier::frmCalendrier()
-    : Form(QStringLiteral("frmCalendrier"))
+    : forms::Form(QStringLiteral("frmCalendrier"))
 {
 }
 
@@ -124,9 +122,9 @@ QRect frmCalendrier::rectangleSemaine(int rangee) const
 void frmCalendrier::Construit()
 {
     Caption(QStringLiteral("Calendrier"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
-    ScaleMode(vbPixels);
+    ScaleMode(forms::vbPixels);
     AutoRedraw(true);
     FontName(QStringLiteral("tahoma"));
     FontSize(8.5);
@@ -162,17 +160,17 @@ void frmCalendrier::Construit()
         b.Caption(QString::fromLatin1(fleches[i]));
         b.Move(i == 0 ? 5 : DroiteGrille - 25, 4, 25, 20);
     }
-    btNavigation.lie(&CommandButton::Click, [this](int Index) {
+    btNavigation.lie(&forms::CommandButton::Click, [this](int Index) {
         const QDate c = m_selection.curseur();
         const QDate autre = QDate(c.year(), c.month(), 1).addMonths(Index == 0 ? -1 : 1);
         apresDeplacement(m_selection.allerA(QDate(autre.year(), autre.month(), std::min(c.day(), autre.daysInMonth()))));
     });
     for (int i = 0; i < 4; ++i) {
-        CommandButton& d = Deplacement.cree(i);
+        forms::CommandButton& d = Deplacement.cree(i);
         d.Move(-200, -200, 1, 1);
         d.TabStop(false);
     }
-    Deplacement.lie(&CommandButton::Click, [this](int Index) {
+    Deplacement.lie(&forms::CommandButton::Click, [this](int Index) {
         try {
             apresDeplacement(m_selection.deplacement(Index, false));
             ecritChamps();
@@ -192,7 +190,7 @@ void frmCalendrier::Construit()
         b.Caption(QString::fromUtf8(legendes[i]));
         b.Visible(false);
     }
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
 }
 
 void frmCalendrier::Form_Load()
@@ -229,7 +227,8 @@ QString frmCalendrier::formatChamp(qorctl::StdSais* champ, QDate& depart) const
     return QStringLiteral("dd");
 }
 
-void frmCalendrier::PopupCalendrier(Form* parent, qorctl::StdSais* du, qorctl::StdSais* au, const QDate& date1, const QDate& date2)
+void frmCalendrier::PopupCalendrier(
+    forms::Form* parent, qorctl::StdSais* du, qorctl::StdSais* au, const QDate& date1, const QDate& date2)
 {
     core::SablierEcran sablier;
     m_du = du;
@@ -256,9 +255,9 @@ void frmCalendrier::PopupCalendrier(Form* parent, qorctl::StdSais* du, qorctl::S
         SetFocus();
         return;
     }
-    Load(*this);
+    forms::Load(*this);
     dessine();
-    Form* appelant = parent ? parent : core::FenetrePrincipale();
+    forms::Form* appelant = parent ? parent : core::FenetrePrincipale();
     core::OuvreFenetre(appelant, *this);
 }
 
@@ -280,7 +279,7 @@ void frmCalendrier::synchroniseCombos()
 
 void frmCalendrier::dessineCase(int index)
 {
-    Surface& s = Dessin();
+    forms::Surface& s = Dessin();
     const QDate jour = m_selection.jourCase(index);
     const QRect r = rectangleCase(index);
     const bool duMois = m_selection.dansLeMois(jour);
@@ -303,14 +302,15 @@ void frmCalendrier::dessineCase(int index)
     police.setBold(jour == aujourdhui());
     s.Font(police);
     QRect zone = r;
-    s.DrawText(QString::number(jour.day()), zone, DT_CENTER | DT_VCENTER | DT_SINGLELINE, texte);
+    s.DrawText(QString::number(jour.day()), zone, forms::DT_CENTER | forms::DT_VCENTER | forms::DT_SINGLELINE,
+        texte);
     if (duMois && EstUnJourAlarme(jour)) s.FillRect(QRect(r.right() - 4, r.top() + 1, 3, 3), Rgb(255, 0, 0));
 }
 
 void frmCalendrier::dessine()
 {
-    Surface& s = Dessin();
-    s.FillRect(QRect(0, 0, DroiteGrille + 10, 180), GetSysColor(15));
+    forms::Surface& s = Dessin();
+    s.FillRect(QRect(0, 0, DroiteGrille + 10, 180), forms::GetSysColor(15));
     s.FillRect(QRect(QPoint(30, HautGrille), QPoint(DroiteGrille, BasGrille)), Blanc);
     QFont police(QStringLiteral("tahoma"));
     police.setPointSizeF(8.5);
@@ -318,8 +318,9 @@ void frmCalendrier::dessine()
     const char* jours[] = { "Lu", "Ma", "Me", "Je", "Ve", "Sa", "Di" };
     for (int i = 0; i < 7; ++i) {
         QRect r = rectangleNomJour(i);
-        s.FillRect(r, GetSysColor(15));
-        s.DrawText(QString::fromLatin1(jours[i]), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+        s.FillRect(r, forms::GetSysColor(15));
+        s.DrawText(QString::fromLatin1(jours[i]), r,
+            forms::DT_CENTER | forms::DT_VCENTER | forms::DT_SINGLELINE,
             etatCalendrier().hebdo[static_cast<std::size_t>(i)] ? Rgb(0, 0, 255) : Bleu);
     }
     s.Ligne(QPoint(30, 47), QPoint(DroiteGrille, 47), Gris);
@@ -331,11 +332,12 @@ void frmCalendrier::dessine()
         s.FillRect(r, Blanc);
         const QDate lundi = m_selection.jourCase(rangee * 7);
         const QDate jour = m_selection.dansLeMois(lundi) ? lundi : QDate(m_selection.annee(), m_selection.mois(), 1);
-        s.DrawText(QString::number(NumeroSemaine(jour, m_modeSemaine)), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, Bleu);
+        s.DrawText(QString::number(NumeroSemaine(jour, m_modeSemaine)), r,
+            forms::DT_CENTER | forms::DT_VCENTER | forms::DT_SINGLELINE, Bleu);
     }
     // The status line: the day, or the range.
     QRect bandeau(QPoint(4, 146), QPoint(DroiteGrille, 162));
-    s.FillRect(bandeau, GetSysColor(15));
+    s.FillRect(bandeau, forms::GetSysColor(15));
     QString texte;
     if (m_selection.unJour()) {
         texte = QLocale(QLocale::French, QLocale::France).toString(m_selection.debut(), QStringLiteral("dddd d MMMM yyyy"));
@@ -343,7 +345,7 @@ void frmCalendrier::dessine()
         texte = QStringLiteral("du ") + m_selection.premiere().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" au ")
             + m_selection.derniere().toString(QStringLiteral("dd/MM/yyyy"));
     }
-    s.DrawText(texte, bandeau, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0);
+    s.DrawText(texte, bandeau, forms::DT_CENTER | forms::DT_VCENTER | forms::DT_SINGLELINE, 0);
     synchroniseCombos();
     s.Refresh();
 }
@@ -374,21 +376,21 @@ void frmCalendrier::Form_KeyDown(int& KeyCode, int Shift)
         core::GereTouches(*this, KeyCode, Shift);
         return;
     }
-    if (m_occupe || Screen::ActiveForm() != this) return;
+    if (m_occupe || forms::Screen::ActiveForm() != this) return;
     m_occupe = true;
     try {
-        const bool maj = (Shift & vbShiftMask) != 0, ctrl = (Shift & vbCtrlMask) != 0;
+        const bool maj = (Shift & forms::vbShiftMask) != 0, ctrl = (Shift & forms::vbCtrlMask) != 0;
         const int code = KeyCode;
         KeyCode = 0;
-        if (code == vbKeyReturn || code == vbKeyEscape || code == vbKeyF2) {
+        if (code == forms::vbKeyReturn || code == forms::vbKeyEscape || code == forms::vbKeyF2) {
             ExecuteCommande(QStringLiteral("C_MENU_QUITTER"));
-        } else if (code == vbKeySpace) {
+        } else if (code == forms::vbKeySpace) {
             const QRect r = rectangleCase(std::max(0, m_selection.caseDe(m_selection.curseur())));
             menuJour(r.left() + 14, r.top() + r.height() / 2 + 2);
-        } else if (const int qt = toucheQt(code); qt != 0 && (Shift & vbAltMask) == 0) {
+        } else if (const int qt = toucheCalendrier(code); qt != 0 && (Shift & forms::vbAltMask) == 0) {
             apresDeplacement(m_selection.touche(qt, maj, ctrl));
             ecritChamps();
-        } else if (code != vbKeyF10 && qt == 0) {
+        } else if (code != forms::vbKeyF10 && qt == 0) {
             KeyCode = code;
             core::GereTouches(*this, KeyCode, Shift);
         }
@@ -409,22 +411,22 @@ void frmCalendrier::Form_MouseDown(int Button, int Shift, double X, double Y)
     m_occupe = true;
     m_dernierClic = QPoint(int(X), int(Y));
     try {
-        if ((Shift & (vbCtrlMask | vbAltMask)) != 0) {
+        if ((Shift & (forms::vbCtrlMask | forms::vbAltMask)) != 0) {
             bip();
-        } else if (Button == vbRightButton && X >= 4 && X < 30 && Y >= HautGrille && Y <= BasGrille) {
+        } else if (Button == forms::vbRightButton && X >= 4 && X < 30 && Y >= HautGrille && Y <= BasGrille) {
             menuSemaine(int(X), int(Y));
-        } else if (Button == vbLeftButton && Y >= 28 && Y <= 47 && X >= 30 && X < 205) {
+        } else if (Button == forms::vbLeftButton && Y >= 28 && Y <= 47 && X >= 30 && X < 205) {
             const int colonne = (int(X) - 30) / 25;
             bool& flag = etatCalendrier().hebdo[static_cast<std::size_t>(colonne)];
             flag = !flag;
             dessine();
         } else if (const int index = caseSous(X, Y); index >= 0) {
             const QDate jour = m_selection.jourCase(index);
-            if (Button == vbLeftButton) {
-                m_selection.clic(jour, (Shift & vbShiftMask) != 0);
+            if (Button == forms::vbLeftButton) {
+                m_selection.clic(jour, (Shift & forms::vbShiftMask) != 0);
                 dessine();
                 ecritChamps();
-            } else if (Button == vbRightButton) {
+            } else if (Button == forms::vbRightButton) {
                 if (!m_selection.selectionne(jour)) {
                     m_selection.clic(jour, false);
                     dessine();
@@ -510,7 +512,7 @@ void frmCalendrier::ExecuteCommande(const QString& commande)
         }
         if (Loaded()) dessine();
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (MC)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (MC)"))) forms::Unload(*this);
     }
 }
 
@@ -582,14 +584,14 @@ void frmCalendrier::Bouton_Click(int Index)
         }
         fermePanneau();
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
 }
 
 void frmCalendrier::quitte()
 {
     m_selection.selection(m_selection.premiere(), m_selection.derniere());
-    Unload(*this);
+    forms::Unload(*this);
 }
 
 void frmCalendrier::Form_QueryUnload(int& Cancel, int UnloadMode)
@@ -620,13 +622,13 @@ void OuvreCalendrierParNom(const QVariantList& arguments)
 {
     // {window, field, index}: F4 on a date field of that window; nothing: the icon bar.
     {
-        Form* fenetre = arguments.size() > 0 ? fenetreParNom(arguments.at(0).toString()) : nullptr;
+        forms::Form* fenetre = arguments.size() > 0 ? fenetreParNom(arguments.at(0).toString()) : nullptr;
         qorctl::StdSais* champ = nullptr;
         if (fenetre && arguments.size() > 1) {
             const int index = arguments.size() > 2 ? arguments.at(2).toInt() : -1;
             champ = dynamic_cast<qorctl::StdSais*>(fenetre->controle(arguments.at(1).toString(), index));
         }
-        Instance<frmCalendrier>().PopupCalendrier(fenetre, champ, nullptr);
+        forms::Instance<frmCalendrier>().PopupCalendrier(fenetre, champ, nullptr);
     }
 }
 

@@ -13,15 +13,11 @@
 
 namespace dialogs {
 
-using namespace forms;
-
 namespace {
     constexpr int kLargeurMin = 2940; // twips
     constexpr int kHauteurMin = 3195;
     constexpr int kMarge = 30;
     constexpr int kLongueurCle = 30; // the place is kept under the title's first 30 characters
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
     constexpr int kSupprimer = 2;
 
     // Read once the window is gone: the run time frees it after its unload.
@@ -37,7 +33,7 @@ namespace {
 } // namespace
 
 frmListe::frmListe()
-    : Form(QStringLiteral("frmListe"))
+    : forms::Form(QStringLiteral("frmListe"))
 {
 }
 
@@ -47,13 +43,13 @@ void frmListe::Construit()
     Move(0, 0, kLargeurMin, kHauteurMin);
     Caption(QStringLiteral("Liste"));
     Liste.Move(120, 120, kLargeurMin - 240, 2000);
-    Liste.DblClick = [this] { Bouton_Click(kValider); };
+    Liste.DblClick = [this] { Bouton_Click(core::kValider); };
     Liste.Click = [this] { montreDefaut(); };
     Coche.Caption(QStringLiteral("Défaut"));
     Coche.Visible(false);
     Coche.Click = [this] { cocheClic(); };
     const char* legendes[] = { "&Quitter;Ech", "&Valider;F2", "&Suppr;F10" };
-    for (int i : { kValider, kQuitter, kSupprimer }) {
+    for (int i : { core::kValider, core::kQuitter, kSupprimer }) {
         qorctl::StdBout& b = Bouton.cree(i);
         b.Caption(QString::fromUtf8(legendes[i]));
         b.Move(0, 0, 900, 360);
@@ -61,15 +57,15 @@ void frmListe::Construit()
     Bouton(kSupprimer).Visible(false);
     Bouton(kSupprimer).Tag(QStringLiteral("Supprimer (Ctrl Suppr)"));
     Bouton(kSupprimer).ToolTipText(QStringLiteral("Supprimer (Ctrl Suppr)"));
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
-    Bouton.lie(&Control::MouseMove, [this](int Index, int, int, double, double) {
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::Control::MouseMove, [this](int Index, int, int, double, double) {
         if (core::InfoBulle* bulle = core::infoBulle()) bulle->Affiche(Bouton(Index));
     });
 }
 
 bool frmListe::active()
 {
-    return Screen::ActiveForm() == this;
+    return forms::Screen::ActiveForm() == this;
 }
 
 void frmListe::InitListe(ProprietaireChoixListe* proprietaire, const QString& titre, bool optionSuppression,
@@ -122,21 +118,21 @@ int frmListe::GetChoix(const QString& titre, QString& choix)
     choix.clear();
     if (items.isEmpty()) return 0;
     if (m_titre.isEmpty()) m_titre = titre;
-    Load(*this);
+    forms::Load(*this);
     Caption(titre);
     Liste.Clear();
     for (const QString& i : items)
         Liste.AddItem(i);
     if (Liste.ListIndex() < 0) Liste.ListIndex(0);
     if (titre.isEmpty()) core::CentreFenetre(*this);
-    core::OuvreFenetre(Screen::ActiveForm(), *this, nullptr, core::ModeModal);
+    core::OuvreFenetre(forms::Screen::ActiveForm(), *this, nullptr, core::ModeModal);
     choix = etatChoix().texte;
     return etatChoix().numero;
 }
 
 bool frmListe::Choisit(const QStringList& items, const QString& titre, QString& choix)
 {
-    frmListe& liste = Nouvelle<frmListe>();
+    frmListe& liste = forms::Nouvelle<frmListe>();
     for (const QString& i : items)
         liste.AddListe(i);
     return liste.GetChoix(titre, choix) > 0;
@@ -151,17 +147,17 @@ void frmListe::Form_Activate()
 
 void frmListe::Form_Resize()
 {
-    if (WindowState() != vbNormal) return;
+    if (WindowState() != forms::vbNormal) return;
     if (Width() < kLargeurMin || Height() < kHauteurMin) {
         core::ecran().Bip();
         Width(qMax(Width(), double(kLargeurMin)));
         Height(qMax(Height(), double(kHauteurMin)));
         return;
     }
-    const double haut = ScaleHeight() - kMarge - Bouton(kQuitter).Height();
+    const double haut = ScaleHeight() - kMarge - Bouton(core::kQuitter).Height();
     const double gauche = Liste.Left();
-    Bouton(kQuitter).Move(gauche, haut);
-    Bouton(kValider).Move(gauche + Bouton(kQuitter).Width() + 60, haut);
+    Bouton(core::kQuitter).Move(gauche, haut);
+    Bouton(core::kValider).Move(gauche + Bouton(core::kQuitter).Width() + 60, haut);
     Bouton(kSupprimer).Move(ScaleWidth() - gauche - Bouton(kSupprimer).Width(), haut);
     double bas = haut - kMarge;
     if (m_cocheDefaut) {
@@ -179,11 +175,11 @@ void frmListe::Bouton_Click(int Index)
         supprime();
         return;
     }
-    if (Index == kValider) {
+    if (Index == core::kValider) {
         if (Liste.ListIndex() < 0) return;
         etatChoix() = { Liste.ListIndex() + 1, Liste.List(Liste.ListIndex()) };
     }
-    Unload(*this);
+    forms::Unload(*this);
 }
 
 void frmListe::supprime()
@@ -200,7 +196,7 @@ void frmListe::supprime()
     m_proprietaire->FromListe(ActionListeSupprime, index);
     Liste.RemoveItem(index);
     if (Liste.ListCount() == 0) {
-        Unload(*this);
+        forms::Unload(*this);
         return;
     }
     // The default follows its entry.
@@ -238,18 +234,19 @@ void frmListe::cocheClic()
 
 void frmListe::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (KeyCode == vbKeyReturn && Shift == 0) KeyCode = vbKeyF2;
-    if (KeyCode == vbKeyDelete && Shift == vbCtrlMask) {
+    if (KeyCode == forms::vbKeyReturn && Shift == 0) KeyCode = forms::vbKeyF2;
+    if (KeyCode == forms::vbKeyDelete && Shift == forms::vbCtrlMask) {
         KeyCode = 0;
         Bouton_Click(kSupprimer);
         return;
     }
-    if (KeyCode == vbKeyEscape && Shift == 0) {
+    if (KeyCode == forms::vbKeyEscape && Shift == 0) {
         KeyCode = 0;
-        Bouton_Click(kQuitter);
+        Bouton_Click(core::kQuitter);
         return;
     }
-    if (Shift == vbAltMask && m_cocheDefaut && !m_accelerateur.isNull() && KeyCode == m_accelerateur.unicode()) {
+    if (Shift == forms::vbAltMask && m_cocheDefaut && !m_accelerateur.isNull()
+        && KeyCode == m_accelerateur.unicode()) {
         KeyCode = 0;
         Coche.Value(Coche.Value() == 1 ? 0 : 1);
         return;
@@ -259,7 +256,7 @@ void frmListe::Form_KeyDown(int& KeyCode, int Shift)
 
 void frmListe::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) KeyAscii = 0;
+    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
 void frmListe::Form_Unload(int& Cancel)

@@ -22,8 +22,6 @@
 
 namespace dialogs {
 
-using namespace forms;
-
 namespace {
     const QString Calendrier = QStringLiteral("Calendrier");
     constexpr int HauteurLigne = 13;
@@ -37,18 +35,18 @@ namespace {
 } // namespace
 
 FrmPeriode::FrmPeriode()
-    : Form(QStringLiteral("FrmPeriode"))
+    : forms::Form(QStringLiteral("FrmPeriode"))
 {
 }
 
 void FrmPeriode::Construit()
 {
-    BorderStyle(vbBSNone);
+    BorderStyle(forms::vbBSNone);
     KeyPreview(true);
-    ScaleMode(vbPixels);
+    ScaleMode(forms::vbPixels);
     lstParam.DblClick = [this] { ChoisitPeriode(); };
     lstParam.MouseDown = [this](int Button, int, double X, double Y) {
-        if (Button != vbLeftButton) menu(int(X), int(Y));
+        if (Button != forms::vbLeftButton) menu(int(X), int(Y));
     };
 }
 
@@ -59,7 +57,7 @@ void FrmPeriode::Affiche(const core::EnregistrementPeriode& e)
     m_combo = e.combo;
     m_groupe = e.parametres;
     m_proprietaire = e.champ ? &e.champ->Parent() : nullptr;
-    Load(*this);
+    forms::Load(*this);
     remplit();
     const QString choisi = m_combo.Text().trimmed();
     lstParam.ListIndex(0);
@@ -91,14 +89,15 @@ void FrmPeriode::place()
     if (reference && m_proprietaire) {
         const double x = m_proprietaire->Left() + reference->Left() + reference->Width();
         const double y = m_proprietaire->Top() + reference->Top();
-        if (x + largeur <= Screen::Width()) {
+        if (x + largeur <= forms::Screen::Width()) {
             gauche = x;
             haut = y;
-            if (haut + hauteur > Screen::Height()) haut = std::max(0.0, y + reference->Height() - hauteur);
+            if (haut + hauteur > forms::Screen::Height())
+                haut = std::max(0.0, y + reference->Height() - hauteur);
         } else {
             gauche = m_proprietaire->Left() + reference->Left();
             haut = y + reference->Height();
-            if (haut + hauteur > Screen::Height()) haut = std::max(0.0, y - hauteur);
+            if (haut + hauteur > forms::Screen::Height()) haut = std::max(0.0, y - hauteur);
         }
     }
     Move(gauche, haut, largeur, hauteur);
@@ -140,7 +139,7 @@ void FrmPeriode::ChoisitPeriode()
         m_combo.Text(lstParam.List(i));
     }
     rendFocus();
-    Unload(*this);
+    forms::Unload(*this);
 }
 
 void FrmPeriode::menu(int x, int y)
@@ -166,9 +165,9 @@ void FrmPeriode::ExecuteActionPeriode(int action)
             bip();
             return;
         }
-        FrmPeriodeParam& param = Nouvelle<FrmPeriodeParam>();
+        FrmPeriodeParam& param = forms::Nouvelle<FrmPeriodeParam>();
         param.setLocales(m_groupe, action == 2 ? ordre : 0);
-        Load(param);
+        forms::Load(param);
         core::OuvreFenetre(this, param, nullptr, core::ModeModal);
         // The window is gone once closed: its outcome stays behind it.
         const FrmPeriodeParam::Issue issue = FrmPeriodeParam::DerniereIssue();
@@ -218,9 +217,9 @@ void FrmPeriode::ExecuteActionPeriode(int action)
     }
     case 6: {
         auto [premier, second] = dansLOrdre(m_du, m_au);
-        Form* proprietaire = m_proprietaire;
-        Unload(*this);
-        Instance<frmCalendrier>().PopupCalendrier(proprietaire, premier, second);
+        forms::Form* proprietaire = m_proprietaire;
+        forms::Unload(*this);
+        forms::Instance<frmCalendrier>().PopupCalendrier(proprietaire, premier, second);
         return;
     }
     default:
@@ -230,29 +229,30 @@ void FrmPeriode::ExecuteActionPeriode(int action)
 
 void FrmPeriode::Form_KeyDown(int& KeyCode, int Shift)
 {
-    const bool ctrl = (Shift & vbCtrlMask) != 0;
+    const bool ctrl = (Shift & forms::vbCtrlMask) != 0;
     const int code = KeyCode;
     KeyCode = 0;
     switch (code) {
-    case vbKeyReturn:
+    case forms::vbKeyReturn:
         ChoisitPeriode();
         break;
-    case vbKeyEscape:
+    case forms::vbKeyEscape:
         rendFocus();
-        Unload(*this);
+        forms::Unload(*this);
         break;
-    case vbKeySpace:
+    case forms::vbKeySpace:
         menu(50, HauteurLigne * (lstParam.ListIndex() + 1));
         break;
-    case vbKeyInsert:
+    case forms::vbKeyInsert:
         ExecuteActionPeriode(1);
         break;
-    case vbKeyDelete:
+    case forms::vbKeyDelete:
         ExecuteActionPeriode(3);
         break;
-    case vbKeyUp:
-    case vbKeyDown:
-        if (ctrl) ExecuteActionPeriode(code == vbKeyUp ? 4 : 5);
+    case forms::vbKeyUp:
+    case forms::vbKeyDown:
+        if (ctrl)
+            ExecuteActionPeriode(code == forms::vbKeyUp ? 4 : 5);
         else KeyCode = code;
         break;
     default:
@@ -272,7 +272,7 @@ void FrmPeriode::Form_Unload(int& Cancel)
 // ---------------------------------------------------------------- FrmPeriodeParam
 
 FrmPeriodeParam::FrmPeriodeParam()
-    : Form(QStringLiteral("FrmPeriodeParam"))
+    : forms::Form(QStringLiteral("FrmPeriodeParam"))
 {
 }
 
@@ -300,7 +300,7 @@ void FrmPeriodeParam::setLocales(const QString& groupe, int ordre)
 void FrmPeriodeParam::Construit()
 {
     Caption(QStringLiteral("Définition du Filtre"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 5400, 2100);
     const char* libelles[] = { "Nom:", "Filtre:" };
@@ -319,11 +319,11 @@ void FrmPeriodeParam::Construit()
         b.Caption(QString::fromUtf8(boutons[i]));
         b.Move(i == 0 ? 3600 : 1920, 1080, 1560, 420);
     }
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) {
         try {
             qorctl::StdSais& s = Saisie(Index);
-            if (Screen::ActiveControl() == &Bouton(0)) return;
+            if (forms::Screen::ActiveControl() == &Bouton(0)) return;
             if (s.Text().trimmed().isEmpty() && s.Text() != s.ValeurGotFocus()) {
                 s.Text(s.ValeurGotFocus());
                 core::MsgBoite(Index == 0 ? QStringLiteral("!#Vous devez saisir un nom de paramètrage.")
@@ -331,9 +331,9 @@ void FrmPeriodeParam::Construit()
                     Caption());
                 return;
             }
-            if (Index == 1 && qorctl::KeyLostFocus() == vbKeyReturn) Bouton_Click(1);
+            if (Index == 1 && qorctl::KeyLostFocus() == forms::vbKeyReturn) Bouton_Click(1);
         } catch (const vb::Erreur&) {
-            if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) Unload(*this);
+            if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) forms::Unload(*this);
         }
     });
 }
@@ -355,14 +355,14 @@ void FrmPeriodeParam::Form_Load()
 
 void FrmPeriodeParam::Form_Activate()
 {
-    Screen::MousePointer(0);
+    forms::Screen::MousePointer(0);
 }
 
 void FrmPeriodeParam::Bouton_Click(int Index)
 {
     try {
         if (Index == 0) {
-            Unload(*this);
+            forms::Unload(*this);
             return;
         }
         QString formule = Saisie(1).Text();
@@ -376,21 +376,21 @@ void FrmPeriodeParam::Bouton_Click(int Index)
         m_ordre = EnregistrePeriodeNommee(m_groupe, m_ordre, Saisie(0).Text().trimmed(), formule);
         m_resultat = true;
         issuePeriodeParam() = { true, m_ordre, Saisie(0).Text().trimmed() };
-        Unload(*this);
+        forms::Unload(*this);
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
 }
 
 void FrmPeriodeParam::Sortie()
 {
     m_resultat = false;
-    Unload(*this);
+    forms::Unload(*this);
 }
 
 void FrmPeriodeParam::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (Screen::ActiveForm() != this) return;
+    if (forms::Screen::ActiveForm() != this) return;
     try {
         core::GereTouches(*this, KeyCode, Shift);
     } catch (const vb::Erreur&) {
@@ -400,7 +400,7 @@ void FrmPeriodeParam::Form_KeyDown(int& KeyCode, int Shift)
 
 void FrmPeriodeParam::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) KeyAscii = 0;
+    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
 void FrmPeriodeParam::Form_Unload(int& Cancel)
@@ -413,8 +413,8 @@ void FrmPeriodeParam::Form_Unload(int& Cancel)
 
 void installePeriodes()
 {
-    core::installeFenetrePeriode([](core::EnregistrementPeriode& e) -> Form* {
-        FrmPeriode& popup = Nouvelle<FrmPeriode>();
+    core::installeFenetrePeriode([](core::EnregistrementPeriode& e) -> forms::Form* {
+        FrmPeriode& popup = forms::Nouvelle<FrmPeriode>();
         popup.Affiche(e);
         return &popup;
     });

@@ -11,21 +11,19 @@
 
 namespace dialogs {
 
-using namespace forms;
-
 frmProgression::frmProgression()
-    : Form(QStringLiteral("frmProgression"))
+    : forms::Form(QStringLiteral("frmProgression"))
 {
 }
 
 frmProgression& Progression()
 {
-    return Instance<frmProgression>();
+    return forms::Instance<frmProgression>();
 }
 
 void frmProgression::Construit()
 {
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 5400, 2500);
     PanelTitre.Move(120, 120, 5040, 360);
@@ -44,9 +42,9 @@ void frmProgression::Construit()
 
 namespace {
     // Both windows show the program's own icon, the one the main window carries.
-    void prendIconePrincipale(Form& f)
+    void prendIconePrincipale(forms::Form& f)
     {
-        if (Form* principale = core::FenetrePrincipale()) f.Icon(principale->Icon());
+        if (forms::Form* principale = core::FenetrePrincipale()) f.Icon(principale->Icon());
     }
 } // namespace
 
@@ -59,7 +57,7 @@ void frmProgression::Form_Load()
 bool frmProgression::SetProgress(const QString& legende, long long total, long long position,
     const std::optional<QString>& titre, const std::optional<QString>& fichier, bool estimation)
 {
-    Load(*this);
+    forms::Load(*this);
     const bool avecTitre = titre.has_value();
     NomFic.Visible(avecTitre);
     PanelTitre.Visible(avecTitre);
@@ -70,10 +68,10 @@ bool frmProgression::SetProgress(const QString& legende, long long total, long l
     }
     if (!m_dansChaine) {
         // Started from a modal window (the company copy), the run shows its progress over it.
-        if (fenetreModale()) {
-            MontreSurModale(*this);
+        if (forms::fenetreModale()) {
+            forms::MontreSurModale(*this);
         } else {
-            core::OuvreFenetre(Screen::ActiveForm(), *this);
+            core::OuvreFenetre(forms::Screen::ActiveForm(), *this);
             m_dansChaine = true;
         }
         m_guetteur.surveille(widget(), Bouton.widget());
@@ -91,7 +89,7 @@ bool frmProgression::SetProgress(const QString& legende, long long total, long l
 bool frmProgression::DoProgress(long long position, const std::optional<QString>& fichier, const std::optional<QString>& titre)
 {
     if (!Loaded()) return true;
-    if (Screen::MousePointer() != vbHourglass) Screen::MousePointer(vbHourglass);
+    if (forms::Screen::MousePointer() != forms::vbHourglass) forms::Screen::MousePointer(forms::vbHourglass);
     if (fichier) {
         NomFic.Caption(*fichier);
         NomFic.Refresh();
@@ -110,12 +108,12 @@ bool frmProgression::DoProgress(long long position, const std::optional<QString>
     if (e.temps) {
         TimeRest.Caption(*e.temps);
         TimeRest.Visible(true);
-        DoEvents();
+        forms::DoEvents();
     }
     // Escape or a release on the button, seen as the events passed or still pending.
     const bool vu = m_guetteur.leve() || m_echap;
     m_echap = false;
-    if (core::ToucheEnAttente(vbKeyEscape, Bouton.hWnd()) || vu) {
+    if (core::ToucheEnAttente(forms::vbKeyEscape, Bouton.hWnd()) || vu) {
         WaitTime(true);
         const int reponse = core::MsgBoite(QStringLiteral("!#Confirmez-vous l'interruption ?"), m_legende,
             QStringLiteral("&Interrompre;+-&Poursuivre"));
@@ -138,21 +136,21 @@ void frmProgression::FinProgress_Hide()
 {
     if (m_dansChaine) core::FermeFenetre(*this);
     if (Loaded()) Hide();
-    RetireDeModale(*this);
+    forms::RetireDeModale(*this);
     m_dansChaine = false;
-    Screen::MousePointer(0);
+    forms::Screen::MousePointer(0);
 }
 
 void frmProgression::FinProgress()
 {
     FinProgress_Hide();
-    if (Loaded()) Unload(*this);
+    if (Loaded()) forms::Unload(*this);
 }
 
 void frmProgression::Form_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
-    if (KeyCode == vbKeyEscape) {
+    if (KeyCode == forms::vbKeyEscape) {
         m_echap = true;
         KeyCode = 0;
     }
@@ -160,7 +158,7 @@ void frmProgression::Form_KeyDown(int& KeyCode, int Shift)
 
 void frmProgression::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    if (UnloadMode == vbFormControlMenu) Cancel = 1;
+    if (UnloadMode == forms::vbFormControlMenu) Cancel = 1;
 }
 
 void frmProgression::Form_Unload(int& Cancel)
@@ -175,13 +173,13 @@ void frmProgression::Form_Unload(int& Cancel)
 // ---------------------------------------------------------------- frmTraitement
 
 frmTraitement::frmTraitement()
-    : Form(QStringLiteral("frmTraitement"))
+    : forms::Form(QStringLiteral("frmTraitement"))
 {
 }
 
 void frmTraitement::Construit()
 {
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 5400, 2200);
     for (int i = 0; i < 3; ++i) {
@@ -191,7 +189,7 @@ void frmTraitement::Construit()
     qorctl::StdBout& annuler = Bouton.cree(0);
     annuler.Caption(QStringLiteral("&Annuler;Ech"));
     annuler.Move(3600, 1260, 1560, 420);
-    Bouton.lie(&CommandButton::Click, [this](int) { m_quitter = true; });
+    Bouton.lie(&forms::CommandButton::Click, [this](int) { m_quitter = true; });
 }
 
 void frmTraitement::Form_Load()
@@ -209,17 +207,17 @@ void frmTraitement::Deload()
 
 void frmTraitement::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (Screen::ActiveForm() != this) return;
+    if (forms::Screen::ActiveForm() != this) return;
     try {
         core::GereTouches(*this, KeyCode, Shift);
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) forms::Unload(*this);
     }
 }
 
 void frmTraitement::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) KeyAscii = 0;
+    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
 void frmTraitement::Form_Unload(int& Cancel)

@@ -11,10 +11,8 @@
 
 namespace dialogs {
 
-using namespace forms;
-
 FrmWait::FrmWait()
-    : Form(QStringLiteral("FrmWait"))
+    : forms::Form(QStringLiteral("FrmWait"))
 {
 }
 
@@ -38,15 +36,15 @@ QPixmap FrmWait::image(int numero)
 void FrmWait::Construit()
 {
     Caption(QStringLiteral("Patientez..."));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     ControlBox(false);
     KeyPreview(true);
     Move(0, 0, 6300, 2550);
     IFiche.Move(240, 240, 480, 480);
-    Label& tache = Wtache.cree(0);
+    forms::Label& tache = Wtache.cree(0);
     tache.Caption(QStringLiteral("Tache"));
     tache.Move(960, 180, 5100, 900);
-    Label& message = Wtache.cree(1);
+    forms::Label& message = Wtache.cree(1);
     message.Caption(QStringLiteral("Message"));
     message.Move(960, 1140, 5100, 600);
     qorctl::StdBout& abandon = Bouton.cree(0);
@@ -58,7 +56,7 @@ void FrmWait::Construit()
     Time.Tick = [this] {
         m_image = m_image % 4 + 1;
         IFiche.Picture(image(m_image));
-        DoEvents();
+        forms::DoEvents();
     };
 }
 
@@ -70,7 +68,7 @@ void FrmWait::Form_Load()
     m_abandon = false;
     if (!m_reservation) m_reservation = &reservationAttendue();
     IFiche.Picture(image(1));
-    Move((Screen::Width() - Width()) / 2, (Screen::Height() - Height()) / 2);
+    Move((forms::Screen::Width() - Width()) / 2, (forms::Screen::Height() - Height()) / 2);
 }
 
 void FrmWait::Form_Activate()
@@ -102,7 +100,7 @@ void FrmWait::attente()
             return;
         }
         if (m_abandon || m_guetteur.leve()) break;
-        DoEvents();
+        forms::DoEvents();
         if (!Loaded() || !m_demarre) return;
         // A short rest, so that the other workstations reach the file between two tries.
         horloge.pause(10);
@@ -121,7 +119,7 @@ void FrmWait::ferme()
 void FrmWait::Form_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
-    if (KeyCode == vbKeyEscape) {
+    if (KeyCode == forms::vbKeyEscape) {
         m_abandon = true;
         KeyCode = 0;
     }
@@ -130,7 +128,7 @@ void FrmWait::Form_KeyDown(int& KeyCode, int Shift)
 void FrmWait::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     // Closed by the user while it waits: the same as giving up.
-    if (UnloadMode == vbFormControlMenu && m_demarre) {
+    if (UnloadMode == forms::vbFormControlMenu && m_demarre) {
         Cancel = 1;
         m_abandon = true;
     }

@@ -1,4 +1,5 @@
 #include "entry/fenetres/bandeauecritures.h"
+#include "core/fenetres/couleurs.h"
 #include "core/processus.h"
 
 #include "core/etat.h"
@@ -37,12 +38,9 @@ namespace {
     constexpr int kTwips = forms::Screen::TwipsPerPixelX;
     // The pale yellow of a header row in mode 0.
     constexpr long kCouleurEntete = 0xA8F7F7;
-    constexpr long kGris = 0x808080;
     // The grid's mode while its complement or a popup holds the focus.
     constexpr int kModeSansBande = 104;
     const QString kStatutBande = QStringLiteral(" Entrée : Modification de la pièce ; Inser : Créer une pièce");
-
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
 
     // The bands on the screen by their picture, for the program's driver.
     struct BandeauxAffiches
@@ -259,9 +257,9 @@ void BandeauEcritures::dessineTitre()
         QRect r(zone.x() + 2, 0, zone.width() - 4, hauteurTitre());
         s.DrawText(c->TitreCourt.isEmpty() ? c->TitreLong : c->TitreCourt, r,
             forms::DT_SINGLELINE | forms::DT_VCENTER | forms::DT_NOPREFIX | forms::DT_CENTER, 0);
-        s.Ligne(QPoint(zone.right() + 1, 0), QPoint(zone.right() + 1, hauteurTitre()), kGris);
+        s.Ligne(QPoint(zone.right() + 1, 0), QPoint(zone.right() + 1, hauteurTitre()), core::GrisFonce);
     }
-    s.Ligne(QPoint(0, hauteurTitre()), QPoint(largeur(), hauteurTitre()), kGris);
+    s.Ligne(QPoint(0, hauteurTitre()), QPoint(largeur(), hauteurTitre()), core::GrisFonce);
 }
 
 ContexteTexteBandeau BandeauEcritures::contexteTexte() const
@@ -324,7 +322,7 @@ void BandeauEcritures::DessineLigneBandeau(int p)
     // A separator between two vouchers.
     const RangeeBandeau& voisine = m_bandeau.rangee(p == 0 ? 1 : p - 1);
     if (r.genre == RangeeEntete || (!voisine.vide() && voisine.piece != r.piece))
-        s.Ligne(ligne.topLeft(), ligne.topRight(), kGris);
+        s.Ligne(ligne.topLeft(), ligne.topRight(), core::GrisFonce);
     const ContexteTexteBandeau ctx = contexteTexte();
     for (int position = 1; position <= g.NbCol(); ++position) {
         const grid::ColonnePtr c = g.colonne(position);
@@ -367,7 +365,7 @@ void BandeauEcritures::dessineCurseur()
     const int p = m_bandeau.courante();
     if (m_bandeau.derniere() < 0 || p > m_bandeau.derniere()) return;
     const QRect r(0, HautLigne(p), largeurRangees(), hauteurLigne());
-    m_f.PictureEnt.Dessin().Rectangle(r, m_focus ? 0 : kGris, m_focus ? 1 : 3);
+    m_f.PictureEnt.Dessin().Rectangle(r, m_focus ? 0 : core::GrisFonce, m_focus ? 1 : 3);
 }
 
 void BandeauEcritures::MontreBandeau()
@@ -656,11 +654,11 @@ void BandeauEcritures::AfficheTotaux(bool bascule, bool depuisBande)
     ctx.numeroPiece = e.options.active(option::E33);
     if (m_f.m_grille) {
         const int ligne = m_f.m_grille->CurLig() > 0 ? m_f.m_grille->CurLig() : 1;
-        ctx.compte = texte(m_f.m_grille->DonneeL(ligne, colonne::Compte));
+        ctx.compte = core::TexteOuVide(m_f.m_grille->DonneeL(ligne, colonne::Compte));
     }
     if (depuisBande && m_bandeau.rangee(m_bandeau.courante()).genre == RangeeLigne
         && m_bandeau.PositionneRangee(m_bandeau.courante()))
-        ctx.compte = texte(m_bandeau.lignes()(QStringLiteral("Compte")).Value());
+        ctx.compte = core::TexteOuVide(m_bandeau.lignes()(QStringLiteral("Compte")).Value());
     if (!ctx.compte.isEmpty()) {
         server::ClsCompte c;
         if (c.Init(ctx.compte)) ctx.nomCompte = c.vNom();

@@ -1,6 +1,8 @@
 #include "entry/fenetres/frmcontrepasse.h"
 
+#include "company/preferences.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
@@ -9,7 +11,6 @@
 #include "core/servicesecran.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
-#include "company/preferences.h"
 #include "entry/contrepassation.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
@@ -27,11 +28,6 @@ namespace {
 
     constexpr int kAide = 56;
     const QString kTitre = QStringLiteral("Contrepassation");
-
-    QString jjmmaa(const vb::Variant& v)
-    {
-        return core::EstVide(v) ? QString() : vb::Format(v, QStringLiteral("dd/mm/yy"));
-    }
 
 } // namespace
 
@@ -108,7 +104,7 @@ void FrmContrePasse::Form_Load()
     Saisie(ChampGenre).Enabled(company::GetPref(QStringLiteral("E90")).trimmed().toUpper() == QLatin1String("O"));
     HelpContextID(kAide);
     Saisie(ChampJournal).Text(core::EstVide(m_entete.Journal) ? QString() : vb::CStr(m_entete.Journal));
-    Saisie(ChampDate).Text(jjmmaa(m_entete.Date));
+    Saisie(ChampDate).Text(core::JjMmAa(m_entete.Date));
     Saisie(ChampGenre).Text(ContrePassationSensOppose);
     Caption(QStringLiteral("Contrepasser pièce N°") + QString::number(m_piece));
     afficheJournal();
@@ -182,7 +178,7 @@ void FrmContrePasse::Saisie_Sortie(int Index)
                 return;
             }
             afficheJournal();
-            Saisie(ChampDate).Text(jjmmaa(date));
+            Saisie(ChampDate).Text(core::JjMmAa(date));
             return;
         }
         case ChampDate: {

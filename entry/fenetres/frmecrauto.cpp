@@ -2,6 +2,7 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -33,16 +34,6 @@ namespace {
     const QString kObs = QStringLiteral("OBS");
     constexpr long kCouleurFixe = 0xC0FFFF;
     constexpr int kLignesMax = 2000;
-
-    QString jjmmaa(const vb::Variant& v)
-    {
-        return core::EstVide(v) ? QString() : vb::Format(v, QStringLiteral("dd/mm/yy"));
-    }
-
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
-    }
 
 } // namespace
 
@@ -132,7 +123,7 @@ void FrmEcrAuto::ecritLigne(int n, const LigneAbonnement& l)
     m_grille->DonneeL(n, kNom, l.nom);
     m_grille->DonneeL(n, kType, l.type);
     m_grille->DonneeL(n, kJournal, l.journal);
-    m_grille->DonneeL(n, kDate, jjmmaa(l.date));
+    m_grille->DonneeL(n, kDate, core::JjMmAa(l.date));
     m_grille->DonneeL(n, kSel, l.selection);
     m_grille->DonneeL(n, kObs, l.observation);
 }
@@ -140,10 +131,10 @@ void FrmEcrAuto::ecritLigne(int n, const LigneAbonnement& l)
 LigneAbonnement FrmEcrAuto::ligne(int n) const
 {
     LigneAbonnement l = n >= 1 && n <= m_lignes.size() ? m_lignes.at(n - 1) : LigneAbonnement();
-    const QString date = texte(m_grille->DonneeL(n, kDate)).trimmed();
+    const QString date = core::TexteOuVide(m_grille->DonneeL(n, kDate)).trimmed();
     l.date = date.isEmpty() ? vb::Variant() : core::DateSiecle(vb::Variant(date));
-    l.selection = texte(m_grille->DonneeL(n, kSel)).trimmed().toUpper();
-    l.observation = texte(m_grille->DonneeL(n, kObs));
+    l.selection = core::TexteOuVide(m_grille->DonneeL(n, kSel)).trimmed().toUpper();
+    l.observation = core::TexteOuVide(m_grille->DonneeL(n, kObs));
     return l;
 }
 
@@ -170,8 +161,9 @@ bool FrmEcrAuto::chargeAbonnements()
     m_grille->Curcol(m_grille->GetFirstSaisissable());
     m_grille->ModePlacementInitial(0);
     m_grille->SaisieSansTraite(-1);
-    Caption(m_complet ? QStringLiteral("Ecritures d'abonnement")
-                      : QStringLiteral("Ecritures d'abonnements du ") + jjmmaa(vb::Variant(vb::Date())));
+    Caption(m_complet
+            ? QStringLiteral("Ecritures d'abonnement")
+            : QStringLiteral("Ecritures d'abonnements du ") + core::JjMmAa(vb::Variant(vb::Date())));
     m_grille->MajEcran(-1);
     m_grille->Refresh();
     return true;
@@ -252,9 +244,9 @@ int FrmEcrAuto::CelluleLostFocus(const QString&)
         const int n = m_grille->CurLig();
         if (m_grille->Curcol() != kDate || n < 1 || n > m_lignes.size()) return -1;
         LigneAbonnement l = ligne(n);
-        l.selection = texte(m_grille->DonneeL(n, kSel)).trimmed().toUpper();
+        l.selection = core::TexteOuVide(m_grille->DonneeL(n, kSel)).trimmed().toUpper();
         QString message;
-        const QString saisie = texte(m_grille->Donnee(kDate)).trimmed();
+        const QString saisie = core::TexteOuVide(m_grille->Donnee(kDate)).trimmed();
         if (!ControleDateAbonnement(l, saisie.isEmpty() ? vb::Variant() : vb::Variant(saisie), message)) {
             core::MsgBoite(message, QStringLiteral("Erreur saisie"), QString(), HelpContextID());
             m_grille->Donnee(kDate, m_valeurEntree);
@@ -299,7 +291,7 @@ void FrmEcrAuto::Bouton_Click(int Index)
             m_grille->GotFocus();
             for (int n = 1; n <= m_lignes.size(); ++n) {
                 m_lignes[n - 1].date = m_lignes.at(n - 1).dateCalculee;
-                m_grille->DonneeL(n, kDate, jjmmaa(m_lignes.at(n - 1).dateCalculee));
+                m_grille->DonneeL(n, kDate, core::JjMmAa(m_lignes.at(n - 1).dateCalculee));
             }
             m_grille->Refresh();
             return;

@@ -31,17 +31,17 @@ namespace entry {
 namespace {
     constexpr int kOptionConsultation = 53;
 
-    QString texte(grid::Scroll& g, int ligne, const QString& id)
+    QString texteCellule(grid::Scroll& g, int ligne, const QString& id)
     {
         if (g.GetNumCol(id, false) < 1) return {};
         const vb::Variant v = g.DonneeL(ligne, id);
         return core::EstVide(v) ? QString() : vb::CStr(v);
     }
-    double nombre(grid::Scroll& g, int ligne, const QString& id)
+    double nombreCellule(grid::Scroll& g, int ligne, const QString& id)
     {
         return g.GetNumCol(id, false) < 1 ? 0 : core::ValNum(g.DonneeL(ligne, id));
     }
-    void fixe(grid::Scroll& g, int ligne, const QString& id, const vb::Variant& v)
+    void fixeCellule(grid::Scroll& g, int ligne, const QString& id, const vb::Variant& v)
     {
         if (g.GetNumCol(id, false) >= 1) g.DonneeL(ligne, id, v);
     }
@@ -124,8 +124,8 @@ std::optional<int> frmEcri::ligneDuBouton(bool compteSeul)
 {
     if (m_foyer != FoyerGrille || !m_grille) return std::nullopt;
     const int ligne = m_grille->CurLig();
-    if (texte(*m_grille, ligne, colonne::Compte).isEmpty()) return std::nullopt;
-    if (!compteSeul && nombre(*m_grille, ligne, colonne::Numero) == 0) return std::nullopt;
+    if (texteCellule(*m_grille, ligne, colonne::Compte).isEmpty()) return std::nullopt;
+    if (!compteSeul && nombreCellule(*m_grille, ligne, colonne::Numero) == 0) return std::nullopt;
     return ligne;
 }
 
@@ -206,8 +206,8 @@ void frmEcri::boutonInsereLigne()
     QList<long> numeros;
     for (int i = 1; i <= m_grille->CurMaxLigne(); ++i) {
         if (i == nouvelle) continue;
-        codes << texte(*m_grille, i, colonne::Ligne);
-        numeros << static_cast<long>(nombre(*m_grille, i, colonne::Numero));
+        codes << texteCellule(*m_grille, i, colonne::Ligne);
+        numeros << static_cast<long>(nombreCellule(*m_grille, i, colonne::Numero));
     }
     const int position = nouvelle - 1;
     const QStringList nouveaux = CodesApresInsertion(codes, position);
@@ -217,9 +217,9 @@ void frmEcri::boutonInsereLigne()
         if (numeros[k] != 0 && codes[k] != nouveaux[k - position + 1])
             stockees << LigneRenumerotee { numeros[k], codes[k], nouveaux[k - position + 1] };
     if (!RenumeroteLignes(stockees)) return;
-    fixe(*m_grille, nouvelle, colonne::Ligne, nouveaux[0]);
+    fixeCellule(*m_grille, nouvelle, colonne::Ligne, nouveaux[0]);
     for (int k = position; k < codes.size(); ++k)
-        fixe(*m_grille, nouvelle + 1 + k - position, colonne::Ligne, nouveaux[k - position + 1]);
+        fixeCellule(*m_grille, nouvelle + 1 + k - position, colonne::Ligne, nouveaux[k - position + 1]);
     m_grille->Refresh(false);
 }
 
@@ -234,17 +234,18 @@ void frmEcri::boutonSupprimeLigne()
     }
     const int ligne = m_grille->CurLig();
     grid::Scroll& g = *m_grille;
-    const long numero = static_cast<long>(nombre(g, ligne, colonne::Numero));
+    const long numero = static_cast<long>(nombreCellule(g, ligne, colonne::Numero));
     EtatSaisie& e = m_saisie.etat();
     if (numero != 0) {
-        if (!SupprimeLigne(m_rsLignes, e.entete.Piece, texte(g, ligne, colonne::Ligne), numero)) return;
+        if (!SupprimeLigne(m_rsLignes, e.entete.Piece, texteCellule(g, ligne, colonne::Ligne), numero))
+            return;
         m_trace.TraceModifLigne(m_trace.ligne, ActionSupprLigne);
         m_saisie.LitEntete(e.entete.Piece);
     }
-    m_totaux.debit -= nombre(g, ligne, colonne::Debit);
-    m_totaux.credit -= nombre(g, ligne, colonne::Credit);
-    m_totaux.devDebit -= nombre(g, ligne, colonne::DevDeb);
-    m_totaux.devCredit -= nombre(g, ligne, colonne::DevCre);
+    m_totaux.debit -= nombreCellule(g, ligne, colonne::Debit);
+    m_totaux.credit -= nombreCellule(g, ligne, colonne::Credit);
+    m_totaux.devDebit -= nombreCellule(g, ligne, colonne::DevDeb);
+    m_totaux.devCredit -= nombreCellule(g, ligne, colonne::DevCre);
     m_cellules->suspendu = true;
     struct Reprise
     {
@@ -276,7 +277,7 @@ void frmEcri::boutonConsultation()
     if (const RangeeBandeau* r = rangeeDuBouton(true)) {
         compte = core::EstVide(r->ligne.Compte) ? QString() : vb::CStr(r->ligne.Compte);
     } else if (const std::optional<int> ligne = ligneDuBouton(true)) {
-        compte = texte(*m_grille, *ligne, colonne::Compte);
+        compte = texteCellule(*m_grille, *ligne, colonne::Compte);
     }
     if (compte.isEmpty()) return;
     const QString journal = Saisie(ChampJournal).Text().trimmed();
@@ -293,8 +294,8 @@ void frmEcri::boutonTvaEncaissement()
     grid::Scroll& g = *m_grille;
     retourFoyer();
     session::OuvreFenetreParNom(QStringLiteral("FrmTvaEnc"),
-        { static_cast<int>(nombre(g, *ligne, colonne::Numero)), texte(g, *ligne, colonne::Compte),
-            texte(g, *ligne, colonne::Ref) });
+        { static_cast<int>(nombreCellule(g, *ligne, colonne::Numero)),
+            texteCellule(g, *ligne, colonne::Compte), texteCellule(g, *ligne, colonne::Ref) });
 }
 
 // "&Analytiq.", "Lettrage;F3" and "Echéan.;F5" on the band's line row or the grid's stored line.
@@ -310,10 +311,10 @@ void frmEcri::boutonLienLigne(int bouton)
         numero = r->ligne.Numero;
     } else if (const std::optional<int> ligne = ligneDuBouton(false)) {
         grid::Scroll& g = *m_grille;
-        compte = texte(g, *ligne, colonne::Compte);
-        reference = texte(g, *ligne, colonne::Ref);
-        numero = static_cast<long>(nombre(g, *ligne, colonne::Numero));
-        const QString informations = texte(g, *ligne, colonne::Ana);
+        compte = texteCellule(g, *ligne, colonne::Compte);
+        reference = texteCellule(g, *ligne, colonne::Ref);
+        numero = static_cast<long>(nombreCellule(g, *ligne, colonne::Numero));
+        const QString informations = texteCellule(g, *ligne, colonne::Ana);
         argument = informations.contains(QLatin1Char('G')) ? QStringLiteral("G")
             : informations.contains(QLatin1Char('E'))      ? QStringLiteral("E")
                                                             : QString();

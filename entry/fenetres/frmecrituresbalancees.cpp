@@ -1,6 +1,7 @@
 #include "entry/fenetres/frmecrituresbalancees.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
@@ -25,11 +26,6 @@ namespace {
 
     const char* const kOptions[] = { "Vérifier l'intégrité des pièces", "Editer les pièces concernées",
         "Supprimer les pièces concernées" };
-
-    long fondListe()
-    {
-        return qorctl::Eclaircir(forms::couleurs::vbButtonFace);
-    }
 
 } // namespace
 
@@ -74,7 +70,7 @@ void frmEcrituresBalancees::Construit()
     quitter.Caption(QStringLiteral("&Quitter;Ech"));
     quitter.Move(4380, 3480, 1380, 420);
     lstParam.GotFocus = [this] { lstParam.BackColor(forms::couleurs::vbWhite); };
-    lstParam.LostFocus = [this] { lstParam.BackColor(fondListe()); };
+    lstParam.LostFocus = [this] { lstParam.BackColor(core::FondListe()); };
 }
 
 void frmEcrituresBalancees::Form_Load()
@@ -85,7 +81,7 @@ void frmEcrituresBalancees::Form_Load()
     Saisie(0).Format(session::MenuSortieEdition());
     Saisie(0).Text(print::moteurImpression().ModeSortieCourant());
     core::RestaurePositionFiche(*this);
-    lstParam.BackColor(fondListe());
+    lstParam.BackColor(core::FondListe());
     chkOption(OptionVerifier).Valeur(1);
     montreImpression(false);
 }

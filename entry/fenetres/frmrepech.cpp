@@ -50,8 +50,6 @@ namespace {
     const QString kModes = QStringLiteral("&Chèque;Carte &Bancaire;&Espèces;&Prélèvement;&Virement;&L.C.R.;L.C.&R. "
                                           "papier;&Traite");
 
-    QString texte(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
-
     struct Bouton
     {
         int index;
@@ -327,10 +325,12 @@ void FrmRepEch::litCellule(int ligne, const QString& c)
     LigneEcheance& l = m_rep.lignes[ligne - 1];
     const vb::Variant v = m_grille->DonneeL(ligne, c);
     if (c == kDate) l.date = v.isNull() || v.isEmpty() ? QString() : vb::Format(v, QStringLiteral("dd/mm/yy"));
-    else if (c == kMode) l.modeP = texte(v);
+    else if (c == kMode)
+        l.modeP = core::TexteOuVide(v);
     else if (c == kPour) l.pourcent = core::ValNum(v);
     else if (c == kMontant) l.montant = core::ValNum(v);
-    else if (c == kLibelle) l.libelle = texte(v);
+    else if (c == kLibelle)
+        l.libelle = core::TexteOuVide(v);
 }
 
 int FrmRepEch::CelluleLostFocus(const QString&)
@@ -348,7 +348,7 @@ int FrmRepEch::CelluleLostFocus(const QString&)
         const int i = ligne - 1;
         bool accepte = true;
         if (c == kMode) {
-            accepte = m_rep.ChangeMode(i, texte(m_ancienne));
+            accepte = m_rep.ChangeMode(i, core::TexteOuVide(m_ancienne));
         } else if (c == kDate) {
             const QString ancienne = m_ancienne.isNull() || m_ancienne.isEmpty() ? QString()
                                                                                   : vb::Format(m_ancienne, QStringLiteral("dd/mm/yy"));
@@ -366,7 +366,7 @@ int FrmRepEch::CelluleLostFocus(const QString&)
             accepte = m_rep.ChangeMontant(i, core::ValNum(m_ancienne));
             afficheTotaux();
         } else {
-            m_rep.ChangeLibelle(i, texte(m_ancienne));
+            m_rep.ChangeLibelle(i, core::TexteOuVide(m_ancienne));
         }
         afficheLigne(ligne);
         return accepte ? -1 : 0;

@@ -26,8 +26,6 @@
 
 namespace exchange {
 
-using namespace forms;
-
 namespace {
 
     const QString kIntrouvable = QStringLiteral("Aperçu impossible : Fichier introuvable");
@@ -84,7 +82,7 @@ public:
             // The clicks of the user (Quitter) at most every few hundredths of a second.
             if (!evenements.isValid() || evenements.elapsed() >= 50) {
                 evenements.start();
-                DoEvents();
+                forms::DoEvents();
             }
         }
         return true;
@@ -104,21 +102,21 @@ public:
 };
 
 FrmApercu_Expert::FrmApercu_Expert()
-    : Form(QStringLiteral("FrmApercu_Expert"))
+    : forms::Form(QStringLiteral("FrmApercu_Expert"))
 {
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     lvFichiers.Click = [this] { lvFichiers_Choix(); };
     lvFichiers.KeyUp = [this](int&, int) { lvFichiers_Choix(); };
     rtbTexte.Click = [this] { MajPosition(); };
     rtbTexte.KeyUp = [this](int&, int) { MajPosition(); };
     Timer1.Tick = [this] { MajPosition(); };
     lvFichiers.GotFocus = [this] {
-        lvFichiers.BackColor(couleurs::vbWhite);
-        rtbTexte.BackColor(qorctl::Eclaircir(couleurs::vbButtonFace));
+        lvFichiers.BackColor(forms::couleurs::vbWhite);
+        rtbTexte.BackColor(qorctl::Eclaircir(forms::couleurs::vbButtonFace));
     };
     rtbTexte.GotFocus = [this] {
-        rtbTexte.BackColor(couleurs::vbWhite);
-        lvFichiers.BackColor(qorctl::Eclaircir(couleurs::vbButtonFace));
+        rtbTexte.BackColor(forms::couleurs::vbWhite);
+        lvFichiers.BackColor(qorctl::Eclaircir(forms::couleurs::vbButtonFace));
     };
 }
 
@@ -161,7 +159,7 @@ void FrmApercu_Expert::Construit()
     labelBas.Height(255);
     panelWeb.BevelOuter(0);
     lblWait.Caption(QStringLiteral("Veuillez patienter pendant le chargement du fichier ..."));
-    lblWait.Alignment(vbCenter);
+    lblWait.Alignment(forms::vbCenter);
     lblWait.Move(0, 0, 6000, 255);
     Timer1.Interval(500);
 }
@@ -176,7 +174,7 @@ void FrmApercu_Expert::Form_Load()
         Bouton(BoutonImprimer).Enabled(false);
         panelTexte.Visible(false);
         panelWeb.Visible(false);
-        const long fond = couleurs::vbButtonFace;
+        const long fond = forms::couleurs::vbButtonFace;
         lblWait.ForeColor(qorctl::Assombrir(fond));
         lblWait.Caption(QStringLiteral("Veuillez patienter pendant le chargement du fichier ..."));
         lblWait.Visible(true);
@@ -191,7 +189,7 @@ void FrmApercu_Expert::Form_Load()
         m_suivi->charge = true;
         m_suivi->interrompu = false;
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
 }
 
@@ -346,7 +344,7 @@ void FrmApercu_Expert::MajPosition()
 void FrmApercu_Expert::Affiche(
     forms::Form* appelant, const QString& genre, const QString& chemin, const QString& sens)
 {
-    if (!Loaded()) Load(*this);
+    if (!Loaded()) forms::Load(*this);
     m_sens = sens.compare(QLatin1String("IMPORT"), Qt::CaseInsensitive) == 0 ? QStringLiteral("import")
                                                                              : QStringLiteral("export");
     m_chemin = chemin;
@@ -429,12 +427,12 @@ void FrmApercu_Expert::Bouton_Click(int Index)
     try {
         if (Index == BoutonQuitter) {
             if (m_suivi) m_suivi->interrompu = true;
-            Unload(*this);
+            forms::Unload(*this);
         } else if (Index == BoutonImprimer) {
             imprime();
         }
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
 }
 
@@ -470,8 +468,8 @@ void enregistreFrmApercuExpert()
     session::EnregistreOuvreur(QStringLiteral("FrmApercu_Expert"), [](const QVariantList& a) {
         auto& f = static_cast<FrmApercu_Expert&>(*forms::InstanceParNom(QStringLiteral("FrmApercu_Expert")));
         if (!f.Loaded()) {
-            Form* appelant = Screen::ActiveForm();
-            Load(f);
+            forms::Form* appelant = forms::Screen::ActiveForm();
+            forms::Load(f);
             if (!f.Loaded()) return;
             core::OuvreFenetre(appelant == &f ? nullptr : appelant, f);
             f.Refresh();

@@ -28,8 +28,6 @@
 
 namespace exchange {
 
-using namespace forms;
-
 namespace {
 
     const QString kLegende = QStringLiteral("Intégration de régularisations");
@@ -54,19 +52,19 @@ namespace {
 } // namespace
 
 FrmAssistantImport::FrmAssistantImport()
-    : Form(QStringLiteral("FrmAssistantImport"))
+    : forms::Form(QStringLiteral("FrmAssistantImport"))
 {
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
-    TexteClic.lie(&Control::Click, [this](int Index) { TexteClic_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    TexteClic.lie(&forms::Control::Click, [this](int Index) { TexteClic_Click(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int, int) {
-        if (Screen::ActiveForm() == this) ChoisitFichier();
+        if (forms::Screen::ActiveForm() == this) ChoisitFichier();
     });
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int) {
         Reconnait();
         const QString f = Saisie(0).Text().trimmed();
         if (!f.isEmpty()) session::AjouteFichierRecent(session::SectionIntegreEcritures, f);
     });
-    Saisie.lie(&Control::GotFocus, [this](int) {
+    Saisie.lie(&forms::Control::GotFocus, [this](int) {
         if (Texte0.existe(2)) Texte0(2).Caption(QString());
     });
 }
@@ -76,14 +74,14 @@ FrmAssistantImport::~FrmAssistantImport() = default;
 void FrmAssistantImport::Construit()
 {
     Caption(kLegende);
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 9960, 7200);
-    BackColor(couleurs::vbWhite);
+    BackColor(forms::couleurs::vbWhite);
     FontName(QStringLiteral("Tahoma"));
 
     PictureTitre.Move(0, 0, 9960, 900);
-    PictureTitre.BackColor(couleurs::vbWhite);
+    PictureTitre.BackColor(forms::couleurs::vbWhite);
     PictureTitre.TabStop(false);
     Bandeau.Container(PictureTitre);
     Bandeau.Caption(QStringLiteral("INTEGRATION DE REGULARISATIONS"));
@@ -92,7 +90,7 @@ void FrmAssistantImport::Construit()
     Bandeau.Move(240, 300, 7000, 330);
 
     PictureLeft.Move(0, 960, 2340, 5160);
-    PictureLeft.BackColor(qorctl::Eclaircir(couleurs::vbButtonFace));
+    PictureLeft.BackColor(qorctl::Eclaircir(forms::couleurs::vbButtonFace));
     PictureLeft.TabStop(false);
     Text3.Container(PictureLeft);
     Text3.WordWrap(true);
@@ -103,13 +101,13 @@ void FrmAssistantImport::Construit()
     Text3.Move(180, 300, 1980, 2400);
 
     for (int p = 0; p < 3; ++p) {
-        PictureBox& page = Page.cree(p);
+        forms::PictureBox& page = Page.cree(p);
         page.Move(2400, 960, 7440, 5160);
-        page.BackColor(couleurs::vbWhite);
+        page.BackColor(forms::couleurs::vbWhite);
         page.TabStop(false);
         page.Visible(p == 0);
     }
-    auto dans = [this](Control& c, int page, double x, double y, double l, double h) {
+    auto dans = [this](forms::Control& c, int page, double x, double y, double l, double h) {
         c.Container(Page(page));
         c.Move(x, y, l, h);
     };
@@ -139,7 +137,7 @@ void FrmAssistantImport::Construit()
     nb.WordWrap(true);
     dans(nb, 1, 240, 2040, 6960, 1380);
     dans(PicProgress, 1, 240, 3540, 6960, 1440);
-    PicProgress.BackColor(couleurs::vbWhite);
+    PicProgress.BackColor(forms::couleurs::vbWhite);
     PicProgress.TabStop(false);
     qorctl::StdLabel& vert = lblVert.cree(1);
     vert.ForeColor(0x008000);
@@ -189,7 +187,7 @@ void FrmAssistantImport::Form_Load()
         core::CentreFenetre(*this);
         if (!m_optionTenue) {
             if (!session::VerifAccesPoste(Option)) {
-                Unload(*this);
+                forms::Unload(*this);
                 return;
             }
             m_optionTenue = true;
@@ -205,7 +203,7 @@ void FrmAssistantImport::Form_Load()
         Bouton(BoutonInterrompre).Enabled(false);
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) {
-            Unload(*this);
+            forms::Unload(*this);
             return;
         }
     }
@@ -236,7 +234,7 @@ void FrmAssistantImport::Form_Load()
             + QStringLiteral("\r\n "));
         lblVert(1).Caption(kCliquezTerminer);
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (ET)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (ET)"))) forms::Unload(*this);
     }
 }
 
@@ -325,7 +323,7 @@ void FrmAssistantImport::Bouton_Click(int Index)
                        Caption(), QStringLiteral("&Oui;&Non"))
                     != 1)
                 return;
-            Unload(*this);
+            forms::Unload(*this);
             break;
         case BoutonPrecedent:
             if (!m_pages.premiere()) AffichePage(m_pages.courante() - 1);
@@ -351,7 +349,7 @@ void FrmAssistantImport::Bouton_Click(int Index)
             break;
         }
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
 }
 
@@ -360,17 +358,19 @@ void FrmAssistantImport::terminer()
     const QString f = fichier();
     m_pages.va(2);
     Refresh();
-    DoEvents();
-    MousePointer(vbHourglass);
+    forms::DoEvents();
+    MousePointer(forms::vbHourglass);
     Bouton(BoutonInterrompre).Enabled(true);
-    for (Control* c : { static_cast<Control*>(&Texte0(1)), static_cast<Control*>(&Saisie(0)),
-             static_cast<Control*>(&lbl(2)), static_cast<Control*>(&Bouton(BoutonQuitter)),
-             static_cast<Control*>(&Bouton(BoutonTerminer)), static_cast<Control*>(&Bouton(BoutonPrecedent)),
-             static_cast<Control*>(&Bouton(BoutonSuivant)),
-             static_cast<Control*>(&Bouton(BoutonInformations)) })
+    for (forms::Control* c :
+        { static_cast<forms::Control*>(&Texte0(1)), static_cast<forms::Control*>(&Saisie(0)),
+            static_cast<forms::Control*>(&lbl(2)), static_cast<forms::Control*>(&Bouton(BoutonQuitter)),
+            static_cast<forms::Control*>(&Bouton(BoutonTerminer)),
+            static_cast<forms::Control*>(&Bouton(BoutonPrecedent)),
+            static_cast<forms::Control*>(&Bouton(BoutonSuivant)),
+            static_cast<forms::Control*>(&Bouton(BoutonInformations)) })
         c->Enabled(false);
     Texte1(1).Caption(QStringLiteral("Import en cours..."));
-    auto& import = static_cast<FrmImportECX&>(*NouvelleParNom(QStringLiteral("ImportECX")));
+    auto& import = static_cast<FrmImportECX&>(*forms::NouvelleParNom(QStringLiteral("ImportECX")));
     m_import = &import;
     if (m_annule) import.Interrompt();
     const bool ok = import.Importer(f, true, session::HorodatageNom());
@@ -396,7 +396,7 @@ void FrmAssistantImport::terminer()
     Bouton(BoutonQuitter).Enabled(true);
     for (int b : { BoutonPrecedent, BoutonSuivant, BoutonTerminer, BoutonInformations, BoutonInterrompre })
         Bouton(b).Enabled(false);
-    MousePointer(vbDefault);
+    MousePointer(forms::vbDefault);
 }
 
 void FrmAssistantImport::informations()
@@ -405,7 +405,7 @@ void FrmAssistantImport::informations()
     if (!m_prive || !m_prive->isValid()) return;
     const QString cible = QDir(m_prive->path()).filePath(QStringLiteral("ecxinf.xml"));
     QFile::remove(cible);
-    auto& import = static_cast<FrmImportECX&>(*NouvelleParNom(QStringLiteral("ImportECX")));
+    auto& import = static_cast<FrmImportECX&>(*forms::NouvelleParNom(QStringLiteral("ImportECX")));
     import.GetInfosECX(f, cible);
     m_nbPieces = import.GetNbPieces();
     m_nbLignes = import.GetNbLignes();
@@ -425,23 +425,23 @@ void FrmAssistantImport::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
         switch (KeyCode) {
-        case vbKeyReturn:
-        case vbKeyPageUp:
-        case vbKeyRight:
+        case forms::vbKeyReturn:
+        case forms::vbKeyPageUp:
+        case forms::vbKeyRight:
             // On the file page the keys stay with the file's field.
             if (m_pages.courante() == 1) break;
-            SimuleClic(Bouton(BoutonSuivant));
+            forms::SimuleClic(Bouton(BoutonSuivant));
             KeyCode = 0;
             return;
-        case vbKeyPageDown:
-        case vbKeyLeft:
-            if (m_pages.courante() == 1 && KeyCode == vbKeyLeft) break;
-            SimuleClic(Bouton(BoutonPrecedent));
+        case forms::vbKeyPageDown:
+        case forms::vbKeyLeft:
+            if (m_pages.courante() == 1 && KeyCode == forms::vbKeyLeft) break;
+            forms::SimuleClic(Bouton(BoutonPrecedent));
             KeyCode = 0;
             return;
-        case vbKeyF2:
+        case forms::vbKeyF2:
             // F2 starts the import on the file page, as "&Terminer;F2" says.
-            SimuleClic(Bouton(m_pages.courante() == 1 ? BoutonTerminer : BoutonSuivant));
+            forms::SimuleClic(Bouton(m_pages.courante() == 1 ? BoutonTerminer : BoutonSuivant));
             KeyCode = 0;
             return;
         default:
@@ -449,13 +449,13 @@ void FrmAssistantImport::Form_KeyDown(int& KeyCode, int Shift)
         }
         core::GereTouches(*this, KeyCode, Shift);
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) forms::Unload(*this);
     }
 }
 
 void FrmAssistantImport::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    if (UnloadMode == vbFormControlMenu && !Bouton(BoutonQuitter).Enabled()) Cancel = 1;
+    if (UnloadMode == forms::vbFormControlMenu && !Bouton(BoutonQuitter).Enabled()) Cancel = 1;
 }
 
 void FrmAssistantImport::Form_Unload(int&)
@@ -476,10 +476,10 @@ void enregistreFenetresImport()
     session::EnregistreOuvreur(QStringLiteral("FrmAssistantImport"), [](const QVariantList&) {
         // One workstation of the company at a time: refused, the box says who holds it.
         if (!session::VerifAccesPoste(FrmAssistantImport::Option)) return;
-        Form* appelant = Screen::ActiveForm();
+        forms::Form* appelant = forms::Screen::ActiveForm();
         FrmAssistantImport& f = forms::Nouvelle<FrmAssistantImport>();
         f.TientOption();
-        Load(f);
+        forms::Load(f);
         if (!f.Loaded()) return;
         core::OuvreFenetre(appelant, f);
         f.AffichePage(0);

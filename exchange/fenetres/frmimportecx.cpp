@@ -20,8 +20,6 @@
 
 namespace exchange {
 
-using namespace forms;
-
 namespace {
 
     const QString kQuestionInterrompre = QStringLiteral("?#Etes-vous sûr de vouloir interrompre@l'import ?");
@@ -46,16 +44,16 @@ namespace {
 } // namespace
 
 FrmImportECX::FrmImportECX()
-    : Form(QStringLiteral("ImportECX"))
+    : forms::Form(QStringLiteral("ImportECX"))
 {
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     btNomfichier.Click = [this] { btNomfichier_Click(); };
 }
 
 void FrmImportECX::Construit()
 {
     Caption(QStringLiteral("Import d'écritures"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 7200, 4560);
     lblTitre.Caption(QStringLiteral("IMPORT D'ECRITURES"));
@@ -79,7 +77,7 @@ void FrmImportECX::Construit()
         l.Caption(QString::fromUtf8(libelles[i]));
         l.Alignment(1);
         l.Move(240 + i * 2220, 2940, 1260, 255);
-        TextBox& s = Saisie.cree(i);
+        forms::TextBox& s = Saisie.cree(i);
         s.Locked(true);
         s.Alignment(1);
         s.Text(QStringLiteral("0"));
@@ -97,7 +95,7 @@ void FrmImportECX::Form_Load()
         core::CentreFenetre(*this);
         Bouton(0).Enabled(false);
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
 }
 
@@ -107,7 +105,7 @@ void FrmImportECX::Importer(
     ok = false;
     const QString local = win::cheminLinux(chemin);
     try {
-        if (!Loaded()) Load(*this);
+        if (!Loaded()) forms::Load(*this);
         m_interrompu = false;
         m_marge = 0;
         btNomfichier.Tag(chemin);
@@ -138,7 +136,7 @@ void FrmImportECX::Importer(
         if (!ok && !m_import.Raison().isEmpty() && !m_interrompu)
             core::MsgBoite(QStringLiteral("!#") + m_import.Raison(), Caption());
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (IMPORT)")) && Loaded()) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (IMPORT)")) && Loaded()) forms::Unload(*this);
     }
 }
 
@@ -159,7 +157,7 @@ void FrmImportECX::FinImport()
     if (Loaded()) {
         Bouton(0).Enabled(false);
         core::SablierFin();
-        Unload(*this);
+        forms::Unload(*this);
     }
 }
 
@@ -175,7 +173,7 @@ bool FrmImportECX::progression(long traitees)
         lVert.Caption(QStringLiteral("Veuillez patienter ..."));
         ProgressBar1.Value(0);
         if (total > 0) ProgressBar1.Max(double(total));
-        DoEvents();
+        forms::DoEvents();
         return !m_interrompu;
     }
     const double ecoule = m_chrono.isValid() ? m_chrono.elapsed() / 1000.0 : 0;
@@ -188,7 +186,7 @@ bool FrmImportECX::progression(long traitees)
     if (traitees <= ProgressBar1.Max()) ProgressBar1.Value(double(traitees));
     Saisie(ChampEcritures).Text(QString::number(import ? traitees - m_import.NbRejets() : 0));
     Saisie(ChampRejets).Text(QString::number(m_import.NbRejets()));
-    DoEvents();
+    forms::DoEvents();
     return !m_interrompu;
 }
 
@@ -203,7 +201,7 @@ void FrmImportECX::Bouton_Click(int Index)
 {
     if (Index != 0 || !Bouton(0).Enabled()) return;
     if (Bouton(0).Caption() == QLatin1String("&Quitter;Ech")) {
-        Unload(*this);
+        forms::Unload(*this);
         return;
     }
     if (core::MsgBoite(kQuestionInterrompre, Caption(), QStringLiteral("&Oui;&Non")) == 1)
@@ -225,7 +223,7 @@ void FrmImportECX::Form_KeyDown(int& KeyCode, int Shift)
 void FrmImportECX::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     // Not from the frame while the run goes.
-    if (UnloadMode == vbFormControlMenu && !Bouton(0).Enabled()) Cancel = 1;
+    if (UnloadMode == forms::vbFormControlMenu && !Bouton(0).Enabled()) Cancel = 1;
 }
 
 void FrmImportECX::Form_Unload(int&)

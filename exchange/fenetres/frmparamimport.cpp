@@ -27,8 +27,6 @@
 
 namespace exchange {
 
-using namespace forms;
-
 const QString FrmParamImport::GrilleEcriture = QStringLiteral("ECRITURE");
 const QString FrmParamImport::GrillePlan = QStringLiteral("PLAN");
 const QString FrmParamImport::ColonneCode = QStringLiteral("CODE");
@@ -39,7 +37,7 @@ namespace {
     const QString kLegende = QStringLiteral("Paramétrage Import de brouillard");
     const QString kTable = QStringLiteral("SysImport");
     const QString kIndex = QStringLiteral("Nom");
-    constexpr int kQuitter = 0, kValider = 1, kSupprimer = 2, kImporter = 3;
+    constexpr int kSupprimer = 2, kImporter = 3;
     // Places in SysImport: the entries positions, the accounts positions.
     constexpr int kPremiereEcr = 1, kDerniereEcr = 11, kPremierePlan = 12, kDernierePlan = 24;
     constexpr int kPlaceDebit = 6, kPlaceCredit = 7;
@@ -55,11 +53,6 @@ namespace {
         "!#Le nom du fichier n'est pas valide.@ Le fichier doit avoir une extension@ de trois caractères "
         "alphanumérique.@Exemple 'Qorecr.txt'@@ L'extension 'Old' n'est pas autorisé. ");
 
-    QString texte(const vb::Variant& v)
-    {
-        return core::EstVide(v) ? QString() : vb::CStr(v);
-    }
-
     int position(const vb::Variant& v)
     {
         const double x = core::ValNum(v);
@@ -74,10 +67,10 @@ namespace {
 } // namespace
 
 FrmParamImport::FrmParamImport()
-    : Form(QStringLiteral("FrmParamImport"))
+    : forms::Form(QStringLiteral("FrmParamImport"))
 {
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
-    Saisie.lie(&Control::GotFocus, [this](int Index) { saisieGotFocus(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Saisie.lie(&forms::Control::GotFocus, [this](int Index) { saisieGotFocus(Index); });
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { saisieSortie(Index); });
     Saisie.lie(&qorctl::StdSais::Change, [this](int Index) { saisieChange(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) { saisieRecherche(Index); });
@@ -92,7 +85,7 @@ FrmParamImport::~FrmParamImport()
 void FrmParamImport::Construit()
 {
     Caption(kLegende);
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 10200, 7200);
     const struct
@@ -168,13 +161,13 @@ void FrmParamImport::Form_Load()
         Texte(ChampSens).Enabled(false);
         if (!m_optionTenue) {
             if (!session::VerifAccesPoste(Option)) {
-                Unload(*this);
+                forms::Unload(*this);
                 return;
             }
             m_optionTenue = true;
         }
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(QStringLiteral("Para Import  (FL)"))) Unload(*this);
+        if (core::GereErreur(QStringLiteral("Para Import  (FL)"))) forms::Unload(*this);
     }
 }
 
@@ -187,7 +180,8 @@ void FrmParamImport::litColonnes()
         const dao::Fields champs = db.tableDefs()(kTable).fields();
         for (int i = 0; i < champs.Count(); ++i) {
             const dao::Field f = champs(i);
-            const QString clair = texte(core::LitPropriete(f.properties(), QStringLiteral("NomClair")));
+            const QString clair
+                = core::TexteOuVide(core::LitPropriete(f.properties(), QStringLiteral("NomClair")));
             commentaire = commentaire || clair == QLatin1String("Commentaire");
             m_colonnes.append({ i, f.Name(), clair.isEmpty() ? f.Name() : clair });
         }
@@ -201,7 +195,7 @@ void FrmParamImport::litColonnes()
 }
 
 void FrmParamImport::initGrille(std::unique_ptr<grid::Scroll>& g, std::unique_ptr<grid::EcranForms>& e,
-    PictureBox& p, qorctl::StdSais& s, VScrollBar& v, const QString& nom, const QString& cle)
+    forms::PictureBox& p, qorctl::StdSais& s, forms::VScrollBar& v, const QString& nom, const QString& cle)
 {
     if (g) g->ecran(nullptr);
     g.reset();
@@ -234,7 +228,7 @@ QStringList FrmParamImport::Libelles(const QString& nom) const
     grid::Scroll* g = Grille(nom);
     if (!g) return l;
     for (int i = 1; i <= g->CurMaxLigne(); ++i) {
-        const QString t = texte(g->DonneeL(i, ColonneCode));
+        const QString t = core::TexteOuVide(g->DonneeL(i, ColonneCode));
         if (t.isEmpty()) break;
         l << t;
     }
@@ -339,21 +333,21 @@ void FrmParamImport::ChargeParametrage()
         QList<int> valeurs;
         for (int i = 0; i < rs.fields().Count(); ++i)
             valeurs << position(rs(i).Value());
-        Saisie(ChampSeparateur).Text(texte(rs(QStringLiteral("Separateur")).Value()));
+        Saisie(ChampSeparateur).Text(core::TexteOuVide(rs(QStringLiteral("Separateur")).Value()));
         Saisie(ChampExtDos).Text(core::ValNum(rs(QStringLiteral("ExtDos")).Value()) != 0 ? QStringLiteral("O")
                                                                                          : QStringLiteral("N"));
-        QString date = texte(rs(QStringLiteral("FormatDate")).Value()).trimmed();
+        QString date = core::TexteOuVide(rs(QStringLiteral("FormatDate")).Value()).trimmed();
         if (date == QLatin1String("10")) date = QStringLiteral("0");
         else if (date == QLatin1String("11")) date = QStringLiteral("M");
         Saisie(ChampFormatDate).Text(date.isEmpty() ? QStringLiteral("1") : date);
-        const QString montant = texte(rs(QStringLiteral("Montant")).Value());
+        const QString montant = core::TexteOuVide(rs(QStringLiteral("Montant")).Value());
         m_typeMontant = montant.startsWith(u'3') ? QStringLiteral("3")
             : montant.startsWith(u'2')           ? QStringLiteral("2")
                                                  : QStringLiteral("1");
         Saisie(ChampMontant).Text(m_typeMontant);
         Saisie(ChampSens).Text(m_typeMontant == QLatin1String("3") ? montant.section(u';', 1) : QString());
-        Saisie(ChampFicEcr).Text(texte(rs(QStringLiteral("FicEcr")).Value()).trimmed());
-        Saisie(ChampFicPlan).Text(texte(rs(QStringLiteral("FicPlan")).Value()).trimmed());
+        Saisie(ChampFicEcr).Text(core::TexteOuVide(rs(QStringLiteral("FicEcr")).Value()).trimmed());
+        Saisie(ChampFicPlan).Text(core::TexteOuVide(rs(QStringLiteral("FicPlan")).Value()).trimmed());
         rs.Close();
         remplitGrilles(&valeurs, m_typeMontant.toInt(), true);
     } else {
@@ -555,8 +549,8 @@ void FrmParamImport::FromQorListe(lists::Liste& liste, const QString& typeListe,
 void FrmParamImport::saisieSortie(int Index)
 {
     if (m_affichage || !Loaded()) return;
-    Control* vers = Screen::ActiveControl();
-    if (vers == &Bouton(kQuitter) || vers == &Bouton(kValider)) return;
+    forms::Control* vers = forms::Screen::ActiveControl();
+    if (vers == &Bouton(core::kQuitter) || vers == &Bouton(core::kValider)) return;
     try {
         qorctl::StdSais& champ = Saisie(Index);
         if (qorctl::ErreurSaisie()) {
@@ -576,7 +570,7 @@ void FrmParamImport::saisieSortie(int Index)
                 core::MsgBoite(QStringLiteral("!#Vous devez saisir un paramétrage !"));
                 return;
             }
-            if (touche == vbKeyUp) {
+            if (touche == forms::vbKeyUp) {
                 champ.SetFocus();
                 return;
             }
@@ -613,13 +607,14 @@ void FrmParamImport::saisieSortie(int Index)
             }
             qorctl::StdSais& editeur = Index == ChampFicEcr ? Saisie1 : Saisie2;
             grid::Scroll* g = Index == ChampFicEcr ? m_ecr.get() : m_plan.get();
-            if (!fichier.isEmpty() && (touche == vbKeyReturn || touche == vbKeyDown) && editeur.Enabled() && g) {
+            if (!fichier.isEmpty() && (touche == forms::vbKeyReturn || touche == forms::vbKeyDown)
+                && editeur.Enabled() && g) {
                 g->CurLig(1);
                 editeur.SetFocus();
             }
         }
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) forms::Unload(*this);
     }
 }
 
@@ -651,7 +646,7 @@ bool FrmParamImport::DescriptionColonne(const QString&, grid::Colonne& c, const 
 void FrmParamImport::CelluleGotFocus(const QString& nomScroll)
 {
     grid::Scroll* g = Grille(nomScroll);
-    m_valeurFocus = g ? texte(g->Donnee(ColonneVal)) : QString();
+    m_valeurFocus = g ? core::TexteOuVide(g->Donnee(ColonneVal)) : QString();
 }
 
 int FrmParamImport::CelluleLostFocus(const QString& nomScroll)
@@ -667,7 +662,7 @@ int FrmParamImport::CelluleLostFocus(const QString& nomScroll)
         return -1;
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (CellLF)"));
-        Unload(*this);
+        forms::Unload(*this);
         return 0;
     }
 }
@@ -686,14 +681,14 @@ void FrmParamImport::retourentete2(const QString& nomScroll)
 
 void FrmParamImport::Bouton_Click(int Index)
 {
-    if (Screen::ActiveForm() && Screen::ActiveForm() != this) return;
+    if (forms::Screen::ActiveForm() && forms::Screen::ActiveForm() != this) return;
     try {
         // The cell being typed is taken first.
         for (grid::Scroll* g : { m_ecr.get(), m_plan.get() })
             if (g && g->DansScroll() && !g->TraitementLostFocus()) return;
         const QString nom = Saisie(ChampNom).Text().trimmed();
         switch (Index) {
-        case kQuitter:
+        case core::kQuitter:
             if (m_modifie) {
                 const int r = core::MsgBoite(QStringLiteral("?#Des modifications ont été apportées à votre paramétrage "
                                                             "d'importation, @@voulez-vous les enregistrer ?"),
@@ -705,10 +700,10 @@ void FrmParamImport::Bouton_Click(int Index)
             } else if (!nom.isEmpty()) {
                 Nettoyage();
             } else {
-                Unload(*this);
+                forms::Unload(*this);
             }
             return;
-        case kValider:
+        case core::kValider:
             session::JournalUtilisateur(QStringLiteral("Utilitaires"), Caption());
             if (!nom.isEmpty() && TestOk() && ValideImport()) m_modifie = false;
             return;
@@ -740,14 +735,14 @@ void FrmParamImport::Bouton_Click(int Index)
             return;
         }
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
 }
 
 void FrmParamImport::Form_Activate()
 {
     try {
-        Screen::MousePointer(vbDefault);
+        forms::Screen::MousePointer(forms::vbDefault);
         core::AfficheStatut(QString());
         if (!m_premiereActivation) return;
         m_premiereActivation = false;
@@ -755,21 +750,22 @@ void FrmParamImport::Form_Activate()
         m_plan->Refresh();
         m_ecr->CurLig(1);
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (FA)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (FA)"))) forms::Unload(*this);
     }
 }
 
 void FrmParamImport::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (KeyCode == vbKeyPageDown && Screen::ActiveControl() == &Saisie(ChampMontant) && Saisie1.Enabled()) {
+        if (KeyCode == forms::vbKeyPageDown && forms::Screen::ActiveControl() == &Saisie(ChampMontant)
+            && Saisie1.Enabled()) {
             Saisie1.SetFocus();
             KeyCode = 0;
             return;
         }
         constexpr int ToucheO = 79;
-        if (KeyCode == ToucheO && Shift == (vbCtrlMask | vbAltMask)
-            && (Screen::ActiveControl() == &Saisie1 || Screen::ActiveControl() == &Saisie2)) {
+        if (KeyCode == ToucheO && Shift == (forms::vbCtrlMask | forms::vbAltMask)
+            && (forms::Screen::ActiveControl() == &Saisie1 || forms::Screen::ActiveControl() == &Saisie2)) {
             for (grid::Scroll* g : { m_ecr.get(), m_plan.get() }) {
                 g->RestitutionEnvironnementOrigine();
                 g->MajEcran(-1);
@@ -779,21 +775,21 @@ void FrmParamImport::Form_KeyDown(int& KeyCode, int Shift)
         }
         core::GereTouches(*this, KeyCode, Shift);
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) forms::Unload(*this);
     }
 }
 
 void FrmParamImport::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) KeyAscii = 0;
+    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
 void FrmParamImport::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     // Any closing but the window's own goes through "&Quitter": a set shown is cleared first.
-    if (UnloadMode != vbFormCode) {
+    if (UnloadMode != forms::vbFormCode) {
         Cancel = 1;
-        Bouton_Click(kQuitter);
+        Bouton_Click(core::kQuitter);
     }
 }
 
@@ -801,7 +797,8 @@ void FrmParamImport::Form_Unload(int&)
 {
     try {
         core::MemorisePositionFiche(*this);
-        if (Form* import = InstanceParNom(QStringLiteral("FrmRecupAut"))) Unload(*import);
+        if (forms::Form* import = forms::InstanceParNom(QStringLiteral("FrmRecupAut")))
+            forms::Unload(*import);
         if (m_ecr) m_ecr->StockerParametrage(false);
         if (m_plan) m_plan->StockerParametrage(false);
     } catch (const vb::Erreur&) {
@@ -818,10 +815,10 @@ void enregistreFrmParamImport()
     session::EnregistreOuvreur(QStringLiteral("FrmParamImport"), [](const QVariantList&) {
         // One workstation of the company at a time: refused, the box says who holds it.
         if (!session::VerifAccesPoste(FrmParamImport::Option)) return;
-        Form* appelant = Screen::ActiveForm();
+        forms::Form* appelant = forms::Screen::ActiveForm();
         FrmParamImport& f = forms::Nouvelle<FrmParamImport>();
         f.TientOption();
-        Load(f);
+        forms::Load(f);
         if (f.Loaded()) core::OuvreFenetre(appelant, f);
     });
 }

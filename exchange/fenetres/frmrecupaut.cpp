@@ -19,8 +19,6 @@
 
 namespace exchange {
 
-using namespace forms;
-
 namespace {
 
     const QString kLegende = QStringLiteral("Importation Brouillard");
@@ -45,15 +43,15 @@ namespace {
 } // namespace
 
 FrmRecupAut::FrmRecupAut()
-    : Form(QStringLiteral("FrmRecupAut"))
+    : forms::Form(QStringLiteral("FrmRecupAut"))
 {
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
 }
 
 void FrmRecupAut::Construit()
 {
     Caption(kLegende);
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 6600, 4500);
     const struct
@@ -67,7 +65,7 @@ void FrmRecupAut::Construit()
         qorctl::StdLabel& l = Texte.cree(c.champ);
         l.Caption(QString::fromUtf8(c.legende));
         l.Move(120, c.y, 1800, 300);
-        TextBox& s = Saisie.cree(c.champ);
+        forms::TextBox& s = Saisie.cree(c.champ);
         s.MaxLength(c.champ == ChampDossier ? 20 : 30);
         s.Move(1980, c.y, 3600, 300);
     }
@@ -90,7 +88,7 @@ void FrmRecupAut::Construit()
         qorctl::StdLabel& l = Texte.cree(c.champ);
         l.Caption(QString::fromUtf8(c.legende));
         l.Move(c.x, c.y, 1500, 300);
-        TextBox& s = Saisie.cree(c.champ);
+        forms::TextBox& s = Saisie.cree(c.champ);
         s.Locked(true);
         s.TabStop(false);
         s.Alignment(1);
@@ -138,7 +136,7 @@ void FrmRecupAut::Form_Load()
         Progress.Visible(false);
         m_detection = true;
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(QStringLiteral("Récupération (FL)"))) Unload(*this);
+        if (core::GereErreur(QStringLiteral("Récupération (FL)"))) forms::Unload(*this);
     }
 }
 
@@ -160,7 +158,7 @@ void FrmRecupAut::Form_Activate()
         }
     } catch (const vb::Erreur&) {
         m_boite = false;
-        if (core::GereErreur(Caption() + QStringLiteral(" (FA)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (FA)"))) forms::Unload(*this);
     }
 }
 
@@ -228,7 +226,7 @@ void FrmRecupAut::parcourt(bool ecritures)
     CommonDialog.FileName.clear();
     CommonDialog.InitDir = core::dossier().RepDossier;
     CommonDialog.CancelError = false;
-    CommonDialog.Flags = cdlOFNFileMustExist;
+    CommonDialog.Flags = forms::cdlOFNFileMustExist;
     m_boite = true;
     CommonDialog.ShowOpen();
     m_boite = false;
@@ -267,7 +265,7 @@ bool FrmRecupAut::importe(bool ecritures)
     // A field typed by hand has no path yet: the file of that name in the company folder.
     QString chemin = Bouton(ecritures ? BoutonEcriture : BoutonPlan).ToolTipText();
     if (chemin.isEmpty()) chemin = core::dossier().RepDossier + nom;
-    MousePointer(vbHourglass);
+    MousePointer(forms::vbHourglass);
     Bouton(1).Enabled(false);
     ArrangeForm(true);
     m_arret = false;
@@ -277,7 +275,7 @@ bool FrmRecupAut::importe(bool ecritures)
     import.Progression = [this, &import](qint64 lus, qint64 total) {
         Progress.Value(std::min<double>(100, 100.0 * double(lus) / double(std::max<qint64>(1, total))));
         montreCompteurs(import.Comptes, import.Ecritures, import.Rejets);
-        DoEvents();
+        forms::DoEvents();
     };
     const ImportDelimite::Issue issue = ecritures ? import.Traitement(chemin, p) : import.TraitementPlan(chemin, p);
     if (issue == ImportDelimite::Issue::Integre) {
@@ -289,7 +287,7 @@ bool FrmRecupAut::importe(bool ecritures)
     montreCompteurs(0, 0, 0);
     ArrangeForm(false);
     Bouton(1).Enabled(true);
-    MousePointer(vbDefault);
+    MousePointer(forms::vbDefault);
     m_boite = true;
     if (issue == ImportDelimite::Issue::Echec)
         core::MsgBoite(
@@ -336,7 +334,7 @@ void FrmRecupAut::Bouton_Click(int Index)
                 m_arret = true;
                 return;
             }
-            Unload(*this);
+            forms::Unload(*this);
             return;
         case 1:
             if (!m_enCours) valide();
@@ -351,8 +349,8 @@ void FrmRecupAut::Bouton_Click(int Index)
     } catch (const vb::Erreur&) {
         m_enCours = false;
         m_boite = false;
-        MousePointer(vbDefault);
-        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) Unload(*this);
+        MousePointer(forms::vbDefault);
+        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
 }
 
@@ -361,19 +359,19 @@ void FrmRecupAut::Form_KeyDown(int& KeyCode, int Shift)
     try {
         core::GereTouches(*this, KeyCode, Shift);
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) forms::Unload(*this);
     }
 }
 
 void FrmRecupAut::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) KeyAscii = 0;
+    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
 void FrmRecupAut::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     // The close box acts as "&Quitter;Ech": a running import is asked to stop, not torn down.
-    if (UnloadMode == vbFormControlMenu && m_enCours) {
+    if (UnloadMode == forms::vbFormControlMenu && m_enCours) {
         m_arret = true;
         Cancel = 1;
     }
@@ -391,10 +389,10 @@ void enregistreFrmRecupAut()
     forms::enregistreFenetre<FrmRecupAut>(QStringLiteral("FrmRecupAut"));
     // The parameter window opens it over itself with the set's name.
     session::EnregistreOuvreur(QStringLiteral("FrmRecupAut"), [](const QVariantList& arguments) {
-        Form* appelant = Screen::ActiveForm();
+        forms::Form* appelant = forms::Screen::ActiveForm();
         FrmRecupAut& f = forms::Nouvelle<FrmRecupAut>();
         f.Param(arguments.value(0).toString());
-        Load(f);
+        forms::Load(f);
         if (f.Loaded()) core::OuvreFenetre(appelant, f, nullptr, 0);
     });
 }

@@ -35,8 +35,6 @@
 
 namespace exchange {
 
-using namespace forms;
-
 namespace {
 
     const QString kLegende = QStringLiteral("Importation Brouillard");
@@ -69,9 +67,9 @@ namespace {
 const QString FrmRecupEcr::NomGrille = QStringLiteral("Scroll");
 
 FrmRecupEcr::FrmRecupEcr()
-    : Form(QStringLiteral("FrmRecupEcr"))
+    : forms::Form(QStringLiteral("FrmRecupEcr"))
 {
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
 }
 
 FrmRecupEcr::~FrmRecupEcr() = default;
@@ -79,7 +77,7 @@ FrmRecupEcr::~FrmRecupEcr() = default;
 void FrmRecupEcr::Construit()
 {
     Caption(kLegende);
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 6600, 6300);
     // The list's panel runs down to just under the grid; the lower one takes the rest.
@@ -109,7 +107,7 @@ void FrmRecupEcr::Construit()
         qorctl::StdLabel& l = Texte.cree(c.champ);
         l.Caption(QString::fromUtf8(c.legende));
         l.Move(c.x, c.y, 1500, 300);
-        TextBox& s = Saisie.cree(c.champ);
+        forms::TextBox& s = Saisie.cree(c.champ);
         s.Locked(true);
         s.TabStop(false);
         s.Text(QStringLiteral("0"));
@@ -133,7 +131,7 @@ void FrmRecupEcr::Form_Load()
         core::RestaurePositionFiche(*this);
         if (!m_optionTenue) {
             if (!session::VerifAccesPoste(Option)) {
-                Unload(*this);
+                forms::Unload(*this);
                 return;
             }
             m_optionTenue = true;
@@ -142,7 +140,7 @@ void FrmRecupEcr::Form_Load()
         peintPanneaux();
         FicEnCours.Caption(QStringLiteral("Choisissez les fichiers à intégrer"));
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(QStringLiteral("Récupération (FL)"))) Unload(*this);
+        if (core::GereErreur(QStringLiteral("Récupération (FL)"))) forms::Unload(*this);
     }
 }
 
@@ -183,7 +181,7 @@ void FrmRecupEcr::peintPanneaux()
 {
     // A new back colour clears a drawing: the colour first, then the gradient, which on the
     // lower panel ends on that same colour.
-    PanelBas.BackColor(qorctl::Assombrir(couleurs::vbButtonFace));
+    PanelBas.BackColor(qorctl::Assombrir(forms::couleurs::vbButtonFace));
     core::DegradeFond(PanelHaut);
     core::DegradeFond(PanelBas, { .style = 4 });
 }
@@ -191,12 +189,12 @@ void FrmRecupEcr::peintPanneaux()
 bool FrmRecupEcr::DegradeXP_OLD(forms::PictureBox& controle)
 {
     constexpr int kEpaisseur = 6;
-    const long sombre = qorctl::Melanger(couleurs::vbButtonFace, couleurs::vbBlack, 20);
-    const long claire = qorctl::Eclaircir(couleurs::vbButtonFace);
+    const long sombre = qorctl::Melanger(forms::couleurs::vbButtonFace, forms::couleurs::vbBlack, 20);
+    const long claire = qorctl::Eclaircir(forms::couleurs::vbButtonFace);
     controle.BackColor(claire);
     controle.AutoRedraw(true);
     // The kept drawing is cleared to the new colour, as a new back colour does.
-    Surface& dessin = controle.Dessin();
+    forms::Surface& dessin = controle.Dessin();
     dessin.BackColor(claire);
     const QRect tout(QPoint(0, 0), dessin.image().size());
     for (int pas = 0; pas < kEpaisseur; ++pas)
@@ -239,7 +237,7 @@ bool FrmRecupEcr::DescriptionColonne(const QString&, grid::Colonne& c, const QSt
             for (int v : { coche::Non, coche::Oui, coche::Aucun, coche::Tous })
                 c.AddRessource(vb::Variant(v), v + 1);
         } else if (d.type == grid::types::Texte) {
-            c.CouleurInv = qorctl::Eclaircir(couleurs::vbButtonFace);
+            c.CouleurInv = qorctl::Eclaircir(forms::couleurs::vbButtonFace);
         }
         return true;
     }
@@ -258,7 +256,7 @@ void FrmRecupEcr::Form_Activate()
     try {
         if (!m_listeRemplie) remplitListe();
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral("(FA)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral("(FA)"))) forms::Unload(*this);
     }
 }
 
@@ -322,7 +320,7 @@ void FrmRecupEcr::Bouton_Click(int Index)
         if (Index == 0) {
             // A running import sees the request after its current line and asks.
             m_arret = true;
-            if (!m_enCours) Unload(*this);
+            if (!m_enCours) forms::Unload(*this);
             return;
         }
         if (Index != 1 || m_enCours) return;
@@ -337,7 +335,7 @@ void FrmRecupEcr::Bouton_Click(int Index)
         Bouton(1).Enabled(false);
     } catch (const vb::Erreur&) {
         m_enCours = false;
-        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
 }
 
@@ -375,7 +373,7 @@ void FrmRecupEcr::metDeCote(const FichierRecuperable& f, bool historique)
     const bool ok = historique
         ? DeplaceRenommeFichierTraite(core::dossier().RepDossier, f, vb::versQDate(vb::Date()), raison)
         : RenomKill(f.chemin(), raison);
-    if (!ok && core::GereErreur(Caption() + QStringLiteral(" (DepFile)"), 75, raison)) Unload(*this);
+    if (!ok && core::GereErreur(Caption() + QStringLiteral(" (DepFile)"), 75, raison)) forms::Unload(*this);
 }
 
 bool FrmRecupEcr::importe(const FichierRecuperable& f, const QString& session)
@@ -385,9 +383,9 @@ bool FrmRecupEcr::importe(const FichierRecuperable& f, const QString& session)
         + f.nom);
     Progress.Value(0);
     Progress.Visible(true);
-    DoEvents();
+    forms::DoEvents();
     if (f.type == TypeECX) {
-        auto& import = static_cast<FrmImportECX&>(*NouvelleParNom(QStringLiteral("ImportECX")));
+        auto& import = static_cast<FrmImportECX&>(*forms::NouvelleParNom(QStringLiteral("ImportECX")));
         const bool ok = import.Importer(f.chemin(), true, session, true);
         if (ok) {
             ++m_compteurs[ChampFichiers];
@@ -407,7 +405,7 @@ bool FrmRecupEcr::importe(const FichierRecuperable& f, const QString& session)
     import.Progression = [ this, &import ](qint64 lues, qint64 total) {
         Progress.Value(std::min<double>(100, 100.0 * double(lues) / double(std::max<qint64>(1, total))));
     montreCompteurs(import.Comptes, import.Ecritures, import.Rejets);
-    DoEvents();
+    forms::DoEvents();
 };
 const bool plan = f.type == TypePlanComptable;
 const ImportFixe::Issue issue = plan ? import.TraitementPlan(f.chemin()) : import.Traitement(f.chemin());
@@ -436,14 +434,15 @@ return true;
 void FrmRecupEcr::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (m_grille && Screen::ActiveControl() == &Saisie1) {
+        if (m_grille && forms::Screen::ActiveControl() == &Saisie1) {
             // The space bar ticks the current line (the first one: every file).
-            if (KeyCode == vbKeySpace && Shift == 0) {
+            if (KeyCode == forms::vbKeySpace && Shift == 0) {
                 Coche(m_grille->CurLig() - 1);
                 KeyCode = 0;
                 return;
             }
-            if ((Shift & vbCtrlMask) && (KeyCode == vbKeyInsert || KeyCode == vbKeyDelete)) {
+            if ((Shift & forms::vbCtrlMask)
+                && (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete)) {
                 core::ecran().Bip();
                 KeyCode = 0;
                 return;
@@ -453,19 +452,19 @@ void FrmRecupEcr::Form_KeyDown(int& KeyCode, int Shift)
         }
         core::GereTouches(*this, KeyCode, Shift);
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) forms::Unload(*this);
     }
 }
 
 void FrmRecupEcr::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) KeyAscii = 0;
+    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
 void FrmRecupEcr::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     // The close box acts as "&Quitter;Ech": a running import is asked to stop, not torn down.
-    if (UnloadMode == vbFormControlMenu && m_enCours) {
+    if (UnloadMode == forms::vbFormControlMenu && m_enCours) {
         m_arret = true;
         Cancel = 1;
     }
@@ -492,10 +491,10 @@ namespace {
 void ouvre(int mode)
 {
     if (!session::VerifAccesPoste(FrmRecupEcr::Option)) return;
-    Form* appelant = Screen::ActiveForm();
+    forms::Form* appelant = forms::Screen::ActiveForm();
     FrmRecupEcr& f = forms::Nouvelle<FrmRecupEcr>();
     f.TientOption();
-    Load(f);
+    forms::Load(f);
     if (f.Loaded()) core::OuvreFenetre(appelant, f, nullptr, mode);
 }
 

@@ -10,8 +10,6 @@
 
 namespace exchange {
 
-using namespace forms;
-
 namespace {
 
     // The gauges take the run's clicks this often at most: a run of a million lines stays fast.
@@ -95,7 +93,7 @@ private:
 };
 
 progrEcx::progrEcx()
-    : Form(QStringLiteral("progrEcx"))
+    : forms::Form(QStringLiteral("progrEcx"))
     , m_suivi(std::make_shared<Suivi>(this))
 {
 }
@@ -108,13 +106,13 @@ progrEcx::~progrEcx()
 void progrEcx::Construit()
 {
     Caption(QStringLiteral("Export Ecr / Ecx"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 8760, 3360);
     static const char* const legendes[NombreCadres]
         = { "Comptes", "Ecritures", "Echéances", "Règlements", "En cours / Total", "Temps restant" };
     for (int i = 0; i < NombreCadres; ++i) {
-        Panel& p = Cadres.cree(i);
+        forms::Panel& p = Cadres.cree(i);
         p.Caption(QString::fromUtf8(legendes[i]));
         p.BevelOuter(2);
     }
@@ -129,8 +127,8 @@ void progrEcx::Construit()
         enCours[r]->Alignment(2);
     }
     // Each gauge shares its panel with its time left.
-    Panel* temps[] = { &pnlTempsComptes, &pnlTempsEcritures };
-    ProgressBar* jauges[] = { &pbComptes, &pbEcritures };
+    forms::Panel* temps[] = { &pnlTempsComptes, &pnlTempsEcritures };
+    forms::ProgressBar* jauges[] = { &pbComptes, &pbEcritures };
     qorctl::StdLabel* restants[] = { &txtTempsComptes, &txtTempsEcritures };
     for (int r = 0; r < 2; ++r) {
         temps[r]->BevelOuter(1);
@@ -165,7 +163,7 @@ const ProgressionEcx& progrEcx::etat() const
 
 namespace {
 
-    void montreJauge(ProgressBar& barre, const ProgressionEcx::Jauge& jauge)
+    void montreJauge(forms::ProgressBar& barre, const ProgressionEcx::Jauge& jauge)
     {
         // An empty list has a maximum of 0, which a bar cannot take: it shows empty.
         barre.Max(jauge.maximum > 0 ? double(jauge.maximum) : 1.0);
@@ -199,21 +197,21 @@ void progrEcx::laissePasser()
     if (m_evenements.isValid() && m_evenements.elapsed() < kIntervalleEvenementsMs) return;
     m_evenements.restart();
     // The window stays while its events run, even when they unload it.
-    Control::Occupation occupee(this);
-    DoEvents();
+    forms::Control::Occupation occupee(this);
+    forms::DoEvents();
 }
 
 void progrEcx::btQuitter_Click()
 {
     m_quitteParBouton = true;
-    if (m_suivi->etat.quitte(Caption())) Unload(*this);
+    if (m_suivi->etat.quitte(Caption())) forms::Unload(*this);
     m_quitteParBouton = false;
 }
 
 void progrEcx::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (Screen::ActiveForm() != this) return;
-    if (KeyCode == vbKeyEscape) {
+    if (forms::Screen::ActiveForm() != this) return;
+    if (KeyCode == forms::vbKeyEscape) {
         KeyCode = 0;
         core::SimuleClic(btQuitter);
         return;
@@ -228,7 +226,8 @@ void progrEcx::Form_KeyDown(int& KeyCode, int Shift)
 void progrEcx::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     // The window's close box asks as Quit does.
-    if (UnloadMode == vbFormControlMenu && !m_quitteParBouton && !m_suivi->etat.quitte(Caption())) Cancel = 1;
+    if (UnloadMode == forms::vbFormControlMenu && !m_quitteParBouton && !m_suivi->etat.quitte(Caption()))
+        Cancel = 1;
 }
 
 void progrEcx::Form_Unload(int& Cancel)

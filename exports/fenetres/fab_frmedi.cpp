@@ -3,6 +3,7 @@
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/fichiers.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/periodes.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
@@ -31,10 +32,8 @@ namespace exports {
 
 namespace {
 
-    const QString kTitre = QStringLiteral("Export EDIFACT");
+    const QString kTitreEdifact = QStringLiteral("Export EDIFACT");
     const QString kChoixContact = QStringLiteral("&Auditeur;&Expert-Comptable;&Commissaire aux comptes");
-
-    QString jjmmaa(const vb::Variant& d) { return core::EstVide(d) ? QString() : vb::Format(d, QStringLiteral("dd/mm/yy")); }
 
     struct DefParametre
     {
@@ -47,7 +46,7 @@ namespace {
         QString choix;
     };
 
-    QList<DefParametre> definitions()
+    QList<DefParametre> definitionsParametres()
     {
         QList<DefParametre> d {
             { QStringLiteral("Reference"), 0, 2, QStringLiteral("Référence message:"), 14, true, {} },
@@ -87,7 +86,7 @@ namespace {
 } // namespace
 
 FabFrmEdi::FabFrmEdi()
-    : FenetreExport(QStringLiteral("Fab_FrmEdi"), kTitre)
+    : FenetreExport(QStringLiteral("Fab_FrmEdi"), kTitreEdifact)
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&forms::Control::GotFocus, [this](int Index) {
@@ -124,7 +123,7 @@ qorctl::StdSais* FabFrmEdi::ChampParametre(const QString& cle)
 
 void FabFrmEdi::Construit()
 {
-    Caption(kTitre);
+    Caption(kTitreEdifact);
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 8400, 6600);
@@ -195,7 +194,7 @@ void FabFrmEdi::Construit()
 
     // Pages 2 to 6: the settings of Ste.ini, a row each.
     QHash<int, double> ligne;
-    for (const DefParametre& d : definitions()) {
+    for (const DefParametre& d : definitionsParametres()) {
         double& y = ligne[d.page];
         if (y == 0) y = 300;
         if (!d.libelle.isEmpty() || d.cle.endsWith(QLatin1String("Ville")) || d.cle.startsWith(QLatin1String("Texte")))
@@ -257,9 +256,9 @@ void FabFrmEdi::Form_Load()
         }
         const core::DossierOuvert& d = core::dossier();
         for (int i : { ChampDu, ChampBalanceDu })
-            Saisie(i).Text(jjmmaa(d.DateDebutExercices));
+            Saisie(i).Text(core::JjMmAa(d.DateDebutExercices));
         for (int i : { ChampAu, ChampBalanceAu })
-            Saisie(i).Text(jjmmaa(d.DateFinExercices));
+            Saisie(i).Text(core::JjMmAa(d.DateFinExercices));
         for (int i : { ChampPeriode, ChampBalancePeriode })
             Saisie(i).Text(QStringLiteral("Exercices N et N+1 "));
         Saisie(ChampComptes).Text(QStringLiteral("Tout"));
@@ -297,13 +296,13 @@ void FabFrmEdi::Form_Load()
         MetCaption();
         core::RestaurePositionFiche(*this);
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (FL)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreEdifact + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
 }
 
 void FabFrmEdi::MetCaption()
 {
-    Caption(kTitre + (TypeExport == 1 ? QStringLiteral(" : Balance") : QStringLiteral(" : Ecritures"))
+    Caption(kTitreEdifact + (TypeExport == 1 ? QStringLiteral(" : Balance") : QStringLiteral(" : Ecritures"))
         + QStringLiteral(" - ") + QString::number(PageCourante()) + QStringLiteral("/")
         + QString::number(NombrePages));
 }
@@ -372,7 +371,9 @@ bool FabFrmEdi::VerifieFichier()
         return false;
     }
     if (core::FichierExiste(chemin)
-        && core::MsgBoite(QStringLiteral("?#Le fichier existe déjà . Voulez-vous l'écraser ?"), kTitre, QStringLiteral("+&Oui;-&Non")) != 1)
+        && core::MsgBoite(QStringLiteral("?#Le fichier existe déjà . Voulez-vous l'écraser ?"), kTitreEdifact,
+               QStringLiteral("+&Oui;-&Non"))
+            != 1)
         return false;
     return true;
 }
@@ -418,7 +419,7 @@ void FabFrmEdi::LanceTraitement()
     s.soldes = Coche(CocheSoldes).Value() != 0;
     s.nonSoldes = Coche(CocheNonSoldes).Value() != 0;
     s.chemin = Saisie(ChampFichier).Text().trimmed();
-    if (!VerifieSaisieExport(s, kTitre, Saisie(ChampFichier))) return;
+    if (!VerifieSaisieExport(s, kTitreEdifact, Saisie(ChampFichier))) return;
     ParametresEdifact p;
     for (auto it = m_indexParametres.constBegin(); it != m_indexParametres.constEnd(); ++it)
         p.valeurs.insert(it.key(), SaisieIni(it.value()).Text());

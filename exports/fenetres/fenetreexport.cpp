@@ -21,7 +21,7 @@ namespace exports {
 
 namespace {
     // The option of the rights catalogue of the export windows.
-    constexpr int kOption = 122;
+    constexpr int kOptionExport = 122;
 }
 
 FenetreExport::FenetreExport(const QString& nom, const QString& titre)
@@ -32,7 +32,7 @@ FenetreExport::FenetreExport(const QString& nom, const QString& titre)
 
 bool FenetreExport::PrendOption()
 {
-    m_optionPrise = session::VerifAccesPoste(kOption);
+    m_optionPrise = session::VerifAccesPoste(kOptionExport);
     return m_optionPrise;
 }
 
@@ -95,7 +95,7 @@ void FenetreExport::Form_KeyPress(int& KeyAscii)
 
 void FenetreExport::Form_Unload(int&)
 {
-    if (m_optionPrise) session::LibereOption(kOption);
+    if (m_optionPrise) session::LibereOption(kOptionExport);
     m_optionPrise = false;
     core::MemorisePositionFiche(*this);
     core::LiberePeriodes(*this);

@@ -24,12 +24,12 @@ namespace exports {
 
 namespace {
 
-    const QString kTitre = QStringLiteral("IMPORT DE BALANCE / REPORTS A NOUVEAU");
-    const QString kCrLf = QStringLiteral("\r\n");
-    const QString kRecents = QStringLiteral("INTEGREBALANCE");
+    const QString kTitreImportBalance = QStringLiteral("IMPORT DE BALANCE / REPORTS A NOUVEAU");
+    const QString kRetourLigne = QStringLiteral("\r\n");
+    const QString kRecentsImport = QStringLiteral("INTEGREBALANCE");
     const QString kPrecedent = QStringLiteral("Cliquez sur le bouton \"Précédent\" pour choisir un autre fichier.");
-    constexpr int kOption = 141;
-    constexpr int kPages = 4;
+    constexpr int kOptionBalance = 141;
+    constexpr int kPagesImport = 4;
 
     // The pieces, each after one blank, then a line break.
     QString pieces(std::initializer_list<const char*> l)
@@ -48,13 +48,17 @@ namespace {
                        "La balance importée doit correspondre à votre balance sur l'exercice N-1.",
                        "La pièce de reports à nouveau sera créée au premier jour de votre exercice N",
                        "sur le journal d'opérations diverses paramétré dans les renseignements généraux." })
-                + kCrLf;
+                + kRetourLigne;
         return pieces({ "NB : Cette option doit être utilisée lorsque vous créez un nouveau dossier",
-                   "dans le logiciel, mais que la société correspondante a déjà eu une activité", "comptable sur l'exercice précédent.",
-                   "Vous ne devez pas utiliser cette option si votre dossier comporte déjà ", "une pièce de reports à nouveau." })
-            + kCrLf
-            + pieces({ "Il est fortement déconseillé d'utiliser cette option si vous avez déjà saisi", "des écritures sur l'exercice courant.",
-                "Celles-ci pourraient rentrer en conflit avec les écritures générées automatiquement", "par l'import de balance." });
+                   "dans le logiciel, mais que la société correspondante a déjà eu une activité",
+                   "comptable sur l'exercice précédent.",
+                   "Vous ne devez pas utiliser cette option si votre dossier comporte déjà ",
+                   "une pièce de reports à nouveau." })
+            + kRetourLigne
+            + pieces({ "Il est fortement déconseillé d'utiliser cette option si vous avez déjà saisi",
+                "des écritures sur l'exercice courant.",
+                "Celles-ci pourraient rentrer en conflit avec les écritures générées automatiquement",
+                "par l'import de balance." });
     }
 
 } // namespace
@@ -64,20 +68,21 @@ FrmAssistantImportBal::FrmAssistantImportBal()
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int, int) { ChoisitFichier(); });
-    Saisie.lie(&qorctl::StdSais::Sortie, [this](int) { session::AjouteFichierRecent(kRecents, Saisie(0).Text()); });
+    Saisie.lie(&qorctl::StdSais::Sortie,
+        [this](int) { session::AjouteFichierRecent(kRecentsImport, Saisie(0).Text()); });
     Saisie.lie(&forms::Control::GotFocus, [this](int) { Texte0(2).Caption(QString()); });
     TexteClic.lie(&forms::CommandButton::Click, [this](int) { AffichePage(1); });
 }
 
 void FrmAssistantImportBal::Construit()
 {
-    Caption(kTitre);
+    Caption(kTitreImportBalance);
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 9600, 6900);
-    LabelLiasse.Caption(kTitre);
+    LabelLiasse.Caption(kTitreImportBalance);
     LabelLiasse.Move(120, 60, 9000, 400);
-    for (int p = 0; p < kPages; ++p) {
+    for (int p = 0; p < kPagesImport; ++p) {
         qorctl::StdCarre& page = Page.cree(p);
         page.Move(120, 540, 9300, 5300);
         page.Visible(p == 0);
@@ -142,7 +147,7 @@ void FrmAssistantImportBal::Construit()
 void FrmAssistantImportBal::Form_Load()
 {
     try {
-        if (!(m_optionPrise = session::VerifAccesPoste(kOption))) {
+        if (!(m_optionPrise = session::VerifAccesPoste(kOptionBalance))) {
             forms::Unload(*this);
             return;
         }
@@ -151,11 +156,13 @@ void FrmAssistantImportBal::Form_Load()
         Bouton(BoutonSuivant).Enabled(true);
         Titre(1).Caption(QStringLiteral("Sélection du fichier à importer"));
         Texte0(1).Caption(QStringLiteral("Sélectionnez le fichier que vous souhaitez importer."));
-        Texte2(1).Caption(QStringLiteral("Le fichier doit être au format texte (ASCII).") + kCrLf
-            + QStringLiteral("Il doit être composé de 4 champs (Compte, Libellé, Débit, Crédit),") + kCrLf
-            + QStringLiteral("séparés par des \";\", comme dans l'exemple ci-dessous : ") + kCrLf + kCrLf + kCrLf
-            + QStringLiteral("101000000;Capital;0;80000;") + kCrLf + QStringLiteral("106000000;Réserves;0;8000;") + kCrLf + QStringLiteral("...")
-            + kCrLf + kCrLf + QStringLiteral("Le fichier n'est pas limité en nombre de lignes."));
+        Texte2(1).Caption(QStringLiteral("Le fichier doit être au format texte (ASCII).") + kRetourLigne
+            + QStringLiteral("Il doit être composé de 4 champs (Compte, Libellé, Débit, Crédit),")
+            + kRetourLigne + QStringLiteral("séparés par des \";\", comme dans l'exemple ci-dessous : ")
+            + kRetourLigne + kRetourLigne + kRetourLigne + QStringLiteral("101000000;Capital;0;80000;")
+            + kRetourLigne + QStringLiteral("106000000;Réserves;0;8000;") + kRetourLigne
+            + QStringLiteral("...") + kRetourLigne + kRetourLigne
+            + QStringLiteral("Le fichier n'est pas limité en nombre de lignes."));
         Titre(2).Caption(QStringLiteral("Aperçu avant import"));
         Titre(3).Caption(QStringLiteral("Traitement terminé."));
         Texte0(3).Caption(QStringLiteral("L'import est maintenant réalisé."));
@@ -165,7 +172,7 @@ void FrmAssistantImportBal::Form_Load()
         AffichePage(0);
         dialogs::DecoreAssistant(*this, Page(0));
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (FL)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreImportBalance + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
 }
 
@@ -185,7 +192,7 @@ void FrmAssistantImportBal::AffichePage(int page)
     Bouton(BoutonPrecedent).Enabled(page != 0 && page != 3);
     Bouton(BoutonSuivant).Enabled(page != 2 && page != 3);
     Bouton(BoutonTerminer).Enabled(page == 2);
-    for (int p = 0; p < kPages; ++p)
+    for (int p = 0; p < kPagesImport; ++p)
         Page(p).Visible(p == page);
     Page(page).ZOrder(0);
     grdBal.Visible(false);
@@ -264,7 +271,7 @@ void FrmAssistantImportBal::ImporteBalance()
     }
     // The end page says what happened: nothing is written when the run stops.
     Texte0(3).Caption(ecrit ? QStringLiteral("L'import est maintenant réalisé.") : QStringLiteral("L'import n'a pas été réalisé."));
-    for (int p = 0; p < kPages; ++p)
+    for (int p = 0; p < kPagesImport; ++p)
         Page(p).Visible(p == 3);
     Page(3).ZOrder(0);
     Bouton(BoutonQuitter).Enabled(true);
@@ -275,9 +282,10 @@ void FrmAssistantImportBal::ChoisitFichier()
 {
     if (forms::Screen::ActiveForm() != this) return;
     try {
-        ChoisitFichierRecent(Saisie(0), kRecents, [](QString& fichier) { return core::DialogueOuvrir(fichier, QString()); });
+        ChoisitFichierRecent(Saisie(0), kRecentsImport,
+            [](QString& fichier) { return core::DialogueOuvrir(fichier, QString()); });
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (SR)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreImportBalance + QStringLiteral(" (SR)"))) forms::Unload(*this);
     }
 }
 
@@ -290,7 +298,7 @@ void FrmAssistantImportBal::Bouton_Click(int Index)
             if (m_pages.courante() < 3
                 && core::MsgBoite(
                        QStringLiteral("?#Etes-vous sûr de vouloir fermer@l'assistant Expert comptable ?"),
-                       kTitre, QStringLiteral("&Oui;&Non"))
+                       kTitreImportBalance, QStringLiteral("&Oui;&Non"))
                     != 1)
                 return;
             forms::Unload(*this);
@@ -308,7 +316,7 @@ void FrmAssistantImportBal::Bouton_Click(int Index)
             return;
         }
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (BC)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreImportBalance + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
 }
 
@@ -337,7 +345,7 @@ void FrmAssistantImportBal::Form_KeyDown(int& KeyCode, int Shift)
             core::GereTouches(*this, KeyCode, Shift);
         }
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (FKD)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreImportBalance + QStringLiteral(" (FKD)"))) forms::Unload(*this);
     }
 }
 
@@ -354,7 +362,7 @@ void FrmAssistantImportBal::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void FrmAssistantImportBal::Form_Unload(int&)
 {
-    if (m_optionPrise) session::LibereOption(kOption);
+    if (m_optionPrise) session::LibereOption(kOptionBalance);
     m_optionPrise = false;
     core::FermeFenetre(*this);
 }

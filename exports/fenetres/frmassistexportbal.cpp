@@ -35,7 +35,7 @@ namespace exports {
 
 namespace {
 
-    const QString kTitre = QStringLiteral("Export de balance");
+    const QString kTitreExportBalance = QStringLiteral("Export de balance");
     const QString kTitreDonnees = QStringLiteral("Export de données");
     const QString kCrLf = QStringLiteral("\r\n");
     const QString kRecents = QStringLiteral("EXPORTBALANCE");
@@ -90,7 +90,7 @@ FrmAssistExportBal::FrmAssistExportBal()
         try {
             ChoisitFichier(Saisie1(4), false);
         } catch (const vb::Erreur&) {
-            if (core::GereErreur(kTitre + QStringLiteral(" (SR)"))) forms::Unload(*this);
+            if (core::GereErreur(kTitreExportBalance + QStringLiteral(" (SR)"))) forms::Unload(*this);
         }
     });
     Saisie2.lie(&qorctl::StdSais::Change, [this](int) { exchange::AnalyseDestinataires(Saisie2(4).Text()); });
@@ -107,7 +107,7 @@ FrmAssistExportBal::FrmAssistExportBal()
         try {
             Carnet();
         } catch (const vb::Erreur&) {
-            if (core::GereErreur(kTitre + QStringLiteral(" (BC)"))) forms::Unload(*this);
+            if (core::GereErreur(kTitreExportBalance + QStringLiteral(" (BC)"))) forms::Unload(*this);
         }
     };
     ListTarget.Click = [this] { AfficheLongueur(); };
@@ -124,7 +124,7 @@ FrmAssistExportBal::FrmAssistExportBal()
 
 void FrmAssistExportBal::Construit()
 {
-    Caption(kTitre);
+    Caption(kTitreExportBalance);
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 9600, 6900);
@@ -315,7 +315,7 @@ void FrmAssistExportBal::Form_Load()
         dialogs::DecoreAssistant(*this, Page(0));
         RazAffichage();
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (FL)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreExportBalance + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
 }
 
@@ -476,7 +476,7 @@ void FrmAssistExportBal::SauveDefinition()
         EcritDefinitionBalance(core::base().DbDossier, definition());
         m_modifiee = false;
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (DZ)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreExportBalance + QStringLiteral(" (DZ)"))) forms::Unload(*this);
     }
 }
 
@@ -509,7 +509,7 @@ void FrmAssistExportBal::ChargeDefinition(const QString& nom)
         AdapteTypeExport();
         lblTypeExport.Caption(d->nom);
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (DZ)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreExportBalance + QStringLiteral(" (DZ)"))) forms::Unload(*this);
     }
 }
 
@@ -532,7 +532,7 @@ void FrmAssistExportBal::FromQorListe(lists::Liste& liste, const QString& typeLi
         }
         ChargeDefinition(vb::CStr(id));
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (FAL)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreExportBalance + QStringLiteral(" (FAL)"))) forms::Unload(*this);
     }
 }
 
@@ -614,7 +614,7 @@ void FrmAssistExportBal::Saisie_Sortie(int Index)
             break;
         }
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (ALF)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreExportBalance + QStringLiteral(" (ALF)"))) forms::Unload(*this);
     }
 }
 
@@ -653,7 +653,7 @@ void FrmAssistExportBal::Saisie_Recherche(int Index)
             ChoisitFichier(Saisie(ChampFichier), true);
         }
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (SR)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreExportBalance + QStringLiteral(" (SR)"))) forms::Unload(*this);
     }
 }
 
@@ -768,7 +768,7 @@ void FrmAssistExportBal::Bouton_Click(int Index)
             return;
         }
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (BC)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreExportBalance + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
 }
 
@@ -848,7 +848,7 @@ void FrmAssistExportBal::Form_KeyDown(int& KeyCode, int Shift)
             forms::DoEvents();
         }
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (FKD)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreExportBalance + QStringLiteral(" (FKD)"))) forms::Unload(*this);
     }
 }
 

@@ -1,13 +1,14 @@
 #include "exports/fenetres/frmedi.h"
 
+#include "core/ecran.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/fichiers.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/periodes.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
-#include "core/ecran.h"
 #include "core/fichiers.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
@@ -34,15 +35,12 @@ namespace exports {
 
 namespace {
 
-    const QString kTitre = QStringLiteral("Export EDIFICAS");
-    const QString kOuiNon = QStringLiteral("+&Oui;-&Non");
-
-    QString jjmmaa(const vb::Variant& d) { return core::EstVide(d) ? QString() : vb::Format(d, QStringLiteral("dd/mm/yy")); }
+    const QString kTitreEdificas = QStringLiteral("Export EDIFICAS");
 
 } // namespace
 
 FrmEdi::FrmEdi()
-    : FenetreExport(QStringLiteral("FrmEdi"), kTitre)
+    : FenetreExport(QStringLiteral("FrmEdi"), kTitreEdificas)
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     BoutonParcourir.lie(&forms::CommandButton::Click, [this](int) { ChoisitFichier(Balance()); });
@@ -60,7 +58,7 @@ FrmEdi::FrmEdi()
 
 void FrmEdi::Construit()
 {
-    Caption(kTitre);
+    Caption(kTitreEdificas);
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 7800, 6300);
@@ -136,8 +134,8 @@ void FrmEdi::Form_Load()
             return;
         }
         const core::DossierOuvert& d = core::dossier();
-        Saisie(ChampDu).Text(jjmmaa(d.DateDebutExercices));
-        Saisie(ChampAu).Text(jjmmaa(d.DateFinExercices));
+        Saisie(ChampDu).Text(core::JjMmAa(d.DateDebutExercices));
+        Saisie(ChampAu).Text(core::JjMmAa(d.DateFinExercices));
         Saisie(ChampPeriode).Text(QStringLiteral("Exercices N et N+1 "));
         Saisie(ChampComptes).Text(QStringLiteral("Tout"));
         core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampDu), &Saisie(ChampAu));
@@ -152,7 +150,7 @@ void FrmEdi::Form_Load()
         ActiveCriteres();
         core::RestaurePositionFiche(*this);
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (FL)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreEdificas + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
 }
 
@@ -212,7 +210,7 @@ bool FrmEdi::VerifieSaisie()
     s.soldes = Coche(CocheSoldes).Value() != 0;
     s.nonSoldes = Coche(CocheNonSoldes).Value() != 0;
     s.chemin = Saisie(ChampFichier).Text().trimmed();
-    return VerifieSaisieExport(s, kTitre, Saisie(ChampFichier));
+    return VerifieSaisieExport(s, kTitreEdificas, Saisie(ChampFichier));
 }
 
 SelectionEcritures FrmEdi::selectionEcritures() const
@@ -244,7 +242,9 @@ void FrmEdi::Exporte()
     if (!VerifieSaisie()) return;
     const QString chemin = Saisie(ChampFichier).Text().trimmed();
     if (core::FichierExiste(chemin)
-        && core::MsgBoite(QStringLiteral("?#Le fichier existe déjà . Voulez-vous l'écraser ?"), kTitre, kOuiNon) != 1)
+        && core::MsgBoite(QStringLiteral("?#Le fichier existe déjà . Voulez-vous l'écraser ?"),
+               kTitreEdificas, QStringLiteral("+&Oui;-&Non"))
+            != 1)
         return;
     const bool balance = Balance();
     SuiviFenetreExport suivi(*this);

@@ -2,6 +2,7 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -25,14 +26,9 @@ namespace exports {
 namespace {
 
     constexpr int kAide = 6179;
-    const QString kTitre = QStringLiteral("Export de données");
+    const QString kTitreExport = QStringLiteral("Export de données");
     const QString kOuiNon = QStringLiteral("+&Oui;-&Non");
     const QString kFormatFichier = QStringLiteral("A50 Fil=.\\:_@C@L");
-
-    long fondListe()
-    {
-        return qorctl::Eclaircir(forms::couleurs::vbButtonFace);
-    }
 
     // The text between `ouvre` and `ferme` after position `depuis`, trimmed; "" when missing.
     QString entre(const QString& item, QChar ouvre, QChar ferme, qsizetype depuis = 0)
@@ -64,9 +60,9 @@ FrmExport::FrmExport()
         listeFocus(ListTarget);
         afficheLongueur();
     };
-    ListSource.LostFocus = [this] { ListSource.BackColor(fondListe()); };
+    ListSource.LostFocus = [this] { ListSource.BackColor(core::FondListe()); };
     ListTarget.LostFocus = [this] {
-        ListTarget.BackColor(fondListe());
+        ListTarget.BackColor(core::FondListe());
         afficheLongueur();
     };
     ListTarget.Click = [this] { afficheLongueur(); };
@@ -96,7 +92,7 @@ FrmExport::~FrmExport() = default;
 
 void FrmExport::Construit()
 {
-    Caption(kTitre);
+    Caption(kTitreExport);
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 9000, 7500);
@@ -189,8 +185,8 @@ void FrmExport::Form_Load()
         m_definitions.setLockEdits(false);
         m_modifiee = false;
         core::CentreFenetre(*this);
-        ListSource.BackColor(fondListe());
-        ListTarget.BackColor(fondListe());
+        ListSource.BackColor(core::FondListe());
+        ListTarget.BackColor(core::FondListe());
         chargeChamps();
         afficheSelonType();
         activeExporter();
@@ -312,7 +308,7 @@ bool FrmExport::verifieFiche()
     else if (!TableExportable(core::base().DbDossier, table))
         message = QStringLiteral("!#Le nom de la table n'est pas valide.");
     if (!message.isEmpty()) {
-        core::MsgBoite(message, kTitre);
+        core::MsgBoite(message, kTitreExport);
         core::DonneFocus(Saisie(ChampTable));
         return false;
     }
@@ -337,7 +333,10 @@ void FrmExport::charge(const QString& nom)
 {
     try {
         if (m_modifiee && !Saisie(ChampNom).Text().trimmed().isEmpty()) {
-            if (core::MsgBoite(QStringLiteral("?#La fiche a été modifiée, Voulez-vous la sauvegarder maintenant ?"), kTitre, kOuiNon) == 1) {
+            if (core::MsgBoite(
+                    QStringLiteral("?#La fiche a été modifiée, Voulez-vous la sauvegarder maintenant ?"),
+                    kTitreExport, kOuiNon)
+                == 1) {
                 if (!enregistre()) return;
             }
         }
@@ -448,7 +447,10 @@ void FrmExport::Bouton_Click(int Index)
         switch (Index) {
         case BoutonQuitter:
             if (m_modifiee && verifieFiche()
-                && core::MsgBoite(QStringLiteral("!#La fiche a été modifiée , Voulez-vous la sauvegarder maintenant ?"), kTitre, kOuiNon) == 1)
+                && core::MsgBoite(
+                       QStringLiteral("!#La fiche a été modifiée , Voulez-vous la sauvegarder maintenant ?"),
+                       kTitreExport, kOuiNon)
+                    == 1)
                 enregistre();
             forms::Unload(*this);
             return;
@@ -456,13 +458,16 @@ void FrmExport::Bouton_Click(int Index)
             if (!Saisie(ChampNom).Text().trimmed().isEmpty())
                 enregistre();
             else if (!Saisie(ChampTable).Text().trimmed().isEmpty())
-                core::MsgBoite(QStringLiteral("!#Vous devez saisir le nom de @l'export avant de l'enregistrer."), kTitre);
+                core::MsgBoite(
+                    QStringLiteral("!#Vous devez saisir le nom de @l'export avant de l'enregistrer."),
+                    kTitreExport);
             break;
         case BoutonSupprimer: {
             const QString nom = Saisie(ChampNom).Text().trimmed();
             if (!nom.isEmpty()
-                && core::MsgBoite(QStringLiteral("?#Confirmez-vous la suppression de la fiche d'export ") + nom + u'?', kTitre,
-                       QStringLiteral("+-&Oui;&Non"))
+                && core::MsgBoite(
+                       QStringLiteral("?#Confirmez-vous la suppression de la fiche d'export ") + nom + u'?',
+                       kTitreExport, QStringLiteral("+-&Oui;&Non"))
                     != 1)
                 return;
             supprime();
@@ -471,7 +476,10 @@ void FrmExport::Bouton_Click(int Index)
         }
         case BoutonExporter:
             core::DonneFocus(Saisie(ChampNom));
-            if (core::MsgBoite(QStringLiteral("?#Souhaitez-vous lancer la procédure d'exportation ?"), kTitre, kOuiNon) != 1) return;
+            if (core::MsgBoite(QStringLiteral("?#Souhaitez-vous lancer la procédure d'exportation ?"),
+                    kTitreExport, kOuiNon)
+                != 1)
+                return;
             lance();
             break;
         case BoutonFiltre:
@@ -547,7 +555,7 @@ void FrmExport::Saisie_Sortie(int Index)
             const bool zone = m_zone >= 0 && m_zone < ListTarget.ListCount();
             if (core::ValNum(vb::Variant(champ.Text())) == 0) {
                 if (zone) ListTarget.ListIndex(m_zone);
-                core::MsgBoite(QStringLiteral("!#Vous devez saisir une longueur non nulle."), kTitre);
+                core::MsgBoite(QStringLiteral("!#Vous devez saisir une longueur non nulle."), kTitreExport);
                 champ.Text(champ.ValeurGotFocus());
                 champ.GardeFocus();
                 core::DonneFocus(champ);

@@ -21,7 +21,6 @@
 namespace fax {
 
 namespace {
-    constexpr int kQuitter = 0, kValider = 1;
     const QString ListeAnnu = QStringLiteral("ANNUAIRE");
     const QString StatutCode = QStringLiteral("F11 : Premier code libre");
 } // namespace
@@ -78,10 +77,10 @@ void frmAnnuaire::Construit()
         b.ToolTipText(bulles.at(i));
         b.Move(120 + i * 480, 1560, 420, 420);
     }
-    qorctl::StdBout& valider = Bouton.cree(kValider);
+    qorctl::StdBout& valider = Bouton.cree(core::kValider);
     valider.Caption(QStringLiteral("&Valider; F2 "));
     valider.Move(2640, 1560, 1380, 420);
-    qorctl::StdBout& quitter = Bouton.cree(kQuitter);
+    qorctl::StdBout& quitter = Bouton.cree(core::kQuitter);
     quitter.Caption(QStringLiteral("&Quitter;Ech"));
     quitter.Move(4080, 1560, 1380, 420);
     ListEnvoi.Move(120, 570, 5340, 1800);
@@ -236,7 +235,7 @@ bool frmAnnuaire::enregistre()
 
 void frmAnnuaire::Bouton_Click(int Index)
 {
-    if (Index == kQuitter) {
+    if (Index == core::kQuitter) {
         forms::Unload(*this);
         return;
     }
@@ -267,7 +266,7 @@ void frmAnnuaire::sortieChamp(int Index)
 {
     if (forms::Screen::ActiveForm() != this) return;
     forms::Control* actif = forms::Screen::ActiveControl();
-    if (actif == &PrecSuiv(0) || actif == &PrecSuiv(1) || actif == &Bouton(kQuitter)) return;
+    if (actif == &PrecSuiv(0) || actif == &PrecSuiv(1) || actif == &Bouton(core::kQuitter)) return;
     try {
         qorctl::StdSais& champ = Saisie(Index);
         if (qorctl::ErreurSaisie()) {
@@ -276,7 +275,8 @@ void frmAnnuaire::sortieChamp(int Index)
             core::MsgErreurSaisie(champ, texte);
             return;
         }
-        if (Index == ChampNumero && qorctl::KeyLostFocus() == forms::vbKeyReturn) core::SimuleClic(Bouton(kValider));
+        if (Index == ChampNumero && qorctl::KeyLostFocus() == forms::vbKeyReturn)
+            core::SimuleClic(Bouton(core::kValider));
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (SLF)"))) forms::Unload(*this);
     }
@@ -325,9 +325,9 @@ void frmAnnuaire::ActiveModeMail()
     ListEnvoi.Move(Texte(1).Left(), Texte(1).Top(), ListEnvoi.Width(), ListEnvoi.Height());
     ListEnvoi.Visible(true);
     Caption(QString());
-    Bouton(kQuitter).Top(ListEnvoi.Top() + ListEnvoi.Height() + 60);
-    Bouton(kQuitter).Left(ListEnvoi.Left() + ListEnvoi.Width() - Bouton(kQuitter).Width());
-    Bouton(kQuitter).Visible(true);
+    Bouton(core::kQuitter).Top(ListEnvoi.Top() + ListEnvoi.Height() + 60);
+    Bouton(core::kQuitter).Left(ListEnvoi.Left() + ListEnvoi.Width() - Bouton(core::kQuitter).Width());
+    Bouton(core::kQuitter).Visible(true);
     Texte(0).Visible(true);
     m_numeroMail.clear();
     m_nomMail.clear();
@@ -336,7 +336,7 @@ void frmAnnuaire::ActiveModeMail()
     const double bord = Width() - ScaleWidth();
     const double titre = Height() - ScaleHeight();
     Width(ListEnvoi.Left() * 2 + ListEnvoi.Width() + bord);
-    Height(Bouton(kQuitter).Top() + Bouton(kQuitter).Height() + 30 + titre);
+    Height(Bouton(core::kQuitter).Top() + Bouton(core::kQuitter).Height() + 30 + titre);
 }
 
 void frmAnnuaire::FermeModeMail()

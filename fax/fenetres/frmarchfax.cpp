@@ -2,6 +2,7 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
@@ -21,8 +22,6 @@
 namespace fax {
 
 namespace {
-    constexpr int kQuitter = 0, kValider = 1;
-    constexpr long Gris = 0x808080;
     constexpr long DoitExister = 4096;
 } // namespace
 
@@ -49,7 +48,8 @@ frmArchFax::frmArchFax()
             m_choisi.clear();
     });
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) {
-        if (forms::Screen::ActiveForm() != this || forms::Screen::ActiveControl() == &Bouton(kQuitter)) return;
+        if (forms::Screen::ActiveForm() != this || forms::Screen::ActiveControl() == &Bouton(core::kQuitter))
+            return;
         if (qorctl::ErreurSaisie()) {
             QString texte;
             core::MsgErreurSaisie(Saisie(Index), texte);
@@ -79,10 +79,10 @@ void frmArchFax::Construit()
     jours.Move(3300, 645, 480, 330);
     Texte.Caption(QStringLiteral("jours"));
     Texte.Move(3900, 690, 720, 300);
-    qorctl::StdBout& valider = Bouton.cree(kValider);
+    qorctl::StdBout& valider = Bouton.cree(core::kValider);
     valider.Caption(QStringLiteral("&Valider; F2 "));
     valider.Move(3240, 1560, 1380, 420);
-    qorctl::StdBout& quitter = Bouton.cree(kQuitter);
+    qorctl::StdBout& quitter = Bouton.cree(core::kQuitter);
     quitter.Caption(QStringLiteral("&Quitter;Ech"));
     quitter.Move(4680, 1560, 1380, 420);
 }
@@ -115,9 +115,9 @@ void frmArchFax::choix()
     const bool archiver = Arch(OptionArchiver).Value();
     Saisie(ChampJours).Enabled(archiver);
     Saisie(ChampFichier).Enabled(!archiver);
-    Arch(OptionVoir).ForeColor(archiver ? Gris : forms::couleurs::vbBlack);
-    Arch(OptionArchiver).ForeColor(archiver ? forms::couleurs::vbBlack : Gris);
-    Texte.ForeColor(archiver ? forms::couleurs::vbBlack : Gris);
+    Arch(OptionVoir).ForeColor(archiver ? core::GrisFonce : forms::couleurs::vbBlack);
+    Arch(OptionArchiver).ForeColor(archiver ? forms::couleurs::vbBlack : core::GrisFonce);
+    Texte.ForeColor(archiver ? forms::couleurs::vbBlack : core::GrisFonce);
 }
 
 void frmArchFax::cherche()
@@ -145,7 +145,7 @@ void frmArchFax::cherche()
 void frmArchFax::Bouton_Click(int Index)
 {
     if (forms::Screen::ActiveForm() != this) return;
-    if (Index == kQuitter) {
+    if (Index == core::kQuitter) {
         forms::Unload(*this);
         return;
     }

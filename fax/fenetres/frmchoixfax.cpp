@@ -13,8 +13,6 @@
 namespace fax {
 
 namespace {
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
     constexpr int kGestionnaire = 2;
     // The options in order, with the mode each stands for.
     constexpr int ModeOption[] = { print::FaxWindows, print::FaxImages, print::FaxAucun };
@@ -78,8 +76,8 @@ void frmChoixFax::Construit()
         int index;
         const char16_t* libelle;
         int x;
-    } boutons[] = { { kGestionnaire, u"&Gestionnaire...", 240 }, { kValider, u"&Valider;F2", 4140 },
-        { kQuitter, u"&Quitter;Ech", 5580 } };
+    } boutons[] = { { kGestionnaire, u"&Gestionnaire...", 240 }, { core::kValider, u"&Valider;F2", 4140 },
+        { core::kQuitter, u"&Quitter;Ech", 5580 } };
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf16(b.libelle));
@@ -115,10 +113,10 @@ void frmChoixFax::rafraichit()
 void frmChoixFax::Bouton_Click(int Index)
 {
     switch (Index) {
-    case kQuitter:
+    case core::kQuitter:
         forms::Unload(*this);
         break;
-    case kValider:
+    case core::kValider:
         m_ok = true;
         forms::Unload(*this);
         break;

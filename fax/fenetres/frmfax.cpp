@@ -3,6 +3,7 @@
 #include "company/poste.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/ini.h"
@@ -28,8 +29,6 @@
 namespace fax {
 
 namespace {
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
     constexpr int kPort = 0, kEntete = 1, kTentatives = 2, kPrefixe = 3;
     constexpr int kEnvoi = 0, kVoir = 1;
     constexpr int kCreer = 0, kModifier = 1, kSupprimerAnnu = 2;
@@ -39,11 +38,6 @@ namespace {
     constexpr double LargeurTitre = 130; // pixels
     const QString ChoixOuiNon = QStringLiteral("M \"&Oui;&Non\" ");
     const QString SansSelection = QStringLiteral("i#Vous devez sélectionner un enregistrement@avant ");
-
-    long fondListe()
-    {
-        return qorctl::Eclaircir(forms::couleurs::vbButtonFace);
-    }
 
     // The fields of the row of that IdFax, in the order asked; empty when the row is gone.
     QStringList champsDe(const QString& table, int idFax, const QStringList& champs)
@@ -138,7 +132,7 @@ frmFax::frmFax()
     };
     for (forms::ListBox* l : { &ListFaxAtt, &ListAnnu, &ListEnvoi, &ListErreur, &ListUt }) {
         l->GotFocus = [l] { l->BackColor(forms::couleurs::vbWhite); };
-        l->LostFocus = [l] { l->BackColor(fondListe()); };
+        l->LostFocus = [l] { l->BackColor(core::FondListe()); };
     }
 }
 
@@ -233,10 +227,10 @@ void frmFax::Construit()
     for (const QString& l : { numero, creation, envoi, concepteur, fichier, tentatives, resultat })
         detail(DetailErreur + i, OngletErreurs, l, 480 + 420 * i), ++i;
 
-    qorctl::StdBout& valider = Bouton.cree(kValider);
+    qorctl::StdBout& valider = Bouton.cree(core::kValider);
     valider.Caption(QStringLiteral("&Valider;F2"));
     valider.Move(6720, 5700, 1380, 420);
-    qorctl::StdBout& quitter = Bouton.cree(kQuitter);
+    qorctl::StdBout& quitter = Bouton.cree(core::kQuitter);
     quitter.Caption(QStringLiteral("&Quitter;Ech"));
     quitter.Move(8160, 5700, 1380, 420);
 }
@@ -248,7 +242,8 @@ void frmFax::Form_Load()
     m_envoi = false;
     m_fermeApresEnvoi = false;
     core::CentreFenetre(*this);
-    for (forms::ListBox* l : { &ListFaxAtt, &ListAnnu, &ListEnvoi, &ListErreur, &ListUt }) l->BackColor(fondListe());
+    for (forms::ListBox* l : { &ListFaxAtt, &ListAnnu, &ListEnvoi, &ListErreur, &ListUt })
+        l->BackColor(core::FondListe());
     if (etatFax().BaseFax.isNothing()) return;
     // Pictures no fax names any more are removed after a week.
     NettoieImagesFax();
@@ -603,7 +598,7 @@ void frmFax::MoveNext()
 
 void frmFax::Bouton_Click(int Index)
 {
-    if (Index == kValider) {
+    if (Index == core::kValider) {
         ecritReglages();
         if (m_envoi) m_fermeApresEnvoi = true;
         else forms::Unload(*this);
@@ -650,7 +645,8 @@ void frmFax::Form_QueryUnload(int& Cancel, int UnloadMode)
     if (!m_envoi) return;
     // A send waits inside this window's handler: the window stays until it has ended.
     Cancel = 1;
-    if (UnloadMode == forms::vbFormControlMenu) Bouton_Click(kQuitter);
+    if (UnloadMode == forms::vbFormControlMenu)
+        Bouton_Click(core::kQuitter);
     else m_fermeApresEnvoi = true;
 }
 

@@ -11,8 +11,6 @@
 namespace fax {
 
 namespace {
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
     constexpr int kSelection = 3;
     const QString Contexte = QStringLiteral("Sélection édition");
 } // namespace
@@ -40,8 +38,8 @@ void FrmListeRelance::Construit()
         int index;
         const char16_t* libelle;
         int x;
-    } boutons[] = { { kValider, u"&Valider;F2", 120 }, { kSelection, u"&Sélection;F9", 1560 },
-        { kQuitter, u"&Quitter;Echap", 6780 } };
+    } boutons[] = { { core::kValider, u"&Valider;F2", 120 }, { kSelection, u"&Sélection;F9", 1560 },
+        { core::kQuitter, u"&Quitter;Echap", 6780 } };
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf16(b.libelle));
@@ -118,11 +116,11 @@ void FrmListeRelance::Bouton_Click(int Index)
 {
     try {
         switch (Index) {
-        case kQuitter:
+        case core::kQuitter:
             Tag(QString());
             cache();
             break;
-        case kValider:
+        case core::kValider:
             compte();
             Tag(m_selection.resultat());
             cache();
@@ -170,7 +168,7 @@ void FrmListeRelance::Form_QueryUnload(int& Cancel, int UnloadMode)
     // Closed from its title bar: as F2.
     if (UnloadMode != forms::vbFormControlMenu) return;
     Cancel = 1;
-    Bouton_Click(kValider);
+    Bouton_Click(core::kValider);
 }
 
 void FrmListeRelance::Form_Unload(int& Cancel)

@@ -2,6 +2,7 @@
 
 #include "company/poste.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecran.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
@@ -34,8 +35,6 @@
 namespace fax {
 
 namespace {
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
     constexpr int kSauvegarde = 2;
     constexpr int kRestauration = 3;
     constexpr int kFiltres = 4;
@@ -44,12 +43,6 @@ namespace {
     constexpr int LongueurFamille = 20;
     constexpr int LongueurCompte = 9;
     constexpr long BleuFonce = 0x800000;
-    constexpr long Gris = 0x808080;
-
-    long fondListe()
-    {
-        return qorctl::Eclaircir(forms::couleurs::vbButtonFace);
-    }
 
     QString lettre(const vb::Variant& v)
     {
@@ -78,8 +71,8 @@ frmMailing::frmMailing()
         m_dernierChamp = &lstParam;
         lstParam.BackColor(forms::couleurs::vbWhite);
     };
-    lstParam.LostFocus = [this] { lstParam.BackColor(fondListe()); };
-    lstParam.DblClick = [this] { Bouton_Click(kValider); };
+    lstParam.LostFocus = [this] { lstParam.BackColor(core::FondListe()); };
+    lstParam.DblClick = [this] { Bouton_Click(core::kValider); };
     lstParam.KeyDown = [this](int& KeyCode, int) {
         if (KeyCode == forms::vbKeyUp && lstParam.ListIndex() <= 0) {
             KeyCode = 0;
@@ -89,7 +82,7 @@ frmMailing::frmMailing()
             core::DonneFocus(Saisie(ChampFamilles).Enabled() ? Saisie(ChampFamilles) : Saisie(ChampComptes));
         } else if (KeyCode == forms::vbKeyReturn) {
             KeyCode = 0;
-            core::SimuleClic(Bouton(kValider));
+            core::SimuleClic(Bouton(core::kValider));
         }
     };
 }
@@ -168,10 +161,12 @@ void frmMailing::Construit()
         const char16_t* libelle;
         const char16_t* bulle;
         int x;
-    } boutons[] = { { kValider, u"&Valider;F2", u"", 120 }, { kFiltres, u"&Filtres;F6", u"Autres Filtres ", 1200 },
+    } boutons[] = { { core::kValider, u"&Valider;F2", u"", 120 },
+        { kFiltres, u"&Filtres;F6", u"Autres Filtres ", 1200 },
         { kSauvegarde, u"&Sauvegarde;F7", u"Sauvegarde critères d'édition", 2280 },
         { kRestauration, u"&Restauration;F8", u"Restauration critères d'édition", 3360 },
-        { kCreation, u"&Ins;Ins", u"Création d'un document Word", 4440 }, { kQuitter, u"&Quitter;Ech", u"", 5520 } };
+        { kCreation, u"&Ins;Ins", u"Création d'un document Word", 4440 },
+        { core::kQuitter, u"&Quitter;Ech", u"", 5520 } };
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf16(b.libelle));
@@ -230,11 +225,13 @@ void frmMailing::Form_Load()
              &Texte1(2), &Saisie(ChampDateEnvoi), &Saisie(ChampHeureEnvoi), &Saisie(ChampSortie), &Saisie(ChampDocument),
              &Saisie(ChampChemin), &BoutonParcourir, &lstParam })
         c->Top(c->Top() - ecart);
-    Bouton(kQuitter).Top(Bouton(kQuitter).Top() - ecart);
-    for (int i : { kValider, kSauvegarde, kRestauration, kFiltres, kCreation }) Bouton(i).Top(Bouton(kQuitter).Top());
-    Height(Bouton(kQuitter).Top() + Bouton(kQuitter).Height() + core::MargeBoutons() + (Height() - ScaleHeight()));
+    Bouton(core::kQuitter).Top(Bouton(core::kQuitter).Top() - ecart);
+    for (int i : { core::kValider, kSauvegarde, kRestauration, kFiltres, kCreation })
+        Bouton(i).Top(Bouton(core::kQuitter).Top());
+    Height(Bouton(core::kQuitter).Top() + Bouton(core::kQuitter).Height() + core::MargeBoutons()
+        + (Height() - ScaleHeight()));
     editions::InitCriteres(m_param);
-    lstParam.BackColor(fondListe());
+    lstParam.BackColor(core::FondListe());
     if (Saisie(ChampDateEnvoi).Text().trimmed().isEmpty())
         Saisie(ChampDateEnvoi).Text(vb::Format(vb::Date(), QStringLiteral("dd/mm/yy")));
     const QString heure = Saisie(ChampHeureEnvoi).Text().trimmed();
@@ -260,8 +257,8 @@ void frmMailing::suitChamps()
     for (forms::Control* c : std::initializer_list<forms::Control*> { &Saisie(ChampChemin), &Texte1(1), &BoutonParcourir, &Bouton(kCreation) })
         c->Enabled(e.traitementTexteActif);
     lstParam.Enabled(e.parametrageActif);
-    Texte1(1).ForeColor(e.traitementTexteActif ? BleuFonce : Gris);
-    Texte1(2).ForeColor(e.traitementTexteActif ? Gris : BleuFonce);
+    Texte1(1).ForeColor(e.traitementTexteActif ? BleuFonce : core::GrisFonce);
+    Texte1(2).ForeColor(e.traitementTexteActif ? core::GrisFonce : BleuFonce);
 }
 
 QString frmMailing::sortie() const
@@ -293,7 +290,7 @@ void frmMailing::Saisie_Sortie(int Index)
     try {
         if (forms::Screen::ActiveForm() != this) return;
         forms::Control* destination = forms::Screen::ActiveControl();
-        if (destination && destination == &Bouton(kQuitter)) return;
+        if (destination && destination == &Bouton(core::kQuitter)) return;
         qorctl::StdSais& champ = Saisie(Index);
         if (qorctl::ErreurSaisie()) {
             champ.Text(champ.ValeurGotFocus());
@@ -346,10 +343,10 @@ void frmMailing::Bouton_Click(int Index)
 {
     try {
         switch (Index) {
-        case kQuitter:
+        case core::kQuitter:
             forms::Unload(*this);
             break;
-        case kValider: {
+        case core::kValider: {
             if (!VerifParametrageMailing(parametrage())) {
                 core::DonneFocus(lstParam);
                 break;

@@ -1,6 +1,7 @@
 #include "fax/fenetres/frmpurgefax.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
@@ -13,9 +14,7 @@
 namespace fax {
 
 namespace {
-    constexpr int kQuitter = 0, kValider = 1;
     constexpr int kAnnulees = 0, kAnciennes = 1;
-    constexpr long Gris = 0x808080;
 } // namespace
 
 frmPurgeFax::frmPurgeFax()
@@ -30,7 +29,8 @@ frmPurgeFax::frmPurgeFax()
         }
     });
     Saisie.Sortie = [this] {
-        if (forms::Screen::ActiveForm() != this || forms::Screen::ActiveControl() == &Bouton(kQuitter)) return;
+        if (forms::Screen::ActiveForm() != this || forms::Screen::ActiveControl() == &Bouton(core::kQuitter))
+            return;
         if (qorctl::ErreurSaisie()) {
             QString texte;
             core::MsgErreurSaisie(Saisie, texte);
@@ -55,10 +55,10 @@ void frmPurgeFax::Construit()
     Saisie.Move(3360, 585, 480, 330);
     Texte.Caption(QStringLiteral("jours"));
     Texte.Move(3960, 630, 720, 300);
-    qorctl::StdBout& valider = Bouton.cree(kValider);
+    qorctl::StdBout& valider = Bouton.cree(core::kValider);
     valider.Caption(QStringLiteral("&Valider; F2 "));
     valider.Move(2400, 1200, 1380, 420);
-    qorctl::StdBout& quitter = Bouton.cree(kQuitter);
+    qorctl::StdBout& quitter = Bouton.cree(core::kQuitter);
     quitter.Caption(QStringLiteral("&Quitter;Ech"));
     quitter.Move(3840, 1200, 1380, 420);
 }
@@ -83,9 +83,9 @@ void frmPurgeFax::choix()
 {
     const bool anciennes = Suppr(kAnciennes).Value();
     Saisie.Enabled(anciennes);
-    Suppr(kAnnulees).ForeColor(anciennes ? Gris : forms::couleurs::vbBlack);
-    Suppr(kAnciennes).ForeColor(anciennes ? forms::couleurs::vbBlack : Gris);
-    Texte.ForeColor(anciennes ? forms::couleurs::vbBlack : Gris);
+    Suppr(kAnnulees).ForeColor(anciennes ? core::GrisFonce : forms::couleurs::vbBlack);
+    Suppr(kAnciennes).ForeColor(anciennes ? forms::couleurs::vbBlack : core::GrisFonce);
+    Texte.ForeColor(anciennes ? forms::couleurs::vbBlack : core::GrisFonce);
 }
 
 bool frmPurgeFax::GetStylePurge(QString& RetourChoix, int& ValJour)
@@ -105,7 +105,7 @@ bool frmPurgeFax::GetStylePurge(QString& RetourChoix, int& ValJour)
 void frmPurgeFax::Bouton_Click(int Index)
 {
     if (forms::Screen::ActiveForm() != this) return;
-    if (Index == kValider) {
+    if (Index == core::kValider) {
         if (Suppr(kAnciennes).Value()) {
             m_choix = QStringLiteral("DUREE");
             m_jours = static_cast<int>(std::clamp(core::ValNum(vb::Variant(Saisie.Text())), 0.0, 32767.0));

@@ -20,8 +20,6 @@
 namespace fax {
 
 namespace {
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
     constexpr int kNom = 0;
     constexpr int kNumero = 1;
     constexpr int kDate = 2;
@@ -95,10 +93,10 @@ void frmRechNumFax::Construit()
         s.Move(c.x, c.y, c.largeur, 330);
     }
     ListAnnu.Move(120, 1440, 6240, 1980);
-    qorctl::StdBout& valider = Bouton.cree(kValider);
+    qorctl::StdBout& valider = Bouton.cree(core::kValider);
     valider.Caption(QStringLiteral("&Valider;F2"));
     valider.Move(3480, 3540, 1380, 420);
-    qorctl::StdBout& quitter = Bouton.cree(kQuitter);
+    qorctl::StdBout& quitter = Bouton.cree(core::kQuitter);
     quitter.Caption(QStringLiteral("&Quitter;Ech"));
     quitter.Move(4980, 3540, 1380, 420);
 }
@@ -183,7 +181,7 @@ void frmRechNumFax::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     if (UnloadMode != forms::vbFormControlMenu) return;
     Cancel = 1;
-    Bouton_Click(kQuitter);
+    Bouton_Click(core::kQuitter);
 }
 
 void frmRechNumFax::Form_Unload(int& Cancel)
@@ -195,7 +193,7 @@ void frmRechNumFax::Form_Unload(int& Cancel)
 
 void frmRechNumFax::Bouton_Click(int Index)
 {
-    if (Index == kValider) {
+    if (Index == core::kValider) {
         if (SAISIE(kNumero).Text().isEmpty()) {
             core::MsgBoite(QStringLiteral("!#Vous devez renseigner le numéro de fax!"), Caption());
             core::DonneFocus(SAISIE(kNumero));

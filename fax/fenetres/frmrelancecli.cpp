@@ -1,6 +1,7 @@
 #include "fax/fenetres/frmrelancecli.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
@@ -29,16 +30,9 @@
 namespace fax {
 
 namespace {
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
     constexpr int kSauvegarde = 2;
     constexpr int kRestauration = 3;
     constexpr int CodeImprime = 11;
-
-    long fondListe()
-    {
-        return qorctl::Eclaircir(forms::couleurs::vbButtonFace);
-    }
 
     // The value of a choice list's first item: the letter after its first "&".
     QString premiereValeur(const QString& liste)
@@ -71,8 +65,8 @@ frmRelanceCli::frmRelanceCli()
         m_dernierChamp = &lstParam;
         lstParam.BackColor(forms::couleurs::vbWhite);
     };
-    lstParam.LostFocus = [this] { lstParam.BackColor(fondListe()); };
-    lstParam.DblClick = [this] { Bouton_Click(kValider); };
+    lstParam.LostFocus = [this] { lstParam.BackColor(core::FondListe()); };
+    lstParam.DblClick = [this] { Bouton_Click(core::kValider); };
     lstParam.KeyDown = [this](int& KeyCode, int) {
         if (KeyCode == forms::vbKeyUp && lstParam.ListIndex() <= 0) {
             KeyCode = 0;
@@ -82,7 +76,7 @@ frmRelanceCli::frmRelanceCli()
             core::DonneFocus(Saisie(ChampComptes));
         } else if (KeyCode == forms::vbKeyReturn) {
             KeyCode = 0;
-            Bouton_Click(kValider);
+            Bouton_Click(core::kValider);
         }
     };
 }
@@ -137,8 +131,8 @@ void frmRelanceCli::Construit()
         int index;
         const char16_t* libelle;
         int x;
-    } boutons[] = { { kValider, u"&Valider;F2", 240 }, { kSauvegarde, u"&Sauvegarde;F7", 1740 },
-        { kRestauration, u"&Restauration;F8", 3240 }, { kQuitter, u"&Quitter;Ech", 5220 } };
+    } boutons[] = { { core::kValider, u"&Valider;F2", 240 }, { kSauvegarde, u"&Sauvegarde;F7", 1740 },
+        { kRestauration, u"&Restauration;F8", 3240 }, { core::kQuitter, u"&Quitter;Ech", 5220 } };
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf16(b.libelle));
@@ -176,7 +170,7 @@ void frmRelanceCli::Form_Load()
     Timer1.Interval(IntervalleTimer);
     Timer1.Enabled(true);
     core::RestaurePositionFiche(*this);
-    lstParam.BackColor(fondListe());
+    lstParam.BackColor(core::FondListe());
 }
 
 void frmRelanceCli::ChangeParam()
@@ -248,7 +242,7 @@ void frmRelanceCli::Saisie_Sortie(int Index)
     try {
         if (forms::Screen::ActiveForm() != this) return;
         forms::Control* destination = forms::Screen::ActiveControl();
-        if (destination && destination == &Bouton(kQuitter)) return;
+        if (destination && destination == &Bouton(core::kQuitter)) return;
         qorctl::StdSais& champ = Saisie(Index);
         if (qorctl::ErreurSaisie()) {
             champ.Text(champ.ValeurGotFocus());
@@ -303,10 +297,10 @@ void frmRelanceCli::Bouton_Click(int Index)
 {
     try {
         switch (Index) {
-        case kQuitter:
+        case core::kQuitter:
             forms::Unload(*this);
             break;
-        case kValider:
+        case core::kValider:
             valide();
             break;
         default:

@@ -2,6 +2,7 @@
 
 #include "company/poste.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/touches.h"
 #include "core/formulaires.h"
 #include "core/gereerreur.h"
@@ -18,15 +19,9 @@
 namespace fax {
 
 namespace {
-    constexpr int kQuitter = 0;
     constexpr int kReedition = 1;
     constexpr int kSelection = 3;
     constexpr int MailRelances = 0;
-
-    long fondListe()
-    {
-        return qorctl::Eclaircir(forms::couleurs::vbButtonFace);
-    }
 } // namespace
 
 frmSyntheseRelance::frmSyntheseRelance()
@@ -34,7 +29,7 @@ frmSyntheseRelance::frmSyntheseRelance()
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     List.GotFocus = [this] { List.BackColor(forms::couleurs::vbWhite); };
-    List.LostFocus = [this] { List.BackColor(fondListe()); };
+    List.LostFocus = [this] { List.BackColor(core::FondListe()); };
 }
 
 void frmSyntheseRelance::Construit()
@@ -63,7 +58,7 @@ void frmSyntheseRelance::Construit()
         const char16_t* libelle;
         int x;
     } boutons[] = { { kReedition, u"&Réédition Papier; F2", 120 }, { kSelection, u"&Sélection;F9", 2040 },
-        { kQuitter, u"&Quitter;Echap", 6180 } };
+        { core::kQuitter, u"&Quitter;Echap", 6180 } };
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf16(b.libelle));
@@ -81,7 +76,7 @@ void frmSyntheseRelance::Form_Load()
         Bouton(kSelection).Tag(QStringLiteral("SELECT"));
         Bouton(kReedition).Enabled(m_typeMail == MailRelances);
         Bouton(kSelection).Enabled(m_typeMail == MailRelances);
-        List.BackColor(fondListe());
+        List.BackColor(core::FondListe());
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Relance Synthese (FL)"));
         forms::Unload(*this);
@@ -126,7 +121,7 @@ void frmSyntheseRelance::Bouton_Click(int Index)
     if (forms::Screen::ActiveForm() != this) return;
     try {
         switch (Index) {
-        case kQuitter:
+        case core::kQuitter:
             // The results end the run they report: its window closes with them.
             if (m_typeMail == MailRelances) {
                 frmRelanceCli& r = forms::Instance<frmRelanceCli>();

@@ -38,7 +38,7 @@ namespace {
     constexpr int EvenementToucheHaut = 16;
     constexpr int EvenementRecherche = 32;
 
-    QString texte(const vb::Variant& v);
+    QString texteAffichable(const vb::Variant& v);
 
 } // namespace
 
@@ -81,7 +81,7 @@ bool ouvreComplement(core::LogiqueFenetre& logique, core::ModeOuverture)
 
 namespace {
 
-    QString texte(const vb::Variant& v)
+    QString texteAffichable(const vb::Variant& v)
     {
         if (v.isNull() || v.isEmpty()) return {};
         try {
@@ -174,7 +174,7 @@ bool FrmScrollParam::CreeZones()
         if (z.typeChamp == types::Nombre && !z.valeur.isNull() && !z.valeur.isEmpty())
             s.ValeurNum(vb::CDbl(z.valeur));
         else
-            s.Text(texte(z.valeur));
+            s.Text(texteAffichable(z.valeur));
         if (z.libelle && k > 0) Libelle.Load(k);
         if (z.libelle) libelle(k);
     }
@@ -276,7 +276,7 @@ bool FrmScrollParam::ecritZone(const QString& identifiant, const vb::Variant& va
     if (m_complement->zones[k].typeChamp == types::Nombre && !valeur.isNull() && !valeur.isEmpty())
         Saisie(k).ValeurNum(vb::CDbl(valeur));
     else
-        Saisie(k).Text(texte(valeur));
+        Saisie(k).Text(texteAffichable(valeur));
     m_enConstruction = avant;
     m_zoneModifiee = true;
     return true;

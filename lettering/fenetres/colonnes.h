@@ -13,6 +13,10 @@
 
 namespace lettering {
 
+// The colours of the columns.
+constexpr long JauneClair = 0xC0FFFF; // red 255, green 255, blue 192
+constexpr long VertClair = 0xC0FFC0; // red 192, green 255, blue 192
+
 struct DefColonne
 {
     const char* id;

@@ -28,10 +28,10 @@ namespace lettering {
 
 namespace {
 
-    const QString kTitre = QStringLiteral("Délettrage");
+    const QString kTitreDelettrage = QStringLiteral("Délettrage");
     constexpr int kAide = 6205;
 
-    vb::Variant date(const QString& texte)
+    vb::Variant dateSaisie(const QString& texte)
     {
         return texte.trimmed().isEmpty() ? vb::Variant() : core::DateSiecle(texte);
     }
@@ -55,7 +55,7 @@ FrmDelettrage::FrmDelettrage()
 
 void FrmDelettrage::Construit()
 {
-    Caption(kTitre);
+    Caption(kTitreDelettrage);
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 6000, 3000);
@@ -134,8 +134,8 @@ int FrmDelettrage::Delettre()
 {
     DemandeDelettrage d;
     d.comptes = Saisie(ChampCompte).Text().trimmed();
-    d.debut = date(Saisie(ChampDebut).Text());
-    d.fin = date(Saisie(ChampFin).Text());
+    d.debut = dateSaisie(Saisie(ChampDebut).Text());
+    d.fin = dateSaisie(Saisie(ChampFin).Text());
     d.code = Saisie(ChampCode).Text().trimmed().toUpper();
     d.confirmer = Coche(CocheConfirmer).Value() != 0;
     return lettering::Delettre(d);
@@ -166,10 +166,10 @@ void FrmDelettrage::Bouton_Click(int Index)
         const int n = Delettre();
         forms::Screen::MousePointer(forms::vbDefault);
         core::AfficheStatut(QString());
-        core::MsgBoite(MessageFinDelettrage(n), kTitre);
+        core::MsgBoite(MessageFinDelettrage(n), kTitreDelettrage);
     } catch (const vb::Erreur&) {
         forms::Screen::MousePointer(forms::vbDefault);
-        if (core::GereErreur(kTitre + QStringLiteral(" (BC)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreDelettrage + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
 }
 
@@ -188,7 +188,7 @@ void FrmDelettrage::Form_KeyDown(int& KeyCode, int Shift)
         }
         core::GereTouches(*this, KeyCode, Shift);
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(kTitre + QStringLiteral(" (FKD)"))) forms::Unload(*this);
+        if (core::GereErreur(kTitreDelettrage + QStringLiteral(" (FKD)"))) forms::Unload(*this);
     }
 }
 

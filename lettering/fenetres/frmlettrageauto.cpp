@@ -1,9 +1,10 @@
 #include "lettering/fenetres/frmlettrageauto.h"
 
+#include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "core/etat.h"
-#include "company/fenetres/frmpreference.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/gereerreur.h"
@@ -35,17 +36,14 @@ namespace lettering {
 
 namespace {
 
-    const QString kNom = QStringLiteral("frmLettrageAuto");
-    const QString kTitre = QStringLiteral("Lettrage");
+    const QString kNomLettrageAuto = QStringLiteral("frmLettrageAuto");
     constexpr int kLigne = 360;
     constexpr int kGaucheChamp = 3400;
 
-    QString jjmmaa(const vb::Variant& d) { return core::EstVide(d) ? QString() : vb::Format(d, QStringLiteral("dd/mm/yy")); }
-    vb::Variant date(const QString& texte)
+    double numeroDeSerie(const vb::Variant& d)
     {
-        return texte.trimmed().isEmpty() ? vb::Variant() : core::DateSiecle(vb::Variant(texte.trimmed()));
+        return vb::CDate(d).serie;
     }
-    double serie(const vb::Variant& d) { return vb::CDate(d).serie; }
     bool existe(const QString& table, const QString& champ, const QString& valeur)
     {
         return !core::EstVide(core::ValeurRequete(QStringLiteral("SELECT ") + champ + QStringLiteral(" FROM ") + table
@@ -123,7 +121,7 @@ namespace {
 } // namespace
 
 frmLettrageAuto::frmLettrageAuto()
-    : DialogueDiffere(kNom)
+    : DialogueDiffere(kNomLettrageAuto)
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
@@ -203,7 +201,7 @@ void frmLettrageAuto::Form_Load()
         Saisie(ChampCote).Valeur(vb::Variant(QStringLiteral("F")));
         Coche(0).Valeur(1);
         Saisie_Change(ChampCote);
-        Saisie(ChampDateEcriture).Text(jjmmaa(vb::Variant(vb::Date())));
+        Saisie(ChampDateEcriture).Text(core::JjMmAa(vb::Variant(vb::Date())));
         InitPreferences();
         disposePanneaux();
         core::RestaurePositionFiche(*this);
@@ -298,7 +296,8 @@ void frmLettrageAuto::InitPreferences()
     const core::DossierOuvert& d = core::dossier();
     const vb::Variant aujourdhui(vb::Date());
     // 1. The years: N when L16 is "N", else the year of today.
-    const bool anneeN1 = !core::EstVide(d.DateDebutN1) && serie(aujourdhui) >= serie(d.DateDebutN1);
+    const bool anneeN1
+        = !core::EstVide(d.DateDebutN1) && numeroDeSerie(aujourdhui) >= numeroDeSerie(d.DateDebutN1);
     const QString exercice = company::GetPref(QStringLiteral("L16")).trimmed().toUpper() == QLatin1String("N") || !anneeN1
         ? QStringLiteral("1")
         : QStringLiteral("2");
@@ -308,9 +307,9 @@ void frmLettrageAuto::InitPreferences()
     m_debut = choix == u"1" ? d.DateDebutN : choix == u"2" ? d.DateDebutN1 : d.DateDebutExercices;
     m_fin = choix == u"1" ? d.DateFinN : choix == u"2" ? d.DateFinN1 : d.DateFinExercices;
     vb::Variant derniere = aujourdhui;
-    if (!core::EstVide(m_fin) && serie(derniere) > serie(m_fin)) derniere = m_fin;
-    if (!core::EstVide(m_debut) && serie(derniere) < serie(m_debut)) derniere = m_debut;
-    Saisie(ChampDerniereEcriture).Text(jjmmaa(derniere));
+    if (!core::EstVide(m_fin) && numeroDeSerie(derniere) > numeroDeSerie(m_fin)) derniere = m_fin;
+    if (!core::EstVide(m_debut) && numeroDeSerie(derniere) < numeroDeSerie(m_debut)) derniere = m_debut;
+    Saisie(ChampDerniereEcriture).Text(core::JjMmAa(derniere));
     // 3. The OD journal.
     Saisie(ChampJournal).Text(JournalODDossier());
     // 4. The preferences of the fields.
@@ -332,7 +331,7 @@ void frmLettrageAuto::InitPreferences()
         Saisie(ChampDateLettrage).FontItalic(true);
         Saisie(ChampDateLettrage).Enabled(false);
     } else {
-        Saisie(ChampDateLettrage).Text(jjmmaa(aujourdhui));
+        Saisie(ChampDateLettrage).Text(core::JjMmAa(aujourdhui));
         Saisie(ChampDateLettrage).Enabled(true);
     }
 }
@@ -379,14 +378,16 @@ bool frmLettrageAuto::controleJournal()
 {
     const QString journal = Saisie(ChampJournal).Text().trimmed().toUpper();
     if (journal.isEmpty()) {
-        core::MsgBoite(QStringLiteral("!#Le journal est obligatoire."), kTitre);
+        core::MsgBoite(QStringLiteral("!#Le journal est obligatoire."), TitreLettrage);
         return false;
     }
     const vb::Variant clot = core::ValeurRequete(
         QStringLiteral("SELECT DernMoisClot FROM Journaux WHERE Code = ") + jetsql::sqlTexte(journal));
     if (!core::EstVide(clot) && !core::EstVide(core::dossier().DateFinExercices)
-        && serie(clot) >= serie(core::dossier().DateFinExercices)) {
-        core::MsgBoite(QStringLiteral("!#Le journal est clôturé sur toute la période.@Sélectionnez un autre journal."), kTitre);
+        && numeroDeSerie(clot) >= numeroDeSerie(core::dossier().DateFinExercices)) {
+        core::MsgBoite(
+            QStringLiteral("!#Le journal est clôturé sur toute la période.@Sélectionnez un autre journal."),
+            TitreLettrage);
         return false;
     }
     return true;
@@ -402,38 +403,48 @@ void frmLettrageAuto::Saisie_Sortie(int Index)
             const QString derniere = Saisie(ChampDerniereEcriture).Text();
             InitPreferences();
             Saisie(ChampDerniereEcriture).Text(derniere);
-            if (core::EstVide(date(derniere)) || serie(date(derniere)) > serie(m_fin) || serie(date(derniere)) < serie(m_debut))
-                Saisie(ChampDerniereEcriture).Text(jjmmaa(m_fin));
+            if (core::EstVide(core::DateDuTexte(derniere))
+                || numeroDeSerie(core::DateDuTexte(derniere)) > numeroDeSerie(m_fin)
+                || numeroDeSerie(core::DateDuTexte(derniere)) < numeroDeSerie(m_debut))
+                Saisie(ChampDerniereEcriture).Text(core::JjMmAa(m_fin));
         } else if ((Index == ChampDateLettrage && !m_dateDerniere) || Index == ChampDerniereEcriture) {
-            const vb::Variant v = date(Saisie(Index).Text());
+            const vb::Variant v = core::DateDuTexte(Saisie(Index).Text());
             if (core::EstVide(v)) return;
-            if (!core::EstVide(m_debut) && serie(v) < serie(m_debut)) {
-                core::MsgBoite(QStringLiteral("!#Vous ne pouvez pas saisir une date inférieur à la période d'exercice."), kTitre);
+            if (!core::EstVide(m_debut) && numeroDeSerie(v) < numeroDeSerie(m_debut)) {
+                core::MsgBoite(
+                    QStringLiteral("!#Vous ne pouvez pas saisir une date inférieur à la période d'exercice."),
+                    TitreLettrage);
                 Saisie(Index).Text(Saisie(Index).ValeurGotFocus());
-            } else if (!core::EstVide(m_fin) && serie(v) > serie(m_fin)) {
-                core::MsgBoite(QStringLiteral("!#Vous ne pouvez pas saisir une Date supérieur à la période d'exercice."), kTitre);
+            } else if (!core::EstVide(m_fin) && numeroDeSerie(v) > numeroDeSerie(m_fin)) {
+                core::MsgBoite(
+                    QStringLiteral("!#Vous ne pouvez pas saisir une Date supérieur à la période d'exercice."),
+                    TitreLettrage);
                 Saisie(Index).Text(Saisie(Index).ValeurGotFocus());
             }
         } else if (Index == ChampJournal) {
             if (!controleJournal()) Saisie(Index).Text(Saisie(Index).ValeurGotFocus());
         } else if (Index == ChampDateEcriture) {
             const core::DossierOuvert& d = core::dossier();
-            const vb::Variant v = date(Saisie(Index).Text());
+            const vb::Variant v = core::DateDuTexte(Saisie(Index).Text());
             if (core::EstVide(v) || core::EstVide(d.DateDebutExercices)) return;
-            if (serie(v) < serie(d.DateDebutExercices) || serie(v) > serie(d.DateFinExercices)) {
-                core::MsgBoite(QStringLiteral("!#Vous devez saisir une date appartenant à l'exercice en cours :@du ")
-                        + jjmmaa(d.DateDebutExercices) + QStringLiteral(" au ") + jjmmaa(d.DateFinExercices) + u'.',
-                    kTitre);
+            if (numeroDeSerie(v) < numeroDeSerie(d.DateDebutExercices)
+                || numeroDeSerie(v) > numeroDeSerie(d.DateFinExercices)) {
+                core::MsgBoite(
+                    QStringLiteral("!#Vous devez saisir une date appartenant à l'exercice en cours :@du ")
+                        + core::JjMmAa(d.DateDebutExercices) + QStringLiteral(" au ")
+                        + core::JjMmAa(d.DateFinExercices) + u'.',
+                    TitreLettrage);
                 Saisie(Index).Text(Saisie(Index).ValeurGotFocus());
                 return;
             }
             const vb::Variant clot = core::ValeurRequete(QStringLiteral("SELECT DernMoisClot FROM Journaux WHERE Code = ")
                 + jetsql::sqlTexte(Saisie(ChampJournal).Text().trimmed().toUpper()));
-            if (!core::EstVide(clot) && serie(v) <= serie(clot)) {
+            if (!core::EstVide(clot) && numeroDeSerie(v) <= numeroDeSerie(clot)) {
                 const vb::Variant premier(vb::DateAdd(QStringLiteral("d"), 1, clot));
-                core::MsgBoite(QStringLiteral("!#Le journal est en parti clotûré.@Vous devez saisir une date supérieure ou égale au ")
-                        + jjmmaa(premier) + u'.',
-                    kTitre);
+                core::MsgBoite(QStringLiteral("!#Le journal est en parti clotûré.@Vous devez saisir une date "
+                                              "supérieure ou égale au ")
+                        + core::JjMmAa(premier) + u'.',
+                    TitreLettrage);
                 Saisie(Index).Text(Saisie(Index).ValeurGotFocus());
             }
         }
@@ -481,14 +492,14 @@ CriteresAuto frmLettrageAuto::Criteres()
 {
     CriteresAuto c;
     c.debut = m_debut;
-    c.fin = date(Saisie(ChampDerniereEcriture).Text());
+    c.fin = core::DateDuTexte(Saisie(ChampDerniereEcriture).Text());
     if (core::EstVide(c.fin)) c.fin = m_fin;
-    if (!m_dateDerniere) c.dateLettrage = date(Saisie(ChampDateLettrage).Text());
+    if (!m_dateDerniere) c.dateLettrage = core::DateDuTexte(Saisie(ChampDateLettrage).Text());
     c.duree = m_methode == u"C" ? 0 : static_cast<int>(Saisie(ChampDuree).ValeurNum());
     c.approche = m_methode == u"V" ? vb::Currency() : vb::Currency::fromDouble(Saisie(ChampApproche).ValeurNum());
     c.journal = Saisie(ChampJournal).Text().trimmed().toUpper();
     c.libelle = Saisie(ChampLibelle).Text().trimmed();
-    c.dateEcriture = date(Saisie(ChampDateEcriture).Text());
+    c.dateEcriture = core::DateDuTexte(Saisie(ChampDateEcriture).Text());
     c.compteCharge = Saisie(ChampCompteDebit).Text().trimmed();
     c.compteProduit = Saisie(ChampCompteCredit).Text().trimmed();
     c.confirmation = Coche(CocheConfirmation).Valeur() != 0;
@@ -499,13 +510,13 @@ CriteresAuto frmLettrageAuto::Criteres()
 
 int frmLettrageAuto::Lance()
 {
-    session::JournalUtilisateur(QStringLiteral("Quotidien"), kTitre);
+    session::JournalUtilisateur(QStringLiteral("Quotidien"), TitreLettrage);
     const QStringList comptes = m_provenance == 1 ? m_comptes : ComptesDuType(vb::CStr(Saisie(ChampType).Valeur()));
     // The status window: the account, its reference, the letterings made; "Annuler" stops the
     // run before the next account.
     dialogs::frmTraitement& t = forms::Instance<dialogs::frmTraitement>();
     if (!t.Loaded()) forms::Load(t);
-    t.Caption(kTitre);
+    t.Caption(TitreLettrage);
     const auto ligne = [&t](int indice, const QString& texte, const QString& valeur) {
         t.indice(indice);
         t.ZoneTexte(texte);
@@ -553,7 +564,7 @@ void frmLettrageAuto::Bouton_Click(int Index)
                 return;
             }
             const int n = Lance();
-            core::MsgBoite(MessageFinLettrage(n), kTitre);
+            core::MsgBoite(MessageFinLettrage(n), TitreLettrage);
             forms::Unload(*this);
             return;
         }
@@ -621,9 +632,9 @@ void frmLettrageAuto::Form_Unload(int&)
 
 void enregistreFrmLettrageAuto()
 {
-    lists::EnregistreProprietaire(kNom, [] { return std::make_shared<ProprietaireLettrage>(); });
+    lists::EnregistreProprietaire(kNomLettrageAuto, [] { return std::make_shared<ProprietaireLettrage>(); });
     // From the menu: the origin (2) and the method.
-    session::EnregistreOuvreur(kNom, [](const QVariantList& valeurs) {
+    session::EnregistreOuvreur(kNomLettrageAuto, [](const QVariantList& valeurs) {
         frmLettrageAuto& f = forms::Nouvelle<frmLettrageAuto>();
         f.TypeProv(valeurs.value(0, 2).toInt());
         f.TypeOpe(valeurs.value(1, QStringLiteral("V")).toString());

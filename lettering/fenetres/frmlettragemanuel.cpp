@@ -4,6 +4,7 @@
 #include "core/devises.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/saisies.h"
 #include "core/formats.h"
 #include "core/gereerreur.h"
@@ -34,22 +35,18 @@ namespace lettering {
 
 namespace {
 
-    const QString kNom = QStringLiteral("frmLettrageManuel");
-    const QString kTitre = QStringLiteral("Lettrage");
-    constexpr long JauneClair = 0xC0FFFF;
-    constexpr long VertClair = 0xC0FFC0;
+    const QString kNomLettrageManuel = QStringLiteral("frmLettrageManuel");
 
-    QString cellule(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
-    vb::Currency montant(const vb::Variant& v) { return vb::Currency::fromDouble(core::ValNum(v)); }
-    QString montantTexte(vb::Currency c) { return vb::Format(vb::Variant(c), core::formatsMontant().FormatMontant); }
-    QString jjmmaa(const vb::Variant& d) { return core::EstVide(d) ? QString() : vb::Format(d, QStringLiteral("dd/mm/yy")); }
-    QString poste() { return core::programme().NumPoste.right(2).rightJustified(2, u'0'); }
-    vb::Variant date(const QString& texte)
+    vb::Currency montantExact(const vb::Variant& v)
     {
-        return texte.trimmed().isEmpty() ? vb::Variant() : core::DateSiecle(vb::Variant(texte.trimmed()));
+        return vb::Currency::fromDouble(core::ValNum(v));
+    }
+    QString montantTexte(vb::Currency c)
+    {
+        return vb::Format(vb::Variant(c), core::formatsMontant().FormatMontant);
     }
 
-    const DefColonne kColonnes[] = {
+    const DefColonne kColonnesLettrage[] = {
         { "JOU", 1, 0, "Journal", "Journal", "J.", 40, "", 100, 9, JauneClair },
         { "REF", 2, 0, "Reference", "Référence", "Réf.", 40, "8;M", 36, 1, JauneClair },
         { "DATE", 3, 2, "Date", "Date", "D.", 56, "JMA", 36, 1, JauneClair },
@@ -73,14 +70,15 @@ namespace {
     frmLettrageManuel* fenetreMontree()
     {
         for (forms::Form* f : forms::Forms())
-            if (f->Loaded() && f->Visible() && f->Name() == kNom) return dynamic_cast<frmLettrageManuel*>(f);
+            if (f->Loaded() && f->Visible() && f->Name() == kNomLettrageManuel)
+                return dynamic_cast<frmLettrageManuel*>(f);
         return nullptr;
     }
 
 } // namespace
 
 frmLettrageManuel::frmLettrageManuel()
-    : DialogueDiffere(kNom)
+    : DialogueDiffere(kNomLettrageManuel)
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
@@ -146,13 +144,13 @@ void frmLettrageManuel::Form_Load()
 {
     try {
         HelpContextID(39);
-        session::JournalUtilisateur(QStringLiteral("Quotidien"), kTitre);
+        session::JournalUtilisateur(QStringLiteral("Quotidien"), TitreLettrage);
         const core::DossierOuvert& d = core::dossier();
         Saisie(ChampCode).Text(m_filtre);
-        Saisie(ChampDateLettrage).Text(jjmmaa(vb::Variant(vb::Date())));
+        Saisie(ChampDateLettrage).Text(core::JjMmAa(vb::Variant(vb::Date())));
         const bool exerciceN = company::GetPref(QStringLiteral("L16")).trimmed().toUpper() == QLatin1String("N");
-        Saisie(ChampDebut).Text(jjmmaa(exerciceN ? d.DateDebutN : d.DateDebutExercices));
-        Saisie(ChampFin).Text(jjmmaa(exerciceN ? d.DateFinN : d.DateFinExercices));
+        Saisie(ChampDebut).Text(core::JjMmAa(exerciceN ? d.DateDebutN : d.DateDebutExercices));
+        Saisie(ChampFin).Text(core::JjMmAa(exerciceN ? d.DateFinN : d.DateFinExercices));
         Saisie(ChampSolde).Text(montantTexte(vb::Currency()));
         InitScroll();
         core::CentreFenetre(*this);
@@ -174,7 +172,7 @@ void frmLettrageManuel::InitScroll()
     m_grille->Maxligne(MaxLignesManuel);
     m_grille->Style(grid::style::Memoire | grid::style::LigneGotFocus | grid::style::LigneLostFocus | grid::style::RetourEntete
         | grid::style::SansLigneLibre | grid::style::TriParEntete | grid::style::PopupColonnes | grid::style::Complement);
-    m_grille->TypeParametrage(poste() + QStringLiteral("LETTMANUB"));
+    m_grille->TypeParametrage(core::PosteDeuxChiffres() + QStringLiteral("LETTMANUB"));
     m_grille->ListeColOrigine(
         QStringLiteral("JOU@90//REF@60//DATE@56//LIBM@200//DEBIT@80//CREDIT@80//CARLETT@40//SELECT@30//"));
     m_grille->ListeComplOrigine(QStringLiteral("DATELETT//TYPELETT//PIECE//DEVISE//DEVDEBIT//DEVCREDIT//"));
@@ -192,7 +190,7 @@ void frmLettrageManuel::InitScroll()
 
 bool frmLettrageManuel::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
 {
-    if (!decrit(std::begin(kColonnes), std::end(kColonnes), c, identifiant)) return false;
+    if (!decrit(std::begin(kColonnesLettrage), std::end(kColonnesLettrage), c, identifiant)) return false;
     if (identifiant == QLatin1String("SELECT")) imagesParValeur(c, 2);
     // The vouchers' own currencies are never converted, only the account's amounts.
     if (identifiant.startsWith(QLatin1String("DEV"))) c.Monetaire = false;
@@ -201,7 +199,8 @@ bool frmLettrageManuel::DescriptionColonne(const QString&, grid::Colonne& c, con
 
 QString frmLettrageManuel::GetLibelle(const vb::Variant& cle, const vb::Variant& valeur)
 {
-    if (cellule(cle).toUpper() == QLatin1String("JOU")) return session::LibelleListe(QStringLiteral("LJOURN"), cellule(valeur));
+    if (core::TexteOuVide(cle).toUpper() == QLatin1String("JOU"))
+        return session::LibelleListe(QStringLiteral("LJOURN"), core::TexteOuVide(valeur));
     return QString();
 }
 
@@ -235,7 +234,7 @@ void frmLettrageManuel::libereCompte()
 void frmLettrageManuel::OuvreDepuisListe(const QString& compte, lists::Liste* liste)
 {
     if (fenetreMontree()) {
-        core::MsgBoite(QStringLiteral("!#Veuillez quitter le lettrage en cours."), kTitre);
+        core::MsgBoite(QStringLiteral("!#Veuillez quitter le lettrage en cours."), TitreLettrage);
         return;
     }
     frmLettrageManuel& f = forms::Nouvelle<frmLettrageManuel>();
@@ -251,7 +250,7 @@ bool frmLettrageManuel::mtLettreListe(const QString& compte, lists::Liste* liste
     m_filtre = QStringLiteral("N");
     m_compte = compte.trimmed();
     if (m_compte.isEmpty()) {
-        core::MsgBoite(QStringLiteral("!#Le compte n'est pas renseigné !"), kTitre);
+        core::MsgBoite(QStringLiteral("!#Le compte n'est pas renseigné !"), TitreLettrage);
         forms::Unload(*this);
         return false;
     }
@@ -273,15 +272,19 @@ bool frmLettrageManuel::mtLettreEcriture(long numero)
     m_liste = nullptr;
     m_origine = numero;
     const auto refuse = [this](const QString& message) {
-        core::MsgBoite(message, kTitre);
+        core::MsgBoite(message, TitreLettrage);
         forms::Unload(*this);
         return false;
     };
     dao::Recordset rs = core::base().DbDossier.OpenRecordset(
         QStringLiteral("SELECT Compte, CarLett FROM Ecritures WHERE Numero = ") + QString::number(numero), dao::dbOpenSnapshot);
     const bool trouvee = !rs.Eof();
-    const QString compte = trouvee ? cellule(core::ValeurNonNulle(rs, QStringLiteral("Compte"))).trimmed() : QString();
-    const QString code = trouvee ? cellule(core::ValeurNonNulle(rs, QStringLiteral("CarLett"))).trimmed() : QString();
+    const QString compte = trouvee
+        ? core::TexteOuVide(core::ValeurNonNulle(rs, QStringLiteral("Compte"))).trimmed()
+        : QString();
+    const QString code = trouvee
+        ? core::TexteOuVide(core::ValeurNonNulle(rs, QStringLiteral("CarLett"))).trimmed()
+        : QString();
     core::FermeRecordset(rs);
     if (!trouvee) return refuse(QStringLiteral("!#Ecriture non trouvée !"));
     if (compte.isEmpty()) return refuse(QStringLiteral("!#Le compte n'est pas renseigné !"));
@@ -332,8 +335,8 @@ QString frmLettrageManuel::periode() const
 void frmLettrageManuel::Init_Donnees()
 {
     core::AfficheStatut(QStringLiteral("Chargement données en cours..."));
-    const vb::Variant debut = date(Saisie(ChampDebut).Text());
-    const vb::Variant fin = date(Saisie(ChampFin).Text());
+    const vb::Variant debut = core::DateDuTexte(Saisie(ChampDebut).Text());
+    const vb::Variant fin = core::DateDuTexte(Saisie(ChampFin).Text());
     m_grille->MajEcran(0);
     m_grille->EffaceDonnee(0, std::nullopt, true);
     m_selection = Selection();
@@ -342,7 +345,7 @@ void frmLettrageManuel::Init_Donnees()
         QStringLiteral("SELECT Sum(%1) FROM Ecritures WHERE Compte = ").arg(core::SqlMontantSigne()) + jetsql::sqlTexte(m_compte));
     Caption(QStringLiteral("Lettrage du compte : ") + m_compte + QStringLiteral("   ")
         + session::LibelleListe(QStringLiteral("LPC"), m_compte) + QStringLiteral("   (Solde : ")
-        + montantTexte(montant(solde)) + u')');
+        + montantTexte(montantExact(solde)) + u')');
     if (!core::EstVide(debut) && !core::EstVide(fin)) {
         dao::Recordset rs = const_cast<dao::Database&>(base).OpenRecordset(
             RequeteManuel(m_compte, debut, fin, m_filtre), dao::dbOpenSnapshot);
@@ -350,7 +353,7 @@ void frmLettrageManuel::Init_Donnees()
             rs.MoveLast();
             const long total = rs.RecordCount();
             rs.MoveFirst();
-            if (total > MaxLignesManuel) core::MsgBoite(MessagePlusDeLignes, kTitre);
+            if (total > MaxLignesManuel) core::MsgBoite(MessagePlusDeLignes, TitreLettrage);
             int n = 0;
             int pourcent = -1;
             for (; !rs.Eof() && n < MaxLignesManuel; rs.MoveNext()) {
@@ -358,19 +361,20 @@ void frmLettrageManuel::Init_Donnees()
                 const auto v = [&](const char* champ) { return core::ValeurChamp(rs, QString::fromLatin1(champ)); };
                 m_grille->DonneeL(n, QStringLiteral("JOU"), v("Journal"));
                 m_grille->DonneeL(n, QStringLiteral("REF"), v("Reference"));
-                m_grille->DonneeL(n, QStringLiteral("DATE"), jjmmaa(v("Date")));
+                m_grille->DonneeL(n, QStringLiteral("DATE"), core::JjMmAa(v("Date")));
                 m_grille->DonneeL(n, QStringLiteral("LIBM"), v("LibManu"));
-                m_grille->DonneeL(n, QStringLiteral("DEBIT"), vb::Variant(montant(v("Debit"))));
-                m_grille->DonneeL(n, QStringLiteral("CREDIT"), vb::Variant(montant(v("Credit"))));
-                m_grille->DonneeL(n, QStringLiteral("CARLETT"), cellule(v("Carlett")).trimmed());
+                m_grille->DonneeL(n, QStringLiteral("DEBIT"), vb::Variant(montantExact(v("Debit"))));
+                m_grille->DonneeL(n, QStringLiteral("CREDIT"), vb::Variant(montantExact(v("Credit"))));
+                m_grille->DonneeL(n, QStringLiteral("CARLETT"), core::TexteOuVide(v("Carlett")).trimmed());
                 m_grille->DonneeL(n, QStringLiteral("SELECT"), vb::Variant(0));
-                m_grille->DonneeL(n, QStringLiteral("DATELETT"), jjmmaa(v("DateLett")));
-                m_grille->DonneeL(n, QStringLiteral("TYPELETT"), cellule(v("TypeLett")));
+                m_grille->DonneeL(n, QStringLiteral("DATELETT"), core::JjMmAa(v("DateLett")));
+                m_grille->DonneeL(n, QStringLiteral("TYPELETT"), core::TexteOuVide(v("TypeLett")));
                 m_grille->DonneeL(n, QStringLiteral("PIECE"), v("Piece"));
                 m_grille->DonneeL(n, QStringLiteral("NUMERO"), v("Numero"));
-                m_grille->DonneeL(n, QStringLiteral("DEVISE"), cellule(v("Devise")));
-                m_grille->DonneeL(n, QStringLiteral("DEVDEBIT"), vb::Variant(montant(v("DebitDevise"))));
-                m_grille->DonneeL(n, QStringLiteral("DEVCREDIT"), vb::Variant(montant(v("CreditDevise"))));
+                m_grille->DonneeL(n, QStringLiteral("DEVISE"), core::TexteOuVide(v("Devise")));
+                m_grille->DonneeL(n, QStringLiteral("DEVDEBIT"), vb::Variant(montantExact(v("DebitDevise"))));
+                m_grille->DonneeL(
+                    n, QStringLiteral("DEVCREDIT"), vb::Variant(montantExact(v("CreditDevise"))));
                 m_grille->DonneeL(n, QStringLiteral("INOUT"), vb::CBool(v("DeviseIn")) ? QStringLiteral("Oui") : QStringLiteral("Non"));
                 const int p = static_cast<int>(100LL * n / std::min<long>(total, MaxLignesManuel));
                 if (p != pourcent) {
@@ -400,12 +404,12 @@ void frmLettrageManuel::Init_Donnees()
 LigneSelection frmLettrageManuel::ligneSelection(int n) const
 {
     LigneSelection l;
-    l.debit = montant(m_grille->DonneeL(n, QStringLiteral("DEBIT")));
-    l.credit = montant(m_grille->DonneeL(n, QStringLiteral("CREDIT")));
-    l.debitDevise = montant(m_grille->DonneeL(n, QStringLiteral("DEVDEBIT")));
-    l.creditDevise = montant(m_grille->DonneeL(n, QStringLiteral("DEVCREDIT")));
-    l.devise = cellule(m_grille->DonneeL(n, QStringLiteral("DEVISE"))).trimmed();
-    l.deviseIn = cellule(m_grille->DonneeL(n, QStringLiteral("INOUT"))) == QLatin1String("Oui");
+    l.debit = montantExact(m_grille->DonneeL(n, QStringLiteral("DEBIT")));
+    l.credit = montantExact(m_grille->DonneeL(n, QStringLiteral("CREDIT")));
+    l.debitDevise = montantExact(m_grille->DonneeL(n, QStringLiteral("DEVDEBIT")));
+    l.creditDevise = montantExact(m_grille->DonneeL(n, QStringLiteral("DEVCREDIT")));
+    l.devise = core::TexteOuVide(m_grille->DonneeL(n, QStringLiteral("DEVISE"))).trimmed();
+    l.deviseIn = core::TexteOuVide(m_grille->DonneeL(n, QStringLiteral("INOUT"))) == QLatin1String("Oui");
     return l;
 }
 
@@ -418,7 +422,8 @@ bool frmLettrageManuel::bascule(int n, bool bip)
         }
         return false;
     }
-    const bool lettree = !cellule(m_grille->DonneeL(n, QStringLiteral("CARLETT"))).trimmed().isEmpty();
+    const bool lettree
+        = !core::TexteOuVide(m_grille->DonneeL(n, QStringLiteral("CARLETT"))).trimmed().isEmpty();
     const bool choisie = core::ValNum(m_grille->DonneeL(n, QStringLiteral("SELECT"))) != 0;
     const long numero = static_cast<long>(core::ValNum(m_grille->DonneeL(n, QStringLiteral("NUMERO"))));
     if (lettree || (choisie && m_mode == 2 && numero == m_origine)) {
@@ -486,10 +491,10 @@ bool frmLettrageManuel::SetDonnee(const std::optional<Ecart>& ecart)
     e.type = QStringLiteral("M");
     for (int n = 1; n <= m_grille->CurMaxLigne(); ++n)
         if (core::ValNum(m_grille->DonneeL(n, QStringLiteral("SELECT"))) != 0
-            && cellule(m_grille->DonneeL(n, QStringLiteral("CARLETT"))).trimmed().isEmpty())
+            && core::TexteOuVide(m_grille->DonneeL(n, QStringLiteral("CARLETT"))).trimmed().isEmpty())
             e.numeros << static_cast<long>(core::ValNum(m_grille->DonneeL(n, QStringLiteral("NUMERO"))));
     // With the latest-date rule the engine dates the set with its latest line.
-    if (!m_dateDerniere) e.date = date(Saisie(ChampDateLettrage).Text());
+    if (!m_dateDerniere) e.date = core::DateDuTexte(Saisie(ChampDateLettrage).Text());
     e.ecart = ecart;
     e.attente = QStringLiteral("La pièce %1, (Journal %2, référence %3) est indisponible. Il faut la libérer afin que le traitement s'effectue.");
     e.ignorePostePropre = m_mode == 2;
@@ -531,7 +536,8 @@ void frmLettrageManuel::valide()
 void frmLettrageManuel::delettre()
 {
     const int n = m_grille->CurLig();
-    const QString code = n >= 1 ? cellule(m_grille->DonneeL(n, QStringLiteral("CARLETT"))).trimmed() : QString();
+    const QString code
+        = n >= 1 ? core::TexteOuVide(m_grille->DonneeL(n, QStringLiteral("CARLETT"))).trimmed() : QString();
     if (code.isEmpty()) {
         core::ecran().Bip();
         return;
@@ -563,8 +569,8 @@ void frmLettrageManuel::deplaceListe(bool suivant)
         core::ecran().Bip();
         return;
     }
-    const QString compte = cellule(m_liste->GetID()).trimmed();
-    if (compte.isEmpty() || compte == cellule(avant).trimmed()) {
+    const QString compte = core::TexteOuVide(m_liste->GetID()).trimmed();
+    if (compte.isEmpty() || compte == core::TexteOuVide(avant).trimmed()) {
         core::ecran().Bip();
         return;
     }
@@ -625,8 +631,9 @@ void frmLettrageManuel::majCommandes(bool dansGrille)
 {
     Bouton(BoutonCompl).Enabled(dansGrille);
     const int n = m_grille ? m_grille->CurLig() : 0;
-    Bouton(BoutonDelettrage).Enabled(dansGrille && n >= 1 && n <= m_grille->CurMaxLigne()
-        && !cellule(m_grille->DonneeL(n, QStringLiteral("CARLETT"))).trimmed().isEmpty());
+    Bouton(BoutonDelettrage)
+        .Enabled(dansGrille && n >= 1 && n <= m_grille->CurMaxLigne()
+            && !core::TexteOuVide(m_grille->DonneeL(n, QStringLiteral("CARLETT"))).trimmed().isEmpty());
 }
 
 void frmLettrageManuel::LigneGotFocus(const QString&)
@@ -665,7 +672,7 @@ void frmLettrageManuel::Saisie_Sortie(int Index)
             const QString valeur = Saisie(ChampCode).Text().trimmed().toUpper();
             const QString message = LettrageTestCaraLet(valeur);
             if (!message.isEmpty()) {
-                core::MsgBoite(message, kTitre);
+                core::MsgBoite(message, TitreLettrage);
                 Saisie(ChampCode).Text(m_filtre);
                 return;
             }
@@ -678,12 +685,13 @@ void frmLettrageManuel::Saisie_Sortie(int Index)
         }
         if (Index < ChampDateLettrage) return;
         const core::DossierOuvert& d = core::dossier();
-        const vb::Variant v = date(Saisie(Index).Text());
+        const vb::Variant v = core::DateDuTexte(Saisie(Index).Text());
         const bool dedans = !core::EstVide(v) && !core::EstVide(d.DateDebutExercices)
             && vb::CDate(v).serie >= vb::CDate(d.DateDebutExercices).serie && vb::CDate(v).serie <= vb::CDate(d.DateFinExercices).serie;
         if (!dedans) {
-            core::MsgBoite(QStringLiteral("!#Vous devez choisir une date de lettrage@ dans l'exercice en cours.(") + jjmmaa(d.DateDebutExercices)
-                    + u'-' + jjmmaa(d.DateFinExercices) + u')',
+            core::MsgBoite(
+                QStringLiteral("!#Vous devez choisir une date de lettrage@ dans l'exercice en cours.(")
+                    + core::JjMmAa(d.DateDebutExercices) + u'-' + core::JjMmAa(d.DateFinExercices) + u')',
                 QStringLiteral("Erreur saisie"));
             Saisie(Index).Text(Saisie(Index).ValeurGotFocus());
             return;
@@ -736,7 +744,7 @@ void frmLettrageManuel::Form_Unload(int&)
 void enregistreFrmLettrageManuel()
 {
     // From an entry line: the caller, the line's number, and whether the opening is automatic.
-    session::EnregistreOuvreur(kNom, [](const QVariantList& valeurs) {
+    session::EnregistreOuvreur(kNomLettrageManuel, [](const QVariantList& valeurs) {
         const long numero = valeurs.size() > 1 ? valeurs.at(1).toLongLong() : 0;
         frmLettrageManuel& f = forms::Nouvelle<frmLettrageManuel>();
         forms::Load(f);

@@ -17,6 +17,8 @@
 #include "platform/qorctl/controles.h"
 #include "platform/qorctl/stdsais.h"
 
+#include <QString>
+
 #include <memory>
 #include <optional>
 
@@ -25,6 +27,9 @@ class EcranForms;
 }
 
 namespace lettering {
+
+// The title of the lettering windows and of their messages.
+inline const QString TitreLettrage = QStringLiteral("Lettrage");
 
 class frmLettrageManuel : public deferred::DialogueDiffere, public grid::EvenementsScroll
 {

@@ -25,7 +25,7 @@ namespace lettering {
 namespace {
 
     const QString kContexte = QStringLiteral("Piece (Let)");
-    const QString kTitre = QStringLiteral("Validation");
+    const QString kTitreValidation = QStringLiteral("Validation");
 
 } // namespace
 
@@ -111,7 +111,7 @@ void frmLettragePiece::Bouton_Click(int Index)
         m_abandon = false;
         const QString refus = ControleEcart(m_ecart.journal, m_ecart.compte, m_ecart.date);
         if (!refus.isEmpty()) {
-            core::MsgBoite(refus, kTitre);
+            core::MsgBoite(refus, kTitreValidation);
             return;
         }
         forms::Unload(*this);
@@ -167,11 +167,12 @@ void frmLettragePiece::Saisie_Sortie(int Index)
         const QString valeur = champ.Text().trimmed();
         switch (Index) {
         case ChampJournal:
-            if (valeur.isEmpty()) core::MsgBoite(QStringLiteral("!#Le journal est obligatoire."), kTitre);
+            if (valeur.isEmpty())
+                core::MsgBoite(QStringLiteral("!#Le journal est obligatoire."), kTitreValidation);
             return;
         case ChampCompte: {
             if (valeur.isEmpty()) {
-                core::MsgBoite(QStringLiteral("!#Le compte est obligatoire."), kTitre);
+                core::MsgBoite(QStringLiteral("!#Le compte est obligatoire."), kTitreValidation);
                 return;
             }
             if (valeur == m_compteReserve) return;

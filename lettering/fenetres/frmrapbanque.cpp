@@ -7,6 +7,7 @@
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/fichiers.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/periodes.h"
 #include "core/fenetres/saisies.h"
 #include "core/formats.h"
@@ -47,17 +48,16 @@ namespace {
 
     const QString kEcriture = QStringLiteral("ECRITURE");
     const QString kMontant = QStringLiteral("MONTANT");
-    constexpr long JauneClair = 0xC0FFFF; // red 255, green 255, blue 192
-    constexpr long VertClair = 0xC0FFC0; // red 192, green 255, blue 192
     constexpr long RougeSombre = 0x000080;
     // Both grids: held in memory, their events answered, columns chosen by the user, a complement.
     constexpr long kStyleGrilles = grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus
         | grid::style::LigneGotFocus | grid::style::LigneLostFocus | grid::style::RetourEntete | grid::style::PopupColonnes
         | grid::style::Complement;
 
-    QString cellule(const vb::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v); }
-    QString montantTexte(vb::Currency c) { return vb::Format(vb::Variant(c), core::formatsMontant().FormatMontant); }
-    QString poste() { return core::programme().NumPoste.right(2).rightJustified(2, u'0'); }
+    QString montantTexte(vb::Currency c)
+    {
+        return vb::Format(vb::Variant(c), core::formatsMontant().FormatMontant);
+    }
 
     // The columns of the entries grid; the amount formats are the company's.
     const DefColonne kColonnesEcritures[] = {
@@ -242,7 +242,7 @@ void frmRapBanque::InitScroll()
     // line, and shows them here.
     m_ecritures->Maxligne(32000);
     m_ecritures->Style(kStyleGrilles);
-    m_ecritures->TypeParametrage(QStringLiteral("RAPRJE3") + poste());
+    m_ecritures->TypeParametrage(QStringLiteral("RAPRJE3") + core::PosteDeuxChiffres());
     m_ecritures->ListeColOrigine(QStringLiteral("COMPTE@70//REF@56//DATE@56//LIBM@100//DEBIT@75//CREDIT@75//POINTAGE@25//"));
     m_ecritures->ListeComplOrigine(QStringLiteral("CARRAP//DATERAP//TYPERAP//DEVISE//DEVDEB//DEVCRE//"));
     m_ecritures->ListeColNonGereOrigine(QStringLiteral("CARLETT//NUMERO//PIECE//JOURNAL//"));
@@ -253,7 +253,7 @@ void frmRapBanque::InitScroll()
     m_montants->NomScroll(kMontant);
     m_montants->Maxligne(32000);
     m_montants->Style(kStyleGrilles);
-    m_montants->TypeParametrage(QStringLiteral("RAPRMJ3") + poste());
+    m_montants->TypeParametrage(QStringLiteral("RAPRMJ3") + core::PosteDeuxChiffres());
     m_montants->ListeColOrigine(m_grand ? QStringLiteral("DEVMT@60//MT@85//LIBMT@50//DATEMT@50//ETAT@10//")
                                         : QStringLiteral("DEVMT@60//MT@85//ETAT@10//"));
     m_montants->ListeComplOrigine(m_grand ? QStringLiteral("REFMT//OPE//") : QStringLiteral("REFMT//LIBMT//OPE//DATEMT//"));
@@ -521,15 +521,15 @@ MontantReleve frmRapBanque::ligneMontant(int n) const
 {
     MontantReleve m;
     m.compteur = static_cast<long>(core::ValNum(m_montants->DonneeL(n, QStringLiteral("COMPTEUR"))));
-    m.devise = cellule(m_montants->DonneeL(n, QStringLiteral("DEVMT"))).trimmed();
+    m.devise = core::TexteOuVide(m_montants->DonneeL(n, QStringLiteral("DEVMT"))).trimmed();
     m.montant = VersMontant(m_montants->DonneeL(n, QStringLiteral("MT")));
-    m.compte = cellule(m_montants->DonneeL(n, QStringLiteral("COMPTE"))).trimmed();
-    m.libelle = cellule(m_montants->DonneeL(n, QStringLiteral("LIBMT")));
-    m.codeOpe = cellule(m_montants->DonneeL(n, QStringLiteral("OPE")));
+    m.compte = core::TexteOuVide(m_montants->DonneeL(n, QStringLiteral("COMPTE"))).trimmed();
+    m.libelle = core::TexteOuVide(m_montants->DonneeL(n, QStringLiteral("LIBMT")));
+    m.codeOpe = core::TexteOuVide(m_montants->DonneeL(n, QStringLiteral("OPE")));
     m.date = m_montants->DonneeL(n, QStringLiteral("DATEMT"));
-    m.reference = cellule(m_montants->DonneeL(n, QStringLiteral("REFMT")));
+    m.reference = core::TexteOuVide(m_montants->DonneeL(n, QStringLiteral("REFMT")));
     m.etat = static_cast<int>(core::ValNum(m_montants->DonneeL(n, QStringLiteral("ETAT"))));
-    m.lien = cellule(m_montants->DonneeL(n, QStringLiteral("LIEN")));
+    m.lien = core::TexteOuVide(m_montants->DonneeL(n, QStringLiteral("LIEN")));
     return m;
 }
 
@@ -660,7 +660,8 @@ bool frmRapBanque::RechercheEcritures(bool toutesLignes, bool garderFocus)
     }
     const int trouvees = m_ecritures->CurMaxLigne();
     m_pointage->apresRecherche(trouvees);
-    const bool trouve = trouvees > 1 || (trouvees == 1 && !cellule(m_ecritures->DonneeL(1, QStringLiteral("DATE"))).isEmpty());
+    const bool trouve = trouvees > 1
+        || (trouvees == 1 && !core::TexteOuVide(m_ecritures->DonneeL(1, QStringLiteral("DATE"))).isEmpty());
     m_montre = trouve;
     if (trouve && !garderFocus) {
         m_ecritures->CurLig(1);
@@ -793,8 +794,9 @@ bool frmRapBanque::PasseEcriture()
     DemandeEcritureRap d;
     d.prMontant = Absolu(m_pointage->A());
     d.prReference = m.reference;
-    d.prDateEcr = core::EstVide(m.date) || cellule(m.date).trimmed().isEmpty() ? core::DateSiecle(vb::Variant(m_marques.date))
-                                                                               : core::DateSiecle(m.date);
+    d.prDateEcr = core::EstVide(m.date) || core::TexteOuVide(m.date).trimmed().isEmpty()
+        ? core::DateSiecle(vb::Variant(m_marques.date))
+        : core::DateSiecle(m.date);
     d.prJournal = m_journal;
     d.prSens = Signe(m_pointage->A());
     core::ecran().OuvreFenetre(d, core::OuvertureModale);
@@ -833,14 +835,17 @@ void frmRapBanque::CelluleGotFocus(const QString& nomScroll)
 {
     if (nomScroll != kMontant || !m_montants) return;
     const QString id = m_montants->Curcol();
-    if ((id == QLatin1String("MT") || id == QLatin1String("DEVMT")) && cellule(m_montants->Donnee(QStringLiteral("DEVMT"))).trimmed().isEmpty()) {
+    if ((id == QLatin1String("MT") || id == QLatin1String("DEVMT"))
+        && core::TexteOuVide(m_montants->Donnee(QStringLiteral("DEVMT"))).trimmed().isEmpty()) {
         const int n = m_montants->CurLig();
-        QString devise = n > 1 ? cellule(m_montants->DonneeL(n - 1, QStringLiteral("DEVMT"))).trimmed() : QString();
+        QString devise = n > 1
+            ? core::TexteOuVide(m_montants->DonneeL(n - 1, QStringLiteral("DEVMT"))).trimmed()
+            : QString();
         if (devise.isEmpty()) devise = core::dossier().MonnaieDossier;
         m_montants->Donnee(QStringLiteral("DEVMT"), devise);
     }
     m_avantEdition = VersMontant(m_montants->Donnee(QStringLiteral("MT")));
-    m_deviseAvantEdition = cellule(m_montants->Donnee(QStringLiteral("DEVMT"))).trimmed();
+    m_deviseAvantEdition = core::TexteOuVide(m_montants->Donnee(QStringLiteral("DEVMT"))).trimmed();
 }
 
 int frmRapBanque::CelluleLostFocus(const QString& nomScroll)
@@ -862,7 +867,8 @@ int frmRapBanque::CelluleLostFocus(const QString& nomScroll)
             }
             CalculTotauxMontants();
         } else if (id == QLatin1String("DEVMT")) {
-            const QString code = cellule(m_montants->Donnee(QStringLiteral("DEVMT"))).trimmed().toUpper();
+            const QString code
+                = core::TexteOuVide(m_montants->Donnee(QStringLiteral("DEVMT"))).trimmed().toUpper();
             const RefusMontant refus = RefusChangementDevise(etat, m_deviseAvantEdition, code);
             if (refus.refuse()) {
                 m_montants->Donnee(QStringLiteral("DEVMT"), m_deviseAvantEdition);
@@ -884,9 +890,9 @@ void frmRapBanque::LigneGotFocus(const QString& nomScroll)
     try {
         if (nomScroll != kMontant || !m_pointage) return;
         const int n = m_montants->CurLig();
-        if (cellule(m_montants->DonneeL(n, QStringLiteral("DATEMT"))).trimmed().isEmpty())
+        if (core::TexteOuVide(m_montants->DonneeL(n, QStringLiteral("DATEMT"))).trimmed().isEmpty())
             m_montants->DonneeL(n, QStringLiteral("DATEMT"), vb::Format(vb::Variant(vb::Date()), QStringLiteral("dd/mm/yy")));
-        if (cellule(m_montants->DonneeL(n, QStringLiteral("COMPTE"))).trimmed().isEmpty())
+        if (core::TexteOuVide(m_montants->DonneeL(n, QStringLiteral("COMPTE"))).trimmed().isEmpty())
             m_montants->DonneeL(n, QStringLiteral("COMPTE"), m_compte);
         if (!prendMontant()) return;
         bool trouve = false;

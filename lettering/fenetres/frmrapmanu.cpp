@@ -1,10 +1,11 @@
 #include "lettering/fenetres/frmrapmanu.h"
 
+#include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "core/etat.h"
-#include "company/fenetres/frmpreference.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/convertisseur.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/periodes.h"
 #include "core/fenetres/saisies.h"
 #include "core/gereerreur.h"
@@ -31,14 +32,9 @@ namespace lettering {
 namespace {
 
     const QString kGrille = QStringLiteral("RAPPJN");
-    const QString kTitre = QStringLiteral("Rapprochement bancaire");
-    constexpr long JauneClair = 0xC0FFFF;
-    constexpr long VertClair = 0xC0FFC0;
+    const QString kTitreRapprochement = QStringLiteral("Rapprochement bancaire");
 
-    QString poste() { return core::programme().NumPoste.right(2).rightJustified(2, u'0'); }
-    QString jour(const vb::Variant& d) { return core::EstVide(d) ? QString() : vb::Format(d, QStringLiteral("dd/mm/yy")); }
-
-    const DefColonne kColonnes[] = {
+    const DefColonne kColonnesRapprochement[] = {
         { "JOURNAL", 1, 0, "Journal", "Journal", "J.", 0, "", 100, 0, JauneClair },
         { "COMPTE", 2, 4, "Compte", "Compte", "C.", 60, "", 100, 0, JauneClair },
         { "REF", 3, 0, "Reference", "Référence", "Réf.", 60, "8", 36, 0, JauneClair },
@@ -155,8 +151,8 @@ void frmRapManu::Form_Load()
         HelpContextID(50);
         Saisie(0).Text(QString());
         Saisie(1).Text(QString());
-        Saisie(2).Text(jour(core::dossier().DateDebutExercices));
-        Saisie(3).Text(jour(core::dossier().DateFinExercices));
+        Saisie(2).Text(core::JjMmAa(core::dossier().DateDebutExercices));
+        Saisie(3).Text(core::JjMmAa(core::dossier().DateFinExercices));
         core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(2), &Saisie(3));
         // Unpointed lines first; the pointed ones on demand.
         Coche(0).Valeur(1);
@@ -189,7 +185,7 @@ void frmRapManu::InitScroll()
     m_grille->Maxligne(32000);
     m_grille->Style(grid::style::Memoire | grid::style::CelluleLostFocus | grid::style::CelluleGotFocus | grid::style::LigneGotFocus
         | grid::style::LigneLostFocus | grid::style::RetourEntete | grid::style::PopupColonnes | grid::style::Complement);
-    m_grille->TypeParametrage(QStringLiteral("RAPPJN0") + poste());
+    m_grille->TypeParametrage(QStringLiteral("RAPPJN0") + core::PosteDeuxChiffres());
     m_grille->ListeColOrigine(QStringLiteral("COMPTE@90//REF@60//DATE@56//LIBM@100//DEBIT@80//CREDIT@80//POINTAGE@30//"));
     m_grille->ListeComplOrigine(QStringLiteral("CARRAP//DATERAP//TYPERAP//DEVISE//DEVDEB//DEVCRE//"));
     m_grille->ListeColNonGereOrigine(QStringLiteral("CARLETT//PIECE//NUMERO//"));
@@ -213,7 +209,8 @@ void frmRapManu::InitScroll()
 
 bool frmRapManu::DescriptionColonne(const QString&, grid::Colonne& c, const QString& identifiant)
 {
-    if (!decrit(std::begin(kColonnes), std::end(kColonnes), c, identifiant)) return false;
+    if (!decrit(std::begin(kColonnesRapprochement), std::end(kColonnesRapprochement), c, identifiant))
+        return false;
     if (identifiant == QLatin1String("POINTAGE")) imagesParValeur(c, 2);
     if (!core::dossier().MultiDevise) {
         if (identifiant == QLatin1String("DEVISE")) {
@@ -329,9 +326,11 @@ bool frmRapManu::AppliqueCriteres()
     const QString requete = SelectionPointage(c);
     if (requete == m_selection) return true;
     if (!m_selection.isEmpty()
-        && core::MsgBoite(QStringLiteral("?#Vous avez modifié les critères d'affichage@la sélection en cours va être annulée.")
+        && core::MsgBoite(
+               QStringLiteral(
+                   "?#Vous avez modifié les critères d'affichage@la sélection en cours va être annulée.")
                    + QStringLiteral("@Confirmez-vous votre demande ?"),
-               kTitre, QStringLiteral("&Oui;+-&Non"))
+               kTitreRapprochement, QStringLiteral("&Oui;+-&Non"))
             != 1) {
         donneFocusDernier();
         return false;
@@ -374,11 +373,13 @@ int frmRapManu::PointeLignes(bool pointer, std::optional<int> ligne)
         c.mode = m_journal->mode;
         c.compte = m_journal->compte;
         c.journal = m_journal->code;
-        c.debut = jour(core::DateSiecle(vb::Variant(Saisie(2).Text())));
-        c.fin = jour(core::DateSiecle(vb::Variant(Saisie(3).Text())));
+        c.debut = core::JjMmAa(core::DateSiecle(vb::Variant(Saisie(2).Text())));
+        c.fin = core::JjMmAa(core::DateSiecle(vb::Variant(Saisie(3).Text())));
         c.caractere = Saisie(4).Text().trimmed();
         c.marques = m_marques;
-        if (core::MsgBoite(TexteConfirmation(pointer, c), kTitre, QStringLiteral("&Oui;+-&Non")) != 1) return -1;
+        if (core::MsgBoite(TexteConfirmation(pointer, c), kTitreRapprochement, QStringLiteral("&Oui;+-&Non"))
+            != 1)
+            return -1;
     }
     {
         core::SablierEcran sablier;

@@ -2,6 +2,7 @@
 // second key), a drag of a title border resizes the column, a drag of a title moves it, and the
 // titles' menu adds, moves or removes columns. What each does to the view is lists::Liste's.
 
+#include "core/fenetres/ecran.h"
 #include "lists/fenetres/frmlistechamps.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/tri.h"
@@ -14,10 +15,7 @@
 
 namespace lists {
 
-using namespace forms;
-
 namespace {
-    constexpr int kTwips = 15;
     constexpr int kFlecheEstOuest = 9; // the sizing pointer
 } // namespace
 
@@ -37,11 +35,11 @@ bool frmQORListe::TitresMouseDown(int bouton, int shift, int x, int y)
 {
     if (m_glisse) return true;
     if (y >= m_hautEntete) return false;
-    if (bouton == vbRightButton) {
+    if (bouton == forms::vbRightButton) {
         if (BordSous(x) < 0) AffPopupMenuCol(ColonneSous(x), x, y);
         return true;
     }
-    if (bouton != vbLeftButton) return true;
+    if (bouton != forms::vbLeftButton) return true;
     const int bord = BordSous(x);
     if (bord >= 0) {
         m_redim = bord;
@@ -57,7 +55,8 @@ bool frmQORListe::TitresMouseDown(int bouton, int shift, int x, int y)
 
 bool frmQORListe::TitresMouseMove(int bouton, int x, int y)
 {
-    if (m_clicTitre >= 0 && !m_glisse && (bouton & vbLeftButton) && (qAbs(x - m_clicX) > 10 || qAbs(y - m_clicY) > 10)) {
+    if (m_clicTitre >= 0 && !m_glisse && (bouton & forms::vbLeftButton)
+        && (qAbs(x - m_clicX) > 10 || qAbs(y - m_clicY) > 10)) {
         commenceGlisse(m_clicTitre);
         m_clicTitre = -1;
     }
@@ -66,7 +65,7 @@ bool frmQORListe::TitresMouseMove(int bouton, int x, int y)
         return true;
     }
     if (m_redim >= 0) {
-        if (bouton & vbLeftButton) AjusteAutoFiltres(x - m_redimX, m_redim);
+        if (bouton & forms::vbLeftButton) AjusteAutoFiltres(x - m_redimX, m_redim);
         return true;
     }
     if (bouton == 0) pic.MousePointer(y < m_hautEntete && BordSous(x) >= 0 ? kFlecheEstOuest : 0);
@@ -79,7 +78,7 @@ bool frmQORListe::TitresMouseUp(int bouton, int shift, int x, int y)
     try {
         // The release of the right button that opened the titles' menu does not drop a column
         // the menu started to move.
-        if (m_glisse && bouton != vbLeftButton) return true;
+        if (m_glisse && bouton != forms::vbLeftButton) return true;
         if (m_glisse) {
             m_glisse = false;
             int vers = ColonneSous(x);
@@ -103,7 +102,7 @@ bool frmQORListe::TitresMouseUp(int bouton, int shift, int x, int y)
             const int colonne = m_clicTitre;
             m_clicTitre = -1;
             m_dernClic = colonne;
-            if (m_liste.CliqueTitre(colonne, shift & vbShiftMask)) metsAJourBarre();
+            if (m_liste.CliqueTitre(colonne, shift & forms::vbShiftMask)) metsAJourBarre();
             return true;
         }
     } catch (const vb::Erreur&) {
@@ -133,7 +132,7 @@ void frmQORListe::commenceGlisse(int colonne)
 void frmQORListe::placeGlisse(int x)
 {
     // Its left edge follows the mouse, the whole shape within the list.
-    const int largeur = int(pic.ScaleWidth() / kTwips);
+    const int largeur = int(pic.ScaleWidth() / core::kTwips);
     const QRect forme = FormeGlisse();
     m_glisseX = qBound(0, x, qMax(0, largeur - forme.width()));
     Redessine();
@@ -143,7 +142,7 @@ QRect frmQORListe::FormeGlisse() const
 {
     auto* moi = const_cast<frmQORListe*>(this);
     if (!m_glisse || m_colGlisse < 0 || m_colGlisse >= moi->m_liste.colonnes().size()) return {};
-    const int largeur = int(moi->pic.ScaleWidth() / kTwips);
+    const int largeur = int(moi->pic.ScaleWidth() / core::kTwips);
     const int l = qMin(qMax(1, moi->m_liste.colonnes().at(m_colGlisse).largeur * unite()), qMax(1, largeur));
     return QRect(m_glisseX, 1, l, qMax(1, m_hautEntete - 1));
 }
@@ -168,8 +167,9 @@ void frmQORListe::AffPopupMenuCol(int colonne, int x, int y)
             champs.NomTable(m_liste.GetTable());
             txtFocus.Tag(QString());
             const qsizetype avant = m_liste.colonnes().size();
-            if (ChoisitChamp(this, champs, txtFocus, ecran.x() * kTwips, ecran.y() * kTwips) && Loaded()
-                && m_liste.AjouteColonne(txtFocus.Tag(), colonne) && m_liste.colonnes().size() > avant)
+            if (ChoisitChamp(this, champs, txtFocus, ecran.x() * core::kTwips, ecran.y() * core::kTwips)
+                && Loaded() && m_liste.AjouteColonne(txtFocus.Tag(), colonne)
+                && m_liste.colonnes().size() > avant)
                 m_filtresAuto.InsereAutoFiltre(colonne < 0 ? int(avant) : colonne);
             if (Loaded()) Redessine();
             if (Loaded()) {

@@ -13,8 +13,6 @@
 
 namespace lists {
 
-using namespace forms;
-
 namespace {
     constexpr int kPremier = 1;
     constexpr int kPrecedent = 2;
@@ -23,14 +21,14 @@ namespace {
 } // namespace
 
 frmChercher::frmChercher()
-    : Form(QStringLiteral("frmChercher"))
+    : forms::Form(QStringLiteral("frmChercher"))
 {
 }
 
 void frmChercher::Construit()
 {
     Caption(QStringLiteral("Chercher"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 8400, 1900);
     const char* titres[] = { "Champ", "Relation:", "Valeur:" };
@@ -56,7 +54,7 @@ void frmChercher::Construit()
         b.Caption(QString::fromUtf8(boutons[i]));
         b.Move(120 + i * 1340, 960, 1280, 420);
     }
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     TxtFiltre.lie(&qorctl::StdSais::Change, [this](int Index) {
         if (Index == 0)
             champChange();
@@ -69,8 +67,8 @@ void frmChercher::Construit()
         else
             ChoisitValeur();
     });
-    TxtFiltre.lie(&Control::KeyDown, [this](int Index, int& KeyCode, int) {
-        if (Index != 0 || KeyCode != vbKeyDelete) return;
+    TxtFiltre.lie(&forms::Control::KeyDown, [this](int Index, int& KeyCode, int) {
+        if (Index != 0 || KeyCode != forms::vbKeyDelete) return;
         KeyCode = 0;
         TxtFiltre(0).Tag(QString());
         TxtFiltre(0).Text(QString());
@@ -175,18 +173,18 @@ void frmChercher::Bouton_Click(int Index)
 {
     try {
         if (Index == 0 || !m_liste) {
-            Unload(*this);
+            forms::Unload(*this);
             return;
         }
         Liste& l = m_liste->liste();
         if (Index == 5) {
             l.TraiteFiltre({ condition() });
-            Unload(*this);
+            forms::Unload(*this);
             return;
         }
         const bool trouve = ChercheCondition(l, condition(), static_cast<SensRecherche>(Index));
         if (trouve && ModeDirect && Index == kPremier) {
-            Unload(*this);
+            forms::Unload(*this);
             return;
         }
         ModeDirect = false;
@@ -200,13 +198,13 @@ void frmChercher::Bouton_Click(int Index)
 void frmChercher::Form_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
-    if (KeyCode == vbKeyEscape) {
+    if (KeyCode == forms::vbKeyEscape) {
         KeyCode = 0;
         Bouton_Click(0);
-    } else if (KeyCode == vbKeyReturn) {
+    } else if (KeyCode == forms::vbKeyReturn) {
         KeyCode = 0;
         if (m_boutonDefaut >= 0 && Bouton(m_boutonDefaut).Enabled()) Bouton_Click(m_boutonDefaut);
-    } else if (KeyCode == vbKeyF1) {
+    } else if (KeyCode == forms::vbKeyF1) {
         KeyCode = 0;
         core::AideContexte(this, kAideRecherche);
     }

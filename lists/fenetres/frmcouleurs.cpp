@@ -8,8 +8,6 @@
 
 namespace lists {
 
-using namespace forms;
-
 namespace {
     constexpr double kCellule = 300; // twips
     constexpr double kPaletteX = 6600;
@@ -17,14 +15,14 @@ namespace {
 } // namespace
 
 frmCouleurs::frmCouleurs()
-    : Form(QStringLiteral("frmCouleurs"))
+    : forms::Form(QStringLiteral("frmCouleurs"))
 {
 }
 
 void frmCouleurs::Construit()
 {
     Caption(QStringLiteral("Couleurs des lignes"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 7800, 3300);
     const char* titres[] = { "Relation:", "Valeur:", "Champ:", "Couleur" };
@@ -36,10 +34,10 @@ void frmCouleurs::Construit()
     }
     for (int i = 0; i < ReglesCouleurMax; ++i) {
         const double y = 420 + i * 420;
-        ComboBox& champ = TxtFiltre.cree(i);
+        forms::ComboBox& champ = TxtFiltre.cree(i);
         champ.Style(2);
         champ.Move(120, y, 3000, 315);
-        ComboBox& op = Combo.cree(i);
+        forms::ComboBox& op = Combo.cree(i);
         op.Style(2);
         op.Move(3240, y, 1200, 315);
         for (const QString& o : OperateursFiltre())
@@ -49,7 +47,7 @@ void frmCouleurs::Construit()
         e.BorderStyle(1);
         e.BackStyle(1);
         e.BackColor(0xFFFFFF);
-        e.Alignment(vbCenter);
+        e.Alignment(forms::vbCenter);
         e.Move(5760, y, 720, 315);
     }
     panCouleurs.Move(kPaletteX - 60, kPaletteY - 60, 2 * kCellule + 120, 5 * kCellule + 120);
@@ -67,21 +65,21 @@ void frmCouleurs::Construit()
     CurseurCoul.Visible(false);
     Bouton.cree(0).Caption(QStringLiteral("&Fermer;Esc"));
     Bouton(0).Move(5880, 2580, 1680, 420);
-    Bouton.lie(&CommandButton::Click, [this](int) { Hide(); });
-    TxtFiltre.lie(&ComboBox::Click, [this](int i) {
+    Bouton.lie(&forms::CommandButton::Click, [this](int) { Hide(); });
+    TxtFiltre.lie(&forms::ComboBox::Click, [this](int i) {
         cachePalette();
         litLigne(i);
     });
-    TxtFiltre.lie(&ComboBox::KeyDown, [this](int i, int& KeyCode, int) {
-        if (KeyCode != vbKeyDelete) return;
+    TxtFiltre.lie(&forms::ComboBox::KeyDown, [this](int i, int& KeyCode, int) {
+        if (KeyCode != forms::vbKeyDelete) return;
         KeyCode = 0;
         m_edition.Efface(i);
         montreLigne(i);
     });
-    Combo.lie(&ComboBox::Click, [this](int i) { litLigne(i); });
-    Combo.lie(&ComboBox::GotFocus, [this](int) { cachePalette(); });
-    Valeur.lie(&TextBox::GotFocus, [this](int) { cachePalette(); });
-    Valeur.lie(&TextBox::Change, [this](int i) { litLigne(i); });
+    Combo.lie(&forms::ComboBox::Click, [this](int i) { litLigne(i); });
+    Combo.lie(&forms::ComboBox::GotFocus, [this](int) { cachePalette(); });
+    Valeur.lie(&forms::TextBox::GotFocus, [this](int) { cachePalette(); });
+    Valeur.lie(&forms::TextBox::Change, [this](int i) { litLigne(i); });
     txtCouleur.lie(&forms::Label::Click, [this](int i) { ChoisitEchantillon(i); });
     Coul.lie(&forms::Label::Click, [this](int i) { ChoisitCouleur(i); });
 }
@@ -206,14 +204,14 @@ void frmCouleurs::cachePalette()
 
 void frmCouleurs::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (KeyCode == vbKeyEscape) {
+    if (KeyCode == forms::vbKeyEscape) {
         KeyCode = 0;
         Hide();
         return;
     }
-    if (KeyCode == vbKeyReturn && Shift == 0) {
+    if (KeyCode == forms::vbKeyReturn && Shift == 0) {
         KeyCode = 0;
-        SendKeys(QStringLiteral("{TAB}"));
+        forms::SendKeys(QStringLiteral("{TAB}"));
         return;
     }
     core::GereTouches(*this, KeyCode, Shift);
@@ -221,7 +219,7 @@ void frmCouleurs::Form_KeyDown(int& KeyCode, int Shift)
 
 void frmCouleurs::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    if (UnloadMode == vbFormCode) return;
+    if (UnloadMode == forms::vbFormCode) return;
     Cancel = 1;
     Hide();
 }

@@ -17,8 +17,6 @@
 
 namespace lists {
 
-using namespace forms;
-
 namespace {
 
     constexpr int Lignes = FiltreEdition::LignesFiltre;
@@ -45,14 +43,14 @@ FrmFiltre::FrmFiltre()
 }
 
 FrmFiltre::FrmFiltre(const QString& nom)
-    : Form(nom)
+    : forms::Form(nom)
 {
 }
 
 void FrmFiltre::Construit()
 {
     Caption(QStringLiteral("Filtres et Tris..."));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 7860, 4500);
     panClass.BorderStyle(0);
@@ -67,20 +65,20 @@ void FrmFiltre::Construit()
         t.Container(panClass);
         t.Move(0, y, 3360, 315);
         // The field's own button opens the chooser: btnListe stays as the owners know it, hidden.
-        CommandButton& b = btnListe.cree(r + 1);
+        forms::CommandButton& b = btnListe.cree(r + 1);
         b.Caption(QStringLiteral("..."));
         b.Container(panClass);
         b.Move(3030, y, 330, 315);
         b.Visible(false);
-        Frame& p = panCroissant.cree(r);
+        forms::Frame& p = panCroissant.cree(r);
         p.BorderStyle(0);
         p.Container(panClass);
         p.Move(3480, y - 15, 2600, 345);
-        OptionButton& a = OptSens.cree(2 * r);
+        forms::OptionButton& a = OptSens.cree(2 * r);
         a.Caption(QStringLiteral("Croissant"));
         a.Container(p);
         a.Move(0, 30, 1200, 285);
-        OptionButton& d = OptSens.cree(2 * r + 1);
+        forms::OptionButton& d = OptSens.cree(2 * r + 1);
         d.Caption(QStringLiteral("Décroissant"));
         d.Container(p);
         d.Move(1260, 30, 1300, 285);
@@ -97,12 +95,12 @@ void FrmFiltre::Construit()
         champ.Param(QStringLiteral("A30000 RCH"));
         champ.Container(Panfiltre);
         champ.Move(0, y, 2760, 315);
-        CommandButton& b = btnListe.cree(i + 3);
+        forms::CommandButton& b = btnListe.cree(i + 3);
         b.Caption(QStringLiteral("..."));
         b.Container(Panfiltre);
         b.Move(2430, y, 330, 315);
         b.Visible(false);
-        ComboBox& op = Combo.cree(i);
+        forms::ComboBox& op = Combo.cree(i);
         op.Style(2);
         op.Container(Panfiltre);
         op.Move(2820, y, 1080, 315);
@@ -112,7 +110,7 @@ void FrmFiltre::Construit()
         valeur.Param(QStringLiteral("A30000"));
         valeur.Container(Panfiltre);
         valeur.Move(3960, y, 3180, 315);
-        CommandButton& v = btnQorListe.cree(i);
+        forms::CommandButton& v = btnQorListe.cree(i);
         v.Caption(QStringLiteral("v"));
         v.ToolTipText(QStringLiteral("Choisir la valeur dans une liste"));
         v.Container(Panfiltre);
@@ -123,14 +121,14 @@ void FrmFiltre::Construit()
     Bouton.cree(2).Caption(QStringLiteral("&Supprimer"));
     Bouton(2).ToolTipText(QStringLiteral("Supprimer tous les filtres actifs"));
 
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
-    btnListe.lie(&CommandButton::Click, [this](int Index) {
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    btnListe.lie(&forms::CommandButton::Click, [this](int Index) {
         if (Index <= 2)
             ChoisitTri(Index - 1);
         else
             ChoisitChampLigne(Index - 3);
     });
-    btnQorListe.lie(&CommandButton::Click, [this](int Index) { ListeValeurs(Index); });
+    btnQorListe.lie(&forms::CommandButton::Click, [this](int Index) { ListeValeurs(Index); });
     txtClass.lie(&qorctl::StdSais::Recherche, [this](int Index, int) { ChoisitTri(Index); });
     txtClass.lie(&qorctl::StdSais::Change, [this](int Index) {
         if (m_remplissage) return;
@@ -150,13 +148,13 @@ void FrmFiltre::Construit()
         OptSens(2 * Index + 1).Enabled(!txtClass(Index).Text().trimmed().isEmpty());
         metsAJourSupprimer();
     });
-    txtClass.lie(&Control::KeyDown, [this](int Index, int& KeyCode, int) {
-        if (KeyCode != vbKeyDelete) return;
+    txtClass.lie(&forms::Control::KeyDown, [this](int Index, int& KeyCode, int) {
+        if (KeyCode != forms::vbKeyDelete) return;
         KeyCode = 0;
         OptSens(2 * Index).Value(true);
         txtClass(Index).Text(QString());
     });
-    OptSens.lie(&OptionButton::Click, [this](int) {
+    OptSens.lie(&forms::OptionButton::Click, [this](int) {
         if (!m_remplissage) metsAJourSupprimer();
     });
     txtFiltre.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
@@ -174,11 +172,11 @@ void FrmFiltre::Construit()
         TesterBtnQorliste(Index);
         metsAJourSupprimer();
     });
-    txtFiltre.lie(&Control::KeyDown, [this](int Index, int& KeyCode, int) {
-        if (Index < Lignes && KeyCode == vbKeyDelete) {
+    txtFiltre.lie(&forms::Control::KeyDown, [this](int Index, int& KeyCode, int) {
+        if (Index < Lignes && KeyCode == forms::vbKeyDelete) {
             KeyCode = 0;
             txtFiltre(Index).Text(QString());
-        } else if (Index >= Lignes && (KeyCode == vbKeyInsert || KeyCode == vbKeyF4)) {
+        } else if (Index >= Lignes && (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyF4)) {
             KeyCode = 0;
             ListeValeurs(Index - Lignes);
         }
@@ -193,12 +191,12 @@ void FrmFiltre::Construit()
         txtFiltre(Index + Lignes).Text(QString());
         txtFiltre(Index + Lignes).Tag(QString());
     };
-    Combo.lie(&ComboBox::Click, videValeur);
-    Combo.lie(&Control::KeyDown, [videValeur](int Index, int&, int) { videValeur(Index); });
+    Combo.lie(&forms::ComboBox::Click, videValeur);
+    Combo.lie(&forms::Control::KeyDown, [videValeur](int Index, int&, int) { videValeur(Index); });
     // The operator boxes are white while they have the focus, light otherwise.
     for (int i = 0; i < Lignes; ++i)
         Combo(i).BackColor(kClair);
-    Combo.lie(&Control::LostFocus, [this](int Index) {
+    Combo.lie(&forms::Control::LostFocus, [this](int Index) {
         Combo(Index).BackColor(kClair);
         // Left without a field, it stays empty.
         if (txtFiltre(Index).Text().trimmed().isEmpty() && Combo(Index).ListIndex() >= 0) {
@@ -207,7 +205,7 @@ void FrmFiltre::Construit()
             m_remplissage = false;
         }
     });
-    Combo.lie(&Control::GotFocus, [this](int Index) {
+    Combo.lie(&forms::Control::GotFocus, [this](int Index) {
         Combo(Index).BackColor(0xFFFFFF);
         if (txtFiltre(Index).Text().trimmed().isEmpty()) {
             m_remplissage = true;
@@ -450,7 +448,7 @@ void FrmFiltre::Bouton_Click(int Index)
 
 void FrmFiltre::deplace(int sens)
 {
-    QList<Control*> ordre;
+    QList<forms::Control*> ordre;
     if (!m_filtre.ClassementInvisible && txtClass(0).Enabled()) ordre << &txtClass(0) << &txtClass(1);
     for (int i = 0; i < 2 * Lignes; ++i)
         ordre << &txtFiltre(i);
@@ -465,34 +463,34 @@ void FrmFiltre::Form_KeyDown(int& KeyCode, int Shift)
     (void)Shift;
     try {
         switch (KeyCode) {
-        case vbKeyReturn:
+        case forms::vbKeyReturn:
             KeyCode = 0;
             if (ActiveControl() == &txtFiltre(2 * Lignes - 1))
                 Bouton_Click(1);
             else
-                SendKeys(QStringLiteral("{TAB}"));
+                forms::SendKeys(QStringLiteral("{TAB}"));
             break;
-        case vbKeyF2:
-        case vbKeyEscape:
+        case forms::vbKeyF2:
+        case forms::vbKeyEscape:
             // No cancel: the filters are kept either way.
             KeyCode = 0;
             Bouton_Click(1);
             break;
-        case vbKeyRight:
-        case vbKeyLeft: {
+        case forms::vbKeyRight:
+        case forms::vbKeyLeft: {
             // The value fields keep them for their caret; elsewhere they move between the fields.
-            Control* actif = ActiveControl();
+            forms::Control* actif = ActiveControl();
             for (int i = Lignes; i < 2 * Lignes; ++i)
                 if (actif == &txtFiltre(i)) return;
-            const bool suivant = KeyCode == vbKeyRight;
+            const bool suivant = KeyCode == forms::vbKeyRight;
             KeyCode = 0;
-            SendKeys(suivant ? QStringLiteral("{TAB}") : QStringLiteral("+{TAB}"));
+            forms::SendKeys(suivant ? QStringLiteral("{TAB}") : QStringLiteral("+{TAB}"));
             break;
         }
-        case vbKeyDown:
-        case vbKeyUp: {
-            if (dynamic_cast<ComboBox*>(ActiveControl())) break;
-            const int sens = KeyCode == vbKeyDown ? 1 : -1;
+        case forms::vbKeyDown:
+        case forms::vbKeyUp: {
+            if (dynamic_cast<forms::ComboBox*>(ActiveControl())) break;
+            const int sens = KeyCode == forms::vbKeyDown ? 1 : -1;
             KeyCode = 0;
             deplace(sens);
             break;
@@ -507,7 +505,7 @@ void FrmFiltre::Form_KeyDown(int& KeyCode, int Shift)
 
 void FrmFiltre::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    if (UnloadMode == vbFormCode) return;
+    if (UnloadMode == forms::vbFormCode) return;
     // Closing it from its system menu acts as Escape: it stays loaded.
     Cancel = 1;
     Bouton_Click(1);

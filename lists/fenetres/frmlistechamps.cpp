@@ -7,17 +7,15 @@
 
 namespace lists {
 
-using namespace forms;
-
 frmListeChamps::frmListeChamps()
-    : Form(QStringLiteral("frmListeChamps"))
+    : forms::Form(QStringLiteral("frmListeChamps"))
 {
 }
 
 void frmListeChamps::Construit()
 {
     Caption(QStringLiteral("Liste des champs"));
-    BorderStyle(vbFixedToolWindow);
+    BorderStyle(forms::vbFixedToolWindow);
     KeyPreview(true);
     Move(0, 0, 3600, 4200);
     lstChamps.Move(60, 60, 3360, 3000);
@@ -28,14 +26,14 @@ void frmListeChamps::Construit()
         if (m_appui) Prend();
     };
     lstChamps.KeyDown = [this](int& KeyCode, int) {
-        if (KeyCode == vbKeySpace) {
+        if (KeyCode == forms::vbKeySpace) {
             KeyCode = 0;
             Prend();
         }
     };
     Bouton.Click = [this] {
         if (lstChamps.ListIndex() < 0)
-            Unload(*this);
+            forms::Unload(*this);
         else
             Prend();
     };
@@ -56,10 +54,10 @@ void frmListeChamps::SupprChampClair(const QString& reference)
     Remplit();
 }
 
-void frmListeChamps::CtlRetour(Control* cible)
+void frmListeChamps::CtlRetour(forms::Control* cible)
 {
     m_cible = cible;
-    if (auto* liste = dynamic_cast<ListBox*>(cible))
+    if (auto* liste = dynamic_cast<forms::ListBox*>(cible))
         for (int i = 0; i < liste->ListCount(); ++i)
             liste->Selected(i, false);
 }
@@ -71,7 +69,7 @@ void frmListeChamps::Prend()
     QString reference;
     QString libelle;
     if (ligne < 0 || !champs.Choix(int(lstChamps.ItemData(ligne)), reference, libelle)) return;
-    if (auto* liste = dynamic_cast<ListBox*>(m_cible)) {
+    if (auto* liste = dynamic_cast<forms::ListBox*>(m_cible)) {
         if (liste->ListCount() > 0) liste->Selected(liste->ListCount() - 1, false);
         liste->AddItem(libelle);
         liste->Selected(liste->ListCount() - 1, true);
@@ -85,14 +83,14 @@ void frmListeChamps::Prend()
         const QString texte = libelle.isEmpty() ? reference : libelle;
         if (auto* s = dynamic_cast<qorctl::StdSais*>(m_cible))
             s->Text(texte);
-        else if (auto* t = dynamic_cast<TextBox*>(m_cible))
+        else if (auto* t = dynamic_cast<forms::TextBox*>(m_cible))
             t->Text(texte);
-        else if (auto* l = dynamic_cast<Label*>(m_cible))
+        else if (auto* l = dynamic_cast<forms::Label*>(m_cible))
             l->Caption(texte);
-        else if (auto* c = dynamic_cast<ComboBox*>(m_cible))
+        else if (auto* c = dynamic_cast<forms::ComboBox*>(m_cible))
             c->Text(texte);
     }
-    Unload(*this);
+    forms::Unload(*this);
 }
 
 void frmListeChamps::Form_Activate()
@@ -107,14 +105,14 @@ void frmListeChamps::Form_Activate()
 void frmListeChamps::Form_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
-    if (KeyCode == vbKeyEscape) {
+    if (KeyCode == forms::vbKeyEscape) {
         KeyCode = 0;
-        Unload(*this);
-    } else if (KeyCode == vbKeyReturn) {
+        forms::Unload(*this);
+    } else if (KeyCode == forms::vbKeyReturn) {
         KeyCode = 0;
         m_appui = true;
         if (lstChamps.ListIndex() < 0)
-            Unload(*this);
+            forms::Unload(*this);
         else
             Prend();
     }
@@ -128,11 +126,11 @@ void frmListeChamps::Form_Unload(int& Cancel)
     core::FermeFenetre(*this);
 }
 
-bool ChoisitChamp(Form* appelant, const ListeChamps& champs, Control& cible, double x, double y)
+bool ChoisitChamp(forms::Form* appelant, const ListeChamps& champs, forms::Control& cible, double x, double y)
 {
     const QString avant = cible.Tag();
-    frmListeChamps& f = Instance<frmListeChamps>();
-    Load(f);
+    frmListeChamps& f = forms::Instance<frmListeChamps>();
+    forms::Load(f);
     f.champs = champs;
     f.Remplit();
     f.CtlRetour(&cible);
@@ -147,7 +145,7 @@ bool ChoisitChamp(Form* appelant, const ListeChamps& champs, Control& cible, dou
     return true;
 }
 
-bool ChoisitChampPres(Form& appelant, const ListeChamps& champs, Control& cible)
+bool ChoisitChampPres(forms::Form& appelant, const ListeChamps& champs, forms::Control& cible)
 {
     const double x = appelant.Left() + cible.Left() + cible.Width();
     const double y = appelant.Top() + cible.Top() - 35 * 15 + 19 * 15;

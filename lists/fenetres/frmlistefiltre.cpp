@@ -12,21 +12,19 @@
 
 namespace lists {
 
-using namespace forms;
-
 namespace {
     constexpr long kAideFiltre = 6100;
 } // namespace
 
 frmListeFiltre::frmListeFiltre()
-    : Form(QStringLiteral("frmListeFiltre"))
+    : forms::Form(QStringLiteral("frmListeFiltre"))
 {
 }
 
 void frmListeFiltre::Construit()
 {
     Caption(QStringLiteral("Filtres réalisés"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 8400, 2700);
     const char* titres[] = { "Relation", "Valeur:", "Champ:" };
@@ -41,7 +39,7 @@ void frmListeFiltre::Construit()
         qorctl::StdSais& champ = TxtFiltre.cree(i);
         champ.Param(QStringLiteral("A30000 RCH"));
         champ.Move(120, y, 3120, 315);
-        ComboBox& op = Combo.cree(i);
+        forms::ComboBox& op = Combo.cree(i);
         op.Style(2);
         op.Move(3360, y, 1320, 315);
         for (const QString& o : OperateursFiltre())
@@ -57,7 +55,7 @@ void frmListeFiltre::Construit()
     Bouton.cree(1).Caption(QStringLiteral("&Supprimer les filtres actifs"));
     Bouton(1).Move(120, 1800, 3120, 420);
     Bouton(1).Enabled(false);
-    Bouton.lie(&CommandButton::Click, [this](int Index) {
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) {
         if (Index == 1) RAZFiltre();
         Hide();
     });
@@ -70,12 +68,12 @@ void frmListeFiltre::Construit()
         else
             ChoisitValeur(Index - 4);
     });
-    TxtFiltre.lie(&Control::GotFocus, [this](int Index) {
+    TxtFiltre.lie(&forms::Control::GotFocus, [this](int Index) {
         if (Index >= 4)
             TxtFiltre(Index).Param(ListeOfferte(Index - 4).isEmpty() ? ParamValeur : ParamValeurListe);
     });
-    TxtFiltre.lie(&Control::KeyDown, [this](int Index, int& KeyCode, int) {
-        if (Index < Lignes && KeyCode == vbKeyDelete) {
+    TxtFiltre.lie(&forms::Control::KeyDown, [this](int Index, int& KeyCode, int) {
+        if (Index < Lignes && KeyCode == forms::vbKeyDelete) {
             KeyCode = 0;
             videLigne(Index);
         }
@@ -203,17 +201,17 @@ void frmListeFiltre::GetValeurs(QList<LigneFiltre>& conditions) const
 
 void frmListeFiltre::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (KeyCode == vbKeyEscape) {
+    if (KeyCode == forms::vbKeyEscape) {
         KeyCode = 0;
         m_sortie = true;
         Hide();
-    } else if (KeyCode == vbKeyF2) {
+    } else if (KeyCode == forms::vbKeyF2) {
         KeyCode = 0;
         Hide();
-    } else if (KeyCode == vbKeyReturn && Shift == 0) {
+    } else if (KeyCode == forms::vbKeyReturn && Shift == 0) {
         KeyCode = 0;
         suivant();
-    } else if (KeyCode == vbKeyF1) {
+    } else if (KeyCode == forms::vbKeyF1) {
         KeyCode = 0;
         core::AideContexte(this, kAideFiltre);
     }
@@ -221,7 +219,7 @@ void frmListeFiltre::Form_KeyDown(int& KeyCode, int Shift)
 
 void frmListeFiltre::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    if (UnloadMode == vbFormCode) return;
+    if (UnloadMode == forms::vbFormCode) return;
     m_sortie = true;
     Cancel = 1;
     Hide();

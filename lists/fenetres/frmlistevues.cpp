@@ -9,17 +9,15 @@
 
 namespace lists {
 
-using namespace forms;
-
 frmListeVues::frmListeVues()
-    : Form(QStringLiteral("frmListeVues"))
+    : forms::Form(QStringLiteral("frmListeVues"))
 {
 }
 
 void frmListeVues::Construit()
 {
     Caption(QStringLiteral("Vues"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 5640, 3900);
     lstVues.Move(120, 120, 3300, 3240);
@@ -46,7 +44,7 @@ void frmListeVues::Construit()
         gestion.ChangeDefaut(chkDefaut.Value() == 1);
         Remplit(ligne);
     };
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
 }
 
 void frmListeVues::Form_Load()
@@ -91,14 +89,14 @@ void frmListeVues::Bouton_Click(int Index)
 {
     try {
         if (Index == 4) {
-            Unload(*this);
+            forms::Unload(*this);
             return;
         }
         gestion.Caption = Caption();
         gestion.Bouton(Index);
         if (!Loaded()) return;
         if (gestion.fermer) {
-            Unload(*this);
+            forms::Unload(*this);
             return;
         }
         Remplit();
@@ -112,19 +110,19 @@ void frmListeVues::Form_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
     switch (KeyCode) {
-    case vbKeyEscape:
+    case forms::vbKeyEscape:
         KeyCode = 0;
         Bouton_Click(4);
         break;
-    case vbKeyDelete:
+    case forms::vbKeyDelete:
         KeyCode = 0;
         if (Bouton(2).Visible() && Bouton(2).Enabled()) Bouton_Click(2);
         break;
-    case vbKeyReturn:
+    case forms::vbKeyReturn:
         KeyCode = 0;
         Bouton_Click(5);
         break;
-    case vbKeyF1:
+    case forms::vbKeyF1:
         KeyCode = 0;
         core::AideContexte(this, 6034);
         break;

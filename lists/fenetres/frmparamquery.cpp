@@ -1,6 +1,7 @@
 #include "lists/fenetres/frmparamquery.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/ecran.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "core/gereerreur.h"
 #include "lists/fenetres/ouverture.h"
@@ -10,22 +11,18 @@
 
 namespace lists {
 
-using namespace forms;
-
 namespace {
-
-    constexpr int kTwips = 15;
 
     bool ouvreParametres(core::LogiqueFenetre& logique, core::ModeOuverture)
     {
         auto* parametres = dynamic_cast<ParametresVue*>(&logique);
         if (!parametres) return false;
-        frmParamQuery& f = Nouvelle<frmParamQuery>();
-        Load(f);
+        frmParamQuery& f = forms::Nouvelle<frmParamQuery>();
+        forms::Load(f);
         f.Lie(*parametres);
         core::CentreFenetre(f);
-        core::OuvreFenetre(Screen::ActiveForm(), f, nullptr, core::ModeModal);
-        if (f.Loaded()) Unload(f);
+        core::OuvreFenetre(forms::Screen::ActiveForm(), f, nullptr, core::ModeModal);
+        if (f.Loaded()) forms::Unload(f);
         return true;
     }
 
@@ -37,23 +34,23 @@ void enregistreParametres()
 }
 
 frmParamQuery::frmParamQuery()
-    : Form(QStringLiteral("frmParamQuery"))
+    : forms::Form(QStringLiteral("frmParamQuery"))
 {
 }
 
 void frmParamQuery::Construit()
 {
     Caption(QStringLiteral("Paramètres de la vue"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 6000, 1800);
     Bouton.cree(0).Caption(QStringLiteral("&Annuler;Ech"));
     Bouton.cree(1).Caption(QStringLiteral("&Valider;F2"));
     lbl.cree(0);
     txt.cree(0).Param(QStringLiteral("A255"));
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     txt.lie(&qorctl::StdSais::Recherche, [this](int Index, int) { ListeValeurs(Index); });
-    txt.lie(&Control::GotFocus, [this](int Index) { m_actif = Index; });
+    txt.lie(&forms::Control::GotFocus, [this](int Index) { m_actif = Index; });
 }
 
 void frmParamQuery::Lie(ParametresVue& logique)
@@ -64,7 +61,7 @@ void frmParamQuery::Lie(ParametresVue& logique)
     int y = 10;
     int largeurLibelles = 0;
     for (const ChampParametre& c : champs)
-        if (c.aSaisir) largeurLibelles = qMax(largeurLibelles, int(TextWidth(c.libelle) / kTwips));
+        if (c.aSaisir) largeurLibelles = qMax(largeurLibelles, int(TextWidth(c.libelle) / core::kTwips));
     int largeurChamps = 0;
     for (int i = 0; i < champs.size(); ++i) {
         const ChampParametre& c = champs.at(i);
@@ -72,7 +69,7 @@ void frmParamQuery::Lie(ParametresVue& logique)
             lbl.cree(i);
             txt.cree(i).Param(QStringLiteral("A255"));
         }
-        Label& l = lbl(i);
+        forms::Label& l = lbl(i);
         qorctl::StdSais& t = txt(i);
         QString param = QStringLiteral("A255");
         if (!c.predefini.listeType.isEmpty() || !c.tagLibelle.isEmpty()) param += QStringLiteral(" Rch");
@@ -84,15 +81,17 @@ void frmParamQuery::Lie(ParametresVue& logique)
         if (!c.aSaisir) continue;
         const int largeur = c.largeur > 0 ? c.largeur : 120;
         largeurChamps = qMax(largeurChamps, largeur + 24);
-        l.Move(8 * kTwips, (y + 3) * kTwips, largeurLibelles * kTwips, 16 * kTwips);
-        t.Move((16 + largeurLibelles) * kTwips, y * kTwips, (largeur + 24) * kTwips, 20 * kTwips);
+        l.Move(8 * core::kTwips, (y + 3) * core::kTwips, largeurLibelles * core::kTwips, 16 * core::kTwips);
+        t.Move((16 + largeurLibelles) * core::kTwips, y * core::kTwips, (largeur + 24) * core::kTwips,
+            20 * core::kTwips);
         y += 24;
     }
     const int largeur = qMax(260, 32 + largeurLibelles + largeurChamps);
-    Bouton(0).Move(8 * kTwips, (y + 8) * kTwips, 100 * kTwips, 26 * kTwips);
-    Bouton(1).Move((largeur - 108) * kTwips, (y + 8) * kTwips, 100 * kTwips, 26 * kTwips);
-    Width((largeur + 6) * kTwips);
-    Height((y + 8 + 26 + 10 + 25) * kTwips);
+    Bouton(0).Move(8 * core::kTwips, (y + 8) * core::kTwips, 100 * core::kTwips, 26 * core::kTwips);
+    Bouton(1).Move(
+        (largeur - 108) * core::kTwips, (y + 8) * core::kTwips, 100 * core::kTwips, 26 * core::kTwips);
+    Width((largeur + 6) * core::kTwips);
+    Height((y + 8 + 26 + 10 + 25) * core::kTwips);
 }
 
 void frmParamQuery::litChamps()
@@ -161,13 +160,13 @@ void frmParamQuery::FromQorListe(Liste& liste, const QString& typeListe, int& in
 void frmParamQuery::Form_KeyDown(int& KeyCode, int Shift)
 {
     (void)Shift;
-    if (KeyCode == vbKeyEscape) {
+    if (KeyCode == forms::vbKeyEscape) {
         KeyCode = 0;
         Bouton_Click(0);
-    } else if (KeyCode == vbKeyF2) {
+    } else if (KeyCode == forms::vbKeyF2) {
         KeyCode = 0;
         Bouton_Click(1);
-    } else if (KeyCode == vbKeyReturn && m_logique
+    } else if (KeyCode == forms::vbKeyReturn && m_logique
         && (m_actif == m_logique->dernierChamp() || m_logique->champs().size() == 1)) {
         KeyCode = 0;
         Bouton_Click(1);
@@ -176,7 +175,7 @@ void frmParamQuery::Form_KeyDown(int& KeyCode, int Shift)
 
 void frmParamQuery::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    if (UnloadMode == vbFormCode || !Visible()) return;
+    if (UnloadMode == forms::vbFormCode || !Visible()) return;
     // Closed by the user: hidden, so that the caller reads the fields; Tag stays false.
     Cancel = 1;
     Hide();

@@ -2,6 +2,8 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
+#include "core/fenetres/ecran.h"
 #include "core/fenetres/statut.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
@@ -24,24 +26,19 @@
 
 namespace lists {
 
-using namespace forms;
-
 namespace {
 
     constexpr long kNoir = 0x000000;
-    constexpr long kGris = 0x808080;
-    constexpr long kGrisClair = 0xC0C0C0;
     constexpr long kFaceBouton = 0xE0E0E0;
     constexpr long kJauneClair = 0xC0FFFF; // RGB(255, 255, 192)
     constexpr long kCurseur = 0x800000; // RGB(0, 0, 128)
     constexpr long kRougeFonce = 0x000080; // RGB(128, 0, 0)
     constexpr long kCyanClair = 0xFFFF80; // RGB(128, 255, 255)
-    constexpr int kTwips = 15;
     constexpr int kHauteurBoutonsHoriz = 30;
     constexpr int kHauteurBarre = 22;
     constexpr int kLargeurScroll = 17;
     constexpr int kLargeurRecherche = 80;
-    constexpr int kLargeurHScroll = 500 / kTwips;
+    constexpr int kLargeurHScroll = 500 / core::kTwips;
     constexpr int kTailleMinimale = 2400; // twips
     constexpr int kAideListe = 20; // the help code of the lists, for a window opened without a topic
 
@@ -71,7 +68,7 @@ namespace {
 } // namespace
 
 frmQORListe::frmQORListe()
-    : Form(QStringLiteral("frmQORListe"))
+    : forms::Form(QStringLiteral("frmQORListe"))
 {
     static const bool lecteur = [] {
         forms::PiloteDistant::ajouteLecteurGrille(litPage);
@@ -125,7 +122,7 @@ void frmQORListe::Construit()
     txtFocus.Move(-1000, -1000, 100, 100);
     lblMarques.Alignment(1);
     lblAffTotal.Alignment(1);
-    lblAffTotal.ForeColor(kGris);
+    lblAffTotal.ForeColor(core::GrisFonce);
     BtnStat.Caption(QStringLiteral("Σ"));
     BtnStat.ToolTipText(QStringLiteral("Totaux"));
     btnRefresh.Caption(QStringLiteral("↻"));
@@ -160,30 +157,30 @@ void frmQORListe::Construit()
     txtRecherche.LostFocus = [this] { m_rechercheActive = false; };
     // The mouse comes in twips (the surface's scale); the page is laid out in pixels.
     pic.MouseMove = [this](int bouton, int, double x, double y) {
-        m_sourisX = int(x / kTwips);
-        m_sourisY = int(y / kTwips);
+        m_sourisX = int(x / core::kTwips);
+        m_sourisY = int(y / core::kTwips);
         TitresMouseMove(bouton, m_sourisX, m_sourisY);
     };
     pic.MouseUp = [this](int bouton, int shift, double x, double y) {
-        TitresMouseUp(bouton, shift, int(x / kTwips), int(y / kTwips));
+        TitresMouseUp(bouton, shift, int(x / core::kTwips), int(y / core::kTwips));
     };
     pic.MouseDown = [this](int bouton, int shift, double x, double twips) {
-        const int y = int(twips / kTwips);
+        const int y = int(twips / core::kTwips);
         m_clavier.Clic(y >= hautPremiereLigne());
-        if (TitresMouseDown(bouton, shift, int(x / kTwips), y)) return;
-        if (bouton == vbRightButton && y >= hautPremiereLigne()) {
-            AffPopupMenu(ColonneSous(int(x / kTwips)), int(x / kTwips), y);
+        if (TitresMouseDown(bouton, shift, int(x / core::kTwips), y)) return;
+        if (bouton == forms::vbRightButton && y >= hautPremiereLigne()) {
+            AffPopupMenu(ColonneSous(int(x / core::kTwips)), int(x / core::kTwips), y);
             return;
         }
         const int ligne = ClavierListe::LigneSous(y, hautPremiereLigne(), m_hauteurLigne);
         if (ligne < 0) return;
         m_liste.Positionne(ligne - m_liste.ligneCourante());
-        if (shift & vbShiftMask) m_liste.Selectionne();
+        if (shift & forms::vbShiftMask) m_liste.Selectionne();
         txtFocus.SetFocus();
     };
     pic.DblClick = [this] {
         if (!m_clavier.DoubleClicSurLigne()) return;
-        int code = vbKeyReturn;
+        int code = forms::vbKeyReturn;
         Form_KeyDown(code, 0);
     };
     const char* icones[][2]
@@ -192,7 +189,7 @@ void frmQORListe::Construit()
               { "AF", "Afficher ou cacher les auto-filtres" } };
     for (int i = 0; i < 5; ++i) {
         if (!icones[i][0]) continue;
-        CommandButton& b = BtnIco.cree(i);
+        forms::CommandButton& b = BtnIco.cree(i);
         b.Caption(QString::fromUtf8(icones[i][0]));
         b.ToolTipText(QString::fromUtf8(icones[i][1]));
     }
@@ -203,20 +200,20 @@ void frmQORListe::Construit()
     BtnRech.cree(0).ToolTipText(QStringLiteral("Choisir la colonne de recherche"));
     BtnRech.cree(1).Caption(QStringLiteral("..."));
     BtnRech(1).ToolTipText(QStringLiteral("Chercher"));
-    BtnRech.lie(&CommandButton::Click, [this](int Index) {
+    BtnRech.lie(&forms::CommandButton::Click, [this](int Index) {
         if (Index == 0)
             ChoisitColonneRecherche();
         else
             OuvreRecherche();
     });
-    BtnIco.lie(&CommandButton::Click, [this](int Index) { BtnIco_Click(Index); });
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
-    Coche.lie(&CheckBox::Click, [this](int Index) { Coche_Click(Index); });
+    BtnIco.lie(&forms::CommandButton::Click, [this](int Index) { BtnIco_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Coche.lie(&forms::CheckBox::Click, [this](int Index) { Coche_Click(Index); });
 }
 
 void frmQORListe::erreur(const QString& suffixe)
 {
-    if (core::GereErreur(Caption() + suffixe) && Loaded()) Unload(*this);
+    if (core::GereErreur(Caption() + suffixe) && Loaded()) forms::Unload(*this);
 }
 
 void frmQORListe::creeBoutons()
@@ -268,13 +265,13 @@ void frmQORListe::Form_Load()
 
 int frmQORListe::unite() const
 {
-    return qMax(1, int(pic.TextWidth(QStringLiteral("AIM")) / kTwips / 19));
+    return qMax(1, int(pic.TextWidth(QStringLiteral("AIM")) / core::kTwips / 19));
 }
 
 void frmQORListe::disposition()
 {
-    const int largeur = int(ScaleWidth() / kTwips);
-    const int hauteur = int(ScaleHeight() / kTwips);
+    const int largeur = int(ScaleWidth() / core::kTwips);
+    const int hauteur = int(ScaleHeight() / core::kTwips);
     const InitListe& init = m_liste.init();
     const bool horiz = init.BoutonsHoriz;
     const int panneau = horiz ? 0 : m_largeurBoutons + 10;
@@ -292,38 +289,40 @@ void frmQORListe::disposition()
                 y += 8;
             continue;
         }
-        Control& c
-            = b.coche ? static_cast<Control&>(Coche(b.action)) : static_cast<Control&>(Bouton(b.action));
+        forms::Control& c = b.coche ? static_cast<forms::Control&>(Coche(b.action))
+                                    : static_cast<forms::Control&>(Bouton(b.action));
         if (horiz) {
-            c.Move((droite - 4 - x - m_largeurBoutons) * kTwips,
-                (hauteur - kHauteurBoutonsHoriz + 3) * kTwips, m_largeurBoutons * kTwips, 24 * kTwips);
+            c.Move((droite - 4 - x - m_largeurBoutons) * core::kTwips,
+                (hauteur - kHauteurBoutonsHoriz + 3) * core::kTwips, m_largeurBoutons * core::kTwips,
+                24 * core::kTwips);
             x += m_largeurBoutons + 4;
         } else {
-            c.Move((droite + 5) * kTwips, y * kTwips, m_largeurBoutons * kTwips, 24 * kTwips);
+            c.Move((droite + 5) * core::kTwips, y * core::kTwips, m_largeurBoutons * core::kTwips,
+                24 * core::kTwips);
             y += 28;
         }
     }
     if (horiz) {
         // Right to left, in the order of the string: "&Fermer" ends up left of "&Valider".
         int xr = droite - 4;
-        QList<Control*> ordre;
+        QList<forms::Control*> ordre;
         for (const BoutonListe& b : m_liste.boutons())
             if (!b.separateur)
-                ordre << (b.coche ? static_cast<Control*>(&Coche(b.action))
-                                  : static_cast<Control*>(&Bouton(b.action)));
+                ordre << (b.coche ? static_cast<forms::Control*>(&Coche(b.action))
+                                  : static_cast<forms::Control*>(&Bouton(b.action)));
         for (int i = ordre.size() - 1; i >= 0; --i) {
             xr -= m_largeurBoutons;
-            ordre.at(i)->Left(xr * kTwips);
+            ordre.at(i)->Left(xr * core::kTwips);
             xr -= 4;
         }
     }
-    pic.Move(0, 0, qMax(1, droite - kLargeurScroll) * kTwips, qMax(1, hautBarre) * kTwips);
-    VScroll.Move((droite - kLargeurScroll) * kTwips, 0, kLargeurScroll * kTwips,
-        qMax(1, hautBarre - (init.GestionTotaux ? 20 : 0) - 20) * kTwips);
-    BtnStat.Move(
-        (droite - kLargeurScroll) * kTwips, (hautBarre - 40) * kTwips, kLargeurScroll * kTwips, 20 * kTwips);
-    btnRefresh.Move(
-        (droite - kLargeurScroll) * kTwips, (hautBarre - 20) * kTwips, kLargeurScroll * kTwips, 20 * kTwips);
+    pic.Move(0, 0, qMax(1, droite - kLargeurScroll) * core::kTwips, qMax(1, hautBarre) * core::kTwips);
+    VScroll.Move((droite - kLargeurScroll) * core::kTwips, 0, kLargeurScroll * core::kTwips,
+        qMax(1, hautBarre - (init.GestionTotaux ? 20 : 0) - 20) * core::kTwips);
+    BtnStat.Move((droite - kLargeurScroll) * core::kTwips, (hautBarre - 40) * core::kTwips,
+        kLargeurScroll * core::kTwips, 20 * core::kTwips);
+    btnRefresh.Move((droite - kLargeurScroll) * core::kTwips, (hautBarre - 20) * core::kTwips,
+        kLargeurScroll * core::kTwips, 20 * core::kTwips);
     m_droite = droite;
     m_hautBarre = hautBarre;
     disposeBarre();
@@ -332,12 +331,14 @@ void frmQORListe::disposition()
     if (init.ModeStat) {
         LabelPeriode.Caption(m_periodeStat.libelle());
         if (horiz)
-            LabelPeriode.Move(4 * kTwips, (hauteur - kHauteurBoutonsHoriz + 7) * kTwips, 260 * kTwips, 16 * kTwips);
+            LabelPeriode.Move(4 * core::kTwips, (hauteur - kHauteurBoutonsHoriz + 7) * core::kTwips,
+                260 * core::kTwips, 16 * core::kTwips);
         else
-            LabelPeriode.Move((droite + 5) * kTwips, (y + 4) * kTwips, m_largeurBoutons * kTwips, 48 * kTwips);
+            LabelPeriode.Move((droite + 5) * core::kTwips, (y + 4) * core::kTwips,
+                m_largeurBoutons * core::kTwips, 48 * core::kTwips);
     }
     // Metrics from the list's font.
-    const int h = qMax(8, int(pic.TextHeight(QStringLiteral("A")) / kTwips));
+    const int h = qMax(8, int(pic.TextHeight(QStringLiteral("A")) / core::kTwips));
     m_hauteurTexte = h;
     const int n = qBound(1, m_liste.vue().lignesParEnreg, 20);
     m_hautEntete = h + 3;
@@ -353,13 +354,17 @@ void frmQORListe::disposeBarre()
     const int hautBarre = m_hautBarre;
     int bx = 2;
     if (m_liste.init().MultiSelect) {
-        lblMarques.Move(bx * kTwips, (hautBarre + 3) * kTwips, 40 * kTwips, 16 * kTwips);
+        lblMarques.Move(
+            bx * core::kTwips, (hautBarre + 3) * core::kTwips, 40 * core::kTwips, 16 * core::kTwips);
         bx += 44;
     }
-    LabelRecherche.Move(bx * kTwips, (hautBarre + 3) * kTwips, 120 * kTwips, 16 * kTwips);
-    txtRecherche.Move((bx + 124) * kTwips, (hautBarre + 1) * kTwips, kLargeurRecherche * kTwips, 20 * kTwips);
-    BtnRech(0).Move(bx * kTwips, (hautBarre + 1) * kTwips, 120 * kTwips, 20 * kTwips);
-    BtnRech(1).Move((bx + 126 + kLargeurRecherche) * kTwips, (hautBarre + 1) * kTwips, 22 * kTwips, 20 * kTwips);
+    LabelRecherche.Move(
+        bx * core::kTwips, (hautBarre + 3) * core::kTwips, 120 * core::kTwips, 16 * core::kTwips);
+    txtRecherche.Move((bx + 124) * core::kTwips, (hautBarre + 1) * core::kTwips,
+        kLargeurRecherche * core::kTwips, 20 * core::kTwips);
+    BtnRech(0).Move(bx * core::kTwips, (hautBarre + 1) * core::kTwips, 120 * core::kTwips, 20 * core::kTwips);
+    BtnRech(1).Move((bx + 126 + kLargeurRecherche) * core::kTwips, (hautBarre + 1) * core::kTwips,
+        22 * core::kTwips, 20 * core::kTwips);
     // From the right: the horizontal scroll bar when shown (500 twips, widened up to 1500 twips
     // when the bar has room), then the icons, the views button and the total.
     const int finRecherche = bx + 150 + kLargeurRecherche;
@@ -367,16 +372,20 @@ void frmQORListe::disposeBarre()
     if (HScroll.Visible()) {
         const int large = qBound(kLargeurHScroll, xd - 290 - finRecherche, 3 * kLargeurHScroll);
         xd -= large;
-        HScroll.Move(xd * kTwips, (hautBarre + 3) * kTwips, large * kTwips, kLargeurScroll * kTwips);
+        HScroll.Move(xd * core::kTwips, (hautBarre + 3) * core::kTwips, large * core::kTwips,
+            kLargeurScroll * core::kTwips);
         xd -= 4;
     }
     int ix = xd - 140;
     for (int i : { 0, 1, 2, 3, 4 }) {
-        BtnIco(i).Move(ix * kTwips, (hautBarre + 1) * kTwips, 26 * kTwips, 20 * kTwips);
+        BtnIco(i).Move(
+            ix * core::kTwips, (hautBarre + 1) * core::kTwips, 26 * core::kTwips, 20 * core::kTwips);
         ix += 28;
     }
-    btnVues.Move((xd - 182) * kTwips, (hautBarre + 1) * kTwips, 40 * kTwips, 20 * kTwips);
-    lblAffTotal.Move((xd - 286) * kTwips, (hautBarre + 3) * kTwips, 100 * kTwips, 16 * kTwips);
+    btnVues.Move(
+        (xd - 182) * core::kTwips, (hautBarre + 1) * core::kTwips, 40 * core::kTwips, 20 * core::kTwips);
+    lblAffTotal.Move(
+        (xd - 286) * core::kTwips, (hautBarre + 3) * core::kTwips, 100 * core::kTwips, 16 * core::kTwips);
 }
 
 void frmQORListe::Form_Resize()
@@ -391,7 +400,7 @@ void frmQORListe::metsAJourBarre()
 {
     lblMarques.Caption(m_liste.TexteMarques());
     lblAffTotal.Caption(m_liste.TexteTotal());
-    lblAffTotal.ForeColor(m_liste.lectureTerminee() ? kNoir : kGris);
+    lblAffTotal.ForeColor(m_liste.lectureTerminee() ? kNoir : core::GrisFonce);
     LabelRecherche.Caption(m_liste.titreRecherche());
     BtnRech(0).Caption(m_liste.titreRecherche());
     m_peinture = true;
@@ -401,7 +410,7 @@ void frmQORListe::metsAJourBarre()
     m_peinture = false;
 }
 
-void frmQORListe::peintTitre(Surface& s, int j, const QPair<int, int>& b)
+void frmQORListe::peintTitre(forms::Surface& s, int j, const QPair<int, int>& b)
 {
     const QList<ColonneListe>& colonnes = m_liste.colonnes();
     const ColonneListe& c = colonnes.at(j);
@@ -409,12 +418,13 @@ void frmQORListe::peintTitre(Surface& s, int j, const QPair<int, int>& b)
     s.FillRect(QRect(gauche, 0, droite - gauche, m_hautEntete), kFaceBouton);
     s.Ligne(QPoint(gauche, 0), QPoint(droite, 0), forms::couleurs::vbWhite);
     s.Ligne(QPoint(gauche, 0), QPoint(gauche, m_hautEntete), forms::couleurs::vbWhite);
-    s.Ligne(QPoint(droite, 0), QPoint(droite, m_hautEntete), kGris);
-    s.Ligne(QPoint(gauche, m_hautEntete), QPoint(droite, m_hautEntete), kGris);
+    s.Ligne(QPoint(droite, 0), QPoint(droite, m_hautEntete), core::GrisFonce);
+    s.Ligne(QPoint(gauche, m_hautEntete), QPoint(droite, m_hautEntete), core::GrisFonce);
     QRect t(gauche + 4, 0, qMax(0, droite - gauche - 8), m_hautEntete);
-    const int aligne = c.numerique ? DT_RIGHT : DT_LEFT;
+    const int aligne = c.numerique ? forms::DT_RIGHT : forms::DT_LEFT;
     const bool recherche = j == qBound(0, m_liste.colonneRecherche(), int(colonnes.size()) - 1);
-    s.DrawText(c.titre, t, aligne | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, recherche ? kCurseur : kNoir);
+    s.DrawText(c.titre, t, aligne | forms::DT_SINGLELINE | forms::DT_VCENTER | forms::DT_NOPREFIX,
+        recherche ? kCurseur : kNoir);
     // The sort marks: black on the first key, light cyan on the second.
     for (int rang : { 0, 1 }) {
         bool descendant = false;
@@ -429,9 +439,9 @@ void frmQORListe::peintTitre(Surface& s, int j, const QPair<int, int>& b)
 void frmQORListe::peint()
 {
     if (!m_charge || WindowState() == 1) return;
-    Surface& s = pic.Dessin();
-    const int largeur = int(pic.ScaleWidth() / kTwips);
-    const int hauteur = int(pic.ScaleHeight() / kTwips);
+    forms::Surface& s = pic.Dessin();
+    const int largeur = int(pic.ScaleWidth() / core::kTwips);
+    const int hauteur = int(pic.ScaleHeight() / core::kTwips);
     const int u = unite();
     // A horizontal scroll paints only the band it uncovered (decale); a full painting has none.
     const QRect bande = m_bande;
@@ -476,7 +486,8 @@ void frmQORListe::peint()
     if (const QRect forme = FormeGlisse(); !forme.isEmpty()) {
         s.FillRect(forme, kNoir);
         QRect t = forme.adjusted(4, 0, -4, 0);
-        s.DrawText(m_liste.colonnes().at(m_colGlisse).titre, t, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+        s.DrawText(m_liste.colonnes().at(m_colGlisse).titre, t,
+            forms::DT_LEFT | forms::DT_SINGLELINE | forms::DT_VCENTER | forms::DT_NOPREFIX,
             forms::couleurs::vbWhite);
         s.Rectangle(forme, 0xC0C0C0);
     }
@@ -486,7 +497,9 @@ void frmQORListe::peint()
     const int n = qBound(1, m_liste.vue().lignesParEnreg, 20);
     if (page.isEmpty() && !m_liste.MessageSiVide.isEmpty()) {
         QRect r(0, hautPremiereLigne(), largeur, hauteur - hautPremiereLigne());
-        s.DrawText(m_liste.MessageSiVide, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, kGris);
+        s.DrawText(m_liste.MessageSiVide, r,
+            forms::DT_CENTER | forms::DT_VCENTER | forms::DT_SINGLELINE | forms::DT_NOPREFIX,
+            core::GrisFonce);
     }
     for (int i = 0; i < page.size(); ++i) {
         const LignePage& l = page.at(i);
@@ -505,15 +518,18 @@ void frmQORListe::peint()
             const ColonneListe& c = colonnes.at(j);
             QRect t(bords.at(j).first + 4, top, qMax(0, bords.at(j).second - bords.at(j).first - 8),
                 m_hauteurLigne);
-            int drapeaux = (c.numerique ? DT_RIGHT : DT_LEFT) | DT_NOPREFIX;
-            drapeaux |= n > 1 ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER);
+            int drapeaux = (c.numerique ? forms::DT_RIGHT : forms::DT_LEFT) | forms::DT_NOPREFIX;
+            drapeaux |= n > 1 ? forms::DT_WORDBREAK : (forms::DT_SINGLELINE | forms::DT_VCENTER);
             s.DrawText(texteCellule(l.valeurs.at(j), c), t, drapeaux, couleur);
         });
         if (n > 1)
-            s.Ligne(
-                QPoint(0, top + m_hauteurLigne - 1), QPoint(largeur, top + m_hauteurLigne - 1), kGrisClair);
+            s.Ligne(QPoint(0, top + m_hauteurLigne - 1), QPoint(largeur, top + m_hauteurLigne - 1),
+                core::GrisClair);
     }
-    dessine([&](int j) { s.Ligne(QPoint(bords.at(j).second, m_hautEntete), QPoint(bords.at(j).second, hauteur), kGrisClair); });
+    dessine([&](int j) {
+        s.Ligne(
+            QPoint(bords.at(j).second, m_hautEntete), QPoint(bords.at(j).second, hauteur), core::GrisClair);
+    });
     if (m_defil.colFixe() > 0) {
         // The line after the last fixed column.
         const int x = m_defil.bordFixe();
@@ -529,8 +545,8 @@ void frmQORListe::peint()
             if (!c.totalisable || !c.numerique) return;
             QRect t(bords.at(j).first + 4, top + 1, qMax(0, bords.at(j).second - bords.at(j).first - 8),
                 m_hauteurLigne);
-            s.DrawText(
-                texteCellule(vb::Variant(c.total), c), t, DT_RIGHT | DT_SINGLELINE | DT_VCENTER, kNoir);
+            s.DrawText(texteCellule(vb::Variant(c.total), c), t,
+                forms::DT_RIGHT | forms::DT_SINGLELINE | forms::DT_VCENTER, kNoir);
         });
     }
     s.SansClip();
@@ -540,8 +556,8 @@ void frmQORListe::peint()
 
 void frmQORListe::decale(int dx)
 {
-    const int largeur = int(pic.ScaleWidth() / kTwips);
-    const int hauteur = int(pic.ScaleHeight() / kTwips);
+    const int largeur = int(pic.ScaleWidth() / core::kTwips);
+    const int hauteur = int(pic.ScaleHeight() / core::kTwips);
     const int coupe = m_defil.bordFixe() + 1;
     const QRect zone(coupe, 0, qMax(0, largeur - coupe), hauteur);
     // The auto-filter fields and a dragged title move with the columns: the page is painted again.
@@ -562,7 +578,7 @@ void frmQORListe::appliqueDefilement()
     m_peinture = true;
     HScroll.Max(m_defil.Max());
     HScroll.SmallChange(qMax(1, unite() * 10));
-    HScroll.LargeChange(qMax(1, int(pic.ScaleWidth() / kTwips) / 2));
+    HScroll.LargeChange(qMax(1, int(pic.ScaleWidth() / core::kTwips) / 2));
     HScroll.ValeurMuette(m_defil.Valeur());
     m_peinture = false;
     if (HScroll.Visible() != montre) {
@@ -622,7 +638,7 @@ void frmQORListe::placeAutoFiltres(const QList<QPair<int, int>>& bords)
         if (saiAutoFiltre.existe(i)) saiAutoFiltre(i).Visible(false);
     for (int i = 0; i < bords.size(); ++i) {
         if (!saiAutoFiltre.existe(i)) {
-            TextBox& t = saiAutoFiltre.cree(i);
+            forms::TextBox& t = saiAutoFiltre.cree(i);
             t.Locked(true);
             t.Text(AutoFiltreTous);
             t.Click = [this, i] { ChoisitAutoFiltre(i); };
@@ -645,8 +661,8 @@ void frmQORListe::placeAutoFiltre(int i, const QPair<int, int>& bord, int decala
     const int largeur = bord.second + decalage + elargi - 2 - gauche;
     saiAutoFiltre(i).Visible(largeur > 0 && m_defil.Visible(i));
     if (largeur > 0)
-        saiAutoFiltre(i).Move(gauche * kTwips, (m_hautEntete + 2) * kTwips, largeur * kTwips,
-            (2 * m_hauteurTexte - 3) * kTwips);
+        saiAutoFiltre(i).Move(gauche * core::kTwips, (m_hautEntete + 2) * core::kTwips,
+            largeur * core::kTwips, (2 * m_hauteurTexte - 3) * core::kTwips);
 }
 
 void frmQORListe::AjusteAutoFiltres(int decalage, int colonne)
@@ -700,7 +716,7 @@ void frmQORListe::ChoisitAutoFiltre(int colonne)
 void frmQORListe::OuvreFiltreListe()
 {
     txtFocus.SetFocus();
-    frmListeFiltre& d = Nouvelle<frmListeFiltre>();
+    frmListeFiltre& d = forms::Nouvelle<frmListeFiltre>();
     d.Prepare(m_liste.GetDb(), m_liste.GetRcs(), m_liste.GetTable());
     d.SetValeurs(m_liste.ConditionsFiltre());
     core::OuvreFenetre(this, d);
@@ -709,10 +725,10 @@ void frmQORListe::OuvreFiltreListe()
     if (!d.FlagSortie()) {
         QList<LigneFiltre> conditions = m_liste.ConditionsFiltre();
         d.GetValeurs(conditions);
-        Unload(d);
+        forms::Unload(d);
         m_liste.TraiteFiltre(conditions);
     } else {
-        Unload(d);
+        forms::Unload(d);
     }
     if (!Loaded()) return;
     Caption(m_liste.Caption());
@@ -724,7 +740,7 @@ void frmQORListe::OuvreRecherche()
 {
     try {
         txtFocus.SetFocus();
-        frmChercher& d = Nouvelle<frmChercher>();
+        frmChercher& d = forms::Nouvelle<frmChercher>();
         d.Prepare(*this, m_liste.colonneRecherche(), txtRecherche.Text());
         core::OuvreFenetre(this, d);
         core::AttendFermeture(d);
@@ -743,8 +759,8 @@ void frmQORListe::ChoisitColonneRecherche()
         champs.DefPriorite = 2;
         champs.Sql = m_liste.GetRequete();
         champs.Recordset(m_liste.GetRcs());
-        const double x = Left() + LabelRecherche.Left() + LabelRecherche.Width() + 2 * kTwips;
-        const double y = Top() + LabelRecherche.Top() + 18 * kTwips;
+        const double x = Left() + LabelRecherche.Left() + LabelRecherche.Width() + 2 * core::kTwips;
+        const double y = Top() + LabelRecherche.Top() + 18 * core::kTwips;
         if (ChoisitChamp(this, champs, LabelRecherche, x, y) && Loaded()) {
             const int colonne = ColonneDeReference(m_liste.GetRcs(), LabelRecherche.Tag());
             if (colonne >= 0) m_liste.setColonneRecherche(colonne);
@@ -794,7 +810,7 @@ void frmQORListe::Redessine()
 
 void frmQORListe::Decharge()
 {
-    if (Loaded()) Unload(*this);
+    if (Loaded()) forms::Unload(*this);
 }
 
 void frmQORListe::TitreChange(const QString& titre)
@@ -815,7 +831,8 @@ void frmQORListe::creeDepuisListe()
     if (m_liste.init().IconCreerIndex == 0) return;
     // An owner that takes the record created as chosen closes the list: the window goes, as after
     // a choice, instead of staying on a list without its rows.
-    if (m_liste.EnvoieAction(m_liste.init().IconCreerIndex) && m_liste.Fermee() && Loaded()) Unload(*this);
+    if (m_liste.EnvoieAction(m_liste.init().IconCreerIndex) && m_liste.Fermee() && Loaded())
+        forms::Unload(*this);
 }
 
 void frmQORListe::Bouton_Click(int Index)
@@ -823,7 +840,7 @@ void frmQORListe::Bouton_Click(int Index)
     try {
         const bool ferme = m_liste.CliqueBouton(Index, Bouton(Index).Visible(), Bouton(Index).Enabled());
         // The owner may have unloaded the list inside its call-back.
-        if (ferme && Loaded()) Unload(*this);
+        if (ferme && Loaded()) forms::Unload(*this);
     } catch (const vb::Erreur&) {
         erreur(QStringLiteral(" (BC)"));
     }
@@ -894,7 +911,7 @@ void frmQORListe::Form_KeyDown(int& KeyCode, int Shift)
         case ClavierListe::Action::Liste:
             break;
         }
-        if ((KeyCode == vbKeyLeft || KeyCode == vbKeyRight) && DefileColonnes(KeyCode)) {
+        if ((KeyCode == forms::vbKeyLeft || KeyCode == forms::vbKeyRight) && DefileColonnes(KeyCode)) {
             KeyCode = 0;
             return;
         }
@@ -902,7 +919,7 @@ void frmQORListe::Form_KeyDown(int& KeyCode, int Shift)
         if (!r.consommee) return;
         KeyCode = 0;
         if (r.bouton >= 0 && Bouton.existe(r.bouton))
-            SimuleClic(Bouton(r.bouton));
+            forms::SimuleClic(Bouton(r.bouton));
         else if (r.creer)
             creeDepuisListe();
     } catch (const vb::Erreur&) {
@@ -926,7 +943,7 @@ void frmQORListe::Form_KeyPress(int& KeyAscii)
 
 void frmQORListe::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    if (UnloadMode == vbFormCode) return;
+    if (UnloadMode == forms::vbFormCode) return;
     try {
         if (m_liste.DemandeFermeture() && Loaded()) Cancel = 1;
     } catch (const vb::Erreur&) {

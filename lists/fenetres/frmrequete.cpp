@@ -1,6 +1,7 @@
 #include "lists/fenetres/frmrequete.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/ecran.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "core/fenetres/statut.h"
 #include "core/fenetres/touches.h"
@@ -13,12 +14,9 @@
 
 namespace lists {
 
-using namespace forms;
-
 namespace {
 
-    constexpr int kTwips = 15;
-    constexpr double kMarge = 5 * kTwips;
+    constexpr double kMarge = 5 * core::kTwips;
     const long kClair = qorctl::Eclaircir(0xC0C0C0);
     const QStringList kBoutons { QStringLiteral("&Quitter;Esc"), QStringLiteral("&Valider;F2"),
         QStringLiteral("&SQL;F3"), QStringLiteral("&Ajouter;Espace"), QStringLiteral("&Supprimer ; Suppr."),
@@ -28,12 +26,12 @@ namespace {
     {
         auto* editeur = dynamic_cast<EditeurRequete*>(&logique);
         if (!editeur) return false;
-        frmRequete& f = Nouvelle<frmRequete>();
-        Load(f);
+        frmRequete& f = forms::Nouvelle<frmRequete>();
+        forms::Load(f);
         f.Lie(*editeur);
         core::CentreFenetre(f);
-        core::OuvreFenetre(Screen::ActiveForm(), f, nullptr, core::ModeModal);
-        if (f.Loaded()) Unload(f);
+        core::OuvreFenetre(forms::Screen::ActiveForm(), f, nullptr, core::ModeModal);
+        if (f.Loaded()) forms::Unload(f);
         return true;
     }
 
@@ -45,7 +43,7 @@ void enregistreRequete()
 }
 
 frmRequete::frmRequete()
-    : Form(QStringLiteral("frmRequête"))
+    : forms::Form(QStringLiteral("frmRequête"))
 {
 }
 
@@ -94,15 +92,15 @@ void frmRequete::Construit()
         t.Param(QStringLiteral("A30000 RCH"));
         t.Container(panSql3);
         t.Move(0, y, 3000, 315);
-        Frame& p = panCroissant.cree(r);
+        forms::Frame& p = panCroissant.cree(r);
         p.BorderStyle(0);
         p.Container(panSql3);
         p.Move(3120, y - 15, 2400, 345);
-        OptionButton& a = OptSens.cree(2 * r);
+        forms::OptionButton& a = OptSens.cree(2 * r);
         a.Caption(QStringLiteral("Croissant"));
         a.Container(p);
         a.Move(0, 30, 1140, 285);
-        OptionButton& d = OptSens.cree(2 * r + 1);
+        forms::OptionButton& d = OptSens.cree(2 * r + 1);
         d.Caption(QStringLiteral("Décroissant"));
         d.Container(p);
         d.Move(1170, 30, 1230, 285);
@@ -117,7 +115,7 @@ void frmRequete::Construit()
         champ.Param(QStringLiteral("A30000 RCH"));
         champ.Container(panSql3);
         champ.Move(0, y, 2520, 315);
-        ComboBox& op = Combo.cree(i);
+        forms::ComboBox& op = Combo.cree(i);
         op.Style(2);
         op.Container(panSql3);
         op.Move(2580, y, 1020, 315);
@@ -149,7 +147,7 @@ void frmRequete::Construit()
     Bouton(0).Move(6600, 60, 1620, 420);
     Bouton(1).Move(8340, 60, 1620, 420);
 
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     TxtNom.Change = [this] {
         if (m_e && !m_remplissage) m_e->nom = TxtNom.Text();
     };
@@ -159,10 +157,10 @@ void frmRequete::Construit()
         if (!m_e->NomAccepte() && TxtNom.Visible()) TxtNom.SetFocus();
     };
     lstChampsAff.KeyDown = [this](int& KeyCode, int) {
-        if (KeyCode == vbKeyDelete) {
+        if (KeyCode == forms::vbKeyDelete) {
             KeyCode = 0;
             Bouton_Click(4);
-        } else if (KeyCode == vbKeySpace) {
+        } else if (KeyCode == forms::vbKeySpace) {
             KeyCode = 0;
             Bouton_Click(3);
         }
@@ -172,13 +170,13 @@ void frmRequete::Construit()
         if (!m_e || m_remplissage) return;
         if (TxtClass(Index).Text().trimmed().isEmpty()) m_e->EffaceTri(Index);
     });
-    TxtClass.lie(&Control::KeyDown, [this](int Index, int& KeyCode, int) {
-        if (KeyCode != vbKeyDelete || !m_e) return;
+    TxtClass.lie(&forms::Control::KeyDown, [this](int Index, int& KeyCode, int) {
+        if (KeyCode != forms::vbKeyDelete || !m_e) return;
         KeyCode = 0;
         m_e->EffaceTri(Index);
         montreTri(Index);
     });
-    OptSens.lie(&OptionButton::Click, [this](int Index) {
+    OptSens.lie(&forms::OptionButton::Click, [this](int Index) {
         if (!m_e || m_remplissage) return;
         m_e->tris[Index / 2].descendant = OptSens(Index - Index % 2 + 1).Value();
     });
@@ -192,21 +190,22 @@ void frmRequete::Construit()
             montreLigneFiltre(Index);
         }
     });
-    TxtFiltre.lie(&Control::KeyDown, [this](int Index, int& KeyCode, int) {
-        if (KeyCode != vbKeyDelete || Index >= EditeurRequete::LignesFiltre || !m_e) return;
+    TxtFiltre.lie(&forms::Control::KeyDown, [this](int Index, int& KeyCode, int) {
+        if (KeyCode != forms::vbKeyDelete || Index >= EditeurRequete::LignesFiltre || !m_e) return;
         KeyCode = 0;
         m_e->EffaceFiltre(Index);
         montreLigneFiltre(Index);
     });
-    Combo.lie(&ComboBox::Click, [this](int Index) {
+    Combo.lie(&forms::ComboBox::Click, [this](int Index) {
         if (m_e && !m_remplissage) m_e->filtres[Index].operateur = Combo(Index).Text();
     });
     // The operator lists and the statement are white while they have the focus, light otherwise.
     for (int i = 0; i < EditeurRequete::LignesFiltre; ++i)
         Combo(i).BackColor(kClair);
     txtSql.BackColor(kClair);
-    Combo.lie(&Control::GotFocus, [this](int Index) { Combo(Index).BackColor(forms::couleurs::vbWhite); });
-    Combo.lie(&Control::LostFocus, [this](int Index) { Combo(Index).BackColor(kClair); });
+    Combo.lie(
+        &forms::Control::GotFocus, [this](int Index) { Combo(Index).BackColor(forms::couleurs::vbWhite); });
+    Combo.lie(&forms::Control::LostFocus, [this](int Index) { Combo(Index).BackColor(kClair); });
     txtSql.GotFocus = [this] { txtSql.BackColor(forms::couleurs::vbWhite); };
     txtSql.LostFocus = [this] { txtSql.BackColor(kClair); };
     txtSql.Change = [this] {
@@ -339,7 +338,7 @@ void frmRequete::Bouton_Click(int Index)
             ListeChamps champs = listeChamps(-1);
             for (const ChampAffiche& c : m_e->champs)
                 champs.SupprChampClair(c.reference);
-            frmListeChamps& choix = Instance<frmListeChamps>();
+            frmListeChamps& choix = forms::Instance<frmListeChamps>();
             choix.ColChamps.clear();
             ChoisitChampPres(*this, champs, lstChampsAff);
             const QStringList choisis = choix.ColChamps;
@@ -377,19 +376,19 @@ void frmRequete::appliqueModeAffichage()
     Titre(4).Visible(false);
     Bouton(2).Visible(false);
     panSql1.Top(120);
-    Bouton(1).Left(Bouton(0).Left() + Bouton(0).Width() + kTwips);
+    Bouton(1).Left(Bouton(0).Left() + Bouton(0).Width() + core::kTwips);
     if (m_e->ModeAffichage.compare(QLatin1String("COLONNES"), Qt::CaseInsensitive) == 0) {
         panSql3.Visible(false);
-        Width(panSql1.Left() + panSql3.Left() + 5 * kTwips + (Width() - ScaleWidth()));
+        Width(panSql1.Left() + panSql3.Left() + 5 * core::kTwips + (Width() - ScaleWidth()));
     } else {
         lstChampsAff.Visible(false);
         panBoutonsListeChamp.Visible(false);
         Titre(1).Visible(false);
         panSql3.Left(0);
-        Width(panSql1.Left() + panSql3.Width() + 15 * kTwips + (Width() - ScaleWidth()));
+        Width(panSql1.Left() + panSql3.Width() + 15 * core::kTwips + (Width() - ScaleWidth()));
     }
     Bouton(0).Left(kMarge);
-    Bouton(1).Left(Bouton(0).Left() + Bouton(0).Width() + kTwips);
+    Bouton(1).Left(Bouton(0).Left() + Bouton(0).Width() + core::kTwips);
 }
 
 void frmRequete::DisposePanneaux()
@@ -400,8 +399,8 @@ void frmRequete::DisposePanneaux()
     if (largeur <= 0 || hauteur <= 0) return;
     BottomPanel.Move(0, hauteur - BottomPanel.Height(), largeur);
     if (m_e->ModeAffichage.isEmpty()) {
-        Bouton(1).Left(largeur - Bouton(1).Width() - 8 * kTwips);
-        Bouton(0).Left(Bouton(1).Left() - Bouton(0).Width() - 8 * kTwips);
+        Bouton(1).Left(largeur - Bouton(1).Width() - 8 * core::kTwips);
+        Bouton(0).Left(Bouton(1).Left() - Bouton(0).Width() - 8 * core::kTwips);
     }
     const double haut = panSql1.Top();
     const double h = qMax(1200.0, BottomPanel.Top() - haut - kMarge);
@@ -414,8 +413,10 @@ void frmRequete::DisposePanneaux()
     panSql1.Move(panSql1.Left(), haut, l, h);
     if (!m_e->ModeAffichage.isEmpty()) return;
     panSql3.Move(l - panSql3.Width(), 0);
-    panBoutonsListeChamp.Move(0, h - panBoutonsListeChamp.Height(), qMax(600.0, l - panSql3.Width() - 10 * kTwips));
-    lstChampsAff.Move(0, 270, qMax(600.0, l - panSql3.Width() - 10 * kTwips), qMax(300.0, h - 270 - panBoutonsListeChamp.Height() - kMarge));
+    panBoutonsListeChamp.Move(
+        0, h - panBoutonsListeChamp.Height(), qMax(600.0, l - panSql3.Width() - 10 * core::kTwips));
+    lstChampsAff.Move(0, 270, qMax(600.0, l - panSql3.Width() - 10 * core::kTwips),
+        qMax(300.0, h - 270 - panBoutonsListeChamp.Height() - kMarge));
 }
 
 void frmRequete::Form_Activate()
@@ -442,30 +443,30 @@ void frmRequete::Form_KeyDown(int& KeyCode, int Shift)
 {
     if (!m_e) return;
     switch (KeyCode) {
-    case vbKeyEscape:
+    case forms::vbKeyEscape:
         KeyCode = 0;
         Bouton_Click(0);
         return;
-    case vbKeyF2:
+    case forms::vbKeyF2:
         KeyCode = 0;
         Bouton_Click(1);
         return;
-    case vbKeyF3:
+    case forms::vbKeyF3:
         KeyCode = 0;
         if (Bouton(2).Visible()) Bouton_Click(2);
         return;
-    case vbKeyF1:
+    case forms::vbKeyF1:
         KeyCode = 0;
         core::AideContexte(this, core::ContexteAide(m_e->ModeSql() ? 15 : 14));
         return;
-    case vbKeyReturn:
+    case forms::vbKeyReturn:
         if (m_e->ModeSql() || Shift != 0) break;
         KeyCode = 0;
         // The last value validates; elsewhere Enter moves on like Tab.
         if (ActiveControl() == &TxtFiltre(7))
             Bouton_Click(1);
         else
-            SendKeys(QStringLiteral("{TAB}"));
+            forms::SendKeys(QStringLiteral("{TAB}"));
         return;
     default:
         break;
@@ -475,7 +476,7 @@ void frmRequete::Form_KeyDown(int& KeyCode, int Shift)
 
 void frmRequete::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    if (UnloadMode == vbFormCode || !Visible()) return;
+    if (UnloadMode == forms::vbFormCode || !Visible()) return;
     // Closed by the user: the same as "&Quitter".
     Cancel = 1;
     Bouton_Click(0);

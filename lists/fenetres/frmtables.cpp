@@ -11,23 +11,21 @@
 
 namespace lists {
 
-using namespace forms;
-
 FrmTables::FrmTables()
-    : Form(QStringLiteral("FrmTables"))
+    : forms::Form(QStringLiteral("FrmTables"))
 {
 }
 
 void FrmTables::Construit()
 {
     Caption(QStringLiteral("Tables"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 3600, 4200);
     Liste.Move(120, 120, 3240, 3120);
     Bouton.cree(0).Caption(QStringLiteral("Valider"));
     Bouton(0).Move(1800, 3360, 1560, 420);
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Liste.DblClick = [this] { valide(); };
 }
 
@@ -44,7 +42,7 @@ void FrmTables::LitTables()
         for (const QString& t : TablesProposees(core::base().DbDossier))
             Liste.AddItem(t);
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (LT)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (LT)"))) forms::Unload(*this);
     }
 }
 
@@ -72,7 +70,7 @@ void FrmTables::valide()
         cache();
         if (m_champ && m_champ->Visible() && m_champ->Enabled()) m_champ->SetFocus();
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
 }
 
@@ -85,17 +83,17 @@ void FrmTables::cache()
 void FrmTables::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
-        if (Shift == 0 && (KeyCode == vbKeyReturn || KeyCode == vbKeyF2)) {
+        if (Shift == 0 && (KeyCode == forms::vbKeyReturn || KeyCode == forms::vbKeyF2)) {
             KeyCode = 0;
             valide();
-        } else if (Shift == 0 && KeyCode == vbKeyEscape) {
+        } else if (Shift == 0 && KeyCode == forms::vbKeyEscape) {
             KeyCode = 0;
             cache();
         } else {
             core::GereTouches(*this, KeyCode, Shift);
         }
     } catch (const vb::Erreur&) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (FKD)"))) forms::Unload(*this);
     }
 }
 
@@ -107,7 +105,7 @@ void FrmTables::Form_Deactivate()
 
 void FrmTables::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    if (UnloadMode == vbFormCode) return;
+    if (UnloadMode == forms::vbFormCode) return;
     Cancel = 1;
     cache();
 }

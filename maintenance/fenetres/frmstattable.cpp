@@ -10,6 +10,7 @@
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
 #include "core/statut.h"
+#include "core/valeurs.h"
 #include "grid/fenetres/ecranforms.h"
 #include "maintenance/statistiques.h"
 #include "platform/forms/clavier.h"
@@ -33,11 +34,6 @@ namespace {
     QString ouiNon(bool v)
     {
         return v ? QStringLiteral("Oui") : QStringLiteral("Non");
-    }
-
-    QString texte(const vb::Variant& v)
-    {
-        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
     }
 
 } // namespace
@@ -269,8 +265,8 @@ void FrmStatTable::ouvreDetail(const QString& fenetre)
 {
     grid::Scroll* g = Grille();
     if (!g || g->CurLig() < 1) return;
-    const QString table = texte(g->DonneeL(g->CurLig(), QStringLiteral("Table")));
-    const QString nom = texte(g->DonneeL(g->CurLig(), QStringLiteral("Nom")));
+    const QString table = core::TexteOuVide(g->DonneeL(g->CurLig(), QStringLiteral("Table")));
+    const QString nom = core::TexteOuVide(g->DonneeL(g->CurLig(), QStringLiteral("Nom")));
     if (fenetre == QLatin1String("StatField"))
         forms::Nouvelle<StatField>().ActiveForm(this, table, nom);
     else
@@ -310,10 +306,11 @@ void FrmStatTable::ImprimeStructure()
         core::SablierEcran sablier;
         QList<LigneStructure> lignes;
         for (int i = 1; i <= g->CurMaxLigne(); ++i) {
-            const QString nom = texte(g->DonneeL(i, QStringLiteral("Table")));
+            const QString nom = core::TexteOuVide(g->DonneeL(i, QStringLiteral("Table")));
             if (nom.isEmpty()) continue;
             core::AfficheStatut(QStringLiteral("Traitement de la table ") + nom);
-            lignes << LignesStructure(db, { { nom, texte(g->DonneeL(i, QStringLiteral("Nom"))), 0 } });
+            lignes << LignesStructure(
+                db, { { nom, core::TexteOuVide(g->DonneeL(i, QStringLiteral("Nom"))), 0 } });
         }
         core::AfficheStatut(QString());
         RemplitStructure(db, table, lignes);

@@ -9,8 +9,6 @@
 namespace print {
 
 namespace {
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
     constexpr int kAjouter = 2;
 } // namespace
 
@@ -39,8 +37,8 @@ void frmCarnetAdresse::Construit()
         int index;
         const char16_t* legende;
         int x;
-    } boutons[] = { { kAjouter, u"&Ajouter;F5", 1920 }, { kValider, u"&Valider;F2", 3480 },
-        { kQuitter, u"&Quitter;Ech", 5040 } };
+    } boutons[] = { { kAjouter, u"&Ajouter;F5", 1920 }, { core::kValider, u"&Valider;F2", 3480 },
+        { core::kQuitter, u"&Quitter;Ech", 5040 } };
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf16(b.legende));
@@ -83,7 +81,7 @@ void frmCarnetAdresse::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     if (UnloadMode != forms::vbFormControlMenu) return;
     Cancel = 1;
-    Bouton_Click(kQuitter);
+    Bouton_Click(core::kQuitter);
 }
 
 void frmCarnetAdresse::Bouton_Click(int Index)
@@ -96,7 +94,7 @@ void frmCarnetAdresse::Bouton_Click(int Index)
         Saisie(0).Text(elements.join(u';'));
         return;
     }
-    m_ok = Index == kValider;
+    m_ok = Index == core::kValider;
     Hide();
 }
 

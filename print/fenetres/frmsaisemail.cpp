@@ -13,11 +13,6 @@
 
 namespace print {
 
-namespace {
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
-} // namespace
-
 frmSaisEmail::frmSaisEmail()
     : Form(QStringLiteral("frmSaisEmail"))
 {
@@ -69,10 +64,10 @@ void frmSaisEmail::Construit()
     adresse.TypeChamp(0);
     adresse.Param(QStringLiteral("A30000"));
     adresse.Move(780, 180, 5040, 330);
-    qorctl::StdBout& valider = Bouton.cree(kValider);
+    qorctl::StdBout& valider = Bouton.cree(core::kValider);
     valider.Caption(QStringLiteral("&Valider;F2"));
     valider.Move(2880, 780, 1380, 420);
-    qorctl::StdBout& quitter = Bouton.cree(kQuitter);
+    qorctl::StdBout& quitter = Bouton.cree(core::kQuitter);
     quitter.Caption(QStringLiteral("&Quitter;Esc"));
     quitter.Move(4440, 780, 1380, 420);
     BtCarnetAdresse.Caption(QStringLiteral("&Carnet;F4"));
@@ -119,7 +114,7 @@ void frmSaisEmail::Form_KeyDown(int& KeyCode, int Shift)
     }
     if (KeyCode == forms::vbKeyReturn && Shift == 0 && !Saisie(0).Text().trimmed().isEmpty()) {
         KeyCode = 0;
-        forms::SimuleClic(Bouton(kValider));
+        forms::SimuleClic(Bouton(core::kValider));
         return;
     }
     core::GereTouches(*this, KeyCode, Shift);
@@ -135,12 +130,12 @@ void frmSaisEmail::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     if (UnloadMode != forms::vbFormControlMenu) return;
     Cancel = 1;
-    Bouton_Click(kQuitter);
+    Bouton_Click(core::kQuitter);
 }
 
 void frmSaisEmail::Bouton_Click(int Index)
 {
-    if (Index == kValider) {
+    if (Index == core::kValider) {
         if (Saisie(0).Text().trimmed().isEmpty()) {
             core::MsgBoite(QStringLiteral("!#L'adresse email doit être renseignée."), Caption());
             core::DonneFocus(Saisie(0));

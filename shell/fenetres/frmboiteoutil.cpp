@@ -14,8 +14,6 @@
 
 namespace shell {
 
-using namespace forms;
-
 namespace {
 
     // Whether the password window accepted the password, read once it is gone.
@@ -28,11 +26,9 @@ namespace {
         return core::processus().etat<MotPasseOutils>().valide;
     }
 
-    constexpr int kValider = 1;
     constexpr int kSupprimer = 3;
     constexpr int kImporter = 4;
     constexpr int kExporter = 5;
-    constexpr int kQuitter = 0;
 
 } // namespace
 
@@ -40,7 +36,7 @@ void OuvreBoiteOutil()
 {
     if (!session::VerifDroit(OptionBoiteOutil, session::MotifSocieteUtilisee)) return;
     if (frmMotPasse::GetMotDePasse()) {
-        core::OuvreFenetre(core::FenetrePrincipale(), Nouvelle<frmBoiteOutil>());
+        core::OuvreFenetre(core::FenetrePrincipale(), forms::Nouvelle<frmBoiteOutil>());
         core::AttendFermetureForm(QStringLiteral("frmBoiteOutil"));
     }
     session::LibereOption(OptionBoiteOutil);
@@ -49,7 +45,7 @@ void OuvreBoiteOutil()
 // ---------------------------------------------------------------- password
 
 frmMotPasse::frmMotPasse()
-    : Form(QStringLiteral("frmMotPasse"))
+    : forms::Form(QStringLiteral("frmMotPasse"))
 {
 }
 
@@ -60,7 +56,7 @@ bool frmMotPasse::GetMotDePasse()
         return false;
     }
     motPasseValide() = false;
-    frmMotPasse& f = Instance<frmMotPasse>();
+    frmMotPasse& f = forms::Instance<frmMotPasse>();
     forms::Load(f);
     f.Bouton(1).TabStop(true);
     core::OuvreFenetre(core::FenetrePrincipale(), f, nullptr, core::ModeModal);
@@ -70,7 +66,7 @@ bool frmMotPasse::GetMotDePasse()
 void frmMotPasse::Construit()
 {
     Caption(QStringLiteral("Mot de passe pour la boîte à outils"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 4500, 1800);
     qorctl::StdLabel& t = Texte.cree(1);
@@ -86,7 +82,7 @@ void frmMotPasse::Construit()
     qorctl::StdBout& quitter = Bouton.cree(0);
     quitter.Caption(QStringLiteral("&Quitter;Echap"));
     quitter.Move(2940, 780, 1300, 420);
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
 }
 
 void frmMotPasse::Form_Load()
@@ -97,31 +93,31 @@ void frmMotPasse::Form_Load()
 void frmMotPasse::Bouton_Click(int Index)
 {
     if (Index == 0) {
-        Unload(*this);
+        forms::Unload(*this);
         return;
     }
     if (MotPasseOutilsCorrect(Saisie(1).Text())) {
         motPasseValide() = true;
-        Unload(*this);
+        forms::Unload(*this);
         return;
     }
     if (core::MsgBoite(MessageMotPasseIncorrect, Caption(), QStringLiteral("+&Continuer;-&Annuler")) == 1) {
         Saisie(1).Text(QString());
         Saisie(1).SetFocus();
     } else {
-        Unload(*this);
+        forms::Unload(*this);
     }
 }
 
 void frmMotPasse::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (KeyCode == vbKeyReturn) KeyCode = vbKeyF2;
+    if (KeyCode == forms::vbKeyReturn) KeyCode = forms::vbKeyF2;
     core::GereTouches(*this, KeyCode, Shift);
 }
 
 void frmMotPasse::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyReturn || KeyAscii == vbKeyEscape) KeyAscii = 0;
+    if (KeyAscii == forms::vbKeyReturn || KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
 void frmMotPasse::Form_Unload(int& Cancel)
@@ -136,14 +132,14 @@ void frmMotPasse::Form_Unload(int& Cancel)
 // ---------------------------------------------------------------- toolbox
 
 frmBoiteOutil::frmBoiteOutil()
-    : Form(QStringLiteral("frmBoiteOutil"))
+    : forms::Form(QStringLiteral("frmBoiteOutil"))
 {
 }
 
 void frmBoiteOutil::Construit()
 {
     Caption(QStringLiteral("Boîte à outils"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 7800, 5400);
     qorctl::StdLabel& bienvenue = Label3.cree(0);
@@ -159,9 +155,10 @@ void frmBoiteOutil::Construit()
         int index;
         const char* legende;
         const char* bulle;
-    } boutons[] = { { kValider, "&Valider;F2", "" }, { kSupprimer, "&Suppr;F10", "Supprimer un paramétrage" },
-        { kImporter, "&Importer;F6", "Importer un paramétrage" }, { kExporter, "&Exporter;F7", "Exporter un paramétrage" },
-        { kQuitter, "&Quitter;Echap", "" } };
+    } boutons[] = { { core::kValider, "&Valider;F2", "" },
+        { kSupprimer, "&Suppr;F10", "Supprimer un paramétrage" },
+        { kImporter, "&Importer;F6", "Importer un paramétrage" },
+        { kExporter, "&Exporter;F7", "Exporter un paramétrage" }, { core::kQuitter, "&Quitter;Echap", "" } };
     int haut = 840;
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
@@ -170,9 +167,9 @@ void frmBoiteOutil::Construit()
         bouton.Move(4560, haut, 1560, 420);
         haut += 540;
     }
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     lst.Click = [this] { selection(); };
-    lst.DblClick = [this] { Bouton_Click(kValider); };
+    lst.DblClick = [this] { Bouton_Click(core::kValider); };
 }
 
 void frmBoiteOutil::Form_Load()
@@ -231,7 +228,7 @@ void frmBoiteOutil::Bouton_Click(int Index)
 {
     try {
         switch (Index) {
-        case kValider:
+        case core::kValider:
             if (m_boite.Execute(m_liste, lst.ListIndex())) lst.SetFocus();
             else if (lst.Visible()) lst.SetFocus();
             break;
@@ -247,12 +244,12 @@ void frmBoiteOutil::Bouton_Click(int Index)
         case kExporter:
             if (!m_liste.isEmpty()) ImportExportBoiteOutil(1, TypeBoiteOutil, numeroSelectionne());
             break;
-        case kQuitter:
-            Unload(*this);
+        case core::kQuitter:
+            forms::Unload(*this);
             break;
         }
     } catch (...) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (BC)"))) forms::Unload(*this);
     }
 }
 
@@ -287,13 +284,13 @@ void frmBoiteOutil::ImportExportBoiteOutil(int mode, const QString& type, int nu
 
 void frmBoiteOutil::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (KeyCode == vbKeyReturn && ActiveControl() == &lst) KeyCode = vbKeyF2;
+    if (KeyCode == forms::vbKeyReturn && ActiveControl() == &lst) KeyCode = forms::vbKeyF2;
     core::GereTouches(*this, KeyCode, Shift);
 }
 
 void frmBoiteOutil::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) KeyAscii = 0;
+    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
 void frmBoiteOutil::Form_Unload(int& Cancel)

@@ -23,15 +23,11 @@
 
 namespace shell {
 
-using namespace forms;
-
 namespace {
 
     constexpr int kMode = 0;
     constexpr int kNom = 1;
     constexpr int kMotDePasse = 2;
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
     constexpr int kCopier = 2;
     constexpr int kSupprimer = 3;
     const QString kStatutListe = QStringLiteral("F4 : Liste des utilisateurs");
@@ -61,12 +57,12 @@ namespace {
 void OuvreGestionDroits()
 {
     if (!session::VerifDroit(session::option::DroitsAcces)) return;
-    if (!core::OuvreFenetre(core::FenetrePrincipale(), Nouvelle<frmDroitsEss>()))
+    if (!core::OuvreFenetre(core::FenetrePrincipale(), forms::Nouvelle<frmDroitsEss>()))
         session::LibereOption(session::option::DroitsAcces);
 }
 
 frmDroitsEss::frmDroitsEss()
-    : Form(QStringLiteral("frmDroitsEss"))
+    : forms::Form(QStringLiteral("frmDroitsEss"))
 {
 }
 
@@ -78,7 +74,7 @@ QString frmDroitsEss::cleNoeud(int code)
 void frmDroitsEss::Construit()
 {
     Caption(QStringLiteral("Gestion des droits"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 7800, 7440);
     const char* libelles[] = { "Droits sélectifs :", "Nom de l'utilisateur :", "Mot de passe société :" };
@@ -102,18 +98,18 @@ void frmDroitsEss::Construit()
     TreeView1.Move(120, 1560, 7440, 4860);
     TreeView1.setImageList(&ImageList1);
     const char* legendes[] = { "&Quitter;Ech", "&Valider;F2", "&Copier;F5", "&Supprimer;F10" };
-    const int ordre[] = { kValider, kCopier, kSupprimer, kQuitter };
+    const int ordre[] = { core::kValider, kCopier, kSupprimer, core::kQuitter };
     for (int r = 0; r < 4; ++r) {
         qorctl::StdBout& b = Bouton.cree(ordre[r]);
         b.Caption(QString::fromUtf8(legendes[ordre[r]]));
         b.Move(120 + r * 1860, 6540, 1740, 420);
     }
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     btImg.Click = [this] { toutOuRien(); };
     Saisie.lie(&qorctl::StdSais::Change, [this](int Index) {
         if (Loaded()) majChamps(Index);
     });
-    Saisie.lie(&Control::GotFocus, [this](int Index) {
+    Saisie.lie(&forms::Control::GotFocus, [this](int Index) {
         if (Loaded()) entreeChamp(Index);
     });
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) {
@@ -128,17 +124,17 @@ void frmDroitsEss::Construit()
     };
     TreeView1.DblClick = [this] { basculeSelection(); };
     TreeView1.KeyPress = [this](int& KeyAscii) {
-        if (KeyAscii == vbKeyReturn || KeyAscii == vbKeySpace) {
+        if (KeyAscii == forms::vbKeyReturn || KeyAscii == forms::vbKeySpace) {
             KeyAscii = 0;
             basculeSelection();
         }
     };
     TreeView1.MouseDown = [this](int, int shift, double x, double y) { clicArbre(shift, x, y); };
-    TreeView1.Expand = [this](Node n) {
+    TreeView1.Expand = [this](forms::Node n) {
         m_arbre.ouvert(codeNoeud(n), true);
         montreNoeud(codeNoeud(n));
     };
-    TreeView1.Collapse = [this](Node n) {
+    TreeView1.Collapse = [this](forms::Node n) {
         m_arbre.ouvert(codeNoeud(n), false);
         montreNoeud(codeNoeud(n));
     };
@@ -179,14 +175,14 @@ void frmDroitsEss::construitArbre()
         if (n.parent == 0)
             TreeView1.Add(cleNoeud(n.code), n.libelle);
         else
-            TreeView1.Add(cleNoeud(n.parent), tvwChild, cleNoeud(n.code), n.libelle);
+            TreeView1.Add(cleNoeud(n.parent), forms::tvwChild, cleNoeud(n.code), n.libelle);
         montreNoeud(n.code);
     }
 }
 
 void frmDroitsEss::montreNoeud(int code)
 {
-    Node n = TreeView1.node(cleNoeud(code));
+    forms::Node n = TreeView1.node(cleNoeud(code));
     if (n.existe()) n.Image(m_arbre.image(code));
 }
 
@@ -196,7 +192,7 @@ void frmDroitsEss::montreFeuilles()
         if (n.feuille) montreNoeud(n.code);
 }
 
-int frmDroitsEss::codeNoeud(const Node& n) const
+int frmDroitsEss::codeNoeud(const forms::Node& n) const
 {
     return n.existe() ? n.Key().mid(1).toInt() : 0;
 }
@@ -262,9 +258,9 @@ void frmDroitsEss::basculeSelection()
 void frmDroitsEss::clicArbre(int shift, double x, double y)
 {
     const int code = codeNoeud(TreeView1.HitTest(x, y));
-    if (!code || m_arbre.estFeuille(code) || !(shift & (vbCtrlMask | vbShiftMask))) return;
+    if (!code || m_arbre.estFeuille(code) || !(shift & (forms::vbCtrlMask | forms::vbShiftMask))) return;
     if (!arbreActif()) return;
-    for (int feuille : m_arbre.fixeSous(code, (shift & vbCtrlMask) == 0))
+    for (int feuille : m_arbre.fixeSous(code, (shift & forms::vbCtrlMask) == 0))
         montreNoeud(feuille);
 }
 
@@ -335,7 +331,7 @@ void frmDroitsEss::valide()
     if (o)
         videUtilisateur();
     else
-        Unload(*this);
+        forms::Unload(*this);
 }
 
 void frmDroitsEss::copie()
@@ -374,10 +370,10 @@ void frmDroitsEss::Bouton_Click(int Index)
 {
     try {
         switch (Index) {
-        case kQuitter:
-            Unload(*this);
+        case core::kQuitter:
+            forms::Unload(*this);
             break;
-        case kValider:
+        case core::kValider:
             valide();
             break;
         case kCopier:
@@ -416,7 +412,7 @@ void frmDroitsEss::Form_Unload(int& Cancel)
 bool frmDroitsEss::gereErreur(const QString& suffixe)
 {
     const bool fatale = core::GereErreur(Caption() + suffixe);
-    if (fatale) Unload(*this);
+    if (fatale) forms::Unload(*this);
     return fatale;
 }
 

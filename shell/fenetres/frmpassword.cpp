@@ -17,14 +17,10 @@
 
 namespace shell {
 
-using namespace forms;
-
 namespace {
 
     constexpr int kNom = 0;
     constexpr int kMotDePasse = 1;
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
     const QString kStatutListe = QStringLiteral("F4 : Liste des utilisateurs");
     const QString kParamNom = QStringLiteral("A8 Car=M Rch");
     const QString kParamMotDePasse = QStringLiteral("A4 Car=M Car=*");
@@ -43,14 +39,14 @@ namespace {
 } // namespace
 
 FenetreConnexion::FenetreConnexion(const QString& nom)
-    : Form(nom)
+    : forms::Form(nom)
 {
 }
 
 void FenetreConnexion::Construit()
 {
     Caption(QStringLiteral("Mot de passe"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 4680, 2280);
     const char* libelles[] = { "Nom utilisateur:", "Mot de passe:" };
@@ -64,19 +60,19 @@ void FenetreConnexion::Construit()
         s.Move(1740, 180 + i * 480, i == kNom ? 2640 : 1200, 330);
     }
     const char* legendes[] = { "&Quitter;Ech", "&Valider;F2" };
-    for (int i : { kValider, kQuitter }) {
+    for (int i : { core::kValider, core::kQuitter }) {
         qorctl::StdBout& b = Bouton.cree(i);
         b.Caption(QString::fromUtf8(legendes[i]));
-        b.Move(i == kValider ? 1560 : 3060, 1260, 1320, 420);
+        b.Move(i == core::kValider ? 1560 : 3060, 1260, 1320, 420);
     }
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) {
         if (Index == kNom) listeUtilisateurs();
     });
     Saisie.lie(&qorctl::StdSais::Change, [this](int Index) {
         if (Index == kNom) core::ActiveSaisies(*this, Saisie(kNom), Saisie(kMotDePasse));
     });
-    Saisie.lie(&Control::GotFocus, [this](int Index) {
+    Saisie.lie(&forms::Control::GotFocus, [this](int Index) {
         if (Loaded()) core::AfficheStatut(Index == kNom ? kStatutListe : QString());
     });
 }
@@ -135,7 +131,7 @@ void FenetreConnexion::valide()
     switch (r.issue) {
     case session::ResultatConnexion::Acceptee:
         accepte(nom.trimmed().toUpper(), motDePasse, r);
-        Unload(*this);
+        forms::Unload(*this);
         return;
     case session::ResultatConnexion::NomVide:
     case session::ResultatConnexion::Inconnu:
@@ -148,13 +144,13 @@ void FenetreConnexion::valide()
             core::DonneFocus(Saisie(kMotDePasse));
         } else {
             abandonne();
-            Unload(*this);
+            forms::Unload(*this);
         }
         return;
     case session::ResultatConnexion::AccesRefuse:
         core::MsgBoite(r.message, Caption());
         abandonne();
-        Unload(*this);
+        forms::Unload(*this);
         return;
     }
 }
@@ -162,12 +158,12 @@ void FenetreConnexion::valide()
 void FenetreConnexion::Bouton_Click(int Index)
 {
     try {
-        if (Index == kValider) {
+        if (Index == core::kValider) {
             valide();
             return;
         }
         abandonne();
-        Unload(*this);
+        forms::Unload(*this);
     } catch (...) {
         gereErreur(QStringLiteral(" (BC)"));
     }
@@ -175,15 +171,15 @@ void FenetreConnexion::Bouton_Click(int Index)
 
 void FenetreConnexion::Form_KeyDown(int& KeyCode, int Shift)
 {
-    if (KeyCode == vbKeyReturn && Shift == 0
+    if (KeyCode == forms::vbKeyReturn && Shift == 0
         && (!Saisie(kNom).Enabled() || ActiveControl() == &Saisie(kMotDePasse)))
-        KeyCode = vbKeyF2;
+        KeyCode = forms::vbKeyF2;
     core::GereTouches(*this, KeyCode, Shift);
 }
 
 void FenetreConnexion::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape || KeyAscii == vbKeyReturn) KeyAscii = 0;
+    if (KeyAscii == forms::vbKeyEscape || KeyAscii == forms::vbKeyReturn) KeyAscii = 0;
 }
 
 void FenetreConnexion::Form_Unload(int& Cancel)
@@ -196,7 +192,7 @@ void FenetreConnexion::Form_Unload(int& Cancel)
 bool FenetreConnexion::gereErreur(const QString& suffixe)
 {
     const bool fatale = core::GereErreur(Caption() + suffixe);
-    if (fatale) Unload(*this);
+    if (fatale) forms::Unload(*this);
     return fatale;
 }
 
@@ -215,9 +211,9 @@ bool frmPassWord::GetPassWord()
         return true;
     }
     connexion().connecte = false;
-    frmPassWord& f = Nouvelle<frmPassWord>();
-    Load(f);
-    core::OuvreFenetre(Screen::ActiveForm(), f, nullptr, core::ModeModal);
+    frmPassWord& f = forms::Nouvelle<frmPassWord>();
+    forms::Load(f);
+    core::OuvreFenetre(forms::Screen::ActiveForm(), f, nullptr, core::ModeModal);
     return connexion().connecte;
 }
 
@@ -243,10 +239,10 @@ bool frmPassBaseAux::Controle(const dao::Database& base, bool* maitre)
 {
     connexion().connecte = false;
     connexion().maitre = false;
-    frmPassBaseAux& f = Nouvelle<frmPassBaseAux>();
+    frmPassBaseAux& f = forms::Nouvelle<frmPassBaseAux>();
     f.Base(base);
-    Load(f);
-    core::OuvreFenetre(Screen::ActiveForm(), f, nullptr, core::ModeModal);
+    forms::Load(f);
+    core::OuvreFenetre(forms::Screen::ActiveForm(), f, nullptr, core::ModeModal);
     if (maitre) *maitre = connexion().maitre;
     return connexion().connecte;
 }

@@ -34,8 +34,6 @@
 
 namespace shell {
 
-using namespace forms;
-
 namespace {
 
     constexpr int kOption = 7;
@@ -47,7 +45,7 @@ namespace {
     // The boxes.
     constexpr int kExerciceN = 24, kExerciceN1 = 25, kEncaissements = 27, kFranc = 29, kEuro = 30, kMaitre = 34;
     // The buttons.
-    constexpr int kQuitter = 0, kValider = 1, kTva = 2, kNote = 9;
+    constexpr int kTva = 2;
     // The pages.
     constexpr int kPageSociete = 0, kPageExercices = 1, kPageFinancier = 2;
 
@@ -66,18 +64,19 @@ namespace {
 void OuvreRenseignementsGeneraux()
 {
     if (!session::VerifDroit(kOption)) return;
-    if (!core::OuvreFenetre(core::FenetrePrincipale(), Nouvelle<FrmRensGen>())) session::LibereOption(kOption);
+    if (!core::OuvreFenetre(core::FenetrePrincipale(), forms::Nouvelle<FrmRensGen>()))
+        session::LibereOption(kOption);
 }
 
 void OuvreRenseignementsGenerauxCreation()
 {
-    FrmRensGen& f = Nouvelle<FrmRensGen>();
+    FrmRensGen& f = forms::Nouvelle<FrmRensGen>();
     f.OptionCreation(true);
-    f.Show(vbModal);
+    f.Show(forms::vbModal);
 }
 
 FrmRensGen::FrmRensGen()
-    : Form(QStringLiteral("FrmRensGen"))
+    : forms::Form(QStringLiteral("FrmRensGen"))
 {
 }
 
@@ -105,7 +104,7 @@ void FrmRensGen::coche(int onglet, int index, const QString& libelle, double x, 
 void FrmRensGen::Construit()
 {
     Caption(session::rensgen::TitreFenetre);
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 9000, 6900);
     Onglets.Move(120, 120, 8640, 5400);
@@ -206,31 +205,31 @@ void FrmRensGen::Construit()
         const char* legende;
         double x;
     } boutons[] = {
-        { kValider, "&Valider;F2", 120 },
+        { core::kValider, "&Valider;F2", 120 },
         { kTva, "&TVA;F6", 2100 },
-        { kNote, "&Note;F12", 4080 },
-        { kQuitter, "&Quitter;Echap", 7020 },
+        { core::kNote, "&Note;F12", 4080 },
+        { core::kQuitter, "&Quitter;Echap", 7020 },
     };
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
         bouton.Move(b.x, 5700, 1740, 420);
     }
-    Bouton(kNote).ToolTipText(QStringLiteral("Notes"));
-    Bouton(kNote).Image(9);
+    Bouton(core::kNote).ToolTipText(QStringLiteral("Notes"));
+    Bouton(core::kNote).Image(9);
 
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
-    saisie.lie(&Control::GotFocus, [this](int Index) {
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    saisie.lie(&forms::Control::GotFocus, [this](int Index) {
         if (Loaded()) m_dernierChamp = Index;
     });
     saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) {
         if (Loaded() && !m_maj) sortieChamp(Index);
     });
     saisie.lie(&qorctl::StdSais::Recherche, [this](int Index, int) { AppelRech(Index); });
-    Coche.lie(&CheckBox::Click, [this](int Index) {
+    Coche.lie(&forms::CheckBox::Click, [this](int Index) {
         if (Loaded() && !m_maj) clicCoche(Index);
     });
-    Coche.lie(&Control::LostFocus, [this](int Index) {
+    Coche.lie(&forms::Control::LostFocus, [this](int Index) {
         if (Loaded()) m_derniereCoche = Index;
     });
 }
@@ -246,7 +245,7 @@ void FrmRensGen::Form_Load()
     } catch (const vb::Erreur& e) {
         if (core::GereErreur(QStringLiteral("Renseignement généraux FL)"), e.numero(), e.description())) {
             m_fermetureProgramme = true;
-            Unload(*this);
+            forms::Unload(*this);
         }
     }
 }
@@ -294,7 +293,7 @@ void FrmRensGen::affiche()
     const bool ecritures = m_charge.dmin.has_value();
     Coche(kFranc).Enabled(!ecritures);
     Coche(kEuro).Enabled(!ecritures);
-    Bouton(kNote).Image(m_note.isEmpty() ? 9 : 10);
+    Bouton(core::kNote).Image(m_note.isEmpty() ? 9 : 10);
     m_maj = false;
 }
 
@@ -368,7 +367,7 @@ void FrmRensGen::valide()
         }
     }
     m_fermetureProgramme = true;
-    Unload(*this);
+    forms::Unload(*this);
 }
 
 void FrmRensGen::quitte()
@@ -389,30 +388,30 @@ void FrmRensGen::quitte()
         }
     }
     m_fermetureProgramme = true;
-    Unload(*this);
+    forms::Unload(*this);
 }
 
 void FrmRensGen::note()
 {
     if (m_derniereCoche >= 0 && Coche.existe(m_derniereCoche)) Coche(m_derniereCoche).SetFocus();
     m_note = dialogs::SaisieMemo(m_note, Caption());
-    Bouton(kNote).Image(m_note.isEmpty() ? 9 : 10);
+    Bouton(core::kNote).Image(m_note.isEmpty() ? 9 : 10);
 }
 
 void FrmRensGen::Bouton_Click(int Index)
 {
     try {
         switch (Index) {
-        case kQuitter:
+        case core::kQuitter:
             quitte();
             break;
-        case kValider:
+        case core::kValider:
             valide();
             break;
         case kTva:
             session::OuvreFenetreParNom(QStringLiteral("frmParamTVA"));
             break;
-        case kNote:
+        case core::kNote:
             note();
             break;
         }
@@ -497,15 +496,15 @@ void FrmRensGen::Form_KeyDown(int& KeyCode, int Shift)
 
 void FrmRensGen::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) KeyAscii = 0;
+    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
 void FrmRensGen::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     // The close box is the Escape key; the program's own unloads and the end of the program go on.
-    if (m_fermetureProgramme || UnloadMode != vbFormControlMenu) return;
+    if (m_fermetureProgramme || UnloadMode != forms::vbFormControlMenu) return;
     Cancel = 1;
-    Bouton_Click(kQuitter);
+    Bouton_Click(core::kQuitter);
 }
 
 void FrmRensGen::Form_Unload(int& Cancel)
@@ -562,7 +561,7 @@ bool FrmRensGen::controleDates(int declencheur)
     c.euro = Coche(kEuro).Valeur() != 0;
     c.debutModifiable = saisie(kDebutN).Enabled();
     c.focusSurPeriodes = ActiveControl() == &Coche(kExerciceN) || ActiveControl() == &Coche(kExerciceN1);
-    c.arriveeParEntree = qorctl::KeyLostFocus() == vbKeyReturn;
+    c.arriveeParEntree = qorctl::KeyLostFocus() == forms::vbKeyReturn;
     c.butoir = vb::versQDate(core::DateButoirDevise());
     // The start is the first day of its month, the end the last day of its own.
     const vb::Variant finMois = core::FinDeMois(vb::Variant(saisie(kFinN).Text().trimmed()));
@@ -742,7 +741,7 @@ bool FrmRensGen::gereErreur(const QString& suffixe)
 {
     if (core::GereErreur(Caption() + suffixe)) {
         m_fermetureProgramme = true;
-        Unload(*this);
+        forms::Unload(*this);
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "shell/fenetres/icoparam.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/ecran.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "platform/forms/clavier.h"
@@ -15,16 +16,13 @@
 
 namespace shell {
 
-using namespace forms;
-
 namespace {
 
-constexpr int kTwips = 15;
 constexpr int kGenreSeparateur = 26;
 constexpr int kTuile = 24; // pixels
 constexpr int kEcart = 2; // pixels
 constexpr int kLargeurPalette = 3600;
-constexpr int kHauteurSep = (kTuile + 2 * kEcart) * kTwips;
+constexpr int kHauteurSep = (kTuile + 2 * kEcart) * core::kTwips;
 
 // The main window's bar, when the editor is opened without Init.
 BarreEditee barrePrincipale()
@@ -45,7 +43,7 @@ BarreEditee barrePrincipale()
 } // namespace
 
 IcoParam::IcoParam()
-    : Form(QStringLiteral("IcoParam"))
+    : forms::Form(QStringLiteral("IcoParam"))
 {
 }
 
@@ -61,7 +59,7 @@ void IcoParam::Init(const BarreEditee& barre)
 void IcoParam::Construit()
 {
     Caption(QStringLiteral("Paramétrage de la barre d'icônes"));
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, kLargeurPalette + 600, 6300);
     PictureSep.Move(60, 60, kLargeurPalette, kHauteurSep);
@@ -73,33 +71,32 @@ void IcoParam::Construit()
     qorctl::StdBout& quitter = Bouton.cree(0);
     quitter.Caption(QStringLiteral("&Quitter;Echap"));
     quitter.Move(kLargeurPalette - 1240, 60 + kHauteurSep + 30 + 4500 + 90, 1300, 420);
-    Bouton.lie(&CommandButton::Click, [this](int) { Unload(*this); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int) { forms::Unload(*this); });
     // The separator's tile, then one tile per button of the bar, made when the window loads.
-    PictureBox& sep = Bt.cree(0);
+    forms::PictureBox& sep = Bt.cree(0);
     sep.Container(PictureSep);
-    sep.Move(kEcart * kTwips, kEcart * kTwips, 22 * kTwips, 22 * kTwips);
+    sep.Move(kEcart * core::kTwips, kEcart * core::kTwips, 22 * core::kTwips, 22 * core::kTwips);
     sep.Picture(qorctl::imageBouton(kGenreSeparateur, 22));
     qorctl::StdLabel& l = lbl.cree(0);
     l.Container(PictureSep);
     l.Caption(QStringLiteral("(Séparateur)"));
-    l.Move((kEcart * 2 + 22) * kTwips, kEcart * kTwips, kLargeurPalette - 600, 22 * kTwips);
-    Bt.lie(&Control::MouseDown, [this](int Index, int, int, double, double) { debut(Index, false, -1); });
-    Bt.lie(&Control::MouseMove, [this](int Index, int, int, double x, double y) {
+    l.Move((kEcart * 2 + 22) * core::kTwips, kEcart * core::kTwips, kLargeurPalette - 600, 22 * core::kTwips);
+    Bt.lie(
+        &forms::Control::MouseDown, [this](int Index, int, int, double, double) { debut(Index, false, -1); });
+    Bt.lie(&forms::Control::MouseMove, [this](int Index, int, int, double x, double y) {
         if (Glisse && Bt.existe(Index)) deplace(globalDe(Bt(Index), x, y));
     });
-    Bt.lie(&Control::MouseUp, [this](int Index, int, int, double x, double y) {
+    Bt.lie(&forms::Control::MouseUp, [this](int Index, int, int, double x, double y) {
         if (Glisse && Bt.existe(Index)) depose(globalDe(Bt(Index), x, y));
     });
-    VScroll1.Change = [this] {
-        Picture1.Top(-VScroll1.Value() * (kTuile + kEcart) * kTwips);
-    };
+    VScroll1.Change = [this] { Picture1.Top(-VScroll1.Value() * (kTuile + kEcart) * core::kTwips); };
 }
 
 void IcoParam::Form_Load()
 {
     if (!m_init) Init(barrePrincipale());
     if (!m_barre.boutons) {
-        Unload(*this);
+        forms::Unload(*this);
         return;
     }
     try {
@@ -110,7 +107,7 @@ void IcoParam::Form_Load()
         construitPalette();
         core::CentreFenetre(*this);
     } catch (...) {
-        if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) Unload(*this);
+        if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
 }
 
@@ -126,22 +123,23 @@ void IcoParam::construitPalette()
     for (qorctl::StdBout* b : m_barre.boutons->tous()) {
         if (b->Index() < 0 || b->Image() == kGenreSeparateur) continue;
         const int a = b->Index() + 1;
-        PictureBox& t = Bt.existe(a) ? Bt(a) : Bt.Load(a);
+        forms::PictureBox& t = Bt.existe(a) ? Bt(a) : Bt.Load(a);
         t.Container(Picture1);
-        t.Move(kEcart * kTwips, top * kTwips, kTuile * kTwips, kTuile * kTwips);
+        t.Move(kEcart * core::kTwips, top * core::kTwips, kTuile * core::kTwips, kTuile * core::kTwips);
         t.Picture(qorctl::imageBouton(b->Image(), kTuile));
         qorctl::StdLabel& l = lbl.existe(a) ? lbl(a) : lbl.Load(a);
         l.Container(Picture1);
         l.Caption(b->Tag());
-        l.Move((kEcart * 2 + kTuile) * kTwips, top * kTwips, kLargeurPalette - 900, kTuile * kTwips);
+        l.Move((kEcart * 2 + kTuile) * core::kTwips, top * core::kTwips, kLargeurPalette - 900,
+            kTuile * core::kTwips);
         const bool visible = !b->Tag().trimmed().isEmpty();
         t.Visible(visible);
         l.Visible(visible);
         if (visible) top += kTuile + kEcart;
         ++tuiles;
     }
-    Picture1.Height(std::max(4500, top * kTwips));
-    const int pas = (kTuile + kEcart) * kTwips;
+    Picture1.Height(std::max(4500, top * core::kTwips));
+    const int pas = (kTuile + kEcart) * core::kTwips;
     VScroll1.Max(std::max(0, tuiles + 1 - static_cast<int>(Conteneur.Height() / pas)));
 }
 
@@ -149,7 +147,9 @@ QPoint IcoParam::globalDe(forms::Control& c, double x, double y) const
 {
     QWidget* w = c.widgetCree();
     if (!w) return {};
-    return w->mapToGlobal(QPointF(x * c.echelleSourisX() / kTwips, y * c.echelleSourisY() / kTwips)).toPoint();
+    return w
+        ->mapToGlobal(QPointF(x * c.echelleSourisX() / core::kTwips, y * c.echelleSourisY() / core::kTwips))
+        .toPoint();
 }
 
 int IcoParam::PlaceSous(const QPoint& global) const
@@ -216,7 +216,7 @@ void IcoParam::SourisBarre(int type, int index, int bouton, double x, double y)
     qorctl::StdBout& b = (*m_barre.boutons)(index);
     const QPoint g = globalDe(b, x, y);
     if (type == 0) {
-        if (!(bouton & vbLeftButton)) return;
+        if (!(bouton & forms::vbLeftButton)) return;
         // The element under the press and its place; its tile serves as the drag image.
         debut(b.Image() == kGenreSeparateur ? 0 : index + 1, true, PlaceSous(globalDe(b, 0, 0)));
     } else if (type == 1) {

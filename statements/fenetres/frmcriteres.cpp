@@ -1,6 +1,7 @@
 #include "statements/fenetres/frmcriteres.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/periodes.h"
 #include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
@@ -25,11 +26,6 @@ namespace statements {
 namespace {
 
     const QString AidePeriode = QStringLiteral("F4 : Calendrier, périodes prédéfinies");
-
-    long fondListe()
-    {
-        return qorctl::Eclaircir(forms::couleurs::vbButtonFace);
-    }
 
     // The period code of a period-code field's text.
     QString codeDuTexte(const QString& texte)
@@ -108,7 +104,7 @@ double FenetreCriteresEdition::ConstruitEdition(double haut, int date, int sorti
     lstParam.Move(1920, haut + 1020, 4200, 900);
     lstParam.GotFocus = [this] { lstParam.BackColor(forms::couleurs::vbWhite); };
     lstParam.LostFocus = [this] {
-        lstParam.BackColor(fondListe());
+        lstParam.BackColor(core::FondListe());
         m_dernierControle = &lstParam;
     };
     lstParam.KeyDown = [this](int& KeyCode, int Shift) { lstParam_KeyDown(KeyCode, Shift); };
@@ -211,7 +207,7 @@ void FenetreCriteresEdition::ChargeCadre(const QString& tableEdition)
     // The archive selects its set by name, or none.
     if (ModeArchivage) lstParam.ListIndex(IndexParametrage(Parametrages(), LibelParametrageArchivage));
     core::RestaurePositionFiche(*this);
-    lstParam.BackColor(fondListe());
+    lstParam.BackColor(core::FondListe());
 }
 
 void FenetreCriteresEdition::AppliqueCodePeriode(int code)

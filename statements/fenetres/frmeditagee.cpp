@@ -9,15 +9,6 @@
 
 namespace statements {
 
-namespace {
-
-    using placement::champ;
-    using placement::libelle;
-    constexpr double kChamp = placement::Champ;
-    constexpr double kLigne = placement::Ligne;
-
-} // namespace
-
 FrmEditAgee::FrmEditAgee()
     : FenetreCriteresEdition(QStringLiteral("FrmEditAgee"))
 {
@@ -33,23 +24,24 @@ void FrmEditAgee::Construit()
     StdLabel3.FontBold(true);
     StdLabel3.Move(120, 120, 3000, 255);
     double y = 420;
-    libelle(Texte.cree(0), QStringLiteral("Date de Référence:"), 360, y);
-    champ(Saisie, 0, QStringLiteral("D JMA RCH "), kChamp, y, 1200);
-    y += kLigne;
-    libelle(Texte.cree(1), QStringLiteral("Période:"), 360, y);
+    placement::libelle(Texte.cree(0), QStringLiteral("Date de Référence:"), 360, y);
+    placement::champ(Saisie, 0, QStringLiteral("D JMA RCH "), placement::Champ, y, 1200);
+    y += placement::Ligne;
+    placement::libelle(Texte.cree(1), QStringLiteral("Période:"), 360, y);
     qorctl::StdSais& periode = Saisie.cree(1);
     periode.TypeChamp(3);
     periode.Format(QStringLiteral("&1 - Mensuel;&2 - 45 jours nets;&3 - 30 jours nets;&4 - 15 jours nets;&5 - 7 jours nets"));
     periode.Text(QStringLiteral("1"));
-    periode.Move(kChamp, y, 2700, 315);
-    y += kLigne;
-    libelle(Texte.cree(4), QStringLiteral("Compte comptable:"), 360, y);
-    champ(Saisie, 4, QStringLiteral("A255 @FILTRE RCH Sel=-1"), kChamp, y, 5280, editions::Tout);
-    y += kLigne + 120;
+    periode.Move(placement::Champ, y, 2700, 315);
+    y += placement::Ligne;
+    placement::libelle(Texte.cree(4), QStringLiteral("Compte comptable:"), 360, y);
+    placement::champ(
+        Saisie, 4, QStringLiteral("A255 @FILTRE RCH Sel=-1"), placement::Champ, y, 5280, editions::Tout);
+    y += placement::Ligne + 120;
 
     const double etats = y;
     double bas = ConstruitEtats(etats);
-    libelle(Texte1.cree(3), QStringLiteral("Report à nouveau:"), 360, bas - 30);
+    placement::libelle(Texte1.cree(3), QStringLiteral("Report à nouveau:"), 360, bas - 30);
     qorctl::StdCoche& reports = Coche.cree(3);
     reports.Valeur(1);
     reports.Move(1920, bas, 255, 255);

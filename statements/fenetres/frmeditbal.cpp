@@ -14,15 +14,6 @@
 
 namespace statements {
 
-namespace {
-
-    using placement::libelle;
-    constexpr double kLibelle = placement::Libelle;
-    constexpr double kChamp = placement::Champ;
-    constexpr double kLigne = placement::Ligne;
-
-} // namespace
-
 FenetreBalanceCriteres::FenetreBalanceCriteres(const QString& nom, FenetreBalance genre)
     : FenetreCriteresEdition(nom)
     , m_genre(genre)
@@ -39,11 +30,11 @@ void FenetreBalanceCriteres::Construit()
     StdLabel3.FontBold(true);
     StdLabel3.Move(120, 120, 3000, 255);
     double y = 420;
-    libelle(Texte.cree(0), QStringLiteral("Période du:"), kLibelle, y);
+    placement::libelle(Texte.cree(0), QStringLiteral("Période du:"), placement::Libelle, y);
     qorctl::StdSais& du = Saisie.cree(0);
     du.Param(QStringLiteral("D JMA RCH"));
-    du.Move(kChamp, y, 1200, 315);
-    libelle(Texte.cree(1), QStringLiteral("au:"), 3240, y, 360);
+    du.Move(placement::Champ, y, 1200, 315);
+    placement::libelle(Texte.cree(1), QStringLiteral("au:"), 3240, y, 360);
     qorctl::StdSais& au = Saisie.cree(1);
     au.Param(QStringLiteral("D JMA RCH "));
     au.Move(3600, y, 1200, 315);
@@ -52,44 +43,44 @@ void FenetreBalanceCriteres::Construit()
     code.Text(QStringLiteral("Exercices N et N+1 "));
     code.Enabled(false);
     code.Move(4920, y, 2280, 315);
-    y += kLigne;
-    libelle(Texte.cree(4), QStringLiteral("\tComptes :").trimmed(), kLibelle, y);
+    y += placement::Ligne;
+    placement::libelle(Texte.cree(4), QStringLiteral("\tComptes :").trimmed(), placement::Libelle, y);
     qorctl::StdSais& comptes = Saisie.cree(4);
     comptes.Param(QStringLiteral("A255 @FILTRE RCH Sel=-1"));
     comptes.Text(editions::Tout);
-    comptes.Move(kChamp, y, 5280, 315);
-    y += kLigne;
+    comptes.Move(placement::Champ, y, 5280, 315);
+    y += placement::Ligne;
     if (generale()) {
-        libelle(Texte.cree(5), QStringLiteral("Collectifs:"), kLibelle, y);
+        placement::libelle(Texte.cree(5), QStringLiteral("Collectifs:"), placement::Libelle, y);
         qorctl::StdSais& col = Saisie.cree(5);
         col.Param(QStringLiteral("A8@CODE Car=M RCH"));
-        col.Move(kChamp, y, 1200, 315);
+        col.Move(placement::Champ, y, 1200, 315);
         qorctl::StdSais& nom = Saisie.cree(3);
         nom.Param(QStringLiteral("A30 "));
         nom.Enabled(false);
         nom.Move(3240, y, 3960, 315);
-        y += kLigne;
+        y += placement::Ligne;
     }
-    libelle(Texte.cree(6), QStringLiteral("Classement:"), kLibelle, y);
+    placement::libelle(Texte.cree(6), QStringLiteral("Classement:"), placement::Libelle, y);
     qorctl::StdSais& classement = Saisie.cree(6);
     classement.TypeChamp(3);
     classement.Format(QStringLiteral("&Compte;&Désignation;#F"));
     classement.Text(QStringLiteral("C"));
-    classement.Move(kChamp, y, 1800, 315);
+    classement.Move(placement::Champ, y, 1800, 315);
     classement.Change = [this] { classementChange(); };
-    y += kLigne;
-    libelle(Texte.cree(7), QStringLiteral("Récapitulatif:"), kLibelle, y);
+    y += placement::Ligne;
+    placement::libelle(Texte.cree(7), QStringLiteral("Récapitulatif:"), placement::Libelle, y);
     for (int i = 1; i <= 9; ++i) {
         qorctl::StdCoche& r = Recap.cree(i);
         r.Caption(QString::number(i));
-        r.Move(kChamp + (i - 1) * 540, y, 480, 255);
+        r.Move(placement::Champ + (i - 1) * 540, y, 480, 255);
     }
-    y += kLigne + 120;
+    y += placement::Ligne + 120;
 
     // "Etat des écritures" on the left, "Etat des comptes" on the right.
     const double etats = y;
     double bas = ConstruitEtats(etats);
-    libelle(Texte1.cree(5), QStringLiteral("Reports à nouveau:"), 360, bas, 1500);
+    placement::libelle(Texte1.cree(5), QStringLiteral("Reports à nouveau:"), 360, bas, 1500);
     qorctl::StdCoche& reports = Coche.cree(5);
     reports.Valeur(1);
     reports.Move(1920, bas + 30, 255, 255);
@@ -105,7 +96,7 @@ void FenetreBalanceCriteres::Construit()
     } comptesEtats[] = { { 6, "Mouvementés:" }, { 7, "Non Mouvementés:" }, { 3, "Soldés:" }, { 4, "Non Soldés:" } };
     double yc = etats + 330;
     for (const auto& c : comptesEtats) {
-        libelle(Texte1.cree(c.index), QString::fromUtf8(c.libelle), 3840, yc - 30, 1800);
+        placement::libelle(Texte1.cree(c.index), QString::fromUtf8(c.libelle), 3840, yc - 30, 1800);
         qorctl::StdCoche& b = Coche.cree(c.index);
         b.Valeur(1);
         b.Move(5760, yc, 255, 255);
@@ -245,7 +236,6 @@ void FenetreBalanceCriteres::Recap_KeyDown(int Index, int& KeyCode)
 }
 
 // ---------------------------------------------------------------- openers
-
 
 void enregistreFenetresBalances()
 {

@@ -1,10 +1,10 @@
 #include "statements/fenetres/frmeditbil.h"
 
 #include "core/etat.h"
-#include "dialogs/fenetres/frmprogression.h"
 #include "core/fenetres/saisies.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
+#include "dialogs/fenetres/frmprogression.h"
 #include "platform/forms/clavier.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
@@ -12,19 +12,11 @@
 #include "print/parametresedition.h"
 #include "session/commandes.h"
 #include "session/sortieedition.h"
+#include "statements/fenetres/placement.h"
 
 namespace statements {
 
 namespace {
-
-    constexpr double kChamp = 1920;
-    constexpr double kLigne = 360;
-
-    void libelle(qorctl::StdLabel& l, const QString& texte, double gauche, double haut, double largeur = 1500)
-    {
-        l.Caption(texte);
-        l.Move(gauche, haut + 30, largeur, 255);
-    }
 
     // The run's progress in the progress window; its "Interrompre" stops the job.
     class ProgressionEtats : public SuiviEtats
@@ -68,16 +60,17 @@ void frmEditBil::Construit()
     KeyPreview(true);
     Caption(QStringLiteral("Editions Compte Résultat"));
     Move(0, 0, 7400, 7000);
-    m_ligne = kLigne;
+    m_ligne = placement::Ligne;
     StdLabel3.Caption(QStringLiteral("Critères principaux"));
     StdLabel3.FontBold(true);
     StdLabel3.Move(120, 120, 3000, 255);
-    auto paire = [this](int texte, const QString& legende, int du, int au, int code, const QString& format, double y) {
-        libelle(Texte.cree(texte), legende, 360, y);
+    auto paire = [this](int texte, const QString& legende, int du, int au, int code, const QString& format,
+                     double y) {
+        placement::libelle(Texte.cree(texte), legende, 360, y);
         qorctl::StdSais& d = Saisie.cree(du);
         d.Param(format);
-        d.Move(kChamp, y, 1000, 315);
-        libelle(Texte.cree(texte + 1), QStringLiteral("au"), 3000, y, 360);
+        d.Move(placement::Champ, y, 1000, 315);
+        placement::libelle(Texte.cree(texte + 1), QStringLiteral("au"), 3000, y, 360);
         qorctl::StdSais& f = Saisie.cree(au);
         f.Param(format);
         f.Move(3360, y, 1000, 315);
@@ -89,21 +82,21 @@ void frmEditBil::Construit()
     double y = 420;
     paire(0, QStringLiteral("Date du :"), 0, 1, 2, QStringLiteral("D MA RCH"), y);
     Saisie(2).Text(QStringLiteral("Exercices N et N+1 "));
-    y += kLigne;
+    y += placement::Ligne;
     paire(2, QStringLiteral("Date référence :"), 7, 8, 9, QStringLiteral("D MA RCH Obl=N"), y);
-    y += kLigne;
-    libelle(Texte.cree(4), QStringLiteral("Postes:"), 360, y);
+    y += placement::Ligne;
+    placement::libelle(Texte.cree(4), QStringLiteral("Postes:"), 360, y);
     qorctl::StdSais& postes = Saisie.cree(4);
     postes.Param(QStringLiteral("A255 @FILTRE RCH Sel=-1"));
     postes.Text(editions::Tout);
-    postes.Move(kChamp, y, 5280, 315);
-    y += kLigne;
-    libelle(Texte.cree(5), QStringLiteral("Familles"), 360, y);
+    postes.Move(placement::Champ, y, 5280, 315);
+    y += placement::Ligne;
+    placement::libelle(Texte.cree(5), QStringLiteral("Familles"), 360, y);
     qorctl::StdSais& familles = Saisie.cree(5);
     familles.Param(QStringLiteral("A255 @FILTRE RCH Sel=-1"));
     familles.Text(editions::Tout);
-    familles.Move(kChamp, y, 5280, 315);
-    y += kLigne + 120;
+    familles.Move(placement::Champ, y, 5280, 315);
+    y += placement::Ligne + 120;
     double bas = ConstruitEtats(y);
     bas = ConstruitEdition(bas + 120, 6, 3);
     Saisie(3).Change = [this] { sortieChange(); };

@@ -12,18 +12,9 @@
 #include "print/proprietaire.h"
 #include "server/clsjournal.h"
 #include "session/commandes.h"
+#include "statements/fenetres/placement.h"
 
 namespace statements {
-
-namespace {
-
-    void libelle(qorctl::StdLabel& l, const QString& texte, double gauche, double haut, double largeur = 1500)
-    {
-        l.Caption(texte);
-        l.Move(gauche, haut + 30, largeur, 255);
-    }
-
-} // namespace
 
 frmEditRapb::frmEditRapb()
     : FenetreCriteresEdition(QStringLiteral("frmEditRapb"))
@@ -39,11 +30,11 @@ void frmEditRapb::Construit()
     StdLabel3.FontBold(true);
     StdLabel3.Move(120, 120, 3000, 255);
     double y = 420;
-    libelle(Texte.cree(0), QStringLiteral("Date du :"), 360, y);
+    placement::libelle(Texte.cree(0), QStringLiteral("Date du :"), 360, y);
     qorctl::StdSais& du = Saisie.cree(0);
     du.Param(QStringLiteral("D JMA RCH"));
     du.Move(1920, y, 1200, 315);
-    libelle(Texte.cree(1), QStringLiteral("au"), 3240, y, 360);
+    placement::libelle(Texte.cree(1), QStringLiteral("au"), 3240, y, 360);
     qorctl::StdSais& au = Saisie.cree(1);
     au.Param(QStringLiteral("D JMA RCH"));
     au.Move(3600, y, 1200, 315);
@@ -53,12 +44,12 @@ void frmEditRapb::Construit()
     code.Enabled(false);
     code.Move(4920, y, 2280, 315);
     y += 360;
-    libelle(Texte.cree(3), QStringLiteral("Compte banque :"), 360, y);
+    placement::libelle(Texte.cree(3), QStringLiteral("Compte banque :"), 360, y);
     qorctl::StdSais& journal = Saisie.cree(3);
     journal.Param(QStringLiteral("A5@CODE Car=M RCH"));
     journal.Move(1920, y, 900, 315);
     y += 360;
-    libelle(Texte.cree(4), QStringLiteral("Solde bancaire:"), 360, y);
+    placement::libelle(Texte.cree(4), QStringLiteral("Solde bancaire:"), 360, y);
     qorctl::StdSais& solde = Saisie.cree(4);
     solde.Move(1920, y, 1800, 315);
     y += 480;

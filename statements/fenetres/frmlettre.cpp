@@ -30,12 +30,8 @@ namespace statements {
 
 namespace {
 
-    using placement::champ;
-    using placement::libelle;
-    constexpr double kChamp = placement::Champ;
-    constexpr double kLigne = placement::Ligne;
-
-    void titre(qorctl::StdLabel& l, const QString& texte, double haut)
+    // The bold heading of a frame of criteria, at the window's left.
+    void titreCadre(qorctl::StdLabel& l, const QString& texte, double haut)
     {
         l.Caption(texte);
         l.FontBold(true);
@@ -188,29 +184,32 @@ void FrmLettre::Construit()
     KeyPreview(true);
     Move(0, 0, 7400, 8400);
     double y = placement::periode(*this, 0, 1, QStringLiteral("D JMA RCH Obl=N "), 420);
-    libelle(Texte.cree(5), QStringLiteral("Comptes :"), 360, y);
-    champ(Saisie, 5, QStringLiteral("A255 @FILTRE RCH Sel=-1"), kChamp, y, 5280, editions::Tout);
-    y += kLigne + 120;
+    placement::libelle(Texte.cree(5), QStringLiteral("Comptes :"), 360, y);
+    placement::champ(
+        Saisie, 5, QStringLiteral("A255 @FILTRE RCH Sel=-1"), placement::Champ, y, 5280, editions::Tout);
+    y += placement::Ligne + 120;
     double bas = ConstruitEtats(y);
 
     bas += 120;
-    titre(Cadre4, TypeEdition == 1 ? QStringLiteral("Informations traite") : QStringLiteral("Informations chèque"), bas);
+    titreCadre(Cadre4,
+        TypeEdition == 1 ? QStringLiteral("Informations traite") : QStringLiteral("Informations chèque"),
+        bas);
     bas += 330;
     CocheEcr.Caption(QStringLiteral("&Génération des écritures de trésorerie"));
     CocheEcr.Move(360, bas, 4800, 255);
-    bas += kLigne;
-    libelle(Texte.cree(6), QStringLiteral("Journal :"), 360, bas);
-    champ(Saisie, 6, QStringLiteral("A5@CODE Car=M RCH"), kChamp, bas, 1200);
-    bas += kLigne;
-    libelle(Texte.cree(3), QStringLiteral("Numéro Chèque:"), 360, bas);
-    champ(Saisie, 3, QStringLiteral("N8.0 AFF=0: "), kChamp, bas, 1200);
-    bas += kLigne;
+    bas += placement::Ligne;
+    placement::libelle(Texte.cree(6), QStringLiteral("Journal :"), 360, bas);
+    placement::champ(Saisie, 6, QStringLiteral("A5@CODE Car=M RCH"), placement::Champ, bas, 1200);
+    bas += placement::Ligne;
+    placement::libelle(Texte.cree(3), QStringLiteral("Numéro Chèque:"), 360, bas);
+    placement::champ(Saisie, 3, QStringLiteral("N8.0 AFF=0: "), placement::Champ, bas, 1200);
+    bas += placement::Ligne;
     CocheLet.Caption(QStringLiteral("Lettrage automatique des écritures"));
     CocheLet.Move(360, bas, 4800, 255);
-    bas += kLigne;
-    libelle(Texte.cree(8), QStringLiteral("Date d'échéance:"), 360, bas);
-    champ(Saisie, 8, QStringLiteral("D Obl=N "), kChamp, bas, 1200);
-    bas += kLigne + 120;
+    bas += placement::Ligne;
+    placement::libelle(Texte.cree(8), QStringLiteral("Date d'échéance:"), 360, bas);
+    placement::champ(Saisie, 8, QStringLiteral("D Obl=N "), placement::Champ, bas, 1200);
+    bas += placement::Ligne + 120;
     bas = ConstruitEdition(bas, 4, 7);
     ConstruitBoutons(bas);
     BtPref.Caption(QStringLiteral("&Préférences"));

@@ -23,20 +23,12 @@ namespace statements {
 
 namespace {
 
-    using placement::champ;
-    using placement::coche;
-    using placement::libelle;
-    using placement::periode;
-    constexpr double kLibelle = placement::Libelle;
-    constexpr double kChamp = placement::Champ;
-    constexpr double kLigne = placement::Ligne;
-
     // "Imprimer / page :" under the edition group.
     double parPage(FenetreCriteresEdition& f, double y)
     {
-        libelle(f.Texte1.cree(13), QStringLiteral("Imprimer / page :"), kLibelle, y);
-        champ(f.Saisie, 9, QStringLiteral("N4.0 AFF=0: Cad=G Plg=0->"), kChamp, y, 800);
-        return y + kLigne;
+        placement::libelle(f.Texte1.cree(13), QStringLiteral("Imprimer / page :"), placement::Libelle, y);
+        placement::champ(f.Saisie, 9, QStringLiteral("N4.0 AFF=0: Cad=G Plg=0->"), placement::Champ, y, 800);
+        return y + placement::Ligne;
     }
 
     bool coche1(const FenetreCriteresEdition& f, int index)
@@ -59,31 +51,33 @@ void FrmEditGdL::Construit()
     KeyPreview(true);
     Caption(QStringLiteral("Edition du Grand Livre"));
     Move(0, 0, 7400, 7000);
-    double y = periode(*this, 0, 3, QStringLiteral("D JMA RCH"), 420);
-    libelle(Texte.cree(4), QStringLiteral("Comptes :"), kLibelle, y);
-    champ(Saisie, 4, QStringLiteral("A255 @FILTRE RCH Sel=-1"), kChamp, y, 5280, editions::Tout);
-    y += kLigne;
-    libelle(Texte.cree(6), QStringLiteral("Classement:"), kLibelle, y);
+    double y = placement::periode(*this, 0, 3, QStringLiteral("D JMA RCH"), 420);
+    placement::libelle(Texte.cree(4), QStringLiteral("Comptes :"), placement::Libelle, y);
+    placement::champ(
+        Saisie, 4, QStringLiteral("A255 @FILTRE RCH Sel=-1"), placement::Champ, y, 5280, editions::Tout);
+    y += placement::Ligne;
+    placement::libelle(Texte.cree(6), QStringLiteral("Classement:"), placement::Libelle, y);
     qorctl::StdSais& classement = Saisie.cree(6);
     classement.TypeChamp(3);
     classement.Format(QStringLiteral("&Compte;&Désignation;#F"));
     classement.Text(QStringLiteral("C"));
-    classement.Move(kChamp, y, 1800, 315);
-    y += kLigne;
+    classement.Move(placement::Champ, y, 1800, 315);
+    y += placement::Ligne;
     // The collective account, hidden in every variant.
-    libelle(Texte.cree(5), QStringLiteral("Collectifs :"), kLibelle, y);
-    champ(Saisie, 5, QStringLiteral("A8@CODE Car=M RCH"), kChamp, y, 1200).Visible(false);
-    champ(Saisie, 1, QStringLiteral("A30"), 3240, y, 3960).Visible(false);
+    placement::libelle(Texte.cree(5), QStringLiteral("Collectifs :"), placement::Libelle, y);
+    placement::champ(Saisie, 5, QStringLiteral("A8@CODE Car=M RCH"), placement::Champ, y, 1200)
+        .Visible(false);
+    placement::champ(Saisie, 1, QStringLiteral("A30"), 3240, y, 3960).Visible(false);
     Texte(5).Visible(false);
     // "Comptes cumulés :" takes the collective's row.
-    coche(*this, 6, QStringLiteral("Comptes cumulés :"), kLibelle, y + 30, 0);
-    y += kLigne + 120;
+    placement::coche(*this, 6, QStringLiteral("Comptes cumulés :"), placement::Libelle, y + 30, 0);
+    y += placement::Ligne + 120;
     const double etats = y;
     double bas = ConstruitEtats(etats);
-    coche(*this, 3, QStringLiteral("Report à nouveau:"), kLibelle, bas + 30);
+    placement::coche(*this, 3, QStringLiteral("Report à nouveau:"), placement::Libelle, bas + 30);
     bas += 300;
-    coche(*this, 4, QStringLiteral("Lettrées :"), 3840, etats + 330);
-    coche(*this, 5, QStringLiteral("Non Lettrées :"), 3840, etats + 630);
+    placement::coche(*this, 4, QStringLiteral("Lettrées :"), 3840, etats + 330);
+    placement::coche(*this, 5, QStringLiteral("Non Lettrées :"), 3840, etats + 630);
     bas = ConstruitEdition(std::max(bas, etats + 930) + 120, 7, 8);
     bas = parPage(*this, bas + 60);
     ConstruitBoutons(bas, QStringLiteral("&Filtre;F6"), QStringLiteral("&Sauvegarder;F7"), QStringLiteral("&Restaurer;F8"));
@@ -172,32 +166,33 @@ void frmEditjou::Construit()
     KeyPreview(true);
     Caption(QStringLiteral("Edition des Journaux"));
     Move(0, 0, 7400, 7600);
-    double y = periode(*this, 0, 1, QStringLiteral("D JMA RCH Obl=N"), 420);
+    double y = placement::periode(*this, 0, 1, QStringLiteral("D JMA RCH Obl=N"), 420);
     const struct
     {
         int index;
         const char* libelle;
     } selections[] = { { 3, "Journaux:" }, { 4, "Comptes :" }, { 5, "Monnaie:" } };
     for (const auto& s : selections) {
-        libelle(Texte.cree(s.index), QString::fromUtf8(s.libelle), kLibelle, y);
-        champ(Saisie, s.index, QStringLiteral("A255 @FILTRE RCH Sel=-1"), kChamp, y, 5280, editions::Tout);
-        y += kLigne;
+        placement::libelle(Texte.cree(s.index), QString::fromUtf8(s.libelle), placement::Libelle, y);
+        placement::champ(Saisie, s.index, QStringLiteral("A255 @FILTRE RCH Sel=-1"), placement::Champ, y,
+            5280, editions::Tout);
+        y += placement::Ligne;
     }
-    libelle(Texte.cree(7), QStringLiteral("Récapitulatif:"), kLibelle, y);
+    placement::libelle(Texte.cree(7), QStringLiteral("Récapitulatif:"), placement::Libelle, y);
     for (int i = 1; i <= 9; ++i) {
         qorctl::StdCoche& r = Recap.cree(i);
         r.Caption(QString::number(i));
-        r.Move(kChamp + (i - 1) * 540, y, 480, 255);
+        r.Move(placement::Champ + (i - 1) * 540, y, 480, 255);
     }
-    y += kLigne + 120;
+    y += placement::Ligne + 120;
     const double etats = y;
     double bas = ConstruitEtats(etats);
-    coche(*this, 5, QStringLiteral("Reports à nouveau:"), kLibelle, bas + 30);
+    placement::coche(*this, 5, QStringLiteral("Reports à nouveau:"), placement::Libelle, bas + 30);
     bas += 300;
-    coche(*this, 3, QStringLiteral("Editées:"), 3840, etats + 330);
-    coche(*this, 4, QStringLiteral("Non Editées:"), 3840, etats + 630);
-    coche(*this, 6, QStringLiteral("Lettrées:"), 3840, etats + 930);
-    coche(*this, 7, QStringLiteral("Non Lettrées:"), 3840, etats + 1230);
+    placement::coche(*this, 3, QStringLiteral("Editées:"), 3840, etats + 330);
+    placement::coche(*this, 4, QStringLiteral("Non Editées:"), 3840, etats + 630);
+    placement::coche(*this, 6, QStringLiteral("Lettrées:"), 3840, etats + 930);
+    placement::coche(*this, 7, QStringLiteral("Non Lettrées:"), 3840, etats + 1230);
     bas = ConstruitEdition(std::max(bas, etats + 1530) + 120, 7, 8);
     bas = parPage(*this, bas + 60);
     ConstruitBoutons(bas, QStringLiteral("&Filtre;F6"), QStringLiteral("&Sauvegarder;F7"), QStringLiteral("&Restaurer;F8"));
@@ -294,10 +289,11 @@ void frmEditjoce::Construit()
     KeyPreview(true);
     Caption(QStringLiteral("Editions des journaux centralisateurs"));
     Move(0, 0, 7400, 6000);
-    double y = periode(*this, 0, 1, QStringLiteral("D MA RCH Obl=N"), 420);
-    libelle(Texte.cree(3), QStringLiteral("Journaux:"), kLibelle, y);
-    champ(Saisie, 3, QStringLiteral("A255 @FILTRE RCH Sel=-1"), kChamp, y, 5280, editions::Tout);
-    y += kLigne + 120;
+    double y = placement::periode(*this, 0, 1, QStringLiteral("D MA RCH Obl=N"), 420);
+    placement::libelle(Texte.cree(3), QStringLiteral("Journaux:"), placement::Libelle, y);
+    placement::champ(
+        Saisie, 3, QStringLiteral("A255 @FILTRE RCH Sel=-1"), placement::Champ, y, 5280, editions::Tout);
+    y += placement::Ligne + 120;
     const double bas = ConstruitEtats(y);
     ConstruitBoutons(ConstruitEdition(bas + 120, 7, 8), QStringLiteral("&Filtre;F6"), QStringLiteral("&Sauvegarder;F7"),
         QStringLiteral("&Restaurer;F8"));
@@ -412,7 +408,7 @@ void FrmEditLibre::ToucheFenetre(int& KeyCode, int Shift)
 
 namespace {
 
-    int typeEdition(const QVariantList& a)
+    int typeEditionDemandee(const QVariantList& a)
     {
         const QVariant v = a.value(0);
         return v.typeId() == QMetaType::Bool ? (v.toBool() ? 1 : 0) : v.toInt();
@@ -422,9 +418,12 @@ namespace {
 
 void enregistreFenetresLivres()
 {
-    session::EnregistreOuvreur(QStringLiteral("FrmEditGdL"), [](const QVariantList& a) { OuvreCriteres<FrmEditGdL>(typeEdition(a)); });
-    session::EnregistreOuvreur(QStringLiteral("frmEditjou"), [](const QVariantList& a) { OuvreCriteres<frmEditjou>(typeEdition(a)); });
-    session::EnregistreOuvreur(QStringLiteral("frmEditjoce"), [](const QVariantList& a) { OuvreCriteres<frmEditjoce>(typeEdition(a)); });
+    session::EnregistreOuvreur(QStringLiteral("FrmEditGdL"),
+        [](const QVariantList& a) { OuvreCriteres<FrmEditGdL>(typeEditionDemandee(a)); });
+    session::EnregistreOuvreur(QStringLiteral("frmEditjou"),
+        [](const QVariantList& a) { OuvreCriteres<frmEditjou>(typeEditionDemandee(a)); });
+    session::EnregistreOuvreur(QStringLiteral("frmEditjoce"),
+        [](const QVariantList& a) { OuvreCriteres<frmEditjoce>(typeEditionDemandee(a)); });
     session::EnregistreOuvreur(QStringLiteral("FrmEditLibre"), [](const QVariantList&) { OuvreCriteres<FrmEditLibre>(0); });
     core::enregistreFenetre(QStringLiteral("FrmEditGdL"), ImprimeArchiveCriteres<FrmEditGdL>);
     core::enregistreFenetre(QStringLiteral("frmEditjou"), ImprimeArchiveCriteres<frmEditjou>);

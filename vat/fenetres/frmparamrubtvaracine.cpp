@@ -28,8 +28,6 @@ namespace vat {
 namespace {
 
     const QString kCaption = QStringLiteral("Paramétrage Rubriques TVA");
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
     constexpr int kInserer = 11;
     constexpr int kSupprimer = 12;
     constexpr int ToucheO = 79;
@@ -115,8 +113,9 @@ void frmParamRubTVARacine::Construit()
         const char* legende;
         const char* bulle;
         int gauche;
-    } boutons[] = { { kQuitter, "&Quitter;Ech", "", 120 }, { kValider, "&Valider;F2", "", 1320 },
-        { kInserer, "&Insérer;F9", "Insérer une ligne", 60 }, { kSupprimer, "&Suppr.;F10", "Supprimer une ligne", 1260 } };
+    } boutons[] = { { core::kQuitter, "&Quitter;Ech", "", 120 }, { core::kValider, "&Valider;F2", "", 1320 },
+        { kInserer, "&Insérer;F9", "Insérer une ligne", 60 },
+        { kSupprimer, "&Suppr.;F10", "Supprimer une ligne", 1260 } };
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
@@ -250,7 +249,7 @@ void frmParamRubTVARacine::CelluleGotFocus(const QString&) { }
 int frmParamRubTVARacine::CelluleLostFocus(const QString&)
 {
     try {
-        if (forms::Screen::ActiveControl() == &Bouton(kQuitter)) return -1;
+        if (forms::Screen::ActiveControl() == &Bouton(core::kQuitter)) return -1;
         if (qorctl::ErreurSaisie()) {
             core::MsgBoite(core::ControleSaisie(Saisie1), QStringLiteral("Erreur saisie"));
             return 0;
@@ -311,10 +310,10 @@ void frmParamRubTVARacine::Bouton_Click(int Index)
 {
     try {
         switch (Index) {
-        case kQuitter:
+        case core::kQuitter:
             forms::Unload(*this);
             return;
-        case kValider: {
+        case core::kValider: {
             // The cell being typed is checked first; a refused cell keeps the window open.
             if (m_grille && m_grille->DansScroll() && !m_grille->TraitementLostFocus()) return;
             core::SablierEcran sablier;

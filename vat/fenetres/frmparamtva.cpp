@@ -18,8 +18,6 @@
 
 namespace vat {
 
-using namespace forms;
-
 namespace {
 
     const QString kCaption = QStringLiteral("Paramétrage TVA");
@@ -28,7 +26,7 @@ namespace {
                   kCle = 8, kCdi = 9, kInspection = 10;
     constexpr int kEncaissements = 0;
     // The buttons.
-    constexpr int kQuitter = 0, kValider = 1, kRacines = 2;
+    constexpr int kRacines = 2;
     constexpr int kGeneral = 0, kRubriques = 1;
     const QString kRegimes = QStringLiteral(
         "&EM : Régime Réel Mensuel; R&M : Régime Simplifié Mensuel;E&T : Régime Réel Trimestriel; &RT : Régime Simplifié "
@@ -37,7 +35,7 @@ namespace {
 } // namespace
 
 frmParamTVA::frmParamTVA()
-    : Form(QStringLiteral("frmParamTVA"))
+    : forms::Form(QStringLiteral("frmParamTVA"))
 {
 }
 
@@ -63,7 +61,7 @@ void frmParamTVA::champ(int index, const QString& param, double x, double y, dou
 void frmParamTVA::Construit()
 {
     Caption(kCaption);
-    BorderStyle(vbFixedDialog);
+    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 7800, 5700);
     Onglets.Move(120, 120, 7440, 4500);
@@ -121,14 +119,14 @@ void frmParamTVA::Construit()
         int index;
         const char* legende;
         double x;
-    } boutons[] = { { kValider, "&Valider;F2", 120 }, { kQuitter, "&Quitter;Echap", 5820 } };
+    } boutons[] = { { core::kValider, "&Valider;F2", 120 }, { core::kQuitter, "&Quitter;Echap", 5820 } };
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
         bouton.Move(b.x, 4800, 1740, 420);
     }
 
-    Bouton.lie(&CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     ListRub.DblClick = [this] {
         if (active()) ouvreRacines();
     };
@@ -150,7 +148,7 @@ void frmParamTVA::Construit()
         else
             ListRub.SetFocus();
     };
-    saisie.lie(&Control::GotFocus, [this](int) {
+    saisie.lie(&forms::Control::GotFocus, [this](int) {
         if (active() && Onglets.Tab() != kGeneral) Onglets.Tab(kGeneral);
     });
     saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) {
@@ -230,16 +228,16 @@ void frmParamTVA::Bouton_Click(int Index)
 {
     try {
         switch (Index) {
-        case kQuitter:
-            Unload(*this);
+        case core::kQuitter:
+            forms::Unload(*this);
             return;
-        case kValider: {
+        case core::kValider: {
             bool enregistre = false;
             {
                 core::SablierEcran sablier;
                 enregistre = EnregistreParametresTVA(parametres());
             }
-            if (enregistre) Unload(*this);
+            if (enregistre) forms::Unload(*this);
             return;
         }
         case kRacines:
@@ -258,7 +256,7 @@ void frmParamTVA::ouvreRacines()
     const int choisie = ListRub.ListIndex();
     const QString code = CodeEntreeRubrique(choisie < 0 ? QString() : ListRub.List(choisie));
     if (!RubriqueAvecRacines(code)) return;
-    Nouvelle<frmParamRubTVARacine>().OuvreFicheRubTVA(this, code);
+    forms::Nouvelle<frmParamRubTVARacine>().OuvreFicheRubTVA(this, code);
 }
 
 void frmParamTVA::sortieChamp(int index)
@@ -298,10 +296,11 @@ void frmParamTVA::Form_KeyDown(int& KeyCode, int Shift)
             KeyCode = 0;
             return;
         }
-        Control* actif = ActiveControl();
+        forms::Control* actif = ActiveControl();
         const bool dansOnglets = actif && core::EstDansOnglet(*this, *actif, Onglets);
-        if (KeyCode == vbKeyF1) HelpContextID(!dansOnglets ? 6856 : Onglets.Tab() == kGeneral ? 6857 : 6858);
-        if (KeyCode == vbKeyPageDown || KeyCode == vbKeyPageUp) {
+        if (KeyCode == forms::vbKeyF1)
+            HelpContextID(!dansOnglets ? 6856 : Onglets.Tab() == kGeneral ? 6857 : 6858);
+        if (KeyCode == forms::vbKeyPageDown || KeyCode == forms::vbKeyPageUp) {
             if (dansOnglets) {
                 // From one tab to the other, the focus on its first control.
                 const int autre = Onglets.Tab() == kGeneral ? kRubriques : kGeneral;
@@ -324,7 +323,7 @@ void frmParamTVA::Form_KeyDown(int& KeyCode, int Shift)
 
 void frmParamTVA::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) KeyAscii = 0;
+    if (KeyAscii == forms::vbKeyEscape) KeyAscii = 0;
 }
 
 void frmParamTVA::Form_Unload(int&)
@@ -340,14 +339,14 @@ void frmParamTVA::Form_Unload(int&)
 bool frmParamTVA::gereErreur(const QString& suffixe)
 {
     if (!core::GereErreur(kCaption + suffixe)) return false;
-    Unload(*this);
+    forms::Unload(*this);
     return true;
 }
 
 void OuvreParametresTVA(forms::Form* appelant)
 {
-    auto& f = Nouvelle<frmParamTVA>();
-    core::OuvreFenetre(appelant ? appelant : Screen::ActiveForm(), f, nullptr, core::ModeModal);
+    auto& f = forms::Nouvelle<frmParamTVA>();
+    core::OuvreFenetre(appelant ? appelant : forms::Screen::ActiveForm(), f, nullptr, core::ModeModal);
 }
 
 void enregistreFenetreParametres()

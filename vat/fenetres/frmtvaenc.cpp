@@ -32,8 +32,6 @@ namespace vat {
 namespace {
 
     const QString kCaption = QStringLiteral("Registre de TVA sur Encaissements");
-    constexpr int kQuitter = 0;
-    constexpr int kValider = 1;
     constexpr int kComplement = 4;
     constexpr int kInserer = 11;
     constexpr int kSupprimer = 12;
@@ -132,14 +130,14 @@ void FrmTvaEnc::Construit()
         const char* legende;
         const char* bulle;
         int gauche;
-    } boutons[] = { { kValider, "&Valider;F2", "", 120 }, { kQuitter, "&Quitter;Ech", "", 1320 },
+    } boutons[] = { { core::kValider, "&Valider;F2", "", 120 }, { core::kQuitter, "&Quitter;Ech", "", 1320 },
         { kComplement, "&Compl.;F6", "", 60 }, { kSupprimer, "&Suppr.;F10", "Supprimer une ligne", 1260 },
         { kInserer, "&Insérer;F9", "Insérer une ligne", 2460 } };
     for (const auto& b : boutons) {
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
         bouton.ToolTipText(QString::fromUtf8(b.bulle));
-        bouton.Container(b.index == kValider || b.index == kQuitter ? PanelBouton : PanelBtImage);
+        bouton.Container(b.index == core::kValider || b.index == core::kQuitter ? PanelBouton : PanelBtImage);
         bouton.Move(b.gauche, 100, 1100, 400);
     }
 }
@@ -258,7 +256,7 @@ void FrmTvaEnc::ChargeRegistre()
     }
     const bool lecture = m_registre.lectureSeule();
     Bouton(kInserer).Enabled(!lecture);
-    Bouton(kValider).Enabled(!lecture);
+    Bouton(core::kValider).Enabled(!lecture);
     m_grille->Maxligne(lecture ? static_cast<int>(lignes.size()) : 100);
     m_total = RegistrePaiement::Total(lignes);
     m_grille->Refresh();
@@ -324,7 +322,7 @@ void FrmTvaEnc::CelluleGotFocus(const QString&)
 int FrmTvaEnc::CelluleLostFocus(const QString&)
 {
     try {
-        if (forms::Screen::ActiveControl() == &Bouton(kQuitter)) return -1;
+        if (forms::Screen::ActiveControl() == &Bouton(core::kQuitter)) return -1;
         if (qorctl::ErreurSaisie()) {
             core::MsgBoite(core::ControleSaisie(Saisie1), QStringLiteral("Erreur saisie"));
             return 0;
@@ -590,10 +588,10 @@ void FrmTvaEnc::Bouton_Click(int Index)
 {
     try {
         switch (Index) {
-        case kQuitter:
+        case core::kQuitter:
             forms::Unload(*this);
             return;
-        case kValider: {
+        case core::kValider: {
             if (m_registre.lectureSeule()) return;
             if (m_grille->DansScroll() && !m_grille->TraitementLostFocus()) return;
             core::SablierEcran sablier;
