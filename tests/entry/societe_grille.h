@@ -3,7 +3,13 @@
 // the euro, the franc and the US dollar in DeviseE, and no preference set.
 
 #include "company/preferences.h"
+#include "entry/colonnes.h"
+#include "entry/options.h"
 #include "tests/accounts/societe_comptes.h"
+
+// The entry namespaces the grid's tests write unqualified.
+namespace colonne = entry::colonne;
+namespace option = entry::option;
 
 class SocieteGrille : public SocieteComptes
 {

@@ -5,8 +5,6 @@
 #include "core/devises.h"
 #include "grille_saisie.h"
 
-namespace colonne = entry::colonne;
-namespace option = entry::option;
 using entry::Cote;
 
 namespace {

@@ -7,8 +7,6 @@
 #include "platform/dao/constantes.h"
 #include "societe_grille.h"
 
-namespace colonne = entry::colonne;
-namespace option = entry::option;
 using entry::ContexteColonnes;
 
 namespace {

@@ -9,8 +9,6 @@
 
 #include <QMap>
 
-namespace colonne = entry::colonne;
-namespace option = entry::option;
 namespace style = entry::style;
 
 namespace {

@@ -4,7 +4,6 @@
 #include "societe_grille.h"
 
 using entry::OptionsSaisie;
-namespace option = entry::option;
 
 namespace {
 

@@ -4,9 +4,6 @@
 #include "grid/colonne.h"
 #include "grille_saisie.h"
 
-namespace colonne = entry::colonne;
-namespace option = entry::option;
-
 namespace {
 
 class RafraichissementTest : public GrilleSaisie

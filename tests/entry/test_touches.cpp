@@ -4,9 +4,7 @@
 
 #include "grille_saisie.h"
 
-namespace colonne = entry::colonne;
 namespace evenement = entry::evenement;
-namespace option = entry::option;
 
 namespace {
 

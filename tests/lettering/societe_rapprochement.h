@@ -9,6 +9,9 @@
 #include "platform/vb/format.h"
 #include "tests/entry/societe_ecritures.h"
 
+// The reconciliation mode the tests write unqualified.
+using lettering::Mode;
+
 class SocieteRapprochement : public SocieteEcritures
 {
 protected:

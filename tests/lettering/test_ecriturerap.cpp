@@ -8,8 +8,6 @@
 
 namespace {
 
-using lettering::Mode;
-
 lettering::SaisieEcritureRap saisie(std::initializer_list<std::tuple<const char*, const char*, double>> lignes)
 {
     lettering::SaisieEcritureRap s;

@@ -13,7 +13,6 @@
 namespace {
 
 using lettering::DispositionEtat;
-using lettering::Mode;
 
 // The blocks as the statement prints them.
 class SortieNotee : public lettering::SortieEtat

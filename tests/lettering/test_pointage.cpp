@@ -9,8 +9,6 @@
 
 namespace {
 
-using lettering::Mode;
-
 class Pointage : public SocieteRapprochement
 {
 protected:

@@ -10,8 +10,6 @@
 
 namespace {
 
-using lettering::Mode;
-
 class PointageManuel : public SocieteRapprochement
 {
 protected:

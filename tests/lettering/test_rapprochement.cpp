@@ -8,8 +8,6 @@
 
 namespace {
 
-using lettering::Mode;
-
 struct CasCaractere
 {
     const char* nom;

@@ -258,6 +258,22 @@ QStringList curseurGrille(Poste& poste, const QString& fenetre, const QString& c
     return { g.last().value(2), g.last().value(1) };
 }
 
+QString focus(Poste& poste)
+{
+    QStringList l;
+    if (!poste.commande(QStringLiteral("focus"), &l)) return {};
+    return l.value(0);
+}
+
+void tabulationJusquA(Poste& poste, const QString& fenetre, const QString& controle, int tabulations)
+{
+    const QString cible = fenetre + u'\t' + controle;
+    for (int i = 0; i < tabulations && focus(poste) != cible; ++i) {
+        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+    }
+    ASSERT_EQ(focus(poste), cible) << poste.etat().toStdString();
+}
+
 void choisitEcran(Poste& poste, const QString& fenetre)
 {
     ASSERT_TRUE(poste.clique(fenetre, QStringLiteral("Saisie(8)")));

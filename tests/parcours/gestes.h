@@ -13,6 +13,16 @@
 
 namespace parcours {
 
+// The database of the company the journeys create (the first of the data folder), and the
+// windows several journeys wait for, by name.
+inline const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
+inline const QString kListe = QStringLiteral("frmQORListe");
+inline const QString kVisu = QStringLiteral("frmVisu");
+inline const QString kEcri = QStringLiteral("frmEcri");
+inline const QString kRensGen = QStringLiteral("FrmRensGen");
+inline const QString kParametres = QStringLiteral("frmParamTVA");
+inline const QString kProgression = QStringLiteral("progrEcx");
+
 // The box on the screen, its title checked, answered by a click on the button of that caption
 // (the box ignores the keys typed in its first moments, as typed ahead by mistake).
 Boite repond(Poste& poste, const QString& titre, const QString& bouton);
@@ -75,6 +85,11 @@ void enregistreCarteJournal(Poste& poste);
 
 // The cursor of a grid of the rows' kind: its column's identifier, then its line.
 QStringList curseurGrille(Poste& poste, const QString& fenetre, const QString& controle);
+
+// The control that has the focus, "<window>\t<control>" (empty when the program does not answer).
+QString focus(Poste& poste);
+// Tab until that control of that window has the focus, at most `tabulations` times.
+void tabulationJusquA(Poste& poste, const QString& fenetre, const QString& controle, int tabulations);
 
 // In a criteria window of the editions: the screen chosen as the output, by its letter.
 void choisitEcran(Poste& poste, const QString& fenetre);

@@ -98,7 +98,6 @@ TEST_F(Parcours, UnNouvelUtilisateurClotLeMoisPuisLArchiveEtLitLHistorique)
     const QDate mois = QDate::currentDate().addMonths(-1);
     if (mois.year() != QDate::currentDate().year()) GTEST_SKIP() << "last month belongs to the previous year";
     const QString mmaa = mois.toString(QStringLiteral("MM/yy"));
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 
@@ -160,7 +159,6 @@ TEST_F(Parcours, AvecLaSecondeAnneeOuverteLArchivageNOffreQueSesMois)
     if (mois.year() != QDate::currentDate().year()) GTEST_SKIP() << "last month belongs to the previous year";
     const int annee = mois.year() - 1;
     const QString aa = QString::number(annee % 100).rightJustified(2, u'0');
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
 

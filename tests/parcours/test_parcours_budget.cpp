@@ -10,11 +10,8 @@ namespace parcours {
 
 namespace {
 
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
-    const QString kListe = QStringLiteral("frmQORListe");
     const QString kFiche = QStringLiteral("frmBudget");
     const QString kEdition = QStringLiteral("frmEditBudg");
-    const QString kVisu = QStringLiteral("frmVisu");
 
 } // namespace
 

@@ -14,14 +14,6 @@ namespace parcours {
 namespace {
     const QString kMenu = QStringLiteral("frmMenu");
 
-    // The focused control, "<window>\t<control>".
-    QString focus(Poste& poste)
-    {
-        QStringList lignes;
-        if (!poste.commande(QStringLiteral("focus"), &lignes)) return {};
-        return lignes.value(0);
-    }
-
     // The journal edition's criteria from the menu, Tab to its output field, where each letter
     // typed chooses the output it marks: the outputs those letters gave, the window closed again.
     QStringList sortiesDuJournal(Poste& poste, const QStringList& lettres)

@@ -9,8 +9,6 @@ namespace parcours {
 
 namespace {
 
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
-
     // A date field's text ("15/12/26" or "15/12/2026").
     QDate dateDe(const QString& texte)
     {

@@ -17,7 +17,6 @@ namespace parcours {
 
 namespace {
 
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
     const QString kEdi = QStringLiteral("FrmEdi");
     const QString kAssistant = QStringLiteral("Fab_FrmEdi");
 

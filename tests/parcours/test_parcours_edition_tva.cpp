@@ -10,9 +10,7 @@ namespace parcours {
 
 namespace {
 
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
     const QString kEdition = QStringLiteral("FrmEditTva");
-    const QString kVisu = QStringLiteral("frmVisu");
 
 } // namespace
 

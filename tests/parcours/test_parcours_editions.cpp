@@ -5,12 +5,6 @@
 
 namespace parcours {
 
-namespace {
-
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
-
-} // namespace
-
 // A newcomer limits the general ledger to the suppliers' and customers' accounts "401-411",
 // saves these criteria under a name of their own, changes the accounts, then restores the saved
 // set: the accounts come back as they were saved.

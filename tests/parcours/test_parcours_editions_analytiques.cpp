@@ -13,11 +13,9 @@ namespace parcours {
 
 namespace {
 
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
     const QString kSaisie = QStringLiteral("FrmSaisieAna");
     const QString kJournal = QStringLiteral("frmEditAjg");
     const QString kBalance = QStringLiteral("frmBalAna");
-    const QString kVisu = QStringLiteral("frmVisu");
     const QString kEcran = QStringLiteral("FrmEdEcran");
 
     QString jma(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yy")); }

@@ -11,8 +11,6 @@ namespace parcours {
 
 namespace {
 
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
-
     // The statement of that menu entry on the screen, the draft ticked beside the validated entries.
     using Photo = std::function<void(const QString& fenetre, const QString& nom)>;
     void afficheEtat(Poste& poste, const QString& entree, const QString& legende, const QString& image, const Photo& photographie)

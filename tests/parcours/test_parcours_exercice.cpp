@@ -14,7 +14,6 @@ namespace parcours {
 
 namespace {
 
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
     const QString kAssistant = QStringLiteral("FrmAssistantReport");
 
     // The box on the screen answered by the button of that caption, whatever its title.

@@ -18,7 +18,6 @@ namespace {
 
     const QString kAssistant = QStringLiteral("FrmAssistantExport");
     const QString kFenetre = QStringLiteral("frmExportXML");
-    const QString kProgression = QStringLiteral("progrEcx");
 
     // The names an archive holds, in order.
     QStringList entreesZip(const QString& chemin)

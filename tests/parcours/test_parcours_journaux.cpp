@@ -8,13 +8,11 @@ namespace parcours {
 
 namespace {
 
-    const QString kListe = QStringLiteral("frmQORListe");
     const QString kCarte = QStringLiteral("frmjournal");
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
 
     // The list's count once it reads `attendu` (the rows are counted in the background), else
     // what it last read.
-    QString compte(Poste& poste, const QString& attendu)
+    QString compteDeLaListe(Poste& poste, const QString& attendu)
     {
         poste.attendsTexte(kListe, QStringLiteral("lblAffTotal"), attendu);
         return poste.texte(kListe, QStringLiteral("lblAffTotal")).trimmed();
@@ -34,7 +32,8 @@ TEST_F(Parcours, UneNouvelleSocieteTientSesSixJournauxEtLeurListeCompteCeluiQuOn
         poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Init."), QStringLiteral("Journaux") }));
     ASSERT_TRUE(poste->attends(kListe));
     EXPECT_EQ(poste->legende(kListe), QStringLiteral("Journaux"));
-    EXPECT_EQ(compte(*poste, QStringLiteral("6")), QStringLiteral("6")) << poste->etat().toStdString();
+    EXPECT_EQ(compteDeLaListe(*poste, QStringLiteral("6")), QStringLiteral("6"))
+        << poste->etat().toStdString();
     photographie(*poste, kListe, QStringLiteral("journaux-nouvelle-societe"));
 
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
@@ -51,7 +50,8 @@ TEST_F(Parcours, UneNouvelleSocieteTientSesSixJournauxEtLeurListeCompteCeluiQuOn
     EXPECT_EQ(reste, QString()) << poste->etat().toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(kCarte));
-    EXPECT_EQ(compte(*poste, QStringLiteral("7")), QStringLiteral("7")) << poste->etat().toStdString();
+    EXPECT_EQ(compteDeLaListe(*poste, QStringLiteral("7")), QStringLiteral("7"))
+        << poste->etat().toStdString();
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(kListe));

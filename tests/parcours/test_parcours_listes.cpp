@@ -10,8 +10,6 @@ namespace parcours {
 
 namespace {
 
-    const QString kListe = QStringLiteral("frmQORListe");
-
     // The page of the list window as the driver reads it: the columns seen (titles, indexes among
     // the list's columns, edges in pixels, sort marks), then the rows.
     struct Page

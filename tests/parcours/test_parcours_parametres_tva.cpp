@@ -9,9 +9,6 @@ namespace parcours {
 
 namespace {
 
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
-    const QString kRensGen = QStringLiteral("FrmRensGen");
-    const QString kParametres = QStringLiteral("frmParamTVA");
     const QString kRacines = QStringLiteral("frmParamRubTVARacine");
 
 } // namespace

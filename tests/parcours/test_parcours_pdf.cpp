@@ -51,7 +51,8 @@ namespace {
     }
 
     // The text of the PDF once it holds `attendu` (or when the window is gone).
-    QString attendsTexte(Poste& poste, const QString& fenetre, const QString& pdf, const QString& attendu)
+    QString attendsTexteDuPdf(
+        Poste& poste, const QString& fenetre, const QString& pdf, const QString& attendu)
     {
         QString texte;
         for (int i = 0; i < 300 && !texte.contains(attendu); ++i) {
@@ -59,22 +60,6 @@ namespace {
             if (!poste.attends(fenetre)) break;
         }
         return texte;
-    }
-
-    // The control that has the focus, "<window>\t<control>".
-    QString focus(Poste& poste)
-    {
-        QStringList l;
-        poste.commande(QStringLiteral("focus"), &l);
-        return l.value(0);
-    }
-
-    // Tab from field to field until that control of the window has the focus.
-    void tabulationJusquA(Poste& poste, const QString& fenetre, const QString& controle)
-    {
-        const QString cible = fenetre + QLatin1Char('\t') + controle;
-        for (int i = 0; i < 30 && focus(poste) != cible; ++i) ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-        ASSERT_EQ(focus(poste), cible) << poste.etat().toStdString();
     }
 
 } // namespace
@@ -108,9 +93,9 @@ TEST_F(ParcoursPdf, UnNouvelUtilisateurSansImprimanteSaisitSaFactureAuClavierEtE
     const QString f = QStringLiteral("frmEditjou");
     ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Journaux"), QStringLiteral("Exercices") }));
     ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
-    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, f, QStringLiteral("Coche(1)"))); // the draft
+    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, f, QStringLiteral("Coche(1)"), 30)); // the draft
     ASSERT_TRUE(poste->touches(QStringLiteral(" ")));
-    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, f, QStringLiteral("Saisie(8)")));
+    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, f, QStringLiteral("Saisie(8)"), 30));
     ASSERT_TRUE(poste->touches(QStringLiteral("I")));
     EXPECT_EQ(poste->texte(f, QStringLiteral("Saisie(8)")), QStringLiteral("Imprimante soignée"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
@@ -123,7 +108,7 @@ TEST_F(ParcoursPdf, UnNouvelUtilisateurSansImprimanteSaisitSaFactureAuClavierEtE
     ASSERT_FALSE(pdf.isEmpty()) << poste->etat().toStdString();
     EXPECT_EQ(QFileInfo(pdf).fileName().toStdString(), QStringLiteral("Journal %1.pdf").arg(jour).toStdString());
 
-    const QString texte = attendsTexte(*poste, f, pdf, QStringLiteral("1 200,00"));
+    const QString texte = attendsTexteDuPdf(*poste, f, pdf, QStringLiteral("1 200,00"));
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
     EXPECT_TRUE(texte.contains(QLatin1String("411000000"))) << texte.toStdString() << poste->etat().toStdString();
     EXPECT_TRUE(texte.contains(QStringLiteral("Facture Dupont"))) << texte.toStdString();
@@ -171,7 +156,7 @@ TEST_F(ParcoursPdf, UnNouvelUtilisateurImprimeLaRelanceDUnClientEnPdfEtSonNiveau
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
     const QString pdf = attendsPdf(*poste, f, QDir(maison + QStringLiteral("/Documents")));
     ASSERT_FALSE(pdf.isEmpty()) << poste->etat().toStdString();
-    const QString texte = attendsTexte(*poste, f, pdf, QStringLiteral("Total restant"));
+    const QString texte = attendsTexteDuPdf(*poste, f, pdf, QStringLiteral("Total restant"));
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
     EXPECT_TRUE(texte.contains(QLatin1String("411000000"))) << texte.toStdString();
     EXPECT_TRUE(texte.contains(QStringLiteral("Sauf erreur de notre part"))) << texte.toStdString();

@@ -16,7 +16,6 @@ namespace {
     const QString kRapprochement = QStringLiteral("frmRapBanque");
     const QString kEcritureRap = QStringLiteral("frmRapEcriture");
     const QString kManuel = QStringLiteral("frmRapManu");
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
 
     const QString kBanque = QStringLiteral("512000000");
 
@@ -99,24 +98,6 @@ namespace {
         ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
     }
 
-    // The control that has the focus, as "<window>\t<control>".
-    QString focus(Poste& poste)
-    {
-        QStringList l;
-        if (!poste.commande(QStringLiteral("focus"), &l)) return QString();
-        return l.value(0);
-    }
-
-    // Tab until that control of that window has the focus.
-    void tabulationJusquA(Poste& poste, const QString& fenetre, const QString& controle)
-    {
-        const QString cible = fenetre + u'\t' + controle;
-        for (int i = 0; i < 8 && focus(poste) != cible; ++i) {
-            ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-        }
-        ASSERT_EQ(focus(poste), cible) << poste.etat().toStdString();
-    }
-
     // In the entry dialog's grid, Enter until the cursor stands in that column.
     void colonneEcriture(Poste& poste, const QString& colonne, int ligne)
     {
@@ -157,9 +138,9 @@ TEST_F(Parcours, UneLigneDuReleveDevientUneEcritureAuClavierAvecCtrlLEtLeCalendr
     EXPECT_EQ(poste->texte(kEcritureRap, QStringLiteral("Saisie(0)")), QStringLiteral("BQ"));
 
     // The reference, then F4 on the date: the calendar, a day of the same month, Enter.
-    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, kEcritureRap, QStringLiteral("Saisie(1)")));
+    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, kEcritureRap, QStringLiteral("Saisie(1)"), 8));
     ASSERT_TRUE(poste->tape(QStringLiteral("PRLV")));
-    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, kEcritureRap, QStringLiteral("Saisie(2)")));
+    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, kEcritureRap, QStringLiteral("Saisie(2)"), 8));
     const QDate proposee = QDate::fromString(
         poste->texte(kEcritureRap, QStringLiteral("Saisie(2)")), QStringLiteral("dd/MM/yy"))
                                .addYears(100);

@@ -14,8 +14,6 @@ namespace parcours {
 
 namespace {
 
-    const QString kListe = QStringLiteral("frmQORListe");
-        const QString kEcri = QStringLiteral("frmEcri");
     const QString kRep = QStringLiteral("FrmRepAna");
 
     // The distribution grid's cursor: its column, then its line.

@@ -13,25 +13,6 @@ namespace parcours {
 
 namespace {
 
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
-
-    QString focus(Poste& poste)
-    {
-        QStringList l;
-        poste.commande(QStringLiteral("focus"), &l);
-        return l.value(0);
-    }
-
-    // Tab until that control of the window has the focus.
-    void tabulationJusqua(Poste& poste, const QString& fenetre, const QString& controle)
-    {
-        const QString cible = fenetre + u'\t' + controle;
-        for (int i = 0; i < 12 && focus(poste) != cible; ++i) {
-            ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
-        }
-        ASSERT_EQ(focus(poste), cible) << poste.etat().toStdString();
-    }
-
     // The deferred entry grid's cursor: its column, then its line.
     QStringList curseurDiffere(Poste& poste, const QString& f)
     {
@@ -157,7 +138,7 @@ TEST_F(Parcours, UnAchatSaisiEnDiffereEstIntegrePuisReimputeSurUnAutreCompte)
     ASSERT_TRUE(
         poste->menu(QStringLiteral("frmMenu"), differees + QStringList { QStringLiteral("Intégration ") }));
     ASSERT_TRUE(poste->attends(v)) << poste->etat().toStdString();
-    ASSERT_NO_FATAL_FAILURE(tabulationJusqua(*poste, v, QStringLiteral("Saisie(0)")));
+    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, v, QStringLiteral("Saisie(0)"), 12));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F4}")));
     ASSERT_TRUE(poste->attends(liste)) << poste->etat().toStdString();
     ASSERT_TRUE(poste->tape(QStringLiteral(" ")));
@@ -195,7 +176,7 @@ TEST_F(Parcours, UnAchatSaisiEnDiffereEstIntegrePuisReimputeSurUnAutreCompte)
         { QStringLiteral("Quotidien"), QStringLiteral("Réimputations comptables"),
             QStringLiteral("Compte") }));
     ASSERT_TRUE(poste->attends(r)) << poste->etat().toStdString();
-    ASSERT_NO_FATAL_FAILURE(tabulationJusqua(*poste, r, QStringLiteral("Saisie(0)")));
+    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, r, QStringLiteral("Saisie(0)"), 12));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F4}")));
     const QString p = QStringLiteral("FrmPeriode");
     ASSERT_TRUE(poste->attends(p)) << poste->etat().toStdString();
@@ -216,10 +197,10 @@ TEST_F(Parcours, UnAchatSaisiEnDiffereEstIntegrePuisReimputeSurUnAutreCompte)
     EXPECT_EQ(
         poste->texte(r, QStringLiteral("Saisie(1)")), exercice.second.toString(QStringLiteral("dd/MM/yy")));
     EXPECT_EQ(poste->texte(r, QStringLiteral("Saisie(2)")), QStringLiteral("Exercice en cours"));
-    ASSERT_NO_FATAL_FAILURE(tabulationJusqua(*poste, r, QStringLiteral("Saisie(3)")));
+    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, r, QStringLiteral("Saisie(3)"), 12));
     ASSERT_TRUE(poste->tape(QStringLiteral("601000000")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
-    ASSERT_NO_FATAL_FAILURE(tabulationJusqua(*poste, r, QStringLiteral("Saisie(4)")));
+    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, r, QStringLiteral("Saisie(4)"), 12));
     ASSERT_TRUE(poste->tape(QStringLiteral("607000000")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();

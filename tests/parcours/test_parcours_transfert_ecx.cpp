@@ -17,7 +17,6 @@ namespace parcours {
 namespace {
 
     const QString kExport = QStringLiteral("frmExportXML");
-    const QString kProgression = QStringLiteral("progrEcx");
     const QString kPremiere = QStringLiteral("SOC01/Vurezo.mdb");
     const QString kSeconde = QStringLiteral("SOC02/Vurezo.mdb");
 

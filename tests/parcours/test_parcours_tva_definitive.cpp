@@ -25,9 +25,6 @@ namespace parcours {
 
 namespace {
 
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
-    const QString kRensGen = QStringLiteral("FrmRensGen");
-    const QString kParametres = QStringLiteral("frmParamTVA");
     const QString kAssistant = QStringLiteral("FrmDeclarationTVA");
     const QString kRetour = QStringLiteral("frmInterfaceTVA");
     const QString kDialogue = QStringLiteral("frmImpression");

@@ -8,8 +8,6 @@ namespace parcours {
 
 namespace {
 
-    const QString kBase = QStringLiteral("SOC01/Vurezo.mdb");
-    const QString kEcri = QStringLiteral("frmEcri");
     const QString kRegistre = QStringLiteral("FrmTvaEnc");
 
 } // namespace

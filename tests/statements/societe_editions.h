@@ -2,10 +2,17 @@
 // A company SOC1 (today 20/03/2008) with the books of donnees_editions.h and a print engine drawing
 // on a recording device.
 
+#include "platform/vb/format.h"
 #include "print/impression.h"
-#include "tests/statements/donnees_editions.h"
 #include "tests/entry/societe_ecritures.h"
 #include "tests/print/impression_support.h"
+#include "tests/statements/donnees_editions.h"
+
+// An amount as the editions print it: thousands grouped, two decimals.
+inline QString montantEdite(double m)
+{
+    return vb::Format(vb::Variant(m), QStringLiteral("#,0.00;-#,0.00"));
+}
 
 class SocieteEditions : public SocieteEcritures
 {

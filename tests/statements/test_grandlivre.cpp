@@ -13,12 +13,7 @@ namespace {
 
 using statements::CriteresGrandLivre;
 
-QString montant(double m)
-{
-    return vb::Format(vb::Variant(m), QStringLiteral("#,0.00;-#,0.00"));
-}
-
-CriteresGrandLivre mars(int variante = 0)
+CriteresGrandLivre marsGrandLivre(int variante = 0)
 {
     CriteresGrandLivre c;
     c.typeEdition = variante;
@@ -91,7 +86,7 @@ TEST(RequeteGrandLivre, LAncienneRequeteSuitLesCasesEtLaVariante)
             "#03/31/2008#) ORDER BY PlanCP.Compte, HEcritures.Date ,HEcritures.journal,-(HEcritures.Sens) ; " },
     };
     for (const Cas& x : cas) {
-        CriteresGrandLivre c = mars(x.variante);
+        CriteresGrandLivre c = marsGrandLivre(x.variante);
         c.lettrees = x.lettrees;
         c.nonLettrees = x.nonLettrees;
         c.reports = x.reports;
@@ -101,11 +96,11 @@ TEST(RequeteGrandLivre, LAncienneRequeteSuitLesCasesEtLaVariante)
 
 TEST_F(GrandLivre, UnCompteTapeRemplaceLaPlageDeLaVarianteEtLeGeneralPrendTout)
 {
-    CriteresGrandLivre c = mars(0);
+    CriteresGrandLivre c = marsGrandLivre(0);
     EXPECT_EQ(comptesAnciens(c), (QStringList { "411000", "411000", "411000001", "411000001" }));
     c.comptes = QStringLiteral("512*");
     EXPECT_EQ(comptesAnciens(c), QStringList { "512000" }) << "the customers' ledger prints the bank accounts typed";
-    c = mars(3);
+    c = marsGrandLivre(3);
     EXPECT_EQ(comptesAnciens(c).size(), 14) << "every line of March in validated vouchers";
     c.comptes = QStringLiteral("4110000001"); // ten characters
     QString erreur;
@@ -115,7 +110,7 @@ TEST_F(GrandLivre, UnCompteTapeRemplaceLaPlageDeLaVarianteEtLeGeneralPrendTout)
 
 TEST_F(GrandLivre, LesComptesCumulesSImprimentEnTotalParMoisEtSansLeursLignes)
 {
-    CriteresGrandLivre c = mars(0);
+    CriteresGrandLivre c = marsGrandLivre(0);
     EXPECT_EQ(lignes(c), (QStringList { "411000|Ligne 411000|120|0", "411000|Ligne 411000|0|120", "411000001|Ligne 411000001|360|0",
                              "411000001|Ligne 411000001|12|0" }))
         << "unchecked, the cumulated account prints line by line";
@@ -140,7 +135,7 @@ TEST_F(GrandLivre, LesComptesCumulesSImprimentEnTotalParMoisEtSansLeursLignes)
 // line; a whole-period total has none.
 TEST_F(GrandLivre, LeCumulDUnCompteEstDateDeSonMois)
 {
-    CriteresGrandLivre c = mars(0);
+    CriteresGrandLivre c = marsGrandLivre(0);
     c.cumules = true;
     const struct
     {
@@ -188,15 +183,16 @@ TEST_F(GrandLivre, UneLigneSurUnCompteHorsDuPlanSImprimeEtLeTotalEstCeluiDesJour
     const QString journaux = totaux(statements::RequeteJournaux(j).value_or(QString()));
     ASSERT_EQ(journaux, QStringLiteral("1242/1242"));
     for (bool cumules : { false, true }) {
-        CriteresGrandLivre c = mars(3);
+        CriteresGrandLivre c = marsGrandLivre(3);
         c.cumules = cumules;
         EXPECT_EQ(totaux(statements::GetNewRequete(c).value_or(QString())), journaux) << cumules;
         const QStringList l = lignes(c);
         EXPECT_EQ(l.filter(QStringLiteral("467999|")), QStringList { "467999|Ligne 467999|0|30" }) << cumules;
     }
-    statements::GrandLivre g(mars(3));
+    statements::GrandLivre g(marsGrandLivre(3));
     ASSERT_TRUE(g.Imprime(1, QStringLiteral("I"), QStringLiteral("GDLIVREGEN")));
-    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montant(1242), montant(1242) }));
+    EXPECT_EQ(
+        apres(QStringLiteral("Total général")), (QStringList { montantEdite(1242), montantEdite(1242) }));
     EXPECT_TRUE(textes().contains(QStringLiteral("Ligne 467999")));
 }
 
@@ -210,13 +206,13 @@ TEST_F(GrandLivre, LeLettrageApresLaPeriodeCompteCommeNonLettre)
         int lignes411;
     };
     for (const Cas& x : { Cas { true, true, 2 }, Cas { false, true, 2 }, Cas { true, false, 0 } }) {
-        CriteresGrandLivre c = mars(0);
+        CriteresGrandLivre c = marsGrandLivre(0);
         c.lettrees = x.lettrees;
         c.nonLettrees = x.nonLettrees;
         EXPECT_EQ(lignes(c).filter(QStringLiteral("411000|")).size(), x.lignes411) << x.lettrees << x.nonLettrees;
     }
     execute(QStringLiteral("UPDATE Ecritures SET DateLett = #03/20/2008# WHERE CarLett = 'AAA'"));
-    CriteresGrandLivre c = mars(0);
+    CriteresGrandLivre c = marsGrandLivre(0);
     c.nonLettrees = false;
     EXPECT_EQ(lignes(c).filter(QStringLiteral("411000|")).size(), 2) << "lettered within the period";
     c.nonLettrees = true;
@@ -226,7 +222,7 @@ TEST_F(GrandLivre, LeLettrageApresLaPeriodeCompteCommeNonLettre)
 
 TEST_F(GrandLivre, LesEtatsChoisisEtLaColonneEtat)
 {
-    CriteresGrandLivre c = mars(0);
+    CriteresGrandLivre c = marsGrandLivre(0);
     c.brouillards = true;
     EXPECT_EQ(lignes(c).filter(QStringLiteral("411000|")).size(), 3) << "the draft sale joins";
     statements::OptionsNouvelleRequete o;
@@ -247,7 +243,7 @@ TEST_F(GrandLivre, LeReportDOuvertureVientDeLExerciceDuPremierJour)
         double report411;
     };
     for (const Cas& x : { Cas { "01/03/2008", 240 }, Cas { "01/01/2008", 0 }, Cas { "15/03/2008", 240 } }) {
-        CriteresGrandLivre c = mars(0);
+        CriteresGrandLivre c = marsGrandLivre(0);
         c.du.texte = QString::fromLatin1(x.du);
         statements::GrandLivre g(c);
         ASSERT_TRUE(g.Prepare());
@@ -255,7 +251,7 @@ TEST_F(GrandLivre, LeReportDOuvertureVientDeLExerciceDuPremierJour)
         EXPECT_EQ(statements::SoldeOuvertureCompte(c, QStringLiteral("411000")).toDouble(), x.report411) << x.du;
     }
     // 15/03: the sale of the 5th and the payment of the 12th are in the opening.
-    CriteresGrandLivre c = mars(0);
+    CriteresGrandLivre c = marsGrandLivre(0);
     c.du.texte = QStringLiteral("15/03/2008");
     statements::GrandLivre g(c);
     ASSERT_TRUE(g.Prepare());
@@ -272,7 +268,7 @@ TEST_F(GrandLivre, LesLignesDeReportComptentToujoursDansLOuverture)
 {
     const long p = piece(QStringLiteral("VE"), 2008, 1, 1, { { "411000", 1000 }, { "706000", -1000 } }, 2);
     execute(QStringLiteral("UPDATE Ecritures SET FlReport = 2 WHERE Piece = %1").arg(p));
-    CriteresGrandLivre c = mars(0);
+    CriteresGrandLivre c = marsGrandLivre(0);
     c.reports = false;
     statements::GrandLivre g(c);
     ASSERT_TRUE(g.Prepare());
@@ -282,7 +278,7 @@ TEST_F(GrandLivre, LesLignesDeReportComptentToujoursDansLOuverture)
 TEST_F(GrandLivre, UnCollectifOuvreLeGrandLivreAvecSesTotaux)
 {
     execute(QStringLiteral("INSERT INTO Collectifs (Code, Nom, Racines) VALUES ('CLI', 'Clients', '411-411000001')"));
-    CriteresGrandLivre c = mars(0);
+    CriteresGrandLivre c = marsGrandLivre(0);
     c.collectif = QStringLiteral("CLI");
     const QStringList l = lignes(c);
     ASSERT_FALSE(l.isEmpty());
@@ -296,7 +292,7 @@ TEST_F(GrandLivre, UnCollectifOuvreLeGrandLivreAvecSesTotaux)
 
 TEST_F(GrandLivre, UnFiltreNEstQuUneCondition)
 {
-    CriteresGrandLivre c = mars(3);
+    CriteresGrandLivre c = marsGrandLivre(3);
     c.filtre = QStringLiteral("Ecritures.Journal = 'VE'");
     EXPECT_EQ(lignes(c).size(), 9);
     c.filtre = QStringLiteral("1=1; DELETE FROM Ecritures");
@@ -308,7 +304,7 @@ TEST_F(GrandLivre, UnFiltreNEstQuUneCondition)
 
 TEST_F(GrandLivre, LeGrandLivreClientsSImprimeAvecSesReportsEtSesTotaux)
 {
-    CriteresGrandLivre c = mars(0);
+    CriteresGrandLivre c = marsGrandLivre(0);
     c.cumules = true;
     statements::GrandLivre g(c);
     ASSERT_TRUE(g.Imprime(1, QStringLiteral("I")));
@@ -317,8 +313,8 @@ TEST_F(GrandLivre, LeGrandLivreClientsSImprimeAvecSesReportsEtSesTotaux)
     EXPECT_TRUE(t.contains(QStringLiteral("Boulangerie Martin")));
     EXPECT_TRUE(t.contains(QStringLiteral("Cumul 411000001 Mois : 03/2008")));
     EXPECT_FALSE(t.contains(QStringLiteral("Ligne 411000001")));
-    EXPECT_EQ(apres(QStringLiteral("Report"), 1), QStringList { montant(240) });
-    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montant(492), montant(120) }));
+    EXPECT_EQ(apres(QStringLiteral("Report"), 1), QStringList { montantEdite(240) });
+    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montantEdite(492), montantEdite(120) }));
     EXPECT_TRUE(ecran->boites().isEmpty());
 }
 
@@ -332,9 +328,11 @@ TEST_F(GrandLivre, ChaqueModeleDuGrandLivreSImprime)
     };
     for (const Cas& x : { Cas { "GDLIVREGEN", 3, 1212, 1212 }, Cas { "GDL1", 3, 1212, 1212 }, Cas { "GDLIVRE", 5, 120, 0 } }) {
         fabrique.journal.evenements.clear();
-        statements::GrandLivre g(mars(x.variante));
+        statements::GrandLivre g(marsGrandLivre(x.variante));
         ASSERT_TRUE(g.Imprime(1, QStringLiteral("I"), QString::fromLatin1(x.code))) << x.code;
-        EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montant(x.debit), montant(x.credit) })) << x.code;
+        EXPECT_EQ(apres(QStringLiteral("Total général")),
+            (QStringList { montantEdite(x.debit), montantEdite(x.credit) }))
+            << x.code;
     }
     EXPECT_TRUE(textes().contains(QStringLiteral("Livre de Banque")));
 }
@@ -349,12 +347,12 @@ TEST_F(GrandLivre, LeGrandLivreHistoriqueLitLesTablesDeLAnnéePassee)
     c.au.texte = QStringLiteral("31/01/2008");
     statements::GrandLivre g(c);
     ASSERT_TRUE(g.Imprime(1, QStringLiteral("I")));
-    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montant(300), montant(300) }));
+    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montantEdite(300), montantEdite(300) }));
 }
 
 TEST_F(GrandLivre, RienASelectionnerLeDitEtNImprimeRien)
 {
-    CriteresGrandLivre c = mars(0);
+    CriteresGrandLivre c = marsGrandLivre(0);
     c.comptes = QStringLiteral("999*");
     statements::GrandLivre g(c);
     EXPECT_FALSE(g.Imprime(1, QStringLiteral("I")));
@@ -365,7 +363,7 @@ TEST_F(GrandLivre, RienASelectionnerLeDitEtNImprimeRien)
 TEST_F(GrandLivre, LeReportDOuvertureLitLesLignesDeLAncienneForme)
 {
     ancienneForme(QStringLiteral("Compte = '411000' AND [Date] < #03/01/2008#"));
-    CriteresGrandLivre c = mars(0);
+    CriteresGrandLivre c = marsGrandLivre(0);
     statements::GrandLivre g(c);
     ASSERT_TRUE(g.Prepare());
     EXPECT_EQ(g.GetReport(QStringLiteral("411000")).toDouble(), 240);

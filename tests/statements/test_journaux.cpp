@@ -15,12 +15,7 @@ namespace {
 using statements::CriteresJournaux;
 using statements::LigneRecap;
 
-QString montant(double m)
-{
-    return vb::Format(vb::Variant(m), QStringLiteral("#,0.00;-#,0.00"));
-}
-
-CriteresJournaux mars()
+CriteresJournaux marsJournaux()
 {
     CriteresJournaux c;
     c.du.texte = QStringLiteral("01/03/2008");
@@ -28,7 +23,7 @@ CriteresJournaux mars()
     return c;
 }
 
-QStringList texte(const QList<LigneRecap>& r)
+QStringList texteRecap(const QList<LigneRecap>& r)
 {
     QStringList t;
     for (const LigneRecap& l : r)
@@ -48,17 +43,19 @@ TEST(Recapitulation, LesRacinesSeFermentApresLeurDernierCompteLesPlusLonguesDAbo
     ajoute("411000", 120, 120);
     ajoute("512000", 120, 0);
     std::array<bool, 10> longueurs {};
-    EXPECT_EQ(texte(statements::Recapitulation(comptes, longueurs)),
+    EXPECT_EQ(texteRecap(statements::Recapitulation(comptes, longueurs)),
         (QStringList { "401000 0/60", "401100 0/600", "411000 120/120", "512000 120/0" }));
     longueurs[2] = true;
     longueurs[4] = true;
-    EXPECT_EQ(texte(statements::Recapitulation(comptes, longueurs)),
-        (QStringList { "401000 0/60", "Racine 4010 0/60", "401100 0/600", "Racine 4011 0/600", "Racine 40 0/660", "411000 120/120",
-            "Racine 4110 120/120", "Racine 41 120/120", "512000 120/0", "Racine 5120 120/0", "Racine 51 120/0" }));
+    EXPECT_EQ(texteRecap(statements::Recapitulation(comptes, longueurs)),
+        (QStringList { "401000 0/60", "Racine 4010 0/60", "401100 0/600", "Racine 4011 0/600",
+            "Racine 40 0/660", "411000 120/120", "Racine 4110 120/120", "Racine 41 120/120", "512000 120/0",
+            "Racine 5120 120/0", "Racine 51 120/0" }));
     longueurs[4] = false;
     longueurs[1] = true;
-    EXPECT_EQ(texte(statements::Recapitulation(comptes, longueurs)).filter(QStringLiteral("Racine")),
-        (QStringList { "Racine 40 0/660", "Racine 41 120/120", "Racine 4 120/780", "Racine 51 120/0", "Racine 5 120/0" }));
+    EXPECT_EQ(texteRecap(statements::Recapitulation(comptes, longueurs)).filter(QStringLiteral("Racine")),
+        (QStringList { "Racine 40 0/660", "Racine 41 120/120", "Racine 4 120/780", "Racine 51 120/0",
+            "Racine 5 120/0" }));
 }
 
 class Journaux : public SocieteEditions
@@ -69,22 +66,24 @@ protected:
 
 TEST_F(Journaux, LeJournalSImprimeAvecLeRecapitulatifDesRacines)
 {
-    CriteresJournaux c = mars();
+    CriteresJournaux c = marsJournaux();
     c.recap[2] = true;
     statements::EditionJournaux j(c);
     ASSERT_TRUE(j.Imprime(1, QStringLiteral("I")));
     const QStringList t = textes();
     EXPECT_TRUE(t.contains(QStringLiteral("Journal")));
-    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montant(1212), montant(1212) }));
-    EXPECT_EQ(apres(QStringLiteral("Racine 40")), (QStringList { montant(0), montant(600) }));
-    EXPECT_EQ(apres(QStringLiteral("Racine 41")), (QStringList { montant(492), montant(120) }));
-    EXPECT_EQ(apresDernier(QStringLiteral("411000001")), (QStringList { montant(372), montant(0) }));
+    EXPECT_EQ(
+        apres(QStringLiteral("Total général")), (QStringList { montantEdite(1212), montantEdite(1212) }));
+    EXPECT_EQ(apres(QStringLiteral("Racine 40")), (QStringList { montantEdite(0), montantEdite(600) }));
+    EXPECT_EQ(apres(QStringLiteral("Racine 41")), (QStringList { montantEdite(492), montantEdite(120) }));
+    EXPECT_EQ(
+        apresDernier(QStringLiteral("411000001")), (QStringList { montantEdite(372), montantEdite(0) }));
     EXPECT_TRUE(ecran->boites().isEmpty());
 }
 
 TEST_F(Journaux, SansCaseRecapitulatifAucunTotalDeRacine)
 {
-    statements::EditionJournaux j(mars());
+    statements::EditionJournaux j(marsJournaux());
     ASSERT_TRUE(j.Imprime(1, QStringLiteral("I")));
     EXPECT_TRUE(textes().filter(QStringLiteral("Racine")).isEmpty());
     EXPECT_FALSE(textes().contains(QStringLiteral("Récapitulatif des comptes")));
@@ -93,21 +92,21 @@ TEST_F(Journaux, SansCaseRecapitulatifAucunTotalDeRacine)
 TEST_F(Journaux, UnJournalImprimeMarqueSesPiecesEditees)
 {
     QTemporaryDir dossier;
-    CriteresJournaux c = mars();
+    CriteresJournaux c = marsJournaux();
     c.journaux = QStringLiteral("VE");
     statements::EditionJournaux j(c);
     ASSERT_TRUE(j.Imprime(1, QStringLiteral("P"), dossier.filePath(QStringLiteral("EdJourn.pdf"))));
     EXPECT_EQ(editees(), 3) << "the three validated sales of March, not the draft nor January";
 
     // Only the vouchers not printed yet: nothing left in VE; in every journal, the others.
-    CriteresJournaux n = mars();
+    CriteresJournaux n = marsJournaux();
     n.editees = false;
     statements::EditionJournaux k(n);
     QString message;
     ASSERT_TRUE(k.Prepare(&message)) << message.toStdString();
     fabrique.journal.evenements.clear();
     ASSERT_TRUE(k.Imprime(1, QStringLiteral("I")));
-    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montant(720), montant(720) }));
+    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montantEdite(720), montantEdite(720) }));
     n.journaux = QStringLiteral("VE");
     statements::EditionJournaux vide(n);
     EXPECT_FALSE(vide.Imprime(1, QStringLiteral("I")));
@@ -133,7 +132,7 @@ TEST_F(Journaux, LesCasesLettreesEtReportsChoisissentLesLignes)
         { "SansReports", true, true, false, 14 },
     };
     for (const Cas& x : cas) {
-        CriteresJournaux c = mars();
+        CriteresJournaux c = marsJournaux();
         c.lettrees = x.lettrees;
         c.nonLettrees = x.nonLettrees;
         c.reports = x.reports;
@@ -160,7 +159,7 @@ TEST_F(Journaux, LHistoriqueLitLesPiecesDeLAnneePassee)
     c.historique = true;
     statements::EditionJournaux j(c);
     ASSERT_TRUE(j.Imprime(1, QStringLiteral("I")));
-    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montant(300), montant(300) }));
+    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montantEdite(300), montantEdite(300) }));
     EXPECT_EQ(nombre(QStringLiteral("HEcrEnt WHERE Edit <> 0")), 2);
 }
 
@@ -183,8 +182,10 @@ TEST_F(Journaux, LeCentralisateurTotaliseChaqueJournalMoisParMois)
                           "VE 03/2008 492/492" }));
     ASSERT_TRUE(j.Imprime(1, QStringLiteral("I")));
     EXPECT_TRUE(textes().contains(QStringLiteral("Journal centralisateur")));
-    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montant(1512), montant(1512) }));
-    EXPECT_EQ(apres(QStringLiteral("Total du journal")), (QStringList { montant(660), montant(660) }));
+    EXPECT_EQ(
+        apres(QStringLiteral("Total général")), (QStringList { montantEdite(1512), montantEdite(1512) }));
+    EXPECT_EQ(
+        apres(QStringLiteral("Total du journal")), (QStringList { montantEdite(660), montantEdite(660) }));
 }
 
 // The centralising journals of the closed year read its tables only: January, moved into the
@@ -199,7 +200,7 @@ TEST_F(Journaux, LeCentralisateurHistoriqueNeLitQueLAnneeClose)
     c.au.texte = QStringLiteral("03/08");
     statements::JournauxCentralisateurs j(c);
     ASSERT_TRUE(j.Imprime(1, QStringLiteral("I")));
-    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montant(300), montant(300) }));
+    EXPECT_EQ(apres(QStringLiteral("Total général")), (QStringList { montantEdite(300), montantEdite(300) }));
     EXPECT_TRUE(textes().contains(QStringLiteral("01/2008"))) << textes().join(u'|').toStdString();
     EXPECT_FALSE(textes().contains(QStringLiteral("03/2008"))) << textes().join(u'|').toStdString();
 }

@@ -141,3 +141,9 @@ inline bool schemaValide(const QString& fichier, QString* raison = nullptr)
 }
 
 } // namespace plugins
+
+// The names the plug-in tests write unqualified.
+using plugins::elements;
+using plugins::enregistrement;
+using plugins::Module;
+using plugins::programme;

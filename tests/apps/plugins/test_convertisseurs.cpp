@@ -15,9 +15,6 @@
 
 namespace {
 
-using plugins::Module;
-using plugins::programme;
-
 TEST(Convertisseurs, LeMoteurNeChargeQueLesModulesDeSonDossier)
 {
     exchange::MoteurEchange& m = programme().moteur;

@@ -12,10 +12,6 @@
 
 namespace {
 
-using plugins::elements;
-using plugins::Module;
-using plugins::programme;
-
 class Ebp : public ::testing::Test
 {
 protected:

@@ -9,11 +9,6 @@
 
 namespace {
 
-using plugins::elements;
-using plugins::enregistrement;
-using plugins::Module;
-using plugins::programme;
-
 class QorSage : public ::testing::Test
 {
 protected:

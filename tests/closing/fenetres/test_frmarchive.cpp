@@ -237,8 +237,8 @@ QString comptabilite(const QString& dossier, const QStringList& sql)
     return vztest::dossierWindows(dossier) + QStringLiteral("COMPTA.mdb");
 }
 
-QString session(const char* dossier, const char* cle, const char* libelle, const char* type, bool realise,
-    const char* debut, const char* fin)
+QString insertionSession(const char* dossier, const char* cle, const char* libelle, const char* type,
+    bool realise, const char* debut, const char* fin)
 {
     return QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, LibelPeriode, Type, Realise, DebPer, FinPer) "
                           "VALUES ('%1', '%2', '%3', '%4', %5, #%6#, #%7#)")
@@ -252,14 +252,16 @@ QString session(const char* dossier, const char* cle, const char* libelle, const
 TEST_F(FenetresArchivage, LeModeLieOffreLesSessionsDeLaComptabiliteSousSonNomEtSonUnite)
 {
     closing::CreeTablesArchive();
-    execute(session("CPT01", "M200802", "févr. 2008 (Mensuel)", "M", true, "2/1/2008", "2/29/2008"));
+    execute(insertionSession("CPT01", "M200802", "févr. 2008 (Mensuel)", "M", true, "2/1/2008", "2/29/2008"));
     const QString unite = vztest::dossierWindows(donnees());
     const QString compta = comptabilite(donnees(),
         { QStringLiteral("INSERT INTO SysArchiveE (Chemin, Dossier) VALUES ('%1', 'CPT01')").arg(unite),
-            session("CPT01", "M200801", "janv. 2008 (Mensuel)", "M", true, "1/1/2008", "1/31/2008"),
-            session("CPT01", "M200802", "févr. 2008 (Mensuel)", "M", true, "2/1/2008", "2/29/2008"),
-            session("CPT01", "E200712", "01-2007 à 12-2007 (Exercice)", "E", true, "1/1/2007", "12/31/2007"),
-            session("CPT01", "M200803", "mars 2008 (Mensuel)", "M", false, "3/1/2008", "3/31/2008") });
+            insertionSession("CPT01", "M200801", "janv. 2008 (Mensuel)", "M", true, "1/1/2008", "1/31/2008"),
+            insertionSession("CPT01", "M200802", "févr. 2008 (Mensuel)", "M", true, "2/1/2008", "2/29/2008"),
+            insertionSession(
+                "CPT01", "E200712", "01-2007 à 12-2007 (Exercice)", "E", true, "1/1/2007", "12/31/2007"),
+            insertionSession(
+                "CPT01", "M200803", "mars 2008 (Mensuel)", "M", false, "3/1/2008", "3/31/2008") });
     pilote->quandAffichee(QStringLiteral("frmArchive"), [&](forms::Form& f) {
         auto& w = dynamic_cast<closing::frmArchive&>(f);
         EXPECT_EQ(w.preparation().dossier, QStringLiteral("CPT01"));
@@ -287,7 +289,8 @@ TEST_F(FenetresArchivage, LeModeLieOffreLesSessionsDeLaComptabiliteSousSonNomEtS
     const qsizetype avant = textes().size();
     const QString loin = comptabilite(donnees() + QStringLiteral("/SOC1"),
         { QStringLiteral("INSERT INTO SysArchiveE (Chemin, Dossier) VALUES ('Q:\\Loin', 'CPT01')"),
-            session("CPT01", "M200801", "janv. 2008 (Mensuel)", "M", true, "1/1/2008", "1/31/2008") });
+            insertionSession(
+                "CPT01", "M200801", "janv. 2008 (Mensuel)", "M", true, "1/1/2008", "1/31/2008") });
     pilote->quandAffichee(QStringLiteral("frmArchive"), [&](forms::Form& f) {
         auto& w = dynamic_cast<closing::frmArchive&>(f);
         EXPECT_EQ(w.Saisie(0).Text(), closing::UniteArchiveParDefaut());
@@ -307,10 +310,11 @@ TEST_F(FenetresArchivage, LeModeLieOffreLesSessionsDeLaComptabiliteSousSonNomEtS
 TEST_F(FenetresArchivage, LeModeLieSansSessionEnAttenteLeDit)
 {
     closing::CreeTablesArchive();
-    execute(session("CPT01", "M200801", "janv. 2008 (Mensuel)", "M", true, "1/1/2008", "1/31/2008"));
+    execute(insertionSession("CPT01", "M200801", "janv. 2008 (Mensuel)", "M", true, "1/1/2008", "1/31/2008"));
     const QString compta = comptabilite(donnees(),
         { QStringLiteral("INSERT INTO SysArchiveE (Dossier) VALUES ('CPT01')"),
-            session("CPT01", "M200801", "janv. 2008 (Mensuel)", "M", true, "1/1/2008", "1/31/2008") });
+            insertionSession(
+                "CPT01", "M200801", "janv. 2008 (Mensuel)", "M", true, "1/1/2008", "1/31/2008") });
     EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("LanceArchivage"), { compta }));
     forms::DoEvents();
     EXPECT_EQ(textes(), QStringList { closing::MessageRienDemandeParLaComptabilite.mid(2).replace(u'@', u'\n') });

@@ -5,8 +5,12 @@
 // registered by name as the program registers it.
 
 #include "core/etat.h"
+#include "entry/colonnes.h"
+#include "entry/dispositionbandeau.h"
 #include "entry/ecrituresmaj.h"
 #include "entry/fenetres/frmecri.h"
+#include "entry/fenetres/frmsaisrech.h"
+#include "entry/recherche.h"
 #include "grid/scroll.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -17,6 +21,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+
+// The entry names the window tests write unqualified.
+using entry::frmEcri;
+using entry::FrmSaisRech;
+namespace colonne = entry::colonne;
+namespace fleche = entry::fleche;
+namespace recherche = entry::recherche;
 
 class SocieteSaisieFenetres : public SocieteFenetres
 {

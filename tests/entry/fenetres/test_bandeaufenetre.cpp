@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-using entry::frmEcri;
-
 namespace {
 
 class FenetreBandeau : public SocieteSaisieFenetres

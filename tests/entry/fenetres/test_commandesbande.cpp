@@ -20,9 +20,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-using entry::frmEcri;
-namespace colonne = entry::colonne;
-
 namespace {
 
 class CommandesBandeau : public SocieteSaisieFenetres

@@ -16,8 +16,6 @@
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
-using entry::frmEcri;
-
 namespace {
 
 class DispositionFenetre : public SocieteSaisieFenetres

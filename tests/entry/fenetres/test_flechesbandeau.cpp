@@ -11,9 +11,6 @@
 
 #include <gtest/gtest.h>
 
-using entry::frmEcri;
-namespace fleche = entry::fleche;
-
 namespace {
 
 class FlechesBandeau : public SocieteSaisieFenetres

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-using entry::frmEcri;
-
 namespace {
 
 // A message as its box shows it: without its kind, "@" starting a line.
@@ -106,7 +104,6 @@ TEST_F(FenetreSaisie, UnMoisClotureEstRefuseEtLeMoisPrecedentRevient)
     EXPECT_EQ(textesBoites().size(), 1);
     EXPECT_EQ(f.etat().moisMemorise, QStringLiteral("02/08"));
 }
-
 
 class PieceRefusee : public FenetreSaisie, public ::testing::WithParamInterface<CasRefus>
 {

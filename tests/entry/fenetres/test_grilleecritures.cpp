@@ -15,8 +15,6 @@
 #include "server/serveur.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 
-namespace colonne = entry::colonne;
-
 namespace {
 
 // A window that holds the entry grid as the voucher entry window does: its picture, entry field
@@ -82,8 +80,8 @@ protected:
         m_ecran = std::make_unique<grid::EcranForms>(*this, Picture1, Saisie1, &VScroll1);
         entry::InitGrilleEcritures(m_grille, *m_ecran, *this, QStringLiteral("ECRITEST"), 0);
         m_grille.MajEcran(-1);
-        m_cellules.gaucheDebit = m_grille.DimColonne(0, colonne::Debit);
-        m_cellules.gaucheCredit = m_grille.DimColonne(0, colonne::Credit);
+        m_cellules.gaucheDebit = m_grille.DimColonne(0, entry::colonne::Debit);
+        m_cellules.gaucheCredit = m_grille.DimColonne(0, entry::colonne::Credit);
     }
     void Form_Unload(int&) override
     {
@@ -141,8 +139,9 @@ TEST_F(GrilleEcrituresFenetre, LesColonnesParDefautDansLOrdre)
     EXPECT_EQ(f.grille().Style(), entry::StyleGrilleEcritures);
     EXPECT_EQ(f.grille().Maxligne(), 1000);
     // The complement width of a column comes from the window's font.
-    EXPECT_GT(f.grille().GetCol(colonne::DesCompte)->LargeurDansCompl, f.grille().GetCol(colonne::Uni)->LargeurDansCompl);
-    EXPECT_EQ(f.grille().Curcol(), colonne::Ref);
+    EXPECT_GT(f.grille().GetCol(entry::colonne::DesCompte)->LargeurDansCompl,
+        f.grille().GetCol(entry::colonne::Uni)->LargeurDansCompl);
+    EXPECT_EQ(f.grille().Curcol(), entry::colonne::Ref);
 }
 
 TEST_F(GrilleEcrituresFenetre, UneLigneTapeeAuClavier)
@@ -150,11 +149,12 @@ TEST_F(GrilleEcrituresFenetre, UneLigneTapeeAuClavier)
     auto& f = ouvre();
     pilote->saisit(f.Saisie1, QStringLiteral("F12"));
     pilote->touche(forms::vbKeyReturn);
-    ASSERT_EQ(f.grille().Curcol(), colonne::Compte);
+    ASSERT_EQ(f.grille().Curcol(), entry::colonne::Compte);
     pilote->saisit(f.Saisie1, QStringLiteral("607000"));
     pilote->touche(forms::vbKeyReturn);
-    EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::DesCompte)), QStringLiteral("Achats marchandises"));
-    EXPECT_EQ(f.grille().Curcol(), colonne::Date);
+    EXPECT_EQ(
+        vb::CStr(f.grille().DonneeL(1, entry::colonne::DesCompte)), QStringLiteral("Achats marchandises"));
+    EXPECT_EQ(f.grille().Curcol(), entry::colonne::Date);
     EXPECT_EQ(f.Saisie1.Text(), QStringLiteral("20/03/08"));
     EXPECT_TRUE(f.statuts.contains(QStringLiteral("Esc : Retour ; F4 : Recherche ; F7 : Accès fiche")));
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
@@ -164,10 +164,10 @@ TEST_F(GrilleEcrituresFenetre, UnCompteInconnuGardeLeCurseur)
 {
     auto& f = ouvre();
     pilote->touche(forms::vbKeyReturn);
-    ASSERT_EQ(f.grille().Curcol(), colonne::Compte);
+    ASSERT_EQ(f.grille().Curcol(), entry::colonne::Compte);
     pilote->saisit(f.Saisie1, QStringLiteral("999"));
     pilote->touche(forms::vbKeyReturn);
-    EXPECT_EQ(f.grille().Curcol(), colonne::Compte);
+    EXPECT_EQ(f.grille().Curcol(), entry::colonne::Compte);
     EXPECT_EQ(f.Saisie1.Text(), QString());
 }
 
@@ -181,11 +181,11 @@ TEST_F(GrilleEcrituresFenetre, UnMontantRefuseParLeCompteGardeLeCurseur)
     pilote->touche(forms::vbKeyReturn); // LIBMANU
     pilote->saisit(f.Saisie1, QStringLiteral("Honoraires mars"));
     pilote->touche(forms::vbKeyReturn);
-    ASSERT_EQ(f.grille().Curcol(), colonne::Debit);
+    ASSERT_EQ(f.grille().Curcol(), entry::colonne::Debit);
     pilote->saisit(f.Saisie1, QStringLiteral("250"));
     pilote->touche(forms::vbKeyReturn);
-    EXPECT_EQ(f.grille().Curcol(), colonne::Debit);
-    EXPECT_EQ(core::ValNum(f.grille().DonneeL(1, colonne::Debit)), 0);
+    EXPECT_EQ(f.grille().Curcol(), entry::colonne::Debit);
+    EXPECT_EQ(core::ValNum(f.grille().DonneeL(1, entry::colonne::Debit)), 0);
     ASSERT_EQ(textesBoites().size(), 1);
     EXPECT_TRUE(textesBoites()[0].contains(QStringLiteral("gelé"))) << textesBoites()[0].toStdString();
     image(f, QStringLiteral("saisie-montant-refuse.png"));

@@ -12,9 +12,6 @@
 
 #include <gtest/gtest.h>
 
-using entry::frmEcri;
-namespace colonne = entry::colonne;
-
 namespace {
 
 class LignesFenetre : public SocieteSaisieFenetres

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-using entry::frmEcri;
-
 namespace {
 
 class CalendrierSaisie;

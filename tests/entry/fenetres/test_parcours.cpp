@@ -11,9 +11,6 @@
 
 #include <gtest/gtest.h>
 
-using entry::frmEcri;
-namespace colonne = entry::colonne;
-
 namespace {
 
 class Parcours : public SocieteSaisieFenetres

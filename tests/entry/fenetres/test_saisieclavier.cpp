@@ -14,9 +14,6 @@
 
 #include <gtest/gtest.h>
 
-using entry::frmEcri;
-namespace colonne = entry::colonne;
-
 namespace {
 
 class SaisieClavier : public SocieteSaisieFenetres

@@ -11,9 +11,6 @@
 
 namespace {
 
-using entry::FrmSaisRech;
-namespace recherche = entry::recherche;
-
 class FenetreRecherche : public SocieteSaisieFenetres
 {
 protected:

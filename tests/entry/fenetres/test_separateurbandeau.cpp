@@ -11,8 +11,6 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-using entry::frmEcri;
-
 namespace {
 
 class SeparateurBandeau : public SocieteSaisieFenetres

@@ -9,9 +9,6 @@
 
 #include <gtest/gtest.h>
 
-using entry::frmEcri;
-namespace colonne = entry::colonne;
-
 namespace {
 
 struct CasFin

@@ -18,9 +18,6 @@
 
 #include <gtest/gtest.h>
 
-using entry::frmEcri;
-namespace colonne = entry::colonne;
-
 namespace {
 
 constexpr int kCtrl = forms::vbCtrlMask;

@@ -12,9 +12,6 @@
 
 #include <gtest/gtest.h>
 
-using entry::frmEcri;
-namespace colonne = entry::colonne;
-
 namespace {
 
 // The main window's status label: its last text and whether it was shown as a warning.

@@ -20,8 +20,6 @@
 
 namespace {
 
-using fax::ValeursFusion;
-
 // An archive of these entries, in memory.
 QByteArray archive(const QList<QPair<QByteArray, QByteArray>>& entrees)
 {

@@ -23,7 +23,6 @@
 namespace {
 
 using fax::CriteresMailing;
-using fax::MailingTiers;
 
 class Mailing : public SocieteRelances
 {
@@ -176,7 +175,7 @@ protected:
 
     MoteurMailing moteur;
     print::MoteurImpression* avant = nullptr;
-    MailingTiers mailing;
+    fax::MailingTiers mailing;
 };
 
 TEST_F(MailingExecute, LeModeleSImprimeEnUnSeulTravailSurLaSelection)
@@ -409,7 +408,7 @@ protected:
 
 TEST_F(MailingImprime, UneLettreParTiersAvecSonAdresse)
 {
-    MailingTiers mailing;
+    fax::MailingTiers mailing;
     mailing.criteres = criteres(fax::MailingClients, "411A,411C,411D");
     ASSERT_TRUE(fax::VerifParametrageMailing(1));
     ASSERT_TRUE(mailing.Imprime(QStringLiteral("I"))) << textesBoites().join(u'|').toStdString();

@@ -10,7 +10,7 @@ using RegistreTest = RacineTemporaire;
 
 namespace {
 
-QString lit(HKEY racine, const QString& cle, const QString& nom)
+QString litValeurRegistre(HKEY racine, const QString& cle, const QString& nom)
 {
     HKEY h = 0;
     if (RegOpenKeyEx(racine, cle, h) != ERROR_SUCCESS) return QStringLiteral("<pas de clé>");
@@ -24,11 +24,13 @@ QString lit(HKEY racine, const QString& cle, const QString& nom)
 
 TEST_F(RegistreTest, DossiersDesProgrammesConnusDeLaMachine)
 {
-    EXPECT_EQ(lit(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\MICROSOFT\\Windows\\CurrentVersion"),
-                  QStringLiteral("commonfilesdir")),
+    EXPECT_EQ(
+        litValeurRegistre(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\MICROSOFT\\Windows\\CurrentVersion"),
+            QStringLiteral("commonfilesdir")),
         QStringLiteral("C:\\Program Files\\Fichiers communs"));
-    EXPECT_EQ(lit(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion"),
-                  QStringLiteral("ProgramFilesDir")),
+    EXPECT_EQ(
+        litValeurRegistre(HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion"),
+            QStringLiteral("ProgramFilesDir")),
         QStringLiteral("C:\\Program Files"));
 }
 
@@ -46,12 +48,14 @@ TEST_F(RegistreTest, CreeEcritEtRelitSansEgardALaCasse)
     EXPECT_EQ(RegSetValueEx(h, QStringLiteral("Version"), ValeurRegistre::dword(0x0A)), LONG(ERROR_SUCCESS));
     RegCloseKey(h);
 
-    EXPECT_EQ(lit(HKEY_LOCAL_MACHINE, QStringLiteral("software\\brennac\\orvelia\\VUREZO"),
+    EXPECT_EQ(litValeurRegistre(HKEY_LOCAL_MACHINE, QStringLiteral("software\\brennac\\orvelia\\VUREZO"),
                   QStringLiteral("CHEMIN")),
         QStringLiteral("Z:\\opt\\\"vurezo\"\\"));
-    EXPECT_EQ(lit(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\Vurezo"), QString()),
+    EXPECT_EQ(litValeurRegistre(
+                  HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\Vurezo"), QString()),
         QStringLiteral("défaut"));
-    EXPECT_EQ(lit(HKEY_CURRENT_USER, QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\Vurezo"), QString()),
+    EXPECT_EQ(
+        litValeurRegistre(HKEY_CURRENT_USER, QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\Vurezo"), QString()),
         QStringLiteral("<pas de clé>"));
 
     ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("software\\brennac"), h), LONG(ERROR_SUCCESS));

@@ -3,9 +3,6 @@
 #include "outils.h"
 #include "tests/support/noms.h"
 
-using qorxml::Document;
-using qorxml::Element;
-
 namespace {
 
 // An icon-bar layout as the workstations keep it: Windows-1252, CRLF, indented, an element

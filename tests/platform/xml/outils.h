@@ -1,6 +1,7 @@
 #pragma once
 // A scratch folder for the file tests of the XML library, and raw byte access to its files.
 
+#include "platform/xml/document.h"
 #include "tests/platform/vb/outils.h"
 
 #include <QByteArray>
@@ -32,4 +33,6 @@ protected:
     }
 };
 
+using qorxml::Document;
+using qorxml::Element;
 using vbtest::numeroErreur;

@@ -1,11 +1,9 @@
 #include "platform/vb/erreur.h"
 #include "platform/vb/numeroserreur.h"
 #include "platform/xml/document.h"
+#include "tests/platform/xml/outils.h"
 
 #include <gtest/gtest.h>
-
-using qorxml::Document;
-using qorxml::Element;
 
 namespace {
 
@@ -15,16 +13,6 @@ Document exemple()
     d.LoadXml(QStringLiteral("<manifeste><groupe><Resource name=\"dcl_a.xml\"/><note>x</note></groupe>"
                              "<Resource name=\"dcl_b.xml\"/><Resource/></manifeste>"));
     return d;
-}
-
-int numeroErreur(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::Erreur& e) {
-        return e.numero();
-    }
-    return 0;
 }
 
 struct CasXPath

@@ -121,3 +121,6 @@ inline QString valeurResultat(const QByteArray& resultat, const QString& imprime
 }
 
 } // namespace vztest
+
+// The return the window tests write unqualified.
+using vztest::RetourTVA;

@@ -36,7 +36,6 @@
 #include <memory>
 
 using namespace vatreturn;
-using vztest::RetourTVA;
 
 namespace {
 

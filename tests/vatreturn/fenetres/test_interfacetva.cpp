@@ -29,7 +29,6 @@
 #include <memory>
 
 using namespace vatreturn;
-using vztest::RetourTVA;
 
 namespace {
 
