@@ -1028,7 +1028,7 @@ private:
         case Fn::IsObject:
             return vb::Variant(a[0].estObjet);
         case Fn::TypeName:
-            if (a[0].tableau) return vb::Variant(QStringLiteral("vb::Variant()"));
+            if (a[0].tableau) return vb::Variant(QStringLiteral("Variant()"));
             if (a[0].estObjet) return vb::Variant(a[0].objet ? a[0].objet->Nom() : QStringLiteral("Nothing"));
             return vb::Variant(vb::TypeName(a[0].v));
         case Fn::VarType:
