@@ -7,4 +7,7 @@ std::function<void()>& crochet()
     return f;
 }
 }
-void arme() { crochet() = [] {}; }
+void arme()
+{
+    crochet() = [] {};
+}

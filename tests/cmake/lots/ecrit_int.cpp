@@ -1,2 +1,5 @@
 // Writes `int`, which no file can declare.
-int deux() { return static_cast<int>(2.0); }
+int deux()
+{
+    return static_cast<int>(2.0);
+}

@@ -2,4 +2,7 @@
 namespace {
 enum : int { Premier = 1 };
 }
-int premier() { return Premier; }
+int premier()
+{
+    return Premier;
+}

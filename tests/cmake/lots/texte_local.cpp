@@ -1,6 +1,12 @@
 // A file-local `texte`.
 #include <string>
 namespace {
-std::string texte() { return "a"; }
+std::string texte()
+{
+    return "a";
 }
-std::string lit() { return texte(); }
+}
+std::string lit()
+{
+    return texte();
+}
