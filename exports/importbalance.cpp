@@ -103,7 +103,7 @@ namespace {
 LigneBalance ControleLigne(LigneBalance l)
 {
     l.compte = l.compte.trimmed();
-    const bool numerique = l.compte.size() == 9 && l.compte[0].isDigit() && l.compte[1].isDigit();
+    const bool numerique = l.compte.size() == 9 && l.compte.at(0).isDigit() && l.compte.at(1).isDigit();
     if (!numerique || l.compte.startsWith(u'6') || l.compte.startsWith(u'7') || l.libelle.isEmpty() || l.debit.isEmpty())
         return {};
     l.libelle = sansGuillemets(l.libelle).leftJustified(30, u' ', true);
@@ -133,7 +133,7 @@ LigneBalance DecoupeLigne(const QString& ligne)
     }
     l.credit = ligne.mid(debut);
     if (!l.credit.isEmpty() && !l.credit.back().isDigit()) l.credit.chop(1);
-    return ControleLigne(l);
+    return ControleLigne(std::move(l));
 }
 
 LectureBalance LitBalance(const QByteArray& contenu)
@@ -159,8 +159,9 @@ LectureBalance LitBalance(const QByteArray& contenu)
             return r;
         }
         if (fin > debut) {
-            const LigneBalance l = DecoupeLigne(codepage::fromCp1252(contenu.mid(debut, fin - debut)));
-            if (l.acceptee()) r.lignes << l;
+            LigneBalance l = DecoupeLigne(
+                codepage::decode(contenu.constData() + debut, fin - debut, codepage::Page::Windows1252));
+            if (l.acceptee()) r.lignes.append(std::move(l));
         }
         // CR LF, CR alone or LF alone end the line.
         if (fin < n && contenu[fin] == '\r' && fin + 1 < n && contenu[fin + 1] == '\n') ++fin;
@@ -196,10 +197,15 @@ LectureBalance LitBalance(QIODevice& fichier)
 
 QList<LigneBalance> LignesRetenues(const QList<LigneBalance>& lignes)
 {
-    QList<LigneBalance> r;
-    r.reserve(lignes.size());
     QHash<QString, qsizetype> places;
     places.reserve(lignes.size());
+    for (const LigneBalance& l : lignes)
+        places.insert(l.compte, 0);
+    // Each account once, the usual case: the list as it is.
+    if (places.size() == lignes.size()) return lignes;
+    places.clear();
+    QList<LigneBalance> r;
+    r.reserve(lignes.size());
     for (const LigneBalance& l : lignes) {
         const auto it = places.constFind(l.compte);
         if (it != places.constEnd()) {

@@ -231,9 +231,11 @@ private:
 // The labels and N-1 amounts of a batch of accounts written inside the caller's workstation-wide
 // transaction exactly as ClsCompte writes each one loaded, given them with setImportBalance(true)
 // and updated by MajDansLot, at the cost of one prepared update per account: the chart and the
-// third-party details read once, each row updated under the record lock the object's edit takes.
-// An account the object would write otherwise (one to create, a row or third-party details it would
-// rewrite, bank details or an analytic split it would check, a row another workstation holds...)
+// third-party details read once, each row updated once no other workstation holds it in an edit
+// (the record lock the object's edit takes, asked, not taken: the object lets it go long before the
+// commit all the same). An account the object would write otherwise (one to create, a row or
+// third-party details it would rewrite, bank details or an analytic split it would check, a row
+// another workstation holds...)
 // is left to the caller, which hands it to the object: the object then writes it, asks or refuses
 // as it always does.
 //
@@ -264,8 +266,10 @@ private:
     void lit(const QStringList& comptes);
     QStringList m_comptes;
     QHash<QString, qsizetype> m_places; // by key in upper case
+    qsizetype m_suivant = 0; // the place after the last account written
     std::vector<Etat> m_etats;
     std::unique_ptr<session::JournalUtilisateurLot> m_journal;
+    std::unique_ptr<dao::EnregistrementsParCle> m_lignesPlan; // the chart's rows, for their locks
     dao::QueryDef m_maj;
     int m_tailleNom = 0;
 };

@@ -51,6 +51,23 @@ namespace {
     constexpr int kTotaux = kEnSommeil + 1;
     constexpr int kSupplements = kTotaux + 8;
 
+    // The current row of a recordset through its fields, taken once for the whole walk.
+    class Ligne
+    {
+    public:
+        explicit Ligne(const dao::Recordset& rs)
+        {
+            const int n = rs.fields().Count();
+            m_champs.reserve(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i)
+                m_champs.push_back(rs(i));
+        }
+        vb::Variant operator()(int i) const { return m_champs[static_cast<std::size_t>(i)].Value(); }
+
+    private:
+        std::vector<dao::Field> m_champs;
+    };
+
     QString selection(const QStringList& colonnes, const QString& table)
     {
         QStringList l;
@@ -77,30 +94,29 @@ namespace {
 
     // The chart row (read by colonnesPlan) as the object would write it again, its label and N-1
     // amounts aside: the object keeps "" for a Null text, which it would then write.
-    bool ligneGardee(const dao::Recordset& rs, bool avecTypeTaux, const QList<Supplement>& supplements)
+    bool ligneGardee(const Ligne& rs, bool avecTypeTaux, const QList<Supplement>& supplements)
     {
-        const vb::Variant nomC = rs(kNomC).Value();
+        const vb::Variant nomC = rs(kNomC);
         // An empty short name is written as the new label.
         if (!nomC.isString() || vb::CStr(nomC).isEmpty()) return false;
         for (int c : { kCodeFam, kUnite, kNote })
-            if (!rs(c).Value().isString()) return false;
-        if (!tauxGarde(rs(kTxTva).Value())) return false;
-        if (!codeGarde(rs(kTypeTva).Value(), CodeTypeTVA, TypeTVAStocke)) return false;
+            if (!rs(c).isString()) return false;
+        if (!tauxGarde(rs(kTxTva))) return false;
+        if (!codeGarde(rs(kTypeTva), CodeTypeTVA, TypeTVAStocke)) return false;
         for (int c = kOptions; c <= kEnSommeil; ++c)
-            if (rs(c).Value().kind() != vb::Kind::Boolean) return false;
+            if (rs(c).kind() != vb::Kind::Boolean) return false;
         // An analytic account has its split checked by the object.
-        if (vb::CBool(rs(kOptions + int(ClsCompte::CAna)).Value())) return false;
+        if (vb::CBool(rs(kOptions + int(ClsCompte::CAna)))) return false;
         for (int c = kTotaux; c < kSupplements; ++c)
-            if (rs(c).Value().kind() != vb::Kind::Currency) return false;
+            if (rs(c).kind() != vb::Kind::Currency) return false;
         for (int i = 0; i < supplements.size(); ++i) {
-            const vb::Variant v = rs(kSupplements + i).Value();
+            const vb::Variant v = rs(kSupplements + i);
             // A text comes back as it is; any other value only when Null (a date is reformatted,
             // a number rewritten as a double).
             if (supplements[i].texte ? !v.isString() : !v.isNull()) return false;
         }
         return !avecTypeTaux
-            || codeGarde(
-                rs(kSupplements + int(supplements.size())).Value(), CodeTypeTauxTVA, TypeTauxTVAStocke);
+            || codeGarde(rs(kSupplements + int(supplements.size())), CodeTypeTauxTVA, TypeTauxTVAStocke);
     }
 
     QStringList colonnesTiers()
@@ -114,16 +130,16 @@ namespace {
 
     // The third-party row (read by colonnesTiers) that the object leaves as it is: every value
     // already the one it would write, no bank details to check.
-    bool tiersGardes(const dao::Recordset& rs)
+    bool tiersGardes(const Ligne& rs)
     {
         for (int t = 0; t < ClsCompte::NombreTiers; ++t) {
-            const vb::Variant v = rs(1 + t).Value();
+            const vb::Variant v = rs(1 + t);
             if (!v.isString()) return false;
             const QString s = vb::CStr(v);
             if (t == ClsCompte::Civilite && CiviliteChargee(s) != s) return false;
             if (t >= ClsCompte::Banque && t <= ClsCompte::CleRib && !s.trimmed().isEmpty()) return false;
         }
-        return rs(1 + ClsCompte::NombreTiers).Value().kind() == vb::Kind::Currency;
+        return rs(1 + ClsCompte::NombreTiers).kind() == vb::Kind::Currency;
     }
 
 } // namespace
@@ -182,13 +198,14 @@ void MajReportsN1EnLot::lit(const QStringList& comptes)
         dao::Recordset rs
             = db.OpenRecordset(selection(colonnesPlan(supplements, avecTypeTaux), QStringLiteral("PlanCP")),
                 dao::dbOpenForwardOnly, dao::dbReadOnly);
+        const Ligne ligne(rs);
         for (; !rs.Eof(); rs.MoveNext()) {
-            const vb::Variant cle = rs(kCle).Value();
+            const vb::Variant cle = ligne(kCle);
             Etat* e = place(cle);
             if (!e) continue;
             ++e->lignes;
             const QString& compte = m_comptes[e - m_etats.data()];
-            e->ligneGardee = vb::CStr(cle) == compte && ligneGardee(rs, avecTypeTaux, supplements);
+            e->ligneGardee = vb::CStr(cle) == compte && ligneGardee(ligne, avecTypeTaux, supplements);
             e->tiers = (core::NatureCompte(compte)
                            & (ClsCompte::BitClient | ClsCompte::BitFournisseur | ClsCompte::BitAutreTiers))
                 != 0;
@@ -200,12 +217,13 @@ void MajReportsN1EnLot::lit(const QStringList& comptes)
     if (tiers) {
         dao::Recordset rs = db.OpenRecordset(
             selection(colonnesTiers(), QStringLiteral("PlanTiers")), dao::dbOpenForwardOnly, dao::dbReadOnly);
+        const Ligne ligne(rs);
         for (; !rs.Eof(); rs.MoveNext()) {
-            const vb::Variant cle = rs(0).Value();
+            const vb::Variant cle = ligne(0);
             Etat* e = place(cle);
             if (!e) continue;
             ++e->lignesTiers;
-            e->tiersGardes = vb::CStr(cle) == m_comptes[e - m_etats.data()] && tiersGardes(rs);
+            e->tiersGardes = vb::CStr(cle) == m_comptes[e - m_etats.data()] && tiersGardes(ligne);
         }
         rs.Close();
     }
@@ -216,6 +234,8 @@ void MajReportsN1EnLot::lit(const QStringList& comptes)
         simples = simples || e.simple;
     }
     if (!simples) return;
+    m_lignesPlan = std::make_unique<dao::EnregistrementsParCle>(
+        db, QStringLiteral("PlanCP"), QStringLiteral("Compte"));
     m_maj = db.CreateQueryDef(QString(),
         QStringLiteral(
             "PARAMETERS pNom Text(255), pDebit Currency, pCredit Currency, pDate DateTime, "
@@ -235,18 +255,22 @@ MajReportsN1EnLot::~MajReportsN1EnLot()
 bool MajReportsN1EnLot::ecrit(
     const QString& compte, const QString& nom, vb::Currency debit, vb::Currency credit)
 {
+    // The accounts usually come in the order they were given.
+    qsizetype i = m_suivant < m_comptes.size() && m_comptes[m_suivant] == compte ? m_suivant : -1;
+    if (i < 0) {
+        const auto it = m_places.constFind(compte.toUpper());
+        if (it == m_places.constEnd() || m_comptes[*it] != compte) return false;
+        i = *it;
+    }
+    m_suivant = i + 1;
     // A label too long, a Null amount or an empty label are the object's to refuse.
-    const auto it = m_places.constFind(compte.toUpper());
-    if (it == m_places.constEnd() || m_comptes[*it] != compte) return false;
-    Etat& e = m_etats[static_cast<std::size_t>(*it)];
+    Etat& e = m_etats[static_cast<std::size_t>(i)];
     if (!e.simple || nom.isEmpty() || nom.size() > m_tailleNom) return false;
     e.simple = false;
     try {
-        // The lock the object's edit takes: held by another workstation, the account goes to the
-        // object, which waits for it or refuses as it does.
-        const dao::VerrouEnregistrement verrou(
-            core::base().DbDossier, QStringLiteral("PlanCP"), QStringLiteral("Compte"), compte);
-        if (verrou.lignes() != 1) return false;
+        // Held in an edit by another workstation, the account goes to the object, which waits for
+        // the record or refuses as it does.
+        if (m_lignesPlan->etat(compte) != dao::EnregistrementsParCle::Libre) return false;
         m_maj.setParameter(QStringLiteral("pNom"), nom);
         m_maj.setParameter(QStringLiteral("pDebit"), vb::Variant(debit));
         m_maj.setParameter(QStringLiteral("pCredit"), vb::Variant(credit));

@@ -9,7 +9,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace dao {
 
@@ -484,26 +486,37 @@ private:
     std::shared_ptr<detail::BaseImpl> m_p;
 };
 
-// The record lock that an edit of a table's row takes, taken for the row whose field `champ` holds
-// `cle` (compared as Seek compares it), for a writer that updates that row by a statement: the lock
-// is refused as the edit's is (3260 naming the workstation that holds it, 3188 when it is held from
-// this workstation or unnamed), and kept until the object is destroyed. Nothing is locked unless
-// exactly one row holds the key: `lignes()` says 0, 1, or 2 for more.
-class VerrouEnregistrement
+// The rows of a table by a text key field, for a writer that updates many rows by a statement
+// inside its transaction and leaves to an edit's own wait and refusal the rows another connection
+// holds in an edit. The rows' places are read once, when the object is made (inside the writer's
+// transaction, so that they stay the same until its commit); then, for each key, `etat()` says
+// whether no row, exactly one, or more hold it (compared as Seek compares it), and whether that
+// one row's record lock, the one an edit takes, is held by another connection. A question: it
+// takes nothing. Taking the lock for the statement alone would protect nothing more: another
+// connection's edit begun once it is let go reads the row as the file held it before the
+// writer's transaction, as an edit begun after the question does, and no other connection
+// writes the row before the commit.
+class EnregistrementsParCle
 {
 public:
-    VerrouEnregistrement(
-        const Database& db, const QString& table, const QString& champ, const vb::Variant& cle);
-    ~VerrouEnregistrement();
-    VerrouEnregistrement(const VerrouEnregistrement&) = delete;
-    VerrouEnregistrement& operator=(const VerrouEnregistrement&) = delete;
-    int lignes() const { return m_lignes; }
+    enum Etat { Aucun, Libre, TenuParUnAutre, Plusieurs };
+    EnregistrementsParCle(const Database& db, const QString& table, const QString& champ);
+    ~EnregistrementsParCle();
+    EnregistrementsParCle(const EnregistrementsParCle&) = delete;
+    EnregistrementsParCle& operator=(const EnregistrementsParCle&) = delete;
+    Etat etat(const QString& cle) const;
 
 private:
+    struct Ligne
+    {
+        qsizetype debut = 0; // the key in m_cles, in UTF-8 as the collation compares it
+        int taille = 0;
+        std::int64_t rowid = 0;
+    };
     std::shared_ptr<detail::BaseImpl> m_base;
     QString m_table;
-    std::int64_t m_rowid = 0;
-    int m_lignes = 0;
+    QByteArray m_cles;
+    std::vector<Ligne> m_lignes; // in the order of the key's collation
 };
 
 // ---------------------------------------------------------------- workspaces and engine

@@ -9,6 +9,7 @@
 #include "platform/dao/erreurs.h"
 #include "platform/dao/fichier.h"
 #include "platform/dao/interne.h"
+#include "platform/jetsql/collation.h"
 #include "platform/jetsql/jetsql.h"
 #include "platform/vb/attente.h"
 #include "platform/vb/erreur.h"
@@ -2139,34 +2140,41 @@ RecordsetImpl& Recordset::impl() const
     return *m_p;
 }
 
-VerrouEnregistrement::VerrouEnregistrement(
-    const Database& db, const QString& table, const QString& champ, const vb::Variant& cle)
+EnregistrementsParCle::EnregistrementsParCle(const Database& db, const QString& table, const QString& champ)
     : m_base(db.pimpl())
     , m_table(table)
 {
     if (!m_base) leveJet(3420);
     m_base->verifieOuverte();
-    const bool texte = cle.isString();
-    {
-        Curseur s(m_base->prepare(QStringLiteral("SELECT rowid FROM ") + quoteNom(table)
-            + QStringLiteral(" WHERE ") + quoteNom(champ) + QStringLiteral(" = ?1")
-            + (texte ? QStringLiteral(" COLLATE JET") : QString()) + QStringLiteral(" LIMIT 2")));
-        lie(s, 1, cle);
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-            if (++m_lignes == 1) m_rowid = sqlite3_column_int64(s, 0);
-        if (rc != SQLITE_DONE) leveSqlite(m_base->db, rc, table, false);
+    // In the order of the key's collation, as its index keeps it.
+    const QString nom = quoteNom(champ);
+    Curseur s(m_base->prepare(QStringLiteral("SELECT rowid, ") + nom + QStringLiteral(" FROM ")
+        + quoteNom(table) + QStringLiteral(" WHERE ") + nom + QStringLiteral(" IS NOT NULL ORDER BY ") + nom
+        + QStringLiteral(" COLLATE JET")));
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* texte = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        const int n = sqlite3_column_bytes(s, 1);
+        m_lignes.push_back({ m_cles.size(), n, sqlite3_column_int64(s, 0) });
+        m_cles.append(texte, n);
     }
-    if (m_lignes != 1) return;
-    // Refused, it holds nothing.
-    auto refuse = qScopeGuard([this] { m_lignes = 0; });
-    verrouilleOuLeve(*m_base, m_table, m_rowid);
-    refuse.dismiss();
+    if (rc != SQLITE_DONE) leveSqlite(m_base->db, rc, table, false);
 }
 
-VerrouEnregistrement::~VerrouEnregistrement()
+EnregistrementsParCle::~EnregistrementsParCle() = default;
+
+EnregistrementsParCle::Etat EnregistrementsParCle::etat(const QString& cle) const
 {
-    if (m_lignes == 1) m_base->verrous.deverrouille(m_table, m_rowid);
+    const QByteArray u = cle.toUtf8();
+    const auto compare = [&](const Ligne& l) {
+        return jetsql::compareJet(m_cles.constData() + l.debut, l.taille, u.constData(), int(u.size()));
+    };
+    const auto it = std::partition_point(
+        m_lignes.begin(), m_lignes.end(), [&](const Ligne& l) { return compare(l) < 0; });
+    if (it == m_lignes.end() || compare(*it) != 0) return Aucun;
+    if (std::next(it) != m_lignes.end() && compare(*std::next(it)) == 0) return Plusieurs;
+    m_base->verifieOuverte();
+    return m_base->verrous.enregistrementTenu(m_table, it->rowid) ? TenuParUnAutre : Libre;
 }
 
 int Recordset::Type() const

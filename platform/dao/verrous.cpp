@@ -216,6 +216,11 @@ void FichierVerrous::deverrouille(const QString& table, std::int64_t rowid)
     if (m_fd >= 0) verrou(m_fd, F_UNLCK, kRecords + cle(table, rowid), 1);
 }
 
+bool FichierVerrous::enregistrementTenu(const QString& table, std::int64_t rowid) const
+{
+    return tenuParUnAutre(kRecords + cle(table, rowid));
+}
+
 void FichierVerrous::noteEcrivain()
 {
     if (m_fd < 0 || m_slot < 0) return;

@@ -34,6 +34,8 @@ public:
     // Takes the lock of one record; on refusal gives the holder's workstation name.
     bool verrouille(const QString& table, std::int64_t rowid, QString* detenteur);
     void deverrouille(const QString& table, std::int64_t rowid);
+    // Whether another connection holds the record's lock; nothing is taken.
+    bool enregistrementTenu(const QString& table, std::int64_t rowid) const;
     // Tells the others that this connection is the one writing (named in their lock errors).
     void noteEcrivain();
     QString ecrivain() const;

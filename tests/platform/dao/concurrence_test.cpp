@@ -54,46 +54,40 @@ TEST_F(DaoTest, EditPessimisteVerrouilleLEnregistrementJusquAUpdate)
     rb.CancelUpdate();
 }
 
-// The record lock a statement's writer takes by the row's key is the one an edit takes.
-TEST_F(DaoTest, UnVerrouPrisParLaCleEstCeluiDeLEdition)
+// A statement's writer asks, by the row's key, whether another connection holds the row in an
+// edit, without taking its lock.
+TEST_F(DaoTest, UnEnregistrementTenuEnEditionSeVoitParSaCle)
 {
     creeBaseRemplie().Close();
     Database a = DBEngine().OpenDatabase(chemin());
     Database b = DBEngine().OpenDatabase(chemin());
     Recordset rb = b.OpenRecordset(QStringLiteral("Ecritures"));
-    rb.setIndex(QStringLiteral("Numero"));
+    rb.setIndex(QStringLiteral("Compte"));
+    rb.Seek(QStringLiteral("="), QStringLiteral("ERIC"));
+    ASSERT_FALSE(rb.NoMatch());
+    const EnregistrementsParCle comptes(a, QStringLiteral("Ecritures"), QStringLiteral("Compte"));
+    EXPECT_EQ(comptes.etat(QStringLiteral("ERIC")), EnregistrementsParCle::Libre);
+    rb.Edit();
+    // Compared as Seek compares it; held by the other connection, then let go.
+    EXPECT_EQ(comptes.etat(QStringLiteral("eric")), EnregistrementsParCle::TenuParUnAutre);
     {
-        const VerrouEnregistrement v(
-            a, QStringLiteral("Ecritures"), QStringLiteral("Numero"), vb::Variant(2));
-        EXPECT_EQ(v.lignes(), 1);
-        rb.Seek(QStringLiteral("="), 2);
-        EXPECT_JET(3188, rb.Edit()); // another session of this workstation
+        // The question took nothing: the edit keeps its lock, this connection's own edit is refused.
+        Recordset ra = a.OpenRecordset(QStringLiteral("Ecritures"));
+        ra.setIndex(QStringLiteral("Compte"));
+        ra.Seek(QStringLiteral("="), QStringLiteral("ERIC"));
+        EXPECT_JET(3188, ra.Edit());
     }
-    rb.Edit(); // let go with the object
-    EXPECT_JET(
-        3188, VerrouEnregistrement(a, QStringLiteral("Ecritures"), QStringLiteral("Numero"), vb::Variant(2)));
     rb.CancelUpdate();
-    // The key compared as Seek compares it; nothing locked unless one row holds it.
-    const struct
+    EXPECT_EQ(comptes.etat(QStringLiteral("ERIC")), EnregistrementsParCle::Libre);
+    EXPECT_EQ(comptes.etat(QStringLiteral("absent")), EnregistrementsParCle::Aucun);
+    // Two rows under one key: neither is the writer's.
     {
-        const char* champ;
-        vb::Variant cle;
-        int lignes;
-    } cas[] = {
-        { "Compte", vb::Variant(QStringLiteral("ERIC")), 1 },
-        { "Compte", vb::Variant(QStringLiteral("absent")), 0 },
-        { "Piece", vb::Variant(1), 2 },
-    };
-    for (const auto& c : cas) {
-        const VerrouEnregistrement v(a, QStringLiteral("Ecritures"), QString::fromLatin1(c.champ), c.cle);
-        EXPECT_EQ(v.lignes(), c.lignes) << c.champ;
+        Recordset ajout = a.OpenRecordset(QStringLiteral("Ecritures"), dbOpenTable);
+        ajoute(ajout, 4, 1, QStringLiteral("411000"), 5, 0);
     }
-    rb.Seek(QStringLiteral("="), 1);
-    {
-        const VerrouEnregistrement v(a, QStringLiteral("Ecritures"), QStringLiteral("Piece"), vb::Variant(1));
-        rb.Edit(); // two rows under the key: neither is locked
-        rb.CancelUpdate();
-    }
+    EXPECT_EQ(comptes.etat(QStringLiteral("411000")), EnregistrementsParCle::Libre); // read when made
+    const EnregistrementsParCle apres(a, QStringLiteral("Ecritures"), QStringLiteral("Compte"));
+    EXPECT_EQ(apres.etat(QStringLiteral("411000")), EnregistrementsParCle::Plusieurs);
 }
 
 // An optimistic edit on a table-type or a dynaset recordset, the other workstation being a second
