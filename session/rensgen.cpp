@@ -1,11 +1,12 @@
 #include "session/rensgen.h"
 #include "core/processus.h"
 
-#include "company/lienfinancier.h"
 #include "company/liencomptable.h"
+#include "company/lienfinancier.h"
 #include "core/devises.h"
 #include "core/divers.h"
 #include "core/etat.h"
+#include "core/formats.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/valeurs.h"
@@ -246,9 +247,12 @@ void ChargeDefSte()
     etatSocieteCourant().JournalOD = f->journalOD.isEmpty() ? JournalODParDefaut : f->journalOD;
     etatSocieteCourant().FlEnc = f->flEnc;
     d.NbDecimalesDossier = qBound(0, f->nbreDec, 4);
-    etatSocieteCourant().FormatMontant = QStringLiteral("#########,##0")
-        + (d.NbDecimalesDossier > 0 ? QStringLiteral(".0000").left(d.NbDecimalesDossier + 1) : QString())
-        + QStringLiteral(";;#");
+    // The amount masks behind {MONTANT} (zero shown blank) and {MONTANT0} (zero shown), with the
+    // company's decimals.
+    core::FormatsMontant& formats = core::formatsMontant();
+    formats.FormatMontant0 = QStringLiteral("#########,##0")
+        + (d.NbDecimalesDossier > 0 ? QStringLiteral(".0000").left(d.NbDecimalesDossier + 1) : QString());
+    formats.FormatMontant = formats.FormatMontant0 + QStringLiteral(";;#");
     company::EtatFinancier& fin = company::etatFinancier();
     fin.DossierF = f->dossierF;
     fin.LienFinancierDefini = !core::programme().SansFinancier && f->financier && !f->dossierF.isEmpty();

@@ -69,8 +69,8 @@ void installeServicesJournauxSociete(ServicesJournauxSociete* services); // null
 std::optional<FicheSociete> LitFicheSociete(dao::Database& db);
 
 // Writes the first row of a company whose DefSte is empty, loads the row into the program's state
-// (name, fiscal years, OD journal, currency, VAT on encashments, decimals and amount format,
-// financial file) and makes the OD journal exist.
+// (name, fiscal years, OD journal, currency, VAT on encashments, decimals and the amount masks
+// of core/formats.h, financial file) and makes the OD journal exist.
 void ChargeDefSte();
 
 // What ChargeDefSte keeps beside core::dossier().
@@ -78,7 +78,6 @@ struct EtatSociete
 {
     QString JournalOD;
     bool FlEnc = false;
-    QString FormatMontant = QStringLiteral("#########,##0.00;;#");
 };
 EtatSociete& etatSociete();
 

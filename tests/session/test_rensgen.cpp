@@ -2,13 +2,15 @@
 // loads, the checks of a validation (blank name, changed dates, the questions of a creation),
 // the record written in full with the legal euro rate whatever was typed.
 
+#include "core/formats.h"
 #include "tests/session/societe_complete.h"
 
 #include "company/lienfinancier.h"
 #include "core/devises.h"
-#include "session/rensgen.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/format.h"
+#include "session/rensgen.h"
 #include "session/societe.h"
 #include "tests/support/noms.h"
 
@@ -54,7 +56,8 @@ TEST_F(RensGen, UneSocieteSansFicheRecoitLaPremiereEnEuroSurLAnneeCivile)
     EXPECT_EQ(core::dossier().RaisonSocialeDossier, QStringLiteral("Votre raison sociale"));
     EXPECT_EQ(core::dossier().MonnaieDossier, QStringLiteral("E"));
     EXPECT_EQ(etatSociete().JournalOD, QStringLiteral("90"));
-    EXPECT_EQ(etatSociete().FormatMontant, QStringLiteral("#########,##0.00;;#"));
+    EXPECT_EQ(core::TraduitFormat(QStringLiteral("{MONTANT}")), QStringLiteral("#########,##0.00;;#"));
+    EXPECT_EQ(core::TraduitFormat(QStringLiteral("{MONTANT0}")), QStringLiteral("#########,##0.00"));
     EXPECT_EQ(texte(QStringLiteral("SELECT Nom & '|' & Type FROM Journaux WHERE Code = '90'")),
         QStringLiteral("Opérations diverses|D"));
     // A second loading writes nothing more.
@@ -98,10 +101,40 @@ TEST_F(RensGen, LeLienFinancierSuitLaFiche)
     EXPECT_TRUE(company::etatFinancier().LienFinancierDefini);
     EXPECT_EQ(company::etatFinancier().DossierF, QStringLiteral("FIN1"));
     EXPECT_EQ(etatSociete().JournalOD, QStringLiteral("OD"));
-    EXPECT_EQ(etatSociete().FormatMontant, QStringLiteral("#########,##0;;#"));
+    EXPECT_EQ(core::TraduitFormat(QStringLiteral("{MONTANT}")), QStringLiteral("#########,##0;;#"));
+    EXPECT_EQ(core::TraduitFormat(QStringLiteral("{MONTANT0}")), QStringLiteral("#########,##0"));
     core::programme().SansFinancier = true;
     ChargeDefSte();
     EXPECT_FALSE(company::etatFinancier().LienFinancierDefini);
+}
+
+// The amounts of the messages and the screens take the company's decimals once it is open.
+TEST_F(RensGen, LesMontantsPrennentLesDecimalesDeLaSociete)
+{
+    const struct
+    {
+        int decimales;
+        const char* montant; // 1234.5678 with {MONTANT0}
+        const char* zero; // 0 with {MONTANT0}
+    } cas[] = {
+        { 0, "1 235", "0" },
+        { 2, "1 234,57", "0,00" },
+        { 3, "1 234,568", "0,000" },
+    };
+    ChargeDefSte();
+    for (const auto& c : cas) {
+        execute(QStringLiteral("UPDATE DefSte SET NbreDec = %1").arg(c.decimales));
+        ChargeDefSte();
+        EXPECT_EQ(vb::Format(vb::Variant(1234.5678), core::TraduitFormat(QStringLiteral("{MONTANT0}"))),
+            QString::fromUtf8(c.montant))
+            << c.decimales;
+        EXPECT_EQ(vb::Format(vb::Variant(0.0), core::TraduitFormat(QStringLiteral("{MONTANT0}"))),
+            QString::fromUtf8(c.zero))
+            << c.decimales;
+        // Zero shown blank on the screens.
+        EXPECT_EQ(vb::Format(vb::Variant(0.0), core::TraduitFormat(QStringLiteral("{MONTANT}"))), QString())
+            << c.decimales;
+    }
 }
 
 struct CasPeriodes
