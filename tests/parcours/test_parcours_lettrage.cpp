@@ -31,7 +31,7 @@ namespace {
                 ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
             }
         }
-        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
+        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde"));
     }
 
     // F2 saves the voucher; the band then shows that many lines of the journal.
@@ -117,7 +117,8 @@ TEST_F(Parcours, UnNouvelUtilisateurLettreUneFactureEtSonReglementPuisDelettreLe
         ASSERT_TRUE(poste->touches(QStringLiteral("{UP}")));
     }
     ASSERT_TRUE(poste->touches(QStringLiteral(" ")));
-    EXPECT_EQ(poste->texte(m, QStringLiteral("Saisie(1)")), QStringLiteral("0,00"));
+    // A zero balance: no amount, the side says so.
+    EXPECT_EQ(poste->texte(m, QStringLiteral("Saisie(1)")), QString());
     EXPECT_EQ(poste->texte(m, QStringLiteral("Texte(5)")), QStringLiteral(" soldé"));
     photographie(*poste, m, QStringLiteral("lettrage-manuel"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));

@@ -41,7 +41,7 @@ namespace {
     {
         ASSERT_NO_FATAL_FAILURE(cellule(poste, QStringLiteral("CREDIT"), montant));
         ASSERT_NO_FATAL_FAILURE(quitteLigne(poste, QStringLiteral("2")));
-        EXPECT_EQ(poste.texte(kEcri, QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
+        EXPECT_EQ(poste.texte(kEcri, QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde"));
     }
 
     // Up to the voucher's first line, then Alt+A: the distribution window over the entry window.

@@ -347,7 +347,7 @@ TEST_F(Parcours, UneLigneDeModeleSupprimeeAvantLEnregistrementNeLaissePasDeTrace
     ASSERT_EQ(curseur(*poste).value(1), QStringLiteral("2")) << poste->etat().toStdString();
     ASSERT_NO_FATAL_FAILURE(cellule(*poste, QStringLiteral("CREDIT"), QStringLiteral("250")));
     ASSERT_NO_FATAL_FAILURE(ligneSuivante(*poste));
-    EXPECT_EQ(poste->texte(e, QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
+    EXPECT_EQ(poste->texte(e, QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde"));
     photographie(*poste, e, QStringLiteral("../saisie-differee/parcours-modele-ligne-supprimee"));
     ASSERT_NO_FATAL_FAILURE(enregistrePiece(*poste, 2));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));

@@ -46,7 +46,7 @@ namespace {
                 ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
         }
         EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(),
-            QStringLiteral("Solde 0,00"))
+            QStringLiteral("Solde"))
             << poste.etat().toStdString();
         ASSERT_NO_FATAL_FAILURE(enregistrePiece(poste, lignes.size()));
         ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));

@@ -172,7 +172,7 @@ namespace {
         ASSERT_NO_FATAL_FAILURE(ouvreJournalAuMois(poste, QStringLiteral("VT"), mois));
         ASSERT_TRUE(poste.touches(QStringLiteral("{INSERT}")));
         ASSERT_NO_FATAL_FAILURE(tapeLignesFacture(poste, QStringLiteral("1196"), QStringLiteral("1000"), QStringLiteral("196")));
-        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
+        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde"));
         ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(poste));
     }
 
@@ -324,7 +324,7 @@ namespace {
         ASSERT_TRUE(poste.touches(QStringLiteral("{INSERT}")));
         ASSERT_NO_FATAL_FAILURE(tapeLignes(poste, lignes));
         EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(),
-            QStringLiteral("Solde 0,00"))
+            QStringLiteral("Solde"))
             << journal.toStdString() << " " << mois.toStdString();
         ASSERT_NO_FATAL_FAILURE(enregistrePiece(poste, lignes.size()));
         ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));

@@ -63,7 +63,7 @@ TEST_F(Parcours, UnNouvelUtilisateurCalculeEtEnregistreLeRegistreDeTVASurEncaiss
     ASSERT_NO_FATAL_FAILURE(cellule(*poste, QStringLiteral("CREDIT"), QStringLiteral("1200")));
     for (const QString ligne = curseur(*poste).value(1); curseur(*poste).value(1) == ligne;)
         ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
-    EXPECT_EQ(poste->texte(kEcri, QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde 0,00"));
+    EXPECT_EQ(poste->texte(kEcri, QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde"));
 
     // The customer's line, stored: its register from the button "TVA / Encaissement".
     ASSERT_TRUE(poste->touches(QStringLiteral("{UP}")));
