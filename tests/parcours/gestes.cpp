@@ -141,7 +141,8 @@ void tapeLignesFacture(Poste& poste)
     // Balanced: the totals say so.
     EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(1)")).trimmed(), QStringLiteral("Total Débit 1 200,00"));
     EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(2)")).trimmed(), QStringLiteral("Total Crédit 1 200,00"));
-    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde"));
+    EXPECT_EQ(
+        poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde"));
 }
 
 void tapeLignesFacture(Poste& poste, const QString& ttc, const QString& ht, const QString& tva)
@@ -385,7 +386,8 @@ void saisitFactureAuClavier(Poste& poste)
     ASSERT_TRUE(poste.tape(QStringLiteral("445710000")));
     EXPECT_EQ(tapeDans(poste, QStringLiteral("CREDIT"), QStringLiteral("200")), QStringLiteral("196,00"));
     ASSERT_NO_FATAL_FAILURE(ligneSuivante(poste));
-    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde"));
+    EXPECT_EQ(
+        poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde"));
 }
 
 void lanceIntegration(Poste& poste, const QString& fichier)

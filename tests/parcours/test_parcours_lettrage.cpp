@@ -31,7 +31,8 @@ namespace {
                 ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
             }
         }
-        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde"));
+        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(),
+            QStringLiteral("Solde"));
     }
 
     // F2 saves the voucher; the band then shows that many lines of the journal.

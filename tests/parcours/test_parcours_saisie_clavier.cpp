@@ -56,7 +56,8 @@ TEST_F(Parcours, UneFactureDAchatSeSaisitAuClavierSeulEtUnCompteInconnuOuvreLePl
     EXPECT_EQ(tapeDans(*poste, QStringLiteral("DEBIT"), QStringLiteral("50")), QStringLiteral("49,00"));
     ASSERT_EQ(curseur(*poste).value(1), QStringLiteral("3"));
     ASSERT_NO_FATAL_FAILURE(ligneSuivante(*poste));
-    EXPECT_EQ(poste->texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde"));
+    EXPECT_EQ(poste->texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(),
+        QStringLiteral("Solde"));
 
     ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(*poste));
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));

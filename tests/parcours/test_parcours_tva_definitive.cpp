@@ -172,7 +172,8 @@ namespace {
         ASSERT_NO_FATAL_FAILURE(ouvreJournalAuMois(poste, QStringLiteral("VT"), mois));
         ASSERT_TRUE(poste.touches(QStringLiteral("{INSERT}")));
         ASSERT_NO_FATAL_FAILURE(tapeLignesFacture(poste, QStringLiteral("1196"), QStringLiteral("1000"), QStringLiteral("196")));
-        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde"));
+        EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(),
+            QStringLiteral("Solde"));
         ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(poste));
     }
 
