@@ -13,6 +13,7 @@
 #include "entry/ecritures.h"
 #include "entry/ecrituresmaj.h"
 #include "entry/voisinsecritures.h"
+#include "platform/dao/lecture.h"
 #include "platform/jetsql/quote.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
@@ -313,6 +314,9 @@ namespace {
     QHash<long, LigneLettrage> litParNumero(const QList<long>& numeros)
     {
         QHash<long, LigneLettrage> lignes;
+        // One read of the file for the whole selection, not one per line (outside the bracket,
+        // each seek would open and close a read of its own).
+        const dao::LectureGroupee lecture(db());
         dao::Recordset rs = core::OuvreRecordsetTable(db(), QStringLiteral("Ecritures"));
         rs.setIndex(QStringLiteral("Numero"));
         for (long n : numeros) {
