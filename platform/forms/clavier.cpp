@@ -619,6 +619,10 @@ void tape(const QString& texte)
             joue(Qt::Key_Tab, {});
         else
             envoieCaractere(ch, ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        // The events a key leaves behind run before the next key, as between a typist's keys:
+        // the file box's completion follows the folders typed one by one, and would otherwise
+        // keep a stale list open that takes the final Enter.
+        QCoreApplication::processEvents();
     }
 }
 

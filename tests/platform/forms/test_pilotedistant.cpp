@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <fcntl.h>
 #include <unistd.h>
@@ -74,7 +76,10 @@ protected:
         Fichier.Click = [this] {
             QFileDialog boite(nullptr, "Choisir un fichier");
             boite.setObjectName(QLatin1String(kNomBoiteFichier));
-            journal << (boite.exec() == QDialog::Accepted ? "choisi" : "annulé");
+            boite.setAcceptMode(QFileDialog::AcceptSave);
+            journal << (boite.exec() == QDialog::Accepted
+                    ? QString("choisi " + boite.selectedFiles().value(0))
+                    : QString("annulé"));
         };
         Ouvrir.Click = [this] {
             journal << "avant";
@@ -170,6 +175,23 @@ TEST_F(Distant, UnClicQuiOuvreLaBoiteDeFichierEstReponduQuandElleSAffiche)
     EXPECT_TRUE(lignes[1].startsWith("= Choisir un fichier\t")) << lignes[1].toStdString();
     EXPECT_EQ(lignes[3], "ok");
     EXPECT_EQ(f.journal, QStringList({ "annulé" }));
+}
+
+// A path typed whole in the file box, through a folder of one letter, then Enter: the box takes
+// the file, as it does when a user types it. Typed with no turn of the event loop between the
+// characters, the box's completion, which lists the folders as they are typed, took the Enter and
+// the box stayed open on the folder (Escape then closes it, whichever way it went).
+TEST_F(Distant, UnCheminTapeDansLaBoiteDeFichierEstPrisParEntree)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(QDir(dossier.path()).mkpath("v/sous"));
+    const QString chemin = dossier.filePath("v/sous/Grand livre.pdf");
+    auto& f = Nouvelle<frmPrincipale>();
+    f.Show();
+    const QStringList lignes = echange({ "clique frmPrincipale Fichier", "boitefichier", "tape " + chemin,
+        "touches {ENTER}", "touches {ESC}" });
+    EXPECT_EQ(lignes.value(0), "ok");
+    EXPECT_EQ(f.journal, QStringList({ "choisi " + chemin })) << lignes.join('|').toStdString();
 }
 
 // A list reads as a user sees it: all its lines, not only the selected one.
