@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QRegularExpression>
 #include <QString>
 #include <libdeflate.h>
 #include <memory>
@@ -16,8 +15,23 @@ inline qsizetype pagesPdf(const QString& chemin)
 {
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly)) return -1;
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"));
-    return QString::fromLatin1(f.readAll()).count(page);
+    // "/Type", blanks, "/Page" not followed by a letter (not "/Pages"): searched in the bytes, as
+    // a pattern over the text of a file of hundreds of megabytes took longer than the edition.
+    const QByteArray octets = f.readAll();
+    const auto blanc
+        = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; };
+    const auto lettre = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    qsizetype pages = 0;
+    for (qsizetype i = octets.indexOf("/Type"); i >= 0; i = octets.indexOf("/Type", i)) {
+        i += 5;
+        qsizetype j = i;
+        while (j < octets.size() && blanc(octets.at(j)))
+            ++j;
+        if (octets.mid(j, 5) != "/Page") continue;
+        j += 5;
+        if (j == octets.size() || !lettre(octets.at(j))) ++pages;
+    }
+    return pages;
 }
 
 // The content of the PDF file's streams, the compressed ones inflated (the bytes of a stream
