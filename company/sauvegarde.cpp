@@ -934,7 +934,7 @@ QStringList InfosSauvegardes(const QString& dossier, bool zip)
     auto trouve = [&](const QString& prefixe) -> std::optional<std::pair<QString, QString>> {
         if (dossier.isEmpty()) return std::nullopt;
         if (zip) {
-            // The Part's single archive, or the latest of the dated ones.
+            // The undated "<code>.zip", or the latest of the dated ones.
             const std::optional<win::EntreeRepertoire> e
                 = derniereArchive(core::AvecAntislash(dossier), prefixe + codeDossier());
             if (!e) return std::nullopt;
@@ -1349,7 +1349,7 @@ int VerifieSauvegardeExistante(
         if (core::FichierExiste(choisie)) trouve = choisie;
         if (!zip) dossierCopie = core::AvecAntislash(choisie.left(choisie.lastIndexOf(u'\\')));
     } else if (zip && restauration) {
-        // The company's latest: the Part's single archive or a dated one.
+        // The company's latest: its undated "<code>.zip" or a dated one.
         if (const std::optional<win::EntreeRepertoire> a = derniereArchive(d, prefixe + codeDossier()))
             trouve = d + a->nom;
     } else if (zip) {
