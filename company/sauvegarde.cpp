@@ -116,6 +116,17 @@ namespace {
             t->derniereEcriture.toString(QStringLiteral("HH:mm")) };
     }
 
+    // The moment a dated archive's name gives ("<code>.2026-12-18_07h01m07[_2].zip"), else the
+    // file's last write: the lists show the time the name says, not the end of the writing.
+    QDateTime momentArchive(const QString& nom, const QDateTime& ecriture = {})
+    {
+        const QStringList parties = nom.split(u'.');
+        if (parties.size() != 3) return ecriture;
+        const QDateTime d
+            = QDateTime::fromString(parties.at(1).left(19), QStringLiteral("yyyy-MM-dd_HH'h'mm'm'ss"));
+        return d.isValid() ? d : ecriture;
+    }
+
     QString partieAvantPoint(const QString& nom)
     {
         return nom.section(QLatin1Char('.'), 0, 0);
@@ -885,8 +896,9 @@ QStringList InfosMethode(int numero)
 
 QString SauvegardeTrouvee::texte() const
 {
+    const QDateTime moment = nomme.isValid() ? nomme : quand;
     return QStringLiteral("%1 sauvegardé le %2 à %3")
-        .arg(nom, quand.toString(QStringLiteral("dd/MM/yy")), quand.toString(QStringLiteral("HH:mm:ss")));
+        .arg(nom, moment.toString(QStringLiteral("dd/MM/yy")), moment.toString(QStringLiteral("HH:mm:ss")));
 }
 
 QString NomArchiveDatee(const QString& codeSociete, const QDateTime& quand, int rang)
@@ -907,7 +919,8 @@ QList<SauvegardeTrouvee> SauvegardesMethode(int numero)
     const auto retient = [&](const QString& nom, const QString& fichier) {
         if (nom != codeDossier() && !EntreeDonneesExiste(nom)) return;
         if (const std::optional<win::TempsFichier> t = win::GetFileTime(fichier))
-            trouvees.append({ nom, fichier, t->derniereEcriture });
+            trouvees.append(
+                { nom, fichier, t->derniereEcriture, momentArchive(core::NomFichierSeul(fichier)) });
     };
     if (m.zip()) {
         for (const win::EntreeRepertoire& e : win::FindFiles(dossier + QStringLiteral("*.zip")))
@@ -938,7 +951,9 @@ QStringList InfosSauvegardes(const QString& dossier, bool zip)
             const std::optional<win::EntreeRepertoire> e
                 = derniereArchive(core::AvecAntislash(dossier), prefixe + codeDossier());
             if (!e) return std::nullopt;
-            return dateHeure(core::AvecAntislash(dossier) + e->nom);
+            const QDateTime quand = momentArchive(e->nom, e->derniereEcriture);
+            return std::pair { quand.toString(QStringLiteral("dd/MM/yy")),
+                quand.toString(QStringLiteral("HH:mm")) };
         }
         const QString fichier = core::AvecAntislash(dossier) + prefixe + codeDossier() + QLatin1Char('\\')
             + codeDossier() + QStringLiteral(".Svg");
