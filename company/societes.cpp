@@ -14,6 +14,10 @@
 #include "core/servicesecran.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace company {
 
@@ -38,6 +42,30 @@ namespace {
         core::FermeBase(core::base().DbDossier);
         core::FermeBasesAux();
         core::FermeBaseCedex();
+    }
+
+    // The company's version file, when it is there but cannot be read or holds nothing: why, else
+    // empty. Read as version 0, it would run every upgrade step on a company that is up to date.
+    QString defautFichierVersion(const QString& chemin)
+    {
+        const QFileInfo info(win::cheminLinux(chemin));
+        if (!info.exists() && !info.isSymLink()) return {};
+        QFile f(info.filePath());
+        if (!info.isFile() || !f.open(QIODevice::ReadOnly)) return QStringLiteral("illisible");
+        // Its lines are short: the start tells whether anything is there.
+        const QByteArray debut = f.read(64 * 1024);
+        if (f.error() != QFileDevice::NoError) return QStringLiteral("illisible");
+        if (debut.trimmed().isEmpty()) return QStringLiteral("vide");
+        return {};
+    }
+
+    QString messageFichierVersion(const QString& code, const QString& chemin, const QString& defaut)
+    {
+        return QStringLiteral("!#Le fichier de version de la société ") + code + QStringLiteral(" est ")
+            + defaut + QStringLiteral(" :@") + win::cheminPourUtilisateur(chemin)
+            + QStringLiteral(
+                "@@La société n'est pas ouverte et rien n'y a été écrit.@Restaurez ce fichier (ou la "
+                "société) depuis une sauvegarde, puis ouvrez-la de nouveau.");
     }
 
 } // namespace
@@ -92,6 +120,12 @@ void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& r
     d.RepDossier = p.RepDonnees + d.CodeDossier + QLatin1Char('\\');
     AnnonceReprise(RepriseRemplacementDossier(d.RepDossier));
     d.FichierIniSte = d.RepDossier + QStringLiteral("Ste.ini");
+    const QString version = d.RepDossier + QStringLiteral("Ste.Dat");
+    if (const QString defaut = defautFichierVersion(version); !defaut.isEmpty()) {
+        d.EtatDossier = 1;
+        core::MsgBoite(messageFichierVersion(d.CodeDossier, version, defaut), QStringLiteral("ATTENTION"));
+        return;
+    }
     core::environnement().SortieParDefaut = QStringLiteral("E");
     if (!core::FichierExiste(d.RepDossier + QStringLiteral("PrmEdt.mdb")))
         core::CopieFichier(

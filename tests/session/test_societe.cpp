@@ -9,6 +9,10 @@
 #include "platform/vb/variant.h"
 #include "session/acces.h"
 #include "session/motdepasse.h"
+#include "tests/support/instantane.h"
+
+#include <QFile>
+#include <functional>
 
 using namespace session;
 
@@ -91,6 +95,51 @@ TEST_F(Societes, UneBaseIllisibleDemandeEtPoursuivreDonneLEtat2)
     EXPECT_EQ(core::dossier().EtatDossier, 2);
     EXPECT_TRUE(ini(QStringLiteral("Ole"), QStringLiteral("Erreur")).startsWith(QStringLiteral("OuvreSte_1: ")));
     EXPECT_TRUE(ini(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc")).isEmpty());
+}
+
+// A version file emptied or that cannot be read would be taken for version 0 and start every
+// upgrade step on a company that is up to date: the company is not opened, the message names the
+// file, and nothing of the company folder changes.
+TEST_F(Societes, UnFichierDeVersionVideOuIllisibleNOuvrePasLaSociete)
+{
+    struct Cas
+    {
+        const char* nom;
+        std::function<void(const QString&)> abime;
+        const char* defaut;
+    };
+    const QList<Cas> cas {
+        { "vidé", [](const QString& f) { vztest::ecrit(f, QByteArray()); }, "est vide" },
+        { "lignes blanches", [](const QString& f) { vztest::ecrit(f, "\r\n   \r\n"); }, "est vide" },
+        { "dossier",
+            [](const QString& f) {
+                QFile::remove(f);
+                QDir().mkpath(f);
+            },
+            "est illisible" },
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QDir(donnees() + QStringLiteral("/ABC")).removeRecursively();
+        societe(QStringLiteral("ABC"));
+        const QString fichier = donnees() + QStringLiteral("/ABC/Ste.Dat");
+        c.abime(fichier);
+        ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+        const vztest::Instantane avant = vztest::instantane(donnees() + QStringLiteral("/ABC"));
+        ecran->vide();
+        EXPECT_EQ(OuvreDerniereSociete(), ReouvertureSociete::Aucune);
+        EXPECT_TRUE(core::dossier().CodeDossier.isEmpty());
+        EXPECT_TRUE(core::base().DbDossier.isNothing());
+        ASSERT_EQ(ecran->boites().size(), 1);
+        const QString texte = ecran->boites().first().texte;
+        EXPECT_TRUE(texte.contains(fichier)) << qPrintable(texte);
+        EXPECT_TRUE(texte.contains(QString::fromUtf8(c.defaut))) << qPrintable(texte);
+        EXPECT_TRUE(texte.contains(QStringLiteral("n'est pas ouverte"))) << qPrintable(texte);
+        EXPECT_EQ(nombre(QStringLiteral("-1")), 0) << "the company is left to the other workstations";
+        const QStringList changes
+            = vztest::differences(avant, vztest::instantane(donnees() + QStringLiteral("/ABC")));
+        EXPECT_TRUE(changes.isEmpty()) << qPrintable(changes.join(u'\n'));
+    }
 }
 
 // A user in the store the company holds (SysUtil, declared with the company's tables), his

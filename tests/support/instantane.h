@@ -33,7 +33,8 @@ inline Instantane instantane(const QString& dossier)
         std::error_code erreur;
         const auto moment = std::filesystem::last_write_time(chemin.toStdString(), erreur);
         if (!erreur)
-            e.modification = std::chrono::duration_cast<std::chrono::nanoseconds>(moment.time_since_epoch()).count();
+            e.modification
+                = std::chrono::duration_cast<std::chrono::nanoseconds>(moment.time_since_epoch()).count();
         if (!estDossier) {
             QFile f(chemin);
             if (f.open(QIODevice::ReadOnly))
