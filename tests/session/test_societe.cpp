@@ -142,6 +142,25 @@ TEST_F(Societes, UnFichierDeVersionVideOuIllisibleNOuvrePasLaSociete)
     }
 }
 
+// The program was killed during a monthly closing of ABC: reopened at the next start, the company
+// is followed by what the closing did, after the warning about the session that did not end.
+TEST_F(Societes, UneClotureInterrompueEstDiteALaReouvertureDeSaSociete)
+{
+    societe(QStringLiteral("ABC"));
+    core::dossier().CodeDossier = QStringLiteral("ABC");
+    DebuteClotureMensuelle({ { QStringLiteral("VT"), QStringLiteral("01/08") } });
+    core::dossier().CodeDossier.clear();
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("#ABC"));
+    EXPECT_EQ(OuvreDerniereSociete(), ReouvertureSociete::Ouverte);
+    ASSERT_EQ(ecran->boites().size(), 2);
+    EXPECT_EQ(ecran->boites().at(0).titre, QStringLiteral("Attention !"));
+    EXPECT_EQ(ecran->boites().at(1).titre, QStringLiteral("Clôture mensuelle interrompue"));
+    EXPECT_TRUE(
+        ecran->boites().at(1).texte.contains(QStringLiteral("Journaux non clôturés : VT jusqu'à 01/08")))
+        << qPrintable(ecran->boites().at(1).texte);
+    EXPECT_TRUE(ini(QStringLiteral("Poste : 01"), QStringLiteral("ClotureMensuelle")).isEmpty());
+}
+
 // A user in the store the company holds (SysUtil, declared with the company's tables), his
 // password in the scrambled form of older versions.
 void utilisateurs(const QString& nom, const QString& code, const QString& droits)
