@@ -252,7 +252,8 @@ double CalculBudget::EcartPrevuN() const { return arrondi(SommePrevuN() - prevEx
 int NumeroMois(const vb::Variant& date) { return vb::Year(date) * 12 + vb::Month(date) - 1; }
 
 QHash<int, double> SommesMensuelles(const QString& table, const QStringList& racines, const QString& poste,
-    const QString& condition, const vb::Variant& debut, const vb::Variant& finExclue)
+    const QString& condition, const vb::Variant& debut, const vb::Variant& finExclue, int sensNaturel,
+    int decimales)
 {
     QHash<int, double> sommes;
     if (racines.isEmpty()) return sommes;
@@ -262,24 +263,28 @@ QHash<int, double> SommesMensuelles(const QString& table, const QStringList& rac
     s.valeurs.append({ QStringLiteral("pDebut"), debut });
     s.valeurs.append({ QStringLiteral("pFin"), finExclue });
     QString where = s.condition + QStringLiteral(" AND [Date] >= pDebut AND [Date] < pFin");
-    if (!poste.trimmed().isEmpty()) {
+    const bool avecPoste = !poste.trimmed().isEmpty();
+    if (avecPoste) {
         declarations << QStringLiteral("pPoste Text");
         s.valeurs.append({ QStringLiteral("pPoste"), vb::Variant(poste.trimmed()) });
         where += QStringLiteral(" AND Code = pPoste");
     }
     if (!condition.isEmpty()) where += QStringLiteral(" AND ") + condition;
+    // Line by line, the month's amount rounded after each.
     const QString sql = QStringLiteral("PARAMETERS ") + declarations.join(QStringLiteral(", "))
-        + QStringLiteral("; SELECT Year([Date]) AS Annee, Month([Date]) AS NumMois, Sum(") + core::SqlMontantSigne()
-        + QStringLiteral(") AS Total FROM ") + table + QStringLiteral(" WHERE ") + where
-        + QStringLiteral(" GROUP BY Year([Date]), Month([Date])");
+        + QStringLiteral("; SELECT Year([Date]) AS Annee, Month([Date]) AS NumMois, ")
+        + core::SqlMontantSigne() + QStringLiteral(" AS Total FROM ") + table + QStringLiteral(" WHERE ")
+        + where + (avecPoste ? QStringLiteral(" ORDER BY Compte, Code") : QStringLiteral(" ORDER BY Compte"));
     dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(), sql);
     for (const auto& [nom, valeur] : std::as_const(s.valeurs))
         q.setParameter(nom, valeur);
     dao::Recordset rs = q.OpenRecordset(dao::dbOpenSnapshot);
+    const dao::Field annee = rs(QStringLiteral("Annee")), numMois = rs(QStringLiteral("NumMois")),
+                     total = rs(QStringLiteral("Total"));
     while (!rs.Eof()) {
-        const int mois = vb::CInt(rs(QStringLiteral("Annee")).Value()) * 12
-            + vb::CInt(rs(QStringLiteral("NumMois")).Value()) - 1;
-        sommes.insert(mois, core::ValNum(rs(QStringLiteral("Total")).Value()));
+        const int mois = vb::CInt(annee.Value()) * 12 + vb::CInt(numMois.Value()) - 1;
+        double& somme = sommes[mois];
+        somme = arrondi(somme + sensNaturel * core::ValNum(total.Value()), decimales);
         rs.MoveNext();
     }
     rs.Close();
@@ -296,13 +301,14 @@ std::array<double, LignesBudget> RealiseBudget(const QString& comptes, const QSt
     const bool analytique = !poste.trimmed().isEmpty();
     // Lines after the 24th month belong to no line.
     const vb::Variant fin(vb::DateSerial(vb::Year(debut), vb::Month(debut) + LignesBudget, 1));
-    const QHash<int, double> sommes = SommesMensuelles(analytique ? QStringLiteral("EcrAna") : QStringLiteral("Ecritures"),
-        RacinesBudget(comptes), poste, analytique ? QString() : QStringLiteral("Nz(FlReport, 0) <> -1"), debut, fin);
+    const QHash<int, double> sommes
+        = SommesMensuelles(analytique ? QStringLiteral("EcrAna") : QStringLiteral("Ecritures"),
+            RacinesBudget(comptes), poste, analytique ? QString() : QStringLiteral("Nz(FlReport, 0) <> -1"),
+            debut, fin, charges ? 1 : -1, decimales);
     const int origine = NumeroMois(debut);
     for (auto it = sommes.cbegin(); it != sommes.cend(); ++it) {
         const int i = it.key() - origine;
-        if (i >= 0 && i < LignesBudget)
-            realise.at(static_cast<size_t>(i)) = arrondi(charges ? it.value() : -it.value(), decimales);
+        if (i >= 0 && i < LignesBudget) realise.at(static_cast<size_t>(i)) = it.value();
     }
     return realise;
 }

@@ -121,16 +121,20 @@ private:
 // The realised amount of each of the 24 months from `debutN` (the company's start of N when
 // Empty): with a post, its analytic lines (EcrAna); without, the entry lines (Ecritures) but the
 // carry-forward ones (FlReport -1). Signed Sens x Signe x Montant, credits negative for an
-// expense budget and debits for a revenue budget; rounded to the company's decimals. An empty
-// list gives 0 everywhere; lines after the 24th month are left out.
+// expense budget and debits for a revenue budget; each month's amount rounded to the company's
+// decimals after each line. An empty list gives 0 everywhere; lines after the 24th month are
+// left out.
 std::array<double, LignesBudget> RealiseBudget(
     const QString& comptes, const QString& poste, const vb::Variant& debutN = vb::Variant());
 
-// The signed sums (Sens x Signe x Montant) of the lines of `table` ("Ecritures" or "EcrAna") on
-// the roots, dated from `debut` to before `finExclue`, by month (year x 12 + month - 1); with a
-// post, only its lines (EcrAna); `condition` adds a fixed condition ("" for none).
+// The sums of the lines of `table` ("Ecritures" or "EcrAna") on the roots, dated from `debut` to
+// before `finExclue`, by month (year x 12 + month - 1): each line's Sens x Signe x Montant times
+// `sensNaturel` (1 or -1) added in the order of the accounts (and posts), the sum rounded to
+// `decimales` after each line; with a post, only its lines (EcrAna); `condition` adds a fixed
+// condition ("" for none).
 QHash<int, double> SommesMensuelles(const QString& table, const QStringList& racines, const QString& poste,
-    const QString& condition, const vb::Variant& debut, const vb::Variant& finExclue);
+    const QString& condition, const vb::Variant& debut, const vb::Variant& finExclue, int sensNaturel,
+    int decimales);
 // A date's month as SommesMensuelles numbers it.
 int NumeroMois(const vb::Variant& date);
 

@@ -142,13 +142,16 @@ const QList<SommeCompte>& SommesRealise::groupes(bool analytiques, bool ventilee
     if (vide(premierMois) || vide(dernierMois)) return m_groupes[i];
     const vb::Variant debut = premierJour(premierMois);
     const vb::Variant fin(vb::DateSerial(vb::Year(dernierMois), vb::Month(dernierMois) + 1, 1));
+    // Line by line, in the order of the accounts (and posts): each month's sum is rounded after
+    // each line.
     QString sql = QStringLiteral("PARAMETERS pDebut DateTime, pFin DateTime; SELECT ")
         + (analytiques ? QStringLiteral("Code, ") : QString())
-        + QStringLiteral("Compte, Year([Date]) AS Annee, Month([Date]) AS NumMois, Sum(") + core::SqlMontantSigne()
-        + QStringLiteral(") AS Total FROM ") + (analytiques ? QStringLiteral("EcrAna") : QStringLiteral("Ecritures"))
+        + QStringLiteral("Compte, Year([Date]) AS Annee, Month([Date]) AS NumMois, ")
+        + core::SqlMontantSigne() + QStringLiteral(" AS Total FROM ")
+        + (analytiques ? QStringLiteral("EcrAna") : QStringLiteral("Ecritures"))
         + QStringLiteral(" WHERE [Date] >= pDebut AND [Date] < pFin")
-        + (!analytiques && ventilees ? QStringLiteral(" AND Nz(FlAna, 0) <> 0") : QString()) + QStringLiteral(" GROUP BY ")
-        + (analytiques ? QStringLiteral("Code, ") : QString()) + QStringLiteral("Compte, Year([Date]), Month([Date])");
+        + (!analytiques && ventilees ? QStringLiteral(" AND Nz(FlAna, 0) <> 0") : QString())
+        + (analytiques ? QStringLiteral(" ORDER BY Compte, Code") : QStringLiteral(" ORDER BY Compte"));
     dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(), sql);
     q.setParameter(QStringLiteral("pDebut"), debut);
     q.setParameter(QStringLiteral("pFin"), fin);
@@ -173,6 +176,7 @@ QList<double> RealiseMois(GenreRealise genre, const QString& comptes, const QStr
     const int premier = NumeroMois(sommes.premierMois), dernier = NumeroMois(sommes.dernierMois);
     if (dernier < premier) return realise;
     QList<double> brut(dernier - premier + 1, 0.0);
+    const bool charges = BudgetDeCharges(comptes);
     const QStringList racines = RacinesBudget(comptes);
     const QString lePoste = poste.trimmed();
     const bool analytique = genre == RealiseAnalytique || !lePoste.isEmpty();
@@ -183,13 +187,11 @@ QList<double> RealiseMois(GenreRealise genre, const QString& comptes, const QStr
             if (analytique && g.poste.compare(lePoste, Qt::CaseInsensitive) != 0) continue;
             if (std::none_of(racines.cbegin(), racines.cend(), [&](const QString& r) { return CompteDeLaRacine(g.compte, r); }))
                 continue;
-            brut[g.mois - premier] += g.total;
+            double& somme = brut[g.mois - premier];
+            somme = arrondi(somme + (charges ? g.total : -g.total));
         }
     }
-    const bool charges = BudgetDeCharges(comptes);
-    for (double s : std::as_const(brut))
-        realise << arrondi(charges ? s : -s);
-    return realise;
+    return brut;
 }
 
 // ---------------------------------------------------------------- the run
