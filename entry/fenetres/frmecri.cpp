@@ -681,11 +681,13 @@ void frmEcri::Saisie_KeyPress(int Index, int& KeyAscii)
 void frmEcri::Saisie_Recherche(int Index)
 {
     switch (Index) {
+    // The journals and the automatic labels offer their creation: the code saved on the new
+    // card is taken as if chosen (FromQorListe).
     case ChampJournal:
-        lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true);
+        lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, {}, true);
         return;
     case ChampLibelle:
-        lists::ChoixDansVue(*this, QStringLiteral("LLIBAUTO"), true);
+        lists::ChoixDansVue(*this, QStringLiteral("LLIBAUTO"), true, {}, true);
         return;
     case ChampDevise:
         lists::ChoixDansVue(*this, QStringLiteral("LDEVISEENT"), true);
@@ -732,7 +734,11 @@ void frmEcri::FromQorListe(lists::Liste& liste, const QString& typeListe, int& i
         Label(0).Caption(session::LibelleListe(QStringLiteral("LJOURN"), vb::CStr(id)));
     } else if (code == QLatin1String("LLIBAUTO")) {
         liste.Ferme();
-        Saisie(ChampLibelle).Text(session::LibelleListe(QStringLiteral("LLIBAUTO"), vb::CStr(id)) + u' ');
+        qorctl::StdSais& libelle = Saisie(ChampLibelle);
+        libelle.Text(session::LibelleListe(QStringLiteral("LLIBAUTO"), vb::CStr(id)) + u' ');
+        // A label created from the list: the caret after it, to type on.
+        if (indexBouton == session::ActionCreerListe)
+            libelle.SelStart(static_cast<int>(libelle.Text().size()));
     } else if (code == QLatin1String("LPIECES")) {
         liste.Ferme();
         PieceAuto(vb::CStr(id));
