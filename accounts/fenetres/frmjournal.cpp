@@ -243,9 +243,12 @@ void frmjournal::Form_Load()
         m_typeApplique.clear();
         m_dernierChamp = -1;
         InitPreferences();
-        // The card shows no bank-communication parameters: that button stays hidden.
-        Bouton(kEtebac).Enabled(false);
-        Bouton(kEtebac).Visible(false);
+        // The card shows no bank-communication parameters nor monthly view (the journal list
+        // offers it): both stay hidden.
+        for (int i : { kEtebac, kBoutonMois }) {
+            Bouton(i).Enabled(false);
+            Bouton(i).Visible(false);
+        }
         // The Transpac number is not kept here; the treasury account takes its row.
         Saisie(kTranspac).Enabled(false);
         Saisie(kTranspac).Visible(false);

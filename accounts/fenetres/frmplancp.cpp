@@ -1047,7 +1047,11 @@ bool FrmPlanCp::Enregistre()
     prendValeurs();
     CarteCompte::Sauvegarde sauvegarde;
     if (m_repartition->chargee()) sauvegarde.analytique = lignesAnalytiques();
-    if (m_ribEnGrille && m_ribModifie) sauvegarde.rib = lignesRib();
+    if (m_ribEnGrille && m_ribModifie)
+        sauvegarde.rib = lignesRib();
+    else if (company::GetPref(QStringLiteral("P20")) == QLatin1String("N"))
+        // Bank details kept in the card's fields: the account's grid rows go.
+        sauvegarde.rib = QList<LigneRib>();
     sauvegarde.supplements = supplements();
     if (Onglet.TabVisible(PageTva) && m_droits.ongletTiers) sauvegarde.racinesTva = racinesGrille();
     const bool ribDemande = sauvegarde.rib.has_value();

@@ -415,6 +415,33 @@ TEST_F(CarteCompteFenetre, ImagesDeChaqueOnglet)
     });
 }
 
+// Bank details kept in the card's fields (P20 "N"): saving the account drops its grid rows, which
+// the card no longer shows; with the grid (P20 "O") an unchanged grid keeps them.
+TEST_F(CarteCompteFenetre, SansGrilleDeRibEnregistrerLeCompteSupprimeSesLignesDeRib)
+{
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, Nomc) VALUES ('411000', 'Clients', 'Clients')"));
+    for (const char* p20 : { "N", "O" }) {
+        SCOPED_TRACE(p20);
+        company::PutPref(QStringLiteral("P20"), QString::fromLatin1(p20));
+        execute(QStringLiteral("DELETE FROM PlanRib"));
+        execute(QStringLiteral(
+            "INSERT INTO PlanRib (Compte, Domi, Banque, Guichet, CompteBqe, Rib, Principal) VALUES "
+            "('411000', 'BNP', '20041', '01005', '0500013M026', '06', True)"));
+        ASSERT_TRUE(controleur.InitAff(QStringLiteral("411000"), ModeModification));
+        carte({
+            [&](FrmPlanCp& f) {
+                pilote->saisit(f.Saisie(1), QStringLiteral("Clients France"));
+                pilote->clique(f.Bouton(1));
+            },
+        });
+        EXPECT_EQ(textes(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = '411000'")),
+            QStringList({ "Clients France" }));
+        EXPECT_EQ(textes(QStringLiteral("SELECT Domi FROM PlanRib")),
+            QString::fromLatin1(p20) == QLatin1String("N") ? QStringList() : QStringList({ "BNP" }));
+        EXPECT_EQ(textesBoites(), QStringList());
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The grids
 
