@@ -328,6 +328,7 @@ void FenetreCriteresEdition::Saisie_Sortie(int Index)
     try {
         qorctl::StdSais& s = Saisie(Index);
         if (qorctl::ErreurSaisie()) {
+            if (RestaureSurErreurSaisie()) s.Text(s.ValeurGotFocus());
             QString texte;
             core::MsgErreurSaisie(s, texte);
             return;

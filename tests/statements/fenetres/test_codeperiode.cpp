@@ -47,7 +47,8 @@ TEST_F(CodePeriode, UnePeriodeChoisieDonneSonNomEtUneDateTapeeLEfface)
         SCOPED_TRACE(c.fenetre);
         ASSERT_TRUE(session::OuvreFenetreParNom(QString::fromLatin1(c.fenetre), { c.typeEdition }));
         forms::DoEvents();
-        auto* f = dynamic_cast<statements::FenetreCriteresEdition*>(forms::Pilote::fenetre(QString::fromLatin1(c.fenetre)));
+        auto* f = dynamic_cast<statements::FenetreCriteresEdition*>(
+            forms::Pilote::fenetre(QString::fromLatin1(c.fenetre)));
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->Saisie(2).Text().trimmed(), QStringLiteral("Exercices N et N+1"));
 
