@@ -61,7 +61,8 @@ void FrmPurge::Form_Load()
 {
     try {
         core::CentreFenetre(*this);
-        core::EnregistrePeriode(QStringLiteral("JMAH"), Saisie(ChampDebut), &Saisie(ChampFin));
+        core::EnregistrePeriode(
+            QStringLiteral("JMAH"), Saisie(ChampDebut), &Saisie(ChampFin), &Saisie(ChampPeriode));
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }

@@ -135,6 +135,9 @@ protected:
     // ---- what a derived window may add
     // A field was left without error (after the selection check); `Index` of Saisie.
     virtual void SaisieQuittee(int Index) { (void)Index; }
+    // Whether a typing error puts back the value the field had when it got the focus before
+    // the message (the journals and the aged balance); else the typed text stays.
+    virtual bool RestaureSurErreurSaisie() const { return false; }
     // Before the common key handling; KeyCode 0 consumes the key.
     virtual void ToucheFenetre(int& KeyCode, int Shift)
     {

@@ -28,6 +28,7 @@ protected:
     bool RechercheFenetre(int Index) override;
     QList<QPair<QString, QString>> VariablesEdition() const override { return VariablesAgee(Criteres()); }
     forms::Control* AvantListeParametrages() override { return &Coche(5); }
+    bool RestaureSurErreurSaisie() const override { return true; }
 
 private:
     ImpressionAgee m_run;

@@ -83,7 +83,8 @@ void frmEditRapb::Form_Load()
         // No edition date on this statement: it is printed at the date "au".
         Saisie(7).Visible(false);
         Texte1(10).Visible(false);
-        DeclarePeriode(QStringLiteral("JMA"), 0, 1, -1, QStringLiteral("F4 : Calendrier, Périodes prédefinies"));
+        DeclarePeriode(
+            QStringLiteral("JMA"), 0, 1, 2, QStringLiteral("F4 : Calendrier, Périodes prédefinies"));
         DeclareCode(3, QStringLiteral("LJOURN"), QString());
         ChargeCadre(QStringLiteral("Ecritures"));
         if (Saisie(0).Text().trimmed().isEmpty() || !vb::IsDate(vb::Variant(Saisie(0).Text())))

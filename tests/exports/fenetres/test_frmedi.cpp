@@ -8,6 +8,7 @@
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
+#include "tests/dialogs/fenetres/choix_periode.h"
 
 #include <QFile>
 
@@ -82,6 +83,21 @@ TEST_F(FenetreEdi, LesEcrituresSontEcritesEtLaFenetreResteOuverte)
     const QByteArray b = contenu(fichier(QStringLiteral("ENVOI.ECR")));
     EXPECT_TRUE(b.startsWith("00010UNOC1SOCIETE TEST")) << b.left(40).toStdString();
     EXPECT_TRUE(b.endsWith("\r\n"));
+}
+
+// The period-code box follows the pair: the name of a period chosen in the pop-up, emptied by a
+// date typed.
+TEST_F(FenetreEdi, LaPeriodeChoisieSAfficheEtUneDateTapeeLEfface)
+{
+    ouvre([&](FrmEdi& w) {
+        EXPECT_EQ(w.Saisie(FrmEdi::ChampPeriode).Text().trimmed(), QStringLiteral("Exercices N et N+1"));
+        ASSERT_NO_FATAL_FAILURE(choisitMoisEnCours(w.Saisie(FrmEdi::ChampDu)));
+        EXPECT_EQ(w.Saisie(FrmEdi::ChampDu).Text(), QStringLiteral("01/03/08"));
+        EXPECT_EQ(w.Saisie(FrmEdi::ChampPeriode).Text(), MoisEnCours);
+        pilote->saisit(w.Saisie(FrmEdi::ChampAu), QStringLiteral("15/03/08"));
+        EXPECT_EQ(w.Saisie(FrmEdi::ChampPeriode).Text(), QString());
+        pilote->clique(w.Bouton(0));
+    });
 }
 
 TEST_F(FenetreEdi, LaBalanceEtLesEcrituresSExcluent)

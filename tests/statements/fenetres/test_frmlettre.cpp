@@ -100,7 +100,7 @@ protected:
         f.CocheLet.Valeur(lettrage ? 1 : 0);
         return f;
     }
-    // The window opens on today's period: the invoices of March are asked for.
+    // The invoices of March asked for.
     static statements::FrmLettre& mars(statements::FrmLettre& f)
     {
         f.Saisie(0).Text(QStringLiteral("01/03/08"));
@@ -158,19 +158,21 @@ TEST_F(FenetresLettres, LesLettresChequesSOuvrentSansGeneration)
     image(f, QStringLiteral("lettres-cheques.png"));
 }
 
-// What is due today: the period opens on today, not on the fiscal years, and the invoices of
-// early March are not listed until it is widened.
-TEST_F(FenetresLettres, LesLettresSOuvrentSurLaPeriodeDuJour)
+// The period opens on its period-code box, "Exercices N et N+1": every invoice of the fiscal
+// years is listed; narrowed to today, the invoices of early March are not.
+TEST_F(FenetresLettres, LesLettresSOuvrentSurLesExercicesNEtNPlus1)
 {
     auto& f = ouvre<statements::FrmLettre>("FrmLettre", 0);
-    EXPECT_EQ(f.Saisie(0).Text(), QStringLiteral("20/03/08"));
-    EXPECT_EQ(f.Saisie(1).Text(), QStringLiteral("20/03/08"));
+    EXPECT_EQ(f.Saisie(2).Text(), QStringLiteral("Exercices N et N+1"));
+    EXPECT_EQ(f.Saisie(0).Text(), QStringLiteral("01/01/2007"));
+    EXPECT_EQ(f.Saisie(1).Text(), QStringLiteral("31/12/2008"));
     statements::FrmLettre2& c = cherche(f);
-    EXPECT_TRUE(c.Visible()) << "shown, even empty";
-    EXPECT_EQ(c.ListeEcr.ListCount(), 0);
+    EXPECT_EQ(c.ListeEcr.ListCount(), 4);
     c.Hide();
-    mars(f);
-    EXPECT_EQ(cherche(f).ListeEcr.ListCount(), 4);
+    f.Saisie(0).Text(QStringLiteral("20/03/08"));
+    f.Saisie(1).Text(QStringLiteral("20/03/08"));
+    EXPECT_TRUE(cherche(f).Visible()) << "shown, even empty";
+    EXPECT_EQ(f.choix().ListeEcr.ListCount(), 0);
 }
 
 TEST_F(FenetresLettres, LesLettresTraitesDemandentLEcheanceEtPasDeCheque)
