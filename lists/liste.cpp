@@ -1579,9 +1579,11 @@ void Liste::CalculeTotaux()
 
 // ---------------------------------------------------------------- search
 
-void Liste::setColonneRecherche(int colonne)
+void Liste::setColonneRecherche(int colonne, bool garderTexte)
 {
-    if (colonne >= 0 && colonne < m_colonnes.size()) m_colonneRecherche = colonne;
+    if (colonne < 0 || colonne >= m_colonnes.size() || colonne == m_colonneRecherche) return;
+    m_colonneRecherche = colonne;
+    if (!garderTexte) m_texteRecherche.clear();
 }
 
 QString Liste::titreRecherche() const
@@ -1647,8 +1649,9 @@ bool Liste::ChercherPremier(const QString& champ, const vb::Variant& valeur)
 {
     for (int i = 0; i < m_colonnes.size(); ++i) {
         if (m_colonnes.at(i).nom.compare(champ, Qt::CaseInsensitive) == 0) {
-            m_colonneRecherche = i;
-            return ChercheValeur(vb::CStr(valeur), false, true);
+            setColonneRecherche(i);
+            m_texteRecherche = vb::CStr(valeur);
+            return ChercheValeur(m_texteRecherche, false, true);
         }
     }
     return false;

@@ -864,6 +864,32 @@ TEST_F(FenetreListe, LaColonneDeRechercheSeChoisitDansLaListeDesChamps)
     EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411DUP"));
 }
 
+TEST_F(FenetreListe, ChercherPremierMetLaValeurDansLaBoiteQuUneAutreColonneVide)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    EXPECT_TRUE(ChercherPremierListe(saisie, QStringLiteral("intitule"), QStringLiteral("Dup")));
+    EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411DUP"));
+    EXPECT_EQ(l->LabelRecherche.Caption(), QStringLiteral(" Intitulé"));
+    EXPECT_EQ(l->txtRecherche.Text(), QStringLiteral("Dup"));
+    // Enter in the box searches what it shows: the same row.
+    pilote->focus(l->txtRecherche);
+    pilote->touche(forms::vbKeyReturn);
+    EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411DUP"));
+    // A sort on another column makes it the search column, with an empty box.
+    int x = 0;
+    while (x < 2000 && l->ColonneSous(x) != 0)
+        ++x;
+    pilote->cliqueEn(l->pic, x + 6, 5);
+    EXPECT_EQ(l->LabelRecherche.Caption(), QStringLiteral(" N° de compte"));
+    EXPECT_TRUE(l->txtRecherche.Text().isEmpty());
+    // Searched again on the same column, the value takes the box again.
+    EXPECT_TRUE(ChercherPremierListe(saisie, QStringLiteral("Compte"), QStringLiteral("512")));
+    EXPECT_EQ(l->txtRecherche.Text(), QStringLiteral("512"));
+    EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("512000"));
+}
+
 TEST_F(FenetreListe, LesParametresDeLaVueSeSaisissentAvantLOuverture)
 {
     enregistreParametres();
