@@ -248,6 +248,33 @@ TEST_F(FenetreListe, FermerUneLongueListeNeLitPasSesLignesRestantes)
     EXPECT_LT(rangeesProduites, 200);
 }
 
+TEST_F(FenetreListe, SupprimerLaSelectionSeCacheTantQueLeCompteurMontreDesPointsDInterrogation)
+{
+    dao::Workspace ws = dao::DBEngine().Workspaces(0);
+    ws.BeginTrans();
+    for (int i = 0; i < 3000; ++i)
+        execute(QStringLiteral("INSERT INTO PlanCp VALUES ('7%1', 'Produit %1', 7, 1, #01/15/2008#)")
+                    .arg(i, 5, 10, QLatin1Char('0')));
+    ws.CommitTrans();
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->tim.Enabled(false); // the rows are not all read yet
+    ASSERT_FALSE(l->liste().lectureTerminee());
+    l->CommandeMenu(QStringLiteral("PM_SEL_ALL"));
+    EXPECT_EQ(l->lblMarques.Caption(), QStringLiteral("???"));
+    EXPECT_FALSE(l->BtnIco(2).Visible());
+    // Once every row is read, the counter gives the number and the button shows.
+    while (!l->liste().lectureTerminee())
+        l->liste().Tick();
+    l->CommandeMenu(QStringLiteral("PM_SEL_ALL"));
+    EXPECT_EQ(l->lblMarques.Caption(), QStringLiteral("3005"));
+    EXPECT_TRUE(l->BtnIco(2).Visible());
+    pilote->clique(l->BtnIco(2));
+    EXPECT_FALSE(l->BtnIco(2).Visible());
+    EXPECT_EQ(l->liste().NbrSelect(), 0);
+}
+
 TEST_F(FenetreListe, UneDeuxiemeOuvertureDeLaMemeListeDemandeDAbord)
 {
     ChoixDansVue(*saisie, QStringLiteral("LPC"));
