@@ -152,6 +152,10 @@ private:
     // The save steps shared by "&Valider;F2" and previous/next; false when refused.
     bool Enregistre();
     void selectionneOnglet(int onglet);
+    // The tab control got the focus (a tab chosen with the mouse or its accelerator): once pending
+    // events have run, the tab shown hands the focus to its first control and gives its help id.
+    void Onglet_GotFocus();
+    void ongletChoisi(int onglet);
     void focusPremierControle(int onglet);
     void piege(const QString& suffixe, bool decharge);
 
@@ -189,6 +193,7 @@ private:
     bool m_designationPcg = false;
     bool m_ribEnGrille = false;
     int m_dernierChamp = -1;
+    bool m_focusOnglet = false; // Onglet_GotFocus runs
     forms::Control* m_dernierControle = nullptr;
     QString m_note;
     int m_etatConvertisseur = 0; // the converter's state (F8): 0 the company's currency
