@@ -315,6 +315,9 @@ void FrmPlanCp::construitCoches()
     StdLabel2.Caption(QStringLiteral("Options en saisie"));
     StdLabel2.Move(colonneLibelle(1), ligneY(0) + 30, 3000, 300);
     Onglet.placeDansOnglet(StdLabel2, PageComplement);
+    StdLabel3.Caption(QStringLiteral("Racine des bases HT associées :"));
+    StdLabel3.Move(120, ligneY(4) + 30, 3600, 300);
+    Onglet.placeDansOnglet(StdLabel3, PageTva);
 }
 
 void FrmPlanCp::construitBoutons()

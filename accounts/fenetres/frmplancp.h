@@ -60,6 +60,8 @@ public:
     forms::ControlArray<qorctl::StdLabel> TxtSup { this, QStringLiteral("TxtSup") };
     qorctl::StdLabel StdLabel1 { this, QStringLiteral("StdLabel1") };
     qorctl::StdLabel StdLabel2 { this, QStringLiteral("StdLabel2") };
+    // Over the VAT roots grid.
+    qorctl::StdLabel StdLabel3 { this, QStringLiteral("StdLabel3") };
     // The grids: the analytic split (tab 2), the bank details (tab 1, under P20 "O"), the VAT
     // roots (tab 4), each a picture, its editor and its scroll bar.
     forms::PictureBox Picture1 { this, QStringLiteral("Picture1") };
