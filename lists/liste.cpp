@@ -13,6 +13,7 @@
 #include "platform/dao/lecture.h"
 #include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
+#include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
 #include "platform/vb/touches.h"
@@ -83,8 +84,14 @@ namespace {
                     if (vb::Compare(vt, partie(p)) == 0) return true; // nullopt is not 0
                 return false;
             }
-            if (op == QLatin1String("COMME"))
-                return vb::Like(vb::CStr(vt), vb::CStr(partie(vb::CStr(c.valeur))));
+            if (op == QLatin1String("COMME")) {
+                // On a date column, a pattern that reads as a date is that date; any other
+                // ("*/2008") is matched as text against the date as shown.
+                const QString motif = vb::CStr(c.valeur).trimmed();
+                if (vb::VarType(valeur) == int(vb::Kind::Date) && !vb::IsDate(vb::Variant(motif)))
+                    return vb::Like(vb::CStr(vt), motif);
+                return vb::Like(vb::CStr(vt), vb::CStr(partie(motif)));
+            }
             const std::optional<int> comparaison = vb::Compare(v, c.valeur);
             if (!comparaison) return false;
             const int r = *comparaison;
@@ -846,6 +853,11 @@ long Liste::couleurLigne()
         vb::Variant v;
         try {
             v = m_rs(c.position).Value();
+            // A rich-text column compares on its plain text.
+            if (c.position >= 0 && c.position < m_colonnes.size()
+                && m_colonnes.at(c.position).format.compare(QLatin1String("{RTF}"), Qt::CaseInsensitive) == 0
+                && !v.isNull())
+                v = vb::Variant(core::TexteRTF(vb::CStr(v)));
         } catch (const vb::Erreur&) {
             continue;
         }
@@ -1567,9 +1579,11 @@ void Liste::CalculeTotaux()
 
 // ---------------------------------------------------------------- search
 
-void Liste::setColonneRecherche(int colonne)
+void Liste::setColonneRecherche(int colonne, bool garderTexte)
 {
-    if (colonne >= 0 && colonne < m_colonnes.size()) m_colonneRecherche = colonne;
+    if (colonne < 0 || colonne >= m_colonnes.size() || colonne == m_colonneRecherche) return;
+    m_colonneRecherche = colonne;
+    if (!garderTexte) m_texteRecherche.clear();
 }
 
 QString Liste::titreRecherche() const
@@ -1635,8 +1649,9 @@ bool Liste::ChercherPremier(const QString& champ, const vb::Variant& valeur)
 {
     for (int i = 0; i < m_colonnes.size(); ++i) {
         if (m_colonnes.at(i).nom.compare(champ, Qt::CaseInsensitive) == 0) {
-            m_colonneRecherche = i;
-            return ChercheValeur(vb::CStr(valeur), false, true);
+            setColonneRecherche(i);
+            m_texteRecherche = vb::CStr(valeur);
+            return ChercheValeur(m_texteRecherche, false, true);
         }
     }
     return false;

@@ -154,6 +154,7 @@ void frmQORListe::Construit()
         txtFocus.SetFocus();
     };
     txtRecherche.GotFocus = [this] { m_rechercheActive = true; };
+    txtRecherche.Change = [this] { m_liste.setTexteRecherche(txtRecherche.Text()); };
     txtRecherche.LostFocus = [this] { m_rechercheActive = false; };
     // The mouse comes in twips (the surface's scale); the page is laid out in pixels.
     pic.MouseMove = [this](int bouton, int, double x, double y) {
@@ -403,6 +404,8 @@ void frmQORListe::metsAJourBarre()
     lblAffTotal.ForeColor(m_liste.lectureTerminee() ? kNoir : core::GrisFonce);
     LabelRecherche.Caption(m_liste.titreRecherche());
     BtnRech(0).Caption(m_liste.titreRecherche());
+    // ChercherPremier and a new search column change the text of the box.
+    if (txtRecherche.Text() != m_liste.texteRecherche()) txtRecherche.Text(m_liste.texteRecherche());
     m_peinture = true;
     VScroll.Max(int(qBound(0L, m_liste.RecordCount() - 1, 32767L)));
     VScroll.LargeChange(qMax(1, m_liste.taillePage()));
@@ -763,7 +766,7 @@ void frmQORListe::ChoisitColonneRecherche()
         const double y = Top() + LabelRecherche.Top() + 18 * core::kTwips;
         if (ChoisitChamp(this, champs, LabelRecherche, x, y) && Loaded()) {
             const int colonne = ColonneDeReference(m_liste.GetRcs(), LabelRecherche.Tag());
-            if (colonne >= 0) m_liste.setColonneRecherche(colonne);
+            if (colonne >= 0) m_liste.setColonneRecherche(colonne, true);
             metsAJourBarre();
             peint();
         }

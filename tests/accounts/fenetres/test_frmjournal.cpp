@@ -131,6 +131,32 @@ TEST_F(CarteJournalFenetre, LeJournalDeCaisseVideUnCompteDeBanqueEtNeChercheQueL
         });
 }
 
+TEST_F(CarteJournalFenetre, UnOngletCliqueDonneLeFocusASonPremierChampEtSonAide)
+{
+    SocieteComptes::supplement(QStringLiteral("Journaux"), QStringLiteral("Service"),
+        QStringLiteral("TEXT(20)"), QStringLiteral("Service"), QStringLiteral("20"));
+    QStringList vus;
+    carte(ModeCreation,
+        {
+            [&](frmjournal& f) {
+                pilote->saisit(f.Saisie(0), QStringLiteral("BQ"));
+                pilote->saisit(f.Saisie(1), QStringLiteral("Banque"));
+                f.Saisie(10).Valeur(vb::Variant(QStringLiteral("T")));
+                for (int onglet : { int(CarteJournal::PageTresorerie), int(CarteJournal::PageSupplement),
+                         int(CarteJournal::PageComplement) }) {
+                    EXPECT_TRUE(pilote->cliqueOnglet(f.Onglet, onglet));
+                    forms::Control* actif = f.ActiveControl();
+                    vus << QStringLiteral("%1 %2(%3) %4")
+                               .arg(f.Onglet.Tab())
+                               .arg(actif ? actif->Name() : QString())
+                               .arg(actif ? actif->Index() : -1)
+                               .arg(f.HelpContextID());
+                }
+            },
+        });
+    EXPECT_EQ(vus, QStringList({ "1 Coche(30) 183", "2 RubSup(0) 184", "0 Saisie(10) 181" }));
+}
+
 TEST_F(CarteJournalFenetre, F11DansLeCodeDonneLePremierCodeLibreEtAilleursBipe)
 {
     execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type) VALUES ('J01', 'Achats', 'A')"));

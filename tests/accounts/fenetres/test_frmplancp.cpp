@@ -200,6 +200,51 @@ TEST_F(CarteCompteFenetre, UnNumeroEnCreationAilleursEstRefuseEtRemisAuPrecedent
         << "the card left, its number is free";
 }
 
+TEST_F(CarteCompteFenetre, UnOngletCliqueDonneLeFocusASonPremierChampEtSonAide)
+{
+    struct Vu
+    {
+        int onglet = -1;
+        QString actif;
+        int aide = 0;
+        bool actifSurLOnglet = false;
+    };
+    QList<Vu> vus;
+    QString premiereCoche;
+    bool tauxTva = false; // a customer's VAT tab starts at its type when the rate is not its to set
+    nouvelle({
+        [&](FrmPlanCp& f) {
+            numero(f, QStringLiteral("411dupont"));
+            pilote->saisit(f.Saisie(1), QStringLiteral("Dupont SA"));
+            for (int onglet :
+                { int(FrmPlanCp::PageTiers), int(FrmPlanCp::PageTva), int(FrmPlanCp::PageComplement) }) {
+                EXPECT_TRUE(pilote->cliqueOnglet(f.Onglet, onglet));
+                forms::Control* actif = f.ActiveControl();
+                vus << Vu { f.Onglet.Tab(),
+                    actif ? actif->Name() + u'(' + QString::number(actif->Index()) + u')' : QString(),
+                    f.HelpContextID(), actif && actif->Left() >= 0 };
+            }
+            tauxTva = f.Saisie(91).Enabled();
+            for (int i : { 30, 31, 32, 34 })
+                if (premiereCoche.isEmpty() && f.Coche(i).Enabled())
+                    premiereCoche = QStringLiteral("Coche(%1)").arg(i);
+        },
+    });
+    ASSERT_EQ(vus.size(), 3);
+    EXPECT_EQ(vus[0].onglet, int(FrmPlanCp::PageTiers));
+    EXPECT_EQ(vus[0].actif, QStringLiteral("Saisie(50)"));
+    EXPECT_EQ(vus[0].aide, 174);
+    EXPECT_EQ(vus[1].onglet, int(FrmPlanCp::PageTva));
+    EXPECT_EQ(vus[1].actif, tauxTva ? QStringLiteral("Saisie(91)") : QStringLiteral("Saisie(92)"));
+    EXPECT_EQ(vus[1].aide, 6208);
+    EXPECT_EQ(vus[2].onglet, int(FrmPlanCp::PageComplement));
+    EXPECT_EQ(vus[2].actif, premiereCoche);
+    EXPECT_EQ(vus[2].aide, 172);
+    for (const Vu& v : vus)
+        EXPECT_TRUE(v.actifSurLOnglet)
+            << "the focus on a control of the tab shown, not one moved out of sight";
+}
+
 TEST_F(CarteCompteFenetre, LesOngletsSuiventLaNatureDuCompte)
 {
     struct Vu

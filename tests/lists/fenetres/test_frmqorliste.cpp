@@ -2,28 +2,29 @@
 // goes to the search box, Enter searches, Enter again chooses; Escape and the close box send the
 // Escape button's action; a second opening of the same list asks first.
 
+#include "company/taches.h"
+#include "core/etat.h"
+#include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/destinatairelistes.h"
+#include "core/statut.h"
 #include "lists/fenetres/frmchercher.h"
 #include "lists/fenetres/frmlistechamps.h"
 #include "lists/fenetres/frmlistefiltre.h"
 #include "lists/fenetres/frmparamquery.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
+#include "lists/parametres.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "platform/forms/surface.h"
 #include "platform/qorctl/stdsais.h"
-#include "company/taches.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/format.h"
 #include "session/acces.h"
 #include "session/droits.h"
 #include "session/listes.h"
 #include "session/miseajour.h"
-#include "core/etat.h"
-#include "core/fenetres/chainefenetre.h"
-#include "core/statut.h"
-#include "platform/forms/surface.h"
-#include "platform/vb/dates.h"
-#include "platform/vb/format.h"
 #include "tests/lists/base_listes.h"
 #include "tests/support/popup.h"
 
@@ -246,6 +247,33 @@ TEST_F(FenetreListe, FermerUneLongueListeNeLitPasSesLignesRestantes)
     retireCompteurDeRangees();
     // Closing writes the window's place: it reads a few rows, never the list's whole query.
     EXPECT_LT(rangeesProduites, 200);
+}
+
+TEST_F(FenetreListe, SupprimerLaSelectionSeCacheTantQueLeCompteurMontreDesPointsDInterrogation)
+{
+    dao::Workspace ws = dao::DBEngine().Workspaces(0);
+    ws.BeginTrans();
+    for (int i = 0; i < 3000; ++i)
+        execute(QStringLiteral("INSERT INTO PlanCp VALUES ('7%1', 'Produit %1', 7, 1, #01/15/2008#)")
+                    .arg(i, 5, 10, QLatin1Char('0')));
+    ws.CommitTrans();
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->tim.Enabled(false); // the rows are not all read yet
+    ASSERT_FALSE(l->liste().lectureTerminee());
+    l->CommandeMenu(QStringLiteral("PM_SEL_ALL"));
+    EXPECT_EQ(l->lblMarques.Caption(), QStringLiteral("???"));
+    EXPECT_FALSE(l->BtnIco(2).Visible());
+    // Once every row is read, the counter gives the number and the button shows.
+    while (!l->liste().lectureTerminee())
+        l->liste().Tick();
+    l->CommandeMenu(QStringLiteral("PM_SEL_ALL"));
+    EXPECT_EQ(l->lblMarques.Caption(), QStringLiteral("3005"));
+    EXPECT_TRUE(l->BtnIco(2).Visible());
+    pilote->clique(l->BtnIco(2));
+    EXPECT_FALSE(l->BtnIco(2).Visible());
+    EXPECT_EQ(l->liste().NbrSelect(), 0);
 }
 
 TEST_F(FenetreListe, UneDeuxiemeOuvertureDeLaMemeListeDemandeDAbord)
@@ -864,6 +892,32 @@ TEST_F(FenetreListe, LaColonneDeRechercheSeChoisitDansLaListeDesChamps)
     EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411DUP"));
 }
 
+TEST_F(FenetreListe, ChercherPremierMetLaValeurDansLaBoiteQuUneAutreColonneVide)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    EXPECT_TRUE(ChercherPremierListe(saisie, QStringLiteral("intitule"), QStringLiteral("Dup")));
+    EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411DUP"));
+    EXPECT_EQ(l->LabelRecherche.Caption(), QStringLiteral(" Intitulé"));
+    EXPECT_EQ(l->txtRecherche.Text(), QStringLiteral("Dup"));
+    // Enter in the box searches what it shows: the same row.
+    pilote->focus(l->txtRecherche);
+    pilote->touche(forms::vbKeyReturn);
+    EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411DUP"));
+    // A sort on another column makes it the search column, with an empty box.
+    int x = 0;
+    while (x < 2000 && l->ColonneSous(x) != 0)
+        ++x;
+    pilote->cliqueEn(l->pic, x + 6, 5);
+    EXPECT_EQ(l->LabelRecherche.Caption(), QStringLiteral(" N° de compte"));
+    EXPECT_TRUE(l->txtRecherche.Text().isEmpty());
+    // Searched again on the same column, the value takes the box again.
+    EXPECT_TRUE(ChercherPremierListe(saisie, QStringLiteral("Compte"), QStringLiteral("512")));
+    EXPECT_EQ(l->txtRecherche.Text(), QStringLiteral("512"));
+    EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("512000"));
+}
+
 TEST_F(FenetreListe, LesParametresDeLaVueSeSaisissentAvantLOuverture)
 {
     enregistreParametres();
@@ -881,6 +935,47 @@ TEST_F(FenetreListe, LesParametresDeLaVueSeSaisissentAvantLOuverture)
     ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
     EXPECT_EQ(liste()->liste().NbrTotal(), 2);
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmParamQuery")), nullptr);
+}
+
+TEST_F(FenetreListe, LaListeDUnParametrePredefiniSOuvreSurSaTableEtSaRequete)
+{
+    {
+        core::schema::Registre r;
+        declareParametresPredefinis(r);
+        const QString fichier = dossier() + QStringLiteral("/PARAMDEF.MDB");
+        core::schema::CreeBase(fichier, *r.base(BaseParametres));
+        dao::Database base = dao::DBEngine().OpenDatabase(fichier);
+        // A list code no catalogue knows: the parameter's own table and query make the list.
+        base.Execute(
+            QStringLiteral("INSERT INTO ParamDef (Code, ID, Nom, NomClair, TypeChamp, Format, Système, "
+                           "ListeType, ListeTable, ListeSqlDef) VALUES ('Tiers', 90, 'Tiers', 'Tiers', 10, "
+                           "'', False, 'LTIERSP', 'PlanTiers', 'SELECT PlanTiers.Compte, PlanTiers.Nom FROM "
+                           "PlanTiers ORDER BY PlanTiers.Compte')"),
+            dao::dbFailOnError);
+        base.Close();
+    }
+    enregistreParametres();
+    execute(QStringLiteral(
+        "UPDATE SysVues SET Sql = 'PARAMETERS [Tiers] Text; SELECT PlanCp.Compte, PlanCp.Intitule "
+        "FROM PlanCp WHERE PlanCp.Compte = [Tiers] ORDER BY PlanCp.Compte'"));
+    QStringList vu;
+    pilote->pendantModal([&](forms::Form& f) {
+        auto& d = dynamic_cast<frmParamQuery&>(f);
+        pilote->focus(d.txt(0));
+        pilote->pendantModal([&](forms::Form& l) {
+            auto& valeurs = dynamic_cast<frmQORListe&>(l);
+            vu << valeurs.liste().GetTable() << valeurs.liste().GetType() << valeurs.Bouton(1).Caption()
+               << valeurs.Bouton(0).Caption() << QString::number(valeurs.liste().init().BoutonsHoriz);
+            pilote->touche(forms::vbKeyReturn); // the first row, 401000
+        });
+        pilote->touche(forms::vbKeyF4);
+        vu << d.txt(0).Text();
+        pilote->clique(d.Bouton(1));
+    });
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    EXPECT_EQ(vu, QStringList({ "PlanTiers", "LTIERSP", "Quitter;Ech", "Valider;Ent", "1", "401000" }));
+    EXPECT_EQ(liste()->liste().NbrTotal(), 1);
 }
 
 TEST_F(FenetreListe, LesTitresTrientEtLeurMenuRetireUneColonne)
