@@ -52,13 +52,14 @@ bool ClsAna::Lit(QString& id)
 
 bool ClsAna::charge(QString& id, int mode)
 {
-    if (mode == ModeCodeLibre && id.isEmpty()) id = NextFreeCode();
-    const bool trouve = !id.isEmpty() && Positionne(id);
+    if (mode == ModeCodeLibre && id.isEmpty()) etape([&] { id = NextFreeCode(); });
+    bool trouve = false;
+    etape([&] { trouve = !id.isEmpty() && Positionne(id); });
     if (trouve) {
         const dao::Recordset& rs = etat().PosteAna;
-        m_code = texteChamp(rs, QStringLiteral("Code"));
-        m_nom = texteChamp(rs, QStringLiteral("Nom"));
-        m_famille = texteChamp(rs, QStringLiteral("CodeFam"));
+        etape([&] { m_code = texteChamp(rs, QStringLiteral("Code")); });
+        etape([&] { m_nom = texteChamp(rs, QStringLiteral("Nom")); });
+        etape([&] { m_famille = texteChamp(rs, QStringLiteral("CodeFam")); });
     } else {
         m_code = id;
         m_nom.clear();

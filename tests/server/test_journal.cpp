@@ -40,6 +40,21 @@ TEST_F(Journal, ChargeAvecSesTotauxEtSaCarteEtebac)
     EXPECT_EQ(j.vEteCarte(1), QStringLiteral("R   0120X"));
 }
 
+// An unreadable field leaves the rest of the journal to load: its totals and its bank card are
+// not those of the journal loaded before.
+TEST_F(Journal, UnChampIllisibleLaisseLaSuiteDuJournalSeCharger)
+{
+    execute(QStringLiteral("UPDATE Journaux SET Flcaisse = 'illisible' WHERE Code = 'BQ'"));
+    ClsJournal j;
+    ASSERT_TRUE(j.Init(QStringLiteral("AC")));
+    EXPECT_FALSE(j.Init(QStringLiteral("BQ")));
+    EXPECT_TRUE(j.VErreur().startsWith(QStringLiteral("ClsJou (Init)"))) << j.VErreur().toStdString();
+    EXPECT_EQ(j.vCmpts(), QStringLiteral("512000"));
+    EXPECT_EQ(j.vDebit(0), vb::Currency());
+    EXPECT_EQ(j.vNumPiece(), QString());
+    EXPECT_EQ(j.vEteCarte(1), QStringLiteral("R   0120X"));
+}
+
 // The company closed and opened again, as a backup does: a journal loads from the new connection.
 // The shared cursors stayed on the closed one and every record object then failed with 3420.
 TEST_F(Journal, SeChargeApresLaFermetureEtLaReouvertureDeLaSociete)
