@@ -153,6 +153,7 @@ namespace {
         boite.titre = core::programme().TitreApplication;
         boite.texte = message;
         boite.boutons = QStringList { QStringLiteral("OK") };
+        boite.defaut = 0;
         boite.echap = 0;
         core::MsgBoite(boite);
     }

@@ -102,7 +102,18 @@ void frmMessage::Form_Activate()
 {
     if (m_active) return;
     m_active = true;
-    if (forms::CommandButton* b = boutonMarque(QStringLiteral("FOCUS"))) b->SetFocus();
+    if (forms::CommandButton* b = boutonMarque(QStringLiteral("FOCUS"))) {
+        b->SetFocus();
+        return;
+    }
+    // With no default button the focus goes where the system puts it in a dialog: the first
+    // button, so that Enter answers every box.
+    for (forms::Control* c : cmd.elementsParCreation()) {
+        if (c->Visible() && c->Enabled()) {
+            c->SetFocus();
+            return;
+        }
+    }
 }
 
 forms::CommandButton* frmMessage::boutonMarque(const QString& marque)

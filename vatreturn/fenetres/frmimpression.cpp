@@ -41,6 +41,9 @@ namespace {
         boite.texte = texte;
         boite.icone = vb::IconeMessage::Information;
         boite.boutons = { QStringLiteral("OK") };
+        // Its only button answers Enter, Escape and the title bar's close.
+        boite.defaut = 0;
+        boite.echap = 0;
         core::ecran().MontreMessage(boite);
     }
 

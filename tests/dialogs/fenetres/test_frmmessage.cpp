@@ -72,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(frmMessage, TouchesDeLaBoite,
         CasTouche { "-+&Ok", forms::vbKeyEscape, 1 }, CasTouche { "&Oui;+-&Non", forms::vbKeyReturn, 2 },
         CasTouche { "&Oui;+-&Non", forms::vbKeyEscape, 2 }, CasTouche { "&Oui;+-&Non", 'O', 1 },
         CasTouche { "&Oui;+-&Non", 'N', 2 }, CasTouche { "+&Oui;&Non;-&Annuler", 'A', 3 },
-        CasTouche { "+&Oui;&Non;-&Annuler", forms::vbKeyReturn, 1 }),
+        CasTouche { "+&Oui;&Non;-&Annuler", forms::vbKeyReturn, 1 },
+        // With no default button Enter presses the first one.
+        CasTouche { "&Un;&Deux", forms::vbKeyReturn, 1 }, CasTouche { "OK", forms::vbKeyReturn, 1 }),
     vztest::NomLisible());
 
 TEST_F(FenetreMessage, LaCaseDeFermeturePresseLeBoutonEchap)

@@ -393,6 +393,10 @@ TEST_F(ImpressionTVATest, ImpressionDefinitiveRendLaDeclarationDefinitiveApresUn
     OuvreDialogueImpression(*f, true, true);
     EXPECT_EQ(focus, QStringLiteral("ChkDefinitive"));
     EXPECT_EQ(boites(), QStringList { kSucces });
+    // Enter, Escape and the title bar's close all press its only button.
+    const vb::BoiteMessage& succes = pilote->messages().boites().constLast();
+    EXPECT_EQ(succes.defaut, 0);
+    EXPECT_EQ(succes.echap, 0);
     EXPECT_EQ(rubrique("CA3AADEFINITIVE").GetAsDouble(), 1);
     EXPECT_TRUE(f->LabDefinitive.Visible());
     EXPECT_FALSE(f->GetPanelByPage(f->PageActive())->Enabled());
