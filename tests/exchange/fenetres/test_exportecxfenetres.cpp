@@ -232,6 +232,12 @@ TEST_F(ExportEcxFenetres, LeTypeDExportDecideDeLaCibleEtDesContenus)
     EXPECT_FALSE(w.chRIB.Enabled());
     pilote->clique(w.chPlanCp);
     EXPECT_TRUE(w.chAdresses.Enabled());
+    // The file chosen in the file box (which answers in the program's form) shows as the user
+    // reads paths.
+    pilote->dialogues().repondsFichier(donneesWin() + QStringLiteral("decembre.ecx"));
+    pilote->focus(w.saiCheminFichier);
+    pilote->touche(forms::vbKeyF4);
+    EXPECT_EQ(w.saiCheminFichier.Text(), donnees() + QStringLiteral("/decembre.ecx"));
     image(w, QStringLiteral("fenetre-export-ecx.png"));
     pilote->clique(w.Bouton(frmExportXML::BoutonQuitter));
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmExportXML")), nullptr);
