@@ -845,7 +845,9 @@ TEST_P(PdfChoisiDansLeDialogue, SEcritALEndroitChoisiOuLeDitUneFoisEnLeNommant)
         EXPECT_GE(texteDuPdf(voulu).count(QLatin1Char('\f')), 1) << "the return's page";
     } else {
         ASSERT_EQ(boites().size(), 1) << boites().join(u'|').toStdString();
-        EXPECT_TRUE(boites().at(0).contains(choisi)) << boites().at(0).toStdString();
+        // The file named as the user reads paths.
+        EXPECT_TRUE(boites().at(0).contains(voulu)) << boites().at(0).toStdString();
+        EXPECT_FALSE(boites().at(0).contains(choisi)) << boites().at(0).toStdString();
         EXPECT_FALSE(boites().at(0).contains(QStringLiteral("Exception"))) << boites().at(0).toStdString();
     }
     EXPECT_EQ(forms::Forms().size(), 1);
