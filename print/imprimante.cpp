@@ -232,9 +232,10 @@ bool ImprimanteCouranteEstPdfDuProgramme()
 
 QString MessageFichierPdfNonEcrit(const QString& fichier)
 {
-    return QStringLiteral("!#Le document PDF n'a pu être écrit dans le fichier@\"%1\".@@Vérifiez que son dossier "
-                          "existe et accepte l'écriture, et qu'il reste de la place sur le disque.")
-        .arg(fichier);
+    return QStringLiteral(
+        "!#Le document PDF n'a pu être écrit dans le fichier@\"%1\".@@Vérifiez que son dossier "
+        "existe et accepte l'écriture, et qu'il reste de la place sur le disque.")
+        .arg(win::cheminPourUtilisateur(fichier));
 }
 
 QString FichierPdfPropose(const QString& titre, const QDate& jour)
