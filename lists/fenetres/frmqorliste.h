@@ -217,6 +217,9 @@ private:
     // The SELECT expression of a column: its table and field, or a computed column's expression.
     QString ExpressionColonne(int colonne) const;
     void disposeBarre();
+    // The search label and its button show the search column's name, shortened from the left
+    // ("... " and its end) to the label's width.
+    void legendeRecherche();
     int m_droite = 0; // the right-hand panel's left edge and the bottom bar's top, pixels
     int m_hautBarre = 0;
     void peintTitre(Surface& s, int j, const QPair<int, int>& b);

@@ -707,6 +707,58 @@ TEST_F(FenetreListe, UneListeEtroiteDefileSesColonnesSaufLaFixe)
 
 // What the driver reads of the page: the columns seen with their indexes, edges and sort marks,
 // then the rows' cells of those columns.
+TEST_F(FenetreListe, LaRechercheRetrecitPuisSeCacheQuandLaListeSeResserre)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->liste().setColonneRecherche(1);
+    const auto etat = [&](int largeur) {
+        l->Move(0, 0, largeur, 6000);
+        forms::DoEvents();
+        return std::make_tuple(l->txtRecherche.Visible(), l->BtnRech(0).Visible(), l->BtnRech(1).Visible(),
+            int(l->txtRecherche.Width() / 15), l->LabelRecherche.Caption());
+    };
+    const auto [visible, bouton0, bouton1, boite, libelle] = etat(12000);
+    EXPECT_TRUE(visible && bouton0 && bouton1);
+    EXPECT_EQ(boite, 80);
+    EXPECT_EQ(libelle, QStringLiteral(" Intitulé"));
+    bool retrecie = false, raccourcie = false;
+    for (int largeur = 12000; largeur >= 2400; largeur -= 150) {
+        const auto [v, b0, b1, b, t] = etat(largeur);
+        EXPECT_EQ(v, b0) << largeur;
+        EXPECT_EQ(v, b1) << largeur;
+        if (v && b < 80) retrecie = true;
+        if (t.startsWith(QStringLiteral("... "))) {
+            raccourcie = true;
+            EXPECT_TRUE(QStringLiteral("Intitulé").endsWith(t.mid(4))) << t.toStdString();
+        }
+    }
+    EXPECT_TRUE(retrecie) << "the box shrinks before it goes";
+    EXPECT_TRUE(raccourcie) << "the name is cut from the left";
+    EXPECT_FALSE(std::get<0>(etat(2400)));
+    // Wide again, all of it comes back.
+    const auto [revue, r0, r1, rb, rt] = etat(12000);
+    EXPECT_TRUE(revue && r0 && r1);
+    EXPECT_EQ(rb, 80);
+    EXPECT_EQ(rt, QStringLiteral(" Intitulé"));
+    // The search column's title is written in white, the others in black.
+    const QImage im = l->pic.Dessin().image();
+    const auto pixels = [&](int colonne, QColor couleur) {
+        int x0 = 0;
+        while (x0 < im.width() && l->ColonneSous(x0) != colonne)
+            ++x0;
+        int n = 0;
+        for (int x = x0 + 4; x < im.width() && l->ColonneSous(x) == colonne; ++x)
+            for (int y = 2; y < l->hautPremiereLigne() - 3; ++y)
+                if (im.pixelColor(x, y) == couleur) ++n;
+        return n;
+    };
+    EXPECT_GT(pixels(1, Qt::white), 0);
+    EXPECT_EQ(pixels(1, QColor(0, 0, 128)), 0);
+    EXPECT_EQ(pixels(0, Qt::white), 0);
+}
+
 TEST_F(FenetreListe, LaPageLueDitLesColonnesVuesLeursBordsEtLeurTri)
 {
     Vue v;
