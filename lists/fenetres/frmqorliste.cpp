@@ -5,6 +5,7 @@
 #include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecran.h"
 #include "core/fenetres/statut.h"
+#include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
 #include "core/valeurs.h"
@@ -909,6 +910,7 @@ void frmQORListe::chercheDepuisBoite(bool suivant)
 void frmQORListe::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
+        core::TouchesRapportForm(*this, KeyCode, Shift);
         if (!m_charge) return;
         switch (m_clavier.ToucheBas(KeyCode, Shift, m_rechercheActive, m_glisse, txtRecherche.Visible())) {
         case ClavierListe::Action::Aucune:

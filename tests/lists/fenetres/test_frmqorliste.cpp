@@ -6,6 +6,7 @@
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/destinatairelistes.h"
+#include "core/fenetres/touches.h"
 #include "core/statut.h"
 #include "lists/fenetres/frmchercher.h"
 #include "lists/fenetres/frmlistechamps.h"
@@ -590,6 +591,55 @@ TEST_F(FenetreListe, LesDialoguesDeFiltreEtDeRechercheOntLeurAideEtLaRechercheSu
     core::installeVisionneurAide(nullptr);
     EXPECT_EQ(visionneur.rubriques, (QList<long> { 6100, 6098 }));
     EXPECT_EQ(l->liste().NbrTotal(), 5) << "both left by Escape";
+}
+
+struct RapportScript : core::RapportFormulaire
+{
+    QStringList fenetres;
+    void ReportInit(forms::Form& fenetre, int) override { fenetres << fenetre.Name(); }
+};
+
+TEST_F(FenetreListe, LaListeEtSesDialoguesPassentLeursTouchesAuRapportEtSePlacentCommeIlFaut)
+{
+    RapportScript rapport;
+    core::installeRapportFormulaire(&rapport);
+    const auto zumo = [] {
+        for (QChar c : QStringLiteral("ZUMO"))
+            forms::Pilote::touche(c.unicode(), forms::vbCtrlMask | forms::vbShiftMask);
+    };
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->Move(3000, 1500);
+    zumo();
+    // The filter dialog: its field chooser ends at the field's right edge.
+    double droiteChoix = -1, droiteChamp = 0;
+    pilote->quandAffichee(QStringLiteral("frmListeFiltre"), [&](forms::Form& f) {
+        auto& d = dynamic_cast<frmListeFiltre&>(f);
+        zumo();
+        pilote->quandAffichee(QStringLiteral("frmListeChamps"), [&](forms::Form& c) {
+            droiteChoix = c.Left() + c.Width();
+            droiteChamp = d.Left() + d.TxtFiltre(0).Left() + d.TxtFiltre(0).Width();
+            forms::Pilote::touche(forms::vbKeyEscape);
+        });
+        d.Move(4500, 1500);
+        forms::Pilote::focus(d.TxtFiltre(0));
+        forms::Pilote::touche(forms::vbKeyF4);
+        forms::Pilote::touche(forms::vbKeyEscape);
+    });
+    pilote->clique(l->BtnIco(0));
+    // The search dialog stays above the other windows.
+    bool dessus = false;
+    pilote->quandAffichee(QStringLiteral("frmChercher"), [&](forms::Form& f) {
+        dessus = f.widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        zumo();
+        forms::Pilote::touche(forms::vbKeyEscape);
+    });
+    pilote->clique(l->BtnRech(1));
+    core::installeRapportFormulaire(nullptr);
+    EXPECT_EQ(rapport.fenetres, QStringList({ "frmQORListe", "frmListeFiltre", "frmChercher" }));
+    EXPECT_NEAR(droiteChoix, droiteChamp, 30); // a shown window's frame reads two pixels aside here
+    EXPECT_TRUE(dessus);
 }
 
 // Each list opened by its code registers itself with the other workstations until it closes: the
