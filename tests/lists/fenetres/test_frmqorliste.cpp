@@ -1063,6 +1063,10 @@ TEST_F(FenetreListe, LaListeDUnParametrePredefiniSOuvreSurSaTableEtSaRequete)
     QStringList vu;
     pilote->pendantModal([&](forms::Form& f) {
         auto& d = dynamic_cast<frmParamQuery&>(f);
+        // Centred over the window that asked for the list.
+        // Within the two pixels of a frame that a shown window reads on this platform.
+        EXPECT_NEAR(d.Left(), saisie->Left() + (saisie->Width() - d.Width()) / 2, 30);
+        EXPECT_NEAR(d.Top(), saisie->Top() + (saisie->Height() - d.Height()) / 2, 30);
         pilote->focus(d.txt(0));
         pilote->pendantModal([&](forms::Form& l) {
             auto& valeurs = dynamic_cast<frmQORListe&>(l);
