@@ -21,9 +21,12 @@ struct CasManquants
     const char* message;
 };
 
-void PrintTo(const CasManquants& c, std::ostream* os) { *os << c.nom; }
+void PrintTo(const CasManquants& c, std::ostream* os)
+{
+    *os << c.nom;
+}
 
-template<class C> std::unique_ptr<ClsFiche> vide()
+template <class C> std::unique_ptr<ClsFiche> vide()
 {
     auto c = std::make_unique<C>();
     EXPECT_TRUE(c->Init());
@@ -39,7 +42,8 @@ const CasManquants kCas[] = {
             return std::unique_ptr<ClsFiche>(std::move(g));
         },
         "Veuillez renseigner le code,la désignation." },
-    { "Collectif", vide<ClsCol>, "Veuillez renseigner le code,la désignation,les racines composant le collectif." },
+    { "Collectif", vide<ClsCol>,
+        "Veuillez renseigner le code,la désignation,les racines composant le collectif." },
     // The budgets keep their own wording, each item on a line.
     { "Budget", vide<ClsBudget>, "Veuillez renseigner @le code ,@la désignation." },
 };
