@@ -590,6 +590,8 @@ void frmQORListe::peint()
         });
     }
     s.SansClip();
+    // The border being dragged: a line across the titles and the rows at its new place.
+    if (const int x = LigneRedim(); x >= 0) s.Ligne(QPoint(x, 0), QPoint(x, hauteur), kNoir);
     pic.Refresh();
     metsAJourBarre();
 }

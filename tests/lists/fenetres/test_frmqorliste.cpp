@@ -704,6 +704,65 @@ QPair<int, int> pixelsNoirsDuTitre(frmQORListe& l, int x0, int x1)
 // A list wider than its window: the bar appears, Right brings the columns after the fixed one in
 // one by one (the fixed one stays), Left takes them back; the mouse finds the column moved; the
 // sort mark of the first key turns with the sort.
+TEST_F(FenetreListe, UnTitreGlisseContreLeBordDefileLesColonnes)
+{
+    Vue v;
+    ASSERT_TRUE(ChargeVue(db(), QStringLiteral("LPC"), 0, v));
+    v.largeurs = QStringList { QStringLiteral("150"), QStringLiteral("150"), QStringLiteral("150") };
+    EnregistreVue(db(), v);
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->Width(4500);
+    ASSERT_TRUE(l->HScroll.Visible());
+    ASSERT_EQ(l->HScroll.Value(), 0);
+    const int largeur = int(l->pic.ScaleWidth() / 15);
+    l->TitresMouseDown(forms::vbLeftButton, 0, 10, 5);
+    l->TitresMouseMove(forms::vbLeftButton, 40, 5);
+    EXPECT_EQ(l->HScroll.Value(), 0) << "inside the list, no scroll";
+    // Past the right edge: each move towards it scrolls by the bar's small change.
+    l->TitresMouseMove(forms::vbLeftButton, largeur + 20, 5);
+    EXPECT_EQ(l->HScroll.Value(), qMin(l->HScroll.Max(), l->HScroll.SmallChange()));
+    l->TitresMouseMove(forms::vbLeftButton, largeur + 40, 5);
+    EXPECT_EQ(l->HScroll.Value(), qMin(l->HScroll.Max(), 2 * l->HScroll.SmallChange()));
+    EXPECT_EQ(l->defilement().Valeur(), l->HScroll.Value());
+    EXPECT_LE(l->FormeGlisse().right(), largeur) << "the shape stays within the list";
+    // Back against the left edge: the columns come back.
+    l->TitresMouseMove(forms::vbLeftButton, -30, 5);
+    l->TitresMouseMove(forms::vbLeftButton, -60, 5);
+    l->TitresMouseMove(forms::vbLeftButton, -90, 5);
+    EXPECT_EQ(l->HScroll.Value(), 0);
+    pilote->touche(forms::vbKeyEscape);
+}
+
+TEST_F(FenetreListe, UnBordDeTitreGlisseMontreSaLigneDansSaBande)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    const int droite0 = l->defilement().BordEcran(0).second;
+    const int gauche1 = l->defilement().BordEcran(1).first;
+    const int largeur = int(l->pic.ScaleWidth() / 15);
+    l->TitresMouseDown(forms::vbLeftButton, 0, droite0, 5);
+    EXPECT_EQ(l->LigneRedim(), droite0);
+    l->TitresMouseMove(forms::vbLeftButton, droite0 + 30, 5);
+    EXPECT_EQ(l->LigneRedim(), droite0 + 30);
+    // The line is drawn down the rows at the border's new place.
+    const QImage im = l->pic.Dessin().image();
+    const int y = l->hautPremiereLigne() + 2;
+    EXPECT_EQ(im.pixelColor(droite0 + 30, y), QColor(Qt::black));
+    // The mouse kept in its strip: not left of the column, not far right of the list.
+    l->TitresMouseMove(forms::vbLeftButton, -200, 5);
+    EXPECT_EQ(l->LigneRedim(), l->defilement().BordEcran(0).first - 1);
+    l->TitresMouseMove(forms::vbLeftButton, largeur + 500, 5);
+    EXPECT_EQ(l->LigneRedim(), largeur + 20);
+    l->TitresMouseMove(forms::vbLeftButton, droite0 + 30, 5);
+    l->TitresMouseUp(forms::vbLeftButton, 0, droite0 + 30, 5);
+    EXPECT_EQ(l->LigneRedim(), -1);
+    EXPECT_NEAR(l->defilement().BordEcran(1).first, gauche1 + 30, 3); // within a column unit
+    EXPECT_NE(l->pic.Dessin().image().pixelColor(droite0 + 30, y), QColor(Qt::black)) << "the line is gone";
+}
+
 TEST_F(FenetreListe, UneListeEtroiteDefileSesColonnesSaufLaFixe)
 {
     Vue v;
