@@ -4,6 +4,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/processus.h"
+#include "core/statut.h"
 #include "core/valeurs.h"
 #include "dialogs/saisie.h"
 #include "lists/requete.h"
@@ -27,6 +28,8 @@
 namespace lists {
 
 namespace {
+
+    const QString kExecutionRequete = QStringLiteral("Exécution de requête");
 
     using namespace vb::touches;
     const QString kFiltreEnCours = QStringLiteral(" [Filtre en cours...]");
@@ -456,14 +459,20 @@ bool Liste::SetSql(const QString& sql)
     dao::Recordset rs;
     QElapsedTimer chrono;
     chrono.start();
+    // The status line says the query runs while it opens, then shows again what it showed.
+    const QString statut = core::TexteStatut();
+    core::AfficheStatut(kExecutionRequete);
     try {
         rs = m_db.OpenRecordset(complete, dao::dbOpenDynaset);
     } catch (const vb::Erreur& e) {
+        core::AfficheStatut(statut);
         if (!m_silencieux)
             core::MsgBoite(QStringLiteral("!#Erreur dans la formulation de la requête :@@Référence ")
-                + QString::number(e.numero()) + u'@' + e.description());
+                    + QString::number(e.numero()) + u'@' + e.description(),
+                kExecutionRequete);
         return false;
     }
+    core::AfficheStatut(statut);
     m_dureeOuverture = chrono.elapsed() / 1000.0;
     if (!m_rs.isNothing()) core::FermeRecordset(m_rs);
     m_rs = rs;

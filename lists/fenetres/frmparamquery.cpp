@@ -22,7 +22,9 @@ namespace {
         forms::Load(f);
         f.Lie(*parametres);
         core::CentreFenetre(f);
-        core::OuvreFenetre(forms::Screen::ActiveForm(), f, nullptr, core::ModeModal);
+        forms::Form* active = forms::Screen::ActiveForm();
+        if (active && active != &f) core::CentreSur(*active, f);
+        core::OuvreFenetre(active, f, nullptr, core::ModeModal);
         if (f.Loaded()) forms::Unload(f);
         return true;
     }

@@ -3,6 +3,7 @@
 // search box and the keys.
 
 #include "core/modbase.h"
+#include "core/statut.h"
 #include "core/valeurs.h"
 #include "lists/liste.h"
 #include "lists/requete.h"
@@ -311,6 +312,30 @@ TEST_F(ListeTest, UneRequeteRefuseeLaisseLesLignesPrecedentes)
     EXPECT_TRUE(ecran->boites()[0].texte.startsWith(
         QStringLiteral("Erreur dans la formulation de la requête :\n\nRéférence ")));
     EXPECT_EQ(comptes(*l).size(), 5);
+}
+
+// The status line as the list shows it, every text kept.
+class StatutNote : public core::PanneauStatut
+{
+public:
+    QString texte() const override { return textes.isEmpty() ? QString() : textes.last(); }
+    void montre(const QString& t) override { textes << t; }
+    QStringList textes;
+};
+
+TEST_F(ListeTest, LaRequeteQuiSOuvreSeDitDansLaLigneDEtat)
+{
+    auto l = ouvre();
+    StatutNote statut;
+    statut.textes << QStringLiteral("Prêt");
+    core::installePanneauStatut(&statut);
+    EXPECT_TRUE(l->SetSql(QStringLiteral("SELECT PlanCp.Compte FROM PlanCp ORDER BY PlanCp.Compte")));
+    EXPECT_EQ(statut.textes, QStringList({ "Prêt", "Exécution de requête", "Prêt" }));
+    EXPECT_FALSE(l->SetSql(QStringLiteral("SELECT Compte FROM PlanCp WHERE (")));
+    core::installePanneauStatut(nullptr);
+    EXPECT_EQ(statut.texte(), QStringLiteral("Prêt"));
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites()[0].titre, QStringLiteral("Exécution de requête"));
 }
 
 TEST_F(ListeTest, LesMarquesSeParcourentEtSeDefont)

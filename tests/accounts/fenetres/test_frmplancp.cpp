@@ -245,6 +245,20 @@ TEST_F(CarteCompteFenetre, UnOngletCliqueDonneLeFocusASonPremierChampEtSonAide)
             << "the focus on a control of the tab shown, not one moved out of sight";
 }
 
+TEST_F(CarteCompteFenetre, LesRacinesDeTvaOntLeurLibelleSurLOngletTva)
+{
+    QString libelle;
+    int onglet = -1;
+    nouvelle({
+        [&](FrmPlanCp& f) {
+            libelle = f.StdLabel3.Caption();
+            onglet = f.Onglet.ongletDe(f.StdLabel3);
+        },
+    });
+    EXPECT_EQ(libelle, QStringLiteral("Racine des bases HT associées :"));
+    EXPECT_EQ(onglet, int(FrmPlanCp::PageTva));
+}
+
 TEST_F(CarteCompteFenetre, LesOngletsSuiventLaNatureDuCompte)
 {
     struct Vu
