@@ -235,6 +235,19 @@ namespace {
         return r;
     }
 
+    // The roots of the exports and intra-community deliveries of the delivery before this one:
+    // every class 7 account, the account's VAT kind sorting them.
+    const QHash<QString, QStringList>& racinesExportParGenre()
+    {
+        static const QHash<QString, QStringList> r {
+            { QStringLiteral("DA"),
+                { cleRacine(QStringLiteral("7"), 9, QStringLiteral("4"), -1, false),
+                    cleRacine(QStringLiteral("7"), 9, QStringLiteral("4"), 1, true) } },
+            { QStringLiteral("DC"), { cleRacine(QStringLiteral("7"), 9, QStringLiteral("2"), -1, false) } },
+        };
+        return r;
+    }
+
 } // namespace
 
 const QList<ValeursTvaLivrees>& ComptesTvaLivres()
@@ -272,8 +285,11 @@ const QList<RacineTvaLivree>& RacinesTvaLivrees()
     return racines;
 }
 
-QStringList MetAJourRacinesLivrees(dao::Database& db, const ContenuRubriques& contenu)
+QStringList MetAJourRacinesLivrees(
+    dao::Database& db, const ContenuRubriques& contenu, bool depuisLivraisonPrecedente)
 {
+    const QHash<QString, QStringList>& precedentes
+        = depuisLivraisonPrecedente ? racinesPrecedentes() : racinesExportParGenre();
     QHash<QString, QList<const RacineLivree*>> livrees;
     for (const RacineLivree& l : contenu.racines) livrees[l.rubrique] << &l;
     QHash<QString, QStringList> actuelles;
@@ -292,7 +308,8 @@ QStringList MetAJourRacinesLivrees(dao::Database& db, const ContenuRubriques& co
     }
     QStringList remplacees;
     for (auto i = livrees.cbegin(); i != livrees.cend(); ++i) {
-        QStringList avant = racinesPrecedentes().value(i.key());
+        if (!depuisLivraisonPrecedente && !precedentes.contains(i.key())) continue;
+        QStringList avant = precedentes.value(i.key());
         QStringList ont = actuelles.value(i.key());
         avant.sort();
         ont.sort();
@@ -316,6 +333,7 @@ QStringList MetAJourRacinesLivrees(dao::Database& db, const ContenuRubriques& co
             rs(QStringLiteral("ModeCumul")) = l.soustrait;
         });
     }
+    if (!depuisLivraisonPrecedente) return remplacees;
     // The chart's accounts that still hold the kind delivered before.
     for (const ValeursTvaLivrees& v : ComptesTvaLivres()) {
         QString avant = QStringLiteral("TypeTVA IS NULL OR TypeTVA = ''");
