@@ -640,9 +640,14 @@ namespace {
 QString EcritDonneesTVA(const PreparationTVA& p)
 {
     const SelectionTVA s = SelectionDe(p);
-    const DeclarationCourante& d = p.Declaration;
-    if (d.ReferenceDeclaration.isEmpty())
+    if (p.Declaration.ReferenceDeclaration.isEmpty())
         throw vb::Erreur(vb::ErrAppelIncorrect, QStringLiteral("La déclaration de TVA n'a pas de référence"));
+    // The declaration's header first, so that it exists before the library is called; the credit
+    // carried read again.
+    DeclarationCourante entete = p.Declaration;
+    if (!GereEnteteTVA(entete, ActionEntete::Ecrit, entete.ReferenceDeclaration))
+        throw vb::Erreur(3021, QStringLiteral("L'en-tête de la déclaration de TVA n'a pu être écrit"));
+    const DeclarationCourante& d = entete;
 
     qorxml::Document doc;
     qorxml::Element racine = doc.CreateRoot(QStringLiteral("DONNEESTVA"));
