@@ -288,8 +288,6 @@ const QList<RacineTvaLivree>& RacinesTvaLivrees()
 QStringList MetAJourRacinesLivrees(
     dao::Database& db, const ContenuRubriques& contenu, bool depuisLivraisonPrecedente)
 {
-    const QHash<QString, QStringList>& precedentes
-        = depuisLivraisonPrecedente ? racinesPrecedentes() : racinesExportParGenre();
     QHash<QString, QList<const RacineLivree*>> livrees;
     for (const RacineLivree& l : contenu.racines) livrees[l.rubrique] << &l;
     QHash<QString, QStringList> actuelles;
@@ -308,12 +306,19 @@ QStringList MetAJourRacinesLivrees(
     }
     QStringList remplacees;
     for (auto i = livrees.cbegin(); i != livrees.cend(); ++i) {
-        if (!depuisLivraisonPrecedente && !precedentes.contains(i.key())) continue;
-        QStringList avant = precedentes.value(i.key());
+        // The roots an earlier delivery gave the rubric: the one before this one's, and (a
+        // master database or a company of it) the exports taken by the accounts' VAT kind.
+        QList<QStringList> avant;
+        if (depuisLivraisonPrecedente) avant << racinesPrecedentes().value(i.key());
+        if (racinesExportParGenre().contains(i.key())) avant << racinesExportParGenre().value(i.key());
         QStringList ont = actuelles.value(i.key());
-        avant.sort();
         ont.sort();
-        if (avant != ont) continue;
+        bool commeLivree = false;
+        for (QStringList& a : avant) {
+            a.sort();
+            commeLivree = commeLivree || a == ont;
+        }
+        if (!commeLivree) continue;
         QStringList apres;
         for (const RacineLivree* l : i.value()) apres << cleRacine(l->racine, l->typeTaux, l->categorie, l->sens, l->soustrait);
         apres.sort();

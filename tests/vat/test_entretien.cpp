@@ -447,9 +447,10 @@ TEST_F(EntretienTVA, LesRacinesLivreesRejoignentLesRubriquesResteesCommeLivrees)
 }
 
 // A company that had the delivery whose exports and intra-community deliveries took every class 7
-// account: its rubrics DA and DC still as delivered then take the roots of the export and
-// intra-community accounts; a rubric the user emptied since stays empty, a DC the user changed
-// keeps the user's roots.
+// account (or made from a master database of then): its rubrics DA and DC still as delivered then
+// take the roots of the export and intra-community accounts; a DC the user changed keeps the
+// user's roots. After that delivery only those two change: a rubric the user emptied stays empty,
+// the chart's kinds are left alone.
 TEST_F(EntretienTVA, LesExportationsLivreesParGenrePassentAuxRacinesDeLeursComptes)
 {
     QDir().mkpath(donnees() + QStringLiteral("/programme"));
@@ -459,27 +460,40 @@ TEST_F(EntretienTVA, LesExportationsLivreesParGenrePassentAuxRacinesDeLeursCompt
         = vztest::dossierWindows(donnees() + QStringLiteral("/programme")).chopped(1);
     for (const char* code : { "CA", "DA", "DC" })
         rubrique(QStringLiteral("CA3"), QString::fromLatin1(code));
-    execute(QStringLiteral(
-        "INSERT INTO LigneRubriqueTVA (CodeRubrique, Racine, TypeTaux, CategorieAV, Sens, ModeCumul) "
-        "VALUES ('DA', '7', 9, '4', -1, False)"));
-    execute(QStringLiteral(
-        "INSERT INTO LigneRubriqueTVA (CodeRubrique, Racine, TypeTaux, CategorieAV, Sens, ModeCumul) "
-        "VALUES ('DA', '7', 9, '4', 1, True)"));
-    execute(QStringLiteral(
-        "INSERT INTO LigneRubriqueTVA (CodeRubrique, Racine, TypeTaux, CategorieAV, Sens, ModeCumul) "
-        "VALUES ('DC', '7079', 9, '2', -1, False)"));
     compte(QStringLiteral("707000000"));
-    core::EcritIniAux(vat::SectionEntretienTVA, vat::CleRacinesLivrees, QStringLiteral("FAIT"));
+    const struct
+    {
+        const char* cle;
+        int lignesCA;
+        const char* genre707;
+    } cas[] = { { "FAIT", 0, "" }, { "", 2, "0" } };
+    for (const auto& c : cas) {
+        execute(QStringLiteral("DELETE * FROM LigneRubriqueTVA"));
+        execute(QStringLiteral("UPDATE PlanCP SET TypeTVA = Null"));
+        for (const char* ligne : { "'DA', '7', 9, '4', -1, False", "'DA', '7', 9, '4', 1, True",
+                 "'DC', '7079', 9, '2', -1, False" })
+            execute(QStringLiteral(
+                "INSERT INTO LigneRubriqueTVA (CodeRubrique, Racine, TypeTaux, CategorieAV, Sens, ModeCumul) "
+                "VALUES (%1)")
+                        .arg(QString::fromLatin1(ligne)));
+        core::EcritIniAux(vat::SectionEntretienTVA, vat::CleRacinesLivrees, QString::fromLatin1(c.cle));
 
-    ASSERT_TRUE(vat::MiseAJourRubriquesTVA());
-    EXPECT_EQ(lignes(QStringLiteral("LigneRubriqueTVA"), QStringLiteral("CodeRubrique = 'DA'")),
-        (QStringList { QStringLiteral("DA|7072|9|4|-1|Faux"), QStringLiteral("DA|7072|9|4|1|Vrai") }));
-    EXPECT_EQ(lignes(QStringLiteral("LigneRubriqueTVA"), QStringLiteral("CodeRubrique = 'DC'")),
-        (QStringList { QStringLiteral("DC|7079|9|2|-1|Faux") }));
-    EXPECT_EQ(nombre(QStringLiteral("LigneRubriqueTVA WHERE CodeRubrique = 'CA'")), 0);
-    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT TypeTVA & '' FROM PlanCP WHERE Compte = '707000000'"))),
-        QString());
-    EXPECT_EQ(core::LitIniAux(vat::SectionEntretienTVA, vat::CleRacinesLivrees), vat::RacinesLivreesFaites);
+        ASSERT_TRUE(vat::MiseAJourRubriquesTVA()) << c.cle;
+        EXPECT_EQ(lignes(QStringLiteral("LigneRubriqueTVA"), QStringLiteral("CodeRubrique = 'DA'")),
+            (QStringList { QStringLiteral("DA|7072|9|4|-1|Faux"), QStringLiteral("DA|7072|9|4|1|Vrai") }))
+            << c.cle;
+        EXPECT_EQ(lignes(QStringLiteral("LigneRubriqueTVA"), QStringLiteral("CodeRubrique = 'DC'")),
+            (QStringList { QStringLiteral("DC|7079|9|2|-1|Faux") }))
+            << c.cle;
+        EXPECT_EQ(nombre(QStringLiteral("LigneRubriqueTVA WHERE CodeRubrique = 'CA'")), c.lignesCA) << c.cle;
+        EXPECT_EQ(
+            vb::CStr(valeur(QStringLiteral("SELECT TypeTVA & '' FROM PlanCP WHERE Compte = '707000000'"))),
+            QString::fromLatin1(c.genre707))
+            << c.cle;
+        EXPECT_EQ(
+            core::LitIniAux(vat::SectionEntretienTVA, vat::CleRacinesLivrees), vat::RacinesLivreesFaites)
+            << c.cle;
+    }
 }
 
 } // namespace
