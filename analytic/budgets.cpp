@@ -251,6 +251,13 @@ double CalculBudget::EcartPrevuN() const { return arrondi(SommePrevuN() - prevEx
 
 int NumeroMois(const vb::Variant& date) { return vb::Year(date) * 12 + vb::Month(date) - 1; }
 
+QString SqlArrondiLigne(int sensNaturel, int decimales)
+{
+    QString facteur = QStringLiteral("1");
+    for (int i = 0; i < decimales; ++i) facteur += u'0';
+    return QStringLiteral("Int(%1 * %2 * %3 + 0.500001) / %3").arg(sensNaturel).arg(core::SqlMontantSigne(), facteur);
+}
+
 QHash<int, double> SommesMensuelles(const QString& table, const QStringList& racines, const QString& poste,
     const QString& condition, const vb::Variant& debut, const vb::Variant& finExclue, int sensNaturel,
     int decimales)
@@ -263,28 +270,24 @@ QHash<int, double> SommesMensuelles(const QString& table, const QStringList& rac
     s.valeurs.append({ QStringLiteral("pDebut"), debut });
     s.valeurs.append({ QStringLiteral("pFin"), finExclue });
     QString where = s.condition + QStringLiteral(" AND [Date] >= pDebut AND [Date] < pFin");
-    const bool avecPoste = !poste.trimmed().isEmpty();
-    if (avecPoste) {
+    if (!poste.trimmed().isEmpty()) {
         declarations << QStringLiteral("pPoste Text");
         s.valeurs.append({ QStringLiteral("pPoste"), vb::Variant(poste.trimmed()) });
         where += QStringLiteral(" AND Code = pPoste");
     }
     if (!condition.isEmpty()) where += QStringLiteral(" AND ") + condition;
-    // Line by line, the month's amount rounded after each.
     const QString sql = QStringLiteral("PARAMETERS ") + declarations.join(QStringLiteral(", "))
-        + QStringLiteral("; SELECT Year([Date]) AS Annee, Month([Date]) AS NumMois, ")
-        + core::SqlMontantSigne() + QStringLiteral(" AS Total FROM ") + table + QStringLiteral(" WHERE ")
-        + where + (avecPoste ? QStringLiteral(" ORDER BY Compte, Code") : QStringLiteral(" ORDER BY Compte"));
+        + QStringLiteral("; SELECT Year([Date]) AS Annee, Month([Date]) AS NumMois, Sum(")
+        + SqlArrondiLigne(sensNaturel, decimales) + QStringLiteral(") AS Total FROM ") + table
+        + QStringLiteral(" WHERE ") + where + QStringLiteral(" GROUP BY Year([Date]), Month([Date])");
     dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(), sql);
     for (const auto& [nom, valeur] : std::as_const(s.valeurs))
         q.setParameter(nom, valeur);
     dao::Recordset rs = q.OpenRecordset(dao::dbOpenSnapshot);
-    const dao::Field annee = rs(QStringLiteral("Annee")), numMois = rs(QStringLiteral("NumMois")),
-                     total = rs(QStringLiteral("Total"));
     while (!rs.Eof()) {
-        const int mois = vb::CInt(annee.Value()) * 12 + vb::CInt(numMois.Value()) - 1;
-        double& somme = sommes[mois];
-        somme = arrondi(somme + sensNaturel * core::ValNum(total.Value()), decimales);
+        const int mois = vb::CInt(rs(QStringLiteral("Annee")).Value()) * 12
+            + vb::CInt(rs(QStringLiteral("NumMois")).Value()) - 1;
+        sommes.insert(mois, arrondi(core::ValNum(rs(QStringLiteral("Total")).Value()), decimales));
         rs.MoveNext();
     }
     rs.Close();

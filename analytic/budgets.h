@@ -129,12 +129,16 @@ std::array<double, LignesBudget> RealiseBudget(
 
 // The sums of the lines of `table` ("Ecritures" or "EcrAna") on the roots, dated from `debut` to
 // before `finExclue`, by month (year x 12 + month - 1): each line's Sens x Signe x Montant times
-// `sensNaturel` (1 or -1) added in the order of the accounts (and posts), the sum rounded to
-// `decimales` after each line; with a post, only its lines (EcrAna); `condition` adds a fixed
-// condition ("" for none).
+// `sensNaturel` (1 or -1), the month's sum rounded to `decimales` after each line; with a post,
+// only its lines (EcrAna); `condition` adds a fixed condition ("" for none).
+// A sum already on the grid of `decimales` rounded with a line added is that sum plus the line
+// rounded, so the engine adds the lines rounded one by one, in any order.
 QHash<int, double> SommesMensuelles(const QString& table, const QStringList& racines, const QString& poste,
     const QString& condition, const vb::Variant& debut, const vb::Variant& finExclue, int sensNaturel,
     int decimales);
+// The SQL of one line's Sens x Signe x Montant times `sensNaturel`, rounded to `decimales` as
+// Arrondi rounds it.
+QString SqlArrondiLigne(int sensNaturel, int decimales);
 // A date's month as SommesMensuelles numbers it.
 int NumeroMois(const vb::Variant& date);
 

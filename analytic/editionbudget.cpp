@@ -142,16 +142,16 @@ const QList<SommeCompte>& SommesRealise::groupes(bool analytiques, bool ventilee
     if (vide(premierMois) || vide(dernierMois)) return m_groupes[i];
     const vb::Variant debut = premierJour(premierMois);
     const vb::Variant fin(vb::DateSerial(vb::Year(dernierMois), vb::Month(dernierMois) + 1, 1));
-    // Line by line, in the order of the accounts (and posts): each month's sum is rounded after
-    // each line.
+    // Each line rounded for either side of a budget: a month's sum rounded after each line is the
+    // sum of its lines rounded one by one.
     QString sql = QStringLiteral("PARAMETERS pDebut DateTime, pFin DateTime; SELECT ")
         + (analytiques ? QStringLiteral("Code, ") : QString())
-        + QStringLiteral("Compte, Year([Date]) AS Annee, Month([Date]) AS NumMois, ")
-        + core::SqlMontantSigne() + QStringLiteral(" AS Total FROM ")
+        + QStringLiteral("Compte, Year([Date]) AS Annee, Month([Date]) AS NumMois, Sum(") + SqlArrondiLigne(1, dec())
+        + QStringLiteral(") AS Charges, Sum(") + SqlArrondiLigne(-1, dec()) + QStringLiteral(") AS Produits FROM ")
         + (analytiques ? QStringLiteral("EcrAna") : QStringLiteral("Ecritures"))
         + QStringLiteral(" WHERE [Date] >= pDebut AND [Date] < pFin")
-        + (!analytiques && ventilees ? QStringLiteral(" AND Nz(FlAna, 0) <> 0") : QString())
-        + (analytiques ? QStringLiteral(" ORDER BY Compte, Code") : QStringLiteral(" ORDER BY Compte"));
+        + (!analytiques && ventilees ? QStringLiteral(" AND Nz(FlAna, 0) <> 0") : QString()) + QStringLiteral(" GROUP BY ")
+        + (analytiques ? QStringLiteral("Code, ") : QString()) + QStringLiteral("Compte, Year([Date]), Month([Date])");
     dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(), sql);
     q.setParameter(QStringLiteral("pDebut"), debut);
     q.setParameter(QStringLiteral("pFin"), fin);
@@ -161,7 +161,8 @@ const QList<SommeCompte>& SommesRealise::groupes(bool analytiques, bool ventilee
         if (analytiques) g.poste = core::TexteOuVide(rs(QStringLiteral("Code")).Value()).trimmed();
         g.compte = core::TexteOuVide(rs(QStringLiteral("Compte")).Value());
         g.mois = vb::CInt(rs(QStringLiteral("Annee")).Value()) * 12 + vb::CInt(rs(QStringLiteral("NumMois")).Value()) - 1;
-        g.total = core::ValNum(rs(QStringLiteral("Total")).Value());
+        g.charges = core::ValNum(rs(QStringLiteral("Charges")).Value());
+        g.produits = core::ValNum(rs(QStringLiteral("Produits")).Value());
         m_groupes[i] << g;
         rs.MoveNext();
     }
@@ -188,7 +189,7 @@ QList<double> RealiseMois(GenreRealise genre, const QString& comptes, const QStr
             if (std::none_of(racines.cbegin(), racines.cend(), [&](const QString& r) { return CompteDeLaRacine(g.compte, r); }))
                 continue;
             double& somme = brut[g.mois - premier];
-            somme = arrondi(somme + (charges ? g.total : -g.total));
+            somme = arrondi(somme + (charges ? g.charges : g.produits));
         }
     }
     return brut;

@@ -45,14 +45,16 @@ QString ConditionBudgets(const QString& budgets, const QString& typeBudget, cons
 enum GenreRealise { RealiseAnalytique = 1, RealiseComptableVentile = 2, RealiseTout = 3 };
 GenreRealise GenreDuType(const QString& typeBudget);
 
-// The lines of one source of the realised amounts over a range, with their post (for the
-// analytic lines), account, month and signed amount, in the order of the accounts (and posts):
-// what the comparison reads once per run, every budget then taking the lines of its roots.
+// The sums of the lines of one source of the realised amounts over a range, by post (for the
+// analytic lines), account and month, each line rounded to the company's decimals on the side of
+// an expense budget and on that of a revenue budget: what the comparison reads once per run,
+// every budget then taking the groups of its roots.
 struct SommeCompte
 {
     QString poste, compte;
     int mois = 0; // NumeroMois
-    double total = 0; // Sens x Signe x Montant
+    double charges = 0; // Sens x Signe x Montant, each line rounded
+    double produits = 0; // -(Sens x Signe x Montant), each line rounded
 };
 class SommesRealise
 {
