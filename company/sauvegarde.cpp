@@ -7,6 +7,7 @@
 #include "company/volumes.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
+#include "core/gereerreur.h"
 #include "core/ini.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
@@ -425,13 +426,14 @@ namespace {
             }
         }
         supprimeArborescence(provisoire);
+        // The restored company comes back before the history is written, whatever that gives.
+        if (ok) rechargeSociete();
         f.HistoSvgRst_Close(false, ok);
         if (!ok) {
             core::MsgBoite(QStringLiteral("!#Le dossier n'a pu être remplacé.") + texteDuMessage(false),
                 kTitreRestauration);
             return false;
         }
-        rechargeSociete();
         return true;
     }
 
@@ -465,15 +467,17 @@ void FenetreSauvegarde::FinProgress()
 void FenetreSauvegarde::HistoSvgRst_Init(bool sauvegarde, const QString& source, const QString& origine)
 {
     historique.append({ sauvegarde, source, origine, std::nullopt });
-    ignore([&] { m_fichierHistorique.Init(sauvegarde, source, origine); });
+    // A history that cannot be written stops the operation before it starts: the caller reports it.
+    m_fichierHistorique.Init(sauvegarde, source, origine);
 }
 
 void FenetreSauvegarde::HistoSvgRst_Close(bool sauvegarde, bool ok)
 {
-    ignore([&] { m_fichierHistorique.Close(sauvegarde, ok); });
     if (historique.isEmpty() || historique.last().ok || historique.last().sauvegarde != sauvegarde)
         historique.append({ sauvegarde, QString(), QString(), std::nullopt });
     historique.last().ok = ok;
+    // Its errors reach the caller, which reports them.
+    m_fichierHistorique.Close(sauvegarde, ok);
 }
 
 bool FenetreSauvegarde::SetZip(
@@ -1067,7 +1071,13 @@ void SauvegardeProgrammee(FenetreSauvegarde& fenetre, std::optional<int> option)
     }
     if (option && !servicesSociete().VerifAccesPoste(*option, QStringLiteral("-1"))) return;
     fenetre.TypeSR = QStringLiteral("1");
-    ExecuteMethodeSauvegarde(fenetre, n, false);
+    try {
+        ExecuteMethodeSauvegarde(fenetre, n, false);
+    } catch (const vb::Erreur&) {
+        core::GereErreur(kTitreSauvegarde);
+        core::MsgBoite(
+            QStringLiteral("!Fermez votre logiciel, puis essayer de nouveau de lancer une sauvegarde."));
+    }
     if (option) ignore([&] { servicesSociete().LibereOption(*option); });
 }
 
@@ -1209,9 +1219,9 @@ namespace {
         win::DeleteFile(manifeste);
         f.TraitementEnCours = false;
         if (!prise || echec) {
-            f.HistoSvgRst_Close(true, false);
             // A partial copy is no backup: its manifest goes, so that it is never taken for one.
             win::DeleteFile(cible + codeDossier() + QStringLiteral(".svg"));
+            f.HistoSvgRst_Close(true, false);
             if (echec)
                 core::MsgBoite(QStringLiteral("!#Le fichier ") + *echec
                         + QStringLiteral(" n'a pu être copié.") + texteDuMessage(true),

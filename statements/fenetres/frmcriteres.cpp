@@ -265,7 +265,7 @@ void FenetreCriteresEdition::FocusApresRefus(int coche)
 
 bool FenetreCriteresEdition::piege(const QString& suffixe)
 {
-    if (!core::GereErreur(Caption() + suffixe)) return false;
+    if (!core::GereErreur(ContexteErreur(suffixe))) return false;
     forms::Unload(*this);
     return true;
 }

@@ -162,6 +162,12 @@ protected:
     // The steps of the unload the window adds (its recordsets, its totals).
     virtual void DechargeFenetre() { }
 
+public:
+    // The context an error of the handler marked by `suffixe` (" (BC)", " (SLF)"...) is
+    // reported with: the caption followed by the mark.
+    virtual QString ContexteErreur(const QString& suffixe) const { return Caption() + suffixe; }
+
+protected:
     void FocusApresRefus(int coche) override;
     void Form_Activate() override;
     void Form_Deactivate() override;

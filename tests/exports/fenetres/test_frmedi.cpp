@@ -10,6 +10,7 @@
 #include "tests/accounts/fenetres/societe_fenetres.h"
 #include "tests/dialogs/fenetres/choix_periode.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -164,6 +165,24 @@ TEST_F(FenetreEdi, LeDossierManquantEstCreeSurOui)
     EXPECT_TRUE(QFile::exists(fichier(QStringLiteral("NOUVEAU/SOUS/ENTRE.ECR"))));
     ASSERT_EQ(pilote->messages().boites().size(), 3);
     EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Le repertoire saisi n'existe pas.\nVoulez-vous le créer ?"));
+}
+
+// The folder is asked for before the name is judged, and an empty table before its reserved words.
+TEST_F(FenetreEdi, LeDossierPuisLeNomPuisLaTablePuisLesMotsReserves)
+{
+    ouvre([&](FrmEdi& w) {
+        w.Saisie(FrmEdi::ChampFichier).Text(fichierWin(QStringLiteral("NOUVEAU\\JOURNAL1.ECR")));
+        pilote->messages().reponds(QStringLiteral("Oui"));
+        pilote->clique(w.Bouton(1));
+        execute(QStringLiteral("DELETE FROM Ecritures"));
+        pilote->clique(w.Bouton(1));
+        pilote->clique(w.Bouton(0));
+    });
+    EXPECT_TRUE(QDir(fichier(QStringLiteral("NOUVEAU"))).exists());
+    EXPECT_EQ(textes(),
+        (QStringList { QStringLiteral("Le repertoire saisi n'existe pas.\nVoulez-vous le créer ?"),
+            QStringLiteral("Le terme JOURNAL est un mot réservé. Veuillez en choisir un autre "),
+            QStringLiteral("Aucune écriture n'a été trouvée . L'export est annulé.") }));
 }
 
 TEST_F(FenetreEdi, NonALEcrasementNEcritRien)
