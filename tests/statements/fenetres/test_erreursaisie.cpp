@@ -42,7 +42,8 @@ TEST_F(ErreurSaisie, LesJournauxEtLaBalanceAgeeRemettentLaValeurPrecedente)
         SCOPED_TRACE(c.fenetre);
         ASSERT_TRUE(session::OuvreFenetreParNom(QString::fromLatin1(c.fenetre), { c.typeEdition }));
         forms::DoEvents();
-        auto* f = dynamic_cast<statements::FenetreCriteresEdition*>(forms::Pilote::fenetre(QString::fromLatin1(c.fenetre)));
+        auto* f = dynamic_cast<statements::FenetreCriteresEdition*>(
+            forms::Pilote::fenetre(QString::fromLatin1(c.fenetre)));
         ASSERT_NE(f, nullptr);
         pilote->focus(f->lstParam);
         pilote->focus(f->Saisie(0));
