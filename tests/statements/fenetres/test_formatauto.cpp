@@ -24,7 +24,8 @@ protected:
 TEST_F(FormatAuto, UnChampAutoPrendLeFormatDuChampDeLaBase)
 {
     ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmEditjou"), { 0 }));
-    auto* f = dynamic_cast<statements::FenetreCriteresEdition*>(forms::Pilote::fenetre(QStringLiteral("frmEditjou")));
+    auto* f = dynamic_cast<statements::FenetreCriteresEdition*>(
+        forms::Pilote::fenetre(QStringLiteral("frmEditjou")));
     ASSERT_NE(f, nullptr);
     struct Cas
     {
@@ -32,8 +33,10 @@ TEST_F(FormatAuto, UnChampAutoPrendLeFormatDuChampDeLaBase)
         vb::Variant format;
     };
     const Cas cas[] = {
-        { vb::Variant(QStringLiteral("Ecritures")), vb::Variant(QStringLiteral("Date")), vb::Variant(QStringLiteral("dd/mm/yy")) },
-        { vb::Variant(QStringLiteral("ecritures")), vb::Variant(QStringLiteral("Montant")), vb::Variant(QStringLiteral("#,0.00")) },
+        { vb::Variant(QStringLiteral("Ecritures")), vb::Variant(QStringLiteral("Date")),
+            vb::Variant(QStringLiteral("dd/mm/yy")) },
+        { vb::Variant(QStringLiteral("ecritures")), vb::Variant(QStringLiteral("Montant")),
+            vb::Variant(QStringLiteral("#,0.00")) },
         { vb::Variant(QString()), vb::Variant(12), vb::Variant() }, // a rubric
         { vb::Variant(QStringLiteral("Ecritures")), vb::Variant(QStringLiteral("Inconnu")), vb::Variant() },
     };
