@@ -177,13 +177,10 @@ protected:
         (void)args;
         return {};
     }
-    // Code 7: the display format of a field printed with "{AUTO}" (field, table).
-    virtual vb::Variant FormatAuto(const QString& champ, const QString& table)
-    {
-        (void)champ;
-        (void)table;
-        return {};
-    }
+    // Code 7: the display format of a field printed with "{AUTO}" (the table of the field and
+    // its name, as the engine sends them): the field's display format in the company database;
+    // Empty for a rubric (no table) or a field it does not hold.
+    virtual vb::Variant FormatAuto(const QString& table, const QString& champ);
     // Codes 12 and 13: a rubric's value before it prints; the window may replace args' last value.
     virtual vb::Variant AvantRubrique(int code, QList<vb::Variant>& args)
     {

@@ -1015,6 +1015,8 @@ void frmRapBanque::Bouton_Click(int Index)
             auto& preferences = forms::Nouvelle<company::FrmPreference>();
             preferences.Affiche(this, QStringLiteral("RAPBQE"));
             core::AttendFermeture(preferences);
+            // F1 opens the reconciliation's page again.
+            HelpContextID(9);
             m_marques = InitPreferences();
             if (m_pointage) m_pointage->marques(m_marques);
             return;

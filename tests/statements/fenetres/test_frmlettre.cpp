@@ -142,6 +142,22 @@ TEST_F(FenetresLettres, LaBalanceAgeeSOuvreAujourdhuiEtImprimeParF2)
     EXPECT_EQ(moteur.travaux[0].NumEdition, 1);
 }
 
+// Only the parameter set is checked: Validées and Brouillard both cleared is no refusal, the run
+// simply finds nothing.
+TEST_F(FenetresLettres, LaBalanceAgeeNeVerifiePasLesEtats)
+{
+    auto& f = ouvre<statements::FrmEditAgee>("FrmEditAgee", 0);
+    f.Coche(0).Valeur(0);
+    f.Coche(1).Valeur(0);
+    pilote->focus(f.lstParam);
+    pilote->touche(forms::vbKeyF2);
+    forms::DoEvents();
+    EXPECT_TRUE(moteur.travaux.isEmpty());
+    ASSERT_EQ(textesBoites().size(), 1);
+    EXPECT_TRUE(textesBoites().first().startsWith(QStringLiteral("Aucune donnée")))
+        << textesBoites().first().toStdString();
+}
+
 TEST_F(FenetresLettres, LesLettresChequesSOuvrentSansGeneration)
 {
     auto& f = ouvre<statements::FrmLettre>("FrmLettre", 0);
