@@ -1191,7 +1191,10 @@ void FrmSaisieSimple::Bouton_Click(int Index)
             return;
         }
         case 4:
-            if (m_grille) m_grille->ActiveComplement();
+            if (!m_grille) return;
+            m_grille->ActiveComplement();
+            // The entry goes on in the cell the complement was opened from.
+            if (Loaded() && m_actif) m_grille->SetFocus();
             return;
         case 8: {
             // The deferred entry's own preferences, over this window; read again once closed.
