@@ -288,3 +288,28 @@ TEST_F(ModelesDuJournal, F4DansLaReferenceListeLesModelesDuJournal)
 }
 
 } // namespace
+
+namespace {
+
+// A voucher handed over by another program sets the model-label switch for the window's life:
+// a model applied afterwards has its labels prefilled although AFFLIBPIECEAUTO is "N".
+TEST_F(MontantsFenetre, UnePieceVenueDUnAutreProgrammePreRemplitEnsuiteLesLibellesDesModeles)
+{
+    core::EcritIni(
+        QStringLiteral("SAISIE"), QStringLiteral("AFFLIBPIECEAUTO"), vb::Variant(QStringLiteral("N")));
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    pilote->focus(f.Saisie(frmEcri::ChampJournal));
+    ASSERT_TRUE(f.SaisiePieceTexte(QStringLiteral(
+        "<JOURNAL CODE=\"VT\"/><PIECE DATE=\"14\" DEVISE=\"E\" ETAT=\"0\"/>"
+        "<LIGNE COMPTE=\"411000\" LIBMANU=\"Facture Durand\" SENS=\"1\" MONTANTREF=\"240\"/>"
+        "<LIGNE COMPTE=\"706000\" LIBMANU=\"Facture Durand\" SENS=\"-1\" MONTANTREF=\"240\"/>")));
+    forms::DoEvents();
+    pilote->focus(f.Saisie1);
+    forms::DoEvents();
+    f.PieceAuto(QStringLiteral("ACH"));
+    forms::DoEvents();
+    const int premiere = f.cellules().premiereLigneModele;
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(premiere + 2, colonne::LibManu)), QStringLiteral("Achat"));
+}
+
+} // namespace
