@@ -313,3 +313,45 @@ TEST_F(MontantsFenetre, UnePieceVenueDUnAutreProgrammePreRemplitEnsuiteLesLibell
 }
 
 } // namespace
+
+namespace {
+
+// A company whose open years end on 15/03/2002: a new voucher is dated that day, when the franc
+// may still be used (the data folder's last date, 01/07/2002 by default).
+class ModeleEnFrancs : public MontantsFenetre
+{
+protected:
+    void SetUp() override
+    {
+        MontantsFenetre::SetUp();
+        core::DossierOuvert& d = core::dossier();
+        d.DateDebutN = vb::Variant(vb::DateSerial(2000, 3, 16));
+        d.DateFinN = vb::Variant(vb::DateSerial(2001, 3, 15));
+        d.DateDebutN1 = vb::Variant(vb::DateSerial(2001, 3, 16));
+        d.DateFinN1 = vb::Variant(vb::DateSerial(2002, 3, 15));
+        d.DateDebutExercices = d.DateDebutN;
+        d.DateFinExercices = d.DateFinN1;
+        execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('F', 'Franc', True)"));
+        execute(
+            QStringLiteral("INSERT INTO PieceE (Code, Nom, Devise) VALUES ('FRF', 'Achat en francs', 'F')"));
+        execute(
+            QStringLiteral("INSERT INTO PieceL (Code, Lig, Compte, LibManu, Sens, Formule) VALUES ('FRF', 1, "
+                           "'607000', 'Achat', 1, '')"));
+    }
+};
+
+// Applying a franc model on 15/03/2002 passes the currency check as the header and the cell do.
+TEST_F(ModeleEnFrancs, UnModeleEnFrancsSAppliqueAvantLaDerniereDateDuFranc)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    ASSERT_EQ(vb::Day(f.etat().entete.Date), 15);
+    ASSERT_EQ(vb::Year(f.etat().entete.Date), 2002);
+    f.PieceAuto(QStringLiteral("FRF"));
+    forms::DoEvents();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(f.cellules().nbLignesModele, 1);
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(f.cellules().premiereLigneModele, colonne::Compte)),
+        QStringLiteral("607000"));
+}
+
+} // namespace
