@@ -324,13 +324,7 @@ protected:
     void SetUp() override
     {
         MontantsFenetre::SetUp();
-        core::DossierOuvert& d = core::dossier();
-        d.DateDebutN = vb::Variant(vb::DateSerial(2000, 3, 16));
-        d.DateFinN = vb::Variant(vb::DateSerial(2001, 3, 15));
-        d.DateDebutN1 = vb::Variant(vb::DateSerial(2001, 3, 16));
-        d.DateFinN1 = vb::Variant(vb::DateSerial(2002, 3, 15));
-        d.DateDebutExercices = d.DateDebutN;
-        d.DateFinExercices = d.DateFinN1;
+        exercices(vb::DateSerial(2000, 3, 16), vb::DateSerial(2001, 3, 15), vb::DateSerial(2002, 3, 15));
         execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('F', 'Franc', True)"));
         execute(
             QStringLiteral("INSERT INTO PieceE (Code, Nom, Devise) VALUES ('FRF', 'Achat en francs', 'F')"));
