@@ -301,9 +301,21 @@ void frmEcri::activeComplement()
 
 void frmEcri::Form_Activate()
 {
+    PanelEuro.Visible(false);
     core::ModeFleches(0);
+    forms::Screen::MousePointer(forms::vbDefault);
     core::AfficheStatut(m_statut);
     restitueDisposition();
+    if (!m_cellules || !m_grille || !estActive()) return;
+    // Back while a model is laid into the grid (a message of its checks): the grid's input.
+    if (m_cellules->applique) core::DonneFocus(Saisie1);
+    if (m_grille->DansScroll() && m_grille->Curcol() == colonne::Compte) AfficheGrilleComptes();
+}
+
+// The shortcut accounts list stands beside this window's input only while the window is active.
+void frmEcri::Form_Deactivate()
+{
+    FermeGrilleComptes();
 }
 
 void frmEcri::Form_Resize()
@@ -774,6 +786,9 @@ void frmEcri::Courante(const vb::Variant& piece, const vb::Variant& numero)
             break;
         }
     }
+    // Outside the grid the band shows the entries as they now stand.
+    if (m_grille && !m_grille->DansScroll() && !m_saisie.etat().pieceUnique)
+        DeplaceBandeau(deplacement::Redessine);
     m_saisie.etat().ecrituresEcrites = true;
 }
 
@@ -1545,6 +1560,9 @@ bool frmEcri::SaisiePieceTexte(const QString& texte)
             } else if (balise == QLatin1String("LIGNE") && correct) {
                 ++lignes;
                 if (lignes == 1) nouvellePiece();
+                // A voucher handed over by another program: from now on the labels of the models
+                // applied in this window are prefilled.
+                if (m_cellules) m_cellules->libellesModele = true;
                 e.entete.Etat = etatTexte == 0 ? 1 : 0;
                 if (!m_saisie.VerifieJournal(Saisie(ChampJournal).Text().trimmed())) correct = false;
                 if (e.numerotation == NumerotationManuelle)

@@ -6,6 +6,7 @@
 #include "company/preferences.h"
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
+#include "entry/fenetres/frmecrigrille.h"
 #include "grid/scroll.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
@@ -467,6 +468,33 @@ TEST_F(TouchesFenetre, F4DansLEnteteOffreLaCreationEtPrendLeCodeCree)
         forms::DoEvents();
     }
     session::etatChargement().CbSeuil = 20;
+}
+
+} // namespace
+
+namespace {
+
+// The shortcut accounts list beside COMPTE goes when the window loses the activation and comes
+// back with it; activation hides the counter-value panel and, while a model is laid into the
+// grid, gives the grid's input the focus.
+TEST_F(TouchesFenetre, LActivationRendLaListeDesComptesEtCacheLePanneauEuro)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    vaA(f, colonne::Compte);
+    ASSERT_TRUE(entry::GrilleComptesOuverte());
+    f.evtDeactivate();
+    EXPECT_FALSE(entry::GrilleComptesOuverte());
+    f.PanelEuro.Visible(true);
+    f.evtActivate();
+    EXPECT_TRUE(entry::GrilleComptesOuverte());
+    EXPECT_FALSE(f.PanelEuro.Visible());
+
+    pilote->focus(f.PictureEnt);
+    forms::DoEvents();
+    f.cellules().applique = true;
+    f.evtActivate();
+    f.cellules().applique = false;
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f.Saisie1);
 }
 
 } // namespace
