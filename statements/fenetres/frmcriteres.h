@@ -160,6 +160,7 @@ protected:
     virtual void DechargeFenetre() { }
 
     void FocusApresRefus(int coche) override;
+    void FocusApresRefusParametrage() override;
     void Form_Activate() override;
     void Form_Deactivate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
