@@ -109,6 +109,15 @@ void ServicesSociete::FermeDossier()
     }
 }
 
+QString QuestionEchecOuverture()
+{
+    // The automation server writes the company with a capital, as it always did.
+    const QString societe
+        = core::programme().ServeurAutomation ? QStringLiteral("Société") : QStringLiteral("société");
+    return QStringLiteral("!#Une Erreur est survenue à l'ouverture de la ") + societe
+        + QStringLiteral(".@@Vous pouvez soit poursuivre pour réorganiser ou@restaurer, soit abandonner.@");
+}
+
 void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& resultatConnexion)
 {
     (void)sansFiche;
@@ -138,10 +147,8 @@ void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& r
     if (!erreurParam.isEmpty()) erreur = erreurParam;
     if (!erreur.isEmpty()) {
         d.EtatDossier = 1;
-        if (core::MsgBoite(
-                QStringLiteral("!#Une Erreur est survenue à l'ouverture de la société.@@Vous pouvez soit "
-                               "poursuivre pour réorganiser ou@restaurer, soit abandonner.@"),
-                QStringLiteral("ATTENTION"), QStringLiteral("-+&Abandonner;&Poursuivre"))
+        if (core::MsgBoite(QuestionEchecOuverture(), QStringLiteral("ATTENTION"),
+                QStringLiteral("-+&Abandonner;&Poursuivre"))
             == 2)
             d.EtatDossier = 2;
         core::EcritIni(QStringLiteral("Ole"), QStringLiteral("Erreur"),

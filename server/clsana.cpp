@@ -1,5 +1,6 @@
 #include "server/clsana.h"
 
+#include "core/etat.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "platform/jetsql/quote.h"
@@ -26,6 +27,11 @@ ClsAna::~ClsAna() = default;
 dao::Recordset ClsAna::vTable() const
 {
     return etat().PosteAna;
+}
+
+bool ClsAna::piegeClasseInit() const
+{
+    return !core::programme().ModeDebug;
 }
 
 bool ClsAna::curseurOuvert() const

@@ -49,8 +49,9 @@ bool ObjetEnregistrement::ClasseInit()
         videSupplements();
         m_classeInitialisee = true;
     } catch (const vb::Erreur& e) {
-        piege(QStringLiteral("ClasseInit"), e);
         m_classeInitialisee = false;
+        if (!piegeClasseInit()) throw;
+        piege(QStringLiteral("ClasseInit"), e);
     }
     return m_classeInitialisee;
 }

@@ -106,6 +106,9 @@ protected:
     virtual QString tableSupplements() const { return {}; }
     // Resets the class's own values and marks (first step of the class initialisation).
     virtual void reinitialise() { }
+    // Whether an error of the class initialisation is trapped into the error text (else it
+    // reaches the caller).
+    virtual bool piegeClasseInit() const { return true; }
 
     // Runs the class initialisation when the object lacks it or the cursor was closed.
     bool prepare();

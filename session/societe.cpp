@@ -38,9 +38,8 @@ void signaleEchecOuverture(const QString& prefixe, const QString& description)
 {
     core::DossierOuvert& d = core::dossier();
     d.EtatDossier = 1;
-    if (core::MsgBoite(QStringLiteral("!#Une Erreur est survenue à l'ouverture de la société.@@Vous pouvez soit "
-                                      "poursuivre pour réorganiser ou@restaurer, soit abandonner.@"),
-            QStringLiteral("ATTENTION"), QStringLiteral("-+&Abandonner;&Poursuivre"))
+    if (core::MsgBoite(company::QuestionEchecOuverture(), QStringLiteral("ATTENTION"),
+            QStringLiteral("-+&Abandonner;&Poursuivre"))
         == 2)
         d.EtatDossier = 2;
     core::EcritIni(QStringLiteral("Ole"), QStringLiteral("Erreur"), QString(prefixe + description));

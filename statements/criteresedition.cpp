@@ -93,6 +93,7 @@ bool EditionCriteres::ControleParametrage()
     const std::optional<bool> aVerifier = ParametrageDeLEdition() ? std::nullopt : std::optional<bool>(false);
     if (!session::VerifParametrageEdition(CodeEdition(), Parametrages(), ParametrageSelectionne(), aVerifier)) {
         MessageValidation = core::messages().DernierMessage;
+        FocusApresRefusParametrage();
         return false;
     }
     return true;

@@ -153,6 +153,8 @@ protected:
     void RefuseCritere(const QString& message, int coche);
     // Where the focus goes after a refusal; the window puts it on its box `coche`.
     virtual void FocusApresRefus(int coche) { (void)coche; }
+    // Where the focus goes after the parameter set was refused: the window's list of sets.
+    virtual void FocusApresRefusParametrage() { }
     // Reset of the run's accumulators before a job.
     virtual void DebutEdition() { }
     // After the job: whether the engine printed, and the output kind.

@@ -254,6 +254,12 @@ QString FenetreCriteresEdition::SortieChoisie() const
     return m_indexSortie >= 0 ? Saisie(m_indexSortie).Text().trimmed().toUpper() : QStringLiteral("E");
 }
 
+void FenetreCriteresEdition::FocusApresRefusParametrage()
+{
+    m_dernierControle = &lstParam;
+    if (Visible()) core::DonneFocus(lstParam);
+}
+
 void FenetreCriteresEdition::FocusApresRefus(int coche)
 {
     if (!Coche.existe(coche)) return;

@@ -169,6 +169,7 @@ public:
 
 protected:
     void FocusApresRefus(int coche) override;
+    void FocusApresRefusParametrage() override;
     void Form_Activate() override;
     void Form_Deactivate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;

@@ -323,4 +323,25 @@ TEST_F(Journal, PosteAnalytique)
         << "shown even when silent";
 }
 
+// The analytic post's class initialisation traps its errors, except in debug mode where they
+// reach the caller.
+TEST_F(Journal, LesErreursDInitialisationDUnPosteRemontentEnModeDebug)
+{
+    server::FermeTablesGlobales();
+    execute(QStringLiteral("DROP TABLE PosteAna"));
+    {
+        server::ClsAna p;
+        p.SetMessage(false);
+        EXPECT_FALSE(p.ClasseInit());
+        EXPECT_TRUE(p.VErreur().startsWith(QStringLiteral("ClsAna (ClasseInit)")))
+            << p.VErreur().toStdString();
+    }
+    server::FermeTablesGlobales();
+    core::programme().ModeDebug = true;
+    server::ClsAna p;
+    EXPECT_THROW(p.ClasseInit(), vb::Erreur);
+    EXPECT_FALSE(p.IsClasseInitialisee());
+    core::programme().ModeDebug = false;
+}
+
 } // namespace

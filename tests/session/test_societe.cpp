@@ -161,6 +161,29 @@ TEST_F(Societes, UneClotureInterrompueEstDiteALaReouvertureDeSaSociete)
     EXPECT_TRUE(ini(QStringLiteral("Poste : 01"), QStringLiteral("ClotureMensuelle")).isEmpty());
 }
 
+// The question names the company as the program writes it, and the automation server with a capital.
+TEST_F(Societes, LaQuestionDUneBaseIllisibleSuitLeProgramme)
+{
+    QDir(donnees()).mkpath(QStringLiteral("ABC"));
+    ecrit(donnees() + QStringLiteral("/ABC/VUREZO.mdb"), "pas une base");
+    for (const bool serveur : { false, true }) {
+        SCOPED_TRACE(serveur);
+        ecran->vide();
+        core::programme().ServeurAutomation = serveur;
+        core::messages().AffichageMessages = serveur; // a server whose client shows its messages
+        core::dossier().CodeDossier = QStringLiteral("ABC");
+        ecran->reponds(QStringLiteral("Abandonner"));
+        OuvreSte(true);
+        core::programme().ServeurAutomation = false;
+        core::messages().AffichageMessages = false;
+        ASSERT_FALSE(ecran->boites().isEmpty());
+        EXPECT_TRUE(ecran->boites().first().texte.startsWith(serveur
+                ? QStringLiteral("Une Erreur est survenue à l'ouverture de la Société.")
+                : QStringLiteral("Une Erreur est survenue à l'ouverture de la société.")))
+            << ecran->boites().first().texte.toStdString();
+    }
+}
+
 // A user in the store the company holds (SysUtil, declared with the company's tables), his
 // password in the scrambled form of older versions.
 void utilisateurs(const QString& nom, const QString& code, const QString& droits)

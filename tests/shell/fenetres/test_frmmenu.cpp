@@ -640,6 +640,7 @@ TEST_F(FenetrePrincipale, LEditeurDeLaBarrePlaceDeplaceEtRetireParGlisser)
     ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("IcoParam")));
     auto& editeur = dynamic_cast<IcoParam&>(*pilote->fenetre(QStringLiteral("IcoParam")));
     ASSERT_EQ(menu.EditeurBarre, &editeur);
+    EXPECT_TRUE(editeur.widget()->windowFlags() & Qt::WindowStaysOnTopHint) << "kept above every window";
     auto centre = [](forms::Control& c) { return c.widget()->mapToGlobal(c.widget()->rect().center()); };
     // "Lettrage Manuel" (button 4, tile 5) dropped on "Consultation".
     EXPECT_EQ(editeur.lbl(5).Caption(), QStringLiteral("Lettrage Manuel"));
