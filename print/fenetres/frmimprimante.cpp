@@ -244,6 +244,15 @@ frmModeTexte::frmModeTexte()
     saisie.lie(&forms::Control::GotFocus, [this](int Index) { m_dernierChamp = Index; });
     saisie.lie(&forms::Control::LostFocus, [this](int Index) { normalise(Index); });
     lstCourantes.DblClick = [this] { Bouton_Click(5); };
+    // The panel's label drags it: the label moves with it, so the point taken stays under the mouse.
+    lblCourantes.MouseDown = [this](int bouton, int, double x, double y) {
+        if (bouton == forms::vbLeftButton) m_prise = QPointF(x, y);
+    };
+    lblCourantes.MouseMove = [this](int bouton, int, double x, double y) {
+        if (!m_prise || bouton != forms::vbLeftButton) return;
+        panCourantes.Move(panCourantes.Left() + x - m_prise->x(), panCourantes.Top() + y - m_prise->y());
+    };
+    lblCourantes.MouseUp = [this](int, int, double, double) { m_prise.reset(); };
     lstCourantes.KeyDown = [this](int& KeyCode, int) {
         if (KeyCode != forms::vbKeyReturn) return;
         KeyCode = 0;

@@ -14,6 +14,9 @@
 #include "platform/qorctl/stdsais.h"
 #include "print/choiximprimante.h"
 
+#include <QPointF>
+#include <optional>
+
 namespace print {
 
 class frmImprimante : public forms::Form
@@ -102,6 +105,8 @@ private:
     bool m_charge = false;
     bool m_toucheEnCours = false;
     int m_dernierChamp = 0;
+    // The panel dragged by its label: the point taken, while the button is down.
+    std::optional<QPointF> m_prise;
 };
 
 // Opens the printer choice modally from the active window (menu, preview, print dialog).

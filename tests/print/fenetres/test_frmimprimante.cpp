@@ -169,6 +169,26 @@ namespace {
         EXPECT_TRUE(ecran.boites().isEmpty()); // 17 characters per inch: no warning
     }
 
+    // The mouse pressed on the label "Imprimantes définies" drags the panel.
+    TEST_F(ImprimantesTest, LeLibelleDesImprimantesDefiniesDeplaceLePanneau)
+    {
+        frmModeTexte& w = forms::Instance<frmModeTexte>();
+        w.Tag(QStringLiteral("X"));
+        QPointF avant, apres;
+        pilote->pendantModal([&](forms::Form& f) {
+            auto& m = static_cast<frmModeTexte&>(f);
+            m.Bouton_Click(3);
+            forms::DoEvents();
+            avant = QPointF(m.panCourantes.Left(), m.panCourantes.Top());
+            QWidget* l = m.lblCourantes.widget();
+            pilote->glisse(m.lblCourantes, 10, 5, l->mapToGlobal(QPoint(50, 25)));
+            apres = QPointF(m.panCourantes.Left(), m.panCourantes.Top());
+            m.Bouton_Click(0);
+        });
+        core::OuvreFenetre(nullptr, w, nullptr, core::ModeModal);
+        EXPECT_EQ(apres - avant, QPointF(40 * 15, 20 * 15)) << "40 and 20 pixels, in twips";
+    }
+
     TEST_F(ImprimantesTest, LInfoBulleDUnBoutonSAfficheSousLaSourisEtDisparait)
     {
         TravailImpression t = travail(QStringLiteral("E"));
