@@ -210,6 +210,8 @@ void frmEditjou::Form_Load()
         DeclareSelection(4, QStringLiteral("LPC"), QString());
         DeclareSelection(5, QStringLiteral("LDEVISEENT"), QString());
         ChargeCadre(TypeEdition != 0 ? QStringLiteral("HEcritures") : QStringLiteral("Ecritures"));
+        // A single-currency company: "Monnaie:" is locked, neither listed nor checked.
+        if (!core::dossier().MultiDevise) Saisie(5).Enabled(false);
     } catch (const vb::Erreur&) {
         piege(QStringLiteral(" (FL)"));
     }

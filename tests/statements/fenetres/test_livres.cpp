@@ -107,6 +107,17 @@ TEST_F(Livres, LesVariantesDuGrandLivreDonnentLeurTitreEtLeursCases)
     }
 }
 
+// "Monnaie:" of the journals is locked for a single-currency company, open with several.
+TEST_F(Livres, LaMonnaieDesJournauxNeSOuvreQuEnMultiDevise)
+{
+    for (const bool multi : { false, true }) {
+        core::dossier().MultiDevise = multi;
+        auto& f = ouvre<statements::frmEditjou>(QStringLiteral("frmEditjou"), { 0 });
+        EXPECT_EQ(f.Saisie(5).Enabled(), multi);
+        forms::Unload(f);
+    }
+}
+
 TEST_F(Livres, LeLivreDeBanqueDemandePointeesOuNonPointees)
 {
     auto& f = ouvre<statements::FrmEditGdL>(QStringLiteral("FrmEditGdL"), { 5 });
