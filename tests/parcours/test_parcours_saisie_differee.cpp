@@ -420,17 +420,12 @@ TEST_F(Parcours, DeuxAchatsDifferesPartagentLeurCommentaireParLeComplement)
     const QString commentaire = QStringLiteral("Livraison du mardi");
     for (const QString& reference : { QStringLiteral("FA20"), QStringLiteral("FA21") }) {
         SCOPED_TRACE(reference.toStdString());
-        ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("REF"), reference));
-        ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("DATE"), date));
-        ASSERT_NO_FATAL_FAILURE(
-            celluleDifferee(*poste, f, QStringLiteral("COMPTE"), QStringLiteral("401000000")));
-        ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("SOLDE"), QStringLiteral("120")));
-        ASSERT_NO_FATAL_FAILURE(
-            celluleDifferee(*poste, f, QStringLiteral("CMPTTVA"), QStringLiteral("445661000")));
-        ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("SOLDETVA"), QStringLiteral("20")));
-        ASSERT_NO_FATAL_FAILURE(
-            celluleDifferee(*poste, f, QStringLiteral("CMPTAV"), QStringLiteral("601000000")));
-        ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("SOLDEAV"), QStringLiteral("100")));
+        const QList<QPair<const char*, QString>> valeurs { { "REF", reference }, { "DATE", date },
+            { "COMPTE", QStringLiteral("401000000") }, { "SOLDE", QStringLiteral("120") },
+            { "CMPTTVA", QStringLiteral("445661000") }, { "SOLDETVA", QStringLiteral("20") },
+            { "CMPTAV", QStringLiteral("601000000") }, { "SOLDEAV", QStringLiteral("100") } };
+        for (const auto& v : valeurs)
+            ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QString::fromLatin1(v.first), v.second));
         ASSERT_TRUE(poste->touches(QStringLiteral("{F6}")));
         ASSERT_TRUE(poste->attends(c)) << poste->etat().toStdString();
         ASSERT_NO_FATAL_FAILURE(zoneComplement(*poste, QStringLiteral("Comment")));

@@ -12,8 +12,8 @@
 #include "lists/fenetres/ouverture.h"
 #include "session/commandes.h"
 #include "session/miseajour.h"
+#include "tests/deferred/fenetres/fichecreee.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
-#include "tests/support/fichecreee.h"
 
 // The screen of the windows, its beeps counted.
 class EcranBips : public core::EcranFenetres
