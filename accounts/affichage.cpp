@@ -403,11 +403,12 @@ bool ClsAffCompte::creationAutorisee()
 void ClsAffCompte::SupprimeFromQorListe(lists::Liste& liste)
 {
     if (!prepareObjet()) return;
-    session::JournalUtilisateur(QStringLiteral("Initialisation"), QStringLiteral("Suppression de Comptes comptables"));
     lists::DemandeConfirmation d;
     d.action = QStringLiteral("suppression");
     d.nom = QStringLiteral("compte");
     if (!ConfirmeSurListe(liste, d)) return;
+    session::JournalUtilisateur(
+        QStringLiteral("Initialisation"), QStringLiteral("Suppression de Comptes comptables"));
     auto& compte = static_cast<server::ClsCompte&>(*m_objet);
     supprimeParObjet(liste, compte, OptionSuppressionCompte, { QString::number(OptionCompte) },
         QStringLiteral("Accès refusé - Suppression Compte "),

@@ -150,6 +150,14 @@ void ClsBudget::supprimeLignes(const QString& code)
     }
 }
 
+QStringList ClsBudget::manquants() const
+{
+    QStringList m;
+    if (vCode().trimmed().isEmpty()) m << QStringLiteral("@le code ,");
+    if (vNom().trimmed().isEmpty()) m << QStringLiteral("@la désignation,");
+    return m;
+}
+
 void ClsBudget::supprimeDepuisListe(lists::Liste& liste)
 {
     const long total = liste.NbrTotal();

@@ -51,6 +51,8 @@ protected:
     void ecritEntete(dao::Recordset& principale) override;
     void ecritLignes() override;
     void supprimeDepuisListe(lists::Liste& liste) override;
+    // A budget's own wording: each item on a line of its own ("@le code ,").
+    QStringList manquants() const override;
 
 private:
     struct Mois

@@ -89,7 +89,7 @@ void ClsCol::ecritEntete(dao::Recordset& principale)
 QStringList ClsCol::manquants() const
 {
     QStringList m = ClsFiche::manquants();
-    if (m_racines.trimmed().isEmpty()) m << QStringLiteral("@les racines composant le collectif,");
+    if (m_racines.trimmed().isEmpty()) m << QStringLiteral("les racines composant le collectif,");
     return m;
 }
 

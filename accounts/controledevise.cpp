@@ -89,6 +89,53 @@ namespace {
         return core::MsgBoite(texte, kTitre, kOuiNon) == 1 ? Verdict::OuvrirFenetre : Verdict::Refusee;
     }
 
+    // The rate in force at the date of a known currency of its own (not the franc, the euro or a
+    // euro-zone currency): missing, without euro value after the cut-off or too old, the user may
+    // type it in the currencies window.
+    Verdict verdictCours(const QString& code, const vb::Variant& date)
+    {
+        const bool datee = estDate(date);
+        const vb::DateVB jour = datee ? vb::CDate(date) : vb::DateVB();
+        const vb::DateVB butoir = core::DateButoirDevise();
+        const QString sqlCode = jetsql::sqlTexte(code);
+        // The rate in force: the last row dated on or before the date.
+        QString sql
+            = QStringLiteral("SELECT TOP 1 [Date], Valeur, valeuro FROM DeviseL WHERE Code = ") + sqlCode;
+        if (datee) sql += QStringLiteral(" AND [Date] <= ") + jetsql::sqlDate(jour);
+        sql += QStringLiteral(" ORDER BY [Date] DESC");
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenSnapshot);
+        if (rs.Eof()) {
+            core::FermeRecordset(rs);
+            return question(QStringLiteral("?#La devise ") + code
+                + QStringLiteral(" n'a pas de valeur.@Voulez-vous la saisir ?"));
+        }
+        const vb::Variant dateCours = core::ValeurChamp(rs, QStringLiteral("Date"));
+        const double valeur = vb::CDbl(core::ValeurNonNulle(rs, QStringLiteral("Valeur")));
+        const double valeurEuro = vb::CDbl(core::ValeurNonNulle(rs, QStringLiteral("valeuro")));
+        core::FermeRecordset(rs);
+        const bool apresButoir = datee && jour > butoir;
+        if (apresButoir && valeurEuro == 0)
+            return question(QStringLiteral("?#La devise ") + code
+                + QStringLiteral(" n'a pas de valeur euro.@Voulez-vous la saisir ?"));
+        if (datee && estDate(dateCours)) {
+            const double age = jour.serie - vb::CDate(dateCours).serie;
+            const double delai = core::ValNum(vb::Variant(company::GetPref(QStringLiteral("DEVISE1"))));
+            if (age > delai) {
+                const double cours = apresButoir ? valeurEuro : valeur;
+                const QString texte = QStringLiteral("?#Le dernier cours enregistré de la devise ") + code
+                    + QStringLiteral(" date@de plus de ") + vb::CStr(vb::Variant(delai))
+                    + QStringLiteral(" jours : ") + QStringLiteral("Cours ") + vb::CStr(vb::Variant(cours))
+                    + QStringLiteral("  au  ") + jjmmaa(dateCours)
+                    + QStringLiteral("@Voulez-vous modifier ce cours pour la nouvelle date du ")
+                    + jjmmaa(date);
+                // "Non" keeps the old rate.
+                return core::MsgBoite(texte, kTitre, kOuiNon) == 1 ? Verdict::OuvrirFenetre
+                                                                   : Verdict::Acceptee;
+            }
+        }
+        return Verdict::Acceptee;
+    }
+
     Verdict verifie(const QString& code, const vb::Variant& date, bool avertissement, vb::DateVB derniere,
         const vb::Variant& avis)
     {
@@ -153,42 +200,41 @@ namespace {
             return Verdict::Acceptee;
         }
 
-        // The rate in force: the last row dated on or before the date.
-        QString sql = QStringLiteral("SELECT TOP 1 [Date], Valeur, valeuro FROM DeviseL WHERE Code = ") + sqlCode;
-        if (datee) sql += QStringLiteral(" AND [Date] <= ") + jetsql::sqlDate(jour);
-        sql += QStringLiteral(" ORDER BY [Date] DESC");
-        dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenSnapshot);
-        if (rs.Eof()) {
-            core::FermeRecordset(rs);
-            return question(
-                QStringLiteral("?#La devise ") + code + QStringLiteral(" n'a pas de valeur.@Voulez-vous la saisir ?"));
-        }
-        const vb::Variant dateCours = core::ValeurChamp(rs, QStringLiteral("Date"));
-        const double valeur = vb::CDbl(core::ValeurNonNulle(rs, QStringLiteral("Valeur")));
-        const double valeurEuro = vb::CDbl(core::ValeurNonNulle(rs, QStringLiteral("valeuro")));
-        core::FermeRecordset(rs);
-        const bool apresButoir = datee && jour > butoir;
-        if (apresButoir && valeurEuro == 0)
-            return question(
-                QStringLiteral("?#La devise ") + code + QStringLiteral(" n'a pas de valeur euro.@Voulez-vous la saisir ?"));
-        if (datee && estDate(dateCours)) {
-            const double age = jour.serie - vb::CDate(dateCours).serie;
-            const double delai = core::ValNum(vb::Variant(company::GetPref(QStringLiteral("DEVISE1"))));
-            if (age > delai) {
-                const double cours = apresButoir ? valeurEuro : valeur;
-                const QString texte = QStringLiteral("?#Le dernier cours enregistré de la devise ") + code
-                    + QStringLiteral(" date@de plus de ") + vb::CStr(vb::Variant(delai)) + QStringLiteral(" jours : ")
-                    + QStringLiteral("Cours ") + vb::CStr(vb::Variant(cours)) + QStringLiteral("  au  ")
-                    + jjmmaa(dateCours) + QStringLiteral("@Voulez-vous modifier ce cours pour la nouvelle date du ")
-                    + jjmmaa(date);
-                // "Non" keeps the old rate.
-                return core::MsgBoite(texte, kTitre, kOuiNon) == 1 ? Verdict::OuvrirFenetre : Verdict::Acceptee;
+        return verdictCours(code, date);
+    }
+
+    // The check again each time the user was sent to the currencies window: its answer reflects
+    // what was typed there; a window that cannot open refuses.
+    bool decide(const std::function<Verdict()>& verdict, const vb::Variant& date)
+    {
+        for (;;) {
+            switch (verdict()) {
+            case Verdict::Acceptee:
+                return true;
+            case Verdict::Refusee:
+                return false;
+            case Verdict::OuvrirFenetre:
+                if (!ouvreFenetreDevises(date)) return false;
+                break;
             }
         }
-        return Verdict::Acceptee;
     }
 
 } // namespace
+
+bool VerifieCoursDevise(const QString& code, const vb::Variant& date)
+{
+    if (code == core::CodeEuro || code == core::CodeFranc) return true;
+    const QString sqlCode = jetsql::sqlTexte(code);
+    const vb::Variant in
+        = core::ValeurRequete(QStringLiteral("SELECT DeviseIn FROM DeviseE WHERE Code = ") + sqlCode);
+    const bool zoneEuro = !in.isNull() && !in.isEmpty() && vb::CBool(in);
+    const vb::Variant entree
+        = core::ValeurRequete(QStringLiteral("SELECT DateIn FROM DeviseE WHERE Code = ") + sqlCode);
+    // A euro-zone currency keeps its fixed value from its entry into the euro.
+    if (zoneEuro && estDate(entree) && (!estDate(date) || vb::CDate(entree) <= vb::CDate(date))) return true;
+    return decide([&] { return verdictCours(code, date); }, date);
+}
 
 void installeOuvertureDevises(OuvertureDevises ouverture)
 {
@@ -199,18 +245,7 @@ bool InitIdSaisi(const QString& code, const vb::Variant& date, bool avertissemen
 {
     const vb::DateVB derniere = derniereDateFranc(periodeFranc);
     const vb::Variant avis = core::DateSiecle(vb::Variant(company::GetPref(QStringLiteral("DATEAVT"))));
-    for (;;) {
-        switch (verifie(code, date, avertissement, derniere, avis)) {
-        case Verdict::Acceptee:
-            return true;
-        case Verdict::Refusee:
-            return false;
-        case Verdict::OuvrirFenetre:
-            // The answer reflects what the user typed there; a window that cannot open refuses.
-            if (!ouvreFenetreDevises(date)) return false;
-            break;
-        }
-    }
+    return decide([&] { return verifie(code, date, avertissement, derniere, avis); }, date);
 }
 
 } // namespace accounts

@@ -22,6 +22,11 @@ namespace accounts {
 // goes under "Devises".
 bool InitIdSaisi(const QString& code, const vb::Variant& date, bool avertissement = true, bool periodeFranc = false);
 
+// Whether the currency has a rate (and a euro value after the cut-off) at the date: the franc, the
+// euro and a euro-zone currency from its entry have theirs; for another, a missing or old rate
+// lets the user type it in the currencies window, and the check runs again once it is closed.
+bool VerifieCoursDevise(const QString& code, const vb::Variant& date);
+
 // Opens the currencies window on the date and waits until it is closed; false when it could not
 // open. By default the window registered under "FrmDevises"; tests install their own.
 using OuvertureDevises = std::function<bool(const vb::Variant& date)>;

@@ -614,8 +614,8 @@ void ClsFiche::Affiche(const QString& parent)
 QStringList ClsFiche::manquants() const
 {
     QStringList m;
-    if (m_code.trimmed().isEmpty()) m << QStringLiteral("@le code ,");
-    if (m_nom.trimmed().isEmpty()) m << QStringLiteral("@la désignation,");
+    if (m_code.trimmed().isEmpty()) m << QStringLiteral("le code,");
+    if (m_nom.trimmed().isEmpty()) m << QStringLiteral("la désignation,");
     return m;
 }
 

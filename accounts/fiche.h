@@ -276,7 +276,7 @@ protected:
     virtual void ecritLignes() { }
     // The defaults of a record that was not found.
     virtual void nouvelEnregistrement() { }
-    // The missing items of ControleFiche, each ending with a comma ("@le code ,").
+    // The missing items of ControleFiche, each ending with a comma ("le code,").
     virtual QStringList manquants() const;
     // The class's own checks once nothing is missing; false with the refusal given to refuse().
     virtual bool controlesClasse() { return true; }

@@ -223,7 +223,11 @@ bool SyntaxeFormuleOk(QString& texte, int ligne, QStringList& messages)
 
 bool VerifieFormule(QString& formule, int ligne, QStringList& messages)
 {
-    if (formule.isEmpty()) return true;
+    // A formula of blanks is no formula: accepted, and given back empty.
+    if (formule.trimmed().isEmpty()) {
+        formule.clear();
+        return true;
+    }
     if (formule.contains(QLatin1String("SOLDE"))) {
         if (ligne == 1) {
             messages << QStringLiteral("!#La formule 'SOLDE' ne doit pas se trouver sur la première ligne.");

@@ -45,7 +45,7 @@ namespace {
         d.optionJournal = QStringLiteral("Initialisation");
         d.journalMaj = QStringLiteral("Mise à jour de pièces automatiques");
         d.journalSuppression = QStringLiteral("Suppression de pièces automatiques");
-        d.journalEdition = QStringLiteral("Edition des pièces automatiques");
+        d.journalEdition = QStringLiteral("Edition de pièces automatiques");
         d.contexteAffiche = QStringLiteral("ClasseAffiche");
         d.contexteMaj = QStringLiteral("ClsPiece (MAJ)");
         return d;

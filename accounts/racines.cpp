@@ -74,10 +74,13 @@ QString LitRacine(const QString& groupe, int& position, bool& exclue)
 QString ControleRacines(QString& texte)
 {
     texte = texte.trimmed().toUpper();
-    QString separe = texte;
-    separe.replace(kCrLf, QStringLiteral("+")).replace(u'\r', u'+').replace(u'\n', u'+').replace(u'-', u'+');
-    for (const QString& brute : separe.split(u'+')) {
-        const QString racine = brute.trimmed();
+    // A line's blanks at either end are no part of its roots (the groups are trimmed lines); a
+    // blank inside a line ("41 - 411") is a character like another, which no root may hold.
+    QString separe;
+    for (const QString& ligne : QString(texte).replace(u'\r', u'\n').split(u'\n'))
+        separe += ligne.trimmed() + u'+';
+    separe.replace(u'-', u'+');
+    for (const QString& racine : separe.split(u'+')) {
         if (racine.isEmpty()) continue;
         if (racine.size() > LongueurRacineMax)
             return QStringLiteral("Racine incorrecte ") + racine + QStringLiteral(".@Vous devez saisir la racine du compte")

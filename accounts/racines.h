@@ -26,8 +26,9 @@ QStringList DecoupeRacines(const QString& texte);
 // root means the group is finished.
 QString LitRacine(const QString& groupe, int& position, bool& exclue);
 
-// The syntax of every root (length, characters). Normalises `texte` (trimmed, upper case) and
-// gives the refusal, empty when the text passes.
+// The syntax of every root (length, characters; a blank inside a line belongs to its root and is
+// refused). Normalises `texte` (trimmed, upper case) and gives the refusal, empty when the text
+// passes.
 QString ControleRacines(QString& texte);
 
 // The count of every root and the place of every exclusion. Empty `message` when the text passes;

@@ -251,8 +251,16 @@ double CalculBudget::EcartPrevuN() const { return arrondi(SommePrevuN() - prevEx
 
 int NumeroMois(const vb::Variant& date) { return vb::Year(date) * 12 + vb::Month(date) - 1; }
 
+QString SqlArrondiLigne(int sensNaturel, int decimales)
+{
+    QString facteur = QStringLiteral("1");
+    for (int i = 0; i < decimales; ++i) facteur += u'0';
+    return QStringLiteral("Int(%1 * %2 * %3 + 0.500001) / %3").arg(sensNaturel).arg(core::SqlMontantSigne(), facteur);
+}
+
 QHash<int, double> SommesMensuelles(const QString& table, const QStringList& racines, const QString& poste,
-    const QString& condition, const vb::Variant& debut, const vb::Variant& finExclue)
+    const QString& condition, const vb::Variant& debut, const vb::Variant& finExclue, int sensNaturel,
+    int decimales)
 {
     QHash<int, double> sommes;
     if (racines.isEmpty()) return sommes;
@@ -269,9 +277,9 @@ QHash<int, double> SommesMensuelles(const QString& table, const QStringList& rac
     }
     if (!condition.isEmpty()) where += QStringLiteral(" AND ") + condition;
     const QString sql = QStringLiteral("PARAMETERS ") + declarations.join(QStringLiteral(", "))
-        + QStringLiteral("; SELECT Year([Date]) AS Annee, Month([Date]) AS NumMois, Sum(") + core::SqlMontantSigne()
-        + QStringLiteral(") AS Total FROM ") + table + QStringLiteral(" WHERE ") + where
-        + QStringLiteral(" GROUP BY Year([Date]), Month([Date])");
+        + QStringLiteral("; SELECT Year([Date]) AS Annee, Month([Date]) AS NumMois, Sum(")
+        + SqlArrondiLigne(sensNaturel, decimales) + QStringLiteral(") AS Total FROM ") + table
+        + QStringLiteral(" WHERE ") + where + QStringLiteral(" GROUP BY Year([Date]), Month([Date])");
     dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(), sql);
     for (const auto& [nom, valeur] : std::as_const(s.valeurs))
         q.setParameter(nom, valeur);
@@ -279,7 +287,7 @@ QHash<int, double> SommesMensuelles(const QString& table, const QStringList& rac
     while (!rs.Eof()) {
         const int mois = vb::CInt(rs(QStringLiteral("Annee")).Value()) * 12
             + vb::CInt(rs(QStringLiteral("NumMois")).Value()) - 1;
-        sommes.insert(mois, core::ValNum(rs(QStringLiteral("Total")).Value()));
+        sommes.insert(mois, arrondi(core::ValNum(rs(QStringLiteral("Total")).Value()), decimales));
         rs.MoveNext();
     }
     rs.Close();
@@ -296,13 +304,14 @@ std::array<double, LignesBudget> RealiseBudget(const QString& comptes, const QSt
     const bool analytique = !poste.trimmed().isEmpty();
     // Lines after the 24th month belong to no line.
     const vb::Variant fin(vb::DateSerial(vb::Year(debut), vb::Month(debut) + LignesBudget, 1));
-    const QHash<int, double> sommes = SommesMensuelles(analytique ? QStringLiteral("EcrAna") : QStringLiteral("Ecritures"),
-        RacinesBudget(comptes), poste, analytique ? QString() : QStringLiteral("Nz(FlReport, 0) <> -1"), debut, fin);
+    const QHash<int, double> sommes
+        = SommesMensuelles(analytique ? QStringLiteral("EcrAna") : QStringLiteral("Ecritures"),
+            RacinesBudget(comptes), poste, analytique ? QString() : QStringLiteral("Nz(FlReport, 0) <> -1"),
+            debut, fin, charges ? 1 : -1, decimales);
     const int origine = NumeroMois(debut);
     for (auto it = sommes.cbegin(); it != sommes.cend(); ++it) {
         const int i = it.key() - origine;
-        if (i >= 0 && i < LignesBudget)
-            realise.at(static_cast<size_t>(i)) = arrondi(charges ? it.value() : -it.value(), decimales);
+        if (i >= 0 && i < LignesBudget) realise.at(static_cast<size_t>(i)) = it.value();
     }
     return realise;
 }

@@ -121,16 +121,24 @@ private:
 // The realised amount of each of the 24 months from `debutN` (the company's start of N when
 // Empty): with a post, its analytic lines (EcrAna); without, the entry lines (Ecritures) but the
 // carry-forward ones (FlReport -1). Signed Sens x Signe x Montant, credits negative for an
-// expense budget and debits for a revenue budget; rounded to the company's decimals. An empty
-// list gives 0 everywhere; lines after the 24th month are left out.
+// expense budget and debits for a revenue budget; each month's amount rounded to the company's
+// decimals after each line. An empty list gives 0 everywhere; lines after the 24th month are
+// left out.
 std::array<double, LignesBudget> RealiseBudget(
     const QString& comptes, const QString& poste, const vb::Variant& debutN = vb::Variant());
 
-// The signed sums (Sens x Signe x Montant) of the lines of `table` ("Ecritures" or "EcrAna") on
-// the roots, dated from `debut` to before `finExclue`, by month (year x 12 + month - 1); with a
-// post, only its lines (EcrAna); `condition` adds a fixed condition ("" for none).
+// The sums of the lines of `table` ("Ecritures" or "EcrAna") on the roots, dated from `debut` to
+// before `finExclue`, by month (year x 12 + month - 1): each line's Sens x Signe x Montant times
+// `sensNaturel` (1 or -1), the month's sum rounded to `decimales` after each line; with a post,
+// only its lines (EcrAna); `condition` adds a fixed condition ("" for none).
+// A sum already on the grid of `decimales` rounded with a line added is that sum plus the line
+// rounded, so the engine adds the lines rounded one by one, in any order.
 QHash<int, double> SommesMensuelles(const QString& table, const QStringList& racines, const QString& poste,
-    const QString& condition, const vb::Variant& debut, const vb::Variant& finExclue);
+    const QString& condition, const vb::Variant& debut, const vb::Variant& finExclue, int sensNaturel,
+    int decimales);
+// The SQL of one line's Sens x Signe x Montant times `sensNaturel`, rounded to `decimales` as
+// Arrondi rounds it.
+QString SqlArrondiLigne(int sensNaturel, int decimales);
 // A date's month as SommesMensuelles numbers it.
 int NumeroMois(const vb::Variant& date);
 

@@ -142,10 +142,13 @@ const QList<SommeCompte>& SommesRealise::groupes(bool analytiques, bool ventilee
     if (vide(premierMois) || vide(dernierMois)) return m_groupes[i];
     const vb::Variant debut = premierJour(premierMois);
     const vb::Variant fin(vb::DateSerial(vb::Year(dernierMois), vb::Month(dernierMois) + 1, 1));
+    // Each line rounded for either side of a budget: a month's sum rounded after each line is the
+    // sum of its lines rounded one by one.
     QString sql = QStringLiteral("PARAMETERS pDebut DateTime, pFin DateTime; SELECT ")
         + (analytiques ? QStringLiteral("Code, ") : QString())
-        + QStringLiteral("Compte, Year([Date]) AS Annee, Month([Date]) AS NumMois, Sum(") + core::SqlMontantSigne()
-        + QStringLiteral(") AS Total FROM ") + (analytiques ? QStringLiteral("EcrAna") : QStringLiteral("Ecritures"))
+        + QStringLiteral("Compte, Year([Date]) AS Annee, Month([Date]) AS NumMois, Sum(") + SqlArrondiLigne(1, dec())
+        + QStringLiteral(") AS Charges, Sum(") + SqlArrondiLigne(-1, dec()) + QStringLiteral(") AS Produits FROM ")
+        + (analytiques ? QStringLiteral("EcrAna") : QStringLiteral("Ecritures"))
         + QStringLiteral(" WHERE [Date] >= pDebut AND [Date] < pFin")
         + (!analytiques && ventilees ? QStringLiteral(" AND Nz(FlAna, 0) <> 0") : QString()) + QStringLiteral(" GROUP BY ")
         + (analytiques ? QStringLiteral("Code, ") : QString()) + QStringLiteral("Compte, Year([Date]), Month([Date])");
@@ -158,7 +161,8 @@ const QList<SommeCompte>& SommesRealise::groupes(bool analytiques, bool ventilee
         if (analytiques) g.poste = core::TexteOuVide(rs(QStringLiteral("Code")).Value()).trimmed();
         g.compte = core::TexteOuVide(rs(QStringLiteral("Compte")).Value());
         g.mois = vb::CInt(rs(QStringLiteral("Annee")).Value()) * 12 + vb::CInt(rs(QStringLiteral("NumMois")).Value()) - 1;
-        g.total = core::ValNum(rs(QStringLiteral("Total")).Value());
+        g.charges = core::ValNum(rs(QStringLiteral("Charges")).Value());
+        g.produits = core::ValNum(rs(QStringLiteral("Produits")).Value());
         m_groupes[i] << g;
         rs.MoveNext();
     }
@@ -173,6 +177,7 @@ QList<double> RealiseMois(GenreRealise genre, const QString& comptes, const QStr
     const int premier = NumeroMois(sommes.premierMois), dernier = NumeroMois(sommes.dernierMois);
     if (dernier < premier) return realise;
     QList<double> brut(dernier - premier + 1, 0.0);
+    const bool charges = BudgetDeCharges(comptes);
     const QStringList racines = RacinesBudget(comptes);
     const QString lePoste = poste.trimmed();
     const bool analytique = genre == RealiseAnalytique || !lePoste.isEmpty();
@@ -183,13 +188,11 @@ QList<double> RealiseMois(GenreRealise genre, const QString& comptes, const QStr
             if (analytique && g.poste.compare(lePoste, Qt::CaseInsensitive) != 0) continue;
             if (std::none_of(racines.cbegin(), racines.cend(), [&](const QString& r) { return CompteDeLaRacine(g.compte, r); }))
                 continue;
-            brut[g.mois - premier] += g.total;
+            double& somme = brut[g.mois - premier];
+            somme = arrondi(somme + (charges ? g.charges : g.produits));
         }
     }
-    const bool charges = BudgetDeCharges(comptes);
-    for (double s : std::as_const(brut))
-        realise << arrondi(charges ? s : -s);
-    return realise;
+    return brut;
 }
 
 // ---------------------------------------------------------------- the run

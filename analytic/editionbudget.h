@@ -45,14 +45,16 @@ QString ConditionBudgets(const QString& budgets, const QString& typeBudget, cons
 enum GenreRealise { RealiseAnalytique = 1, RealiseComptableVentile = 2, RealiseTout = 3 };
 GenreRealise GenreDuType(const QString& typeBudget);
 
-// The signed sums of the lines of one source of the realised amounts over a range, by post (for
-// the analytic lines), account and month: what the comparison reads once per run, every budget
-// then taking the groups of its roots.
+// The sums of the lines of one source of the realised amounts over a range, by post (for the
+// analytic lines), account and month, each line rounded to the company's decimals on the side of
+// an expense budget and on that of a revenue budget: what the comparison reads once per run,
+// every budget then taking the groups of its roots.
 struct SommeCompte
 {
     QString poste, compte;
     int mois = 0; // NumeroMois
-    double total = 0; // Sens x Signe x Montant
+    double charges = 0; // Sens x Signe x Montant, each line rounded
+    double produits = 0; // -(Sens x Signe x Montant), each line rounded
 };
 class SommesRealise
 {
@@ -72,7 +74,8 @@ bool CompteDeLaRacine(const QString& compte, const QString& racine);
 // The realised amount of each month of [premierMois, dernierMois] (any day of each) of one
 // budget, in order: with the genre 1, or a budget with a post, its post's analytic lines; else
 // the entry lines, only those that carry analytic lines for the genre 2. Carry-forward lines
-// count. Signed as the budget window does. An empty list of roots gives 0.
+// count. Signed as the budget window does, each month's sum rounded after each line. An empty
+// list of roots gives 0.
 QList<double> RealiseMois(GenreRealise genre, const QString& comptes, const QString& poste, SommesRealise& sommes);
 
 // ---- the run

@@ -32,33 +32,6 @@ namespace {
         return {};
     }
 
-    // What keeps a row out of any deletion, as conditions a deletable row meets: not in a month
-    // closed in its journal (one condition per closed journal, its closing date read here), not tied
-    // to a line of a validated voucher (when the company has one). None when nothing is protected.
-    QStringList protections()
-    {
-        QStringList p;
-        dao::Database& db = core::base().DbDossier;
-        dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT Code, DernMoisClot FROM Journaux WHERE DernMoisClot IS NOT NULL"), dao::dbOpenSnapshot);
-        while (!rs.Eof()) {
-            const vb::Variant d = rs(QStringLiteral("DernMoisClot")).Value();
-            const QString code = core::EstVide(rs(QStringLiteral("Code")).Value())
-                ? QString()
-                : vb::CStr(rs(QStringLiteral("Code")).Value());
-            p << QStringLiteral("(EcrAna.Journal <> %1 OR EcrAna.Journal IS NULL OR EcrAna.[Date] > %2 OR EcrAna.[Date] IS NULL)")
-                     .arg(jetsql::sqlTexte(code), jetsql::sqlDate(vb::DateSerial(vb::Year(d), vb::Month(d), vb::Day(d))));
-            rs.MoveNext();
-        }
-        rs.Close();
-        if (!core::EstVide(core::ValeurRequete(
-                QStringLiteral("SELECT TOP 1 Piece FROM EcrEnt WHERE Etat = %1").arg(entry::EtatValide))))
-            p << QStringLiteral("EcrAna.NumEcr NOT IN (SELECT Ecritures.Numero FROM Ecritures INNER JOIN EcrEnt ON "
-                                "EcrEnt.Piece = Ecritures.Piece WHERE EcrEnt.Etat = %1)")
-                     .arg(entry::EtatValide);
-        return p;
-    }
-
     // The lines tied to a voucher another workstation holds open (edited or deleted) stay: they are
     // that workstation's to change. None when nothing is held elsewhere.
     QStringList piecesTenues()
@@ -111,7 +84,7 @@ QString ConditionSuppressionAna(const CriteresSuppressionAna& c, bool avecProven
 
 QString RequeteSuppressionAna(const CriteresSuppressionAna& c)
 {
-    return QStringLiteral("DELETE FROM EcrAna") + joint(conditions(c, true) + protections() + piecesTenues());
+    return QStringLiteral("DELETE FROM EcrAna") + joint(conditions(c, true) + piecesTenues());
 }
 
 bool SupprimeEcrituresAna(const CriteresSuppressionAna& c, BilanSuppressionAna* bilan)
@@ -121,19 +94,19 @@ bool SupprimeEcrituresAna(const CriteresSuppressionAna& c, BilanSuppressionAna* 
     company::TransactionPoste transaction;
     if (!transaction.debutee()) return false;
     try {
+        // Every line the criteria select goes, closed month or validated voucher alike (analytic
+        // lines are no part of the books), but those of a voucher held open elsewhere.
         const QStringList criteres = conditions(c, true);
-        const QStringList proteges = protections();
         const QStringList tenues = c.effective() == ProvenanceAna::ExtraComptable ? QStringList() : piecesTenues();
-        const QString selection = joint(criteres + proteges + tenues);
-        if (!proteges.isEmpty()) b.conservees = compte(joint(criteres)) - compte(joint(criteres + proteges));
-        if (!tenues.isEmpty()) b.tenues = compte(joint(criteres + proteges)) - compte(selection);
+        const QString selection = joint(criteres + tenues);
+        if (!tenues.isEmpty()) b.tenues = compte(joint(criteres)) - compte(selection);
         // The entry lines whose every analytic line goes lose FlAna: marked before the deletion,
         // while the lines selected can still be told from the others.
         if (c.effective() != ProvenanceAna::ExtraComptable) {
             const QString numeros = QStringLiteral("SELECT EcrAna.Numero FROM EcrAna") + selection;
             db.Execute(QStringLiteral("UPDATE Ecritures SET FlAna = False WHERE FlAna <> 0 AND Numero IN "
                                       "(SELECT EcrAna.NumEcr FROM EcrAna")
-                    + joint(QStringList(criteres + proteges + tenues) << QStringLiteral("EcrAna.NumEcr <> 0"))
+                    + joint(QStringList(criteres + tenues) << QStringLiteral("EcrAna.NumEcr <> 0"))
                     + QStringLiteral(") AND NOT EXISTS (SELECT * FROM EcrAna AS Reste WHERE Reste.NumEcr = "
                                      "Ecritures.Numero AND Reste.Numero NOT IN (")
                     + numeros + QStringLiteral("))"),

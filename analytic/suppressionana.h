@@ -3,9 +3,10 @@
 // the criteria syntax ("Tout" for no restriction) and the provenance (free lines, lines tied to
 // entry lines, or both; only free lines when "ANA100" is "O"). The statement is built from the
 // criteria service's conditions, joined by " AND " after one " WHERE " whatever criteria are
-// empty. Lines of a month closed in their journal, lines of a validated voucher and lines of a
-// voucher another workstation holds open (edited or deleted) are never deleted. The deletion and the clearing of `FlAna` on the entry lines left without analytic lines
-// run in one workstation-wide transaction: all or nothing.
+// empty. Every line selected goes, of a closed month or a validated voucher too, but the lines of
+// a voucher another workstation holds open (edited or deleted). The deletion and the clearing of
+// `FlAna` on the entry lines left without analytic lines run in one workstation-wide transaction:
+// all or nothing.
 //
 //     CriteresSuppressionAna c;
 //     c.du = "01/05/07"; c.au = "31/05/07"; c.provenance = ProvenanceAna::Comptable;
@@ -37,14 +38,13 @@ void OrdonneDatesSuppression(CriteresSuppressionAna& c);
 // " WHERE " and the conditions of the criteria on EcrAna (dates, journals, posts, then the
 // provenance when `avecProvenance`), joined by " AND "; "" when nothing restricts.
 QString ConditionSuppressionAna(const CriteresSuppressionAna& c, bool avecProvenance);
-// The statement of the deletion: the criteria, the provenance, and the protection of the closed
-// months, the validated vouchers and the vouchers held elsewhere.
+// The statement of the deletion: the criteria, the provenance, and the protection of the vouchers
+// held elsewhere.
 QString RequeteSuppressionAna(const CriteresSuppressionAna& c);
 
 struct BilanSuppressionAna
 {
     long supprimees = 0; // analytic lines deleted
-    long conservees = 0; // selected lines kept: closed month or validated voucher
     long tenues = 0; // selected lines kept: their voucher is held open on another workstation
     long demarquees = 0; // entry lines whose FlAna went False
 };

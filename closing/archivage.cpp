@@ -20,6 +20,7 @@
 #include "platform/win/machine.h"
 #include "platform/win/supports.h"
 #include "session/commandes.h"
+#include "session/editionslegales.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,10 +115,7 @@ namespace {
 void CreeTablesArchive()
 {
     dao::Database& db = core::base().DbDossier;
-    if (!core::TableExiste(kEntete))
-        db.Execute(QStringLiteral("CREATE TABLE SysArchiveE (Chemin TEXT(255), "
-                                  "Dossier TEXT(20), Passwd TEXT(20))"),
-            dao::dbFailOnError);
+    session::CreeTableEnteteArchive();
     if (!core::TableExiste(kListe)) {
         db.Execute(QStringLiteral("CREATE TABLE SysArchiveL (Compteur COUNTER CONSTRAINT Compteur PRIMARY KEY, "
                                   "Dossier TEXT(20), Session TEXT(20), "

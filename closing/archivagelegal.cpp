@@ -29,6 +29,7 @@
 #include "session/commandes.h"
 #include "session/editionslegales.h"
 #include "session/societe.h"
+#include "session/versions.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,7 +217,6 @@ namespace {
             rs.Edit();
         texte(rs, QStringLiteral("Chemin"), unite.left(255));
         texte(rs, QStringLiteral("Dossier"), dossier.left(20));
-        texte(rs, QStringLiteral("Passwd"), QString());
         rs.Update();
         rs.Close();
     }
@@ -339,7 +339,7 @@ QString MessageErreurArchivage(int code)
 }
 
 QString TexteDescripteurArchive(const QDateTime& date, const QString& libelle, const vb::Variant& debut,
-    const vb::Variant& fin, const QList<FichierArchive>& fichiers)
+    const vb::Variant& fin, const QList<FichierArchive>& fichiers, const QString& motDePasse)
 {
     qorxml::Document doc;
     doc.LoadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\"?><ARCHIVE/>"));
@@ -350,8 +350,8 @@ QString TexteDescripteurArchive(const QDateTime& date, const QString& libelle, c
     racine.AppendChild(QStringLiteral("FINPER")).SetText(vb::Format(fin, QStringLiteral("dd/mm/yyyy")));
     racine.AppendChild(QStringLiteral("POSTEPHY")).SetText(core::programme().NumPoste.left(2));
     racine.AppendChild(QStringLiteral("UTILDROIT")).SetText(session::session().UtilisateurCourant);
-    // The password is this user's setting alone: never written with the archive.
-    racine.AppendChild(QStringLiteral("PASSWD"));
+    // Scrambled as the company keeps it: the descriptor is also the session row's content.
+    racine.AppendChild(QStringLiteral("PASSWD")).SetText(session::CrypteTexte(motDePasse));
     qorxml::Element contenu = racine.AppendChild(QStringLiteral("CONTENU"));
     for (const FichierArchive& f : fichiers) {
         qorxml::Element e = contenu.AppendChild(QStringLiteral("FICHIER"));
@@ -473,7 +473,8 @@ bool MoteurArchivage::CreeArchivePeriode(const DemandeArchive& d, HoteProgressio
                 aZipper.append({ QDir(lEncours).filePath(f.nom), f.nom });
                 fichiers.append(f);
             }
-            contenu = TexteDescripteurArchive(date, d.libelle, vb::Variant(d.debut), vb::Variant(d.fin), fichiers);
+            contenu = TexteDescripteurArchive(
+                date, d.libelle, vb::Variant(d.debut), vb::Variant(d.fin), fichiers, motDePasse);
             {
                 qorxml::Document doc;
                 doc.LoadXml(contenu);

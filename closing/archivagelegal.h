@@ -5,10 +5,10 @@
 // archive unit; the session is recorded in SysArchiveL, and the history of the sessions is shown
 // as an HTML report.
 //
-// The archive password is this user's setting (session::MotDePasseArchive): the descriptor and
-// the session row carry an empty PASSWD. The zip and the editions are written beside the folder's
-// earlier content and put in place whole: a run stopped at any point leaves an earlier archive of
-// the session as it was and the company untouched.
+// The archive password is the company's (session::MotDePasseArchive), kept scrambled: the
+// descriptor and the session row carry it scrambled in PASSWD. The zip and the editions are written beside
+// the folder's earlier content and put in place whole: a run stopped at any point leaves an earlier archive
+// of the session as it was and the company untouched.
 //
 //     closing::installeMoteurArchivage();              // at program start
 //     closing::archivageLegal().CreeArchivePeriode(demande, hote);
@@ -78,7 +78,7 @@ struct FichierArchive
     QDateTime modification;
 };
 QString TexteDescripteurArchive(const QDateTime& date, const QString& libelle, const vb::Variant& debut,
-    const vb::Variant& fin, const QList<FichierArchive>& fichiers);
+    const vb::Variant& fin, const QList<FichierArchive>& fichiers, const QString& motDePasse);
 
 // The engine of the program.
 class MoteurArchivage : public ArchivageLegal

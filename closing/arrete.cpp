@@ -81,10 +81,9 @@ BilanArrete ExecuteArrete(const vb::Variant& mois, bool controleEquilibre, Rappo
             = core::base().DbDossier.OpenRecordset(SelectionPieces(j.code, debut, fin), dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             const int etat = static_cast<int>(core::ValNum(rs(QStringLiteral("Etat")).Value()));
+            // Simulation vouchers are closed with the others.
             Anomalie a = AucuneAnomalie;
-            if (etat == 0) {
-                a = AnomalieSimulation;
-            } else if (!equilibre && controleEquilibre) {
+            if (!equilibre && controleEquilibre) {
                 a = AnomaliePiece(etat, core::ValNum(rs(QStringLiteral("Debit")).Value()),
                     core::ValNum(rs(QStringLiteral("Credit")).Value()),
                     core::TexteOuVide(rs(QStringLiteral("Note")).Value()), false, decimales);

@@ -3,11 +3,11 @@
 // fiscal year N up to the passage month, printing the closing report as it goes; when every journal
 // could be closed, the company's books are converted to the euro.
 //
-// Each journal is validated in one workstation-wide transaction: its vouchers not validated yet get
-// Etat 2 and Edit 0 (no legal number, no validation date, no closing log), and its last closed
-// month only moves forward. A journal whose total does not balance has as anomalies its vouchers
-// that do not balance by themselves (unless the balance test is off or the note carries the
-// conversion marker); simulation vouchers are anomalies too.
+// Each journal is validated in one workstation-wide transaction: every voucher of the period, those
+// of earlier closings and simulations included, gets Etat 2 and Edit 0 (no legal number, no
+// validation date, no closing log), and its last closed month only moves forward. A journal whose
+// total does not balance has as anomalies its vouchers that do not balance by themselves (unless
+// the balance test is off or the note carries the conversion marker).
 //
 //     closing::BilanArrete b = closing::ExecuteArrete(fin, true, rapport);
 //     if (b.tousClotures && closing::ConvertitEnEuro()) ... // "Arrêté intermédiaire réalisé."

@@ -224,7 +224,9 @@ ResultatValidation valide(
             const int etat = static_cast<int>(entierLong(rs(QStringLiteral("Etat")).Value()));
             const long ident = entierLong(rs(QStringLiteral("IdentDGI")).Value());
             const long piece = entierLong(rs(QStringLiteral("Piece")).Value());
-            if (!legal && etat != entry::EtatValide) {
+            // The intermediate closing validates again the vouchers of earlier closings (their
+            // Edit flag cleared again); the legal validation leaves them as they are.
+            if (!legal) {
                 ecrit.setParameter(QStringLiteral("pPiece"), vb::Variant(static_cast<int>(piece)));
                 ecrit.Execute(dao::dbFailOnError);
                 ++resultat.pieces;

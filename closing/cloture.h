@@ -96,8 +96,9 @@ struct ResultatValidation
 ResultatValidation ValideJournal(
     const QString& code, const vb::DateVB& debut, const vb::DateVB& fin, SuiviValidation* suivi = nullptr);
 
-// The same for the intermediate closing: the vouchers not validated yet get Etat 2 and Edit 0
-// only (no legal number, no validation date, no closing log); the closed month moves forward.
+// The same for the intermediate closing: every voucher of the period, validated or not, gets Etat 2
+// and Edit 0 only (no legal number, no validation date, no closing log); the closed month moves
+// forward.
 ResultatValidation ValideJournalArrete(const QString& code, const vb::DateVB& debut, const vb::DateVB& fin);
 
 // The vouchers of a journal in a period, as the closing selects them, in (Date, Piece) order: the

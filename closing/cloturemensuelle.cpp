@@ -10,6 +10,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
+#include "session/societe.h"
 
 #include <cmath>
 
@@ -98,6 +99,12 @@ Bilan ExecuteCloture(
 {
     Bilan bilan;
     const int decimales = core::dossier().NbDecimalesDossier;
+    // Each journal is closed in its own transaction: a run killed midway leaves some closed and
+    // others not, which the next start tells from this mark.
+    QList<session::JournalACloturer> marque;
+    for (const LigneJournal& ligne : lignes)
+        if (!ligne.moisClot.trimmed().isEmpty()) marque.append({ ligne.code, ligne.moisClot.trimmed() });
+    session::DebuteClotureMensuelle(marque);
     for (const LigneJournal& ligne : lignes) {
         if (ligne.moisClot.trimmed().isEmpty()) continue;
         const Periode p = PeriodeCloturable(ligne.dernMoisClot, ligne.moisClot);
@@ -137,6 +144,7 @@ Bilan ExecuteCloture(
             bilan.echecs << ligne.code;
         rapport.finJournal(ligne, r.issue == IssueValidation::Validee);
     }
+    session::TermineClotureMensuelle();
     return bilan;
 }
 

@@ -333,7 +333,7 @@ int DemandeConversionEuro(bool afficherMessages, const vb::Variant& debut, const
     const QDate butoir = vb::versQDate(core::DateButoirDevise());
     const QDate jourDebut = vb::versQDate(vb::CDate(core::DateSiecle(debut)));
     int resultat = 0;
-    if (jourDebut > butoir) {
+    if (jourDebut >= butoir) {
         const int r = core::MsgBoite(
             QStringLiteral("!#Ce message est à lire attentivement avant de procéder à la conversion Euro :@@La procédure de "
                            "changement de monnaie est IRREVERSIBLE.@Il est OBLIGATOIRE d'avoir effectué une sauvegarde "
@@ -376,6 +376,37 @@ int DemandeConversionEuro(bool afficherMessages, const vb::Variant& debut, const
     return resultat;
 }
 
+namespace {
+
+    struct EmplacementVerificationCours
+    {
+        VerificationCours verification;
+    };
+
+    // Without the currencies window, a currency is checked on the rates as they stand.
+    bool coursEnPlace(const QString& code, const vb::Variant& date)
+    {
+        try {
+            return core::TauxDevise(code, date) > 0;
+        } catch (const vb::Erreur&) {
+            return false;
+        }
+    }
+
+    VerificationCours verificationCours()
+    {
+        const VerificationCours& installee
+            = core::processus().crochet<EmplacementVerificationCours>().verification;
+        return installee ? installee : VerificationCours(coursEnPlace);
+    }
+
+} // namespace
+
+void installeVerificationCours(VerificationCours verification)
+{
+    core::processus().crochet<EmplacementVerificationCours>().verification = std::move(verification);
+}
+
 bool VerifieParitesEuro()
 {
     core::AfficheStatut(QStringLiteral("Vérification des parités Euro des devises..."));
@@ -390,10 +421,7 @@ bool VerifieParitesEuro()
         }
         rs.Close();
         for (const QString& code : std::as_const(codes)) {
-            try {
-                if (core::TauxDevise(code, vb::Variant(vb::Date())) > 0) continue;
-            } catch (const vb::Erreur&) {
-            }
+            if (verificationCours()(code, vb::Variant(vb::Date()))) continue;
             core::MsgBoite(QStringLiteral("!#Une devise n'a pas de valeur Euro associée.@Veuillez la saisir puis relancez "
                                           "la conversion."),
                 QStringLiteral("Abandon de la conversion"), QStringLiteral("-+&OK"));

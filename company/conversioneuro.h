@@ -19,6 +19,7 @@
 #include "platform/vb/variant.h"
 
 #include <QString>
+#include <functional>
 
 namespace company {
 
@@ -58,8 +59,12 @@ void installeServicesConversion(ServicesConversion* services); // nullptr: the d
 
 // -1 convert now, 0 go on without converting, 1 abandon. `debut` and `fin`: the new period.
 int DemandeConversionEuro(bool afficherMessages, const vb::Variant& debut, const vb::Variant& fin);
-// Every currency of DeviseE has a euro value today.
+// Every currency of DeviseE has a euro value today, each asked in code order to the currency
+// check installed (the currencies window's, which lets the user type a missing rate); the first
+// one refused abandons.
 bool VerifieParitesEuro();
+using VerificationCours = std::function<bool(const QString& code, const vb::Variant& date)>;
+void installeVerificationCours(VerificationCours verification); // empty: the rates as they stand
 // True when the conversion ran, False when the books were already in euro. An error of a step
 // reaches the caller after everything was rolled back.
 bool ConvertitDossierEuro(int inutilise = 0);

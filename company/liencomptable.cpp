@@ -2,12 +2,14 @@
 #include "core/processus.h"
 
 #include "core/etat.h"
+#include "core/fichiers.h"
 #include "core/formulaires.h"
 #include "core/ini.h"
 #include "core/msgboite.h"
-#include "core/statut.h"
 #include "core/servicesecran.h"
+#include "core/statut.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
 
 namespace company {
 namespace {
@@ -16,6 +18,20 @@ namespace {
     {
         const core::Programme& p = core::programme();
         return { vb::Variant("C"), vb::Variant(p.NomEditeur), vb::Variant(p.TypeGamme), vb::Variant(p.CodeAppClient) };
+    }
+
+    // The server works in the program's data folder, for this session only: never in the folder
+    // PROJET.INI names when the program was started on another ("/CH:"). True when it took it.
+    bool donneesAuServeur(const automation::Objet& o)
+    {
+        const QString donnees = core::programme().RepDonnees;
+        try {
+            QList<vb::Variant> arguments { vb::Variant(donnees), vb::Variant(true) };
+            const QString pris = vb::CStr(o.appelle(QStringLiteral("RepertDonnees"), arguments));
+            return core::AvecAntislash(pris).compare(core::AvecAntislash(donnees), Qt::CaseInsensitive) == 0;
+        } catch (const vb::Erreur&) {
+            return false;
+        }
     }
 
     QString meserreur(const automation::Objet& o)
@@ -54,6 +70,15 @@ void EtablitLienComptable()
                 } catch (const vb::Erreur&) {
                 }
             }
+        }
+        if (!l.LienComptable.IsNothing() && !donneesAuServeur(l.LienComptable)) {
+            l.MessageLien
+                = QStringLiteral("!#Le serveur comptabilité ne peut pas travailler dans le dossier de "
+                                 "données@")
+                + win::cheminPourUtilisateur(core::programme().RepDonnees);
+            core::MsgBoite(l.MessageLien, QStringLiteral("Lien comptable"));
+            l.LienComptable = automation::Objet();
+            return;
         }
         if (TesteInitComptable()) {
             QList<vb::Variant> arguments = argumentsInit();

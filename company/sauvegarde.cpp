@@ -7,6 +7,7 @@
 #include "company/volumes.h"
 #include "core/etat.h"
 #include "core/fichiers.h"
+#include "core/gereerreur.h"
 #include "core/ini.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
@@ -114,6 +115,17 @@ namespace {
         if (!t) return {};
         return { t->derniereEcriture.toString(QStringLiteral("dd/MM/yy")),
             t->derniereEcriture.toString(QStringLiteral("HH:mm")) };
+    }
+
+    // The moment a dated archive's name gives ("<code>.2026-12-18_07h01m07[_2].zip"), else the
+    // file's last write: the lists show the time the name says, not the end of the writing.
+    QDateTime momentArchive(const QString& nom, const QDateTime& ecriture = {})
+    {
+        const QStringList parties = nom.split(u'.');
+        if (parties.size() != 3) return ecriture;
+        const QDateTime d
+            = QDateTime::fromString(parties.at(1).left(19), QStringLiteral("yyyy-MM-dd_HH'h'mm'm'ss"));
+        return d.isValid() ? d : ecriture;
     }
 
     QString partieAvantPoint(const QString& nom)
@@ -414,13 +426,14 @@ namespace {
             }
         }
         supprimeArborescence(provisoire);
+        // The restored company comes back before the history is written, whatever that gives.
+        if (ok) rechargeSociete();
         f.HistoSvgRst_Close(false, ok);
         if (!ok) {
             core::MsgBoite(QStringLiteral("!#Le dossier n'a pu être remplacé.") + texteDuMessage(false),
                 kTitreRestauration);
             return false;
         }
-        rechargeSociete();
         return true;
     }
 
@@ -454,15 +467,17 @@ void FenetreSauvegarde::FinProgress()
 void FenetreSauvegarde::HistoSvgRst_Init(bool sauvegarde, const QString& source, const QString& origine)
 {
     historique.append({ sauvegarde, source, origine, std::nullopt });
-    ignore([&] { m_fichierHistorique.Init(sauvegarde, source, origine); });
+    // A history that cannot be written stops the operation before it starts: the caller reports it.
+    m_fichierHistorique.Init(sauvegarde, source, origine);
 }
 
 void FenetreSauvegarde::HistoSvgRst_Close(bool sauvegarde, bool ok)
 {
-    ignore([&] { m_fichierHistorique.Close(sauvegarde, ok); });
     if (historique.isEmpty() || historique.last().ok || historique.last().sauvegarde != sauvegarde)
         historique.append({ sauvegarde, QString(), QString(), std::nullopt });
     historique.last().ok = ok;
+    // Its errors reach the caller, which reports them.
+    m_fichierHistorique.Close(sauvegarde, ok);
 }
 
 bool FenetreSauvegarde::SetZip(
@@ -885,8 +900,9 @@ QStringList InfosMethode(int numero)
 
 QString SauvegardeTrouvee::texte() const
 {
+    const QDateTime moment = nomme.isValid() ? nomme : quand;
     return QStringLiteral("%1 sauvegardé le %2 à %3")
-        .arg(nom, quand.toString(QStringLiteral("dd/MM/yy")), quand.toString(QStringLiteral("HH:mm:ss")));
+        .arg(nom, moment.toString(QStringLiteral("dd/MM/yy")), moment.toString(QStringLiteral("HH:mm:ss")));
 }
 
 QString NomArchiveDatee(const QString& codeSociete, const QDateTime& quand, int rang)
@@ -907,7 +923,8 @@ QList<SauvegardeTrouvee> SauvegardesMethode(int numero)
     const auto retient = [&](const QString& nom, const QString& fichier) {
         if (nom != codeDossier() && !EntreeDonneesExiste(nom)) return;
         if (const std::optional<win::TempsFichier> t = win::GetFileTime(fichier))
-            trouvees.append({ nom, fichier, t->derniereEcriture });
+            trouvees.append(
+                { nom, fichier, t->derniereEcriture, momentArchive(core::NomFichierSeul(fichier)) });
     };
     if (m.zip()) {
         for (const win::EntreeRepertoire& e : win::FindFiles(dossier + QStringLiteral("*.zip")))
@@ -934,11 +951,13 @@ QStringList InfosSauvegardes(const QString& dossier, bool zip)
     auto trouve = [&](const QString& prefixe) -> std::optional<std::pair<QString, QString>> {
         if (dossier.isEmpty()) return std::nullopt;
         if (zip) {
-            // The Part's single archive, or the latest of the dated ones.
+            // The undated "<code>.zip", or the latest of the dated ones.
             const std::optional<win::EntreeRepertoire> e
                 = derniereArchive(core::AvecAntislash(dossier), prefixe + codeDossier());
             if (!e) return std::nullopt;
-            return dateHeure(core::AvecAntislash(dossier) + e->nom);
+            const QDateTime quand = momentArchive(e->nom, e->derniereEcriture);
+            return std::pair { quand.toString(QStringLiteral("dd/MM/yy")),
+                quand.toString(QStringLiteral("HH:mm")) };
         }
         const QString fichier = core::AvecAntislash(dossier) + prefixe + codeDossier() + QLatin1Char('\\')
             + codeDossier() + QStringLiteral(".Svg");
@@ -1052,7 +1071,13 @@ void SauvegardeProgrammee(FenetreSauvegarde& fenetre, std::optional<int> option)
     }
     if (option && !servicesSociete().VerifAccesPoste(*option, QStringLiteral("-1"))) return;
     fenetre.TypeSR = QStringLiteral("1");
-    ExecuteMethodeSauvegarde(fenetre, n, false);
+    try {
+        ExecuteMethodeSauvegarde(fenetre, n, false);
+    } catch (const vb::Erreur&) {
+        core::GereErreur(kTitreSauvegarde);
+        core::MsgBoite(
+            QStringLiteral("!Fermez votre logiciel, puis essayer de nouveau de lancer une sauvegarde."));
+    }
     if (option) ignore([&] { servicesSociete().LibereOption(*option); });
 }
 
@@ -1194,9 +1219,9 @@ namespace {
         win::DeleteFile(manifeste);
         f.TraitementEnCours = false;
         if (!prise || echec) {
-            f.HistoSvgRst_Close(true, false);
             // A partial copy is no backup: its manifest goes, so that it is never taken for one.
             win::DeleteFile(cible + codeDossier() + QStringLiteral(".svg"));
+            f.HistoSvgRst_Close(true, false);
             if (echec)
                 core::MsgBoite(QStringLiteral("!#Le fichier ") + *echec
                         + QStringLiteral(" n'a pu être copié.") + texteDuMessage(true),
@@ -1349,7 +1374,7 @@ int VerifieSauvegardeExistante(
         if (core::FichierExiste(choisie)) trouve = choisie;
         if (!zip) dossierCopie = core::AvecAntislash(choisie.left(choisie.lastIndexOf(u'\\')));
     } else if (zip && restauration) {
-        // The company's latest: the Part's single archive or a dated one.
+        // The company's latest: its undated "<code>.zip" or a dated one.
         if (const std::optional<win::EntreeRepertoire> a = derniereArchive(d, prefixe + codeDossier()))
             trouve = d + a->nom;
     } else if (zip) {

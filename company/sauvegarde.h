@@ -141,8 +141,10 @@ struct SauvegardeTrouvee
 {
     QString nom; // the company code, the archive's name before its first "."
     QString chemin; // the archive, or the manifest of a copy (Windows path)
-    QDateTime quand;
-    // Its line in the window: "SOC01 sauvegardé le 17/12/26 à 12:10:05".
+    QDateTime quand; // when it was written: the order of the list
+    QDateTime nomme; // the moment a dated archive's name gives; invalid for the others
+    // Its line in the window: "SOC01 sauvegardé le 17/12/26 à 12:10:05", at the time its name
+    // gives when it has one.
     QString texte() const;
 };
 // Those of method n's folder, newest first; nothing for a method of commands, a folder without one

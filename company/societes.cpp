@@ -14,6 +14,10 @@
 #include "core/servicesecran.h"
 #include "platform/dao/dao.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace company {
 
@@ -38,6 +42,30 @@ namespace {
         core::FermeBase(core::base().DbDossier);
         core::FermeBasesAux();
         core::FermeBaseCedex();
+    }
+
+    // The company's version file, when it is there but cannot be read or holds nothing: why, else
+    // empty. Read as version 0, it would run every upgrade step on a company that is up to date.
+    QString defautFichierVersion(const QString& chemin)
+    {
+        const QFileInfo info(win::cheminLinux(chemin));
+        if (!info.exists() && !info.isSymLink()) return {};
+        QFile f(info.filePath());
+        if (!info.isFile() || !f.open(QIODevice::ReadOnly)) return QStringLiteral("illisible");
+        // Its lines are short: the start tells whether anything is there.
+        const QByteArray debut = f.read(64 * 1024);
+        if (f.error() != QFileDevice::NoError) return QStringLiteral("illisible");
+        if (debut.trimmed().isEmpty()) return QStringLiteral("vide");
+        return {};
+    }
+
+    QString messageFichierVersion(const QString& code, const QString& chemin, const QString& defaut)
+    {
+        return QStringLiteral("!#Le fichier de version de la société ") + code + QStringLiteral(" est ")
+            + defaut + QStringLiteral(" :@") + win::cheminPourUtilisateur(chemin)
+            + QStringLiteral(
+                "@@La société n'est pas ouverte et rien n'y a été écrit.@Restaurez ce fichier (ou la "
+                "société) depuis une sauvegarde, puis ouvrez-la de nouveau.");
     }
 
 } // namespace
@@ -81,6 +109,15 @@ void ServicesSociete::FermeDossier()
     }
 }
 
+QString QuestionEchecOuverture()
+{
+    // The automation server writes the company with a capital, as it always did.
+    const QString societe
+        = core::programme().ServeurAutomation ? QStringLiteral("Société") : QStringLiteral("société");
+    return QStringLiteral("!#Une Erreur est survenue à l'ouverture de la ") + societe
+        + QStringLiteral(".@@Vous pouvez soit poursuivre pour réorganiser ou@restaurer, soit abandonner.@");
+}
+
 void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& resultatConnexion)
 {
     (void)sansFiche;
@@ -92,6 +129,12 @@ void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& r
     d.RepDossier = p.RepDonnees + d.CodeDossier + QLatin1Char('\\');
     AnnonceReprise(RepriseRemplacementDossier(d.RepDossier));
     d.FichierIniSte = d.RepDossier + QStringLiteral("Ste.ini");
+    const QString version = d.RepDossier + QStringLiteral("Ste.Dat");
+    if (const QString defaut = defautFichierVersion(version); !defaut.isEmpty()) {
+        d.EtatDossier = 1;
+        core::MsgBoite(messageFichierVersion(d.CodeDossier, version, defaut), QStringLiteral("ATTENTION"));
+        return;
+    }
     core::environnement().SortieParDefaut = QStringLiteral("E");
     if (!core::FichierExiste(d.RepDossier + QStringLiteral("PrmEdt.mdb")))
         core::CopieFichier(
@@ -104,10 +147,8 @@ void ServicesSociete::OuvreSte(bool connexion, bool sansFiche, const QVariant& r
     if (!erreurParam.isEmpty()) erreur = erreurParam;
     if (!erreur.isEmpty()) {
         d.EtatDossier = 1;
-        if (core::MsgBoite(
-                QStringLiteral("!#Une Erreur est survenue à l'ouverture de la société.@@Vous pouvez soit "
-                               "poursuivre pour réorganiser ou@restaurer, soit abandonner.@"),
-                QStringLiteral("ATTENTION"), QStringLiteral("-+&Abandonner;&Poursuivre"))
+        if (core::MsgBoite(QuestionEchecOuverture(), QStringLiteral("ATTENTION"),
+                QStringLiteral("-+&Abandonner;&Poursuivre"))
             == 2)
             d.EtatDossier = 2;
         core::EcritIni(QStringLiteral("Ole"), QStringLiteral("Erreur"),

@@ -15,6 +15,8 @@ namespace company {
 bool VerifAccesPoste(int option, const QString& conflits = QStringLiteral("X "));
 // Ends this workstation's use of the option.
 void LibereOption(int option);
+// The question when a company cannot be opened (its databases, or the link with the server).
+QString QuestionEchecOuverture();
 
 // What the company list asks of the rest of the program. The defaults are what this subsystem
 // can do alone; the shell and the company creation replace them as they come.

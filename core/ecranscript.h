@@ -60,6 +60,9 @@ public:
         m_icones << dossierProgramme + u'|' + nomProgramme;
     }
     const QStringList& icones() const { return m_icones; }
+    // The windows the logic asked to unload, by name.
+    void DechargeFenetre(const QString& nomFenetre) override { m_dechargees << nomFenetre; }
+    const QStringList& fenetresDechargees() const { return m_dechargees; }
 
 private:
     ServicesEcran* m_precedent = nullptr;
@@ -72,6 +75,7 @@ private:
     QStringList m_dossiers;
     QStringList m_titresDossiers;
     QStringList m_icones;
+    QStringList m_dechargees;
 };
 
 using vb::LegendeSansAccelerateur;

@@ -194,7 +194,7 @@ QString MessageDossierProjetIni(const QString& dossier, const QString& fichierPr
         + QStringLiteral("Veuillez le modifier.");
 }
 
-bool InitEnvironnement(const QString& repertoire)
+bool InitEnvironnement(const QString& repertoire, const QString& donnees)
 {
     auto& prog = programme();
     auto& services = servicesDemarrage();
@@ -227,7 +227,7 @@ bool InitEnvironnement(const QString& repertoire)
     bool depuisLigne = false;
     bool depuisUnc = false;
     etape([&] {
-        dossier = DossierLigneCommande(prog.LigneCommande);
+        dossier = donnees.isEmpty() ? DossierLigneCommande(prog.LigneCommande) : donnees;
         depuisLigne = !dossier.isEmpty();
     });
     if (!depuisLigne) {

@@ -63,7 +63,9 @@ ServicesDemarrage& servicesDemarrage();
 void installeServicesDemarrage(ServicesDemarrage* services);
 
 // True when the program may run. `repertoire`: the program folder, else the executable's.
-bool InitEnvironnement(const QString& repertoire = QString());
+// `donnees`: a data folder that holds for this run whatever the command line or PROJET.INI say
+// (the automation server works in its client's), never written into PROJET.INI.
+bool InitEnvironnement(const QString& repertoire = QString(), const QString& donnees = QString());
 
 // Records a normal end ("-" + company code under "DerSoc"), closes files and databases, frees
 // what InitEnvironnement created and ends the process; inside the automation server it returns

@@ -62,6 +62,8 @@ public:
     virtual bool OuvreFenetre(LogiqueFenetre& logique, ModeOuverture mode);
     // Waits, letting events run, until no window of that name is loaded.
     virtual void AttendFermeture(const QString& nomFenetre) { (void)nomFenetre; }
+    // Unloads every loaded window of that name (an owner after a fatal error).
+    virtual void DechargeFenetre(const QString& nomFenetre) { (void)nomFenetre; }
 
     // The captions of the loaded windows (the error journal lists them).
     virtual QStringList LegendesFenetres() { return {}; }

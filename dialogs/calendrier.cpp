@@ -127,17 +127,6 @@ namespace {
         return liste;
     }
 
-    // Whether a change of the movable holidays, shared by every company, is wanted.
-    bool confirmeChangementCommun(const QDate& date)
-    {
-        return core::MsgBoite(QStringLiteral("?#Les jours fériés légaux sont communs à toutes les sociétés@"
-                                             "du dossier de données.@@Modifier le ")
-                       + date.toString(QStringLiteral("dd/MM/yyyy"))
-                       + QStringLiteral(" pour toutes les sociétés ?"),
-                   QStringLiteral("Jours fériés légaux"), QStringLiteral("+&Oui;-&Non"))
-            == 1;
-    }
-
     bool ferie(dao::Recordset& rs)
     {
         const vb::Variant v = rs(QStringLiteral("Ferie")).Value();
@@ -349,7 +338,7 @@ bool BasculeFerieLegal(const QDate& date)
             core::SupprimeEnregistrement(rs);
         }
         core::FermeRecordset(rs);
-    } else if (confirmeChangementCommun(date)) {
+    } else {
         if (e.feriesVariables.contains(code)) {
             retire(e.feriesVariables, code);
         } else {
@@ -369,11 +358,7 @@ bool BasculeFerieSociete(const QDate& date)
     const bool variable = e.feriesVariables.contains(code);
     dao::Recordset rs = table(TableForces);
     if (!cherche(rs, date)) {
-        // A date is never both: the movable holiday, shared by every company, goes first.
-        if (variable && !confirmeChangementCommun(date)) {
-            core::FermeRecordset(rs);
-            return false;
-        }
+        // A date is never both: the company holiday takes the movable one away.
         rs.AddNew();
         rs(QStringLiteral("Date")).setValue(varDate(date));
         rs(QStringLiteral("Ferie")).setValue(vb::Variant(true));

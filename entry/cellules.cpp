@@ -189,6 +189,14 @@ void CellulesSaisie::GrilleVidee()
     m_ligneQuittee = 0;
 }
 
+void CellulesSaisie::LigneRetiree()
+{
+    for (const QString& c : { Compte, Debit, Credit, DevDeb, DevCre })
+        entree(c) = vb::Variant(QString());
+    const QString c = m_grille.Curcol();
+    if (!c.isEmpty()) entree(c) = m_grille.Donnee(c);
+}
+
 vb::Variant CellulesSaisie::valeurEntree(const QString& c) const
 {
     return const_cast<CellulesSaisie*>(this)->entree(c);

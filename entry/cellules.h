@@ -214,6 +214,9 @@ public:
 
     // The value a cell had when the cursor entered it.
     vb::Variant valeurEntree(const QString& colonne) const;
+    // "&Suppr.;F10" removed the current grid line: the values kept at the entry of a cell start
+    // again from the cell now under the cursor.
+    void LigneRetiree();
 
 private:
     bool blocModele() const { return nbLignesModele > 0; }

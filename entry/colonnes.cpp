@@ -5,6 +5,9 @@
 #include "core/devises.h"
 #include "core/etat.h"
 #include "core/formats.h"
+#include "core/modbase.h"
+#include "core/supplements.h"
+#include "entry/ecritures.h"
 #include "grid/colonne.h"
 #include "grid/scroll.h"
 #include "platform/dao/constantes.h"
@@ -183,23 +186,54 @@ namespace {
             ctx.colonneModificateur = id;
             c.Style = style::Affichage;
         }
+        c.TypeSaisie(TypeSaisieRubrique(r));
         if (r.type == dao::dbDouble) {
-            c.TypeSaisie(1);
             c.Largeur = 80;
             c.LargeurDansCompl = largeur(ctx, 15, A);
         } else if (r.type == dao::dbDate) {
-            c.TypeSaisie(2);
             c.Largeur = 56;
             c.LargeurDansCompl = largeur(ctx, 10, A);
         } else {
-            c.TypeSaisie(r.taille == 1 ? 3 : 0);
             c.Largeur = 100;
             c.LargeurDansCompl = largeur(ctx, 20, A);
         }
         return true;
     }
 
+    QString propriete(const dao::Field& champ, const QString& nom)
+    {
+        const vb::Variant v = core::LitPropriete(champ.properties(), nom);
+        return v.isNull() || v.isEmpty() ? QString() : vb::CStr(v);
+    }
+
 } // namespace
+
+QList<RubriqueSupplementaire> RubriquesLignes(const dao::Recordset& lignes)
+{
+    QList<RubriqueSupplementaire> r;
+    for (const int i : core::ListeChampsSupplement(lignes)) {
+        if (r.size() >= NombreSupplements) break;
+        const dao::Field champ = lignes.fields()(i);
+        r << RubriqueSupplementaire { propriete(champ, QStringLiteral("NomClair")),
+            propriete(champ, QStringLiteral("FormatSaisie")), champ.Type(), static_cast<int>(champ.Size()) };
+    }
+    return r;
+}
+
+int TypeSaisieRubrique(const RubriqueSupplementaire& r)
+{
+    if (r.type == dao::dbDouble) return 1;
+    if (r.type == dao::dbDate) return 2;
+    return r.taille == 1 ? 3 : 0;
+}
+
+int NumeroRubrique(const QString& identifiant)
+{
+    if (!identifiant.startsWith(QLatin1String("RUBSUP"))) return -1;
+    bool ok = false;
+    const int n = identifiant.mid(6).toInt(&ok);
+    return ok && n >= 0 ? n : -1;
+}
 
 bool DescriptionColonne(grid::Colonne& c, const QString& identifiant, ContexteColonnes& ctx, bool rafraichit)
 {

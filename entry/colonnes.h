@@ -15,6 +15,10 @@
 #include <QStringList>
 #include <functional>
 
+namespace dao {
+class Recordset;
+} // namespace dao
+
 namespace grid {
 class Colonne;
 class Scroll;
@@ -82,6 +86,13 @@ struct RubriqueSupplementaire
     int type = 10; // dao field type (dbDouble, dbDate, dbText...)
     int taille = 0;
 };
+
+// The extra fields of the lines recordset, in field order (as many as a line record holds).
+QList<RubriqueSupplementaire> RubriquesLignes(const dao::Recordset& lignes);
+// The input type of an extra field's column: 1 number, 2 date, 3 choice (one character), 0 text.
+int TypeSaisieRubrique(const RubriqueSupplementaire& r);
+// The number of the extra field a column identifier ("RUBSUP" and n) names; -1 for any other.
+int NumeroRubrique(const QString& identifiant);
 
 // What the description of the columns depends on.
 struct ContexteColonnes

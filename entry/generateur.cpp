@@ -19,7 +19,7 @@
 #include "server/clscompte.h"
 #include "server/clsjournal.h"
 #include "server/comptage.h"
-#include "session/analytique.h"
+#include "session/commandes.h"
 #include "session/listes.h"
 #include "session/servicessaisie.h"
 
@@ -31,6 +31,8 @@ namespace entry {
 namespace {
 
     const QString kTitre = QStringLiteral("Ecritures automatiques");
+    // The analytic split window's mode for a line generated from a model line.
+    constexpr int ModeRepartitionGenerateur = 3;
 
     bool estDate(const vb::Variant& v)
     {
@@ -174,25 +176,29 @@ bool GenerateurAbonnements::equilibre(PieceGeneree& p, const QString& compteAtte
     return true;
 }
 
-bool GenerateurAbonnements::ecrit(PieceGeneree& p, accounts::ClsPiece& modele)
+bool GenerateurAbonnements::ecrit(PieceGeneree& p)
 {
     server::TransactionPoste transaction;
     if (!transaction.debutee()) return false;
     if (!EcritPiece(p.entete, p.lignes)) return false;
-    // The split of each line over its model line's posts, when its account keeps analytic
-    // accounts.
+    return transaction.valide();
+}
+
+void GenerateurAbonnements::repartit(const PieceGeneree& p, accounts::ClsPiece& modele)
+{
+    // Each line taken from the model whose account keeps analytic accounts goes to the analytic
+    // split window with its model line: that line's posts are written at once when they pass the
+    // split's check, and the window shows them with its question or refusal when they do not (a
+    // model line without posts included).
     for (int i = 0; i < p.lignes.size(); ++i) {
         const int n = p.lignesModele.at(i);
-        if (n == 0 || modele.vAposte(n, 1).trimmed().isEmpty()) continue;
-        LigneEcriture& l = p.lignes[i];
+        if (n == 0) continue;
         server::ClsCompte c;
-        if (!litCompte(c, TexteDe(l.Compte)) || !c.option(server::ClsCompte::CAna)) continue;
-        QList<session::PosteRepartition> postes;
-        for (int j = 1; j <= accounts::PostesLigneModele && !modele.vAposte(n, j).trimmed().isEmpty(); ++j)
-            postes.append({ modele.vAposte(n, j), modele.vApourcent(n, j) });
-        if (!RepartitLigne(l, postes)) return false;
+        if (!litCompte(c, TexteDe(p.lignes.at(i).Compte)) || !c.option(server::ClsCompte::CAna)) continue;
+        session::OuvreFenetreParNom(QStringLiteral("FrmRepAna"),
+            { QVariant(), QVariant::fromValue(p.lignes.at(i).Numero), QVariant(),
+                QVariant::fromValue(static_cast<void*>(&modele)), n, ModeRepartitionGenerateur });
     }
-    return transaction.valide();
 }
 
 void GenerateurAbonnements::echeances(PieceGeneree& p)
@@ -270,7 +276,8 @@ IssueAbonnement GenerateurAbonnements::GenereAbonnement(const LigneAbonnement& l
             const bool e20 = company::GetPref(company::prefs::SoldeAutomatique, code).trimmed().toUpper()
                 == QLatin1String("O");
             if (e20 && p.solde.raw() != 0 && !equilibre(p, journal.vCmptAtt())) return IssueAbonnement::Echec;
-            if (!ecrit(p, modele)) return IssueAbonnement::Echec;
+            if (!ecrit(p)) return IssueAbonnement::Echec;
+            repartit(p, modele);
             echeances(p);
         }
         avanceProgramme(modele, date);

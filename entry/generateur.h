@@ -1,12 +1,14 @@
 #pragma once
 // The subscription voucher generator: one line of the subscriptions window (entry/abonnements.h)
-// becomes, when marked "G", one voucher built from its model at the line's date, written with its
-// analytic split in one workstation-wide transaction; "S" writes nothing; both then move the
-// model's programme (`vDateProg`) on to the line's date, never back. "A" changes nothing.
+// becomes, when marked "G", one voucher built from its model at the line's date, written in one
+// workstation-wide transaction; "S" writes nothing; both then move the model's programme
+// (`vDateProg`) on to the line's date, never back. "A" changes nothing.
 //
 // Everything the user is asked (the currency at that date, the balancing line) is asked before
-// the transaction begins, so that no other workstation waits on an answer. The due dates of the
-// financial module are written after the commit: a voucher rolled back leaves none behind.
+// the transaction begins, so that no other workstation waits on an answer. After the commit each
+// line goes to the analytic split window with its model line (written at once when the split
+// passes its check, shown otherwise), then the due dates of the financial module are written: a
+// voucher rolled back leaves neither behind.
 //
 //     entry::GenerateurAbonnements g;
 //     for (const auto& l : lignes) g.GenereAbonnement(l);
@@ -54,7 +56,8 @@ public:
 
 private:
     bool equilibre(PieceGeneree& p, const QString& compteAttente);
-    bool ecrit(PieceGeneree& p, accounts::ClsPiece& modele);
+    bool ecrit(PieceGeneree& p);
+    void repartit(const PieceGeneree& p, accounts::ClsPiece& modele);
     void echeances(PieceGeneree& p);
     bool avanceProgramme(accounts::ClsPiece& modele, const vb::Variant& date);
 };

@@ -201,7 +201,8 @@ void CellulesVersLigne(const CellulesLigne& c, LigneEcriture& l, ContexteLignes&
         if (n < 0 || n >= NombreSupplements) continue;
         vb::Variant v = c.cellule(colonne::RubSup(n));
         if (n == ctx.rubriqueModificateur || (n == ctx.rubriqueCreateur && vide(v))) v = ctx.utilisateur;
-        l.Supplements[n] = v;
+        // An empty cell clears the field: a text field refuses an empty text.
+        l.Supplements[n] = vide(v) ? vb::Variant(vb::Null) : v;
     }
 }
 

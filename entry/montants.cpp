@@ -385,7 +385,8 @@ bool MontantsSaisie::PieceAuto(const QString& code)
     m_dernierModele = cherche;
     const QString devise = m_modele->vDevise();
     m_hoteMontants.EnteteModele(m_modele->vNom(), m_modele->vSimul() ? 0 : 1, devise);
-    if (!accounts::InitIdSaisi(devise, m_cellules.entete.dateEcriture, true)) return false;
+    // The entry gives the franc its period (the data folder's last date), as the header and the cell do.
+    if (!accounts::InitIdSaisi(devise, m_cellules.entete.dateEcriture, true, true)) return false;
 
     server::ClsJournal journal;
     if (journal.Init(m_cellules.entete.journal, 0)) {

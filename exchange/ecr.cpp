@@ -280,6 +280,8 @@ bool EcritFichiersECR(const QString& fichierEcx, const QString& dossier, QString
     const QString source = win::cheminLinux(fichierEcx);
     if (!EstFichierECX(source))
         return refuse(QStringLiteral("Le fichier %1 n'est pas un fichier ECX.").arg(fichierEcx));
+    if (const QString fin = FinManquanteECX(source); !fin.isEmpty())
+        return refuse(QStringLiteral("Le fichier %1 est %2.").arg(fichierEcx, fin));
     const QString cible = QDir(win::cheminLinux(dossier)).filePath(DossierFichiersECR);
     if (!QDir().mkpath(cible)) return refuse(QStringLiteral("Impossible de créer le dossier %1.").arg(cible));
     Conversion c(cible);

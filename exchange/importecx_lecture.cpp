@@ -1,6 +1,7 @@
 #include "exchange/importecx_passe.h"
 
 #include "exchange/erreursxml.h"
+#include "exchange/lectureecx.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
 
@@ -175,6 +176,8 @@ bool LitElementsECX(const QString& chemin,
     };
     if (!info.exists()) return refuse(QStringLiteral("introuvable."));
     if (info.size() > kTailleMaxECX) return refuse(QStringLiteral("trop volumineux (plus de 2 Go)."));
+    // A file cut short is told as such at once, before anything of it is read.
+    if (const QString fin = FinManquanteECX(chemin); !fin.isEmpty()) return refuse(fin + u'.');
     ErreursXML erreurs;
     std::unique_ptr<xmlTextReader, LibereLecteur> lecteur(
         xmlReaderForFile(QFile::encodeName(chemin).constData(), nullptr, XML_PARSE_NONET));

@@ -133,6 +133,8 @@ QList<FormatExport> ListePluginsExport(const QString& dossierGreffons)
     ecr.filtreDialogue = ecr.filtre + tous;
     l << ecr;
     if (dossierGreffons.isEmpty()) return l;
+    // The plug-ins are those beside the program, never those of the data folder: every workstation
+    // shares that folder and may write there, and a library found in it would run on each of them.
     const QDir greffons(dossierGreffons);
     try {
         MoteurEchange& m = moteur();

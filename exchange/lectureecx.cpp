@@ -40,7 +40,76 @@ namespace {
                        .arg(QString::fromUtf8(erreur->message ? erreur->message : "erreur XML").trimmed());
     }
 
+    constexpr qint64 kBordECX = 64 * 1024;
+
+    // The name of the document element at the start of `tete`: past a byte order mark, blanks,
+    // the declaration, instructions, comments and the document type; "" when not found there.
+    QByteArray racineDe(QByteArrayView tete)
+    {
+        qsizetype i = tete.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        const auto blancs = [&] {
+            while (i < tete.size() && QChar::isSpace(uchar(tete.at(i))))
+                ++i;
+        };
+        for (;;) {
+            blancs();
+            if (i >= tete.size() || tete.at(i) != '<') return {};
+            const QByteArrayView reste = tete.sliced(i);
+            qsizetype fin = -1;
+            if (reste.startsWith("<?"))
+                fin = reste.indexOf("?>") + 2;
+            else if (reste.startsWith("<!--"))
+                fin = reste.indexOf("-->") + 3;
+            else if (reste.startsWith("<!"))
+                fin = reste.indexOf('>') + 1;
+            else
+                break;
+            if (fin <= 1) return {};
+            i += fin;
+        }
+        qsizetype j = i + 1;
+        while (
+            j < tete.size() && !QChar::isSpace(uchar(tete.at(j))) && tete.at(j) != '>' && tete.at(j) != '/')
+            ++j;
+        return j < tete.size() ? tete.sliced(i + 1, j - i - 1).toByteArray() : QByteArray();
+    }
+
+    // The number of the file's last line, as the reader counts them.
+    qint64 derniereLigne(QFile& f)
+    {
+        f.seek(0);
+        qint64 lignes = 1;
+        char dernier = '\n';
+        QByteArray bloc(1024 * 1024, Qt::Uninitialized);
+        for (qint64 n; (n = f.read(bloc.data(), bloc.size())) > 0;) {
+            lignes += QByteArrayView(bloc.constData(), n).count('\n');
+            dernier = bloc.at(n - 1);
+        }
+        return dernier == '\n' && lignes > 1 ? lignes - 1 : lignes;
+    }
+
 } // namespace
+
+QString FinManquanteECX(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray racine = racineDe(f.read(kBordECX));
+    if (racine.isEmpty()) return {};
+    const qint64 taille = f.size();
+    f.seek(std::max<qint64>(0, taille - kBordECX));
+    const QByteArray queue = f.read(kBordECX).trimmed();
+    // What may lawfully follow the document is left to the reader.
+    if (queue.endsWith("?>") || queue.endsWith("-->")) return {};
+    const qsizetype ouverture = queue.lastIndexOf("</");
+    if (queue.endsWith('>') && ouverture >= 0
+        && queue.sliced(ouverture + 2, queue.size() - ouverture - 3).trimmed() == racine)
+        return {};
+    return QStringLiteral(
+        "incomplet : la balise de fermeture </%1> manque, le fichier s'arrête à la ligne %2")
+        .arg(QString::fromLatin1(racine))
+        .arg(derniereLigne(f));
+}
 
 bool EstFichierECX(const QString& chemin)
 {

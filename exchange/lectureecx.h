@@ -14,6 +14,13 @@ namespace exchange {
 // The file is an ECX file: a well-formed start whose document element is `ECX`.
 bool EstFichierECX(const QString& chemin);
 
+// A file cut short: the closing tag of its document element is not where the file ends. Read
+// from its first and last 64 Ko only (the line count streams through the rest): "" when the
+// file ends with that tag, or when its start or end is not plain enough to tell (a comment or
+// instruction after the document, another encoding) and the reader is left to judge; otherwise
+// "incomplet : la balise de fermeture </ECX> manque, le fichier s'arrête à la ligne N".
+QString FinManquanteECX(const QString& chemin);
+
 // Checks the file against the schema; false with the reason (line and libxml2's message) when
 // it fails or cannot be read.
 bool VerifieSchemaECX(const QString& chemin, const QString& schema, QString& message);

@@ -262,13 +262,14 @@ IssueBalance LivreBalance(const ResultatExportDonnees& run, const QString& fichi
     const exchange::EtatDestinataires& etat = exchange::destinataires();
     const QString destinataires = etat.AdressesDestinataires.isEmpty() ? envoi.destinataires : etat.AdressesDestinataires;
     const bool envoye = exchange::EnvoiMail(QStringLiteral("Balance : ") + envoi.nom, destinataires, fichier);
-    // The mail program reads its own copy: the archive goes whatever the outcome.
-    if (!zip.isEmpty()) QFile::remove(win::cheminLinux(zip));
     if (!envoye) {
+        // The archive stays: it is what the user sends again by other means.
         core::MsgBoite(QStringLiteral("!#Le fichier d'export n'a pas pu être envoyé."), kTitreBalance);
         issue.texte = TexteErreurBalance();
         return issue;
     }
+    // The mail program reads its own copy: once sent, the archive goes.
+    if (!zip.isEmpty()) QFile::remove(win::cheminLinux(zip));
     issue.reussi = true;
     issue.texte = fait + QStringLiteral("Le fichier a été envoyé par mail à ") + envoi.destinataires + QStringLiteral(". ")
         + QStringLiteral("Une copie du fichier envoyé a été enregistrée sur ") + fichier + QStringLiteral(". ");

@@ -262,10 +262,7 @@ QString FormatParDefaut(int type)
 bool TableExportable(dao::Database& db, const QString& table)
 {
     const QString nom = table.trimmed();
-    if (nom.isEmpty() || nom.startsWith(QStringLiteral("Sys"), Qt::CaseInsensitive)
-        || nom.startsWith(QStringLiteral("MSys"), Qt::CaseInsensitive))
-        return false;
-    return db.tableDefs().contains(nom);
+    return !nom.isEmpty() && db.tableDefs().contains(nom);
 }
 
 QStringList ZonesDisponibles(dao::Database& db, const QString& table)

@@ -73,8 +73,8 @@ QString FormatParDefaut(int type);
 
 // ---- the tables that can be exported
 
-// True when the trimmed name is a table of the database, compared without regard to case, and
-// not one of the system's own (names starting "Sys" or "MSys").
+// True when the trimmed name is a table of the database, compared without regard to case (the
+// system's own tables, "Sys" and "MSys", included).
 bool TableExportable(dao::Database& db, const QString& table);
 // The zone items of every field of the table, in field order, with the default lengths and
 // formats and the fields' display names; none when the table cannot be exported.

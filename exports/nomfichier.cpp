@@ -78,16 +78,27 @@ qsizetype PointsDuChemin(const QString& chemin)
     return points;
 }
 
-QString RefusNomFichier(const QString& chemin)
+QString RefusPointsEtLongueur(const QString& chemin)
 {
-    const QString nom = ExtraitNomFichier(chemin);
     if (PointsDuChemin(chemin) >= 2)
         return QStringLiteral("!#Un nom de fichier ne peut pas contenir plusieurs points .");
-    if (nom.size() > 12) return QStringLiteral("!#Le Fichier ne peut pas contenir plus de 11 caractères.");
-    const QString mot = MotReserve(nom);
-    if (!mot.isEmpty())
-        return QStringLiteral("!#Le terme ") + mot + QStringLiteral(" est un mot réservé. Veuillez en choisir un autre ");
+    if (ExtraitNomFichier(chemin).size() > 12)
+        return QStringLiteral("!#Le Fichier ne peut pas contenir plus de 11 caractères.");
     return QString();
+}
+
+QString RefusMotReserve(const QString& chemin)
+{
+    const QString mot = MotReserve(ExtraitNomFichier(chemin));
+    if (mot.isEmpty()) return QString();
+    return QStringLiteral("!#Le terme ") + mot
+        + QStringLiteral(" est un mot réservé. Veuillez en choisir un autre ");
+}
+
+QString RefusNomFichier(const QString& chemin)
+{
+    const QString refus = RefusPointsEtLongueur(chemin);
+    return refus.isEmpty() ? RefusMotReserve(chemin) : refus;
 }
 
 } // namespace exports

@@ -18,7 +18,11 @@ QString DossierDuChemin(const QString& chemin);
 // home folder ("/home/jean.dupont", "Z:\home\jean.dupont") and the leading point of a hidden
 // folder (".local"), which a Linux path goes through without the user having named them.
 qsizetype PointsDuChemin(const QString& chemin);
-// "" when the path passes; else the message ("!#...") of the first rule it breaks.
+// "" when the path passes; else the message ("!#...") of the first rule it breaks: its points,
+// the length of its file name, then the reserved words.
 QString RefusNomFichier(const QString& chemin);
+// The first two rules alone, and the third alone.
+QString RefusPointsEtLongueur(const QString& chemin);
+QString RefusMotReserve(const QString& chemin);
 
 } // namespace exports

@@ -232,15 +232,16 @@ LectureArchiveFax LitArchiveFax(const QByteArray& contenu)
 
 QString FichierArchiveTape(const QString& saisie)
 {
-    const QString texte = QString(saisie).replace(QLatin1Char('\\'), QLatin1Char('/')).trimmed();
-    if (texte.isEmpty() || texte.split(QLatin1Char('/')).contains(QStringLiteral(".."))) return {};
-    const QDir dossier(DossierArchiveFax());
-    const QString chemin = QDir::isAbsolutePath(texte) ? texte : dossier.filePath(texte);
+    const QString texte = saisie.trimmed();
+    if (texte.isEmpty()) return {};
+    // A relative name is under "Archive\"; a full path, wherever it leads, is the user's choice.
+    const bool complet = (texte.size() >= 2 && texte.at(1) == QLatin1Char(':'))
+        || texte.startsWith(QLatin1Char('\\')) || texte.startsWith(QLatin1Char('/'));
+    const QString chemin = complet
+        ? win::cheminLinux(texte)
+        : QDir(DossierArchiveFax()).filePath(QString(texte).replace(QLatin1Char('\\'), QLatin1Char('/')));
     const QFileInfo info(chemin);
-    if (info.isSymLink() || !info.isFile()) return {};
-    const QString racine = QFileInfo(dossier.path()).canonicalFilePath();
-    if (racine.isEmpty() || info.canonicalPath() != racine) return {};
-    return info.canonicalFilePath();
+    return info.isFile() ? info.absoluteFilePath() : QString();
 }
 
 bool RestaureArchiveFax(const QString& fichier, QString& erreur, int* lignes)

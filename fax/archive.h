@@ -54,8 +54,8 @@ struct LectureArchiveFax
 // big or too long. The final empty line ends the file; a last line without its line break is kept.
 LectureArchiveFax LitArchiveFax(const QByteArray& contenu);
 
-// The file a typed name stands for: a bare name or a path inside "Archive\"; empty when it
-// leaves that folder ("..", a link) or does not exist.
+// The file a typed name stands for: a relative name under "Archive\", a full path as it is;
+// empty when no such file exists.
 QString FichierArchiveTape(const QString& saisie);
 
 // Empties the table Archive and fills it from the file (Linux path); nothing changes on a

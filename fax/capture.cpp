@@ -1,4 +1,5 @@
 #include "fax/capture.h"
+#include "core/servicesecran.h"
 
 #include "core/etat.h"
 #include "core/formulaires.h"
@@ -197,7 +198,8 @@ bool OuvreListeFax(const QString& code, const QString& proprietaire, const QStri
         def.Filtre = filtre;
         ouverte = session::servicesListes().ChargeListe(def, proprietaire);
     } catch (const vb::Erreur&) {
-        core::GereErreur(QStringLiteral("PROSP (OFL)"));
+        if (core::GereErreur(QStringLiteral("PROSP (OFL)")) && !proprietaire.isEmpty())
+            core::ecran().DechargeFenetre(proprietaire);
     }
     core::SablierFin();
     return ouverte;

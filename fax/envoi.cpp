@@ -422,10 +422,8 @@ bool SupprimeFaxEnAttente(int idFax)
 {
     return supprimeAvecImage(QStringLiteral("ListeFax"), idFax, [](dao::Recordset& rs) {
         if (!vrai(rs(QStringLiteral("Mailing")).Value())) return;
-        // Only this computer's request ends here; another workstation's mailing goes on.
-        const QString demande = core::LitIni(QStringLiteral("Mailing"), QStringLiteral("Demande")).trimmed();
-        if (!demande.isEmpty() && demande == company::IdentifiantOrdinateur())
-            core::EcritIni(QStringLiteral("Mailing"), QStringLiteral("Demande"), vb::Variant(QString()));
+        // The pending mailing ends for every workstation: its faxes are no longer all there.
+        core::EcritIni(QStringLiteral("Mailing"), QStringLiteral("Demande"), vb::Variant(QString()));
         etatFax().MailingEnCours = false;
         etatFax().FaxDeMailing = false;
     });

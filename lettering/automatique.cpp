@@ -219,6 +219,9 @@ int Lettrage_Reference(
         QList<Ligne> groupe;
         for (int i = debut; i < fin; ++i)
             if (dansLaDuree(lignes.at(debut).date, lignes.at(i).date, c.duree)) groupe << lignes.at(i);
+        // Lines without a reference are left alone: having no reference is no common reference,
+        // and lettering them together (or writing a compensation entry for them) would match
+        // entries that have nothing to do with each other.
         if (!reference.isEmpty() && groupe.size() > 1) {
             core::AfficheStatut(QStringLiteral("Ref en cours : ") + reference);
             if (suivi) suivi(reference);

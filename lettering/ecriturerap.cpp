@@ -114,10 +114,11 @@ QString LibelleBanque(const SaisieEcritureRap& s)
     return libelle;
 }
 
-EcritureGeneree PasseEcriture(const SaisieEcritureRap& s, const MontantReleve& m, Mode mode, const QString& compteBanque,
-    const Marques& marques, const QString& monnaieTenue)
+EcritureGeneree PasseEcriture(const SaisieEcritureRap& s, const MontantReleve& m, const QString& modeRapp,
+    const QString& compteBanque, const Marques& marques, const QString& monnaieTenue)
 {
     EcritureGeneree g;
+    const Mode mode = ModeDuJournal(modeRapp);
     if (s.abandon || m.montant.raw() == 0) return g;
     const int signe = Signe(m.montant);
     const QString devise = m.devise.isEmpty() ? monnaieTenue : m.devise;
@@ -184,9 +185,11 @@ EcritureGeneree PasseEcriture(const SaisieEcritureRap& s, const MontantReleve& m
     }
     g.ecrite = true;
     g.piece = e.Piece;
+    // Only the counterpart mode "T" links the counterparts; with an empty mode they are pointed
+    // but the amount keeps no link.
     if (mode == Mode::Compte)
         g.lien = QString::number(lignes.at(0).Numero);
-    else
+    else if (modeRapp.trimmed() == QLatin1String("T"))
         for (int i = 1; i < lignes.size(); ++i)
             g.lien = AjouteAuLien(g.lien, lignes.at(i).Numero);
     return g;

@@ -64,14 +64,16 @@ vb::Currency ResteEcriture(const std::array<vb::Currency, LignesEcritureRap>& mo
 // "Ecr. de regroupement (Réf: <reference>)".
 QString LibelleBanque(const SaisieEcritureRap& s);
 
-// The voucher written for the statement amount `m` (its signed amount, currency and date).
+// The voucher written for the statement amount `m` (its signed amount, currency and date), under
+// the journal's reconciliation mode `modeRapp` ("C" account, "T" counterpart, other values the
+// counterpart mode without link).
 struct EcritureGeneree
 {
     bool ecrite = false;
     long piece = 0;
     QString lien; // the lines pointed for the amount
 };
-EcritureGeneree PasseEcriture(const SaisieEcritureRap& s, const MontantReleve& m, Mode mode, const QString& compteBanque,
-    const Marques& marques, const QString& monnaieTenue);
+EcritureGeneree PasseEcriture(const SaisieEcritureRap& s, const MontantReleve& m, const QString& modeRapp,
+    const QString& compteBanque, const Marques& marques, const QString& monnaieTenue);
 
 } // namespace lettering

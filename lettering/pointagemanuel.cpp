@@ -71,15 +71,16 @@ QString SelectionPointage(const CriteresPointage& c)
 {
     QString q = QStringLiteral("SELECT ") + ColonnesPointageManuel() + SelectionMode(c.mode, c.compte);
     if (!c.periode.isEmpty()) q += QStringLiteral(" AND ") + c.periode;
-    // The character is compared as text: a wildcard or a quote in it is only a character.
+    // The character is a pattern of Like, its wildcards applying; a quote in it stays text.
     const QString car = c.caractere.trimmed();
     if (!c.pointees)
         q += QStringLiteral(" AND ") + kVide;
     else if (!c.nonPointees)
         q += car.isEmpty() ? QStringLiteral(" AND Ecritures.CarRap <> \"\"")
-                           : QStringLiteral(" AND Ecritures.CarRap = ") + jetsql::sqlTexte(car);
+                           : QStringLiteral(" AND Ecritures.CarRap Like ") + jetsql::sqlTexte(car);
     else if (!car.isEmpty())
-        q += QStringLiteral(" AND (") + kVide + QStringLiteral(" OR Ecritures.CarRap = ") + jetsql::sqlTexte(car) + QStringLiteral(")");
+        q += QStringLiteral(" AND (") + kVide + QStringLiteral(" OR Ecritures.CarRap Like ")
+            + jetsql::sqlTexte(car) + QStringLiteral(")");
     return q + OrdrePointage(c.ordre);
 }
 

@@ -4,6 +4,7 @@
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/processus.h"
+#include "core/statut.h"
 #include "core/valeurs.h"
 #include "dialogs/saisie.h"
 #include "lists/requete.h"
@@ -13,6 +14,7 @@
 #include "platform/dao/lecture.h"
 #include "platform/dao/transaction.h"
 #include "platform/jetsql/quote.h"
+#include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
 #include "platform/vb/touches.h"
@@ -26,6 +28,8 @@
 namespace lists {
 
 namespace {
+
+    const QString kExecutionRequete = QStringLiteral("Exécution de requête");
 
     using namespace vb::touches;
     const QString kFiltreEnCours = QStringLiteral(" [Filtre en cours...]");
@@ -83,8 +87,14 @@ namespace {
                     if (vb::Compare(vt, partie(p)) == 0) return true; // nullopt is not 0
                 return false;
             }
-            if (op == QLatin1String("COMME"))
-                return vb::Like(vb::CStr(vt), vb::CStr(partie(vb::CStr(c.valeur))));
+            if (op == QLatin1String("COMME")) {
+                // On a date column, a pattern that reads as a date is that date; any other
+                // ("*/2008") is matched as text against the date as shown.
+                const QString motif = vb::CStr(c.valeur).trimmed();
+                if (vb::VarType(valeur) == int(vb::Kind::Date) && !vb::IsDate(vb::Variant(motif)))
+                    return vb::Like(vb::CStr(vt), motif);
+                return vb::Like(vb::CStr(vt), vb::CStr(partie(motif)));
+            }
             const std::optional<int> comparaison = vb::Compare(v, c.valeur);
             if (!comparaison) return false;
             const int r = *comparaison;
@@ -449,14 +459,20 @@ bool Liste::SetSql(const QString& sql)
     dao::Recordset rs;
     QElapsedTimer chrono;
     chrono.start();
+    // The status line says the query runs while it opens, then shows again what it showed.
+    const QString statut = core::TexteStatut();
+    core::AfficheStatut(kExecutionRequete);
     try {
         rs = m_db.OpenRecordset(complete, dao::dbOpenDynaset);
     } catch (const vb::Erreur& e) {
+        core::AfficheStatut(statut);
         if (!m_silencieux)
             core::MsgBoite(QStringLiteral("!#Erreur dans la formulation de la requête :@@Référence ")
-                + QString::number(e.numero()) + u'@' + e.description());
+                    + QString::number(e.numero()) + u'@' + e.description(),
+                kExecutionRequete);
         return false;
     }
+    core::AfficheStatut(statut);
     m_dureeOuverture = chrono.elapsed() / 1000.0;
     if (!m_rs.isNothing()) core::FermeRecordset(m_rs);
     m_rs = rs;
@@ -846,6 +862,11 @@ long Liste::couleurLigne()
         vb::Variant v;
         try {
             v = m_rs(c.position).Value();
+            // A rich-text column compares on its plain text.
+            if (c.position >= 0 && c.position < m_colonnes.size()
+                && m_colonnes.at(c.position).format.compare(QLatin1String("{RTF}"), Qt::CaseInsensitive) == 0
+                && !v.isNull())
+                v = vb::Variant(core::TexteRTF(vb::CStr(v)));
         } catch (const vb::Erreur&) {
             continue;
         }
@@ -1567,9 +1588,11 @@ void Liste::CalculeTotaux()
 
 // ---------------------------------------------------------------- search
 
-void Liste::setColonneRecherche(int colonne)
+void Liste::setColonneRecherche(int colonne, bool garderTexte)
 {
-    if (colonne >= 0 && colonne < m_colonnes.size()) m_colonneRecherche = colonne;
+    if (colonne < 0 || colonne >= m_colonnes.size() || colonne == m_colonneRecherche) return;
+    m_colonneRecherche = colonne;
+    if (!garderTexte) m_texteRecherche.clear();
 }
 
 QString Liste::titreRecherche() const
@@ -1635,8 +1658,9 @@ bool Liste::ChercherPremier(const QString& champ, const vb::Variant& valeur)
 {
     for (int i = 0; i < m_colonnes.size(); ++i) {
         if (m_colonnes.at(i).nom.compare(champ, Qt::CaseInsensitive) == 0) {
-            m_colonneRecherche = i;
-            return ChercheValeur(vb::CStr(valeur), false, true);
+            setColonneRecherche(i);
+            m_texteRecherche = vb::CStr(valeur);
+            return ChercheValeur(m_texteRecherche, false, true);
         }
     }
     return false;

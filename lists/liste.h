@@ -284,11 +284,18 @@ public:
 
     // ---- search
     int colonneRecherche() const { return m_colonneRecherche; }
-    void setColonneRecherche(int colonne);
+    // Another search column empties the search text, unless it was chosen by its name
+    // (`garderTexte`: the field chooser).
+    void setColonneRecherche(int colonne, bool garderTexte = false);
+    // The text of the search box: the window's box writes it, ChercherPremier sets it.
+    QString texteRecherche() const { return m_texteRecherche; }
+    void setTexteRecherche(const QString& texte) { m_texteRecherche = texte; }
     QString titreRecherche() const;
     // Searches the text in the search column (a first or the next match); false when not found
     // (the message is shown unless silent).
     bool ChercheValeur(const QString& texte, bool suivant, bool silencieux = false);
+    // The column named `champ` becomes the search column, the value goes into the search text, and
+    // the first row that equals or starts with it becomes current, silently.
     bool ChercherPremier(const QString& champ, const vb::Variant& valeur);
 
     // ---- sorting and columns (lists/colonnes.cpp)
@@ -407,6 +414,7 @@ private:
 
     int m_colonneRecherche = 0;
     QString m_critereRecherche;
+    QString m_texteRecherche;
 };
 
 } // namespace lists

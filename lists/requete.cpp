@@ -311,8 +311,10 @@ bool ExpressionColonne(const QString& sql, int index, QString* expression)
     if (expression) *expression = item;
     static const QStringList mots
         = QStringLiteral("AS IIF + - = × * / \\ % ^ SIN COS TAN RAC ").split(u' ', Qt::SkipEmptyParts);
+    // Each word with its blank after it: a field whose name ends like a word (T.BAS, T.COS) is
+    // no computation.
     for (const QString& mot : mots) {
-        if (QString(item + u' ').contains(QString(mot + u' '))) return true;
+        if (item.contains(QString(mot + u' '))) return true;
     }
     return false;
 }

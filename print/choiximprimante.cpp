@@ -2,6 +2,7 @@
 
 #include "core/environnement.h"
 #include "core/ini.h"
+#include "core/msgboite.h"
 #include "platform/vb/nombres.h"
 #include "platform/vb/operations.h"
 #include "platform/win/profil.h"
@@ -118,6 +119,23 @@ QString MessageImprimanteIntrouvable(const QString& nom, const QString& port)
     QString m = QStringLiteral("!#Imprimante \"") + nom + QLatin1Char('"');
     if (!port.isEmpty()) m += QStringLiteral(" sur le port \"") + port + QLatin1Char('"');
     return m + QStringLiteral(" non trouvée.");
+}
+
+bool SelectionneImprimanteListe(const QString& imprimante, const ConnexionPort& connexion)
+{
+    const qsizetype virgule = imprimante.indexOf(QLatin1Char(','));
+    const QString nom = virgule >= 0 ? imprimante.left(virgule) : imprimante;
+    const QString port = virgule >= 0 ? imprimante.mid(virgule + 1) : QString();
+    int choisie = -1;
+    const QList<LigneImprimante> lignes = LignesImprimantes(choisie, connexion);
+    const int i = TrouveImprimante(lignes, nom, port);
+    if (i < 0) {
+        core::MsgBoite(MessageImprimanteIntrouvable(nom, port), QStringLiteral("Erreur"));
+        return false;
+    }
+    const LigneImprimante& l = lignes.at(i);
+    etat().Courante = { l.nom, l.pilote, l.port };
+    return true;
 }
 
 QList<int> LitMarges(const QString& imprimante, const QString& port)

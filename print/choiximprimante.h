@@ -36,6 +36,10 @@ QList<LigneImprimante> LignesImprimantes(int& choisie, const ConnexionPort& conn
 int TrouveImprimante(const QList<LigneImprimante>& lignes, const QString& nom, const QString& port);
 // The message of Sélectionne when no row matches.
 QString MessageImprimanteIntrouvable(const QString& nom, const QString& port);
+// Sélectionne: "name[,port]" makes the first matching row (TrouveImprimante) the engine's current
+// printer; without one, the message above under "Erreur", and the current printer stays. True when
+// a row was chosen.
+bool SelectionneImprimanteListe(const QString& imprimante, const ConnexionPort& connexion = {});
 
 // "Marges QOR" of the printer on that port (section "name,port less its last character"):
 // left, top, right, bottom in whole millimetres, a missing one 0.

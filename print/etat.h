@@ -136,6 +136,9 @@ struct Etat
 
     bool ListeEnCours = false;
     QString MotsMontant; // the words of the amount being written
+    // The folder the user last chose a PDF file in, where the next file box opens (Linux path);
+    // "" until then.
+    QString DernierDossierPdf;
 
     // The current job.
     TravailImpression Travail;

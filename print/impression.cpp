@@ -219,8 +219,10 @@ namespace {
         ContexteImpression contexte;
         if (!e.rappels().CrochetDebutImpression(travail, contexte)) return false;
         const QChar genre = NormaliseSortie(travail.ModeSortie);
-        // The program's own PDF printer prints them into a file (DebutImpression).
-        if ((genre == sortie::Imprimante || genre == sortie::Rapide) && ImprimantePDF()
+        // A PDF printer of the system makes only PDF files (an analysis prints nothing). The
+        // program's own PDF printer, the current one of a computer without printers, prints into
+        // a file (DebutImpression) and keeps its previews.
+        if (genre != sortie::Pdf && genre != sortie::Analyse && ImprimantePDF()
             && !ImprimanteCouranteEstPdfDuProgramme()) {
             core::MsgBoite(QStringLiteral("!L'imprimante sélectionnée par défaut ne permet@pas l'édition du document "
                                           "souhaité.@Veuillez sélectionner une autre imprimante."));
@@ -279,10 +281,11 @@ void AppliqueModeImprimante(TravailImpression& travail)
         mode = ModeAuto;
     }
     if (mode == ModeAuto) return;
-    // The mode chooses between the printer's two ways of printing; what goes elsewhere (a
-    // preview, a PDF, a mail, a fax, an export) stays as asked.
+    // The mode chooses how the printer prints a job shown or printed on it (a preview becomes a
+    // print); what goes elsewhere (a PDF, a mail, a fax, an export, the library, an analysis)
+    // stays as asked, or it would end on paper.
     const QChar genre = NormaliseSortie(travail.ModeSortie);
-    if (genre != sortie::Imprimante && genre != sortie::Rapide) return;
+    if (genre != sortie::Imprimante && genre != sortie::Rapide && genre != sortie::Apercu) return;
     if (mode[0] == sortie::Imprimante || mode[0] == sortie::Rapide) travail.ModeSortie = QString(mode[0]);
 }
 

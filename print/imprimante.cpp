@@ -1,5 +1,6 @@
 #include "print/imprimante.h"
 
+#include "print/choiximprimante.h"
 #include "print/defauts.h"
 #include "print/fax.h"
 #include "print/fichierpages.h"
@@ -100,8 +101,13 @@ namespace {
         const QString titre = partieTitre(e.Travail.Titre);
         if (e.SortieMail) return QStringLiteral("Génération email avec document PDF ") + titre;
         if (e.SortiePDF) return QStringLiteral("Génération du document PDF ") + titre;
-        if (e.Travail.ModeSortie == QLatin1String("T"))
+        if (e.Travail.ModeSortie == QLatin1String("T")) {
+            // In fax mode 1 the fax is a printer of the system.
+            if (ModeFax() == 1)
+                return QStringLiteral("Impression du document") + titre + QStringLiteral(" sur fax ")
+                    + nomSurPort(e.Courante);
             return QStringLiteral("Génération du document ") + titre + QStringLiteral(" sur le télécopieur");
+        }
         return QStringLiteral("Impression du document") + titre + QStringLiteral(" sur l'imprimante ")
             + nomSurPort(e.Courante);
     }
@@ -226,9 +232,10 @@ bool ImprimanteCouranteEstPdfDuProgramme()
 
 QString MessageFichierPdfNonEcrit(const QString& fichier)
 {
-    return QStringLiteral("!#Le document PDF n'a pu être écrit dans le fichier@\"%1\".@@Vérifiez que son dossier "
-                          "existe et accepte l'écriture, et qu'il reste de la place sur le disque.")
-        .arg(fichier);
+    return QStringLiteral(
+        "!#Le document PDF n'a pu être écrit dans le fichier@\"%1\".@@Vérifiez que son dossier "
+        "existe et accepte l'écriture, et qu'il reste de la place sur le disque.")
+        .arg(win::cheminPourUtilisateur(fichier));
 }
 
 QString FichierPdfPropose(const QString& titre, const QDate& jour)
@@ -512,7 +519,8 @@ void ChangeImprimante(const QString& imprimante, bool effaceArret)
     if (effaceArret) e.InterruptionImpression = false;
     if (sortieImprimee(sortie)) FermeDocument();
     LibereImprimante();
-    e.Courante = ImprimanteNommee(imprimante);
+    // A printer the list does not hold leaves the job on the current one.
+    SelectionneImprimanteListe(imprimante);
     AppliqueModeImprimante(e.Travail);
     if (InitImprimante() && (!sortieImprimee(e.Travail.ModeSortie) || DebutDocument() >= 0)) return;
     core::MsgBoite(QStringLiteral("!#L'imprimante \"%1\" ne peut être initialisée.").arg(imprimante),

@@ -29,7 +29,7 @@ bool ImprimanteCouranteEstPdfDuProgramme();
 // the user's documents folder (a Linux path); characters a file name cannot hold become "-".
 QString FichierPdfPropose(const QString& titre, const QDate& jour);
 // The warning, in the message-box language, that a PDF file could not be written: the file as the
-// user chose it, what to check. Said once per failed job or run.
+// user reads paths (Linux form), what to check. Said once per failed job or run.
 QString MessageFichierPdfNonEcrit(const QString& fichier);
 // "name,port" as the printer choice gives it, found in WIN.INI's "[Devices]".
 Imprimante ImprimanteNommee(const QString& nomEtPort);

@@ -1,5 +1,6 @@
 #include "server/clsana.h"
 
+#include "core/etat.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "platform/jetsql/quote.h"
@@ -28,6 +29,11 @@ dao::Recordset ClsAna::vTable() const
     return etat().PosteAna;
 }
 
+bool ClsAna::piegeClasseInit() const
+{
+    return !core::programme().ModeDebug;
+}
+
 bool ClsAna::curseurOuvert() const
 {
     return !etat().PosteAna.isNothing();
@@ -52,13 +58,14 @@ bool ClsAna::Lit(QString& id)
 
 bool ClsAna::charge(QString& id, int mode)
 {
-    if (mode == ModeCodeLibre && id.isEmpty()) id = NextFreeCode();
-    const bool trouve = !id.isEmpty() && Positionne(id);
+    if (mode == ModeCodeLibre && id.isEmpty()) etape([&] { id = NextFreeCode(); });
+    bool trouve = false;
+    etape([&] { trouve = !id.isEmpty() && Positionne(id); });
     if (trouve) {
         const dao::Recordset& rs = etat().PosteAna;
-        m_code = texteChamp(rs, QStringLiteral("Code"));
-        m_nom = texteChamp(rs, QStringLiteral("Nom"));
-        m_famille = texteChamp(rs, QStringLiteral("CodeFam"));
+        etape([&] { m_code = texteChamp(rs, QStringLiteral("Code")); });
+        etape([&] { m_nom = texteChamp(rs, QStringLiteral("Nom")); });
+        etape([&] { m_famille = texteChamp(rs, QStringLiteral("CodeFam")); });
     } else {
         m_code = id;
         m_nom.clear();

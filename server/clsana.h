@@ -35,6 +35,8 @@ protected:
     bool charge(QString& id, int mode) override;
     bool curseurOuvert() const override;
     void reinitialise() override { m_reponseSilencieuse = false; }
+    // In debug mode the errors of the class initialisation reach the caller.
+    bool piegeClasseInit() const override;
     void messageInexistant(const QString& code) override;
     void videNom() override { m_nom.clear(); }
 

@@ -267,29 +267,36 @@ void ClsCompte::chargeTotaux(const dao::Recordset& rs)
 bool ClsCompte::charge(QString& id, int mode)
 {
     videAnalytique();
-    const bool trouve = !id.isEmpty() && Positionne(id);
+    bool trouve = false;
+    etape([&] { trouve = !id.isEmpty() && Positionne(id); });
     if (trouve) {
         const dao::Recordset& rs = etat().PlanCp;
-        m_compte = texteChamp(rs, QStringLiteral("Compte"));
-        m_nom = texteChamp(rs, QStringLiteral("Nom"));
-        m_nomC = texteChamp(rs, QStringLiteral("NomC"));
-        m_fam = texteChamp(rs, QStringLiteral("CodeFam"));
-        m_tva = core::Arrondi(core::ValNum(rs(QStringLiteral("TxTVA")).Value()), 4);
-        m_note = texteChamp(rs, QStringLiteral("Note"));
+        etape([&] { m_compte = texteChamp(rs, QStringLiteral("Compte")); });
+        etape([&] { m_nom = texteChamp(rs, QStringLiteral("Nom")); });
+        etape([&] { m_nomC = texteChamp(rs, QStringLiteral("NomC")); });
+        etape([&] { m_fam = texteChamp(rs, QStringLiteral("CodeFam")); });
+        etape([&] { m_tva = core::Arrondi(core::ValNum(rs(QStringLiteral("TxTVA")).Value()), 4); });
+        etape([&] { m_note = texteChamp(rs, QStringLiteral("Note")); });
         for (int o = 0; o < NombreOptions; ++o)
-            m_options[o] = vb::CBool(core::ValeurNonNulle(rs, champOption(static_cast<Option>(o))));
-        m_unite = texteChamp(rs, QStringLiteral("Unite"));
-        m_enSommeil = vb::CBool(core::ValeurNonNulle(rs, QStringLiteral("EnSommeil")));
-        chargeTotaux(rs);
-        const vb::Variant type = rs(QStringLiteral("TypeTva")).Value();
-        m_typeTva = type.isNull() ? QString() : CodeTypeTVA(vb::CStr(type));
-        const QString taux = rs.fields().contains(QStringLiteral("TvaTypeTaux"))
-            ? texteChamp(rs, QStringLiteral("TvaTypeTaux"))
-            : QStringLiteral("1");
-        m_tvaTypeTaux = CodeTypeTauxTVA(taux);
-        m_dateCreation = core::DateSiecle(rs(QStringLiteral("DateCreation")).Value());
-        m_dateModif = core::DateSiecle(rs(QStringLiteral("DateDerModif")).Value());
-        chargeSupplements(rs);
+            etape([&] {
+                m_options[o] = vb::CBool(core::ValeurNonNulle(rs, champOption(static_cast<Option>(o))));
+            });
+        etape([&] { m_unite = texteChamp(rs, QStringLiteral("Unite")); });
+        etape([&] { m_enSommeil = vb::CBool(core::ValeurNonNulle(rs, QStringLiteral("EnSommeil"))); });
+        etape([&] { chargeTotaux(rs); });
+        etape([&] {
+            const vb::Variant type = rs(QStringLiteral("TypeTva")).Value();
+            m_typeTva = type.isNull() ? QString() : CodeTypeTVA(vb::CStr(type));
+        });
+        etape([&] {
+            const QString taux = rs.fields().contains(QStringLiteral("TvaTypeTaux"))
+                ? texteChamp(rs, QStringLiteral("TvaTypeTaux"))
+                : QStringLiteral("1");
+            m_tvaTypeTaux = CodeTypeTauxTVA(taux);
+        });
+        etape([&] { m_dateCreation = core::DateSiecle(rs(QStringLiteral("DateCreation")).Value()); });
+        etape([&] { m_dateModif = core::DateSiecle(rs(QStringLiteral("DateDerModif")).Value()); });
+        etape([&] { chargeSupplements(rs); });
     } else {
         videValeurs();
         m_compte = id;
@@ -303,21 +310,25 @@ bool ClsCompte::charge(QString& id, int mode)
         m_creditCharge = {};
     }
     m_attribut = core::NatureCompte(id);
-    if (trouve && estTiers() && PositionneT(id)) {
+    bool tiersTrouve = false;
+    if (trouve && estTiers()) etape([&] { tiersTrouve = PositionneT(id); });
+    if (tiersTrouve) {
         const dao::Recordset& rs = etat().PlanTiers;
         for (int t = 0; t < NombreTiers; ++t)
-            m_tiers[t] = texteChamp(rs, champTiers(static_cast<Tiers>(t)));
+            etape([&] { m_tiers[t] = texteChamp(rs, champTiers(static_cast<Tiers>(t))); });
         m_tiers[Civilite] = CiviliteChargee(m_tiers[Civilite]);
-        m_plafond = montantChamp(rs, QStringLiteral("Plafond"));
+        etape([&] { m_plafond = montantChamp(rs, QStringLiteral("Plafond")); });
     } else {
         videTiers();
     }
-    if (trouve && (m_attribut & BitAnalytique) && PositionneA(id))
-        chargeAnalytique(id);
+    bool analytiqueTrouve = false;
+    if (trouve && (m_attribut & BitAnalytique)) etape([&] { analytiqueTrouve = PositionneA(id); });
+    if (analytiqueTrouve)
+        etape([&] { chargeAnalytique(id); });
     else
         videAnalytique();
     m_dernierId = id;
-    if (!trouve) InitPrefOpt(id);
+    if (!trouve) etape([&] { InitPrefOpt(id); });
     return mode != ModeLecture || trouve;
 }
 
@@ -344,7 +355,6 @@ void ClsCompte::InitPrefOpt(const QString& id)
     if (id.isEmpty()) return;
     QFile fichier(win::cheminLinux(core::dossier().RepDossier + QStringLiteral("Prefopt.dat")));
     QString options;
-    bool racineTrouvee = false;
     if (fichier.open(QIODevice::ReadOnly)) {
         for (const QByteArray& brute : fichier.readAll().split('\n')) {
             const QStringList champs = ChampsEcrits(codepage::fromCp1252(brute).trimmed());
@@ -354,7 +364,6 @@ void ClsCompte::InitPrefOpt(const QString& id)
             if (racine > debut) break;
             if (racine == debut) {
                 options = OptionsPrefOpt(champs.at(1));
-                racineTrouvee = true;
             }
         }
     }
@@ -368,9 +377,6 @@ void ClsCompte::InitPrefOpt(const QString& id)
     if (!(m_attribut & BitTresorerie)) m_options[RPoint] = false;
     if (m_attribut & BitTva) {
         m_tva = core::ValNum(company::GetPref(QStringLiteral("P1")));
-        // Without a root of its own, a VAT account with a rate follows the company's VAT on
-        // encashment.
-        if (!racineTrouvee) m_options[CEnc] = m_tva != 0 && session::etatSociete().FlEnc;
     } else {
         m_options[CEnc] = false;
         m_tva = 0;
@@ -529,18 +535,15 @@ void ClsCompte::setApourcent(int i, double pourcent)
 bool ClsCompte::CumulInit(const QString& id)
 {
     if (!prepare()) return false;
+    debuteCharge(QStringLiteral("CumulInit"));
     bool trouve = false;
-    try {
-        trouve = Positionne(id);
-        if (trouve) {
-            const dao::Recordset& rs = etat().PlanCp;
-            m_compte = texteChamp(rs, QStringLiteral("Compte"));
-            m_nom = texteChamp(rs, QStringLiteral("Nom"));
-            chargeTotaux(rs);
-            m_dateCreation = core::DateSiecle(rs(QStringLiteral("DateCreation")).Value());
-        }
-    } catch (const vb::Erreur& e) {
-        piege(QStringLiteral("CumulInit"), e);
+    etape([&] { trouve = Positionne(id); });
+    if (trouve) {
+        const dao::Recordset& rs = etat().PlanCp;
+        etape([&] { m_compte = texteChamp(rs, QStringLiteral("Compte")); });
+        etape([&] { m_nom = texteChamp(rs, QStringLiteral("Nom")); });
+        etape([&] { chargeTotaux(rs); });
+        etape([&] { m_dateCreation = core::DateSiecle(rs(QStringLiteral("DateCreation")).Value()); });
     }
     m_dernierId = id;
     return trouve;

@@ -181,41 +181,47 @@ void ClsJournal::videValeurs()
 
 bool ClsJournal::charge(QString& id, int mode)
 {
-    if (mode == ModeCodeLibre && id.isEmpty()) id = NextFreeCode();
-    const bool trouve = !id.isEmpty() && Positionne(id);
+    if (mode == ModeCodeLibre && id.isEmpty()) etape([&] { id = NextFreeCode(); });
+    bool trouve = false;
+    etape([&] { trouve = !id.isEmpty() && Positionne(id); });
     videValeurs();
     if (trouve) {
         const dao::Recordset& rs = etat().Journaux;
-        m_code = texteChamp(rs, QStringLiteral("Code"));
-        m_nom = texteChamp(rs, QStringLiteral("Nom"));
-        m_type = texteChamp(rs, QStringLiteral("Type"));
-        m_caisse = vb::CBool(core::ValeurNonNulle(rs, QStringLiteral("Flcaisse")));
+        etape([&] { m_code = texteChamp(rs, QStringLiteral("Code")); });
+        etape([&] { m_nom = texteChamp(rs, QStringLiteral("Nom")); });
+        etape([&] { m_type = texteChamp(rs, QStringLiteral("Type")); });
+        etape([&] { m_caisse = vb::CBool(core::ValeurNonNulle(rs, QStringLiteral("Flcaisse"))); });
         for (int i = 0; i < 9; ++i)
-            m_comptes[i] = texteChamp(rs, QStringLiteral("cmpt%1").arg(i + 1));
-        m_compteAttente = texteChamp(rs, QStringLiteral("CmptAtt"));
-        m_racines = texteChamp(rs, QStringLiteral("Racines"));
-        m_note = texteChamp(rs, QStringLiteral("Note"));
-        m_numAuto = texteChamp(rs, QStringLiteral("NumAuto"));
-        m_numPiece = texteChamp(rs, QStringLiteral("NumPiece"));
-        m_domi = texteChamp(rs, QStringLiteral("domi"));
+            etape([&] { m_comptes[i] = texteChamp(rs, QStringLiteral("cmpt%1").arg(i + 1)); });
+        etape([&] { m_compteAttente = texteChamp(rs, QStringLiteral("CmptAtt")); });
+        etape([&] { m_racines = texteChamp(rs, QStringLiteral("Racines")); });
+        etape([&] { m_note = texteChamp(rs, QStringLiteral("Note")); });
+        etape([&] { m_numAuto = texteChamp(rs, QStringLiteral("NumAuto")); });
+        etape([&] { m_numPiece = texteChamp(rs, QStringLiteral("NumPiece")); });
+        etape([&] { m_domi = texteChamp(rs, QStringLiteral("domi")); });
         for (int i = 0; i < 4; ++i)
-            m_rib[i] = texteChamp(rs, QString::fromLatin1(kChampsBanque[i]));
-        m_emet = texteChamp(rs, QStringLiteral("Emet"));
-        m_transpac = texteChamp(rs, QStringLiteral("Transpac"));
-        m_cheque = texteChamp(rs, QStringLiteral("Cheque"));
-        if (m_type == QLatin1String("T")) m_compteTresorerie = texteChamp(rs, QStringLiteral("cmptsold"));
+            etape([&] { m_rib[i] = texteChamp(rs, QString::fromLatin1(kChampsBanque[i])); });
+        etape([&] { m_emet = texteChamp(rs, QStringLiteral("Emet")); });
+        etape([&] { m_transpac = texteChamp(rs, QStringLiteral("Transpac")); });
+        etape([&] { m_cheque = texteChamp(rs, QStringLiteral("Cheque")); });
+        if (m_type == QLatin1String("T"))
+            etape([&] { m_compteTresorerie = texteChamp(rs, QStringLiteral("cmptsold")); });
         try {
             const QString mode = texteChamp(rs, QStringLiteral("ModeRapp"));
             m_modeRapp = mode;
         } catch (const vb::Erreur&) {
             // an older database without the field
         }
-        m_moisClot = rs(QStringLiteral("DernMoisClot")).Value();
+        etape([&] { m_moisClot = rs(QStringLiteral("DernMoisClot")).Value(); });
         if (mode != ModeDuplication) {
-            m_debit = { montantChamp(rs, QStringLiteral("TotDebN")),
-                montantChamp(rs, QStringLiteral("TotDebN1")), {} };
-            m_credit = { montantChamp(rs, QStringLiteral("TotCredN")),
-                montantChamp(rs, QStringLiteral("TotCredN1")), {} };
+            etape([&] {
+                m_debit = { montantChamp(rs, QStringLiteral("TotDebN")),
+                    montantChamp(rs, QStringLiteral("TotDebN1")), {} };
+            });
+            etape([&] {
+                m_credit = { montantChamp(rs, QStringLiteral("TotCredN")),
+                    montantChamp(rs, QStringLiteral("TotCredN1")), {} };
+            });
         } else {
             m_moisClot = vb::Null;
         }
@@ -224,7 +230,7 @@ bool ClsJournal::charge(QString& id, int mode)
         m_debitCharge = { m_debit[0], m_debit[1] };
         m_creditCharge = { m_credit[0], m_credit[1] };
         m_numPieceCharge = m_numPiece;
-        chargeSupplements(rs);
+        etape([&] { chargeSupplements(rs); });
         try {
             m_decouvert = montantChamp(rs, QStringLiteral("MtDecouvert"));
         } catch (const vb::Erreur&) {
@@ -233,10 +239,12 @@ bool ClsJournal::charge(QString& id, int mode)
         m_code = id;
         videSupplements();
     }
-    if (trouve && m_type == QLatin1String("T") && PositionneEte(id)) {
+    bool eteTrouve = false;
+    if (trouve && m_type == QLatin1String("T")) etape([&] { eteTrouve = PositionneEte(id); });
+    if (eteTrouve) {
         const dao::Recordset& ete = etat().JournauxEtebac;
-        m_eteMvt = texteChamp(ete, QStringLiteral("Mouvement"));
-        m_eteCarte = texteChamp(ete, QStringLiteral("Carte"));
+        etape([&] { m_eteMvt = texteChamp(ete, QStringLiteral("Mouvement")); });
+        etape([&] { m_eteCarte = texteChamp(ete, QStringLiteral("Carte")); });
     }
     if (mode == ModeDuplication) m_code.clear();
     appliqueDefauts();
@@ -503,16 +511,13 @@ void ClsJournal::relitTotaux()
 bool ClsJournal::CumulInit(const QString& id)
 {
     if (!prepare()) return false;
+    debuteCharge(QStringLiteral("CumulInit"));
     bool trouve = false;
-    try {
-        trouve = Positionne(id);
-        if (trouve) {
-            const dao::Recordset& rs = etat().Journaux;
-            m_code = texteChamp(rs, QStringLiteral("Code"));
-            chargeTotaux(rs);
-        }
-    } catch (const vb::Erreur& e) {
-        piege(QStringLiteral("CumulInit"), e);
+    etape([&] { trouve = Positionne(id); });
+    if (trouve) {
+        const dao::Recordset& rs = etat().Journaux;
+        etape([&] { m_code = texteChamp(rs, QStringLiteral("Code")); });
+        etape([&] { chargeTotaux(rs); });
     }
     m_dernierId = id;
     return trouve;

@@ -319,14 +319,14 @@ QString ClsProJet::RepertEXE(bool rechercherSiNonTrouve) const
     return session::RepertoireApplication(m_editeur, m_typeGamme, rechercherSiNonTrouve, m_exeName);
 }
 
-QString ClsProJet::RepertDonnees(const std::optional<QString>& chemin)
+QString ClsProJet::RepertDonnees(const std::optional<QString>& chemin, bool pourCetteSession)
 {
     const QString programme = RepertEXE(false);
-    if (programme.trimmed().isEmpty()) return {};
     const QString projet = core::AvecAntislash(programme) + QStringLiteral("PROJET.INI");
     const auto litCle = [&](const QString& cle) {
         QString valeur;
-        core::LitProfil(QStringLiteral("Chemin"), cle, QString(), valeur, 500, projet);
+        if (!programme.trimmed().isEmpty())
+            core::LitProfil(QStringLiteral("Chemin"), cle, QString(), valeur, 500, projet);
         return valeur.trimmed();
     };
     QString cle = QStringLiteral("UNC");
@@ -342,19 +342,22 @@ QString ClsProJet::RepertDonnees(const std::optional<QString>& chemin)
         valeur = litCle(cle);
     }
     if (!valeur.isEmpty() && !valeur.endsWith(u'\\')) valeur += u'\\';
-    if (chemin && *chemin != valeur) {
-        // Only an existing data folder (it holds the data folder's settings or master database)
-        // is taken and written into PROJET.INI.
-        const QString c = core::AvecAntislash(*chemin);
-        const bool dossierDonnees = core::DossierExiste(*chemin)
-            && (core::FichierExiste(c + QStringLiteral("VUREZO.ini"))
-                || core::FichierExiste(c + QStringLiteral("VUREZO.ini.TXT"))
-                || core::FichierExiste(c + QStringLiteral("VUREZO.mdb")));
-        if (!dossierDonnees) return valeur;
+    const QString enCours = m_donneesClient.isEmpty() ? valeur : m_donneesClient;
+    if (!chemin) return enCours;
+    // Only an existing data folder (it holds the data folder's settings or master database) is
+    // taken: the server works there from its next Init on.
+    const QString c = core::AvecAntislash(*chemin);
+    const bool dossierDonnees = !chemin->trimmed().isEmpty() && core::DossierExiste(*chemin)
+        && (core::FichierExiste(c + QStringLiteral("VUREZO.ini"))
+            || core::FichierExiste(c + QStringLiteral("VUREZO.ini.TXT"))
+            || core::FichierExiste(c + QStringLiteral("VUREZO.mdb")));
+    if (!dossierDonnees) return enCours;
+    m_donneesClient = c;
+    // A folder for this session only (the program started on another data folder) leaves
+    // PROJET.INI as it is, as the program's own "/CH:" does.
+    if (*chemin != valeur && !pourCetteSession && !programme.trimmed().isEmpty())
         core::EcritProfil(QStringLiteral("Chemin"), cle, *chemin, projet);
-        return *chemin;
-    }
-    return valeur;
+    return *chemin;
 }
 
 bool ClsProJet::Init(
@@ -389,7 +392,7 @@ bool ClsProJet::Init(
             return false;
         }
     }
-    if (!core::InitEnvironnement(programme)) {
+    if (!core::InitEnvironnement(programme, m_donneesClient)) {
         m_erreur = QStringLiteral("Erreur lors de l'initialisation du serveur OLE (QOR_INIT)");
         return false;
     }
@@ -772,8 +775,9 @@ ResultatMembre ClsProJet::appelle(const QString& m, QList<vb::Variant>& a)
         return {};
     }
     if (estMembre(m, QLatin1StringView("RepertDonnees"))) {
-        verifieArguments(a, 0, 1, m);
-        return vb::Variant(RepertDonnees(a.isEmpty() ? std::nullopt : std::optional<QString>(arg(0))));
+        verifieArguments(a, 0, 2, m);
+        return vb::Variant(RepertDonnees(
+            a.isEmpty() ? std::nullopt : std::optional<QString>(arg(0)), a.size() > 1 && vb::CBool(a.at(1))));
     }
     if (estMembre(m, QLatin1StringView("RepertEXE"))) {
         verifieArguments(a, 0, 1, m);

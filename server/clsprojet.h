@@ -43,7 +43,10 @@ public:
     bool Init(const QString& codeLogiciel, const QString& editeur, const QString& typeGamme,
         const QString& exeName);
     QString RepertEXE(bool rechercherSiNonTrouve = false) const;
-    QString RepertDonnees(const std::optional<QString>& chemin = std::nullopt);
+    // The data folder the server works in for this client: the one it named, else PROJET.INI's.
+    // `chemin`, an existing data folder, becomes the client's from its next Init on, and is
+    // written into PROJET.INI unless `pourCetteSession`.
+    QString RepertDonnees(const std::optional<QString>& chemin = std::nullopt, bool pourCetteSession = false);
     bool DossierOuvre(const QString& dossier, bool flagCreation);
     void DossierFerme();
     QString AjouteTacheVurezo();
@@ -88,6 +91,9 @@ private:
     QString m_exeName;
     bool m_initialise = false;
     qint32 m_traces = 0;
+    // The data folder this client named (RepertDonnees with a folder), with its "\": its Init
+    // works there rather than in the folder PROJET.INI names.
+    QString m_donneesClient;
 };
 
 // The folder of the library itself, where the trace OLEERR.INI goes (a Windows path with "\").

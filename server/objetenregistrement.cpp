@@ -49,8 +49,9 @@ bool ObjetEnregistrement::ClasseInit()
         videSupplements();
         m_classeInitialisee = true;
     } catch (const vb::Erreur& e) {
-        piege(QStringLiteral("ClasseInit"), e);
         m_classeInitialisee = false;
+        if (!piegeClasseInit()) throw;
+        piege(QStringLiteral("ClasseInit"), e);
     }
     return m_classeInitialisee;
 }
@@ -71,10 +72,12 @@ bool ObjetEnregistrement::Init(QString& id, std::optional<int> mode)
 {
     if (!prepare()) return false;
     m_modeInit = mode.value_or(id.isEmpty() ? ModeCreation : ModeLecture);
+    debuteCharge(QStringLiteral("Init"));
     try {
         // The record and its details (third party, analytic lines...) read as one.
         const dao::LectureGroupee lecture(core::base().DbDossier);
-        return charge(id, m_modeInit);
+        const bool resultat = charge(id, m_modeInit);
+        return resultat && !chargeEchouee();
     } catch (const vb::Erreur& e) {
         piege(QStringLiteral("Init"), e);
         m_dernierId = id;

@@ -14,6 +14,7 @@
 // member name through objetsparnom.h.
 
 #include "platform/dao/dao.h"
+#include "platform/vb/erreur.h"
 #include "platform/vb/variant.h"
 
 #include <QList>
@@ -21,10 +22,6 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
-
-namespace vb {
-class Erreur;
-}
 
 namespace server {
 
@@ -109,6 +106,9 @@ protected:
     virtual QString tableSupplements() const { return {}; }
     // Resets the class's own values and marks (first step of the class initialisation).
     virtual void reinitialise() { }
+    // Whether an error of the class initialisation is trapped into the error text (else it
+    // reaches the caller).
+    virtual bool piegeClasseInit() const { return true; }
 
     // Runs the class initialisation when the object lacks it or the cursor was closed.
     bool prepare();
@@ -128,6 +128,25 @@ protected:
         const QString& texte, const QString& titre, const QString& boutons = QString(), long aide = 0) const;
     // The error text of a trapped run-time error of `membre`, shown while the switch is on.
     void piege(const QString& membre, const vb::Erreur& e);
+    // One statement of a load (Init, CumulInit): a run-time error is trapped under the member's
+    // name, the load is marked failed and the next statement still runs, so that one unreadable
+    // field leaves none of the later ones with a previous record's value.
+    template <class F> void etape(F&& instruction)
+    {
+        try {
+            instruction();
+        } catch (const vb::Erreur& e) {
+            piege(m_membreCharge, e);
+            m_chargeEchouee = true;
+        }
+    }
+    // Starts a load under the member's name.
+    void debuteCharge(const QString& membre)
+    {
+        m_membreCharge = membre;
+        m_chargeEchouee = false;
+    }
+    bool chargeEchouee() const { return m_chargeEchouee; }
     // A refusal: the text in VErreur, shown as "!#" + text while the switch is on.
     bool refuse(const QString& texte, const QString& titre, long aide = 0);
 
@@ -158,6 +177,8 @@ protected:
     bool m_clientQor = false;
     QStringList m_champsSup;
     QList<vb::Variant> m_valeursSup;
+    QString m_membreCharge;
+    bool m_chargeEchouee = false;
 };
 
 // The names of the fields of a table that bear the property "Supplement", in field order;

@@ -147,11 +147,17 @@ ClotureDue MoisClotureDu(int jourCloture)
     const int mois = vb::Month(aujourdhui);
     const int jour = vb::Day(aujourdhui);
     const int declenchement = std::min(jourCloture, joursDuMois(annee, mois));
-    // Put off: nothing before the trigger day of the month after the one put off.
+    // Put off on a day: nothing before the first trigger day after that day.
     const vb::Variant remis = core::DateSiecle(
         core::LitRegistre(core::HKEY_LOCAL_MACHINE, cleRappel(), QStringLiteral("DateMessageCloture")));
-    if (!core::EstVide(remis) && aujourdhui < jourDuMois(vb::Year(remis), vb::Month(remis) + 1, declenchement))
-        return {};
+    if (!core::EstVide(remis)) {
+        const int anneeRemise = vb::Year(remis);
+        const int moisRemis = vb::Month(remis);
+        const bool apresDeclenchement
+            = vb::Day(remis) >= std::min(jourCloture, joursDuMois(anneeRemise, moisRemis));
+        if (aujourdhui < jourDuMois(anneeRemise, moisRemis + (apresDeclenchement ? 1 : 0), jourCloture))
+            return {};
+    }
     if (compteRequete(QStringLiteral("SELECT count(Code) as NB From Journaux")) == 0) return {};
     // From the trigger day on, the previous month is due; before it, the one before.
     vb::DateVB fin = vb::DateSerial(annee, mois - (jour >= declenchement ? 0 : 1), 0);
@@ -204,13 +210,8 @@ void RappelClotureMensuelle()
             cloture.mois = vb::Format(vb::Variant(vb::DateSerial(due.annee, due.mois, 1)), QStringLiteral("mm/yy"));
             if (!core::ecran().OuvreFenetre(cloture, core::OuvertureModale)) core::MsgBoite(MessageNonDisponible, kTitreRappel);
         } else if (reponse == 3) {
-            // Put off until the trigger day of next month.
-            const vb::DateVB aujourdhui = vb::Date();
-            const int annee = vb::Year(aujourdhui);
-            const int moisRemis = vb::Month(aujourdhui)
-                - (vb::Day(aujourdhui) < std::min(declenchement, joursDuMois(annee, vb::Month(aujourdhui))) ? 1 : 0);
             core::EcritRegistre(core::HKEY_LOCAL_MACHINE, cleRappel(), QStringLiteral("DateMessageCloture"),
-                vb::Format(vb::Variant(jourDuMois(annee, moisRemis, declenchement)), QStringLiteral("DD/MM/YYYY")), true);
+                vb::Format(vb::Variant(vb::Date()), QStringLiteral("DD/MM/YYYY")), true);
         }
     } catch (const vb::Erreur& e) {
         core::GereErreur(QStringLiteral("Erreur DMC"), e.numero(), e.description());

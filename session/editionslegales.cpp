@@ -1,6 +1,7 @@
 #include "session/editionslegales.h"
 #include "core/processus.h"
 
+#include "core/divers.h"
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/statut.h"
@@ -35,33 +36,47 @@ namespace {
         return vide ? vb::Variant(vb::DateSerial(1990, 1, 1)) : debut;
     }
 
-    // The company's key in the settings: its data folder and code.
+    // The company's key in the per-user settings of earlier versions.
     QString cleSociete()
     {
         const QString identite = core::programme().RepDonnees.toUpper() + u'|' + core::dossier().CodeDossier.toUpper();
         return QStringLiteral("Archives/") + QString::fromLatin1(identite.toUtf8().toHex());
     }
 
-    // The password an older company keeps scrambled in SysArchiveE, moved into the setting.
-    QString reprendMotDePasseBase()
+    // The password as SysArchiveE keeps it, unscrambled; "" with no table or no row.
+    QString motDePasseBase()
     {
         dao::Database& db = core::base().DbDossier;
         if (db.isNothing() || !core::ChampExiste(db, QStringLiteral("SysArchiveE"), QStringLiteral("Passwd")))
             return {};
         try {
-            QString ancien;
-            {
-                dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Passwd FROM SysArchiveE"), dao::dbOpenSnapshot);
-                if (rs.Eof()) return {};
-                ancien = DecrypteTexte(vb::CStr(core::ValeurNonNulle(rs, QStringLiteral("Passwd")))).trimmed();
-                rs.Close();
-            }
-            if (ancien.isEmpty() || !EnregistreMotDePasseArchive(ancien)) return ancien;
-            core::ExecuteSQLTransaction(QStringLiteral("UPDATE SysArchiveE SET Passwd = ''"), true);
-            return ancien;
+            dao::Recordset rs
+                = db.OpenRecordset(QStringLiteral("SELECT Passwd FROM SysArchiveE"), dao::dbOpenSnapshot);
+            if (rs.Eof()) return {};
+            return DecrypteTexte(vb::CStr(core::ValeurNonNulle(rs, QStringLiteral("Passwd")))).trimmed();
         } catch (const vb::Erreur&) {
             return {};
         }
+    }
+
+    // Earlier versions kept the password in a file of each workstation's user: read once, then
+    // moved into the company's row and removed from that file.
+    QString motDePasseUtilisateur()
+    {
+        const QString chemin = FichierMotsDePasseArchive();
+        if (!QFileInfo::exists(chemin)) return {};
+        const QSettings reglages(chemin, QSettings::IniFormat);
+        return reglages.value(cleSociete()).toString().trimmed();
+    }
+
+    void oublieMotDePasseUtilisateur()
+    {
+        const QString chemin = FichierMotsDePasseArchive();
+        if (!QFileInfo::exists(chemin)) return;
+        QSettings reglages(chemin, QSettings::IniFormat);
+        if (!reglages.contains(cleSociete())) return;
+        reglages.remove(cleSociete());
+        reglages.sync();
     }
 
 } // namespace
@@ -129,33 +144,53 @@ QString FichierMotsDePasseArchive()
     return win::racineMachine() + QStringLiteral("/secrets/archives.ini");
 }
 
+void CreeTableEnteteArchive()
+{
+    if (!core::TableExiste(QStringLiteral("SysArchiveE")))
+        core::base().DbDossier.Execute(
+            QStringLiteral("CREATE TABLE SysArchiveE (Chemin TEXT(255), Dossier TEXT(20), Passwd TEXT(20))"),
+            dao::dbFailOnError);
+}
+
+void PrepareEnteteArchive()
+{
+    CreeTableEnteteArchive();
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+        QStringLiteral("SELECT * FROM SysArchiveE"), dao::dbOpenDynaset);
+    if (!rs.Eof()) return;
+    rs.AddNew();
+    rs.Update();
+}
+
 bool EnregistreMotDePasseArchive(const QString& motDePasse)
 {
-    const QString chemin = FichierMotsDePasseArchive();
-    const QFileInfo info(chemin);
-    // The folder is this user's alone, and so is the file.
-    if (!QDir().mkpath(info.absolutePath())) return false;
-    QFile::setPermissions(info.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    {
-        QSettings reglages(chemin, QSettings::IniFormat);
-        if (motDePasse.isEmpty()) reglages.remove(cleSociete());
-        else reglages.setValue(cleSociete(), motDePasse);
-        reglages.sync();
-        if (reglages.status() != QSettings::NoError) return false;
+    try {
+        PrepareEnteteArchive();
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT * FROM SysArchiveE"), dao::dbOpenDynaset);
+        rs.Edit();
+        const QString brouille = CrypteTexte(motDePasse.trimmed());
+        rs(QStringLiteral("Passwd"))
+            .setValue(brouille.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(brouille));
+        rs.Update();
+        rs.Close();
+    } catch (const vb::Erreur&) {
+        return false;
     }
-    QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    oublieMotDePasseUtilisateur();
     return true;
 }
 
 QString MotDePasseArchive()
 {
-    const QString chemin = FichierMotsDePasseArchive();
-    if (QFileInfo::exists(chemin)) {
-        const QSettings reglages(chemin, QSettings::IniFormat);
-        const QString valeur = reglages.value(cleSociete()).toString().trimmed();
-        if (!valeur.isEmpty()) return valeur;
+    const QString commun = motDePasseBase();
+    if (!commun.isEmpty()) {
+        oublieMotDePasseUtilisateur();
+        return commun;
     }
-    return reprendMotDePasseBase();
+    const QString ancien = motDePasseUtilisateur();
+    if (!ancien.isEmpty()) EnregistreMotDePasseArchive(ancien);
+    return ancien;
 }
 
 } // namespace session

@@ -5,8 +5,9 @@
 // writer.
 //
 // Each edition is printed by its criteria window through the print engine; until that window
-// is there no file is made and nothing is recorded. The archive password is a setting of this workstation's user (MotDePasseArchive):
-// kept in a file only that user can read, never shown nor written to a journal.
+// is there no file is made and nothing is recorded. The archive password is the company's, the same
+// for every user and workstation (MotDePasseArchive): kept scrambled in SysArchiveE, never shown
+// nor written to a journal.
 
 #include "core/servicesecran.h"
 #include "platform/vb/variant.h"
@@ -85,12 +86,17 @@ void ArchiveEditionsLegales(const QString& dossier, const QString& genre, const 
 // A size in kilobytes as the descriptor counts it: whole kilobytes, one more for a remainder.
 qint64 TailleKo(qint64 octets);
 
-// The open company's archive password ("" when none is set). A password an older company keeps
-// scrambled in SysArchiveE is moved into the setting once and removed from the database.
+// The open company's archive password, unscrambled ("" when none is set). A password that an
+// earlier version kept in this user's settings file moves into the company's row.
 QString MotDePasseArchive();
-// Sets (or, empty, removes) the open company's archive password; false when it cannot be written.
+// Sets (or, empty, clears) the open company's archive password, scrambled in the first row of
+// SysArchiveE (made when missing); false when it cannot be written.
 bool EnregistreMotDePasseArchive(const QString& motDePasse);
-// The file of the settings: in this workstation's user folder, readable by that user only.
+// The table of the company's archive settings, made when missing.
+void CreeTableEnteteArchive();
+// The table and its one row, made empty when missing.
+void PrepareEnteteArchive();
+// The per-user settings file of earlier versions, read once to move its password.
 QString FichierMotsDePasseArchive();
 
 } // namespace session

@@ -14,14 +14,15 @@
 #include "core/valeurs.h"
 #include "platform/dao/constantes.h"
 #include "platform/dao/dao.h"
+#include "platform/jetsql/quote.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
 #include "session/acces.h"
 #include "session/droits.h"
-#include "session/versions.h"
 #include "session/motdepasse.h"
 #include "session/ressource.h"
+#include "session/versions.h"
 
 namespace session {
 
@@ -37,9 +38,8 @@ void signaleEchecOuverture(const QString& prefixe, const QString& description)
 {
     core::DossierOuvert& d = core::dossier();
     d.EtatDossier = 1;
-    if (core::MsgBoite(QStringLiteral("!#Une Erreur est survenue à l'ouverture de la société.@@Vous pouvez soit "
-                                      "poursuivre pour réorganiser ou@restaurer, soit abandonner.@"),
-            QStringLiteral("ATTENTION"), QStringLiteral("-+&Abandonner;&Poursuivre"))
+    if (core::MsgBoite(company::QuestionEchecOuverture(), QStringLiteral("ATTENTION"),
+            QStringLiteral("-+&Abandonner;&Poursuivre"))
         == 2)
         d.EtatDossier = 2;
     core::EcritIni(QStringLiteral("Ole"), QStringLiteral("Erreur"), QString(prefixe + description));
@@ -329,6 +329,57 @@ CandidatDerniereSociete LitCandidatDerniereSociete()
     return { entree.mid(1, 8).trimmed(), entree.startsWith(QLatin1Char('#')) };
 }
 
+namespace {
+    const QString kCleCloture = QStringLiteral("ClotureMensuelle");
+} // namespace
+
+void DebuteClotureMensuelle(const QList<JournalACloturer>& journaux)
+{
+    QStringList parties;
+    for (const JournalACloturer& j : journaux)
+        parties << j.code + u'=' + j.mois;
+    core::EcritIni(
+        core::SectionPoste(), kCleCloture, QString(core::dossier().CodeDossier + u'|' + parties.join(u';')));
+}
+
+void TermineClotureMensuelle()
+{
+    core::EcritIni(core::SectionPoste(), kCleCloture, QString());
+}
+
+void SignaleClotureInterrompue()
+{
+    const QString marque = core::LitIni(core::SectionPoste(), kCleCloture);
+    const qsizetype barre = marque.indexOf(u'|');
+    const QString code = marque.left(barre);
+    if (barre <= 0 || code != core::dossier().CodeDossier || core::base().DbDossier.isNothing()) return;
+    QStringList closes, ouverts;
+    for (const QString& partie : marque.mid(barre + 1).split(u';', Qt::SkipEmptyParts)) {
+        const QString journal = partie.section(u'=', 0, 0);
+        const QString mois = partie.section(u'=', 1);
+        const vb::Variant debut = core::DateSiecle(QString(QStringLiteral("01/") + mois));
+        vb::Variant clos;
+        try {
+            clos = core::ValeurRequete(QStringLiteral("SELECT DernMoisClot FROM Journaux WHERE Code = ")
+                + jetsql::sqlTexte(journal));
+        } catch (const vb::Erreur&) {
+        }
+        const bool fait
+            = !core::EstVide(clos) && !core::EstVide(debut) && vb::CDate(clos) >= vb::CDate(debut);
+        (fait ? closes : ouverts) << journal + QStringLiteral(" jusqu'à ") + mois;
+    }
+    const auto liste = [](const QStringList& l) {
+        return l.isEmpty() ? QStringLiteral("aucun") : l.join(QStringLiteral(", "));
+    };
+    core::MsgBoite(
+        QStringLiteral("!#La clôture mensuelle lancée sur ce poste ne s'est pas terminée (société ") + code
+            + QStringLiteral(").@@Journaux clôturés : ") + liste(closes)
+            + QStringLiteral("@Journaux non clôturés : ") + liste(ouverts)
+            + QStringLiteral("@@Relancez la clôture mensuelle pour les journaux non clôturés."),
+        QStringLiteral("Clôture mensuelle interrompue"));
+    TermineClotureMensuelle();
+}
+
 ReouvertureSociete OuvreDerniereSociete()
 {
     core::DossierOuvert& d = core::dossier();
@@ -346,6 +397,7 @@ ReouvertureSociete OuvreDerniereSociete()
         company::registre().CleSociete(d.CodeDossier);
         if (VerifAccesPoste(option::SocieteUtilisee)) {
             OuvreSte(true);
+            if (d.EtatDossier != 1) SignaleClotureInterrompue();
             if (d.EtatDossier == 2) return ReouvertureSociete::Reduite;
             if (d.EtatDossier != 1) return ReouvertureSociete::Ouverte;
             LibereOption(option::SocieteUtilisee);

@@ -138,4 +138,19 @@ enum class ReouvertureSociete {
 // becomes "-" + code and CodeDossier is emptied.
 ReouvertureSociete OuvreDerniereSociete();
 
+// A monthly closing under way on this workstation: each journal it closes with the month it
+// closes it through ("mm/yy"). Kept in the workstation's section of VUREZO.ini from the start of
+// the run to its end, so that a run killed midway is told at the next start.
+struct JournalACloturer
+{
+    QString code;
+    QString mois;
+};
+void DebuteClotureMensuelle(const QList<JournalACloturer>& journaux);
+void TermineClotureMensuelle();
+// Once the company of a closing that did not end is open again: which of its journals were closed
+// through their month and which were not, so that the user runs the closing again; the mark is
+// then removed. Nothing for another company or when no closing was under way.
+void SignaleClotureInterrompue();
+
 } // namespace session

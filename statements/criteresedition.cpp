@@ -6,6 +6,7 @@
 #include "core/statut.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/operations.h"
+#include "print/affichage.h"
 #include "print/impression.h"
 
 namespace statements {
@@ -92,6 +93,7 @@ bool EditionCriteres::ControleParametrage()
     const std::optional<bool> aVerifier = ParametrageDeLEdition() ? std::nullopt : std::optional<bool>(false);
     if (!session::VerifParametrageEdition(CodeEdition(), Parametrages(), ParametrageSelectionne(), aVerifier)) {
         MessageValidation = core::messages().DernierMessage;
+        FocusApresRefusParametrage();
         return false;
     }
     return true;
@@ -158,14 +160,25 @@ vb::Variant EditionCriteres::FROMQORIMPR(int& code, QList<vb::Variant>& args)
     case CodeValeurRubrique:
         return ValeurRubrique(args);
     case CodeFormatAuto:
-        return FormatAuto(args.value(0).isEmpty() ? QString() : vb::CStr(args.value(0)),
-            args.value(1).isEmpty() ? QString() : vb::CStr(args.value(1)));
+        return FormatAuto(
+            args.value(0).isEmpty() || args.value(0).isNull() ? QString() : vb::CStr(args.value(0)),
+            args.value(1).isEmpty() || args.value(1).isNull() ? QString() : vb::CStr(args.value(1)));
     case CodeAvantRubrique:
     case CodeValeurCalculee:
         return AvantRubrique(code, args);
     default:
         return {};
     }
+}
+
+vb::Variant EditionCriteres::FormatAuto(const QString& table, const QString& champ)
+{
+    if (table.trimmed().isEmpty() || champ.trimmed().isEmpty()) return {};
+    dao::Database& db = core::base().DbDossier;
+    if (db.isNothing() || !db.tableDefs().contains(table.trimmed())) return {};
+    const dao::Fields champs = db.tableDefs()(table.trimmed()).fields();
+    if (!champs.contains(champ.trimmed())) return {};
+    return vb::Variant(print::FormatChamp(champs(champ.trimmed())));
 }
 
 vb::Variant EditionCriteres::Proprietaire(const QString& verbe, QList<vb::Variant>& args)

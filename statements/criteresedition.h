@@ -153,6 +153,8 @@ protected:
     void RefuseCritere(const QString& message, int coche);
     // Where the focus goes after a refusal; the window puts it on its box `coche`.
     virtual void FocusApresRefus(int coche) { (void)coche; }
+    // Where the focus goes after the parameter set was refused: the window's list of sets.
+    virtual void FocusApresRefusParametrage() { }
     // Reset of the run's accumulators before a job.
     virtual void DebutEdition() { }
     // After the job: whether the engine printed, and the output kind.
@@ -177,13 +179,10 @@ protected:
         (void)args;
         return {};
     }
-    // Code 7: the display format of a field printed with "{AUTO}" (field, table).
-    virtual vb::Variant FormatAuto(const QString& champ, const QString& table)
-    {
-        (void)champ;
-        (void)table;
-        return {};
-    }
+    // Code 7: the display format of a field printed with "{AUTO}" (the table of the field and
+    // its name, as the engine sends them): the field's display format in the company database;
+    // Empty for a rubric (no table) or a field it does not hold.
+    virtual vb::Variant FormatAuto(const QString& table, const QString& champ);
     // Codes 12 and 13: a rubric's value before it prints; the window may replace args' last value.
     virtual vb::Variant AvantRubrique(int code, QList<vb::Variant>& args)
     {

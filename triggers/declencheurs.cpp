@@ -86,11 +86,16 @@ void ChargeDeclencheurs()
     e.VariablesModifiees = false;
     e.NbOuvertures += 1;
     if (e.NbOuvertures == 1) ExtraitFichiersDeclencheurs();
+    // Every trigger file of the folder, whatever the extraction gave: the folder is this
+    // process's own (made private by the package), and the scripts keep to the host's limits.
     QStringList fichiers;
-    for (const QString& f : e.FichiersExtraits)
-        if (estFichierDeclencheur(f)) fichiers.append(f);
-    std::sort(fichiers.begin(), fichiers.end(),
-        [](const QString& a, const QString& b) { return QFileInfo(a).fileName().compare(QFileInfo(b).fileName(), Qt::CaseInsensitive) < 0; });
+    const QString dossier = win::cheminLinux(DossierDeclencheurs());
+    if (!dossier.isEmpty()) {
+        const QDir d(dossier);
+        for (const QString& nom :
+            d.entryList({ QStringLiteral("dcl_*.xml") }, QDir::Files, QDir::Name | QDir::IgnoreCase))
+            if (estFichierDeclencheur(nom)) fichiers.append(d.filePath(nom));
+    }
     EvalueDeclencheurs(fichiers);
 }
 
@@ -121,8 +126,6 @@ void EvalueDeclencheurs(const QStringList& fichiers)
 
 void ExtraitFichiersDeclencheurs()
 {
-    EtatDeclencheurs& e = etatDeclencheurs();
-    e.FichiersExtraits.clear();
     // A package without triggers holds no manifest: nothing to say.
     if (!session::FichierRessourcePresent(kManifeste)) return;
     const QString dossier = win::cheminLinux(DossierDeclencheurs());
@@ -132,9 +135,7 @@ void ExtraitFichiersDeclencheurs()
     if (!manifeste) return;
     for (const qorxml::Element& r : manifeste->SelectNodes(QStringLiteral("//Resource"))) {
         const QString nom = r.GetAttribute(QStringLiteral("name"));
-        if (nom.isEmpty() || session::ExtraitFichierRessource(nom, QString()) == 0) continue;
-        const QString chemin = QDir(dossier).filePath(QFileInfo(win::cheminLinux(nom)).fileName());
-        if (QFileInfo(chemin).isFile() && !e.FichiersExtraits.contains(chemin)) e.FichiersExtraits.append(chemin);
+        if (!nom.isEmpty()) session::ExtraitFichierRessource(nom, QString());
     }
 }
 

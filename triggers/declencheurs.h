@@ -3,9 +3,9 @@
 // (each trigger file's condition, then its first action when the condition holds), the actions of
 // the current trigger run on demand, the persistent variables, and the console's mode.
 //
-// Trigger files reach the trigger folder, the package's private working folder, only as the
-// manifest "declencheurs.xml" names them; only the "dcl_*.xml" files this process extracted there
-// are evaluated, in the order of their names. Errors are collected (`ErreurCourante`), not thrown:
+// The manifest "declencheurs.xml" names the files extracted into the trigger folder, the package's
+// private working folder; every "dcl_*.xml" file of that folder is evaluated, in the order of their
+// names, even when an extraction failed. Errors are collected (`ErreurCourante`), not thrown:
 // the console shows them, the start-up evaluation ignores them.
 
 #include "platform/script/moteurscript.h"
@@ -36,8 +36,6 @@ struct EtatDeclencheurs
     bool VariablesModifiees = false;
     int NbOuvertures = 0;
     ErreurDeclencheur Erreur;
-    // The trigger files the manifest named and this process extracted (local paths).
-    QStringList FichiersExtraits;
     // Set when dclvars.dat could not be read whole: it is not written over during that evaluation.
     bool EcritureRefusee = false;
 };

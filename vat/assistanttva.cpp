@@ -198,7 +198,10 @@ PreparationTVA PreparationDe(const AssistantTVA& a)
 {
     PreparationTVA p;
     p.Declaration = a.Declaration;
-    p.Regime = a.Regime;
+    // A stored declaration computed again keeps the regime of its reference, whatever the first
+    // page now says.
+    p.Regime = a.ModeDeclaration == u"R" && a.Reference.size() >= 2 ? LettreRegimeTVA(a.Reference.left(2))
+                                                                    : a.Regime;
     p.MouvementsAnterieurs = a.MouvementsAnterieurs;
     p.Debits = a.Debits;
     p.Encaissements = a.Encaissements;
@@ -234,13 +237,6 @@ SuitePreparation PrepareDeclarationTVA(AssistantTVA& a, const QString& legende, 
             if (existante) *existante = reference;
             ChoisitDeclarationTVA(a, reference);
         } else {
-            vb::DateVB debut;
-            DebutPeriodeTVA(a.Periode, debut);
-            // A quarter starts in January, April, July or October: told before anything is asked.
-            if (trimestriel(a.Regime) && (vb::Month(vb::Variant(debut)) - 1) % 3 != 0) {
-                core::MsgBoite(MessageTrimestreCivil, legende);
-                return SuitePreparation::ResteSurPeriode;
-            }
             DeclarationCourante d;
             GereEnteteTVA(d, ActionEntete::Nouvelle, reference);
             a.Declaration = d;
@@ -267,6 +263,16 @@ SuitePreparation PrepareDeclarationTVA(AssistantTVA& a, const QString& legende, 
     } catch (const vb::Erreur&) {
         core::GereErreur(QStringLiteral("Erreur DMA"));
     }
+    // A new quarter starts in January, April, July or October: told once the declaration is
+    // prepared, its earlier movements asked about.
+    if (a.ModeDeclaration != u"R" && trimestriel(a.Regime)) {
+        vb::DateVB debut;
+        DebutPeriodeTVA(a.Periode, debut);
+        if ((vb::Month(vb::Variant(debut)) - 1) % 3 != 0) {
+            core::MsgBoite(MessageTrimestreCivil, legende);
+            return SuitePreparation::ResteSurPeriode;
+        }
+    }
     return SuitePreparation::Avance;
 }
 
@@ -283,12 +289,16 @@ IssueDeclaration LanceDeclarationTVA(AssistantTVA& a, const BibliothequeTVA& bib
     const QString reference = a.Reference;
     const bool stockee = reedition(a);
     QStringList fichiers;
-    // A computed return that does not end recorded keeps no movements of a declaration that does
-    // not exist.
+    // A new return's header is written with its data file: one that does not end recorded takes
+    // it away again, with the movements it kept.
+    const bool existait = CodeDeclaration(reference) != 0;
     const auto abandonne = [&] {
-        if (!stockee && CodeDeclaration(reference) == 0)
+        if (!stockee && !existait) {
+            DeclarationCourante entete;
+            GereEnteteTVA(entete, ActionEntete::Supprime, reference);
             core::ExecuteSQLTransaction(
                 QStringLiteral("DELETE FROM MouvementsTVA WHERE Reference = ") + jetsql::sqlTexte(reference));
+        }
         return IssueDeclaration::Echec;
     };
     QString donnees, rubriques, resultat;

@@ -211,7 +211,10 @@ bool EditionControle::imprime()
         if (e.numero == Modele) choisi = int(liste.size());
         liste << session::ElementParametrage { e.texte, e.numero };
     }
-    if (!session::VerifParametrageEdition(CodeEditionControle, liste, choisi)) return false;
+    if (!session::VerifParametrageEdition(CodeEditionControle, liste, choisi)) {
+        if (Suivi) Suivi->ParametrageRefuse();
+        return false;
+    }
     print::TravailImpression travail;
     travail.TypeEdition = CodeEditionControle;
     travail.NumEdition = Modele;

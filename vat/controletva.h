@@ -106,6 +106,8 @@ public:
     virtual bool SetProgress(long nombre, const QString& texte) = 0;
     virtual bool DoProgress(long nombre, const QString& titre, const QString& texte) = 0;
     virtual void FinProgress() = 0;
+    // The chosen parameter set was refused: the window puts the focus on its list.
+    virtual void ParametrageRefuse() { }
 };
 
 class EditionControle : public print::ProprietaireImpression

@@ -18,6 +18,8 @@
 #include "statements/requetes.h"
 #include "vat/lecture.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace vat {
@@ -272,29 +274,48 @@ long EditionTva::lignesReference(const QString& table, const QString& reference,
 
 double EditionTva::basesPiece(long piece)
 {
+    // Each VAT line of the pièce, for each root PlanTva ties to its account, gives a row (its
+    // rate, its month, the sum of the pièce's lines on the root); the rows of the current and
+    // the earlier years taken as one set, a row met again counted once: two VAT lines of the
+    // same rate and month on one root bring the pièce's base once.
     double total = 0;
+    QSet<QString> vues;
     for (const QString& table : { QStringLiteral("HEcritures"), QStringLiteral("Ecritures") }) {
         struct Ligne
         {
             QString compte;
             double montant;
+            double taux;
+            QString mois;
         };
         QList<Ligne> lignes;
-        dao::Recordset rs
-            = core::base().DbDossier.OpenRecordset(QStringLiteral("SELECT Compte, Montant, Sens, Signe FROM ")
-                    + table + QStringLiteral(" WHERE Piece = ") + QString::number(piece),
-                dao::dbOpenSnapshot);
+        dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+            QStringLiteral("SELECT Compte, Montant, Sens, Signe, TxTVA, [Date] FROM ") + table
+                + QStringLiteral(" WHERE Piece = ") + QString::number(piece),
+            dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext())
-            lignes << Ligne { TexteChamp(rs, QStringLiteral("Compte")), -core::MontantSigne(rs).toDouble() };
+            lignes << Ligne { TexteChamp(rs, QStringLiteral("Compte")), -core::MontantSigne(rs).toDouble(),
+                NombreChamp(rs, QStringLiteral("TxTVA")),
+                vb::Format(core::ValeurChamp(rs, QStringLiteral("Date")), QStringLiteral("yyyy/mm")) };
         core::FermeRecordset(rs);
-        // Each VAT line of the pièce brings, for each root PlanTva ties to its account, the lines
-        // of the pièce on that root; every line read once (two identical VAT lines count twice).
         for (const Ligne& tva : lignes) {
             const auto racines = m_racines.constFind(tva.compte);
             if (racines == m_racines.cend()) continue;
-            for (const QString& racine : *racines)
+            for (const QString& racine : *racines) {
+                bool trouvee = false;
+                double base = 0;
                 for (const Ligne& l : lignes)
-                    if (l.compte.startsWith(racine)) total += l.montant;
+                    if (l.compte.startsWith(racine)) {
+                        trouvee = true;
+                        base += l.montant;
+                    }
+                base = monnaie(base);
+                const QString ligne = QString::number(tva.taux, 'g', 17) + u'|' + tva.mois + u'|'
+                    + (trouvee ? QString::number(base, 'f', 4) : QStringLiteral("-"));
+                if (vues.contains(ligne)) continue;
+                vues.insert(ligne);
+                total += base;
+            }
         }
     }
     return monnaie(total);

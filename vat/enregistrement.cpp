@@ -59,26 +59,17 @@ namespace {
         return jetsql::sqlTexte(reference);
     }
 
-    // Writes the header of the declaration with its final flag; its Code.
+    // Sets the final flag of the declaration's header, written with its data file (or kept from
+    // the first one when it is only shown again, its DateTVA unchanged); its Code.
     long ecritEntete(DeclarationCourante& d, bool finale)
     {
-        const QString sqlRef = ref(d.ReferenceDeclaration);
-        const QString maintenant = jetsql::sqlDate(vb::Now());
-        const QString edition = finale ? QStringLiteral("True") : QStringLiteral("False");
-        if (CodeDeclaration(d.ReferenceDeclaration) == 0)
-            core::ExecuteSQL(
-                QStringLiteral(
-                    "INSERT INTO EnteteTVA (Reference, DateDebut, DateFin, DateTVA, Edition) VALUES (")
-                + sqlRef + u',' + jetsql::sqlDate(d.DateDebut) + u',' + jetsql::sqlDate(d.DateFin) + u','
-                + maintenant + u',' + edition + u')');
-        else
-            core::ExecuteSQL(QStringLiteral("UPDATE EnteteTVA SET DateDebut = ")
-                + jetsql::sqlDate(d.DateDebut) + QStringLiteral(", DateFin = ") + jetsql::sqlDate(d.DateFin)
-                + QStringLiteral(", DateTVA = ") + maintenant + QStringLiteral(", Edition = ") + edition
-                + QStringLiteral(" WHERE Reference = ") + sqlRef);
         const long code = CodeDeclaration(d.ReferenceDeclaration);
         if (code == 0)
-            throw vb::Erreur(3021, QStringLiteral("L'en-tête de la déclaration de TVA n'a pu être écrit"));
+            throw vb::Erreur(3021,
+                QStringLiteral("La déclaration de TVA %1 n'a pas d'en-tête").arg(d.ReferenceDeclaration));
+        core::ExecuteSQL(QStringLiteral("UPDATE EnteteTVA SET Edition = ")
+            + (finale ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(" WHERE Code = ")
+            + QString::number(code));
         d.Definitive = finale;
         return code;
     }

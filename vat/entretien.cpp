@@ -293,17 +293,18 @@ namespace {
     // the program; without it, the step waits.
     bool racinesLivrees()
     {
-        if (!core::LitIniAux(SectionEntretienTVA, CleRacinesLivrees).trimmed().isEmpty()) return true;
+        const QString fait = core::LitIniAux(SectionEntretienTVA, CleRacinesLivrees).trimmed();
+        if (fait == RacinesLivreesFaites) return true;
         if (!core::TableExiste(kLignes) || !core::TableExiste(QStringLiteral("PlanTva"))) return true;
         const QString fichier = FichierRacinesLivrees();
         if (!QFileInfo(fichier).isFile()) return true;
         ContenuRubriques contenu;
         if (!etape(kContexteRubriques, [&] { contenu = LitContenuRubriques(fichier); })) return false;
         if (contenu.racines.isEmpty()) return true;
-        const bool fait = enTransaction(
-            kContexteRubriques, [&] { MetAJourRacinesLivrees(core::base().DbDossier, contenu); });
-        if (fait) core::EcritIniAux(SectionEntretienTVA, CleRacinesLivrees, QStringLiteral("FAIT"));
-        return fait;
+        const bool reussi = enTransaction(kContexteRubriques,
+            [&] { MetAJourRacinesLivrees(core::base().DbDossier, contenu, fait.isEmpty()); });
+        if (reussi) core::EcritIniAux(SectionEntretienTVA, CleRacinesLivrees, RacinesLivreesFaites);
+        return reussi;
     }
 
     // Work outside a transaction under the central error handler: false when it failed.

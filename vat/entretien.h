@@ -15,7 +15,9 @@
 //   6. rubric X2 renamed JD, and HC of the annex renamed JE;
 //   7. once per company (key "RacinesLivrees" of the same section): the roots the delivered set
 //      gained (sales, exports, intra-community deliveries...) brought to the rubrics that still
-//      hold the previous delivery's roots, and the delivered chart's accounts their VAT kinds.
+//      hold the previous delivery's roots, and the delivered chart's accounts their VAT kinds
+//      (a company that had it before the exports went by their roots: rubrics DA and DC still as
+//      delivered take the export and intra-community accounts' roots).
 // Rows are copied from the master by column name; the master is opened by its path, read-only.
 
 #include "session/miseajour.h"
@@ -46,7 +48,10 @@ void installeEntretien();
 // The key of Ste.ini that says step 4 was done.
 inline const QString SectionEntretienTVA = QStringLiteral("TVA");
 inline const QString CleAvoirsFournisseurs = QStringLiteral("DeclarationAvoirsFournisseurs");
-// The key of Ste.ini that says step 7 was done.
+// The key of Ste.ini that says step 7 was done, and its value since the exports and the
+// intra-community deliveries are told by their accounts' roots ("FAIT" before: step 7 then only
+// brings rubrics DA and DC still as delivered to the new roots).
 inline const QString CleRacinesLivrees = QStringLiteral("RacinesLivrees");
+inline const QString RacinesLivreesFaites = QStringLiteral("FAIT2");
 
 } // namespace vat

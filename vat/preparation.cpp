@@ -146,34 +146,59 @@ QString SqlRegistres(const SelectionTVA& s, bool negatif, bool miseAJour, bool a
 
 namespace {
 
-    // The roots of the category's rubric lines with their sides, as one condition on the entry
-    // line (the roots read once, each a quoted literal): a line met by several of them is still
-    // one row. "0" (false) when the category has none.
-    QString racinesDeLaCategorie(const QString& categorie)
+    // The export and intra-community batches: the rubric line decides, whatever the account's
+    // own VAT kind.
+    bool parLaRubrique(const QString& categorie)
     {
-        QStringList ou;
+        return categorie == u"4" || categorie == u"2";
+    }
+
+    // The roots of the category's rubric lines with their sides, by the rate type of the lines,
+    // each group as one condition on the entry line (the roots read once, each a quoted
+    // literal): a line met by several roots of one rate type is still one row. Empty when the
+    // category has none.
+    QList<QPair<QString, QString>> racinesDeLaCategorie(const QString& categorie)
+    {
+        QList<QPair<QString, QStringList>> parType;
         dao::Recordset rs = core::base().DbDossier.OpenRecordset(
-            QStringLiteral("SELECT DISTINCT Racine, Sens FROM LigneRubriqueTVA WHERE CategorieAV = ")
+            QStringLiteral(
+                "SELECT DISTINCT TypeTaux, Racine, Sens FROM LigneRubriqueTVA WHERE CategorieAV = ")
                 + jetsql::sqlTexte(categorie),
             dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QString racine = vb::CStr(core::ValeurChamp(rs, 0));
-            const long sens = vb::CLng(core::ValeurChamp(rs, 1));
+            const QString typeTaux = core::TexteOuVide(core::ValeurChamp(rs, 0));
+            const QString racine = vb::CStr(core::ValeurChamp(rs, 1));
+            const long sens = vb::CLng(core::ValeurChamp(rs, 2));
             QString condition = QStringLiteral("Ecritures.Compte LIKE ") + jetsql::sqlTexte(racine + u'*');
             if (sens != 0) condition += QStringLiteral(" AND Ecritures.Sens = ") + QString::number(sens);
-            ou << QStringLiteral("(") + condition + u')';
+            auto i = std::find_if(
+                parType.begin(), parType.end(), [&](const auto& g) { return g.first == typeTaux; });
+            if (i == parType.end()) i = parType.insert(parType.end(), { typeTaux, {} });
+            i->second << QStringLiteral("(") + condition + u')';
         }
         core::FermeRecordset(rs);
-        return ou.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + ou.join(QStringLiteral(" OR ")) + u')';
+        QList<QPair<QString, QString>> groupes;
+        for (const auto& g : std::as_const(parType))
+            groupes.append({ g.first, QStringLiteral("(") + g.second.join(QStringLiteral(" OR ")) + u')' });
+        return groupes;
     }
 
-    // The account's own VAT kind decides: a root on the class 7 takes the exports of the accounts
-    // marked so, not every sale. An account that says none is French.
-    QString typeDeLaCategorie(const QString& categorie)
+    // The lines the export and intra-community batches take, which the French batch leaves:
+    // each sale counts once.
+    QString priseParUnLotDeRubrique()
     {
-        if (categorie == u"0")
-            return QStringLiteral("(PlanCP.TypeTVA = '0' OR PlanCP.TypeTVA = '' OR PlanCP.TypeTVA IS NULL)");
-        return QStringLiteral("PlanCP.TypeTVA = ") + jetsql::sqlTexte(categorie);
+        return QStringLiteral(
+            "(SELECT Count(*) FROM LigneRubriqueTVA AS L2 WHERE ((L2.CategorieAV = '4' AND "
+            "(Ecritures.Compte LIKE '6*' OR Ecritures.Compte LIKE '7*')) OR (L2.CategorieAV = '2' AND "
+            "Ecritures.Sens = -1 AND Ecritures.Compte LIKE '7*')) AND Ecritures.Compte LIKE L2.Racine & '*' "
+            "AND IIF(L2.Sens = 0, -1, L2.Sens = Ecritures.Sens)) = 0");
+    }
+
+    // The French batch: the account's own VAT kind says the sale is made in France (an account
+    // that says none is French).
+    QString typeFrance()
+    {
+        return QStringLiteral("(PlanCP.TypeTVA = '0' OR PlanCP.TypeTVA = '' OR PlanCP.TypeTVA IS NULL)");
     }
 
     // What the turnover asks of an entry line besides its account.
@@ -202,25 +227,53 @@ QString SqlChiffreAffaires(const SelectionTVA& s, const QString& categorie, bool
     bool anterieurs, bool ventesSeules)
 {
     const QString cat = jetsql::sqlTexte(categorie);
-    // One row per entry line, with its account's rate type: the return library sorts it among the
-    // rubrics by the rubric lines, so an entry line met by several lines of the category (line 01
-    // and the base of line 08) is counted once by each rubric, never twice by one.
-    const QString colonnes = QStringLiteral("Ecritures.Compte AS Compte, Ecritures.Reference AS Reference, ")
-        + montant(core::SqlMontantSigne(QStringLiteral("Ecritures")), negatif)
-        + QStringLiteral(
-            ", Ecritures.Date AS DateTVA, Ecritures.Numero AS Numero, 'Ecritures' AS Origine, "
-            "Ecritures.LibManu AS Libelle, "
-            "IIF(Ecritures.Compte LIKE '7*', 'C', 'D') AS TypeTVA, PlanCP.TvaTypeTaux AS TypeTaux, ")
-        + cat + QStringLiteral(" AS CategorieAV");
+    // One row per entry line and rate type of the rubric lines it meets (the French batch: its
+    // account's rate type): the return library sorts it among the rubrics by the rubric lines,
+    // so an entry line met by several lines of the category (line 01 and the base of line 08) is
+    // counted once by each rubric, never twice by one.
+    const auto colonnes = [&](const QString& typeTaux) -> QString {
+        return QStringLiteral("Ecritures.Compte AS Compte, Ecritures.Reference AS Reference, ")
+            + montant(core::SqlMontantSigne(QStringLiteral("Ecritures")), negatif)
+            + QStringLiteral(
+                ", Ecritures.Date AS DateTVA, Ecritures.Numero AS Numero, 'Ecritures' AS Origine, "
+                "Ecritures.LibManu AS Libelle, "
+                "IIF(Ecritures.Compte LIKE '7*', 'C', 'D') AS TypeTVA, ")
+            + typeTaux + QStringLiteral(" AS TypeTaux, ") + cat + QStringLiteral(" AS CategorieAV");
+    };
     QStringList c = jointures();
-    c << QStringLiteral("Ecritures.Compte = PlanCP.Compte") << typeDeLaCategorie(categorie)
-      << racinesDeLaCategorie(categorie);
     if (ventesSeules)
         c << QStringLiteral("Ecritures.Sens = -1") << QStringLiteral("Ecritures.Compte LIKE '7*'");
     else
         c << QStringLiteral("(Ecritures.Compte LIKE '6*' Or Ecritures.Compte LIKE '7*')");
     c << conditionsChiffreAffaires(s, anterieurs);
-    return surEcritures(s, colonnes, QStringLiteral("Ecritures, EcrEnt, Journaux, PlanCP"), et(c), miseAJour);
+    const QList<QPair<QString, QString>> groupes = racinesDeLaCategorie(categorie);
+    if (!parLaRubrique(categorie)) {
+        QStringList racines;
+        for (const auto& g : groupes)
+            racines << g.second;
+        c << QStringLiteral("Ecritures.Compte = PlanCP.Compte") << typeFrance()
+          << (racines.isEmpty() ? QStringLiteral("0")
+                                : QStringLiteral("(") + racines.join(QStringLiteral(" OR ")) + u')')
+          << priseParUnLotDeRubrique();
+        return surEcritures(s, colonnes(QStringLiteral("PlanCP.TvaTypeTaux")),
+            QStringLiteral("Ecritures, EcrEnt, Journaux, PlanCP"), et(c), miseAJour);
+    }
+    const QString tables = QStringLiteral("Ecritures, EcrEnt, Journaux");
+    if (groupes.isEmpty())
+        return surEcritures(
+            s, colonnes(QStringLiteral("''")), tables, et(c) + QStringLiteral(" AND 0"), miseAJour);
+    if (miseAJour) {
+        QStringList racines;
+        for (const auto& g : groupes)
+            racines << g.second;
+        return surEcritures(s, QString(), tables,
+            et(c) + QStringLiteral(" AND (") + racines.join(QStringLiteral(" OR ")) + u')', miseAJour);
+    }
+    QStringList selections;
+    for (const auto& g : groupes)
+        selections << surEcritures(s, colonnes(jetsql::sqlTexte(g.first)), tables,
+            et(c) + QStringLiteral(" AND ") + g.second, false);
+    return selections.join(QStringLiteral(" UNION ALL "));
 }
 
 QString NombreXML(double nombre)
@@ -404,36 +457,44 @@ namespace {
     {
         QString compte;
         long sens = 0;
+        // The rate type written for it: the rubric lines' in the export and intra-community
+        // batches, empty for the account's own in the French batch.
+        QString typeTaux;
     };
 
     // The accounts of a category's turnover as SqlChiffreAffaires selects them, found among the
-    // chart's (their VAT kind, a root of the category, their classes) with the sides their roots
-    // take, so that the walk over the period's lines meets a list of accounts rather than the
-    // chart and the roots on each line. `ventesSeules`: their credit lines only.
+    // chart's (a root of the category, their classes, for the French batch their VAT kind) with
+    // the sides their roots take, so that the walk over the period's lines meets a list of
+    // accounts rather than the chart and the roots on each line; an account of the export or
+    // intra-community batch once for each rate type of the rubric lines it meets.
+    // `ventesSeules`: their credit lines only.
     QList<CompteChiffreAffaires> comptesChiffreAffaires(const QString& categorie, bool ventesSeules)
     {
-        QStringList c { typeDeLaCategorie(categorie),
-            QStringLiteral("LigneRubriqueTVA.CategorieAV = ") + jetsql::sqlTexte(categorie),
+        const bool rubrique = parLaRubrique(categorie);
+        QStringList c { QStringLiteral("LigneRubriqueTVA.CategorieAV = ") + jetsql::sqlTexte(categorie),
             QStringLiteral("PlanCP.Compte LIKE LigneRubriqueTVA.Racine & '*'") };
+        if (!rubrique) c << typeFrance();
         c << (ventesSeules ? QStringLiteral("PlanCP.Compte LIKE '7*'")
                            : QStringLiteral("(PlanCP.Compte LIKE '6*' Or PlanCP.Compte LIKE '7*')"));
-        // Each account with the sides of its roots: 0 either, 1 debits, -1 credits.
+        // Each account (and rate type) with the sides of its roots: 0 either, 1 debits, -1 credits.
         QHash<QString, QSet<long>> sens;
-        QStringList ordre;
+        QList<QPair<QString, QString>> ordre;
         dao::Recordset rs = core::base().DbDossier.OpenRecordset(
-            QStringLiteral(
-                "SELECT DISTINCT PlanCP.Compte, LigneRubriqueTVA.Sens FROM PlanCP, LigneRubriqueTVA WHERE ")
+            QStringLiteral("SELECT DISTINCT PlanCP.Compte, LigneRubriqueTVA.Sens, LigneRubriqueTVA.TypeTaux "
+                           "FROM PlanCP, LigneRubriqueTVA WHERE ")
                 + et(c),
             dao::dbOpenSnapshot);
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString compte = vb::CStr(core::ValeurChamp(rs, 0));
-            if (!sens.contains(compte)) ordre << compte;
-            sens[compte].insert(vb::CLng(core::ValeurChamp(rs, 1)));
+            const QString typeTaux = rubrique ? core::TexteOuVide(core::ValeurChamp(rs, 2)) : QString();
+            const QString cle = compte + u'\n' + typeTaux;
+            if (!sens.contains(cle)) ordre.append({ compte, typeTaux });
+            sens[cle].insert(vb::CLng(core::ValeurChamp(rs, 1)));
         }
         core::FermeRecordset(rs);
         QList<CompteChiffreAffaires> comptes;
-        for (const QString& compte : std::as_const(ordre)) {
-            const QSet<long>& cotes = sens.value(compte);
+        for (const auto& [compte, typeTaux] : std::as_const(ordre)) {
+            const QSet<long>& cotes = sens.value(compte + u'\n' + typeTaux);
             long cote = -1;
             if (cotes.contains(0) || (cotes.contains(1) && cotes.contains(-1)))
                 cote = 0;
@@ -443,7 +504,7 @@ namespace {
                 if (cote == 1) continue;
                 cote = -1;
             }
-            comptes.append({ compte, cote });
+            comptes.append({ compte, cote, typeTaux });
         }
         return comptes;
     }
@@ -469,11 +530,13 @@ namespace {
 
     // The turnover of a category's accounts summed by account and side by the data engine: what
     // replaces the walk's sums for a category holding an amount off the ten-thousandths.
+    // `exclues`: the accounts (on their sides) whose lines an export or intra-community batch took.
     QString sqlChiffreAffairesParCompte(const SelectionTVA& s, const QList<CompteChiffreAffaires>& comptes,
-        bool anterieurs, bool encaissements)
+        bool anterieurs, bool encaissements, const QList<CompteChiffreAffaires>& exclues = {})
     {
         QStringList l = jointures();
         l << conditionComptes(comptes) << conditionsChiffreAffaires(s, anterieurs, encaissements);
+        if (!exclues.isEmpty()) l << QStringLiteral("NOT ") + conditionComptes(exclues);
         // The two sides of an account summed in one group rather than grouped apart: the lines
         // come by account from its index, and a group by account alone needs no sort of them.
         // Each side with its number of lines: one without any gives no row.
@@ -534,7 +597,8 @@ namespace {
         c.last() = QStringLiteral("(") + c.last() + u')';
         return QStringLiteral("SELECT Ecritures.Compte, ")
             + core::SqlMontantSigne(QStringLiteral("Ecritures"))
-            + QStringLiteral(", Ecritures.Numero, Ecritures.Piece FROM Ecritures, EcrEnt, Journaux WHERE ")
+            + QStringLiteral(
+                ", Ecritures.Numero, Ecritures.Piece, Ecritures.Sens FROM Ecritures, EcrEnt, Journaux WHERE ")
             + et(c);
     }
 
@@ -543,6 +607,7 @@ namespace {
     struct CumulChiffreAffaires
     {
         QString compte; // as the lines name it
+        QString typeTaux; // the rubric lines' (export and intra-community batches)
         qint64 credits = 0, debits = 0;
         long nbCredits = 0, nbDebits = 0;
     };
@@ -575,9 +640,14 @@ namespace {
 QString EcritDonneesTVA(const PreparationTVA& p)
 {
     const SelectionTVA s = SelectionDe(p);
-    const DeclarationCourante& d = p.Declaration;
-    if (d.ReferenceDeclaration.isEmpty())
+    if (p.Declaration.ReferenceDeclaration.isEmpty())
         throw vb::Erreur(vb::ErrAppelIncorrect, QStringLiteral("La déclaration de TVA n'a pas de référence"));
+    // The declaration's header first, so that it exists before the library is called; the credit
+    // carried read again.
+    DeclarationCourante entete = p.Declaration;
+    if (!GereEnteteTVA(entete, ActionEntete::Ecrit, entete.ReferenceDeclaration))
+        throw vb::Erreur(3021, QStringLiteral("L'en-tête de la déclaration de TVA n'a pu être écrit"));
+    const DeclarationCourante& d = entete;
 
     qorxml::Document doc;
     qorxml::Element racine = doc.CreateRoot(QStringLiteral("DONNEESTVA"));
@@ -677,19 +747,31 @@ QString EcritDonneesTVA(const PreparationTVA& p)
         bool ventesSeules;
     } parRubrique[] = { { "0", false }, { "4", false }, { "2", true } };
     QList<CompteChiffreAffaires> comptesCA;
-    // Each turnover account's category (its index in parRubrique), by its name in capitals.
-    QHash<QString, int> categorieDuCompte;
+    // What each turnover account is taken by, by its name in capitals: the category (its index in
+    // parRubrique), the side and the rate type.
+    struct Prise
+    {
+        int genre;
+        long sens;
+        QString typeTaux;
+    };
+    QHash<QString, QList<Prise>> prisesDuCompte;
+    // The accounts (on their sides) of the export and intra-community batches.
+    QList<CompteChiffreAffaires> comptesParRubrique;
+    QList<CompteChiffreAffaires> comptesDeLaCategorie[3];
     for (int i = 0; i < 3; ++i)
         for (const CompteChiffreAffaires& c : comptesChiffreAffaires(
                  QString::fromLatin1(parRubrique[i].categorie), parRubrique[i].ventesSeules)) {
             comptesCA << c;
-            categorieDuCompte.insert(c.compte.toUpper(), i);
+            comptesDeLaCategorie[i] << c;
+            if (i > 0) comptesParRubrique << c;
+            prisesDuCompte[c.compte.toUpper()].append({ i, c.sens, c.typeTaux });
         }
     QSet<QString> comptesDebit;
     const QStringList tva = comptesTVADebit();
     for (const QString& c : tva)
         comptesDebit.insert(c.toUpper());
-    // The turnover's sums by category and account; a category with an amount off the
+    // The turnover's sums by category, account and rate type; a category with an amount off the
     // ten-thousandths is summed by the data engine instead.
     QHash<QString, CumulChiffreAffaires> cumuls[3];
     bool horsGrille[3] = { false, false, false };
@@ -699,47 +781,77 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     const QString sql = sqlDebitEtChiffreAffaires(s, tva, comptesCA, anterieurs, encaissements);
     if (!sql.isEmpty()) {
         dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenForwardOnly);
-        const dao::Field champCompte = rs(0), champMontant = rs(1), champNumero = rs(2), champPiece = rs(3);
+        const dao::Field champCompte = rs(0), champMontant = rs(1), champNumero = rs(2), champPiece = rs(3),
+                         champSens = rs(4);
         // Lines that follow one another often share their account (a voucher's product lines): what
-        // it is found to be is kept from one line to the next. Its kind: -1 VAT on debits, else the
-        // turnover category's index.
+        // it is found to be is kept from one line to the next: VAT on debits, or the sums of the
+        // turnover batches that take it.
         QString dernier;
         long pieceCA = std::numeric_limits<long>::min();
-        int genre = -2;
-        CumulChiffreAffaires* cumul = nullptr;
+        bool premier = true, debit = false;
+        struct Cumul
+        {
+            int genre;
+            long sens;
+            CumulChiffreAffaires* cumul;
+        };
+        QList<Cumul> prises;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString compte = vb::CStr(champCompte.Value());
-            if (genre == -2 || compte != dernier) {
+            if (premier || compte != dernier) {
+                premier = false;
                 dernier = compte;
                 const QString cle = compte.toUpper();
-                genre = comptesDebit.contains(cle) ? -1 : categorieDuCompte.value(cle, -3);
-                cumul = genre >= 0 ? &cumuls[genre][cle] : nullptr;
-                if (cumul) cumul->compte = compte;
+                debit = comptesDebit.contains(cle);
+                prises.clear();
+                if (!debit) {
+                    const QList<Prise> p = prisesDuCompte.value(cle);
+                    // Every sum made before any is pointed at: a hash that grows moves its items.
+                    for (const Prise& x : p)
+                        cumuls[x.genre][cle + u'\n' + x.typeTaux].compte = compte;
+                    for (const Prise& x : p) {
+                        CumulChiffreAffaires& c = cumuls[x.genre][cle + u'\n' + x.typeTaux];
+                        c.typeTaux = x.typeTaux;
+                        prises.append({ x.genre, x.sens, &c });
+                    }
+                }
             }
             const vb::Variant montant = champMontant.Value();
             const long numero = vb::CLng(champNumero.Value());
             const long piece = vb::CLng(champPiece.Value());
-            if (genre == -1) {
+            if (debit) {
                 if (ligneTVA(compte, core::ValNum(montant), false)) gardePiece(piece, numero);
                 continue;
             }
-            if (!cumul) continue;
-            // A voucher's lines follow one another in the file.
-            if (piece != pieceCA) {
-                pieceCA = piece;
-                piecesChiffreAffaires.insert(piece, numero);
-            }
+            if (prises.isEmpty()) continue;
             // An amount missing counts as a debit line adding nothing, as the engine's Sum has it.
             const bool vide = core::EstVide(montant);
             const double m = vide ? 0 : core::ValNum(montant);
             qint64 dix = 0;
-            if (!vide && !dixMilliemes(m, dix)) horsGrille[genre] = true;
-            if (m < 0) {
-                cumul->credits += dix;
-                ++cumul->nbCredits;
-            } else {
-                cumul->debits += dix;
-                ++cumul->nbDebits;
+            const bool dansLaGrille = vide || dixMilliemes(m, dix);
+            const long sens = vb::CLng(champSens.Value());
+            // The export and intra-community batches first: a line one of them takes is not a
+            // sale in France.
+            bool prise = false;
+            for (const bool parRubriqueSeule : { true, false }) {
+                if (!parRubriqueSeule && prise) break;
+                for (const Cumul& x : std::as_const(prises)) {
+                    if ((x.genre > 0) != parRubriqueSeule || (x.sens != 0 && x.sens != sens)) continue;
+                    prise = true;
+                    if (!dansLaGrille) horsGrille[x.genre] = true;
+                    if (m < 0) {
+                        x.cumul->credits += dix;
+                        ++x.cumul->nbCredits;
+                    } else {
+                        x.cumul->debits += dix;
+                        ++x.cumul->nbDebits;
+                    }
+                }
+            }
+            // A voucher's lines follow one another in the file.
+            if (prise && piece != pieceCA) {
+                pieceCA = piece;
+                piecesChiffreAffaires.insert(piece, numero);
             }
         }
         core::FermeRecordset(rs);
@@ -785,37 +897,48 @@ QString EcritDonneesTVA(const PreparationTVA& p)
     for (int i = 0; i < 3; ++i) {
         const QString categorie = QString::fromLatin1(parRubrique[i].categorie);
         // The library adds the amounts of one account, rate type and side whatever their number:
-        // they reach it summed, with the account's rate type, the accounts in the order of the
-        // engine's text.
+        // they reach it summed, with the account's rate type (in the export and intra-community
+        // batches the rubric lines'), the accounts in the order of the engine's text.
+        const auto typeTauxDe = [&](const QString& compte, const QString& typeTaux) {
+            if (i > 0) return typeTaux;
+            const auto c = compteDuPlan(compte);
+            return c == comptes.cend() ? QString() : c->typeTaux;
+        };
         if (horsGrille[i]) {
-            QList<CompteChiffreAffaires> deLaCategorie;
-            for (const CompteChiffreAffaires& c : std::as_const(comptesCA))
-                if (categorieDuCompte.value(c.compte.toUpper()) == i) deLaCategorie << c;
-            dao::Recordset rs = core::base().DbDossier.OpenRecordset(
-                sqlChiffreAffairesParCompte(s, deLaCategorie, anterieurs, encaissements),
-                dao::dbOpenSnapshot);
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const QString compte = texteDuChamp(rs, "Compte");
-                const auto c = compteDuPlan(compte);
-                // The credits before the debits, one row for each side the account has.
-                for (const char* cote : { "Credits", "Debits" }) {
-                    const QString champ = QString::fromLatin1(cote);
-                    if (core::ValNum(core::ValeurChamp(rs, QStringLiteral("Nb") + champ)) == 0) continue;
-                    lignes.ajoute(compte, 0, c == comptes.cend() ? QString() : c->typeTaux, categorie,
-                        core::ValNum(core::ValeurChamp(rs, champ)));
+            QStringList types;
+            for (const CompteChiffreAffaires& c : std::as_const(comptesDeLaCategorie[i]))
+                if (!types.contains(c.typeTaux)) types << c.typeTaux;
+            for (const QString& type : std::as_const(types)) {
+                QList<CompteChiffreAffaires> deLaCategorie;
+                for (const CompteChiffreAffaires& c : std::as_const(comptesDeLaCategorie[i]))
+                    if (c.typeTaux == type) deLaCategorie << c;
+                if (deLaCategorie.isEmpty()) continue;
+                dao::Recordset rs = core::base().DbDossier.OpenRecordset(
+                    sqlChiffreAffairesParCompte(s, deLaCategorie, anterieurs, encaissements,
+                        i == 0 ? comptesParRubrique : QList<CompteChiffreAffaires> {}),
+                    dao::dbOpenSnapshot);
+                for (; !rs.Eof(); rs.MoveNext()) {
+                    const QString compte = texteDuChamp(rs, "Compte");
+                    // The credits before the debits, one row for each side the account has.
+                    for (const char* cote : { "Credits", "Debits" }) {
+                        const QString champ = QString::fromLatin1(cote);
+                        if (core::ValNum(core::ValeurChamp(rs, QStringLiteral("Nb") + champ)) == 0) continue;
+                        lignes.ajoute(compte, 0, typeTauxDe(compte, type), categorie,
+                            core::ValNum(core::ValeurChamp(rs, champ)));
+                    }
                 }
+                core::FermeRecordset(rs);
             }
-            core::FermeRecordset(rs);
             continue;
         }
         QList<CumulChiffreAffaires> tries = cumuls[i].values();
         std::sort(
             tries.begin(), tries.end(), [](const CumulChiffreAffaires& a, const CumulChiffreAffaires& b) {
-                return jetsql::compareJet(a.compte, b.compte) < 0;
+                const int c = jetsql::compareJet(a.compte, b.compte);
+                return c != 0 ? c < 0 : a.typeTaux < b.typeTaux;
             });
         for (const CumulChiffreAffaires& cumul : std::as_const(tries)) {
-            const auto c = compteDuPlan(cumul.compte);
-            const QString typeTaux = c == comptes.cend() ? QString() : c->typeTaux;
+            const QString typeTaux = typeTauxDe(cumul.compte, cumul.typeTaux);
             if (cumul.nbCredits != 0)
                 lignes.ajoute(
                     cumul.compte, 0, typeTaux, categorie, static_cast<double>(cumul.credits) / 10000.0);

@@ -32,10 +32,11 @@ struct SelectionTVA
 
 // Each gives one Jet SQL statement on the company database. Rows: Compte, Reference, MontantTVA,
 // DateTVA, Numero, Origine, Libelle, TypeTVA (and TypeTaux, CategorieAV for the turnover: one row
-// per entry line of an account of that VAT kind, "0" taking the accounts without one, under a root
-// of the category; the account's rate type and the category; the lines of a pièce with a VAT line
-// on encashment left out, their base coming with that VAT; the data file takes them summed by
-// account, rate type and side);
+// per entry line under a root of the category and rate type of the rubric lines it meets, with
+// that rate type and the category; the French batch "0" takes the accounts of that VAT kind or
+// none, with the account's rate type, and leaves the lines an export ("4") or intra-community
+// ("2") root takes; the lines of a pièce with a VAT line on encashment left out, their base
+// coming with that VAT; the data file takes them summed by account, rate type and side);
 // `miseAJour` gives the statement that writes the reference into the undeclared movements instead.
 QString SqlEcrituresDebit(const SelectionTVA& s, bool negatif, bool miseAJour, bool mouvementsAnterieurs,
     bool avantPeriode = false);

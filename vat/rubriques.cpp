@@ -235,6 +235,19 @@ namespace {
         return r;
     }
 
+    // The roots of the exports and intra-community deliveries of the delivery before this one:
+    // every class 7 account, the account's VAT kind sorting them.
+    const QHash<QString, QStringList>& racinesExportParGenre()
+    {
+        static const QHash<QString, QStringList> r {
+            { QStringLiteral("DA"),
+                { cleRacine(QStringLiteral("7"), 9, QStringLiteral("4"), -1, false),
+                    cleRacine(QStringLiteral("7"), 9, QStringLiteral("4"), 1, true) } },
+            { QStringLiteral("DC"), { cleRacine(QStringLiteral("7"), 9, QStringLiteral("2"), -1, false) } },
+        };
+        return r;
+    }
+
 } // namespace
 
 const QList<ValeursTvaLivrees>& ComptesTvaLivres()
@@ -272,7 +285,8 @@ const QList<RacineTvaLivree>& RacinesTvaLivrees()
     return racines;
 }
 
-QStringList MetAJourRacinesLivrees(dao::Database& db, const ContenuRubriques& contenu)
+QStringList MetAJourRacinesLivrees(
+    dao::Database& db, const ContenuRubriques& contenu, bool depuisLivraisonPrecedente)
 {
     QHash<QString, QList<const RacineLivree*>> livrees;
     for (const RacineLivree& l : contenu.racines) livrees[l.rubrique] << &l;
@@ -292,11 +306,19 @@ QStringList MetAJourRacinesLivrees(dao::Database& db, const ContenuRubriques& co
     }
     QStringList remplacees;
     for (auto i = livrees.cbegin(); i != livrees.cend(); ++i) {
-        QStringList avant = racinesPrecedentes().value(i.key());
+        // The roots an earlier delivery gave the rubric: the one before this one's, and (a
+        // master database or a company of it) the exports taken by the accounts' VAT kind.
+        QList<QStringList> avant;
+        if (depuisLivraisonPrecedente) avant << racinesPrecedentes().value(i.key());
+        if (racinesExportParGenre().contains(i.key())) avant << racinesExportParGenre().value(i.key());
         QStringList ont = actuelles.value(i.key());
-        avant.sort();
         ont.sort();
-        if (avant != ont) continue;
+        bool commeLivree = false;
+        for (QStringList& a : avant) {
+            a.sort();
+            commeLivree = commeLivree || a == ont;
+        }
+        if (!commeLivree) continue;
         QStringList apres;
         for (const RacineLivree* l : i.value()) apres << cleRacine(l->racine, l->typeTaux, l->categorie, l->sens, l->soustrait);
         apres.sort();
@@ -316,6 +338,7 @@ QStringList MetAJourRacinesLivrees(dao::Database& db, const ContenuRubriques& co
             rs(QStringLiteral("ModeCumul")) = l.soustrait;
         });
     }
+    if (!depuisLivraisonPrecedente) return remplacees;
     // The chart's accounts that still hold the kind delivered before.
     for (const ValeursTvaLivrees& v : ComptesTvaLivres()) {
         QString avant = QStringLiteral("TypeTVA IS NULL OR TypeTVA = ''");

@@ -133,6 +133,12 @@ const QList<RacineTvaLivree>& RacinesTvaLivrees();
 // Then the accounts of the delivered chart that still hold the kind it had before get their
 // VAT kind and rate type, and a VAT account of the chart without base roots gets the delivered
 // ones. The rubric codes whose roots were replaced.
-QStringList MetAJourRacinesLivrees(dao::Database& db, const ContenuRubriques& contenu);
+// The exports (DA) and intra-community deliveries (DC) still as a later delivery gave them (every
+// class 7 account, sorted by its VAT kind; a master database made then gives them too) take the
+// roots of the export and intra-community accounts.
+// `depuisLivraisonPrecedente` false: the company already had that later delivery: only those two
+// rubrics are brought, nothing else is changed.
+QStringList MetAJourRacinesLivrees(
+    dao::Database& db, const ContenuRubriques& contenu, bool depuisLivraisonPrecedente = true);
 
 } // namespace vat

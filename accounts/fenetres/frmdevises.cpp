@@ -1,6 +1,7 @@
 #include "accounts/fenetres/frmdevises.h"
 
 #include "accounts/controledevise.h"
+#include "company/conversioneuro.h"
 
 #include "core/devises.h"
 #include "core/etat.h"
@@ -144,6 +145,8 @@ void enregistreFenetreDevises()
         core::AttendFermeture(forms::Instance<FrmDevises>());
         return true;
     });
+    // The euro conversion asks this window for each currency's euro value.
+    company::installeVerificationCours(VerifieCoursDevise);
 }
 
 FrmDevises::FrmDevises()

@@ -25,7 +25,8 @@ class EcranForms;
 namespace accounts {
 
 // Registers the opener "FrmDevises" (argument: the update date, a QDate, or none for today), and
-// opens the window for the currency check of the other windows (accounts/controledevise.h).
+// opens the window for the currency check of the other windows (accounts/controledevise.h) and
+// for the euro conversion's parity check.
 void enregistreFenetreDevises();
 
 class FrmDevises : public forms::Form, public grid::EvenementsScroll, public lists::ProprietaireListe

@@ -1,18 +1,17 @@
 #include "accounts/fenetres/frmjournal.h"
-
+#include "accounts/affichage.h"
 #include "accounts/fenetres/enregistrement.h"
 #include "accounts/fenetres/frmpcoptions.h"
 #include "accounts/fenetres/frmplancp.h"
-#include "accounts/affichage.h"
 #include "company/fenetres/frmpreference.h"
+#include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/convertisseur.h"
-#include "core/fenetres/positions.h"
 #include "core/fenetres/outils.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/supplements.h"
 #include "core/fenetres/touches.h"
-#include "core/etat.h"
 #include "core/gereerreur.h"
 #include "core/servicesecran.h"
 #include "core/statut.h"
@@ -114,6 +113,7 @@ frmjournal::frmjournal()
         core::DonneFocusOnglet(&Onglet, CarteJournal::PageSupplement);
         (void)Index;
     });
+    Onglet.GotFocus = [this] { Onglet_GotFocus(); };
 }
 
 frmjournal::~frmjournal() = default;
@@ -243,9 +243,12 @@ void frmjournal::Form_Load()
         m_typeApplique.clear();
         m_dernierChamp = -1;
         InitPreferences();
-        // The card shows no bank-communication parameters: that button stays hidden.
-        Bouton(kEtebac).Enabled(false);
-        Bouton(kEtebac).Visible(false);
+        // The card shows no bank-communication parameters nor monthly view (the journal list
+        // offers it): both stay hidden.
+        for (int i : { kEtebac, kBoutonMois }) {
+            Bouton(i).Enabled(false);
+            Bouton(i).Visible(false);
+        }
         // The Transpac number is not kept here; the treasury account takes its row.
         Saisie(kTranspac).Enabled(false);
         Saisie(kTranspac).Visible(false);
@@ -415,6 +418,34 @@ void frmjournal::Saisie_GotFocus(int Index)
     }
 }
 
+void frmjournal::Onglet_GotFocus()
+{
+    if (m_carte) core::OngletRecoitFocus(*this, m_focusOnglet, [this] { ongletChoisi(Onglet.Tab()); });
+}
+
+void frmjournal::ongletChoisi(int onglet)
+{
+    const auto donne = [](forms::Control& c) {
+        if (c.Visible() && c.Enabled()) c.SetFocus();
+    };
+    switch (onglet) {
+    case CarteJournal::PageComplement:
+        HelpContextID(181);
+        donne(Saisie(kChampType).Enabled() ? Saisie(kChampType) : Saisie(kRacines));
+        break;
+    case CarteJournal::PageTresorerie:
+        donne(Coche(kCaisse));
+        HelpContextID(183);
+        break;
+    case CarteJournal::PageSupplement:
+        if (RubSup.existe(0)) donne(RubSup(0));
+        HelpContextID(184);
+        break;
+    default:
+        break;
+    }
+}
+
 void frmjournal::Saisie_LostFocus(int Index)
 {
     if (!m_carte || m_affichage) return;
@@ -529,7 +560,7 @@ void frmjournal::Form_KeyDown(int& KeyCode, int Shift)
                 QList<bool> visibles;
                 for (int i = 0; i < Onglet.Tabs(); ++i) visibles << Onglet.TabVisible(i);
                 Onglet.Tab(CarteJournal::OngletVoisin(Onglet.Tab(), visibles, KeyCode == forms::vbKeyPageDown));
-                core::PremierControleOnglet(*this, Onglet);
+                ongletChoisi(Onglet.Tab());
             } else {
                 core::ToucheRaccourciFiche(*this, KeyCode, Shift);
             }

@@ -77,6 +77,10 @@ private:
     void Saisie_LostFocus(int Index);
     void Saisie_Recherche(int Index);
     void Coche_Click(int Index);
+    // The tab control got the focus (a tab chosen with the mouse or its accelerator): once pending
+    // events have run, the tab shown hands the focus to its first control and gives its help id.
+    void Onglet_GotFocus();
+    void ongletChoisi(int onglet);
     void ChangeTypeJournal(const QString& type);
     void AppliqueCaisse(bool caisse);
     void AppliqueNumerotation();
@@ -96,6 +100,7 @@ private:
     int m_mode = ModeModification;
     QString m_typeApplique;
     int m_dernierChamp = -1;
+    bool m_focusOnglet = false; // Onglet_GotFocus runs
     int m_dernierSupplement = -1; // the last supplementary field laid out, -1 when none
     QString m_racinesTresorerie = RacinesBanque;
     QString m_dernierFiltre;

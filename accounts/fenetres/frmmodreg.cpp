@@ -178,6 +178,14 @@ void frmModReg::InitScroll()
     m_grille->FinParam();
     m_grille->MajEcran(0);
     grid::relieControles(*m_grille, *m_ecran);
+    // The grid's editor with the focus: the lines' help, and the line buttons the header greyed.
+    Saisie1.GotFocus = [this, grille = Saisie1.GotFocus] {
+        if (grille) grille();
+        if (!m_charge) return;
+        HelpContextID(219);
+        Bouton(11).Enabled(true);
+        Bouton(12).Enabled(true);
+    };
 }
 
 void frmModReg::Form_Activate()
@@ -504,6 +512,7 @@ void frmModReg::Bouton_Click(int Index)
             session::OuvreFenetreParNom(QStringLiteral("FrmGraphique"), { QStringLiteral("LMODREG"), Saisie(ChampCode).Text() });
             return;
         case 8: {
+            HelpContextID(6230);
             auto& f = forms::Instance<company::FrmPreference>();
             f.Affiche(this, QStringLiteral("MODR"), [this] { InitPreferences(); });
             return;

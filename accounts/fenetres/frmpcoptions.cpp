@@ -13,10 +13,13 @@
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
-#include "session/commandes.h"
+
 #include "session/analytique.h"
+#include "session/commandes.h"
 #include "session/listes.h"
+#include "session/ressource.h"
 #include "session/societe.h"
+#include <QPixmap>
 
 namespace accounts {
 
@@ -160,6 +163,13 @@ void FrmPcOptions::Form_Load()
         for (int i = 0; i < NombreOptionsLot; ++i)
             Check(i).Value(int(EtatOption::Inchangee));
         m_garde = false;
+        // The analytic key's picture, from the resource package when it holds it.
+        if (session::FichierRessourcePresent(QStringLiteral("ANA_MAJ"))) {
+            QPixmap image;
+            image.loadFromData(
+                session::DonneesBitmapRessource(session::BitmapRessource(QStringLiteral("ANA_MAJ"))));
+            if (!image.isNull()) Bouton(kAnalytique).Picture(image);
+        }
         // Due dates are kept by the financial module.
         if (core::programme().SansFinancier) {
             Check(0).Enabled(false);

@@ -143,7 +143,6 @@ frmPieces::~frmPieces()
 void frmPieces::Construit()
 {
     Caption(kCaption);
-    BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 8000, 6900);
     for (const DefChamp& d : kChampsPiece) {
@@ -223,9 +222,43 @@ void frmPieces::Form_Load()
         for (int i : { 4, 11, 12 }) Bouton(i).Enabled(false);
         core::CentreFenetre(*this);
         m_charge = true;
+        dispose();
     } catch (const vb::Erreur&) {
         if (core::GereErreur(QStringLiteral("Pieces automatiques  (FL)"))) m_charge = false;
     }
+}
+
+void frmPieces::Form_Resize()
+{
+    if (!m_charge || m_redimensionne || WindowState() == forms::vbMinimized) return;
+    // Showing the window is no change of its size: the grid and its entry stay as they are.
+    if (Width() == m_taille.width() && Height() == m_taille.height()) return;
+    m_redimensionne = true;
+    if (WindowState() == forms::vbNormal && Height() < kHauteurMinimale) Height(kHauteurMinimale);
+    if (m_grille) m_grille->Resize();
+    dispose();
+    m_redimensionne = false;
+}
+
+// The buttons under the grid, which follows the window: the picture buttons held to its right
+// edge. The gaps are in twips, the window's scale may be pixels.
+void frmPieces::dispose()
+{
+    m_taille = QSizeF(Width(), Height());
+    const auto x = [this](double twips) { return ScaleX(twips, forms::vbTwips, ScaleMode()); };
+    const double haut = Picture1.Top() + Picture1.Height() + ScaleY(180, forms::vbTwips, ScaleMode());
+    for (int i : { 1, 0, 5, 4 })
+        Bouton(i).Top(haut);
+    double droite = Picture1.Left() + Picture1.Width();
+    const auto place = [&](forms::Control& b) {
+        droite -= b.Width();
+        b.Move(droite, haut, b.Width(), b.Height());
+        droite -= x(30);
+    };
+    place(Precsuiv(1));
+    place(Precsuiv(0));
+    for (int i : { 12, 11, 9 })
+        place(Bouton(i));
 }
 
 void frmPieces::Form_Activate()

@@ -17,6 +17,7 @@
 #include "platform/qorctl/controles.h"
 #include "platform/qorctl/stdsais.h"
 
+#include <QSizeF>
 #include <memory>
 
 namespace grid {
@@ -96,12 +97,15 @@ public:
 protected:
     void Construit() override;
     void Form_Load() override;
+    // Never below its smallest height; the grid follows the window, the buttons stay under it.
+    void Form_Resize() override;
     void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Form_Unload(int& Cancel) override;
 
 private:
+    void dispose();
     void InitGrille();
     void ChargeLignes();
     QList<LigneGrillePiece> lignesGrille() const;
@@ -129,6 +133,9 @@ private:
     std::unique_ptr<grid::Scroll> m_grille;
     int m_mode = ModeModification;
     bool m_charge = false;
+    bool m_redimensionne = false; // a resize under way
+    QSizeF m_taille; // the size the window was laid out for
+    static constexpr int kHauteurMinimale = 5805;
     bool m_premiereActivation = true;
     QString m_note;
     QString m_valeurEntree;

@@ -1,6 +1,8 @@
 #include "accounts/fenetres/frmplancp.h"
 #include "accounts/fenetres/champstdsais.h"
 
+#include <iterator>
+
 #include "accounts/affichage.h"
 #include "accounts/fenetres/frmpcg.h"
 #include "company/fenetres/frmpreference.h"
@@ -9,9 +11,10 @@
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/convertisseur.h"
 #include "core/fenetres/html.h"
+#include "core/fenetres/outils.h"
 #include "core/fenetres/positions.h"
-#include "core/fenetres/supplements.h"
 #include "core/fenetres/saisies.h"
+#include "core/fenetres/supplements.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
@@ -22,6 +25,7 @@
 #include "dialogs/fenetres/frmmemo.h"
 #include "grid/fenetres/ecranforms.h"
 #include "grid/fenetres/touchesgrille.h"
+#include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
@@ -29,7 +33,6 @@
 #include "platform/vb/operations.h"
 #include "server/clsana.h"
 #include "server/clscompte.h"
-#include "lists/fenetres/ouverture.h"
 #include "session/commandes.h"
 #include "session/fenetres/telephonie.h"
 #include "session/listes.h"
@@ -164,6 +167,7 @@ FrmPlanCp::FrmPlanCp()
         if (Onglet.Tab() != PageSupplements) selectionneOnglet(PageSupplements);
     });
     RubSup.lie(&qorctl::StdSais::Sortie, [this](int Index) { RubSup_Sortie(Index); });
+    Onglet.GotFocus = [this] { Onglet_GotFocus(); };
 }
 
 FrmPlanCp::~FrmPlanCp() = default;
@@ -311,6 +315,9 @@ void FrmPlanCp::construitCoches()
     StdLabel2.Caption(QStringLiteral("Options en saisie"));
     StdLabel2.Move(colonneLibelle(1), ligneY(0) + 30, 3000, 300);
     Onglet.placeDansOnglet(StdLabel2, PageComplement);
+    StdLabel3.Caption(QStringLiteral("Racine des bases HT associées :"));
+    StdLabel3.Move(120, ligneY(4) + 30, 3600, 300);
+    Onglet.placeDansOnglet(StdLabel3, PageTva);
 }
 
 void FrmPlanCp::construitBoutons()
@@ -928,6 +935,20 @@ void FrmPlanCp::selectionneOnglet(int onglet)
     if (Onglet.TabVisible(onglet)) Onglet.Tab(onglet);
 }
 
+void FrmPlanCp::Onglet_GotFocus()
+{
+    if (m_charge) core::OngletRecoitFocus(*this, m_focusOnglet, [this] { ongletChoisi(Onglet.Tab()); });
+}
+
+void FrmPlanCp::ongletChoisi(int onglet)
+{
+    static constexpr long kAides[] = { 172, 174, 176, 0, 6208 };
+    if (onglet >= 0 && onglet < int(std::size(kAides)) && kAides[onglet] != 0) HelpContextID(kAides[onglet]);
+    focusPremierControle(onglet);
+    // The bank details shown again from the record, unless lines typed are not saved yet.
+    if (onglet == PageTiers && !m_ribModifie) InitDonneeScrollRib();
+}
+
 void FrmPlanCp::focusPremierControle(int onglet)
 {
     switch (onglet) {
@@ -968,7 +989,7 @@ void FrmPlanCp::Form_KeyDown(int& KeyCode, int Shift)
                 const int onglet
                     = CarteJournal::OngletVoisin(Onglet.Tab(), visibles, KeyCode == forms::vbKeyPageDown);
                 Onglet.Tab(onglet);
-                focusPremierControle(onglet);
+                ongletChoisi(onglet);
             } else {
                 core::ToucheRaccourciFiche(*this, KeyCode, Shift);
             }
@@ -1047,7 +1068,11 @@ bool FrmPlanCp::Enregistre()
     prendValeurs();
     CarteCompte::Sauvegarde sauvegarde;
     if (m_repartition->chargee()) sauvegarde.analytique = lignesAnalytiques();
-    if (m_ribEnGrille && m_ribModifie) sauvegarde.rib = lignesRib();
+    if (m_ribEnGrille && m_ribModifie)
+        sauvegarde.rib = lignesRib();
+    else if (company::GetPref(QStringLiteral("P20")) == QLatin1String("N"))
+        // Bank details kept in the card's fields: the account's grid rows go.
+        sauvegarde.rib = QList<LigneRib>();
     sauvegarde.supplements = supplements();
     if (Onglet.TabVisible(PageTva) && m_droits.ongletTiers) sauvegarde.racinesTva = racinesGrille();
     const bool ribDemande = sauvegarde.rib.has_value();

@@ -60,6 +60,8 @@ public:
     forms::ControlArray<qorctl::StdLabel> TxtSup { this, QStringLiteral("TxtSup") };
     qorctl::StdLabel StdLabel1 { this, QStringLiteral("StdLabel1") };
     qorctl::StdLabel StdLabel2 { this, QStringLiteral("StdLabel2") };
+    // Over the VAT roots grid.
+    qorctl::StdLabel StdLabel3 { this, QStringLiteral("StdLabel3") };
     // The grids: the analytic split (tab 2), the bank details (tab 1, under P20 "O"), the VAT
     // roots (tab 4), each a picture, its editor and its scroll bar.
     forms::PictureBox Picture1 { this, QStringLiteral("Picture1") };
@@ -152,6 +154,10 @@ private:
     // The save steps shared by "&Valider;F2" and previous/next; false when refused.
     bool Enregistre();
     void selectionneOnglet(int onglet);
+    // The tab control got the focus (a tab chosen with the mouse or its accelerator): once pending
+    // events have run, the tab shown hands the focus to its first control and gives its help id.
+    void Onglet_GotFocus();
+    void ongletChoisi(int onglet);
     void focusPremierControle(int onglet);
     void piege(const QString& suffixe, bool decharge);
 
@@ -189,6 +195,7 @@ private:
     bool m_designationPcg = false;
     bool m_ribEnGrille = false;
     int m_dernierChamp = -1;
+    bool m_focusOnglet = false; // Onglet_GotFocus runs
     forms::Control* m_dernierControle = nullptr;
     QString m_note;
     int m_etatConvertisseur = 0; // the converter's state (F8): 0 the company's currency

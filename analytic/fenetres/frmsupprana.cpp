@@ -155,11 +155,6 @@ void FrmSupprAna::Annulation()
     const bool fait = SupprimeEcrituresAna(c, &m_bilan);
     core::AfficheStatut(fait ? QStringLiteral("Traitement terminé") : QString());
     forms::Screen::MousePointer(forms::vbDefault);
-    if (fait && m_bilan.conservees > 0)
-        core::MsgBoite(QStringLiteral("i#%1 écriture(s) analytique(s) d'un mois clôturé ou d'une pièce validée "
-                                      "n'ont pas été supprimées.")
-                           .arg(m_bilan.conservees),
-            QStringLiteral("Annulation saisie"));
     if (fait && m_bilan.tenues > 0)
         core::MsgBoite(QStringLiteral("i#%1 écriture(s) analytique(s) d'une pièce en cours de modification sur un "
                                       "autre poste n'ont pas été supprimées.")

@@ -5,6 +5,7 @@
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/fichiers.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/statut.h"
 #include "core/fenetres/touches.h"
@@ -411,7 +412,9 @@ void frmArchivePassWD::Form_Load()
 {
     try {
         core::CentreFenetre(*this);
+        core::RestaurePositionFiche(*this);
         HelpContextID(kAideMotDePasse);
+        session::PrepareEnteteArchive();
         m_actuel = session::MotDePasseArchive();
         if (!m_actuel.isEmpty()) {
             Texte(2).Caption(QStringLiteral("Modification d'un mot de passe existant"));
@@ -462,6 +465,7 @@ void frmArchivePassWD::Form_KeyPress(int& KeyAscii)
 
 void frmArchivePassWD::Form_Unload(int&)
 {
+    core::MemorisePositionFiche(*this);
     core::FermeFenetre(*this);
 }
 

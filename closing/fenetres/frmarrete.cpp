@@ -238,7 +238,11 @@ bool frmArrete::ControlesAvantCloture()
         core::MsgErreurSaisie(Saisie(ChampMois), refus);
         return false;
     }
-    if (!session::VerifParametrageEdition(EditionCloture, ParametragesListe(lstParam), lstParam.ListIndex())) return false;
+    if (!session::VerifParametrageEdition(
+            EditionCloture, ParametragesListe(lstParam), lstParam.ListIndex())) {
+        core::DonneFocus(lstParam);
+        return false;
+    }
     if (!ControleSauvegarde()) return false;
     Refresh();
     return true;

@@ -488,7 +488,11 @@ bool frmClotM::ConfirmeCloture()
         if (m_dernierControle) core::DonneFocus(*m_dernierControle);
         return false;
     }
-    if (!session::VerifParametrageEdition(EditionCloture, ParametragesListe(lstParam), lstParam.ListIndex())) return false;
+    if (!session::VerifParametrageEdition(
+            EditionCloture, ParametragesListe(lstParam), lstParam.ListIndex())) {
+        core::DonneFocus(lstParam);
+        return false;
+    }
     return core::MsgBoite(QuestionCloture(CocheSimulation(0).Valeur() == 1), QStringLiteral("Clôture mensuelle"),
                QStringLiteral("&Oui;+-&Non"))
         == 1;

@@ -13,6 +13,7 @@
 #include "core/gereerreur.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
+#include "core/razvue.h"
 #include "core/servicesecran.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
@@ -218,7 +219,7 @@ void frmConsMois::Form_Load()
         return;
     }
     try {
-        InitScroll();
+        core::InitialiseOuRazVue(QStringLiteral("CONSM"), [this] { InitScroll(); });
         if (m_parametresRecus) {
             Saisie(ChampJournal).Text(m_journalRecu);
             Saisie(ChampCompte).Text(m_compteRecu);

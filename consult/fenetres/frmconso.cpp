@@ -173,7 +173,8 @@ void FrmConso::Form_Load()
         const QString aujourdhui = vb::Format(vb::Variant(vb::Date()), QStringLiteral("dd/mm/yy"));
         for (int i : { ChampDebut, ChampFin })
             if (Saisie(i).Text().trimmed().isEmpty()) Saisie(i).Text(aujourdhui);
-        core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampDebut), &Saisie(ChampFin));
+        core::EnregistrePeriode(
+            QStringLiteral("JMA"), Saisie(ChampDebut), &Saisie(ChampFin), &Saisie(ChampPeriode));
         core::CentreFenetre(*this);
     } catch (const vb::Erreur&) {
         if (core::GereErreur(QStringLiteral("Consolidation (FL)"))) forms::Unload(*this);

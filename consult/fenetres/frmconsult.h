@@ -10,6 +10,7 @@
 
 #include "consult/requete.h"
 #include "consult/totaux.h"
+#include "entry/fenetres/appelantsaisie.h"
 #include "grid/evenements.h"
 #include "grid/scroll.h"
 #include "lists/liste.h"
@@ -29,7 +30,10 @@ class EcranForms;
 
 namespace consult {
 
-class frmConsult : public forms::Form, public grid::EvenementsScroll, public lists::ProprietaireListe
+class frmConsult : public forms::Form,
+                   public grid::EvenementsScroll,
+                   public lists::ProprietaireListe,
+                   public entry::AppelantSaisie
 {
 public:
     static constexpr int ChampDebut = 0;
@@ -84,7 +88,7 @@ public:
     void ConsDDate(const vb::Variant& date);
     void ConsFDate(const vb::Variant& date);
     // A refresh asked by the windows opened from a line; true also forgets the query shown.
-    void prForcerRefreshSql(bool oublie);
+    void prForcerRefreshSql(bool oublie) override;
 
     // Runs the query of the criteria; the grid goes to `ligne` (1 when beyond the last line).
     void LanceConsultation(int ligne = 1);

@@ -5,6 +5,7 @@
 #include "company/reservations.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
@@ -155,6 +156,7 @@ void FrmControle::AfficheRangs(const RangsControle& rangs, int progression)
 void FrmControle::Form_Load()
 {
     try {
+        core::RestaurePositionFiche(*this);
         m_dejaActive = m_arret = m_controle = m_reorg = false;
         if (m_type == 0) {
             Caption(QStringLiteral("Contrôle de la comptabilité"));
@@ -334,6 +336,7 @@ void FrmControle::Form_QueryUnload(int& Cancel, int)
 
 void FrmControle::Form_Unload(int&)
 {
+    core::MemorisePositionFiche(*this);
     if (m_optionTenue) session::LibereOption(OptionControle);
     m_optionTenue = false;
     core::AfficheStatut(QString());

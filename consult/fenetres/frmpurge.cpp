@@ -4,6 +4,7 @@
 #include "consult/purge.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/periodes.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
@@ -61,7 +62,9 @@ void FrmPurge::Form_Load()
 {
     try {
         core::CentreFenetre(*this);
-        core::EnregistrePeriode(QStringLiteral("JMAH"), Saisie(ChampDebut), &Saisie(ChampFin));
+        core::RestaurePositionFiche(*this);
+        core::EnregistrePeriode(
+            QStringLiteral("JMAH"), Saisie(ChampDebut), &Saisie(ChampFin), &Saisie(ChampPeriode));
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
@@ -147,6 +150,7 @@ void FrmPurge::Form_KeyPress(int& KeyAscii)
 
 void FrmPurge::Form_Unload(int&)
 {
+    core::MemorisePositionFiche(*this);
     core::LiberePeriodes(*this);
     if (m_optionTenue) session::LibereOption(OptionPurge);
     m_optionTenue = false;

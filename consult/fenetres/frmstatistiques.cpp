@@ -442,6 +442,13 @@ frmStatDernOpe::frmStatDernOpe()
 {
 }
 
+QString frmStatDernOpe::ContexteErreur(const QString& suffixe) const
+{
+    if (suffixe == QLatin1String(" (BC)") || suffixe == QLatin1String(" (SLF)"))
+        return QStringLiteral("Stat OP FAM") + suffixe;
+    return FenetreStatistiques::ContexteErreur(suffixe);
+}
+
 QString frmStatDernOpe::CodeEdition() const
 {
     return TypeEdition == 0 ? QStringLiteral("STATOPE") : TypeEdition == 1 ? QStringLiteral("STATOPEF") : QString();

@@ -107,6 +107,8 @@ public:
     // The family variant has no statement of its own.
     QString CreeRequeteFam() const { return {}; }
     CriteresDernOpe Criteres() const;
+    // The buttons' and the fields' errors carry the window's own name, whatever the caption.
+    QString ContexteErreur(const QString& suffixe) const override;
 
 protected:
     void Construit() override;

@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace core {
@@ -484,6 +486,15 @@ void CentreFenetre(forms::Form& fenetre, bool sansIcone)
     }
     const double gauche = std::max(0.0, (largeur - fenetre.Width()) / 2);
     const double haut = std::max(0.0, (hauteur - fenetre.Height()) / 2);
+    fenetre.Move(gauche, haut);
+}
+
+void CentreSur(const forms::Form& reference, forms::Form& fenetre)
+{
+    const double gauche
+        = std::max(0.0, reference.Left() + std::round((reference.Width() - fenetre.Width()) / 2));
+    double haut = std::max(0.0, reference.Top() + std::round((reference.Height() - fenetre.Height()) / 2));
+    if (reference.MDIChild() && !fenetre.MDIChild()) haut += 57 * forms::Screen::TwipsPerPixelY;
     fenetre.Move(gauche, haut);
 }
 

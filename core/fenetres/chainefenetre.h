@@ -108,6 +108,9 @@ void AttendFenetre(long hwnd);
 // Centres the window in the main window's inner area (MDI child) or on the screen, after giving
 // it the main window's icon unless told not to.
 void CentreFenetre(forms::Form& fenetre, bool sansIcone = false);
+// Centres the window over the reference window (never left of or above the screen's corner); over
+// an MDI child a plain window goes 57 pixels lower, past the main window's caption and menu.
+void CentreSur(const forms::Form& reference, forms::Form& fenetre);
 
 // The loaded window of that handle, or null; never loads anything.
 forms::Form* FenetreParHandle(long hwnd);

@@ -70,6 +70,14 @@ void EcranFenetres::AttendFermeture(const QString& nomFenetre)
     AttendFermetureForm(nomFenetre);
 }
 
+void EcranFenetres::DechargeFenetre(const QString& nomFenetre)
+{
+    const QList<forms::Form*> fenetres = forms::Forms();
+    for (forms::Form* f : fenetres)
+        if (forms::Forms().contains(f) && f->Name().compare(nomFenetre, Qt::CaseInsensitive) == 0)
+            forms::Unload(*f);
+}
+
 QStringList EcranFenetres::LegendesFenetres()
 {
     QStringList legendes;

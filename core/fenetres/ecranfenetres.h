@@ -24,6 +24,7 @@ public:
     void RafraichitFenetreActive() override;
     bool OuvreFenetre(LogiqueFenetre& logique, ModeOuverture mode) override;
     void AttendFermeture(const QString& nomFenetre) override;
+    void DechargeFenetre(const QString& nomFenetre) override;
     QStringList LegendesFenetres() override;
     QString LegendePrincipale() override;
     void LegendePrincipale(const QString& legende) override;

@@ -1,8 +1,10 @@
 #include "core/fenetres/outils.h"
 #include "core/etat.h"
+#include "core/gereerreur.h"
 #include "core/processus.h"
 #include "core/valeurs.h"
 
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QWidget>
 
@@ -90,6 +92,20 @@ bool EstDansOnglet(forms::Form& fenetre, forms::Control& controle, forms::Contro
         if (p == cible) return true;
     }
     return false;
+}
+
+void OngletRecoitFocus(forms::Form& fenetre, bool& enCours, const std::function<void()>& ongletChoisi)
+{
+    if (enCours) return;
+    try {
+        {
+            const QScopedValueRollback<bool> garde(enCours, true);
+            forms::DoEvents();
+        }
+        if (fenetre.Loaded()) ongletChoisi();
+    } catch (const vb::Erreur&) {
+        if (GereErreur(QStringLiteral("(OG)")) && fenetre.Loaded()) forms::Unload(fenetre);
+    }
 }
 
 void PremierControleOnglet(forms::Form& fenetre, forms::Control& onglets)

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace forms {
 class Control;
@@ -30,6 +31,11 @@ bool EstDansOnglet(forms::Form& fenetre, forms::Control& controle, forms::Contro
 // tabbed dialog placed at a positive Left (the other tabs' lie far to the left) that are tab
 // stops, visible and enabled, the lowest TabIndex.
 void PremierControleOnglet(forms::Form& fenetre, forms::Control& onglets);
+// The GotFocus of a record card's tabbed dialog (a tab chosen with the mouse or its accelerator):
+// unless it is already running (`enCours`), pending events run once, so that the chosen tab is
+// the one shown, then `ongletChoisi` hands the focus to that tab's first control. An error goes
+// to GereErreur under "(OG)"; a fatal one unloads the window.
+void OngletRecoitFocus(forms::Form& fenetre, bool& enCours, const std::function<void()>& ongletChoisi);
 
 // A record sheet with previous and next buttons (the control array "PrecSuiv", 0 previous,
 // 1 next) and the routine that moves to the previous or next record.

@@ -234,17 +234,27 @@ void FrmReimpute::Saisie_Recherche(int Index)
         filtre = Index == ChampErrone ? QStringLiteral("PlanCp.Compte Like '6*' OR PlanCp.Compte Like '7*' OR PlanCp.Compte Like "
                                                        "'41*' OR PlanCp.Compte Like '40*'")
                                       : QStringLiteral("PlanCp.FlCana <>0");
-    lists::ChoixDansVue(*this, codeListe(), true, filtre);
+    lists::ChoixDansVue(*this, codeListe(), true, filtre, true);
 }
 
 void FrmReimpute::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
 {
-    if (typeListe.toUpper() != codeListe() || indexBouton != session::ActionChoixListe || m_champCode < 0) return;
-    const vb::Variant id = liste.GetID();
-    liste.Ferme();
-    if (id.isNull() || id.isEmpty()) return;
-    Saisie(m_champCode).Text(vb::CStr(id));
-    info(m_champCode).Caption(nomCode(vb::CStr(id)));
+    if (typeListe.toUpper() != codeListe() || m_champCode < 0) return;
+    QString code;
+    if (indexBouton == session::ActionCreerListe) {
+        // "&Créer": the list gives way to the record sheet of a new code, which comes back.
+        liste.Ferme();
+        code = session::OuvreFicheListe(codeListe(), QString()).trimmed();
+    } else if (indexBouton == session::ActionChoixListe) {
+        const vb::Variant id = liste.GetID();
+        liste.Ferme();
+        if (!id.isNull() && !id.isEmpty()) code = vb::CStr(id);
+    } else {
+        return;
+    }
+    if (code.isEmpty()) return;
+    Saisie(m_champCode).Text(code);
+    info(m_champCode).Caption(nomCode(code));
 }
 
 void FrmReimpute::Saisie_Sortie(int Index)

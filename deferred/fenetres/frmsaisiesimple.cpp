@@ -1,6 +1,7 @@
 #include "deferred/fenetres/frmsaisiesimple.h"
 
 #include "accounts/controledevise.h"
+#include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "core/devises.h"
 #include "core/divers.h"
@@ -30,6 +31,7 @@
 #include "session/listes.h"
 #include "session/societe.h"
 
+#include <QTimer>
 #include <cmath>
 
 namespace deferred {
@@ -166,7 +168,7 @@ FrmSaisieSimple::FrmSaisieSimple(Face face)
     Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
     Saisie.lie(&qorctl::StdSais::Recherche, [this](int, int) {
         lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true,
-            QStringLiteral("Journaux.Type = '") + TypeJournal(m_face) + QStringLiteral("'"));
+            QStringLiteral("Journaux.Type = '") + TypeJournal(m_face) + QStringLiteral("'"), true);
     });
     // A row is taken by a double click on the purchase and sales faces, by a click on the
     // treasury face.
@@ -242,8 +244,7 @@ QString FrmSaisieSimple::pref(const char* code) const
 void FrmSaisieSimple::Form_Load()
 {
     HelpContextID(m_face == Face::Achats ? 271 : m_face == Face::Ventes ? 272 : 273);
-    m_dateMemorisee
-        = pref("SIMP07") == QLatin1String("D") ? core::JjMmAa(vb::Variant(vb::Date())) : QString();
+    lirePreferences();
     try {
         initGrille();
     } catch (const vb::Erreur&) {
@@ -255,7 +256,59 @@ void FrmSaisieSimple::Form_Load()
     }
     for (int i : { 4, 11, 12 })
         Bouton(i).Enabled(false);
+    m_redimensionnable = true;
+    dispose();
     core::CentreFenetre(*this);
+}
+
+void FrmSaisieSimple::Form_Resize()
+{
+    if (!m_redimensionnable || m_redimensionne || WindowState() == forms::vbMinimized) return;
+    m_redimensionne = true;
+    if (WindowState() == forms::vbNormal) {
+        if (Width() < kLargeurMinimale) Width(kLargeurMinimale);
+        const int hauteur = m_face == Face::Tresorerie ? kHauteurMinimaleTresorerie : kHauteurMinimale;
+        if (Height() < hauteur) Height(hauteur);
+    }
+    if (m_grille) m_grille->Resize();
+    dispose();
+    m_redimensionne = false;
+}
+
+// Under the grid, which follows the window: the totals across its width, Montant(0) taking what
+// the three amounts leave; then the buttons, the picture buttons held to the right edge. The gaps
+// are in twips, the window's scale may be pixels.
+void FrmSaisieSimple::dispose()
+{
+    const auto x = [this](double twips) { return ScaleX(twips, forms::vbTwips, ScaleMode()); };
+    const auto y = [this](double twips) { return ScaleY(twips, forms::vbTwips, ScaleMode()); };
+    const double bas = picture1.Top() + picture1.Height();
+    const double gauche = picture1.Left();
+    const double droite = VScroll1.Left() + VScroll1.Width();
+    if (m_face != Face::Tresorerie) {
+        const double largeurMontant = Montant(1).Width();
+        const double largeur0 = std::max(0.0, droite - gauche - 3 * (largeurMontant + x(50)) - x(50));
+        Montant(0).Move(gauche, bas + y(60), largeur0, Montant(0).Height());
+        for (int i = 1; i <= 3; ++i)
+            Montant(i).Move(gauche + largeur0 + x(50) + (i - 1) * (largeurMontant + x(50)), bas + y(60),
+                largeurMontant, Montant(i).Height());
+    }
+    const double haut = bas + y(480);
+    for (int i : { 1, 4, 0 })
+        Bouton(i).Top(haut);
+    double droiteBouton = droite;
+    for (int i : { 12, 11, 9, 8 }) {
+        droiteBouton -= Bouton(i).Width();
+        Bouton(i).Move(droiteBouton, haut, Bouton(i).Width(), Bouton(i).Height());
+        droiteBouton -= x(60);
+    }
+}
+
+// The settings the window keeps rather than reads where they are used: with SIMP07 "D" the
+// remembered date is today's.
+void FrmSaisieSimple::lirePreferences()
+{
+    if (pref("SIMP07") == QLatin1String("D")) m_dateMemorisee = core::JjMmAa(vb::Variant(vb::Date()));
 }
 
 QString FrmSaisieSimple::cleParametrage() const
@@ -327,23 +380,28 @@ void FrmSaisieSimple::metEnPlaceGrille()
 void FrmSaisieSimple::Saisie1_Recherche()
 {
     if (!m_actif || !m_grille || forms::Screen::ActiveForm() != this) return;
+    rechercheCellule(Saisie1.Text());
+}
+
+void FrmSaisieSimple::rechercheCellule(const QString& texte)
+{
     const QString id = m_grille->Curcol();
     if (estCompte(id)) {
         const QString filtre = m_journal ? m_journal->filtres.at(static_cast<std::size_t>(indiceFiltre(id))) : QString();
-        const QString tape = Saisie1.Text().trimmed();
-        lists::ChoixDansVue(*this, QStringLiteral("LPC"), true, filtre);
+        const QString tape = texte.trimmed();
+        lists::ChoixDansVue(*this, QStringLiteral("LPC"), true, filtre, true);
         // The list opens on the account typed in the cell.
         if (!tape.isEmpty()) lists::ChercherPremierListe(this, QStringLiteral("Compte"), tape);
     } else if (id == LIBMANU) {
-        lists::ChoixDansVue(*this, QStringLiteral("LLIBAUTO"), true);
+        lists::ChoixDansVue(*this, QStringLiteral("LLIBAUTO"), true, QString(), true);
     } else if (id == DEVISE) {
-        lists::ChoixDansVue(*this, QStringLiteral("LDEVISEENT"), true);
+        lists::ChoixDansVue(*this, QStringLiteral("LDEVISEENT"), true, QString(), true);
     }
 }
 
 // F7 in a cell: the card of the account or automatic label typed there; what the card shows when
 // it closes goes into the cell. Other columns have no card.
-void FrmSaisieSimple::Saisie1_Fiche()
+void FrmSaisieSimple::Saisie1_Fiche(const QString& texte)
 {
     const QString id = m_grille->Curcol();
     const QString liste = estCompte(id) ? QStringLiteral("LPC")
@@ -353,7 +411,7 @@ void FrmSaisieSimple::Saisie1_Fiche()
         core::ecran().Bip();
         return;
     }
-    const QString code = session::OuvreFicheListe(liste, Saisie1.Text().trimmed()).trimmed();
+    const QString code = session::OuvreFicheListe(liste, texte.trimmed()).trimmed();
     if (code.isEmpty() || !m_grille) return;
     m_grille->Donnee(id, code);
     if (estCompte(id)) m_grille->Donnee(designation(id), NomCompte(code));
@@ -508,12 +566,13 @@ bool FrmSaisieSimple::grilleVide() const
     return true;
 }
 
-void FrmSaisieSimple::afficheCumuls()
+void FrmSaisieSimple::afficheCumuls(double horsCellule)
 {
     if (m_face == Face::Tresorerie || !m_grille) return;
     const QList<LigneSimple> l = lignes();
     const int n = m_grille->CurLig();
-    const Cumul c = n >= 1 && n <= l.size() ? CumulMontant(l, n) : Cumul();
+    Cumul c = n >= 1 && n <= l.size() ? CumulMontant(l, n) : Cumul();
+    c.tvaHt -= horsCellule;
     Montant(1).Caption(montant(c.ttc));
     Montant(2).Caption(montant(c.tvaHt));
     Montant(3).Caption(montant(c.ecart()));
@@ -537,6 +596,11 @@ void FrmSaisieSimple::recalculSoldes()
     }
 }
 
+bool FrmSaisieSimple::enteteOuverte(int n) const
+{
+    return nombre(m_grille->DonneeL(n, LIGNELIEE)) == 0 && (m_enteteOuverte || n == 1);
+}
+
 void FrmSaisieSimple::styleEntete(int n)
 {
     if (m_face == Face::Tresorerie) {
@@ -551,7 +615,7 @@ void FrmSaisieSimple::styleEntete(int n)
         return;
     }
     const bool liee = nombre(m_grille->DonneeL(n, LIGNELIEE)) != 0;
-    const bool ouvertes = !liee && (m_enteteOuverte || n == 1);
+    const bool ouvertes = enteteOuverte(n);
     for (const QString& id : { REF, TYPE, LIBMANU, DATE, COMPTE, SOLDE })
         m_grille->GetCol(id)->Style = ouvertes ? grid::stylecol::Saisissable | (estCompte(id) ? 64 : 0) : grid::stylecol::Popup;
     const bool tvaOuverte = ouvertes || pref("SIMP05") == QLatin1String("T") || liee;
@@ -617,8 +681,11 @@ void FrmSaisieSimple::Saisie_Sortie(int Index)
             return;
         }
         if (choix.inconnu) {
+            // The journals of the face, from the first code at or after the one typed.
             refuse(QString());
-            lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, QStringLiteral("Journaux.Type = '") + TypeJournal(m_face) + u'\'');
+            lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true,
+                QStringLiteral("Journaux.Type = '") + TypeJournal(m_face) + u'\'', true);
+            lists::ChercherPremierListe(this, QStringLiteral("Code"), code);
             return;
         }
         if (!choix.journal) {
@@ -693,13 +760,19 @@ void FrmSaisieSimple::CelluleGotFocus(const QString&)
                               : QStringLiteral("Ctrl+L : Copie Compte ligne précédente ; F4 : Recherche ; F7 : Accès fiche");
             if (pref("SIMP01") == QLatin1String("O")) AfficheGrid(false, id);
         } else if (id == DATE) {
+            // A document not begun yet (nothing in its totals) takes the date typed last.
+            const QList<LigneSimple> toutes = lignes();
+            const Cumul c
+                = m_face != Face::Tresorerie && n <= toutes.size() ? CumulMontant(toutes, n) : Cumul();
             if (core::TexteOuVide(m_grille->Donnee(DATE)).trimmed().isEmpty()
                 && nombre(m_grille->Donnee(COMPTEUR)) == 0 && !m_dateMemorisee.isEmpty()
-                && pref("SIMP07") != QLatin1String("D"))
+                && pref("SIMP07") != QLatin1String("D") && c.ttc == 0 && c.tvaHt == 0)
                 m_grille->Donnee(DATE, m_dateMemorisee);
         } else if (id == SOLDETVA && m_face != Face::Tresorerie) {
             statut = QStringLiteral("Ctrl+M : Recalcul du montant");
             const LigneSimple l = ligne(n);
+            // The document's totals, less what this cell holds: what is left for it.
+            afficheCumuls(l.MontantTva);
             if (l.MontantTva == 0 && !l.CompteTva.isEmpty()) {
                 const double tva = MontantTvaPropose(l, l.LigneLiee == 0, TauxTva(l.CompteTva), core::dossier().NbDecimalesDossier);
                 if (tva != 0) m_grille->Donnee(SOLDETVA, vb::Variant(tva));
@@ -707,6 +780,7 @@ void FrmSaisieSimple::CelluleGotFocus(const QString&)
         } else if (id == SOLDEAV && m_face != Face::Tresorerie) {
             statut = QStringLiteral("Ctrl+M : Recalcul du montant");
             const LigneSimple l = ligne(n);
+            afficheCumuls(l.MontantHT);
             if (pref("SIMP02") == QLatin1String("O") && !l.CompteHT.isEmpty() && l.MontantHT == 0) {
                 const double ht = MontantHtPropose(lignes(), n, TauxTva(l.CompteTva), core::dossier().NbDecimalesDossier);
                 if (ht > 0) m_grille->Donnee(SOLDEAV, vb::Variant(ht));
@@ -748,6 +822,12 @@ bool FrmSaisieSimple::coursDevise(int n)
 int FrmSaisieSimple::CelluleLostFocus(const QString&)
 {
     try {
+        // An emptied cell is no format error.
+        if (forms::Screen::ActiveControl() != &Bouton(0) && !Saisie1.Text().trimmed().isEmpty()
+            && !Saisie1.ValideSaisie()) {
+            core::MsgBoite(core::ControleSaisie(Saisie1), core::TitreErreurSaisie);
+            return 0;
+        }
         const QString id = m_grille->Curcol();
         const vb::Variant valeur = m_grille->Donnee(id);
         if (core::TexteOuVide(valeur) != core::TexteOuVide(m_valeurEntree)) m_modifiee = true;
@@ -844,6 +924,14 @@ void FrmSaisieSimple::LigneGotFocus(const QString&)
             m_grille->DonneeL(n, DEVISE, deviseDossier());
         styleEntete(n);
         afficheCumuls();
+        // A document begun on this line starts at its reference: the cursor that came in on the
+        // VAT account goes there once the grid has finished entering the line.
+        if (m_face != Face::Tresorerie && m_grille->Curcol() == CMPTTVA && enteteOuverte(n))
+            QTimer::singleShot(0, widget(), [this, n] {
+                if (Loaded() && m_grille && m_actif && m_grille->CurLig() == n
+                    && m_grille->Curcol() == CMPTTVA)
+                    m_grille->MoveCellule(n, REF);
+            });
     } catch (const vb::Erreur&) {
         core::GereErreur(Caption() + QStringLiteral(" (LigneGF)"));
         m_grille->ErrScroll(-1);
@@ -1103,12 +1191,19 @@ void FrmSaisieSimple::Bouton_Click(int Index)
             return;
         }
         case 4:
-            if (m_grille) m_grille->ActiveComplement();
+            if (!m_grille) return;
+            m_grille->ActiveComplement();
+            // The entry goes on in the cell the complement was opened from.
+            if (Loaded() && m_actif) m_grille->SetFocus();
             return;
-        case 8:
-            // The preferences are read where they are used: nothing to read again after.
-            session::OuvreFenetreParNom(QStringLiteral("FrmPreference"), { QStringLiteral("SAISIE/DIFFEREE") });
+        case 8: {
+            // The deferred entry's own preferences, over this window; read again once closed.
+            auto& preferences = forms::Nouvelle<company::FrmPreference>();
+            preferences.Affiche(this, QStringLiteral("SAISIE/DIFFEREE"));
+            core::AttendFermeture(preferences);
+            if (Loaded()) lirePreferences();
             return;
+        }
         case 9:
             boutonNote();
             return;
@@ -1134,14 +1229,13 @@ void FrmSaisieSimple::boutonNote()
 
 bool FrmSaisieSimple::toucheFenetre(int& KeyCode, int Shift)
 {
-    const bool ctrl = Shift & forms::vbCtrlMask;
     if (KeyCode == forms::vbKeyF7) {
         if (forms::Screen::ActiveControl() == &Saisie(0)) {
             const QString code
                 = session::OuvreFicheListe(QStringLiteral("LJOURN"), Saisie(0).Text().trimmed());
             if (!code.isEmpty()) Saisie(0).Text(code);
         } else if (m_actif && m_grille && forms::Screen::ActiveControl() == &Saisie1) {
-            Saisie1_Fiche();
+            Saisie1_Fiche(Saisie1.Text());
         } else {
             core::ecran().Bip();
         }
@@ -1158,14 +1252,23 @@ bool FrmSaisieSimple::toucheFenetre(int& KeyCode, int Shift)
         m_grille->Refresh();
         return true;
     }
+    return toucheCellule(KeyCode, Shift, false);
+}
+
+// The keys of a cell, typed in the grid's editor or in a field of the complement zone.
+bool FrmSaisieSimple::toucheCellule(int KeyCode, int Shift, bool complement)
+{
+    const bool ctrl = Shift & forms::vbCtrlMask;
     const QString id = m_grille->Curcol();
     const int n = m_grille->CurLig();
-    if (ctrl && KeyCode == forms::vbKeyInsert) {
-        Bouton_Click(11);
-        return true;
+    if (ctrl && (KeyCode == forms::vbKeyInsert || KeyCode == forms::vbKeyDelete)) {
+        // The line commands are the grid's own: not from the complement.
+        if (!complement) Bouton_Click(KeyCode == forms::vbKeyInsert ? 11 : 12);
+        return !complement;
     }
-    if (ctrl && KeyCode == forms::vbKeyDelete) {
-        Bouton_Click(12);
+    if (ctrl && KeyCode == 'P') {
+        if (!complement) return false;
+        core::ecran().Bip();
         return true;
     }
     // Ctrl+1 to Ctrl+9, on the top row or the numeric pad.
@@ -1219,6 +1322,36 @@ bool FrmSaisieSimple::toucheFenetre(int& KeyCode, int Shift)
         return true;
     }
     return false;
+}
+
+// The fields of the complement zone hand their events here: the keys and the search of a cell
+// act on the field's column of the current line.
+void FrmSaisieSimple::EvenementDansComplement(
+    const QString&, int code, const vb::Variant& a, const vb::Variant& b)
+{
+    auto* zone = dynamic_cast<qorctl::StdSais*>(forms::Screen::ActiveControl());
+    if (!zone || !m_grille || !m_journal) return;
+    const auto entier
+        = [](const vb::Variant& v) { return v.isNull() || v.isEmpty() ? 0 : static_cast<int>(vb::CLng(v)); };
+    try {
+        if (code == kComplementToucheBas) {
+            const int touche = entier(a), etat = entier(b);
+            if (touche == forms::vbKeyF7)
+                Saisie1_Fiche(zone->Text());
+            else
+                toucheCellule(touche, etat, true);
+        } else if (code == kComplementCaractere && entier(a) == ' ' && m_grille->Curcol() == LIBMANU) {
+            // The field types the blank itself after this call.
+            if (const std::optional<QString> libelle = LibelleAutomatique(zone->Text(), 3)) {
+                zone->Text(*libelle);
+                zone->SelStart(static_cast<int>(zone->Text().size()));
+            }
+        } else if (code == kComplementRecherche) {
+            rechercheCellule(zone->Text());
+        }
+    } catch (const vb::Erreur&) {
+        core::GereErreur(Caption() + QStringLiteral(" (Compl)"));
+    }
 }
 
 void FrmSaisieSimple::Form_Unload(int&)

@@ -60,6 +60,8 @@ public:
     void SortieScroll(const QString& nomScroll) override;
     void retourentete2(const QString& nomScroll) override;
     QString GetLibelle(const vb::Variant& cle, const vb::Variant& valeur) override;
+    void EvenementDansComplement(
+        const QString& nomScroll, int code, const vb::Variant& a, const vb::Variant& b) override;
 
     void FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton) override;
 
@@ -67,6 +69,8 @@ protected:
     void Construit() override;
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
+    // Never below its smallest size; the grid follows the window, the panels below it.
+    void Form_Resize() override;
     bool toucheFenetre(int& KeyCode, int Shift) override;
 
 private:
@@ -81,7 +85,11 @@ private:
     void Saisie_Sortie(int Index);
     void Saisie1_KeyPress(int& KeyAscii);
     void Saisie1_Recherche();
-    void Saisie1_Fiche();
+    // F4 and F7 of a cell on the text typed there.
+    void rechercheCellule(const QString& texte);
+    void Saisie1_Fiche(const QString& texte);
+    // The keys of a cell (Ctrl+ combinations); true when handled.
+    bool toucheCellule(int KeyCode, int Shift, bool complement);
     // Builds the pop-up from the journal's preset accounts (construit) or places it at the account
     // cell of column `id`, with the accounts of that column only.
     void AfficheGrid(bool construit, const QString& id = QString());
@@ -95,14 +103,18 @@ private:
     LigneSimple ligne(int n) const;
     bool ligneVide(int n) const;
     bool coursDevise(int n);
-    void afficheCumuls();
+    // The current document's totals; `horsCellule` is taken out of its VAT and HT total.
+    void afficheCumuls(double horsCellule = 0);
     void recalculSoldes();
     void styleEntete(int n);
-    void lireParametres();
+    // The header cells of line n are open: a head line, after a balanced document or the first.
+    bool enteteOuverte(int n) const;
+    void lirePreferences();
     QString pref(const char* code) const;
     bool grilleVide() const;
     void efface();
     void boutonNote();
+    void dispose();
 
     Face m_face;
     std::unique_ptr<grid::EcranForms> m_ecran;
@@ -115,12 +127,21 @@ private:
     bool m_insertionLieeDue = false;
     bool m_suppression = false;
     bool m_actif = false;
+    bool m_redimensionnable = false; // once the grid is set up
+    bool m_redimensionne = false; // a resize under way
+    static constexpr int kLargeurMinimale = 7000;
+    static constexpr int kHauteurMinimale = 4500;
+    static constexpr int kHauteurMinimaleTresorerie = 6285;
     // The note button's look says whether the note holds text.
     static constexpr int kImageNoteEcrite = 9;
     static constexpr int kImageNoteVide = 10;
     QString m_note;
     // The list window's "&Créer": the card of a new record instead of a row.
     static constexpr int kActionCreer = 2;
+    // The events of the complement zone's fields.
+    static constexpr int kComplementToucheBas = 4;
+    static constexpr int kComplementCaractere = 8;
+    static constexpr int kComplementRecherche = 32;
     QStringList m_popup; // the accounts the pop-up lists
 };
 

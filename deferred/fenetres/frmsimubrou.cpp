@@ -4,6 +4,7 @@
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/outils.h"
 #include "core/fenetres/periodes.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -159,6 +160,15 @@ void FrmSimubrou::Form_Load()
     Saisie(ChampDu).Text(core::JjMmAa(core::dossier().DateDebutExercices));
     Saisie(ChampAu).Text(core::JjMmAa(core::dossier().DateFinExercices));
     EnregistreDates(Saisie(ChampDu), Saisie(ChampAu), Saisie(ChampPeriode));
+    // Centred, unless this face has a place of its own.
+    core::CentreFenetre(*this);
+    core::RestaurePositionFiche(*this, clePlace());
+}
+
+// Each face keeps its own place on the screen.
+QString FrmSimubrou::clePlace() const
+{
+    return Name() + QString::number(TypeOpe) + QString::number(TypeProv);
 }
 
 void FrmSimubrou::Saisie_GotFocus(int Index)
@@ -226,6 +236,9 @@ void FrmSimubrou::Saisie_Sortie(int Index)
         if (Index == ChampJournal && !assistant()) {
             if (champ.Text().trimmed().isEmpty()) {
                 Info(0).Caption(QString());
+                core::MsgBoite(QStringLiteral("!#vous devez saisir un journal."), Caption());
+                champ.GardeFocus();
+                core::DonneFocus(champ);
                 return;
             }
             const QString nom = session::LibelleListe(QStringLiteral("LJOURN"), champ.Text().trimmed());
@@ -284,6 +297,7 @@ bool FrmSimubrou::toucheFenetre(int& KeyCode, int)
 
 void FrmSimubrou::Form_Unload(int&)
 {
+    core::MemorisePositionFiche(*this, clePlace());
     core::LiberePeriodes(*this);
     TypeOpe = 0;
     core::AfficheStatut(QString());
@@ -300,7 +314,6 @@ void enregistreFrmSimubrou()
         // The year-end assistant names its journal (third value) and waits for the window.
         const QString journal = arguments.value(2).toString();
         if (!journal.isEmpty()) f.PrepareAssistant(journal);
-        core::CentreFenetre(f);
         core::OuvreFenetre(forms::Screen::ActiveForm(), f);
         if (!journal.isEmpty()) core::AttendFermetureForm(QStringLiteral("FrmSimubrou"));
     });

@@ -59,6 +59,8 @@ private:
     // The checks of the selection; false (told) when it is not complete or valid.
     bool controleSelection(bool message);
     bool assistant() const;
+    // The name its place on the screen is kept under: the window's, its operation and its state.
+    QString clePlace() const;
 };
 
 void enregistreFrmSimubrou();

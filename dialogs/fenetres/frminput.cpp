@@ -58,14 +58,19 @@ void frmInput::Saisie(const QString& invite, const QString& defaut, const QStrin
     m_videPermis = videPermis;
     if (aide != 0) HelpContextID(static_cast<int>(aide));
     core::CentreFenetre(*this);
-    core::OuvreFenetre(forms::Screen::ActiveForm(), *this, nullptr, core::ModeModal);
+    forms::Form* active = forms::Screen::ActiveForm();
+    if (active && active != this) core::CentreSur(*active, *this);
+    core::OuvreFenetre(active, *this, nullptr, core::ModeModal);
 }
 
 void frmInput::Form_KeyDown(int& KeyCode, int Shift)
 {
+    // Enter belongs to the control that has the focus: leaving the value with it confirms.
     if (KeyCode == forms::vbKeyReturn && Shift == 0) {
-        KeyCode = 0;
-        forms::SimuleClic(Bouton(1));
+        if (ActiveControl() == &txt) {
+            KeyCode = 0;
+            forms::SimuleClic(Bouton(1));
+        }
         return;
     }
     core::GereTouches(*this, KeyCode, Shift);

@@ -7,6 +7,7 @@
 #include "core/fenetres/touches.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
+#include "core/statut.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
@@ -140,6 +141,7 @@ bool frmListe::Choisit(const QStringList& items, const QString& titre, QString& 
 
 void frmListe::Form_Activate()
 {
+    core::AfficheStatut(QString());
     if (Liste.ListCount() > 0 && Liste.ListIndex() < 0) Liste.ListIndex(0);
     if (Liste.ListCount() > 0) Liste.SetFocus();
     montreDefaut();

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/infobulle.h"
 #include "core/fenetres/touches.h"
 #include "core/valeurs.h"
 #include "platform/forms/clavier.h"
@@ -137,6 +138,27 @@ frmMemoRTF::frmMemoRTF()
         if (forms::Screen::ActiveForm() != this || !BoutonIco(Index).Enabled() || !BoutonIco(Index).Visible()) return;
         AppliqueFormat(Index);
     });
+    // The buttons' tips (their tags) show through the program's tooltip window, which the
+    // preference of the tooltips may silence.
+    BoutonIco.lie(&forms::Control::MouseMove, [this](int Index, int, int, double, double) {
+        if (core::InfoBulle* bulle = core::infoBulle()) bulle->Affiche(BoutonIco(Index));
+    });
+}
+
+void frmMemoRTF::Form_Activate()
+{
+    if (core::InfoBulle* bulle = core::infoBulle()) bulle->MenuFenetre(this);
+}
+
+void frmMemoRTF::Form_Deactivate()
+{
+    if (core::InfoBulle* bulle = core::infoBulle()) bulle->MenuFenetre(nullptr);
+}
+
+void frmMemoRTF::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    if (core::InfoBulle* bulle = core::infoBulle()) bulle->MenuFenetre(nullptr);
 }
 
 void frmMemoRTF::Construit()
@@ -232,7 +254,6 @@ void frmMemoRTF::InitBoutonsIco()
     for (int i = 0; i < 10; ++i) {
         BoutonIco(i).Caption(QString::fromUtf8(kBoutons[i].legende));
         BoutonIco(i).Tag(QString::fromUtf8(kBoutons[i].infobulle));
-        BoutonIco(i).ToolTipText(BoutonIco(i).Tag());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/msgboite.h"
 #include "core/processus.h"
 #include "core/servicesecran.h"
+#include "core/statut.h"
 #include "dialogs/fenetres/frmcalendrier.h"
 #include "dialogs/fenetres/frmpopupmenu.h"
 #include "dialogs/menus.h"
@@ -58,6 +59,9 @@ void FrmPeriode::Affiche(const core::EnregistrementPeriode& e)
     m_groupe = e.parametres;
     m_proprietaire = e.champ ? &e.champ->Parent() : nullptr;
     forms::Load(*this);
+    // Shown beside the field without taking the activation, and kept above the other windows.
+    SansActivation();
+    PremierPlan();
     remplit();
     const QString choisi = m_combo.Text().trimmed();
     lstParam.ListIndex(0);
@@ -356,6 +360,12 @@ void FrmPeriodeParam::Form_Load()
 void FrmPeriodeParam::Form_Activate()
 {
     forms::Screen::MousePointer(0);
+    core::AfficheStatut(QString());
+}
+
+void FrmPeriodeParam::Form_Deactivate()
+{
+    core::AfficheStatut(QString());
 }
 
 void FrmPeriodeParam::Bouton_Click(int Index)

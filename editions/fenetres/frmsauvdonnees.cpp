@@ -4,6 +4,7 @@
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
+#include "core/statut.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
@@ -14,6 +15,13 @@ FrmSauvDonnees::FrmSauvDonnees()
     : Form(QStringLiteral("FrmSauvDonnees"))
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
+    // The main window's status text is cleared as the window and its field take the hand.
+    Saisie.lie(&forms::TextBox::GotFocus, [](int) { core::AfficheStatut(QString()); });
+}
+
+void FrmSauvDonnees::Form_Activate()
+{
+    core::AfficheStatut(QString());
 }
 
 void FrmSauvDonnees::Construit()

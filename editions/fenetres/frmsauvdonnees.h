@@ -31,6 +31,7 @@ public:
 protected:
     void Construit() override;
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;

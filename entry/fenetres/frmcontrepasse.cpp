@@ -7,6 +7,7 @@
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
+#include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
 #include "core/statut.h"
@@ -15,12 +16,15 @@
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/jetsql/quote.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "session/commandes.h"
 #include "session/listes.h"
 #include "session/societe.h"
+
+#include <QTimer>
 
 namespace entry {
 
@@ -170,10 +174,17 @@ void FrmContrePasse::Saisie_Sortie(int Index)
             const vb::Variant date = DateContrePassation(code, Saisie(ChampDate).Text());
             if (core::EstVide(date)) {
                 // A journal that does not exist (or accepts nothing): back to the former one,
-                // and the list to choose from.
+                // and the list to choose from, on the first code at or after the one typed.
                 champ.Text(champ.ValeurGotFocus());
                 champ.GardeFocus();
                 core::DonneFocus(champ);
+                // Over this dialog the list may be modal too: it is put on that code once it
+                // shows, from its own event loop.
+                const QString suivant = core::TexteOuVide(
+                    core::ValeurRequete(QStringLiteral("SELECT Min(Code) FROM Journaux WHERE Code >= ")
+                        + jetsql::sqlTexte(code.toUpper())));
+                QTimer::singleShot(0, widget(),
+                    [this, suivant] { lists::ChercherPremierListe(this, QStringLiteral("Code"), suivant); });
                 lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true);
                 return;
             }

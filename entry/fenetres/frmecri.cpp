@@ -1,39 +1,41 @@
 #include "entry/fenetres/frmecri.h"
 
+#include "entry/fenetres/appelantsaisie.h"
 #include "entry/fenetres/enregistrement.h"
 
-#include "core/etat.h"
-#include "core/devises.h"
-#include "core/modbase.h"
-#include "server/clscompte.h"
-#include "core/valeurs.h"
-#include "entry/cellulesscroll.h"
-#include "entry/calculmodele.h"
-#include "entry/dispositionbandeau.h"
-#include "core/ini.h"
-#include "entry/ecrituresmaj.h"
 #include "accounts/controledevise.h"
-#include "entry/fenetres/grilleecritures.h"
-#include "entry/piecetexte.h"
-#include "entry/sortiepiece.h"
-#include "platform/vb/operations.h"
-#include "grid/colonne.h"
-#include "grid/fenetres/ecranforms.h"
-#include "grid/scroll.h"
-#include "session/acces.h"
+#include "core/devises.h"
+#include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/convertisseur.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
+#include "core/ini.h"
+#include "core/modbase.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
+#include "core/supplements.h"
+#include "core/valeurs.h"
+#include "entry/calculmodele.h"
+#include "entry/cellulesscroll.h"
+#include "entry/dispositionbandeau.h"
+#include "entry/ecrituresmaj.h"
+#include "entry/fenetres/grilleecritures.h"
+#include "entry/piecetexte.h"
+#include "entry/sortiepiece.h"
+#include "grid/colonne.h"
+#include "grid/fenetres/ecranforms.h"
+#include "grid/scroll.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
+#include "platform/vb/operations.h"
+#include "server/clscompte.h"
+#include "session/acces.h"
 #include "session/commandes.h"
 #include "session/listes.h"
 #include "session/societe.h"
@@ -299,9 +301,21 @@ void frmEcri::activeComplement()
 
 void frmEcri::Form_Activate()
 {
+    PanelEuro.Visible(false);
     core::ModeFleches(0);
+    forms::Screen::MousePointer(forms::vbDefault);
     core::AfficheStatut(m_statut);
     restitueDisposition();
+    if (!m_cellules || !m_grille || !estActive()) return;
+    // Back while a model is laid into the grid (a message of its checks): the grid's input.
+    if (m_cellules->applique) core::DonneFocus(Saisie1);
+    if (m_grille->DansScroll() && m_grille->Curcol() == colonne::Compte) AfficheGrilleComptes();
+}
+
+// The shortcut accounts list stands beside this window's input only while the window is active.
+void frmEcri::Form_Deactivate()
+{
+    FermeGrilleComptes();
 }
 
 void frmEcri::Form_Resize()
@@ -679,11 +693,13 @@ void frmEcri::Saisie_KeyPress(int Index, int& KeyAscii)
 void frmEcri::Saisie_Recherche(int Index)
 {
     switch (Index) {
+    // The journals and the automatic labels offer their creation: the code saved on the new
+    // card is taken as if chosen (FromQorListe).
     case ChampJournal:
-        lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true);
+        lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, {}, true);
         return;
     case ChampLibelle:
-        lists::ChoixDansVue(*this, QStringLiteral("LLIBAUTO"), true);
+        lists::ChoixDansVue(*this, QStringLiteral("LLIBAUTO"), true, {}, true);
         return;
     case ChampDevise:
         lists::ChoixDansVue(*this, QStringLiteral("LDEVISEENT"), true);
@@ -730,7 +746,11 @@ void frmEcri::FromQorListe(lists::Liste& liste, const QString& typeListe, int& i
         Label(0).Caption(session::LibelleListe(QStringLiteral("LJOURN"), vb::CStr(id)));
     } else if (code == QLatin1String("LLIBAUTO")) {
         liste.Ferme();
-        Saisie(ChampLibelle).Text(session::LibelleListe(QStringLiteral("LLIBAUTO"), vb::CStr(id)) + u' ');
+        qorctl::StdSais& libelle = Saisie(ChampLibelle);
+        libelle.Text(session::LibelleListe(QStringLiteral("LLIBAUTO"), vb::CStr(id)) + u' ');
+        // A label created from the list: the caret after it, to type on.
+        if (indexBouton == session::ActionCreerListe)
+            libelle.SelStart(static_cast<int>(libelle.Text().size()));
     } else if (code == QLatin1String("LPIECES")) {
         liste.Ferme();
         PieceAuto(vb::CStr(id));
@@ -766,6 +786,9 @@ void frmEcri::Courante(const vb::Variant& piece, const vb::Variant& numero)
             break;
         }
     }
+    // Outside the grid the band shows the entries as they now stand.
+    if (m_grille && !m_grille->DansScroll() && !m_saisie.etat().pieceUnique)
+        DeplaceBandeau(deplacement::Redessine);
     m_saisie.etat().ecrituresEcrites = true;
 }
 
@@ -785,9 +808,13 @@ void frmEcri::retourentete2(const QString& nomScroll)
 void enregistreFenetres()
 {
     enregistreFenetresAutour();
+    // Opened on a voucher (the account consultation's way), the caller waits until the window
+    // has closed, then reads its entries again.
     session::EnregistreOuvreur(QStringLiteral("frmEcri"), [](const QVariantList& arguments) {
         frmEcri& f = forms::Nouvelle<frmEcri>();
-        f.Affiche(forms::Screen::ActiveForm(), arguments.value(0).toInt(), arguments.value(1).toInt());
+        const long piece = arguments.value(0).toInt();
+        if (!f.Affiche(forms::Screen::ActiveForm(), piece, arguments.value(1).toInt()) || piece == 0) return;
+        core::AttendFermetureHwnd(f.hWnd());
     });
 }
 
@@ -915,7 +942,9 @@ void frmEcri::initGrille()
     const QString libellesModele = core::LitIni(QStringLiteral("SAISIE"), QStringLiteral("AFFLIBPIECEAUTO")).trimmed();
     if (libellesModele.isEmpty()) core::EcritIni(QStringLiteral("SAISIE"), QStringLiteral("AFFLIBPIECEAUTO"), vb::Variant(QStringLiteral("N")));
     m_cellules->libellesModele = libellesModele.toUpper() == QLatin1String("O");
-    InitGrilleEcritures(*m_grille, *m_ecran, *this, QStringLiteral("ECRI"), 0);
+    m_colonnes.rubriques = RubriquesLignes(m_rsLignes);
+    InitGrilleEcritures(
+        *m_grille, *m_ecran, *this, QStringLiteral("ECRI"), static_cast<int>(m_colonnes.rubriques.size()));
     relieSaisie1();
     m_grille->MajEcran(-1);
     m_cellules->gaucheDebit = m_grille->DimColonne(0, colonne::Debit);
@@ -1023,7 +1052,27 @@ ContexteLignes frmEcri::contexteLignes()
     ctx.devise = Saisie(ChampDevise).Text();
     ctx.deviseDossier = ctx.devise.isEmpty() || ctx.devise == core::dossier().MonnaieDossier;
     ctx.utilisateur = session::session().UtilisateurCourant;
+    for (int n = 0; n < m_colonnes.rubriques.size(); ++n)
+        ctx.rubriques << n;
+    ctx.rubriqueCreateur = NumeroRubrique(m_colonnes.colonneCreateur);
+    ctx.rubriqueModificateur = NumeroRubrique(m_colonnes.colonneModificateur);
     return ctx;
+}
+
+// The extra fields the company declared mandatory, among the columns the grid holds; those the
+// window fills itself (creator, modifier) are left out.
+QList<RubriqueObligatoire> frmEcri::rubriquesObligatoires() const
+{
+    QList<RubriqueObligatoire> r;
+    for (int n = 0; n < m_colonnes.rubriques.size(); ++n) {
+        const QString id = colonne::RubSup(n);
+        if (id == m_colonnes.colonneCreateur || id == m_colonnes.colonneModificateur) continue;
+        if (!m_grille || m_grille->GetNumCol(id, false) <= 0) continue;
+        const RubriqueSupplementaire& rub = m_colonnes.rubriques[n];
+        if (core::RubSupObligatoire(TypeSaisieRubrique(rub), rub.formatSaisie))
+            r << RubriqueObligatoire { n, rub.nomClair };
+    }
+    return r;
 }
 
 // The control that receives the focus when the cursor leaves a line or the grid.
@@ -1152,6 +1201,8 @@ bool frmEcri::supprimeLigneVide(int ligne)
     EtatSaisie& e = m_saisie.etat();
     if (!SupprimeLigne(m_rsLignes, e.entete.Piece, c.texte(colonne::Ligne), numero)) return false;
     m_trace.TraceModifLigne(m_trace.ligne, ActionSupprLigne);
+    signaleAppelant();
+    montreRafraichir();
     m_totaux.debit -= c.nombre(colonne::Debit);
     m_totaux.credit -= c.nombre(colonne::Credit);
     for (const QString& id : { colonne::Numero, colonne::Ligne, colonne::Ref, colonne::LibManu, colonne::Date,
@@ -1187,8 +1238,8 @@ bool frmEcri::enregistreLigne(int ligne, int vers)
     const bool devisesVisibles = m_grille->GetNumCol(colonne::DevDeb, false) > 0
         && m_grille->GetCol(colonne::DevDeb)->affichee();
     EtatSaisie& e = m_saisie.etat();
-    const PlanEcriture plan = VieLigne(e.options).enregistrement(
-        c, ctx, devisesVisibles, core::dossier().MultiDevise, e.enteteModifiee, e.entete.Piece);
+    const PlanEcriture plan = VieLigne(e.options).enregistrement(c, ctx, devisesVisibles,
+        core::dossier().MultiDevise, e.enteteModifiee, e.entete.Piece, rubriquesObligatoires());
     if (!plan.refus.isEmpty()) {
         core::MsgBoite(plan.refus, QStringLiteral("Validation"));
         return false;
@@ -1206,6 +1257,7 @@ bool frmEcri::enregistreLigne(int ligne, int vers)
         o.typeJournal = e.typeJournal;
         m_trace.TraceModifEntete(e.entete);
         if (!EcritEntetePiece(e.entete, &m_rsEntetes, &m_rsLignes, o)) return false;
+        signaleAppelant();
         m_saisie.LitEntete(e.entete.Piece);
         e.enteteModifiee = false;
         majEnteteCellules();
@@ -1232,6 +1284,7 @@ bool frmEcri::enregistreLigne(int ligne, int vers)
     m_saisie.LitEntete(e.entete.Piece);
     c.fixe(colonne::Numero, static_cast<int>(m_ligne.Numero));
     c.fixe(colonne::Ligne, m_ligne.Ligne);
+    signaleAppelant();
     const QString reference = m_ligne.Reference.isNull() ? QString() : vb::CStr(m_ligne.Reference);
     m_referenceDerniere = reference;
     m_libelleDernier = m_ligne.LibManu.isNull() ? QString() : vb::CStr(m_ligne.LibManu);
@@ -1242,11 +1295,7 @@ bool frmEcri::enregistreLigne(int ligne, int vers)
     }
     m_grille->AffLigne(ligne);
     AfficheTotaux();
-    // A voucher line added under a filter may fall outside it: the band offers to apply the
-    // filter again.
-    if (premiereEcriture && vers < 100 && m_bandeau && !m_bandeau->bandeau().filtre().isEmpty()
-        && !btnRefresh.Visible())
-        btnRefresh.Visible(true);
+    if (premiereEcriture && vers < 100) montreRafraichir();
     LiensApresEcriture(ligne, premiereEcriture, vers);
     return true;
 }
@@ -1277,6 +1326,24 @@ void frmEcri::SortieScroll(const QString& nomScroll)
     }
 }
 
+// Opened on one voucher by the account consultation: that window reads its entries again once
+// this one has closed.
+void frmEcri::signaleAppelant()
+{
+    const EtatSaisie& e = m_saisie.etat();
+    if (!e.pieceUnique || e.appelant.toUpper() != QLatin1String("FRMCONSULT")) return;
+    if (!forms::Forms().contains(m_appelant)) return;
+    if (auto* appelant = dynamic_cast<AppelantSaisie*>(m_appelant)) appelant->prForcerRefreshSql(false);
+}
+
+// Lines written or deleted under a filter may no longer match it: the band offers to apply the
+// filter again.
+void frmEcri::montreRafraichir()
+{
+    if (m_bandeau && !m_bandeau->bandeau().filtre().isEmpty() && !btnRefresh.Visible())
+        btnRefresh.Visible(true);
+}
+
 void frmEcri::focusSaisie()
 {
     if (Saisie(ChampLibelle).Enabled()) core::DonneFocus(Saisie(ChampLibelle));
@@ -1300,6 +1367,7 @@ bool frmEcri::QuittePiece(int mode)
     const bool supprimee = piece != 0 && !PieceALignes(piece, m_rsLignes) && SupprimePiece(piece, &m_rsEntetes, &m_rsLignes);
     if (supprimee) {
         e.entete.Piece = 0;
+        signaleAppelant();
     } else if (piece != 0 && e.options.active(option::E35)) {
         dateEnteteLignesDatees();
     }
@@ -1308,6 +1376,7 @@ bool frmEcri::QuittePiece(int mode)
         o.typeJournal = e.typeJournal;
         m_trace.TraceModifEntete(e.entete);
         EcritEntetePiece(e.entete, &m_rsEntetes, &m_rsLignes, o);
+        signaleAppelant();
         m_saisie.LitEntete(piece);
     }
     e.enteteModifiee = false;
@@ -1363,6 +1432,8 @@ bool frmEcri::soldePiece(int mode)
     if (r.ligneEcrite) {
         e.enteteModifiee = false;
         afficheLigneSolde(r.ligne);
+        signaleAppelant();
+        montreRafraichir();
     }
     AfficheTotaux();
     return r.quitter;
@@ -1489,6 +1560,9 @@ bool frmEcri::SaisiePieceTexte(const QString& texte)
             } else if (balise == QLatin1String("LIGNE") && correct) {
                 ++lignes;
                 if (lignes == 1) nouvellePiece();
+                // A voucher handed over by another program: from now on the labels of the models
+                // applied in this window are prefilled.
+                if (m_cellules) m_cellules->libellesModele = true;
                 e.entete.Etat = etatTexte == 0 ? 1 : 0;
                 if (!m_saisie.VerifieJournal(Saisie(ChampJournal).Text().trimmed())) correct = false;
                 if (e.numerotation == NumerotationManuelle)

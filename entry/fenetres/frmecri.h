@@ -209,6 +209,7 @@ protected:
     void Construit() override;
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Deactivate() override;
     void Form_Resize() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
@@ -272,12 +273,15 @@ private:
     // The line of the grid, as cells the line logic reads and writes.
     class CellulesGrille;
     ContexteLignes contexteLignes();
+    QList<RubriqueObligatoire> rubriquesObligatoires() const;
     bool enregistreLigne(int ligne, int vers = FoyerGrille);
     bool supprimeLigneVide(int ligne);
     static VersLigne versLigne(int vers);
     void relitLigne(int ligne);
     int destination() const;
     void focusSaisie();
+    void signaleAppelant();
+    void montreRafraichir();
     void dateEnteteLignesDatees();
     bool soldePiece(int mode);
     void afficheLigneSolde(const LigneEcriture& l);

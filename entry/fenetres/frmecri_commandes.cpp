@@ -240,6 +240,7 @@ void frmEcri::boutonSupprimeLigne()
         if (!SupprimeLigne(m_rsLignes, e.entete.Piece, texteCellule(g, ligne, colonne::Ligne), numero))
             return;
         m_trace.TraceModifLigne(m_trace.ligne, ActionSupprLigne);
+        signaleAppelant();
         m_saisie.LitEntete(e.entete.Piece);
     }
     m_totaux.debit -= nombreCellule(g, ligne, colonne::Debit);
@@ -263,6 +264,7 @@ void frmEcri::boutonSupprimeLigne()
     }
     m_cellules->ligneModifiee = false;
     EffaceLigneEcriture(m_ligne);
+    m_cellules->LigneRetiree();
     AfficheTotaux();
 }
 

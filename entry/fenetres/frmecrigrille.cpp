@@ -72,11 +72,11 @@ void FrmEcriGrille::Affiche(qorctl::StdSais& saisie, const QStringList& comptes)
     m_proprietaire = &saisie.Parent();
     place();
     if (saisie.Left() == -1000) return;
-    // Shown above the other windows and never activated (a tool-tip kind of window, which no
-    // window system activates): the focus and the active form stay the input's.
+    // Shown above the other windows and never activated: the focus and the active form stay the
+    // input's.
+    SansActivation(true);
+    PremierPlan();
     QWidget* w = widget();
-    w->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-    w->setAttribute(Qt::WA_ShowWithoutActivating);
     w->show();
     w->raise();
 }

@@ -5,6 +5,8 @@
 #include "platform/qorctl/exports.h"
 #include "platform/vb/nombres.h"
 
+#include <cmath>
+
 namespace entry {
 
 namespace {
@@ -25,15 +27,14 @@ namespace {
         return couleur;
     }
 
-    // From the lightened colour at the top left to the darkened one at the bottom right.
+    // From the lightened colour at the top to the darkened one at the bottom, row by row: each
+    // row's share is taken in whole hundredths, as the shared gradients do.
     void degrade(grid::Ecran& ecran, grid::Cible cible, const QRect& r, long debut, long fin)
     {
-        const int w = r.width() - 1, h = r.height() - 1;
-        const int n = std::max(1, w + h);
-        for (int d = 0; d <= w + h; ++d) {
-            const QPoint a(r.left() + std::max(0, d - h), r.top() + std::min(d, h));
-            const QPoint b(r.left() + std::min(d, w), r.top() + std::max(0, d - w));
-            ecran.ligne(cible, a, b, melange(debut, fin, static_cast<double>(d) / n));
+        const int h = std::max(1, r.bottom() - r.top());
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const long p = std::lround((y - r.top()) * 100.0 / h);
+            ecran.ligne(cible, QPoint(r.left(), y), QPoint(r.right(), y), melange(debut, fin, p / 100.0));
         }
     }
 

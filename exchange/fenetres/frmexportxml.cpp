@@ -22,6 +22,7 @@
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 #include "platform/win/chemins.h"
+#include "platform/win/documents.h"
 #include "platform/win/machine.h"
 #include "session/acces.h"
 #include "session/commandes.h"
@@ -49,6 +50,12 @@ namespace {
             d.chop(1);
         if (d.size() == 2 && d.at(1) == u':') d += u'\\';
         return d;
+    }
+
+    // The user's documents folder, as the program names it (without a trailing "\").
+    QString documents()
+    {
+        return dossierNet(win::cheminWindows(win::dossierDocuments()));
     }
 
     // A folder's parent in Windows form; "" for a drive's root.
@@ -205,14 +212,15 @@ QChar frmExportXML::TypeExport() const
 void frmExportXML::AppliqueType()
 {
     const bool ecx = TypeExport() == u'X';
-    const QString programme = core::programme().RepProgramme;
     if (ecx && PanelSeekFile.Visible()) {
         PanelSeekFile.Visible(false);
         PanelSeekFile.Enabled(false);
         ActiveControles(true);
     }
     Texte(5).Caption(ecx ? QStringLiteral("Fichier") : QStringLiteral("Répertoire"));
-    saiCheminFichier.Text(ecx ? core::AvecAntislash(programme) + QStringLiteral("export.ecr") : programme);
+    // The user's documents: an ECX file there, or that folder for the ECR files.
+    const QString dossier = documents();
+    montreCible(ecx ? core::AvecAntislash(dossier) + QStringLiteral("export.ecx") : dossier);
     chPlanCp.Enabled(ecx);
     chPlanCp.Value(1);
     chAdresses.Enabled(true);
@@ -283,7 +291,17 @@ void frmExportXML::ChercheCible()
     if (core::DialogueFichier(true, fichier, QStringLiteral("ecx"), QString(),
             QStringLiteral("*.ecx|*.ecx|*.xml|*.xml|Tous les fichiers|*.*"), 4)
         && !fichier.trimmed().isEmpty())
-        saiCheminFichier.Text(fichier);
+        montreCible(fichier);
+}
+
+void frmExportXML::montreCible(const QString& chemin)
+{
+    saiCheminFichier.Text(win::cheminPourUtilisateur(chemin));
+}
+
+QString frmExportXML::cible() const
+{
+    return win::cheminDuProgramme(saiCheminFichier.Text().trimmed());
 }
 
 void frmExportXML::ActiveControles(bool actifs)
@@ -307,9 +325,9 @@ void frmExportXML::ActiveControles(bool actifs)
 
 void frmExportXML::OuvrePanneau()
 {
-    // The folder of the target when it is one, else the program's.
-    QString depart = dossierNet(saiCheminFichier.Text());
-    if (depart.isEmpty() || !core::DossierExiste(depart)) depart = dossierNet(core::programme().RepProgramme);
+    // The folder of the target when it is one, else the user's documents.
+    QString depart = dossierNet(cible());
+    if (depart.isEmpty() || !core::DossierExiste(depart)) depart = documents();
     if (depart.isEmpty()) return;
     ActiveControles(false);
     PanelSeekFile.Visible(true);
@@ -329,7 +347,7 @@ void frmExportXML::OuvrePanneau()
 void frmExportXML::FermePanneau(bool prendDossier)
 {
     ActiveControles(true);
-    if (prendDossier) saiCheminFichier.Text(m_dossierPanneau);
+    if (prendDossier) montreCible(m_dossierPanneau);
     PanelSeekFile.Visible(false);
     PanelSeekFile.Enabled(false);
     if (prendDossier)
@@ -365,7 +383,7 @@ void frmExportXML::MontreDossier(const QString& dossier)
     }
     Chemin.ListIndex(courant);
     // Every folder reached is the target.
-    saiCheminFichier.Text(d);
+    montreCible(d);
 }
 
 void frmExportXML::Drives_Change()
@@ -417,11 +435,11 @@ OptionsExportECX frmExportXML::Options() const
 
 bool frmExportXML::VerifieCibleExport()
 {
-    QString cible = saiCheminFichier.Text().trimmed();
+    QString cible = this->cible();
     if (TypeExport() == u'X') {
         if (!win::nomDuFichier(cible).contains(u'.'))
             cible += QStringLiteral(".ecx");
-        saiCheminFichier.Text(cible);
+        montreCible(cible);
         // The folder must take the file; an existing file is left as it is until the export
         // succeeds.
         const QFileInfo info(win::cheminLinux(cible));
@@ -455,7 +473,7 @@ void frmExportXML::LanceExport()
     const std::shared_ptr<ProgressionEchange> suivi = progres.progression();
     DemandeExport d;
     d.cle = TypeExport() == u'R' ? CleFormatEcr : CleFormatEcx;
-    d.sortie = saiCheminFichier.Text().trimmed();
+    d.sortie = cible();
     d.filtre = FiltreExport();
     d.options = Options();
     d.finance = m_baseFinanciere.isNothing() ? nullptr : &m_baseFinanciere;

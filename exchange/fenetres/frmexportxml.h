@@ -73,6 +73,10 @@ protected:
 
 private:
     void AppliqueType();
+    // The target shown in its field as the user reads paths (Linux form), and read back as the
+    // program names it.
+    void montreCible(const QString& chemin);
+    QString cible() const;
     void Saisie_GotFocus(int Index);
     void Saisie_Sortie(int Index);
     void Saisie_Recherche(int Index);

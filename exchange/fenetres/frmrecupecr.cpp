@@ -23,6 +23,7 @@
 #include "platform/vb/dates.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/horloge.h"
+#include "platform/win/chemins.h"
 #include "session/acces.h"
 #include "session/chargement.h"
 #include "session/commandes.h"
@@ -265,6 +266,13 @@ void FrmRecupEcr::remplitListe()
     m_listeRemplie = true;
     m_fichiers = FichiersRecuperables(core::dossier().RepDossier);
     montreFichiers();
+    // The list holds only what lies in the company's folder: the status says which one, so that a
+    // file from elsewhere is known to go there first.
+    const QString dossier = win::cheminPourUtilisateur(core::dossier().RepDossier);
+    FicEnCours.Caption(m_fichiers.isEmpty()
+            ? QStringLiteral("Aucun fichier à intégrer dans le dossier de la société : ") + dossier
+            : QStringLiteral("Choisissez les fichiers à intégrer, lus dans le dossier de la société : ")
+                + dossier);
     if (Picture1.Visible() && Picture1.Enabled()) m_grille->SetFocus();
 }
 

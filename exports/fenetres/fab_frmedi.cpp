@@ -262,8 +262,10 @@ void FabFrmEdi::Form_Load()
         for (int i : { ChampPeriode, ChampBalancePeriode })
             Saisie(i).Text(QStringLiteral("Exercices N et N+1 "));
         Saisie(ChampComptes).Text(QStringLiteral("Tout"));
-        core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampDu), &Saisie(ChampAu));
-        core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampBalanceDu), &Saisie(ChampBalanceAu));
+        core::EnregistrePeriode(
+            QStringLiteral("JMA"), Saisie(ChampDu), &Saisie(ChampAu), &Saisie(ChampPeriode));
+        core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampBalanceDu), &Saisie(ChampBalanceAu),
+            &Saisie(ChampBalancePeriode));
         for (int i : { CocheValidees, CocheBrouillard, CocheMouvementes, CocheNonMouvementes, CocheSoldes, CocheNonSoldes })
             Coche(i).Value(1);
         m_pages.recommence();

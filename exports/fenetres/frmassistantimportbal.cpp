@@ -30,6 +30,8 @@ namespace {
     const QString kPrecedent = QStringLiteral("Cliquez sur le bouton \"Précédent\" pour choisir un autre fichier.");
     constexpr int kOptionBalance = 141;
     constexpr int kPagesImport = 4;
+    // The rectangle every page takes once in place.
+    constexpr double kPageGauche = 120, kPageHaut = 540, kPageLargeur = 9300, kPageHauteur = 5300;
 
     // The pieces, each after one blank, then a line break.
     QString pieces(std::initializer_list<const char*> l)
@@ -84,7 +86,7 @@ void FrmAssistantImportBal::Construit()
     LabelLiasse.Move(120, 60, 9000, 400);
     for (int p = 0; p < kPagesImport; ++p) {
         qorctl::StdCarre& page = Page.cree(p);
-        page.Move(120, 540, 9300, 5300);
+        page.Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
         page.Visible(p == 0);
         qorctl::StdLabel& t = Titre.cree(p);
         t.Container(page);
@@ -168,6 +170,7 @@ void FrmAssistantImportBal::Form_Load()
         Texte0(3).Caption(QStringLiteral("L'import est maintenant réalisé."));
         Text1(0).Caption(TextesAccueil(0));
         Text1(1).Caption(TextesAccueil(1));
+        m_ouverte = true;
         m_pages.recommence();
         AffichePage(0);
         dialogs::DecoreAssistant(*this, Page(0));
@@ -192,9 +195,8 @@ void FrmAssistantImportBal::AffichePage(int page)
     Bouton(BoutonPrecedent).Enabled(page != 0 && page != 3);
     Bouton(BoutonSuivant).Enabled(page != 2 && page != 3);
     Bouton(BoutonTerminer).Enabled(page == 2);
-    for (int p = 0; p < kPagesImport; ++p)
-        Page(p).Visible(p == page);
-    Page(page).ZOrder(0);
+    glissePage(m_pages.precedente(), page);
+    if (!m_ouverte) return;
     grdBal.Visible(false);
     if (page == 1) {
         Texte1(2).Caption(QString());
@@ -204,6 +206,43 @@ void FrmAssistantImportBal::AffichePage(int page)
         Bouton(BoutonInformations).Enabled(true);
     } else if (page == 2) {
         ApercuFichier();
+    }
+}
+
+void FrmAssistantImportBal::glissePage(int ancienne, int page)
+{
+    constexpr double pas = 7;
+    const bool glisse = ancienne >= 0 && ancienne < kPagesImport && ancienne != page;
+    const bool avance = !glisse || page > ancienne;
+    for (int p = 0; p < kPagesImport; ++p)
+        Page(p).Visible(false);
+    Page(page).Move(avance ? kPageGauche : kPageGauche + kPageLargeur, kPageHaut, 0, kPageHauteur);
+    Page(page).Visible(true);
+    if (glisse) Page(ancienne).Visible(true);
+    Page(page).ZOrder(0);
+    forms::DoEvents();
+    if (glisse) {
+        double largeur = 0, gaucheAncienne = kPageGauche, largeurAncienne = kPageLargeur;
+        double gauche = avance ? kPageGauche : kPageGauche + kPageLargeur;
+        while (m_ouverte && (avance ? largeur <= kPageLargeur : gauche > kPageGauche)) {
+            forms::DoEvents();
+            if (!m_ouverte) return;
+            largeur += pas;
+            largeurAncienne = std::max(0.0, largeurAncienne - pas);
+            if (avance) {
+                gaucheAncienne += pas;
+            } else {
+                gauche = std::max<double>(kPageGauche, gauche - pas);
+            }
+            Page(page).Move(gauche, kPageHaut, std::min<double>(largeur, kPageLargeur), kPageHauteur);
+            Page(ancienne).Move(gaucheAncienne, kPageHaut, largeurAncienne, kPageHauteur);
+        }
+    }
+    if (!m_ouverte) return;
+    Page(page).Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
+    if (glisse) {
+        Page(ancienne).Visible(false);
+        Page(ancienne).Move(kPageGauche, kPageHaut, kPageLargeur, kPageHauteur);
     }
 }
 
@@ -362,6 +401,7 @@ void FrmAssistantImportBal::Form_QueryUnload(int& Cancel, int UnloadMode)
 
 void FrmAssistantImportBal::Form_Unload(int&)
 {
+    m_ouverte = false;
     if (m_optionPrise) session::LibereOption(kOptionBalance);
     m_optionPrise = false;
     core::FermeFenetre(*this);

@@ -65,6 +65,10 @@ private:
     dialogs::OrdrePages m_pages { 3 };
     long m_lignes = 0;
     bool m_optionPrise = false;
+    // Set while the window is loaded: a page sliding in stops once it is cleared.
+    bool m_ouverte = false;
+    // The page leaving slides out as the new one slides in, 7 twips at a time.
+    void glissePage(int ancienne, int page);
 };
 
 // Registers "FrmAssistantImportBal" with the shell's openers.

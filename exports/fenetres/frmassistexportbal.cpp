@@ -159,6 +159,9 @@ void FrmAssistExportBal::Construit()
     // Page 0: the choices.
     Text1.Container(Page(0));
     Text1.Move(120, 900, 9000, 2400);
+    TexteChoix.Container(Page(0));
+    TexteChoix.Caption(QStringLiteral("Souhaitez vous :"));
+    TexteChoix.Move(360, 3020, 4500, 300);
     const struct
     {
         int index;
@@ -717,6 +720,8 @@ void FrmAssistExportBal::Bouton_Click(int Index)
             if (m_pages.courante() == 4) LanceExport();
             return;
         case BoutonExportExistant:
+            // The name as it was when its field last took the focus.
+            Saisie(ChampNom).Text(Saisie(ChampNom).ValeurGotFocus());
             Saisie(ChampNom).Enabled(false);
             lists::ChoixDansVue(*this, QStringLiteral("EXPORT"));
             TextesPages();

@@ -67,6 +67,8 @@ public:
     qorctl::StdBout BtCarnetAdresse { this, QStringLiteral("BtCarnetAdresse") };
     qorctl::StdCarre BordParam { this, QStringLiteral("BordParam") };
     qorctl::StdLabel Text1 { this, QStringLiteral("Text1") };
+    // "Souhaitez vous :" over the choices of page 0.
+    qorctl::StdLabel TexteChoix { this, QStringLiteral("TexteChoix") };
     qorctl::StdLabel lblTypeExport { this, QStringLiteral("lblTypeExport") };
     qorctl::StdLabel LabelLiasse { this, QStringLiteral("LabelLiasse") };
     forms::ListBox ListSource { this, QStringLiteral("ListSource") };

@@ -138,7 +138,8 @@ void FrmEdi::Form_Load()
         Saisie(ChampAu).Text(core::JjMmAa(d.DateFinExercices));
         Saisie(ChampPeriode).Text(QStringLiteral("Exercices N et N+1 "));
         Saisie(ChampComptes).Text(QStringLiteral("Tout"));
-        core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampDu), &Saisie(ChampAu));
+        core::EnregistrePeriode(
+            QStringLiteral("JMA"), Saisie(ChampDu), &Saisie(ChampAu), &Saisie(ChampPeriode));
         for (int i : { CocheValidees, CocheBrouillard, CocheMouvementes, CocheNonMouvementes, CocheSoldes, CocheNonSoldes })
             Coche(i).Value(1);
         // Simulation is never exported: its box gives its place to the carry-forward lines.

@@ -554,11 +554,10 @@ void FrmExport::Saisie_Sortie(int Index)
         } else if (Index == ChampLongueur) {
             const bool zone = m_zone >= 0 && m_zone < ListTarget.ListCount();
             if (core::ValNum(vb::Variant(champ.Text())) == 0) {
+                // The field's own input error, the focus kept on it.
                 if (zone) ListTarget.ListIndex(m_zone);
-                core::MsgBoite(QStringLiteral("!#Vous devez saisir une longueur non nulle."), kTitreExport);
-                champ.Text(champ.ValeurGotFocus());
-                champ.GardeFocus();
-                core::DonneFocus(champ);
+                QString texte = QStringLiteral("!#Vous devez saisir une longueur non nulle.");
+                core::MsgErreurSaisie(champ, texte);
                 return;
             }
             if (change && zone) ListTarget.List(m_zone, ChangeLongueur(ListTarget.List(m_zone), int(core::ValNum(vb::Variant(champ.Text().trimmed())))));

@@ -28,14 +28,7 @@ bool VerifieSaisieExport(const SaisieExport& s, const QString& titre, forms::Con
     }
     const QString& chemin = s.chemin;
     if (chemin.isEmpty()) return refuse(QStringLiteral("!#Vous devez renseigner le nom du fichier."), false);
-    // The rules of the name first: a refused name creates no folder.
-    const QString refus = RefusNomFichier(chemin);
-    if (!refus.isEmpty()) return refuse(refus, true);
-    const QString table = balance ? QStringLiteral("PlanCp") : QStringLiteral("Ecritures");
-    if (vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM ") + table)) == 0)
-        return refuse(balance ? QStringLiteral("!#Aucun compte n'a été trouvé . L'export est annulé.")
-                              : QStringLiteral("!#Aucune écriture n'a été trouvée . L'export est annulé."),
-            false);
+    // The folder first, then the name's points and length, the table, the reserved words.
     const QString dossier = DossierDuChemin(chemin);
     if (dossier.size() > 3 && !core::DossierExiste(dossier)) {
         if (core::MsgBoite(QStringLiteral("?#Le repertoire saisi n'existe pas.@Voulez-vous le créer ?"), titre, QStringLiteral("+&Oui;-&Non")) != 1) {
@@ -44,6 +37,13 @@ bool VerifieSaisieExport(const SaisieExport& s, const QString& titre, forms::Con
         }
         core::CreeChemin(dossier);
     }
+    if (const QString refus = RefusPointsEtLongueur(chemin); !refus.isEmpty()) return refuse(refus, true);
+    const QString table = balance ? QStringLiteral("PlanCp") : QStringLiteral("Ecritures");
+    if (vb::CLng(core::ValeurRequete(QStringLiteral("SELECT Count(*) FROM ") + table)) == 0)
+        return refuse(balance ? QStringLiteral("!#Aucun compte n'a été trouvé . L'export est annulé.")
+                              : QStringLiteral("!#Aucune écriture n'a été trouvée . L'export est annulé."),
+            false);
+    if (const QString refus = RefusMotReserve(chemin); !refus.isEmpty()) return refuse(refus, true);
     return true;
 }
 

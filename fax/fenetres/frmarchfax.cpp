@@ -175,7 +175,7 @@ void frmArchFax::restaure()
         core::DonneFocus(Saisie(ChampFichier));
         return;
     }
-    // A file outside "Archive\" only by the dialog's choice.
+    // The dialog's choice, else the typed name.
     const QString fichier = !m_choisi.isEmpty() ? m_choisi : FichierArchiveTape(saisie);
     if (fichier.isEmpty() || !QFileInfo(fichier).isFile()) {
         core::MsgBoite(QStringLiteral("i#Fichier inexistant!@Tapez F4 pour voir la liste des fichiers valides."), Caption());

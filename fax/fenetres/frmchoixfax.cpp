@@ -28,7 +28,9 @@ frmChoixFax::frmChoixFax()
 {
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     optFax.lie(&forms::OptionButton::Click, [this](int Index) {
+        // The mode takes effect at once; closing without Valider puts the one found back.
         m_mode = ModeOption[std::clamp(Index, 0, 2)];
+        etatFax().ModeFax = m_mode;
         rafraichit();
     });
     chkPrefix.Click = [this] { rafraichit(); };
@@ -88,6 +90,7 @@ void frmChoixFax::Construit()
 void frmChoixFax::Form_Load()
 {
     m_ok = false;
+    m_modeCharge = etatFax().ModeFax;
     m_mode = ModeOption[optionDuMode(etatFax().ModeFax)];
     optFax(optionDuMode(m_mode)).Value(true);
     const QString prefixe = etatFax().PrefixeFax.trimmed();
@@ -142,8 +145,11 @@ void frmChoixFax::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     core::FermeFenetre(*this);
-    if (!m_ok) return;
     EtatFax& e = etatFax();
+    if (!m_ok) {
+        e.ModeFax = m_modeCharge;
+        return;
+    }
     e.PrefixeFax = chkPrefix.Value() == 1 ? editPrefix.Text().trimmed() : QString();
     EcritParamFax(SectionFax, QStringLiteral("FAXMODE"), QString::number(m_mode));
     EcritParamFax(SectionFax, QStringLiteral("PREFIXE"), e.PrefixeFax);

@@ -41,6 +41,8 @@ private:
 
     bool m_ok = false;
     int m_mode = 0;
+    // The mode found at loading, put back when the window closes without Valider.
+    int m_modeCharge = 0;
 };
 
 } // namespace fax

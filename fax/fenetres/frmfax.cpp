@@ -4,6 +4,7 @@
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/couleurs.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/ini.h"
@@ -106,10 +107,23 @@ frmFax::frmFax()
             supprimeFax(false);
         }
     });
-    ListFaxAtt.Click = [this] { afficheAttente(); };
-    ListEnvoi.Click = [this] { afficheEnvoi(); };
-    ListErreur.Click = [this] { afficheErreur(); };
-    ListAnnu.Click = [this] { majBoutons(); };
+    ListFaxAtt.Click = [this] {
+        m_aReprendre = &ListFaxAtt;
+        afficheAttente();
+    };
+    ListEnvoi.Click = [this] {
+        m_aReprendre = &ListEnvoi;
+        afficheEnvoi();
+    };
+    ListErreur.Click = [this] {
+        m_aReprendre = &ListErreur;
+        afficheErreur();
+    };
+    ListAnnu.Click = [this] {
+        m_aReprendre = &ListAnnu;
+        majBoutons();
+    };
+    Saisie.lie(&forms::Control::GotFocus, [this](int Index) { m_aReprendre = &Saisie(Index); });
     ListAnnu.DblClick = [this] { BtAnnu(kModifier).Click(); };
     ListAnnu.KeyDown = [this](int& KeyCode, int Shift) {
         if (Shift != 0) return;
@@ -131,7 +145,10 @@ frmFax::frmFax()
         }
     };
     for (forms::ListBox* l : { &ListFaxAtt, &ListAnnu, &ListEnvoi, &ListErreur, &ListUt }) {
-        l->GotFocus = [l] { l->BackColor(forms::couleurs::vbWhite); };
+        l->GotFocus = [this, l] {
+            l->BackColor(forms::couleurs::vbWhite);
+            if (l == &ListUt) m_aReprendre = l;
+        };
         l->LostFocus = [l] { l->BackColor(core::FondListe()); };
     }
 }
@@ -242,6 +259,7 @@ void frmFax::Form_Load()
     m_envoi = false;
     m_fermeApresEnvoi = false;
     core::CentreFenetre(*this);
+    core::RestaurePositionFiche(*this);
     for (forms::ListBox* l : { &ListFaxAtt, &ListAnnu, &ListEnvoi, &ListErreur, &ListUt })
         l->BackColor(core::FondListe());
     if (etatFax().BaseFax.isNothing()) return;
@@ -258,6 +276,11 @@ void frmFax::Form_Activate()
 {
     core::ModeFleches(-1);
     forms::Screen::MousePointer(forms::vbDefault);
+    if (!m_aReprendre) return;
+    try {
+        core::DonneFocus(*m_aReprendre);
+    } catch (const vb::Erreur&) {
+    }
 }
 
 // ---------------------------------------------------------------- lists
@@ -653,6 +676,7 @@ void frmFax::Form_QueryUnload(int& Cancel, int UnloadMode)
 void frmFax::Form_Unload(int& Cancel)
 {
     (void)Cancel;
+    core::MemorisePositionFiche(*this);
     m_codesAnnu.clear();
     m_codesUt.clear();
     core::FermeFenetre(*this);

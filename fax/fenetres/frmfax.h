@@ -62,11 +62,12 @@ public:
     // The sent-fax list shows the archive.
     void SetModeArchive();
     bool modeArchive() const { return m_archive; }
+    // Back to the front: the arrow keys' mode, the pointer, and the focus on the control last used.
+    void Form_Activate() override;
 
 protected:
     void Construit() override;
     void Form_Load() override;
-    void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
@@ -98,6 +99,8 @@ private:
     int idSelectionne(const forms::ListBox& liste) const;
 
     bool m_archive = false;
+    // The control that takes the focus back when the window is activated again.
+    forms::Control* m_aReprendre = nullptr;
     bool m_envoi = false; // a send or resend runs from this window
     bool m_fermeApresEnvoi = false;
     QStringList m_codesAnnu;

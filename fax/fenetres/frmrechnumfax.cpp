@@ -2,6 +2,7 @@
 #include "fax/fenetres/frmrelancecli.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/modbase.h"
@@ -106,6 +107,7 @@ void frmRechNumFax::Form_Load()
     m_ok = false;
     m_titre.clear();
     core::CentreFenetre(*this);
+    core::RestaurePositionFiche(*this);
     remplitAnnuaire();
 }
 
@@ -187,6 +189,7 @@ void frmRechNumFax::Form_QueryUnload(int& Cancel, int UnloadMode)
 void frmRechNumFax::Form_Unload(int& Cancel)
 {
     (void)Cancel;
+    core::MemorisePositionFiche(*this);
     m_codes.clear();
     core::FermeRecordset(m_annuaire);
 }

@@ -270,7 +270,10 @@ void frmRelanceCli::valide()
     QList<session::ElementParametrage> liste;
     for (int i = 0; i < lstParam.ListCount(); ++i) liste.append({ lstParam.List(i), static_cast<int>(lstParam.ItemData(i)) });
     prepare();
-    if (!session::VerifParametrageEdition(m_relances.typeEdition, liste, lstParam.ListIndex())) return;
+    if (!session::VerifParametrageEdition(m_relances.typeEdition, liste, lstParam.ListIndex())) {
+        core::DonneFocus(lstParam);
+        return;
+    }
     session::JournalUtilisateur(QStringLiteral("Financier"), QStringLiteral("Relance Client"));
     if (m_relances.typeEdition == EditionListeRelance) {
         imprime(QString());

@@ -456,7 +456,8 @@ bool frmRapBanque::choisitJournal(const QString& code)
     }
     m_journal = m_journalReserve = code;
     m_compte = m_compteReserve = compte;
-    m_mode = ModeDuJournal(j.vModeRapp());
+    m_modeRapp = j.vModeRapp();
+    m_mode = ModeDuJournal(m_modeRapp);
     m_pointage.emplace(m_mode, m_marques, core::dossier().MonnaieDossier);
     Saisie(0).Text(code);
     Saisie(1).Text(compte);
@@ -805,7 +806,8 @@ bool frmRapBanque::PasseEcriture()
     MontantReleve courant = m;
     courant.montant = m_pointage->A();
     if (courant.devise.isEmpty()) courant.devise = core::dossier().MonnaieDossier;
-    const EcritureGeneree g = lettering::PasseEcriture(d.retour, courant, m_mode, m_compte, m_marques, core::dossier().MonnaieDossier);
+    const EcritureGeneree g = lettering::PasseEcriture(
+        d.retour, courant, m_modeRapp, m_compte, m_marques, core::dossier().MonnaieDossier);
     if (!g.ecrite) return false;
     m_pointage->lien(g.lien);
     m_pointage->total(m_pointage->A());
@@ -1013,6 +1015,8 @@ void frmRapBanque::Bouton_Click(int Index)
             auto& preferences = forms::Nouvelle<company::FrmPreference>();
             preferences.Affiche(this, QStringLiteral("RAPBQE"));
             core::AttendFermeture(preferences);
+            // F1 opens the reconciliation's page again.
+            HelpContextID(9);
             m_marques = InitPreferences();
             if (m_pointage) m_pointage->marques(m_marques);
             return;

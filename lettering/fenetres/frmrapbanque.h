@@ -138,6 +138,7 @@ private:
     Panneaux m_panneaux;
     QString m_journal, m_compte, m_journalReserve, m_compteReserve;
     Mode m_mode = Mode::Compte;
+    QString m_modeRapp; // the journal's ModeRapp, as stored
     Focus m_focus = Focus::Aucune;
     QString m_requete; // Q: the entries grid's query without its order
     bool m_montre = false;

@@ -44,6 +44,7 @@ bool frmQORListe::TitresMouseDown(int bouton, int shift, int x, int y)
     if (bord >= 0) {
         m_redim = bord;
         m_redimX = x;
+        m_redimCourant = x;
         return true;
     }
     m_clicTitre = ColonneSous(x);
@@ -65,7 +66,11 @@ bool frmQORListe::TitresMouseMove(int bouton, int x, int y)
         return true;
     }
     if (m_redim >= 0) {
-        if (bouton & forms::vbLeftButton) AjusteAutoFiltres(x - m_redimX, m_redim);
+        if (bouton & forms::vbLeftButton) {
+            m_redimCourant = dansBandeRedim(x);
+            Redessine(); // the moving border line
+            AjusteAutoFiltres(m_redimCourant - m_redimX, m_redim);
+        }
         return true;
     }
     if (bouton == 0) pic.MousePointer(y < m_hautEntete && BordSous(x) >= 0 ? kFlecheEstOuest : 0);
@@ -81,6 +86,7 @@ bool frmQORListe::TitresMouseUp(int bouton, int shift, int x, int y)
         if (m_glisse && bouton != forms::vbLeftButton) return true;
         if (m_glisse) {
             m_glisse = false;
+            pic.MousePointer(0);
             int vers = ColonneSous(x);
             const int n = int(m_liste.colonnes().size());
             if (vers < 0) vers = n - 1;
@@ -91,11 +97,13 @@ bool frmQORListe::TitresMouseUp(int bouton, int shift, int x, int y)
         }
         if (m_redim >= 0) {
             const int colonne = m_redim;
+            const int d = qRound(double(dansBandeRedim(x) - m_redimX) / unite());
             m_redim = -1;
-            pic.MousePointer(0);
-            const int d = qRound(double(x - m_redimX) / unite());
+            pic.MousePointer(forms::vbHourglass);
             if (d != 0 && colonne < m_liste.colonnes().size())
                 m_liste.LargeurColonne(colonne, m_liste.colonnes().at(colonne).largeur + d);
+            Redessine(); // without the border line
+            pic.MousePointer(0);
             return true;
         }
         if (m_clicTitre >= 0) {
@@ -114,10 +122,11 @@ bool frmQORListe::TitresMouseUp(int bouton, int shift, int x, int y)
 
 void frmQORListe::AnnuleGlisse()
 {
-    const bool glisse = m_glisse;
+    const bool glisse = m_glisse || m_redim >= 0;
     m_glisse = false;
     m_clicTitre = -1;
     m_redim = -1;
+    pic.MousePointer(0);
     if (glisse) Redessine();
 }
 
@@ -126,7 +135,10 @@ void frmQORListe::commenceGlisse(int colonne)
     if (colonne < 0 || colonne >= m_liste.colonnes().size()) return;
     m_glisse = true;
     m_colGlisse = colonne;
-    placeGlisse(colonne < m_defil.nombre() ? m_defil.BordEcran(colonne).first : 0);
+    // The drag pointer while the title moves.
+    if (QWidget* w = pic.widgetCree()) w->setCursor(Qt::DragMoveCursor);
+    m_glisseSouris = colonne < m_defil.nombre() ? m_defil.BordEcran(colonne).first : 0;
+    placeGlisse(m_glisseSouris);
 }
 
 void frmQORListe::placeGlisse(int x)
@@ -134,8 +146,27 @@ void frmQORListe::placeGlisse(int x)
     // Its left edge follows the mouse, the whole shape within the list.
     const int largeur = int(pic.ScaleWidth() / core::kTwips);
     const QRect forme = FormeGlisse();
-    m_glisseX = qBound(0, x, qMax(0, largeur - forme.width()));
+    const int fin = qMax(0, largeur - forme.width());
+    // Touching an edge while moving towards it scrolls the columns by the bar's small change, so
+    // that a column can reach a place scrolled out of view.
+    if (HScroll.Visible()) {
+        int valeur = HScroll.Value();
+        if (x >= fin && x > m_glisseSouris)
+            valeur = qMin(HScroll.Max(), valeur + HScroll.SmallChange());
+        else if (x <= 0 && x < m_glisseSouris)
+            valeur = qMax(HScroll.Min(), valeur - HScroll.SmallChange());
+        if (valeur != HScroll.Value()) HScroll.Value(valeur);
+    }
+    m_glisseSouris = x;
+    m_glisseX = qBound(0, x, fin);
     Redessine();
+}
+
+int frmQORListe::dansBandeRedim(int x) const
+{
+    const int largeur = int(pic.ScaleWidth() / core::kTwips);
+    const int gauche = m_redim >= 0 && m_redim < m_defil.nombre() ? m_defil.BordEcran(m_redim).first : 0;
+    return qBound(gauche - 1, x, largeur + 20);
 }
 
 QRect frmQORListe::FormeGlisse() const

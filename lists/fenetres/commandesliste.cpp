@@ -10,6 +10,7 @@
 #include "core/fenetres/chainefenetre.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
+#include "core/valeurs.h"
 #include "dialogs/saisie.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -74,8 +75,8 @@ void frmQORListe::prepareCommandes()
 
 void frmQORListe::metsAJourIcones()
 {
-    const bool marques = m_liste.init().MultiSelect && !m_liste.TexteMarques().isEmpty()
-        && m_liste.TexteMarques() != QLatin1String("0");
+    // Shown while the counter shows a number above 0: not while it shows "???".
+    const bool marques = m_liste.init().MultiSelect && core::ValNum(vb::Variant(m_liste.TexteMarques())) > 0;
     if (BtnIco(2).Visible() != marques) {
         BtnIco(2).Visible(marques);
         disposition();

@@ -3,6 +3,7 @@
 #include "core/divers.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/statut.h"
+#include "core/fenetres/touches.h"
 #include "lists/fenetres/frmlistechamps.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
@@ -10,6 +11,8 @@
 #include "platform/forms/clavier.h"
 #include "platform/vb/erreur.h"
 #include "session/listes.h"
+
+#include <QWidget>
 
 namespace lists {
 
@@ -195,9 +198,21 @@ void frmChercher::Bouton_Click(int Index)
     }
 }
 
+void frmChercher::Form_Load()
+{
+    // Above the other windows, without moving, sizing or activating it.
+    if (QWidget* w = widgetCree()) w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
 void frmChercher::Form_KeyDown(int& KeyCode, int Shift)
 {
-    (void)Shift;
+    const bool propre
+        = KeyCode == forms::vbKeyEscape || KeyCode == forms::vbKeyReturn || KeyCode == forms::vbKeyF1;
+    if (!propre) {
+        core::GereTouches(*this, KeyCode, Shift);
+        return;
+    }
+    core::TouchesRapportForm(*this, KeyCode, Shift);
     if (KeyCode == forms::vbKeyEscape) {
         KeyCode = 0;
         Bouton_Click(0);

@@ -46,6 +46,7 @@ public:
 
 protected:
     void Construit() override;
+    void Form_Load() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_Unload(int& Cancel) override;
 

@@ -126,30 +126,40 @@ void frmListeChamps::Form_Unload(int& Cancel)
     core::FermeFenetre(*this);
 }
 
+namespace {
+
+    bool choisit(forms::Form* appelant, const ListeChamps& champs, forms::Control& cible, double x, double y,
+        bool aGauche)
+    {
+        const QString avant = cible.Tag();
+        frmListeChamps& f = forms::Instance<frmListeChamps>();
+        forms::Load(f);
+        f.champs = champs;
+        f.Remplit();
+        f.CtlRetour(&cible);
+        f.Move(aGauche ? x - f.Width() : x, y);
+        cible.Tag(QString());
+        core::OuvreFenetre(appelant, f);
+        core::AttendFermeture(f);
+        if (cible.Tag().isEmpty()) {
+            cible.Tag(avant);
+            return false;
+        }
+        return true;
+    }
+
+} // namespace
+
 bool ChoisitChamp(forms::Form* appelant, const ListeChamps& champs, forms::Control& cible, double x, double y)
 {
-    const QString avant = cible.Tag();
-    frmListeChamps& f = forms::Instance<frmListeChamps>();
-    forms::Load(f);
-    f.champs = champs;
-    f.Remplit();
-    f.CtlRetour(&cible);
-    f.Move(x, y);
-    cible.Tag(QString());
-    core::OuvreFenetre(appelant, f);
-    core::AttendFermeture(f);
-    if (cible.Tag().isEmpty()) {
-        cible.Tag(avant);
-        return false;
-    }
-    return true;
+    return choisit(appelant, champs, cible, x, y, false);
 }
 
-bool ChoisitChampPres(forms::Form& appelant, const ListeChamps& champs, forms::Control& cible)
+bool ChoisitChampPres(forms::Form& appelant, const ListeChamps& champs, forms::Control& cible, bool aGauche)
 {
     const double x = appelant.Left() + cible.Left() + cible.Width();
     const double y = appelant.Top() + cible.Top() - 35 * 15 + 19 * 15;
-    return ChoisitChamp(&appelant, champs, cible, x, y);
+    return choisit(&appelant, champs, cible, x, y, aGauche);
 }
 
 } // namespace lists

@@ -46,6 +46,8 @@ private:
 // was picked (the target's Tag holds its reference).
 bool ChoisitChamp(forms::Form* appelant, const ListeChamps& champs, forms::Control& cible, double x, double y);
 // The same, placed at the right of the control (35 pixels above its top).
-bool ChoisitChampPres(forms::Form& appelant, const ListeChamps& champs, forms::Control& cible);
+// `aGauche`: the chooser ends at the field's right edge instead of starting there.
+bool ChoisitChampPres(
+    forms::Form& appelant, const ListeChamps& champs, forms::Control& cible, bool aGauche = false);
 
 } // namespace lists

@@ -2,6 +2,7 @@
 
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/statut.h"
+#include "core/fenetres/touches.h"
 #include "lists/fenetres/frmlistechamps.h"
 #include "lists/fenetres/ouverture.h"
 #include "lists/utilitaires.h"
@@ -94,7 +95,7 @@ void frmListeFiltre::ChoisitChamp(int ligne)
     champs.NomTable(m_table);
     champs.DefPriorite = 1;
     if (!m_rs.isNothing()) champs.Recordset(m_rs);
-    lists::ChoisitChampPres(*this, champs, TxtFiltre(ligne));
+    lists::ChoisitChampPres(*this, champs, TxtFiltre(ligne), true);
     if (Loaded()) champChange(ligne);
 }
 
@@ -201,6 +202,13 @@ void frmListeFiltre::GetValeurs(QList<LigneFiltre>& conditions) const
 
 void frmListeFiltre::Form_KeyDown(int& KeyCode, int Shift)
 {
+    const bool propre = KeyCode == forms::vbKeyEscape || KeyCode == forms::vbKeyF2
+        || (KeyCode == forms::vbKeyReturn && Shift == 0) || KeyCode == forms::vbKeyF1;
+    if (!propre) {
+        core::GereTouches(*this, KeyCode, Shift);
+        return;
+    }
+    core::TouchesRapportForm(*this, KeyCode, Shift);
     if (KeyCode == forms::vbKeyEscape) {
         KeyCode = 0;
         m_sortie = true;

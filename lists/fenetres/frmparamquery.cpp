@@ -4,6 +4,7 @@
 #include "core/fenetres/ecran.h"
 #include "core/fenetres/ecranfenetres.h"
 #include "core/gereerreur.h"
+#include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -21,7 +22,9 @@ namespace {
         forms::Load(f);
         f.Lie(*parametres);
         core::CentreFenetre(f);
-        core::OuvreFenetre(forms::Screen::ActiveForm(), f, nullptr, core::ModeModal);
+        forms::Form* active = forms::Screen::ActiveForm();
+        if (active && active != &f) core::CentreSur(*active, f);
+        core::OuvreFenetre(active, f, nullptr, core::ModeModal);
         if (f.Loaded()) forms::Unload(f);
         return true;
     }
@@ -124,7 +127,17 @@ void frmParamQuery::ListeValeurs(int i)
     m_actif = i;
     ChampParametre& c = m_logique->champs()[i];
     if (!c.predefini.listeType.isEmpty()) {
-        ChoixDansVue(*this, c.predefini.listeType, true);
+        // The predefined value list, as the parameter describes it: its code, table and query.
+        session::DefListe def;
+        def.TypeVue = c.predefini.listeType;
+        def.Table = c.predefini.listeTable;
+        def.SqlDefaut = c.predefini.listeSqlDef;
+        def.Boutons = QStringLiteral("1,Quitter,Ech,27;0,Valider,Ent,13");
+        def.BoutonsHoriz = true;
+        frmQORListe& liste = forms::Nouvelle<frmQORListe>();
+        liste.Init(InitDeDescripteur(def, this, Caption()));
+        // Over this modal window, the list is modal too.
+        core::OuvreFenetre(this, liste, nullptr, core::ModeModal);
         return;
     }
     if (c.id != -1) {

@@ -5,6 +5,7 @@
 #include "core/fenetres/couleurs.h"
 #include "core/fenetres/ecran.h"
 #include "core/fenetres/statut.h"
+#include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/modbase.h"
 #include "core/valeurs.h"
@@ -21,6 +22,8 @@
 #include "platform/vb/erreur.h"
 #include "print/formatage.h"
 
+#include <QFontMetrics>
+#include <QWidget>
 #include <functional>
 #include <optional>
 
@@ -38,6 +41,8 @@ namespace {
     constexpr int kHauteurBarre = 22;
     constexpr int kLargeurScroll = 17;
     constexpr int kLargeurRecherche = 80;
+    constexpr int kLargeurLibelleRecherche = 120;
+    constexpr int kEcartsRecherche = 30; // the gaps, the dialog's button and a margin
     constexpr int kLargeurHScroll = 500 / core::kTwips;
     constexpr int kTailleMinimale = 2400; // twips
     constexpr int kAideListe = 20; // the help code of the lists, for a window opened without a topic
@@ -154,6 +159,7 @@ void frmQORListe::Construit()
         txtFocus.SetFocus();
     };
     txtRecherche.GotFocus = [this] { m_rechercheActive = true; };
+    txtRecherche.Change = [this] { m_liste.setTexteRecherche(txtRecherche.Text()); };
     txtRecherche.LostFocus = [this] { m_rechercheActive = false; };
     // The mouse comes in twips (the surface's scale); the page is laid out in pixels.
     pic.MouseMove = [this](int bouton, int, double x, double y) {
@@ -358,16 +364,10 @@ void frmQORListe::disposeBarre()
             bx * core::kTwips, (hautBarre + 3) * core::kTwips, 40 * core::kTwips, 16 * core::kTwips);
         bx += 44;
     }
-    LabelRecherche.Move(
-        bx * core::kTwips, (hautBarre + 3) * core::kTwips, 120 * core::kTwips, 16 * core::kTwips);
-    txtRecherche.Move((bx + 124) * core::kTwips, (hautBarre + 1) * core::kTwips,
-        kLargeurRecherche * core::kTwips, 20 * core::kTwips);
-    BtnRech(0).Move(bx * core::kTwips, (hautBarre + 1) * core::kTwips, 120 * core::kTwips, 20 * core::kTwips);
-    BtnRech(1).Move((bx + 126 + kLargeurRecherche) * core::kTwips, (hautBarre + 1) * core::kTwips,
-        22 * core::kTwips, 20 * core::kTwips);
     // From the right: the horizontal scroll bar when shown (500 twips, widened up to 1500 twips
-    // when the bar has room), then the icons, the views button and the total.
-    const int finRecherche = bx + 150 + kLargeurRecherche;
+    // when the bar has room once the search has its full width), then the icons, the views button
+    // and the total; the search takes what is left of them.
+    const int finRecherche = bx + kLargeurLibelleRecherche + kLargeurRecherche + kEcartsRecherche;
     int xd = droite - 4;
     if (HScroll.Visible()) {
         const int large = qBound(kLargeurHScroll, xd - 290 - finRecherche, 3 * kLargeurHScroll);
@@ -386,6 +386,45 @@ void frmQORListe::disposeBarre()
         (xd - 182) * core::kTwips, (hautBarre + 1) * core::kTwips, 40 * core::kTwips, 20 * core::kTwips);
     lblAffTotal.Move(
         (xd - 286) * core::kTwips, (hautBarre + 3) * core::kTwips, 100 * core::kTwips, 16 * core::kTwips);
+    // The search: label, box and its button at their full widths when there is room; short of
+    // room the box and the label shrink in proportion; under 600 twips the box and both buttons go.
+    const int place = xd - 290 - bx;
+    const bool visible = place * core::kTwips >= 600;
+    int libelle = kLargeurLibelleRecherche;
+    int boite = kLargeurRecherche;
+    if (!visible) {
+        libelle = qMax(0, place);
+    } else if (place < finRecherche - bx) {
+        const int reste = place - kEcartsRecherche; // the gaps and the dialog's button keep their size
+        libelle = qMax(0, reste * kLargeurLibelleRecherche / (kLargeurLibelleRecherche + kLargeurRecherche));
+        boite = qMax(0, reste - libelle);
+    }
+    LabelRecherche.Move(
+        bx * core::kTwips, (hautBarre + 3) * core::kTwips, libelle * core::kTwips, 16 * core::kTwips);
+    BtnRech(0).Move(
+        bx * core::kTwips, (hautBarre + 1) * core::kTwips, libelle * core::kTwips, 20 * core::kTwips);
+    txtRecherche.Move((bx + libelle + 4) * core::kTwips, (hautBarre + 1) * core::kTwips, boite * core::kTwips,
+        20 * core::kTwips);
+    BtnRech(1).Move((bx + libelle + boite + 6) * core::kTwips, (hautBarre + 1) * core::kTwips,
+        22 * core::kTwips, 20 * core::kTwips);
+    txtRecherche.Visible(visible);
+    BtnRech(0).Visible(visible);
+    BtnRech(1).Visible(visible);
+    legendeRecherche();
+}
+
+void frmQORListe::legendeRecherche()
+{
+    // The search column's name, shortened from the left to the label's width.
+    const QString titre = m_liste.titreRecherche();
+    const QFontMetrics mesure(LabelRecherche.widget()->font());
+    const int largeur = int(LabelRecherche.Width() / core::kTwips);
+    QString texte = titre;
+    const QString nom = titre.trimmed();
+    for (qsizetype n = nom.size() - 1; n >= 0 && mesure.horizontalAdvance(texte) > largeur; --n)
+        texte = QStringLiteral("... ") + nom.right(n);
+    LabelRecherche.Caption(texte);
+    BtnRech(0).Caption(texte);
 }
 
 void frmQORListe::Form_Resize()
@@ -401,8 +440,9 @@ void frmQORListe::metsAJourBarre()
     lblMarques.Caption(m_liste.TexteMarques());
     lblAffTotal.Caption(m_liste.TexteTotal());
     lblAffTotal.ForeColor(m_liste.lectureTerminee() ? kNoir : core::GrisFonce);
-    LabelRecherche.Caption(m_liste.titreRecherche());
-    BtnRech(0).Caption(m_liste.titreRecherche());
+    legendeRecherche();
+    // ChercherPremier and a new search column change the text of the box.
+    if (txtRecherche.Text() != m_liste.texteRecherche()) txtRecherche.Text(m_liste.texteRecherche());
     m_peinture = true;
     VScroll.Max(int(qBound(0L, m_liste.RecordCount() - 1, 32767L)));
     VScroll.LargeChange(qMax(1, m_liste.taillePage()));
@@ -424,7 +464,7 @@ void frmQORListe::peintTitre(forms::Surface& s, int j, const QPair<int, int>& b)
     const int aligne = c.numerique ? forms::DT_RIGHT : forms::DT_LEFT;
     const bool recherche = j == qBound(0, m_liste.colonneRecherche(), int(colonnes.size()) - 1);
     s.DrawText(c.titre, t, aligne | forms::DT_SINGLELINE | forms::DT_VCENTER | forms::DT_NOPREFIX,
-        recherche ? kCurseur : kNoir);
+        recherche ? forms::couleurs::vbWhite : kNoir);
     // The sort marks: black on the first key, light cyan on the second.
     for (int rang : { 0, 1 }) {
         bool descendant = false;
@@ -550,6 +590,8 @@ void frmQORListe::peint()
         });
     }
     s.SansClip();
+    // The border being dragged: a line across the titles and the rows at its new place.
+    if (const int x = LigneRedim(); x >= 0) s.Ligne(QPoint(x, 0), QPoint(x, hauteur), kNoir);
     pic.Refresh();
     metsAJourBarre();
 }
@@ -763,7 +805,7 @@ void frmQORListe::ChoisitColonneRecherche()
         const double y = Top() + LabelRecherche.Top() + 18 * core::kTwips;
         if (ChoisitChamp(this, champs, LabelRecherche, x, y) && Loaded()) {
             const int colonne = ColonneDeReference(m_liste.GetRcs(), LabelRecherche.Tag());
-            if (colonne >= 0) m_liste.setColonneRecherche(colonne);
+            if (colonne >= 0) m_liste.setColonneRecherche(colonne, true);
             metsAJourBarre();
             peint();
         }
@@ -870,6 +912,7 @@ void frmQORListe::chercheDepuisBoite(bool suivant)
 void frmQORListe::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
+        core::TouchesRapportForm(*this, KeyCode, Shift);
         if (!m_charge) return;
         switch (m_clavier.ToucheBas(KeyCode, Shift, m_rechercheActive, m_glisse, txtRecherche.Visible())) {
         case ClavierListe::Action::Aucune:

@@ -92,6 +92,8 @@ public:
     void AnnuleGlisse();
     // The shape drawn over the titles while a column is dragged (pixels of `pic`); empty otherwise.
     QRect FormeGlisse() const;
+    // The moving border line while a title border is dragged (pixels of `pic`), -1 otherwise.
+    int LigneRedim() const { return m_redim >= 0 ? m_redimCourant : -1; }
     void AffPopupMenuCol(int colonne, int x, int y);
     // Shows or hides the auto-filter row.
     void AfficheAutoFiltres(bool afficher);
@@ -217,10 +219,18 @@ private:
     // The SELECT expression of a column: its table and field, or a computed column's expression.
     QString ExpressionColonne(int colonne) const;
     void disposeBarre();
+    // The search label and its button show the search column's name, shortened from the left
+    // ("... " and its end) to the label's width.
+    void legendeRecherche();
     int m_droite = 0; // the right-hand panel's left edge and the bottom bar's top, pixels
     int m_hautBarre = 0;
     void peintTitre(Surface& s, int j, const QPair<int, int>& b);
     int m_redimX = 0;
+    int m_redimCourant = 0; // where the border is dragged to, kept within its strip
+    int m_glisseSouris = 0; // the mouse's last x during a drag
+    // The mouse's x kept within the strip a border moves in: from a pixel left of its column's
+    // left edge to 20 pixels right of the list.
+    int dansBandeRedim(int x) const;
 };
 
 } // namespace lists

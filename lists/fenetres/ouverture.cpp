@@ -253,12 +253,13 @@ void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const
     liste.EnvoieAction(action);
 }
 
-void ChoixDansVue(
-    forms::Form& appelant, const QString& code, bool choixUnique, const QString& condition, bool creation)
+void ChoixDansVue(forms::Form& appelant, const QString& code, bool choixUnique, const QString& condition,
+    bool creation, const QString& titre)
 {
     session::DefListe def;
     session::RemplitDefListe(code, def, condition);
     if (def.Table.isEmpty()) return;
+    if (!titre.isEmpty()) def.TitreVue = titre;
     if (!condition.isEmpty()) def.Filtre = condition;
     def.Boutons = kBoutonsChoix;
     def.BoutonsHoriz = true;

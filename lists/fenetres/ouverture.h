@@ -39,9 +39,10 @@ void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const
 
 // The choice of a value in a list for an input field of `appelant`, which receives action 0
 // through its FromQorListe. Nothing opens for a code that has no list. With `creation` the list
-// offers its create icon and Insert, which send session::ActionCreerListe.
+// offers its create icon and Insert, which send session::ActionCreerListe. `titre`, when given,
+// replaces the list's own title.
 void ChoixDansVue(forms::Form& appelant, const QString& code, bool choixUnique = false,
-    const QString& condition = {}, bool creation = false);
+    const QString& condition = {}, bool creation = false, const QString& titre = {});
 
 // The open list windows.
 QList<frmQORListe*> ListesOuvertes();

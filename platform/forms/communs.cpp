@@ -499,6 +499,8 @@ namespace {
             barre->setExpanding(false);
             barre->setDrawBase(true);
             setFocusPolicy(Qt::NoFocus);
+            // The control's focus is its tab bar's.
+            setFocusProxy(barre);
         }
         QTabBar* barre;
 
@@ -528,6 +530,12 @@ void SSTab::connecte()
         if (m_silence || i < 0) return;
         const int onglet = barre()->tabData(i).toInt();
         protege([this, onglet] { Tab(onglet); });
+        // A tab the user chose (click, accelerator) gives the control the focus, as the original
+        // control does: its GotFocus hands it on to the tab's controls. A tab set by the code
+        // leaves the focus where it is.
+        if (!existe()) return;
+        QTabBar* b = barre();
+        if (b->isVisible() && b->isEnabled() && !b->hasFocus()) b->setFocus(Qt::MouseFocusReason);
     });
 }
 

@@ -206,6 +206,8 @@ private:
 // The tabbed dialog: tabs over one client area that holds the controls of every tab. As in the
 // original control, the controls of the tabs not shown lie 75000 twips to the left (code that
 // reads Left tells them apart that way). Tabs are numbered from 0; Click receives the tab left.
+// A tab chosen by the user (mouse, accelerator) gives the control the focus (GotFocus), after
+// Click; one set by Tab() does not.
 class SSTab : public Control
 {
 public:

@@ -299,6 +299,7 @@ void Form::charge()
     m_etat = Etat::Chargement;
     m_hwnd = ++ex.prochainHwnd;
     m_affichee = false;
+    m_sansActivation = false;
     m_widget = std::make_unique<FenetreWidget>(this);
     m_widget->setObjectName(m_name);
     m_surface = std::make_unique<Surface>(this, m_widget->client());
@@ -448,6 +449,10 @@ void Form::Show(int modal)
         cadre->showMinimized();
     if (premier) evtResize();
     cadre->raise();
+    if (m_sansActivation && !modal) {
+        notifieAffichage(*this);
+        return;
+    }
     cadre->activateWindow();
     // Windows activates a window shown at once, and its first control gets the focus there and
     // then; the window system here answers later, so the activation is made now. Form_Activate
@@ -914,6 +919,36 @@ void Form::Refresh()
 {
     assureCharge();
     m_widget->repaint();
+}
+
+void Form::SansActivation(bool jamais)
+{
+    assureCharge();
+    m_sansActivation = true;
+    m_widget->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (!jamais) return;
+    m_widget->setWindowFlag(Qt::ToolTip);
+    m_widget->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    m_widget->setFocusPolicy(Qt::NoFocus);
+}
+
+void Form::PremierPlan()
+{
+    assureCharge();
+    if (m_widget->windowFlags() & Qt::WindowStaysOnTopHint) {
+        m_widget->raise();
+        return;
+    }
+    // Changing the flags hides a shown window: shown again as it was, without the activation.
+    const bool visible = m_widget->isVisible();
+    const bool sansActivation = m_widget->testAttribute(Qt::WA_ShowWithoutActivating);
+    m_widget->setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (visible) {
+        m_widget->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_widget->show();
+        m_widget->setAttribute(Qt::WA_ShowWithoutActivating, sansActivation);
+    }
+    m_widget->raise();
 }
 
 void Form::ZOrder(int position)

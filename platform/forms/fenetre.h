@@ -86,6 +86,12 @@ public:
     // modal.
     void Show(int modal = vbModeless);
     void Hide();
+    // Until the window unloads, a modeless Show leaves the activation, and the focus, where they
+    // are (a pop-up beside a field, a splash screen). `jamais`: a tool-tip kind of window, which neither the
+    // window system nor a click ever activates, and which never takes the focus.
+    void SansActivation(bool jamais = false);
+    // Kept above all other windows, without being moved, sized or activated.
+    void PremierPlan();
     bool Loaded() const { return m_etat != Etat::Decharge; }
     // The window's handle; loads the window. A new load gives a new handle.
     long hWnd();
@@ -313,6 +319,7 @@ private:
     // window is enabled again, as on Windows (the window chain disables a caller meanwhile).
     QPointer<QWidget> m_focusAvantInactif;
     bool m_affichee = false; // shown at least once since its load
+    bool m_sansActivation = false;
 };
 
 // VB's Load and Unload statements. Unload asks QueryUnload (mode vbFormCode) then Unload;

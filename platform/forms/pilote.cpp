@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
@@ -131,6 +132,18 @@ void Pilote::cliqueEn(Control& c, int x, int y, int bouton)
     if (c.existe() && cible)
         souris(cible, p, static_cast<Qt::MouseButton>(bouton), QEvent::MouseButtonRelease, 10);
     DoEvents();
+}
+
+bool Pilote::cliqueOnglet(SSTab& onglets, int onglet)
+{
+    QTabBar* barre = onglets.barre();
+    for (int j = 0; j < barre->count(); ++j) {
+        if (barre->tabData(j).toInt() != onglet) continue;
+        const QPoint centre = barre->mapTo(onglets.widget(), barre->tabRect(j).center());
+        cliqueEn(onglets, centre.x(), centre.y());
+        return true;
+    }
+    return false;
 }
 
 void Pilote::glisse(Control& c, int x, int y, QPoint arrivee)

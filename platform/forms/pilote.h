@@ -29,6 +29,7 @@ class Erreur;
 
 namespace forms {
 
+class SSTab;
 class TreeView;
 
 class Pilote
@@ -63,6 +64,9 @@ public:
     static void clique(Control& c);
     static void cliqueEn(Control& c, int xPixels, int yPixels, int bouton = Qt::LeftButton);
     static void doubleClique(Control& c);
+    // Clicks the tab `onglet` (0-based) of a tabbed dialog where its bar shows it; false when the
+    // tab is hidden.
+    static bool cliqueOnglet(SSTab& onglets, int onglet);
     // Presses the left button on the control at (x, y) pixels, moves to a point of the screen in
     // a few steps, and releases it there (the pressed control keeps the mouse meanwhile).
     void glisse(Control& c, int xPixels, int yPixels, QPoint arriveeEcran);

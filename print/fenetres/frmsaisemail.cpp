@@ -1,15 +1,16 @@
 #include "print/fenetres/frmsaisemail.h"
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/positions.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/msgboite.h"
 #include "core/statut.h"
+#include "platform/forms/clavier.h"
+#include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
 #include "print/carnetadresses.h"
 #include "print/fenetres/frmcarnetadresse.h"
-#include "platform/forms/clavier.h"
-#include "platform/forms/execution.h"
 
 namespace print {
 
@@ -79,6 +80,13 @@ void frmSaisEmail::Form_Load()
 {
     m_ok = false;
     core::CentreFenetre(*this);
+    core::RestaurePositionFiche(*this);
+}
+
+void frmSaisEmail::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    core::MemorisePositionFiche(*this);
 }
 
 bool frmSaisEmail::SaisieAdresse(QString& adresse)

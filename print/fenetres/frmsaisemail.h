@@ -41,6 +41,7 @@ protected:
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
 
 private:
     // The address book (F4, the button) or the names resolved (Ctrl+K) into the field.

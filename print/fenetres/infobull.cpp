@@ -40,11 +40,7 @@ void InfoBull::Form_Load()
 {
     m_dernier = 0;
     m_hauteurDessin = Height();
-    if (QWidget* w = widget()) {
-        w->setAttribute(Qt::WA_ShowWithoutActivating);
-        w->setWindowFlag(Qt::ToolTip);
-        w->setFocusPolicy(Qt::NoFocus);
-    }
+    SansActivation(true);
 }
 
 void InfoBull::MenuhWnd(long hwnd)

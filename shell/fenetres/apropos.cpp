@@ -65,9 +65,11 @@ void frmSplashScreen::Form_Load()
 
 void frmSplashScreen::ActiveSplash()
 {
+    // Above the main window until its timer closes it, which keeps the activation.
+    SansActivation();
     Show();
     forms::DoEvents();
-    ZOrder(0);
+    PremierPlan();
     forms::Screen::MousePointer(forms::vbHourglass);
 }
 

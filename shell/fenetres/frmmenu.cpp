@@ -350,6 +350,8 @@ void frmMenu::Construit()
 {
     Width(12000);
     Height(8400);
+    // F1 opens the main window's help whichever of its buttons has the focus.
+    KeyPreview(true);
     // The menus as declared; each array's clicks go to one handler.
     for (int p = 1; p <= m_modele.elements.size(); ++p) {
         const session::ElementMenu& e = m_modele.element(p);
@@ -666,7 +668,7 @@ void frmMenu::premiereActivation()
                 QStringLiteral("VANTELIS - Paramétrage écran"), QStringLiteral("-+&OK"));
     }
     company::servicesSociete().TraitementChargement();
-    OuvreMenu(QString());
+    OuvreMenu(std::nullopt);
     if (d.EtatDossier == 0) m_etat.MajBarreIcones();
     core::ChargeDeclencheursSiOuvert();
     // The financial module started hidden when the company asks it; without a linked module

@@ -106,6 +106,7 @@ void IcoParam::Form_Load()
         if (m_barre.edition) m_barre.edition(this);
         construitPalette();
         core::CentreFenetre(*this);
+        PremierPlan();
     } catch (...) {
         if (core::GereErreur(Caption() + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }
@@ -113,7 +114,7 @@ void IcoParam::Form_Load()
 
 void IcoParam::Form_Activate()
 {
-    ZOrder(0);
+    PremierPlan();
 }
 
 void IcoParam::construitPalette()

@@ -199,7 +199,10 @@ void FenetreCriteresEdition::ChargeCadre(const QString& tableEdition)
     const int rang = m_indexDate >= 0 ? Saisie(m_indexDate).TabIndex() : 0;
     // The periods and the edition date first: restored criteria then override them.
     for (const Periode& p : m_periodes) {
-        core::EnregistrePeriode(p.genre, Saisie(p.debut), p.fin >= 0 ? &Saisie(p.fin) : nullptr);
+        // With its period-code box: a period chosen in the pop-up writes its name there, a date
+        // typed empties it.
+        core::EnregistrePeriode(p.genre, Saisie(p.debut), p.fin >= 0 ? &Saisie(p.fin) : nullptr,
+            p.code >= 0 ? core::ChampCodePeriode(&Saisie(p.code)) : core::ChampCodePeriode());
         if (p.code >= 0) AppliqueCodePeriode(p.code);
     }
     if (m_indexDate >= 0) Saisie(m_indexDate).Text(vb::Format(vb::Variant(vb::Date()), QStringLiteral("dd/mm/yy")));
@@ -251,6 +254,12 @@ QString FenetreCriteresEdition::SortieChoisie() const
     return m_indexSortie >= 0 ? Saisie(m_indexSortie).Text().trimmed().toUpper() : QStringLiteral("E");
 }
 
+void FenetreCriteresEdition::FocusApresRefusParametrage()
+{
+    m_dernierControle = &lstParam;
+    if (Visible()) core::DonneFocus(lstParam);
+}
+
 void FenetreCriteresEdition::FocusApresRefus(int coche)
 {
     if (!Coche.existe(coche)) return;
@@ -262,7 +271,7 @@ void FenetreCriteresEdition::FocusApresRefus(int coche)
 
 bool FenetreCriteresEdition::piege(const QString& suffixe)
 {
-    if (!core::GereErreur(Caption() + suffixe)) return false;
+    if (!core::GereErreur(ContexteErreur(suffixe))) return false;
     forms::Unload(*this);
     return true;
 }
@@ -325,6 +334,7 @@ void FenetreCriteresEdition::Saisie_Sortie(int Index)
     try {
         qorctl::StdSais& s = Saisie(Index);
         if (qorctl::ErreurSaisie()) {
+            if (RestaureSurErreurSaisie()) s.Text(s.ValeurGotFocus());
             QString texte;
             core::MsgErreurSaisie(s, texte);
             return;

@@ -135,6 +135,9 @@ protected:
     // ---- what a derived window may add
     // A field was left without error (after the selection check); `Index` of Saisie.
     virtual void SaisieQuittee(int Index) { (void)Index; }
+    // Whether a typing error puts back the value the field had when it got the focus before
+    // the message (the journals and the aged balance); else the typed text stays.
+    virtual bool RestaureSurErreurSaisie() const { return false; }
     // Before the common key handling; KeyCode 0 consumes the key.
     virtual void ToucheFenetre(int& KeyCode, int Shift)
     {
@@ -159,7 +162,14 @@ protected:
     // The steps of the unload the window adds (its recordsets, its totals).
     virtual void DechargeFenetre() { }
 
+public:
+    // The context an error of the handler marked by `suffixe` (" (BC)", " (SLF)"...) is
+    // reported with: the caption followed by the mark.
+    virtual QString ContexteErreur(const QString& suffixe) const { return Caption() + suffixe; }
+
+protected:
     void FocusApresRefus(int coche) override;
+    void FocusApresRefusParametrage() override;
     void Form_Activate() override;
     void Form_Deactivate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;

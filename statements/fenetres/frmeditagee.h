@@ -28,6 +28,9 @@ protected:
     bool RechercheFenetre(int Index) override;
     QList<QPair<QString, QString>> VariablesEdition() const override { return VariablesAgee(Criteres()); }
     forms::Control* AvantListeParametrages() override { return &Coche(5); }
+    bool RestaureSurErreurSaisie() const override { return true; }
+    // Only the parameter set is checked before the run: the state boxes are not.
+    std::optional<EtatsEcritures> Etats() const override { return std::nullopt; }
 
 private:
     ImpressionAgee m_run;

@@ -83,8 +83,9 @@ void frmEditRapb::Form_Load()
         // No edition date on this statement: it is printed at the date "au".
         Saisie(7).Visible(false);
         Texte1(10).Visible(false);
-        DeclarePeriode(QStringLiteral("JMA"), 0, 1, -1, QStringLiteral("F4 : Calendrier, Périodes prédefinies"));
-        DeclareCode(3, QStringLiteral("LJOURN"), QString());
+        DeclarePeriode(
+            QStringLiteral("JMA"), 0, 1, 2, QStringLiteral("F4 : Calendrier, Périodes prédefinies"));
+        DeclareCode(3, QStringLiteral("LJOURN"), QString(), QStringLiteral("Journaux.Type = 'T'"));
         ChargeCadre(QStringLiteral("Ecritures"));
         if (Saisie(0).Text().trimmed().isEmpty() || !vb::IsDate(vb::Variant(Saisie(0).Text())))
             Saisie(0).Text(vb::Format(core::dossier().DateDebutN, QStringLiteral("dd/mm/yy")));

@@ -231,13 +231,12 @@ void FrmLettre::Form_Load()
         Coche(2).Enabled(false);
         Coche(2).Visible(false);
         Texte1(2).Visible(false);
-        // The period is not the fiscal years': the letters pay what is due today unless told.
-        DeclarePeriode(QStringLiteral("JMA"), 0, 1, -1);
+        DeclarePeriode(QStringLiteral("JMA"), 0, 1, 2);
         DeclareSelection(5, QStringLiteral("LPC"), QStringLiteral("F4 : Sélection Filtre Comptes"),
             QStringLiteral("PlanCp.Compte Like '40*'"));
         DeclareCode(6, QStringLiteral("LJOURN"), QStringLiteral("F4 : Sélection Journal"), QStringLiteral("Journaux.Type = 'T'"));
         ChargeCadre(QStringLiteral("Ecritures"));
-        // After the saved criteria: a period they restore stays.
+        // After the period-code box and the saved criteria: only dates they leave empty.
         const QString aujourdhui = vb::Format(vb::Variant(vb::Date()), QStringLiteral("dd/mm/yy"));
         for (int i : { 0, 1 })
             if (Saisie(i).Text().trimmed().isEmpty()) Saisie(i).Text(aujourdhui);

@@ -64,6 +64,7 @@ protected:
     vb::Variant Verbe(const QString& verbe, QList<vb::Variant>& args) override;
     void FinEdition(bool imprime, const QString& sortie) override;
     forms::Control* AvantListeParametrages() override { return &Saisie(9); }
+    bool RestaureSurErreurSaisie() const override { return true; }
 
 private:
     std::unique_ptr<EditionJournaux> m_journaux;
@@ -85,6 +86,7 @@ protected:
     void Form_Load() override;
     vb::Variant Verbe(const QString& verbe, QList<vb::Variant>& args) override;
     forms::Control* AvantListeParametrages() override { return &Saisie(8); }
+    bool RestaureSurErreurSaisie() const override { return true; }
 };
 
 class FrmEditLibre : public FenetreCriteresEdition

@@ -190,6 +190,39 @@ TEST_F(Controleurs, LesJournauxMarquesSontSupprimesSaufCeluiQuUnAutrePosteModifi
     EXPECT_EQ(nombre(QStringLiteral("HUtil WHERE action = 'Suppression de journaux'")), 1);
 }
 
+// The deletion of accounts is written to the users' log once confirmed: a refused question
+// deletes nothing and logs nothing.
+TEST_F(Controleurs, LaSuppressionDeComptesNEstJournaliseeQuApresSaConfirmation)
+{
+    for (const char* reponse : { "Non", "Oui" }) {
+        SCOPED_TRACE(reponse);
+        execute(QStringLiteral("DELETE FROM PlanCP"));
+        execute(QStringLiteral("DELETE FROM HUtil"));
+        for (const char* c : { "601000", "606000" })
+            execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('%1', 'Compte %1')")
+                        .arg(QLatin1String(c)));
+        ClsAffCompte c;
+        lists::InitListe i;
+        auto l = std::make_unique<lists::Liste>();
+        i.TypeVue = QStringLiteral("LPC");
+        i.Table = QStringLiteral("PlanCp");
+        i.SqlDefaut = QStringLiteral("SELECT PlanCp.Compte, PlanCp.Nom FROM PlanCp ORDER BY PlanCp.Compte");
+        i.Boutons = QStringLiteral("1,&Fermer,Ech,27,2;;4,&Supprim.,Sup,46,15,-1");
+        i.Feuille = &c;
+        i.MultiSelect = true;
+        l->Init(i);
+        ASSERT_TRUE(l->Charge());
+        marque(*l, { "606000" });
+        ecran->reponds(QString::fromLatin1(reponse));
+        agit(c, *l, 4);
+        const bool oui = QLatin1String(reponse) == QLatin1String("Oui");
+        EXPECT_EQ(textes(QStringLiteral("SELECT Compte FROM PlanCP ORDER BY Compte")),
+            oui ? QStringList({ "601000" }) : QStringList({ "601000", "606000" }));
+        EXPECT_EQ(
+            nombre(QStringLiteral("HUtil WHERE action = 'Suppression de Comptes comptables'")), oui ? 1 : 0);
+    }
+}
+
 class PostesUtilises : public Controleurs
 {
 protected:

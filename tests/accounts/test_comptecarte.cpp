@@ -99,7 +99,7 @@ TEST_F(CarteCompteTest, LaTvaSurEncaissementDeLaSocieteOuvreLaCase12DesComptesDe
 }
 
 // The company's VAT on encashment (its general information, read when it opens) enables box 12 of
-// the VAT accounts, and a new VAT account without a root of its own in the default options takes it.
+// the VAT accounts; a new VAT account takes the option from its root in the default options only.
 struct CasEncaissement
 {
     const char* nom;
@@ -135,7 +135,7 @@ TEST_P(EncaissementTest, LaTvaSurEncaissementDeLaSocieteSuitLeCompteDeTva)
 
 INSTANTIATE_TEST_SUITE_P(Cas, EncaissementTest,
     ::testing::Values(CasEncaissement { "SocieteSansEncaissement", false, "", false, false },
-        CasEncaissement { "SocieteSurEncaissementSansRacine", true, "", true, true },
+        CasEncaissement { "SocieteSurEncaissementSansRacine", true, "", true, false },
         CasEncaissement { "LaRacineDecideDeLOption", true, "\"4457\",\"0000000000000\"\r\n", true, false },
         CasEncaissement { "RacineAvecEncaissement", true, "\"4457\",\"0000100000000\"\r\n", true, true }),
     [](const ::testing::TestParamInfo<CasEncaissement>& i) { return std::string(i.param.nom); });

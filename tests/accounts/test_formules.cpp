@@ -41,8 +41,7 @@ TEST_P(Formules, EstVerifieeEtNormalisee)
 const QString kIndices4 = QStringLiteral("Les indices placés sur cette ligne doivent @ être compris entre 1 et 4");
 
 INSTANTIATE_TEST_SUITE_P(Langage, Formules,
-    ::testing::Values(
-        CasFormule { "somme", 5, "#1+#2", true, "#1+#2", {} },
+    ::testing::Values(CasFormule { "somme", 5, "#1+#2", true, "#1+#2", {} },
         CasFormule { "indice_hors_portee", 5, "#5", false, "#5", { kIndices4 }, true },
         CasFormule { "constante_a_virgule", 2, "#1*0,196", true, "#1*0,196", {} },
         CasFormule { "ligne_2_seulement_la_1", 2, "#2", false, "#2",
@@ -84,8 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Langage, Formules,
         CasFormule { "trop_longue_valide_une_fois_coupee", 9, "#1+#2+#3+#4+#5+#6+#7+#8+#1+1000", false,
             "#1+#2+#3+#4+#5+#6+#7+#8+#1+100", { QStringLiteral("!#Formule trop longue.") } },
         CasFormule { "constante_trop_grande", 5, "#1*9999999999999", false, "#1*9999999999999",
-            { QStringLiteral("!#Les valeurs numériques ne peuvent pas être supérieures à 999999999999") }, true },
-        CasFormule { "vide", 5, "", true, "", {} }),
+            { QStringLiteral("!#Les valeurs numériques ne peuvent pas être supérieures à 999999999999") },
+            true },
+        CasFormule { "vide", 5, "", true, "", {} }, CasFormule { "blancs", 5, "   ", true, "", {} }),
     [](const ::testing::TestParamInfo<CasFormule>& info) { return std::string(info.param.nom); });
 
 TEST(ReglagesFormules, LeMaximumEstUnReglageCiteParLeMessage)

@@ -314,6 +314,16 @@ TEST_F(Pieces, SupprimerDeuxModelesMarquesDontUnReserveAilleurs)
     EXPECT_EQ(nombre(QStringLiteral("HUtil WHERE action = 'Suppression de pièces automatiques'")), 1);
 }
 
+TEST_F(Pieces, LImpressionDeLaListeSeNoteAuJournalDesUtilisateurs)
+{
+    modele(QStringLiteral("M1"));
+    ClsPiece p;
+    auto l = liste(QStringLiteral("LPIECES"), QStringLiteral("PieceE"), &p);
+    int action = 6;
+    p.FromQorListe(*l, QStringLiteral("LPIECES"), action);
+    EXPECT_EQ(nombre(QStringLiteral("HUtil WHERE action = 'Edition de pièces automatiques'")), 1);
+}
+
 TEST(FiltrePieces, LesDeuxCasesCocheesOuAucuneNeFiltrentRien)
 {
     EXPECT_EQ(ClsPiece::ConditionFiltre(true, false), QStringLiteral("PieceE.automatique<>0"));

@@ -54,12 +54,23 @@ TEST_P(OccurrencesRacines, CompteChaqueRacine)
 INSTANTIATE_TEST_SUITE_P(Cas, OccurrencesRacines, ::testing::ValuesIn(kOccurrences), vztest::NomLisible());
 
 const CasRacines kSyntaxe[] = {
-    { "LettreEnDeuxiemePosition", "4A1", 1, "Racine incorrecte 4A1.@Caractère non autorisé : 'A'@Les 2 premiers caractères de la@ racine doivent être numériques." },
+    { "LettreEnDeuxiemePosition", "4A1", 1,
+        "Racine incorrecte 4A1.@Caractère non autorisé : 'A'@Les 2 premiers caractères de la@ racine doivent "
+        "être numériques." },
     { "LettreEnTroisiemePosition", "41A", 0, "" },
-    { "DixCaracteres", "4111111111", 1, "Racine incorrecte 4111111111.@Vous devez saisir la racine du compte@ sur 9 caractères maximum." },
+    { "DixCaracteres", "4111111111", 1,
+        "Racine incorrecte 4111111111.@Vous devez saisir la racine du compte@ sur 9 caractères maximum." },
     { "NeufCaracteres", "411111111", 0, "" },
     { "CaractereInterdit", "41\r\n40_1", 1, "Racine incorrecte 40_1.@Caractère non autorisé : '_'" },
     { "MinusculesAcceptees", "41a-411b", 0, "" },
+    { "BlancAutourDuSigne", "41 - 411", 1, "Racine incorrecte 41 .@Caractère non autorisé : ' '" },
+    { "BlancEntreLesDeuxChiffres", "40\r\n4 11", 1,
+        "Racine incorrecte 4 11.@Caractère non autorisé : ' '@Les 2 premiers caractères de la@ racine "
+        "doivent être numériques." },
+    { "RacineDeBlancs", "41+ +411", 1,
+        "Racine incorrecte  .@Caractère non autorisé : ' '@Les 2 premiers caractères de la@ racine doivent "
+        "être numériques." },
+    { "BlancsEnBoutDeLigneEtLignesVides", "40 \r\n \r\n  41-411  \r\n411", 0, "" },
 };
 
 class SyntaxeRacines : public ::testing::TestWithParam<CasRacines>

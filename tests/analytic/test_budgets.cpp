@@ -237,6 +237,29 @@ TEST_F(RealiseBudgets, DepuisLesEcrituresOuLesLignesAnalytiques)
     }
 }
 
+// The month's realised amount is rounded after each line, entry lines or analytic lines: two
+// lines of 10.004 give 20.00, not the 20.01 of their rounded sum.
+TEST_F(RealiseBudgets, LeRealiseDuMoisEstArronditApresChaqueLigne)
+{
+    core::dossier().NbDecimalesDossier = 2;
+    for (int i = 0; i < 2; ++i) {
+        ecriture("601000", 2007, 1, 10.004, 1);
+        ecriture("706000", 2007, 2, 10.004, -1);
+        analytique("601000", "P1", 2007, 3, 10.004, 1);
+    }
+    const struct
+    {
+        const char* comptes;
+        const char* poste;
+        int ligne;
+    } cas[] = { { "60", "", 1 }, { "70", "", 2 }, { "60", "P1", 3 } };
+    for (const auto& c : cas)
+        EXPECT_DOUBLE_EQ(RealiseBudget(QString::fromLatin1(c.comptes), QString::fromLatin1(c.poste))
+                             .at(static_cast<size_t>(c.ligne - 1)),
+            20)
+            << c.comptes << " " << c.poste;
+}
+
 TEST_F(RealiseBudgets, UneRacineNeTouchePasAuTexteDeLaRequete)
 {
     ecriture("601000", 2007, 1, 100, 1);

@@ -247,6 +247,20 @@ TEST_F(EditionBudgets, ComparatifRealiseSelonLeType)
     }
 }
 
+// The realised amount of a month of the comparison is rounded after each line: two lines of 10.004
+// give 20.00.
+TEST_F(EditionBudgets, LeRealiseDuMoisEstArronditApresChaqueLigne)
+{
+    core::dossier().NbDecimalesDossier = 2;
+    ecriture("601000", 2007, 1, 10.004, 1, 1);
+    ecriture("602000", 2007, 1, 10.004, 1, 1);
+    SommesRealise sommes;
+    sommes.premierMois = date(2007, 1, 1);
+    sommes.dernierMois = date(2007, 1, 31);
+    for (const GenreRealise genre : { RealiseComptableVentile, RealiseTout })
+        EXPECT_EQ(RealiseMois(genre, QStringLiteral("60"), QString(), sommes), QList<double> { 20 }) << genre;
+}
+
 TEST_F(EditionBudgets, OkImprParLaCaseBudgetNonRespecte)
 {
     // Three months forecast 300, pessimistic 330.

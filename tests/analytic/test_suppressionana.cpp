@@ -1,5 +1,5 @@
 // The deletion of analytic lines by criteria: the statement per criteria set, the provenance,
-// the FlAna clean-up in the same transaction, the closed months and validated vouchers kept.
+// the FlAna clean-up in the same transaction, the lines of a voucher held elsewhere kept.
 
 #include "analytic/suppressionana.h"
 
@@ -119,19 +119,18 @@ TEST_F(SuppressionAnalytique, FlAnaResteQuandUneLigneEstHorsDesDates)
     EXPECT_EQ(lignesAna(), (QStringList { QStringLiteral("L1:30.00"), QStringLiteral("L2:40.00") }));
 }
 
-TEST_F(SuppressionAnalytique, LesMoisClosEtLesPiecesValideesSontGardes)
+// Analytic lines are no part of the books: those of a closed month and those of a validated
+// voucher go like the others, and the entry line loses FlAna.
+TEST_F(SuppressionAnalytique, LesMoisClosEtLesPiecesValideesSontSupprimesCommeLesAutres)
 {
     clotureJournal(QStringLiteral("AC"), 2007, 5);
+    execute(QStringLiteral("UPDATE EcrEnt SET Etat = 2 WHERE Piece = %1").arg(piece));
     BilanSuppressionAna bilan;
     ASSERT_TRUE(SupprimeEcrituresAna(criteres({}, {}, ProvenanceAna::Toutes), &bilan));
-    EXPECT_EQ(bilan.supprimees, 1); // L2 of June
-    EXPECT_EQ(bilan.conservees, 3);
-    EXPECT_TRUE(flAna(charge));
-    execute(QStringLiteral("UPDATE Journaux SET DernMoisClot = Null"));
-    execute(QStringLiteral("UPDATE EcrEnt SET Etat = 2 WHERE Piece = %1").arg(piece));
-    ASSERT_TRUE(SupprimeEcrituresAna(criteres({}, {}, ProvenanceAna::Toutes), &bilan));
-    EXPECT_EQ(lignesAna(), (QStringList { QStringLiteral("A1:120.00*"), QStringLiteral("A2:80.00*") }));
-    EXPECT_TRUE(flAna(charge));
+    EXPECT_EQ(bilan.supprimees, 4);
+    EXPECT_EQ(bilan.demarquees, 1);
+    EXPECT_TRUE(lignesAna().isEmpty());
+    EXPECT_FALSE(flAna(charge));
 }
 
 TEST_F(SuppressionAnalytique, UnePieceOuverteSurUnAutrePosteGardeSesLignes)

@@ -12,6 +12,8 @@
 #include "platform/win/systeme.h"
 #include "platform/xml/document.h"
 #include "session/editionslegales.h"
+#include "session/societe.h"
+#include "session/versions.h"
 #include "tests/closing/societe_cloture.h"
 
 #include <QCryptographicHash>
@@ -208,7 +210,7 @@ TEST_F(ArchivageLegal, UneArchiveMensuelleSeRelitAvecLeMotDePasseEtSeDecrit)
     EXPECT_TRUE(lit(zip(), QStringLiteral("Kilo.txt"), "secret1").isEmpty()) << "letter case counts";
     EXPECT_TRUE(lit(zip(), QStringLiteral("Kilo.txt"), nullptr).isEmpty());
 
-    // The descriptor: eight children in order, no password, sizes in kilobytes rounded up.
+    // The descriptor: eight children in order, the password scrambled, sizes in kilobytes rounded up.
     const QByteArray xml = lit(zip(), QStringLiteral("Archive.xml"), "Secret1");
     ASSERT_FALSE(xml.isEmpty());
     EXPECT_FALSE(xml.contains("Secret1"));
@@ -222,7 +224,7 @@ TEST_F(ArchivageLegal, UneArchiveMensuelleSeRelitAvecLeMotDePasseEtSeDecrit)
         (QStringList { QStringLiteral("DATEARCHIVE"), QStringLiteral("PERIODE"), QStringLiteral("DEBPER"),
             QStringLiteral("FINPER"), QStringLiteral("POSTEPHY"), QStringLiteral("UTILDROIT"), QStringLiteral("PASSWD"),
             QStringLiteral("CONTENU") }));
-    EXPECT_EQ(racine.GetChildText(QStringLiteral("PASSWD")), QString());
+    EXPECT_EQ(racine.GetChildText(QStringLiteral("PASSWD")), session::CrypteTexte(QStringLiteral("Secret1")));
     EXPECT_EQ(racine.GetChildText(QStringLiteral("PERIODE")), QStringLiteral("mars 2008 (Mensuel)"));
     EXPECT_EQ(racine.GetChildText(QStringLiteral("DEBPER")), QStringLiteral("01/03/2008"));
     EXPECT_EQ(racine.GetChildText(QStringLiteral("FINPER")), QStringLiteral("31/03/2008"));
@@ -234,11 +236,12 @@ TEST_F(ArchivageLegal, UneArchiveMensuelleSeRelitAvecLeMotDePasseEtSeDecrit)
             QStringLiteral("Vide.txt=0") }));
     EXPECT_EQ(tailles.size(), noms.size() + (entrees(zip()).size() - noms.size()) - 1) << "every file but itself";
 
-    // One realised row, the descriptor as its content, no password anywhere in the company.
+    // One realised row, the descriptor as its content; the company's password stays, scrambled.
     EXPECT_EQ(lignes(), 1);
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Session FROM SysArchiveL WHERE Realise <> 0"))), QStringLiteral("M200803"));
     EXPECT_FALSE(vb::CStr(valeur(QStringLiteral("SELECT Contenu FROM SysArchiveL"))).contains(QStringLiteral("Secret1")));
-    EXPECT_TRUE(valeur(QStringLiteral("SELECT Passwd FROM SysArchiveE")).isNull());
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Passwd FROM SysArchiveE"))),
+        session::CrypteTexte(QStringLiteral("Secret1")));
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Dossier FROM SysArchiveE"))), QStringLiteral("DOSS01"));
     EXPECT_EQ(closing::DerniereSessionArchivee(), QStringLiteral("M200803"));
 
@@ -246,6 +249,16 @@ TEST_F(ArchivageLegal, UneArchiveMensuelleSeRelitAvecLeMotDePasseEtSeDecrit)
     Hote encore;
     ASSERT_TRUE(archive(demande(), encore));
     EXPECT_EQ(lignes(), 1);
+}
+
+// The password is the company's: another user, on a workstation that never typed it, archives with it.
+TEST_F(ArchivageLegal, UnAutreUtilisateurArchiveAvecLeMotDePasseDeLaSociete)
+{
+    QFile::remove(session::FichierMotsDePasseArchive());
+    session::session().UtilisateurCourant = QStringLiteral("PAUL");
+    Hote hote;
+    ASSERT_TRUE(archive(demande(), hote)) << boites().toStdString();
+    EXPECT_EQ(lit(zip(), QStringLiteral("Kilo.txt"), "Secret1"), QByteArray(1024, 'b'));
 }
 
 TEST_F(ArchivageLegal, UneArchiveAnnuelleNAPasDEditions)
@@ -444,6 +457,8 @@ namespace {
 TEST_F(ArchivageLegal, LeModeLieRecoitLesSessionsDeLaComptabilite)
 {
     const QString compta = donnees() + QStringLiteral("/Compta.mdb");
+    // The accounting company's one settings row.
+    execute(QStringLiteral("DELETE FROM SysArchiveE"));
     execute(QStringLiteral("INSERT INTO SysArchiveE (Chemin, Dossier) VALUES ('D:', 'CPT01')"));
     for (const char* s : { "M200801", "M200802" })
         execute(QStringLiteral("INSERT INTO SysArchiveL (Dossier, Session, LibelPeriode, Type, Realise, DebPer, FinPer) "

@@ -71,16 +71,32 @@ TEST_F(Arrete, AJournalUnbalancedInTotalKeepsItsUnbalancedVouchersAsAnomaliesUnl
     EXPECT_EQ(etat(fausse), 2);
 }
 
-TEST_F(Arrete, OnlyVouchersNotValidatedChangeAndTheClosedMonthNeverMovesBack)
+TEST_F(Arrete, LesPiecesDejaValideesLeSontDeNouveauEtLeMoisClosNeReculeJamais)
 {
     const long validee = piece(QStringLiteral("AC"), 10, 1, 2007, 100, 100, 2, 5);
     execute(QStringLiteral("UPDATE EcrEnt SET Edit = 1 WHERE Piece = ") + QString::number(validee));
     clotureJournal(QStringLiteral("AC"), 2007, 5);
-    const long simulation = piece(QStringLiteral("BQ"), 10, 1, 2007, 100, 100, 0);
     const closing::BilanArrete r = arrete();
-    EXPECT_EQ(entetes().first(), QStringLiteral("%1:2:5:1").arg(validee));
+    EXPECT_TRUE(r.tousClotures);
+    // Validated again: Edit cleared, the legal number kept.
+    EXPECT_EQ(entetes().first(), QStringLiteral("%1:2:5:0").arg(validee));
     EXPECT_EQ(vb::Format(dernMoisClot(QStringLiteral("AC")), QStringLiteral("dd/mm/yyyy")), QStringLiteral("31/05/2007"));
-    EXPECT_EQ(rapport.anomalies, QStringList({ QStringLiteral("BQ %1 1").arg(simulation) }));
+}
+
+TEST_F(Arrete, LesPiecesDeSimulationSontClotureesAvecLesAutres)
+{
+    // A simulation voucher, balanced or not, in a balanced journal and in one unbalanced in total.
+    const long simulation = piece(QStringLiteral("BQ"), 10, 1, 2007, 100, 100, 0);
+    const long simulationDesequilibree = piece(QStringLiteral("AC"), 10, 1, 2007, 100, 90, 0);
+    piece(QStringLiteral("AC"), 11, 1, 2007, 90, 100);
+    const long fausse = piece(QStringLiteral("VT"), 10, 1, 2007, 100, 90);
+    const long simulationVT = piece(QStringLiteral("VT"), 11, 1, 2007, 50, 50, 0);
+    const closing::BilanArrete r = arrete();
+    EXPECT_EQ(rapport.anomalies, QStringList({ QStringLiteral("VT %1 2").arg(fausse) }));
+    EXPECT_EQ(r.bilan.valides, QStringList({ "AC", "BQ" }));
+    EXPECT_EQ(etat(simulation), 2);
+    EXPECT_EQ(etat(simulationDesequilibree), 2);
+    EXPECT_EQ(etat(simulationVT), 0);
     EXPECT_FALSE(r.tousClotures);
 }
 

@@ -4,7 +4,10 @@
 
 #include "closing/cloturemensuelle.h"
 #include "company/taches.h"
+#include "session/societe.h"
 #include "tests/closing/societe_cloture.h"
+
+#include <csignal>
 
 namespace {
 
@@ -144,6 +147,52 @@ TEST_F(ClotureMensuelle, AVoucherHeldOpenElsewhereLeavesItsJournalUnclosedWhenTh
     EXPECT_EQ(b2.valides, QStringList({ "AC" }));
     EXPECT_EQ(identDGI(tenue), 2);
     autre.reinitialise();
+}
+
+// A closing killed once its first journal is validated (each journal in its own transaction):
+// the next start of the company tells which journals were closed through which month and which
+// were not, once; a run that ends leaves nothing to tell.
+TEST_F(ClotureMensuelle, UneClotureTueeEnCoursDitAuDemarrageSuivantQuelsJournauxSontClos)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    piece(QStringLiteral("AC"), 10, 1, 2007);
+    piece(QStringLiteral("BQ"), 11, 1, 2007);
+    piece(QStringLiteral("VT"), 5, 1, 2007);
+    class Tue : public closing::RapportCloture
+    {
+    public:
+        void finJournal(const closing::LigneJournal&, bool) override { ::raise(SIGKILL); }
+    };
+    EXPECT_EXIT(
+        {
+            Tue tue;
+            closing::ExecuteCloture(closing::ChargeJournauxACloturer(QStringLiteral("01/07")), true, tue);
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    ASSERT_FALSE(core::EstVide(dernMoisClot(QStringLiteral("AC"))));
+    ASSERT_TRUE(core::EstVide(dernMoisClot(QStringLiteral("BQ"))));
+
+    session::SignaleClotureInterrompue();
+    ASSERT_EQ(ecran->boites().size(), 1);
+    const QString texte = ecran->boites().first().texte;
+    EXPECT_EQ(ecran->boites().first().titre, QStringLiteral("Clôture mensuelle interrompue"));
+    EXPECT_TRUE(texte.contains(QStringLiteral("(société SOC1)"))) << qPrintable(texte);
+    EXPECT_TRUE(texte.contains(QStringLiteral("Journaux clôturés : AC jusqu'à 01/07\n")))
+        << qPrintable(texte);
+    EXPECT_TRUE(
+        texte.contains(QStringLiteral("Journaux non clôturés : BQ jusqu'à 01/07, VT jusqu'à 01/07\n")))
+        << qPrintable(texte);
+    // Told once.
+    session::SignaleClotureInterrompue();
+    EXPECT_EQ(ecran->boites().size(), 1);
+
+    RapportTexte rapport;
+    EXPECT_TRUE(
+        closing::ExecuteCloture(closing::ChargeJournauxACloturer(QStringLiteral("01/07")), true, rapport)
+            .complet());
+    session::SignaleClotureInterrompue();
+    EXPECT_EQ(ecran->boites().size(), 1) << "a closing that ended leaves nothing to tell";
 }
 
 } // namespace

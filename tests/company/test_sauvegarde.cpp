@@ -1333,6 +1333,30 @@ TEST_F(Sauvegarde, LArchiveAMettreEnVolumesDUneSauvegardeTueeEstRetireeAuDemarra
     EXPECT_TRUE(ecran->boites().isEmpty());
 }
 
+// A dated archive takes its name at the start of the backup and its file time at the end: the
+// restore list and the method's notes give the time of its name, the one the user reads there.
+TEST_F(Sauvegarde, LaListeDesArchivesDateesDonneLHeureDeLeurNom)
+{
+    methode(0, QStringLiteral("Datée"), QStringLiteral("1 (+)"), svgWin());
+    core::EcritIni(QStringLiteral("Méthode 0"), CleArchivesDatees, QStringLiteral("O"));
+    ecran->reponds(1); // "La sauvegarde est terminée"
+    ASSERT_TRUE(ExecuteMethodeSauvegarde(fenetre, 0, false));
+    const QStringList ecrites = QDir(svg()).entryList({ QStringLiteral("*.zip") }, QDir::Files);
+    ASSERT_EQ(ecrites.size(), 1);
+    const QString archive = svg() + QStringLiteral("/SOC1.2026-12-18_07h01m58.zip");
+    ASSERT_TRUE(QFile::rename(svg() + u'/' + ecrites.first(), archive));
+    {
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime(QDate(2026, 12, 18), QTime(7, 2, 4)), QFileDevice::FileModificationTime));
+    }
+    const QList<SauvegardeTrouvee> trouvees = SauvegardesMethode(0);
+    ASSERT_EQ(trouvees.size(), 1);
+    EXPECT_EQ(trouvees.first().texte(), QStringLiteral("SOC1 sauvegardé le 18/12/26 à 07:01:58"));
+    EXPECT_EQ(InfosMethode(0).first(), QStringLiteral("Dernière sauvegarde le 18/12/26 à 07:01"));
+}
+
 // A method of dated archives writes a new archive at each backup and replaces none, also when a
 // method of the same folder keeps the single "<code>.zip"; without a choice its restore takes the
 // company's latest, and the window's dates are that latest's. Deleting the method moves its key

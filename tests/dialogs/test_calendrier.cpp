@@ -144,14 +144,12 @@ TEST_F(CalendrierTest, UnCalendrierDeSocieteEcritDateMdbEnCapitalesEstRetrouve)
     EXPECT_EQ(QDir(dossier).entryList({ QStringLiteral("*.mdb") }, QDir::Files), QStringList { QStringLiteral("DATE.MDB") });
 }
 
-// Easter Monday 2008 entered by hand: that one date only, written to the shared file after the
-// question that says every company will see it.
-TEST_F(CalendrierTest, UnFerieVariableVaDansCalendIniApresLaQuestion)
+// Easter Monday 2008 entered by hand: that one date only, written to the shared file at once,
+// without a question.
+TEST_F(CalendrierTest, UnFerieVariableVaDansCalendIniSansQuestion)
 {
-    ecran.reponds(QStringLiteral("Oui"));
     EXPECT_TRUE(BasculeFerieLegal(j(24, 3, 2008)));
-    ASSERT_EQ(ecran.boites().size(), 1);
-    EXPECT_TRUE(ecran.boites().at(0).texte.contains(QStringLiteral("communs à toutes les sociétés")));
+    EXPECT_TRUE(ecran.boites().isEmpty());
     EXPECT_TRUE(litIni(QStringLiteral("JoursFeriesLV")).contains(QStringLiteral("24032008")));
     EXPECT_FALSE(EstceUnJourFerieLegal(j(24, 3, 2009)));
     // Another company reads it too.
@@ -159,12 +157,17 @@ TEST_F(CalendrierTest, UnFerieVariableVaDansCalendIniApresLaQuestion)
     EXPECT_TRUE(EstceUnJourFerieLegal(j(24, 3, 2008)));
 }
 
-TEST_F(CalendrierTest, RefuserLaQuestionNeChangeNiLaListeNiLeFichier)
+// Switched twice, the variable holiday leaves the list and the file, with no question either; the
+// company holiday that takes it away asks nothing.
+TEST_F(CalendrierTest, BasculerDeuxFoisRetireLeFerieVariableSansQuestion)
 {
-    ecran.reponds(QStringLiteral("Non"));
+    EXPECT_TRUE(BasculeFerieLegal(j(24, 3, 2008)));
     EXPECT_FALSE(BasculeFerieLegal(j(24, 3, 2008)));
-    EXPECT_TRUE(litIni(QStringLiteral("JoursFeriesLV")).isEmpty());
-    EXPECT_FALSE(QFile::exists(calendIni()) && litIni(QStringLiteral("JoursFeriesLV")).contains(QStringLiteral("2403")));
+    EXPECT_FALSE(litIni(QStringLiteral("JoursFeriesLV")).contains(QStringLiteral("24032008")));
+    EXPECT_TRUE(BasculeFerieLegal(j(12, 5, 2008)));
+    EXPECT_TRUE(BasculeFerieSociete(j(12, 5, 2008)));
+    EXPECT_FALSE(litIni(QStringLiteral("JoursFeriesLV")).contains(QStringLiteral("12052008")));
+    EXPECT_TRUE(ecran.boites().isEmpty());
 }
 
 // A fixed holiday is switched off for one company and one year, without touching the shared file.
@@ -184,14 +187,11 @@ TEST_F(CalendrierTest, AnnulerLePremierMaiNeVautQuePourCetteAnneeEtCetteSociete)
 
 TEST_F(CalendrierTest, UnJourNeSeraJamaisAFoisFerieSocieteEtFerieVariable)
 {
-    ecran.reponds(QStringLiteral("Oui"));
     BasculeFerieLegal(j(12, 5, 2008));
-    ecran.reponds(QStringLiteral("Oui"));
     EXPECT_TRUE(BasculeFerieSociete(j(12, 5, 2008)));
     EXPECT_FALSE(litIni(QStringLiteral("JoursFeriesLV")).contains(QStringLiteral("12052008")));
     EXPECT_FALSE(EstceUnJourFerieLegal(j(12, 5, 2008)));
     // And the reverse: the legal mark takes the company holiday away.
-    ecran.reponds(QStringLiteral("Oui"));
     EXPECT_TRUE(BasculeFerieLegal(j(12, 5, 2008)));
     EXPECT_FALSE(EstceUnJourFerieSociete(j(12, 5, 2008)));
     // A fixed legal day is never a company holiday.

@@ -27,6 +27,39 @@ protected:
     const QString schema = QStringLiteral(VZ_SCHEMA_ECX);
 };
 
+// A file cut short (a copy or a transfer that stopped) is told by the closing tag its document
+// element lacks and the line where the file ends, from its ends alone; a whole file, whatever
+// blanks or comment follow its end, is left to the reader.
+TEST_F(LectureECX, UnFichierCoupeNommeLaBaliseManquanteEtSaDerniereLigne)
+{
+    const QByteArray debut
+        = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<!-- export -->\n<ECX>\n"
+          "<INFORMATION VERSIONECX=\"V3.00\"/>\n<JOURNAL CODE=\"VE\">\n<PIECE DATEECR=\"2008-02-15\">\n"
+          "<LIGNE COMPTE=\"411\" SENS=\"1\"/>\n";
+    const struct
+    {
+        const char* nom;
+        QByteArray contenu;
+        const char* attendu;
+    } cas[] = {
+        { "coupé après une balise", debut + "</PIECE>\n",
+            "incomplet : la balise de fermeture </ECX> manque, le fichier s'arrête à la ligne 8" },
+        { "coupé dans un attribut", debut + "<LIGNE COMPTE=\"7",
+            "incomplet : la balise de fermeture </ECX> manque, le fichier s'arrête à la ligne 8" },
+        { "coupé dans la balise de fin", debut + "</PIECE></JOURNAL>\r\n</EC",
+            "incomplet : la balise de fermeture </ECX> manque, le fichier s'arrête à la ligne 9" },
+        { "entier", debut + "</PIECE></JOURNAL></ECX>\r\n\r\n", "" },
+        { "entier, blanc dans la balise de fin", debut + "</PIECE></JOURNAL></ECX >", "" },
+        { "entier, suivi d'un commentaire", debut + "</PIECE></JOURNAL></ECX>\n<!-- fin -->\n", "" },
+        { "autre racine coupée", "<DOC><A/>",
+            "incomplet : la balise de fermeture </DOC> manque, le fichier s'arrête à la ligne 1" },
+        { "vide", "", "" },
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(exchange::FinManquanteECX(fichier("coupe.ecx", c.contenu)), QString::fromUtf8(c.attendu))
+            << c.nom;
+}
+
 TEST_F(LectureECX, SchemaAccepteLArbreComplet)
 {
     const QString f = fichier("complet.ecx",

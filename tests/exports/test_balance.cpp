@@ -242,11 +242,17 @@ protected:
         bin = donnees() + QStringLiteral("/bin");
         QDir().mkpath(bin);
         qputenv("PATH", bin.toLocal8Bit());
+        programmeMail(0);
+    }
+    // The mail program stands in: it notes its arguments and ends with the given code.
+    void programmeMail(int code)
+    {
         const QString script = bin + QStringLiteral("/xdg-email");
         QFile f(script);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexit 0\n")
+        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexit %2\n")
                     .arg(donnees() + QStringLiteral("/arguments"))
+                    .arg(code)
                     .toUtf8());
         f.close();
         QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -286,6 +292,29 @@ TEST_F(EnvoiBalanceTest, LeFichierCompresseEstEnvoyeEtLeTexteReste)
     EXPECT_TRUE(args.contains(QStringLiteral("Balance : EXPERT"))) << args.toStdString();
     EXPECT_TRUE(args.contains(QStringLiteral("EXPBAL.zip"))) << args.toStdString();
     EXPECT_TRUE(args.contains(QStringLiteral("expert@cabinet.fr")));
+    EXPECT_TRUE(QFileInfo::exists(fichierSociete(QStringLiteral("EXPBAL.TXT"))));
+    EXPECT_FALSE(QFileInfo::exists(fichierSociete(QStringLiteral("EXPBAL.zip"))));
+}
+
+// A refused send keeps the archive beside the export file: the user can send it by other means.
+TEST_F(EnvoiBalanceTest, UnEnvoiRefuseGardeLArchive)
+{
+    programmeMail(1);
+    const QString fichier = core::dossier().RepDossier + QStringLiteral("EXPBAL.TXT");
+    ExecutionBalance b = execution(QStringLiteral("D"), fichier);
+    const ResultatExportDonnees r = LanceExportBalance(db(), b);
+    ASSERT_TRUE(r.termine);
+    EnvoiBalance envoi;
+    envoi.envoyer = true;
+    envoi.compresser = true;
+    envoi.destinataires = QStringLiteral("expert@cabinet.fr");
+    envoi.nom = QStringLiteral("EXPERT");
+    const IssueBalance i = LivreBalance(r, b.definition.fichier, envoi);
+    EXPECT_FALSE(i.reussi);
+    EXPECT_EQ(i.texte, QStringLiteral("Une erreur s'est produite lors de l'export. \r\n"));
+    EXPECT_TRUE(textes().contains(QStringLiteral("Le fichier d'export n'a pas pu être envoyé.")))
+        << textes().join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(fichierSociete(QStringLiteral("EXPBAL.zip"))));
     EXPECT_TRUE(QFileInfo::exists(fichierSociete(QStringLiteral("EXPBAL.TXT"))));
 }
 

@@ -71,8 +71,12 @@ TEST_F(DefinitionsExport, ZonesParDefautSelonLeType)
     EXPECT_EQ(RetourneNom(db(), QStringLiteral("PlanCp"), QStringLiteral("N° de compte")), QStringLiteral("Compte"));
     EXPECT_EQ(RetourneNom(db(), QStringLiteral("PlanCp"), QStringLiteral("Solde")), QStringLiteral("Solde"));
     EXPECT_EQ(RetourneNom(db(), QStringLiteral("PlanCp"), QStringLiteral("Absent")), QString());
-    // The system's own tables and unknown ones are not offered.
-    EXPECT_TRUE(ZonesDisponibles(db(), QStringLiteral("SysScroll")).isEmpty());
+    // Any table of the company, the system's own among them; an unknown one is not offered.
+    execute(QStringLiteral("CREATE TABLE SysEssai (Code TEXT(4))"));
+    execute(QStringLiteral("CREATE TABLE MSysEssai (Code TEXT(4))"));
+    EXPECT_EQ(
+        ZonesDisponibles(db(), QStringLiteral("SysEssai")), QStringList { QStringLiteral("Code\t(4)\t") });
+    EXPECT_TRUE(TableExportable(db(), QStringLiteral("msysessai")));
     EXPECT_FALSE(TableExportable(db(), QStringLiteral("Inconnue")));
     EXPECT_TRUE(TableExportable(db(), QStringLiteral(" PlanCp ")));
 }

@@ -223,7 +223,8 @@ namespace {
                     "0607|01/03/2026|02/03/2026|P|9600|OK|1|1|3|DUP|Dupont|Relevé;mars" }));
     }
 
-    TEST_F(ArchiveJournal, UnNomTapeNeSortPasDuDossierDesArchives)
+    // A typed name is looked up from "Archive\"; a path that leads elsewhere to a file is accepted.
+    TEST_F(ArchiveJournal, UnNomTapeSeCherchePartoutOuIlMene)
     {
         QDir().mkpath(DossierArchiveFax());
         QFile f(archive(QStringLiteral("Arch0.Arc")));
@@ -241,10 +242,12 @@ namespace {
         } cas[] = {
             { QStringLiteral("Arch0.Arc"), true },
             { archive(QStringLiteral("Arch0.Arc")), true },
-            { QStringLiteral("..\\Dehors.Arc"), false },
-            { dehors, false },
-            { QStringLiteral("Lien.Arc"), false },
+            { QStringLiteral("..\\Dehors.Arc"), true },
+            { dehors, true },
+            { QStringLiteral("Z:") + QString(dehors).replace(u'/', u'\\'), true },
+            { QStringLiteral("Lien.Arc"), true },
             { QStringLiteral("Absent.Arc"), false },
+            { donnees(QStringLiteral("Absent.Arc")), false },
         };
         for (const auto& c : cas)
             EXPECT_EQ(!FichierArchiveTape(c.tape).isEmpty(), c.accepte) << c.tape.toStdString();

@@ -273,15 +273,15 @@ TEST_F(EmissionFax, SupprimerUnFaxEnAttenteSupprimeSonImage)
     EXPECT_FALSE(SupprimeFaxEnAttente(id));
 }
 
-TEST_F(EmissionFax, SupprimerUnFaxDeMailingNeVideLaDemandeQueSiElleEstDeCePoste)
+// Deleting a waiting mailing fax ends the pending mailing, whichever workstation asked for it.
+TEST_F(EmissionFax, SupprimerUnFaxDeMailingVideLaDemandeDeToutPoste)
 {
     for (const char* demandeur : { "POSTE-B", "POSTE-A" }) {
         core::EcritIni(QStringLiteral("Mailing"), QStringLiteral("Demande"), vb::Variant(QString::fromLatin1(demandeur)));
         etatFax().MailingEnCours = true;
         EXPECT_TRUE(SupprimeFaxEnAttente(attente({ .numero = QStringLiteral("01"), .mailing = true })));
         EXPECT_FALSE(etatFax().MailingEnCours);
-        EXPECT_EQ(core::LitIni(QStringLiteral("Mailing"), QStringLiteral("Demande")),
-            qstrcmp(demandeur, "POSTE-A") == 0 ? QString() : QString::fromLatin1(demandeur));
+        EXPECT_EQ(core::LitIni(QStringLiteral("Mailing"), QStringLiteral("Demande")), QString()) << demandeur;
     }
 }
 

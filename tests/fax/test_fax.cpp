@@ -455,13 +455,30 @@ namespace {
     public:
         bool ChargeListe(session::DefListe& def, const QString& proprietaire) override
         {
+            if (echec) throw vb::Erreur(echec, QStringLiteral("Liste impossible"));
             recue = def;
             this->proprietaire = proprietaire;
             return true;
         }
         session::DefListe recue;
         QString proprietaire;
+        int echec = 0;
     };
+
+    // An error opening the list is reported, and a fatal one unloads the owner window.
+    TEST_F(FaxTest, UneErreurFataleALOuvertureDeLaListeDechargeLaFenetreProprietaire)
+    {
+        ListesEnregistrees listes;
+        listes.echec = 31999;
+        session::installeServicesListes(&listes);
+        EXPECT_FALSE(OuvreListeFax(QStringLiteral("ANNUAIRE"), QStringLiteral("frmAnnuaire"),
+            QStringLiteral("Standard"), QString()));
+        session::installeServicesListes(nullptr);
+        ASSERT_EQ(ecran.boites().size(), 1);
+        EXPECT_TRUE(ecran.boites().at(0).texte.contains(QStringLiteral("Liste impossible")))
+            << ecran.boites().at(0).texte.toStdString();
+        EXPECT_EQ(ecran.fenetresDechargees(), QStringList { QStringLiteral("frmAnnuaire") });
+    }
 
     TEST_F(FaxTest, LaListeDeLAnnuaireVisLaBaseDesTelecopies)
     {

@@ -94,6 +94,15 @@ TEST_F(LettrageAuto, ReferenceNeMarqueQueLesGroupesAcceptes)
 }
 
 // The run tells its follower each reference whose lines the reference method letters together.
+// Lines without a reference share no reference: they are never lettered together by reference.
+TEST_F(LettrageAuto, LesLignesSansReferenceNeFormentPasDeGroupe)
+{
+    ecriture(QStringLiteral("411000001"), 100, kDate, QString());
+    ecriture(QStringLiteral("411000001"), -100, kDate, QString());
+    EXPECT_EQ(lettering::Lettrage_Reference(QStringLiteral("411000001"), criteres()), 0);
+    EXPECT_EQ(lettrees(), 0);
+}
+
 TEST_F(LettrageAuto, LeRunDonneLesReferencesEnCoursAuSuivi)
 {
     ecriture(QStringLiteral("411000001"), 120, kDate, QStringLiteral("FA1"));

@@ -87,7 +87,7 @@ protected:
         r.devise = QStringLiteral("E");
         return r;
     }
-    lettering::EcritureGeneree genere(Mode mode, double m = 120)
+    lettering::EcritureGeneree genere(const QString& mode, double m = 120)
     {
         return lettering::PasseEcriture(saisie({ { "627000", "Frais", 70 }, { "606000", "Agios", 50 } }), montant(m), mode,
             QStringLiteral("512000"), marques(), QStringLiteral("E"));
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(Generation, EnModeCompteLaLigneDeBanqueEstPointeeEtLiee)
 {
-    const lettering::EcritureGeneree g = genere(Mode::Compte);
+    const lettering::EcritureGeneree g = genere(QStringLiteral("C"));
     ASSERT_TRUE(g.ecrite);
     EXPECT_EQ(ligneDe(QStringLiteral("512000"), QStringLiteral("Sens, Montant, CarRap, TypeRap, LibManu, Reference")),
         QStringLiteral("-1|120|8C3|C|Ecr. de regroupement (Réf: CB12)|CB12"));
@@ -118,7 +118,7 @@ TEST_F(Generation, EnModeCompteLaLigneDeBanqueEstPointeeEtLiee)
 
 TEST_F(Generation, EnModeContrepartieLesContrepartiesSontPointeesEtLiees)
 {
-    const lettering::EcritureGeneree g = genere(Mode::Contrepartie);
+    const lettering::EcritureGeneree g = genere(QStringLiteral("T"));
     ASSERT_TRUE(g.ecrite);
     EXPECT_EQ(ligneDe(QStringLiteral("512000"), QStringLiteral("CarRap")), QString());
     EXPECT_EQ(ligneDe(QStringLiteral("627000"), QStringLiteral("CarRap, TypeRap")), QStringLiteral("8C3|J"));
@@ -127,9 +127,19 @@ TEST_F(Generation, EnModeContrepartieLesContrepartiesSontPointeesEtLiees)
     EXPECT_EQ(g.lien, QString::number(a) + u'@' + QString::number(b));
 }
 
+TEST_F(Generation, SansModeLesContrepartiesSontPointeesMaisLeMontantResteSansLien)
+{
+    const lettering::EcritureGeneree g = genere(QString());
+    ASSERT_TRUE(g.ecrite);
+    EXPECT_EQ(ligneDe(QStringLiteral("512000"), QStringLiteral("CarRap")), QString());
+    EXPECT_EQ(ligneDe(QStringLiteral("627000"), QStringLiteral("CarRap, TypeRap")), QStringLiteral("8C3|J"));
+    EXPECT_EQ(ligneDe(QStringLiteral("606000"), QStringLiteral("CarRap, TypeRap")), QStringLiteral("8C3|J"));
+    EXPECT_EQ(g.lien, QString());
+}
+
 TEST_F(Generation, UnMontantEntrantPasseLaBanqueAuDebit)
 {
-    ASSERT_TRUE(genere(Mode::Compte, -120).ecrite);
+    ASSERT_TRUE(genere(QStringLiteral("C"), -120).ecrite);
     EXPECT_EQ(ligneDe(QStringLiteral("512000"), QStringLiteral("Sens, Montant")), QStringLiteral("1|120"));
     EXPECT_EQ(ligneDe(QStringLiteral("627000"), QStringLiteral("Sens")), QStringLiteral("-1"));
 }
@@ -138,7 +148,9 @@ TEST_F(Generation, UnAbandonNEcritRien)
 {
     lettering::SaisieEcritureRap s = saisie({ { "627000", "Frais", 120 } });
     s.abandon = true;
-    EXPECT_FALSE(lettering::PasseEcriture(s, montant(120), Mode::Compte, QStringLiteral("512000"), marques(), QStringLiteral("E")).ecrite);
+    EXPECT_FALSE(lettering::PasseEcriture(
+        s, montant(120), QStringLiteral("C"), QStringLiteral("512000"), marques(), QStringLiteral("E"))
+                     .ecrite);
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
 }
 
@@ -146,7 +158,7 @@ TEST_F(Generation, UnJournalClosNEcritNiEnteteNiLigne)
 {
     execute(QStringLiteral("UPDATE Journaux SET DernMoisClot = #03/31/2008# WHERE Code = 'BQ'"));
     ecran->reponds(1);
-    EXPECT_FALSE(genere(Mode::Compte).ecrite);
+    EXPECT_FALSE(genere(QStringLiteral("C")).ecrite);
     EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
     EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 0);
 }

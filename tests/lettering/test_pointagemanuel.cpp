@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(PointageManuel, LaSelectionSuitLesCasesEtLeCaractereCompareCommeTexte)
+TEST_F(PointageManuel, LaSelectionSuitLesCasesEtLeCaractereEstUnMotifLike)
 {
     const long libre = mouvement(100);
     const long p8 = mouvement(200);
@@ -68,8 +68,10 @@ TEST_F(PointageManuel, LaSelectionSuitLesCasesEtLeCaractereCompareCommeTexte)
         { "pointees 8C3 avec blancs", false, true, " 8C3 ", { p8 } },
         { "les deux avec 8C3", true, true, "8C3", { libre, p8 } },
         { "les deux sans caractere", true, true, "", { libre, p8, p9, etoile } },
-        { "un joker n'est qu'un caractere", false, true, "8%", {} },
-        { "l'etoile ne choisit que l'etoile", false, true, "*", { etoile } },
+        { "le pourcent n'est qu'un caractere", false, true, "8%", {} },
+        { "l'etoile choisit tout, le vide compris", false, true, "*", { libre, p8, p9, etoile } },
+        { "8 suivi de tout", false, true, "8*", { p8 } },
+        { "un caractere quelconque", true, true, "?A1", { libre, p9 } },
         { "une apostrophe ne casse rien", true, true, "O'K", { libre } },
     };
     for (const auto& c : cas) {

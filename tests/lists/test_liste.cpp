@@ -3,6 +3,7 @@
 // search box and the keys.
 
 #include "core/modbase.h"
+#include "core/statut.h"
 #include "core/valeurs.h"
 #include "lists/liste.h"
 #include "lists/requete.h"
@@ -313,6 +314,30 @@ TEST_F(ListeTest, UneRequeteRefuseeLaisseLesLignesPrecedentes)
     EXPECT_EQ(comptes(*l).size(), 5);
 }
 
+// The status line as the list shows it, every text kept.
+class StatutNote : public core::PanneauStatut
+{
+public:
+    QString texte() const override { return textes.isEmpty() ? QString() : textes.last(); }
+    void montre(const QString& t) override { textes << t; }
+    QStringList textes;
+};
+
+TEST_F(ListeTest, LaRequeteQuiSOuvreSeDitDansLaLigneDEtat)
+{
+    auto l = ouvre();
+    StatutNote statut;
+    statut.textes << QStringLiteral("Prêt");
+    core::installePanneauStatut(&statut);
+    EXPECT_TRUE(l->SetSql(QStringLiteral("SELECT PlanCp.Compte FROM PlanCp ORDER BY PlanCp.Compte")));
+    EXPECT_EQ(statut.textes, QStringList({ "Prêt", "Exécution de requête", "Prêt" }));
+    EXPECT_FALSE(l->SetSql(QStringLiteral("SELECT Compte FROM PlanCp WHERE (")));
+    core::installePanneauStatut(nullptr);
+    EXPECT_EQ(statut.texte(), QStringLiteral("Prêt"));
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites()[0].titre, QStringLiteral("Exécution de requête"));
+}
+
 TEST_F(ListeTest, LesMarquesSeParcourentEtSeDefont)
 {
     auto l = ouvre();
@@ -521,6 +546,60 @@ TEST_F(ListeTest, LaRegleDeCouleurColoreLesLignesQuiLaVerifient)
     for (const LignePage& p : l->Page())
         couleurs << p.couleur;
     EXPECT_EQ(couleurs, QList<long>({ 65280, 255, 255, -1, 65280 }));
+}
+
+TEST_F(ListeTest, CommeSurUneDatePrendLeMotifEnDateOuEnTexte)
+{
+    // Rows by account: 401000 15/01/2008, 411000 15/02/2008, 411DUP 01/03/2008, 512000 and
+    // 607000 31/12/2008.
+    const struct
+    {
+        const char* motif;
+        QList<long> couleurs;
+    } cas[] = {
+        { "*/12/2008", { -1, -1, -1, 255, 255 } },
+        { "15/0?/2008", { 255, 255, -1, -1, -1 } },
+        { "31/12/08", { -1, -1, -1, 255, 255 } }, // a date: the 31st of December 2008
+        { "*2007", { -1, -1, -1, -1, -1 } },
+    };
+    CreeTablesVues(db());
+    for (const auto& c : cas) {
+        execute(QStringLiteral("DELETE FROM SysVues"));
+        Vue v;
+        v.typeVue = QStringLiteral("LPC");
+        v.table = QStringLiteral("PlanCp");
+        v.sql = QStringLiteral("SELECT PlanCp.Compte, PlanCp.Creation FROM PlanCp ORDER BY PlanCp.Compte");
+        v.defaut = true;
+        v.couleurs = { { "PlanCp.Creation", "Comme", QString::fromUtf8(c.motif), 255 } };
+        EnregistreVue(db(), v);
+        auto l = ouvre();
+        QList<long> couleurs;
+        for (const LignePage& p : l->Page())
+            couleurs << p.couleur;
+        EXPECT_EQ(couleurs, c.couleurs) << c.motif;
+    }
+}
+
+TEST_F(ListeTest, UneColonneEnTexteRicheSeCompareSurSonTexte)
+{
+    execute(
+        QStringLiteral("UPDATE PlanCp SET Intitule = '{\\rtf1\\ansi Gras\\par}' WHERE Compte = '411DUP'"));
+    Vue v;
+    v.typeVue = QStringLiteral("LPC");
+    v.table = QStringLiteral("PlanCp");
+    v.sql = QStringLiteral("SELECT PlanCp.Compte, PlanCp.Intitule FROM PlanCp ORDER BY PlanCp.Compte");
+    v.formats = QStringList { QString(), QStringLiteral("{RTF}") };
+    v.defaut = true;
+    v.couleurs = { { "PlanCp.Intitule", "=", "Gras", 255 }, { "PlanCp.Intitule", "Comme", "g*", 65280 } };
+    CreeTablesVues(db());
+    EnregistreVue(db(), v);
+    auto l = ouvre();
+    const QList<LignePage> page = l->Page();
+    ASSERT_EQ(page.size(), 5);
+    EXPECT_TRUE(vb::CStr(page.at(2).valeurs.at(1)).startsWith(QStringLiteral("{\\rtf1")));
+    EXPECT_EQ(page.at(2).couleur, 255);
+    for (int i : { 0, 1, 3, 4 })
+        EXPECT_EQ(page.at(i).couleur, -1) << i;
 }
 
 } // namespace

@@ -86,6 +86,28 @@ TEST(ExpressionColonne, DistingueUnCalculDUnChampSimple)
     EXPECT_FALSE(ExpressionColonne(QStringLiteral("  "), 0));
 }
 
+TEST(ExpressionColonne, UnChampFiniCommeUnMotDeCalculNEstPasCalcule)
+{
+    const struct
+    {
+        const char* colonne;
+        bool calcule;
+    } cas[] = {
+        { "T.Bas", false },
+        { "T.Sin", false },
+        { "[T].[Cos]", false },
+        { "T.Tan", false },
+        { "T.Rac", false },
+        { "T.Bas AS Niveau", true },
+        { "T.Bas + 1", true },
+        { "Sin (T.A)", true },
+    };
+    for (const auto& c : cas) {
+        const QString sql = QStringLiteral("SELECT T.Code, %1 FROM T").arg(QString::fromUtf8(c.colonne));
+        EXPECT_EQ(ExpressionColonne(sql, 1), c.calcule) << c.colonne;
+    }
+}
+
 TEST(NomComplet, MetEntreCrochetsLesNomsQuiLeDemandent)
 {
     EXPECT_EQ(

@@ -225,13 +225,14 @@ TEST_F(Parcours, UneRestaurationDUneMauvaiseArchiveEstRefuseeEtLaSocieteResteInt
     EXPECT_EQ(poste->menuQuiTermine(QStringLiteral("frmMenu"), { QStringLiteral("Général"), QStringLiteral("Quitter") }), 0);
 }
 
-// The company just opened drops its "Quotidien" menu; the newcomer clicks the calendar of the icon
-// bar at once, and the calendar shows (the click once only closed the menu). Escape closes it;
+// With the company just opened and its "Quotidien" menu dropped, the newcomer clicks the calendar
+// of the icon bar, and the calendar shows (the click once only closed the menu). Escape closes it;
 // with the menu dropped again, the company list of the bar's first icon shows the same way.
 TEST_F(Parcours, LeCalendrierDeLaBarreDIconesSOuvreDesLOuvertureDuDossier)
 {
     auto poste = demarre();
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    ASSERT_TRUE(poste->touches(QStringLiteral("%q")));
     ASSERT_TRUE(poste->attendsMenu(QStringLiteral("Quotidien"))) << poste->etat().toStdString();
 
     ASSERT_TRUE(poste->clique(QStringLiteral("frmMenu"), QStringLiteral("BoutonIco(18)")));

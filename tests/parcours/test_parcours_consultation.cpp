@@ -10,6 +10,20 @@ namespace parcours {
 
 namespace {
 
+    // "Quotidien" > "Consultations" > "Comptable", the account typed, PgDn shows its lines.
+    void consulte(Poste& poste, const QString& compte)
+    {
+        const QString c = QStringLiteral("frmConsult");
+        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"),
+            { QStringLiteral("Quotidien"), QStringLiteral("Consultations"), QStringLiteral("Comptable") }));
+        ASSERT_TRUE(poste.attends(c)) << poste.etat().toStdString();
+        ASSERT_TRUE(poste.clique(c, QStringLiteral("Saisie(2)")));
+        ASSERT_TRUE(poste.tape(compte));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+        ASSERT_TRUE(poste.touches(QStringLiteral("{PGDN}")));
+        ASSERT_TRUE(poste.attendsLegende(c, compte)) << poste.etat().toStdString();
+    }
+
     // Enter on the current line opens its voucher in the entry window; Escape twice leaves it.
     void ouvrePieceEtRevient(Poste& poste)
     {
@@ -48,13 +62,7 @@ TEST_F(Parcours, UnNouvelUtilisateurConsulteLeCompteDUnClientEtOuvreUnePiece)
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
 
     const QString c = QStringLiteral("frmConsult");
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Consultations"), QStringLiteral("Comptable") }));
-    ASSERT_TRUE(poste->attends(c)) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->clique(c, QStringLiteral("Saisie(2)")));
-    ASSERT_TRUE(poste->tape(QStringLiteral("411000000")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{PGDN}")));
-    ASSERT_TRUE(poste->attendsLegende(c, QStringLiteral("411000000"))) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(consulte(*poste, QStringLiteral("411000000")));
 
     const QList<QStringList> g = poste->grille(c, QStringLiteral("Picture1"));
     ASSERT_GE(g.size(), 3) << poste->etat().toStdString();
@@ -139,13 +147,7 @@ TEST_F(Parcours, UnNouvelUtilisateurConsulteUnFournisseurSurDeuxAnsEtContrepasse
     ASSERT_NO_FATAL_FAILURE(achatMoulin(*poste, mois.at(1), QStringLiteral("500")));
 
     const QString c = QStringLiteral("frmConsult");
-    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"), { QStringLiteral("Quotidien"), QStringLiteral("Consultations"), QStringLiteral("Comptable") }));
-    ASSERT_TRUE(poste->attends(c)) << poste->etat().toStdString();
-    ASSERT_TRUE(poste->clique(c, QStringLiteral("Saisie(2)")));
-    ASSERT_TRUE(poste->tape(QStringLiteral("401000000")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{PGDN}")));
-    ASSERT_TRUE(poste->attendsLegende(c, QStringLiteral("401000000"))) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(consulte(*poste, QStringLiteral("401000000")));
     EXPECT_EQ(colonne(*poste, QStringLiteral("CREDIT")), (QList<double> { 300, 500 })) << poste->etat().toStdString();
     EXPECT_EQ(montantAffiche(poste->texte(c, QStringLiteral("SaisiePan(1)"))), 800);
     EXPECT_EQ(poste->texte(c, QStringLiteral("PanelLigne(1)")), QStringLiteral("Débit/Crédit/Solde compte sur exercices N et N+1"));
@@ -213,6 +215,70 @@ TEST_F(Parcours, UnNouvelUtilisateurConsulteUnFournisseurSurDeuxAnsEtContrepasse
     EXPECT_EQ(lignes(base, QStringLiteral("SELECT Compte, Sens * Signe * Montant FROM Ecritures WHERE Piece = ") + dernier
                       + QStringLiteral(" ORDER BY Numero")),
         (QStringList { QStringLiteral("401000000\t500"), QStringLiteral("607000000\t-500") }));
+}
+
+} // namespace parcours
+
+namespace parcours {
+
+// An invoice of Dupont (1,200) with a second sale of 300 in the same voucher; the consultation
+// of 411000000 shows both debits; Enter opens the voucher, F10 on the 300 deletes that line and
+// the sale under it (each answered "Oui"), Escape leaves the balanced voucher: back on the
+// consultation, which waited for the entry window, only the 1,200 is left.
+TEST_F(Parcours, UneLigneSupprimeeDepuisLaConsultationDisparaitDeLaConsultation)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
+    ASSERT_NO_FATAL_FAILURE(tapeLignesFacture(*poste));
+    ASSERT_NO_FATAL_FAILURE(tapeLignes(*poste,
+        { { QStringLiteral("411000000"), QString(), QStringLiteral("DEBIT"), QStringLiteral("300") },
+            { QStringLiteral("706000000"), QString(), QStringLiteral("CREDIT"), QStringLiteral("300") } }));
+    ASSERT_NO_FATAL_FAILURE(enregistrePiece(*poste, 5));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
+
+    const QString c = QStringLiteral("frmConsult");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Quotidien"), QStringLiteral("Consultations"), QStringLiteral("Comptable") }));
+    ASSERT_TRUE(poste->attends(c)) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->clique(c, QStringLiteral("Saisie(2)")));
+    ASSERT_TRUE(poste->tape(QStringLiteral("411000000")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{PGDN}")));
+    ASSERT_TRUE(poste->attendsLegende(c, QStringLiteral("411000000"))) << poste->etat().toStdString();
+    ASSERT_EQ(colonne(*poste, QStringLiteral("DEBIT")), (QList<double> { 1200, 300 }))
+        << poste->etat().toStdString();
+
+    ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attends(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
+    // The second sale's customer line is the voucher's fourth.
+    for (int i = 0; i < 6 && curseur(*poste).value(1) != QLatin1String("4"); ++i)
+        ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}")));
+    ASSERT_EQ(curseur(*poste).value(1), QStringLiteral("4")) << poste->etat().toStdString();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(poste->touches(QStringLiteral("{F10}")));
+        const Boite question = poste->attendsBoite();
+        ASSERT_EQ(question.titre, QStringLiteral("Suppression de l'écriture")) << poste->etat().toStdString();
+        ASSERT_TRUE(poste->touches(QStringLiteral("%o")));
+        ASSERT_TRUE(poste->attends(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
+    }
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    if (!poste->attendsFermeture(QStringLiteral("frmEcri")))
+        ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+
+    ASSERT_TRUE(poste->attends(c)) << poste->etat().toStdString();
+    EXPECT_EQ(colonne(*poste, QStringLiteral("DEBIT")), (QList<double> { 1200 }))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(c)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 
 } // namespace parcours

@@ -119,7 +119,9 @@ TEST_F(Parcours, UnNouvelUtilisateurEnvoieSesEcrituresEnEcxASonExpertComptable)
     photographie(*poste, kProgression, QStringLiteral("../echange/parcours-progression-export"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(kProgression)) << poste->etat().toStdString();
-    EXPECT_EQ(poste->texte(kFenetre, QStringLiteral("saiCheminFichier")), QStringLiteral("C:\\ENVOI.ecx"));
+    // The file as the user reads paths: drive C: of this computer, in its Linux form.
+    EXPECT_EQ(poste->texte(kFenetre, QStringLiteral("saiCheminFichier")),
+        racineOrdinateur(QStringLiteral("poste1")) + QStringLiteral("/C/ENVOI.ecx"));
     QFile ecx(racineOrdinateur(QStringLiteral("poste1")) + QStringLiteral("/C/ENVOI.ecx"));
     ASSERT_TRUE(ecx.open(QIODevice::ReadOnly));
     const QByteArray contenu = ecx.readAll();

@@ -2,6 +2,8 @@
 // program installed and started as ./run does, keys and clicks only.
 
 #include "tests/parcours/gestes.h"
+#include "tests/support/fichiers.h"
+#include "tests/support/instantane.h"
 
 #include <QFile>
 
@@ -62,6 +64,39 @@ TEST_F(Parcours, UnSecondPosteSeVoitRefuserLeNomDuPremierQuiTournePuisCreeLeSien
     ASSERT_NO_FATAL_FAILURE(quitte(*poste2));
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
     EXPECT_EQ(enregistres(m_donnees), QStringList());
+}
+
+// Started on another data folder ("/CH:", a copy of the first), the program and its automation
+// server work there: the folder PROJET.INI names stays as it was to the byte and to the
+// modification time, while the other folder records the workstation and the server's connection.
+TEST_F(Parcours, LancerSurUnAutreDossierDeDonneesNeToucheRienDuDossierDuProjet)
+{
+    {
+        auto poste = demarre();
+        ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+        ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+    }
+    const QString autre = m_temp->filePath(QStringLiteral("autre"));
+    ASSERT_TRUE(vztest::copieDossier(m_donnees, autre));
+    const QString projet = m_programme + QStringLiteral("/PROJET.INI.TXT");
+    const QByteArray projetAvant = vztest::contenu(projet);
+    const vztest::Instantane avant = vztest::instantane(m_donnees);
+
+    QString dossier = vztest::dossierWindows(autre);
+    dossier.chop(1);
+    auto poste = demarre(QStringLiteral("poste1"), {}, { QStringLiteral("/CH:") + dossier });
+    ASSERT_TRUE(poste->attendsLegende(QStringLiteral("frmMenu"), QStringLiteral("[Boulangerie Martin]")))
+        << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmSplashScreen")));
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    // While it runs: the workstation and the server's connection are those of the other folder.
+    EXPECT_EQ(enregistres(autre).size(), 2) << enregistres(autre).join(u' ').toStdString();
+    const QStringList pendant = vztest::differences(avant, vztest::instantane(m_donnees));
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+    EXPECT_TRUE(pendant.isEmpty()) << pendant.join(u'\n').toStdString();
+    const QStringList apres = vztest::differences(avant, vztest::instantane(m_donnees));
+    EXPECT_TRUE(apres.isEmpty()) << apres.join(u'\n').toStdString();
+    EXPECT_EQ(vztest::contenu(projet), projetAvant);
 }
 
 } // namespace parcours

@@ -45,7 +45,9 @@ TEST_F(Parcours, UneFactureDAchatSeSaisitAuClavierSeulEtUnCompteInconnuOuvreLePl
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
     ASSERT_TRUE(poste->attends(liste)) << poste->etat().toStdString();
     EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
-    // The list's own search takes the characters typed; Enter seeks, Enter chooses.
+    // The list opens on the account typed, which its search box shows; emptied, the search takes
+    // the characters typed; Enter seeks, Enter chooses.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{BS}").repeated(9)));
     ASSERT_TRUE(poste->tape(QStringLiteral("445661")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));

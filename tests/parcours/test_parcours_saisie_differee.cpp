@@ -2,7 +2,9 @@
 // purchase typed in the deferred entry (its supplier chosen with F4 among the journal's accounts,
 // its complement and a note), integrated from the journals picked in the integration's list, then
 // its purchase line moved to another account over a period chosen in the dates' pop-up. Then a
-// voucher entered from a model of three lines, one of which the user deletes before saving.
+// voucher entered from a model of three lines, one of which the user deletes before saving. Last,
+// two purchases sharing a comment through their complement's keys, and the deferred entry's
+// preferences opened over it.
 
 #include "tests/parcours/gestes.h"
 
@@ -370,6 +372,99 @@ TEST_F(Parcours, UneLigneDeModeleSupprimeeAvantLEnregistrementNeLaissePasDeTrace
                           .arg(QString::fromLatin1(table))),
             QStringList { QStringLiteral("0") })
             << table;
+}
+
+} // namespace parcours
+
+namespace parcours {
+
+namespace {
+
+    // The complement window's field whose label begins with that text, given the focus by Tab.
+    void zoneComplement(Poste& poste, const QString& libelle)
+    {
+        const QString c = QStringLiteral("FrmScrollParam");
+        QString zone;
+        for (int k = 0; k < 12 && zone.isEmpty(); ++k)
+            if (poste.texte(c, QStringLiteral("Texte(%1)").arg(k)).startsWith(libelle))
+                zone = QStringLiteral("Saisie(%1)").arg(k);
+        ASSERT_FALSE(zone.isEmpty()) << poste.etat().toStdString();
+        for (int i = 0; i < 12 && focus(poste) != c + u'\t' + zone; ++i)
+            ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+        ASSERT_EQ(focus(poste), c + u'\t' + zone) << poste.etat().toStdString();
+    }
+
+} // namespace
+
+// Two purchases typed in the deferred entry: the first one's comment typed in the line's
+// complement (F6), the second one's copied there from the line above by Ctrl+L. Alt+P opens the
+// deferred entry's preferences over the window; closed, the entry goes on, and F2 stores both
+// purchases with their comment.
+TEST_F(Parcours, DeuxAchatsDifferesPartagentLeurCommentaireParLeComplement)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    const QString date = exerciceCourant().first.addDays(14).toString(QStringLiteral("dd/MM/yy"));
+    const QString f = QStringLiteral("FrmSaisieSimple");
+    const QString c = QStringLiteral("FrmScrollParam");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Quotidien"), QStringLiteral("Saisies différées"), QStringLiteral("Achat") }));
+    ASSERT_TRUE(poste->attends(f)) << poste->etat().toStdString();
+    for (int i = 0; i < 50 && focus(*poste) != f + QStringLiteral("\tSaisie(0)") && poste->attends(f); ++i) {
+    }
+    ASSERT_TRUE(poste->tape(QStringLiteral("AC")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
+    for (int i = 0; i < 50 && focus(*poste) != f + QStringLiteral("\tSaisie1") && poste->attends(f); ++i) { }
+    ASSERT_EQ(focus(*poste), f + QStringLiteral("\tSaisie1")) << poste->etat().toStdString();
+
+    const QString commentaire = QStringLiteral("Livraison du mardi");
+    for (const QString& reference : { QStringLiteral("FA20"), QStringLiteral("FA21") }) {
+        SCOPED_TRACE(reference.toStdString());
+        ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("REF"), reference));
+        ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("DATE"), date));
+        ASSERT_NO_FATAL_FAILURE(
+            celluleDifferee(*poste, f, QStringLiteral("COMPTE"), QStringLiteral("401000000")));
+        ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("SOLDE"), QStringLiteral("120")));
+        ASSERT_NO_FATAL_FAILURE(
+            celluleDifferee(*poste, f, QStringLiteral("CMPTTVA"), QStringLiteral("445661000")));
+        ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("SOLDETVA"), QStringLiteral("20")));
+        ASSERT_NO_FATAL_FAILURE(
+            celluleDifferee(*poste, f, QStringLiteral("CMPTAV"), QStringLiteral("601000000")));
+        ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("SOLDEAV"), QStringLiteral("100")));
+        ASSERT_TRUE(poste->touches(QStringLiteral("{F6}")));
+        ASSERT_TRUE(poste->attends(c)) << poste->etat().toStdString();
+        ASSERT_NO_FATAL_FAILURE(zoneComplement(*poste, QStringLiteral("Comment")));
+        if (reference == QLatin1String("FA20")) {
+            ASSERT_TRUE(poste->tape(commentaire));
+        } else {
+            ASSERT_TRUE(poste->touches(QStringLiteral("^l")));
+            EXPECT_EQ(poste->texte(c, focus(*poste).section(u'\t', 1)), commentaire)
+                << poste->etat().toStdString();
+            photographie(*poste, c, QStringLiteral("../saisie-differee/parcours-complement-ctrl-l"));
+        }
+        ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+        ASSERT_TRUE(poste->attendsFermeture(c)) << poste->etat().toStdString();
+        ASSERT_NO_FATAL_FAILURE(celluleDifferee(*poste, f, QStringLiteral("REF"), QString()));
+    }
+
+    // The deferred entry's preferences, over the window, then back to the entry.
+    ASSERT_TRUE(poste->touches(QStringLiteral("%p")));
+    const QString p = QStringLiteral("FrmPreference");
+    ASSERT_TRUE(poste->attends(p)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->legende(p), QStringLiteral("Préférences"));
+    photographie(*poste, p, QStringLiteral("../saisie-differee/parcours-preferences"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(p)) << poste->etat().toStdString();
+
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    EXPECT_FALSE(poste->boite().existe()) << poste->boite().texte.toStdString();
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
+    EXPECT_EQ(
+        lignes(kBase,
+            QStringLiteral(
+                "SELECT Reference, Commentaire FROM EcrSimple WHERE Journal = 'AC' ORDER BY Reference")),
+        (QStringList { QStringLiteral("FA20\t") + commentaire, QStringLiteral("FA21\t") + commentaire }));
 }
 
 } // namespace parcours

@@ -189,9 +189,9 @@ class ModeImprimante : public ImpressionTest, public ::testing::WithParamInterfa
 {
 };
 
-// The mode chooses between the printer's careful and raw printing only: a preview, a PDF, a mail,
-// a fax or an export stays what was asked.
-TEST_P(ModeImprimante, ForceSeulementLesImpressions)
+// The mode chooses between the printer's careful and raw printing, for a preview too; a PDF, a
+// mail, a fax or an export stays what was asked.
+TEST_P(ModeImprimante, ForceLesImpressionsEtLesApercus)
 {
     core::EcritIni(QStringLiteral("Modes Imprimantes"), QStringLiteral("Bureau"), vb::Variant(QString::fromLatin1(GetParam().mode)));
     TravailImpression t = travail(QString::fromLatin1(GetParam().demandee));
@@ -200,11 +200,13 @@ TEST_P(ModeImprimante, ForceSeulementLesImpressions)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeImprimante,
-    ::testing::Values(CasMode { "RapideSurSoignee", "Rapide", "I", "R" }, CasMode { "SoigneeSurRapide", "I", "R", "I" },
-        CasMode { "AutoLaisse", "Auto", "I", "I" }, CasMode { "MinusculeLue", "r", "i", "R" },
-        CasMode { "PdfReste", "R", "P", "P" }, CasMode { "MailReste", "R", "M", "M" },
-        CasMode { "FaxReste", "R", "T", "T" }, CasMode { "ExportReste", "R", "X", "X" },
-        CasMode { "ApercuReste", "I", "E", "E" }, CasMode { "AutreLettreIgnoree", "X", "I", "I" }),
+    ::testing::Values(CasMode { "RapideSurSoignee", "Rapide", "I", "R" },
+        CasMode { "SoigneeSurRapide", "I", "R", "I" }, CasMode { "AutoLaisse", "Auto", "I", "I" },
+        CasMode { "MinusculeLue", "r", "i", "R" }, CasMode { "PdfReste", "R", "P", "P" },
+        CasMode { "MailReste", "R", "M", "M" }, CasMode { "FaxReste", "R", "T", "T" },
+        CasMode { "ExportReste", "R", "X", "X" }, CasMode { "ApercuEnRapide", "R", "E", "R" },
+        CasMode { "ApercuEnSoignee", "I", "E", "I" }, CasMode { "ApercuEnAuto", "Auto", "E", "E" },
+        CasMode { "AutreLettreIgnoree", "X", "I", "I" }),
     [](const auto& i) { return std::string(i.param.nom); });
 
 TEST_F(ImpressionTest, UnSecondTravailPendantLePremierEstRefuse)
@@ -456,6 +458,7 @@ TEST_F(ImpressionTest, UneSerieDontLeFichierEstRefuseSArreteSansLeRedemander)
 struct CasFilePdf
 {
     const char* nom;
+    const char* imprimante;
     const char* sortie;
     bool refuse;
 };
@@ -464,10 +467,13 @@ class FilePdf : public ImpressionTest, public ::testing::WithParamInterface<CasF
 {
 };
 
-// A queue named like a PDF printer cannot print, but it can still preview, mail or export.
-TEST_P(FilePdf, RefuseSeulementLesImpressions)
+// A queue named like a PDF printer makes only PDF files: a print, a preview or a mail on it is
+// refused before anything starts; a silent analysis prints nothing and runs. The program's own PDF
+// printer, the current one of a computer without printers, keeps its previews.
+TEST_P(FilePdf, RefuseToutSaufLePdf)
 {
-    moteur.Courante = { QStringLiteral("Sortie pdf"), QStringLiteral("CUPS-PDF"), QStringLiteral("Sortie pdf:") };
+    const QString nom = QString::fromLatin1(GetParam().imprimante);
+    moteur.Courante = { nom, QStringLiteral("CUPS-PDF"), nom + u':' };
     services.fichierPdf = temp.filePath(QStringLiteral("e.pdf"));
     services.adresse = QStringLiteral("a@b.fr");
     TravailImpression t = travail(QString::fromLatin1(GetParam().sortie));
@@ -479,9 +485,11 @@ TEST_P(FilePdf, RefuseSeulementLesImpressions)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sorties, FilePdf,
-    ::testing::Values(CasFilePdf { "Soignee", "I", true }, CasFilePdf { "Rapide", "r", true },
-        CasFilePdf { "Pdf", "P", false }, CasFilePdf { "Mail", "M", false }, CasFilePdf { "Apercu", "E", false },
-        CasFilePdf { "Analyse", "A", false }),
+    ::testing::Values(CasFilePdf { "Soignee", "Sortie pdf", "I", true },
+        CasFilePdf { "Rapide", "Sortie pdf", "r", true }, CasFilePdf { "Pdf", "Sortie pdf", "P", false },
+        CasFilePdf { "Mail", "Sortie pdf", "M", true }, CasFilePdf { "Apercu", "Sortie pdf", "E", true },
+        CasFilePdf { "Analyse", "Sortie pdf", "A", false },
+        CasFilePdf { "ApercuSurLePdfDuProgramme", "PDF", "E", false }),
     [](const auto& i) { return std::string(i.param.nom); });
 
 struct CasCours

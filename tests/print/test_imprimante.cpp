@@ -135,14 +135,58 @@ TEST_F(ImprimanteTest, UneImpressionRapideSansSequencesEstRefusee)
     EXPECT_EQ(moteur.Sequences.DEdit, QStringLiteral("\x1b(s12H"));
 }
 
-TEST_F(ImprimanteTest, UnChangementVersUneImprimanteAbsenteAbandonneLeTravail)
+// The script's printer selection goes through the printer list: the name given is a prefix, and
+// the first printer that begins so is taken, on its own port.
+TEST_F(ImprimanteTest, LaSelectionDuScriptPrendLaPremiereImprimanteQuiCommenceAinsi)
 {
+    EnregistreImprimantes({ { QStringLiteral("Bureau"), QStringLiteral("Laser") },
+                              { QStringLiteral("Cuisine"), QStringLiteral("Laser") },
+                              { QStringLiteral("Cuisine 2"), QStringLiteral("Laser") } },
+        QStringLiteral("Bureau"));
+    fabrique.files << QStringLiteral("Cuisine");
+    ASSERT_TRUE(initialise(QStringLiteral("I")));
+    SelectionneImprimante(QStringLiteral("Cuis"));
+    EXPECT_TRUE(ecran.boites().isEmpty()) << ecran.boites().value(0).texte.toStdString();
+    EXPECT_EQ(moteur.Courante.Nom, QStringLiteral("Cuisine"));
+    EXPECT_EQ(moteur.Courante.Port, QStringLiteral("Cuisine:"));
+    EXPECT_FALSE(moteur.InterruptionImpression);
+}
+
+// A printer the list does not hold is said, and the job goes on on the current printer.
+TEST_F(ImprimanteTest, UneImprimanteAbsenteEstSignaleeEtLeTravailContinueSurLaCourante)
+{
+    EnregistreImprimantes(
+        { { QStringLiteral("Bureau"), QStringLiteral("Laser") } }, QStringLiteral("Bureau"));
     ASSERT_TRUE(initialise(QStringLiteral("I")));
     ChangeImprimante(QStringLiteral("Absente,Absente:"));
-    ASSERT_FALSE(ecran.boites().isEmpty());
-    EXPECT_EQ(ecran.boites().last().titre, QStringLiteral("Nouvelle Imprimante"));
-    EXPECT_TRUE(ecran.boites().last().texte.contains(QStringLiteral("\"Absente,Absente:\"")));
-    EXPECT_TRUE(moteur.InterruptionImpression);
+    ASSERT_EQ(ecran.boites().size(), 1);
+    EXPECT_EQ(ecran.boites().at(0).titre, QStringLiteral("Erreur"));
+    EXPECT_EQ(ecran.boites().at(0).texte,
+        QStringLiteral("Imprimante \"Absente\" sur le port \"Absente:\" non trouvée."));
+    EXPECT_FALSE(moteur.InterruptionImpression);
+    EXPECT_EQ(moteur.Courante.Nom, QStringLiteral("Bureau"));
+    EXPECT_TRUE(moteur.DocumentOuvert) << "a new document on the current printer";
+}
+
+// In fax mode 1 the fax is a printer of the system, which the status text names.
+TEST_F(ImprimanteTest, EnModeFaxUnLeStatutNommeLeFax)
+{
+    struct Statuts : ServicesScript
+    {
+        void MontreStatut(const QString& legende) override { legendes << legende; }
+        QStringList legendes;
+    } statuts;
+    moteur.Services = &statuts;
+    core::EcritProfil(QStringLiteral("QORFAX"), QStringLiteral("FAXMODE"), QStringLiteral("1"),
+        win::GetSystemDirectory() + QStringLiteral("\\QOR.ini"));
+    ASSERT_TRUE(initialise(QStringLiteral("T")));
+    EXPECT_GE(DebutDocument(), 0);
+    moteur.Services = &services;
+    ASSERT_FALSE(statuts.legendes.isEmpty());
+    EXPECT_TRUE(statuts.legendes.last().startsWith(QStringLiteral("Impression du document")))
+        << statuts.legendes.last().toStdString();
+    EXPECT_TRUE(statuts.legendes.last().endsWith(QStringLiteral(" sur fax \"Bureau (Bureau:)\"")))
+        << statuts.legendes.last().toStdString();
 }
 
 TEST_F(ImprimanteTest, LeNomDuPdfTemporaireEstUnFichierCreeEtUnique)

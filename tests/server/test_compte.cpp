@@ -6,6 +6,7 @@
 #include "tests/server/societe_serveur.h"
 
 #include "company/transaction.h"
+#include "platform/vb/format.h"
 #include "server/clscompte.h"
 #include "tests/support/noms.h"
 
@@ -46,6 +47,37 @@ TEST_F(Compte, ChargeParNumeroAvecSesCoordonneesDeTiers)
     EXPECT_EQ(c.vDebit(2), Currency::fromDouble(900));
     EXPECT_EQ(c.vCredit(0), Currency::fromDouble(100));
     EXPECT_EQ(c.vNomc(), QStringLiteral("Dupont")) << "an empty short name reads the name";
+}
+
+// A field that cannot be read stops neither the load nor the fields after it: none keeps the value
+// of the account loaded before. The load answers false, with the error text.
+TEST_F(Compte, UnChampIllisiblePendantLeChargementLaisseLaSuiteSeCharger)
+{
+    execute(QStringLiteral("UPDATE PlanCP SET FlCech = 'illisible' WHERE Compte = '411DUPONT'"));
+    ClsCompte c;
+    ASSERT_TRUE(c.Init(QStringLiteral("601000")));
+    EXPECT_FALSE(c.Init(QStringLiteral("411DUPONT")));
+    EXPECT_TRUE(c.VErreur().startsWith(QStringLiteral("ClsPc (Init)\r\rErreur :")))
+        << c.VErreur().toStdString();
+    EXPECT_EQ(c.vCompte(), QStringLiteral("411DUPONT"));
+    EXPECT_EQ(c.vNom(), QStringLiteral("Dupont"));
+    EXPECT_EQ(c.vDebit(2), Currency::fromDouble(900));
+    EXPECT_EQ(c.tiers(ClsCompte::Ville), QStringLiteral("Rennes"));
+    EXPECT_EQ(c.vAposte(1), QString()) << "the analytic split of the account before";
+    EXPECT_EQ(c.dernierIdentifiant(), QStringLiteral("411DUPONT"));
+}
+
+// The totals' load goes on past an unreadable field too, and answers whether the account was found.
+TEST_F(Compte, UnChampIllisibleDesCumulsLaisseLaSuiteSeCharger)
+{
+    execute(QStringLiteral(
+        "UPDATE PlanCP SET DebitN = 'illisible', DateCreation = #02/01/2008# WHERE Compte = '411DUPONT'"));
+    ClsCompte c;
+    ASSERT_TRUE(c.Init(QStringLiteral("601000")));
+    EXPECT_TRUE(c.CumulInit(QStringLiteral("411DUPONT")));
+    EXPECT_TRUE(c.VErreur().startsWith(QStringLiteral("ClsPc (CumulInit)"))) << c.VErreur().toStdString();
+    EXPECT_EQ(c.vNom(), QStringLiteral("Dupont"));
+    EXPECT_EQ(vb::Format(c.vDateCreat(), QStringLiteral("dd/mm/yyyy")), QStringLiteral("01/02/2008"));
 }
 
 TEST_F(Compte, ChargeLaRepartitionAnalytique)

@@ -40,6 +40,21 @@ TEST_F(Journal, ChargeAvecSesTotauxEtSaCarteEtebac)
     EXPECT_EQ(j.vEteCarte(1), QStringLiteral("R   0120X"));
 }
 
+// An unreadable field leaves the rest of the journal to load: its totals and its bank card are
+// not those of the journal loaded before.
+TEST_F(Journal, UnChampIllisibleLaisseLaSuiteDuJournalSeCharger)
+{
+    execute(QStringLiteral("UPDATE Journaux SET Flcaisse = 'illisible' WHERE Code = 'BQ'"));
+    ClsJournal j;
+    ASSERT_TRUE(j.Init(QStringLiteral("AC")));
+    EXPECT_FALSE(j.Init(QStringLiteral("BQ")));
+    EXPECT_TRUE(j.VErreur().startsWith(QStringLiteral("ClsJou (Init)"))) << j.VErreur().toStdString();
+    EXPECT_EQ(j.vCmpts(), QStringLiteral("512000"));
+    EXPECT_EQ(j.vDebit(0), vb::Currency());
+    EXPECT_EQ(j.vNumPiece(), QString());
+    EXPECT_EQ(j.vEteCarte(1), QStringLiteral("R   0120X"));
+}
+
 // The company closed and opened again, as a backup does: a journal loads from the new connection.
 // The shared cursors stayed on the closed one and every record object then failed with 3420.
 TEST_F(Journal, SeChargeApresLaFermetureEtLaReouvertureDeLaSociete)
@@ -306,6 +321,27 @@ TEST_F(Journal, PosteAnalytique)
     EXPECT_FALSE(q.InitIdSaisi(inconnu, true));
     EXPECT_EQ(ecran->boites().last().texte, QStringLiteral("Le poste 'P9' n'existe pas."))
         << "shown even when silent";
+}
+
+// The analytic post's class initialisation traps its errors, except in debug mode where they
+// reach the caller.
+TEST_F(Journal, LesErreursDInitialisationDUnPosteRemontentEnModeDebug)
+{
+    server::FermeTablesGlobales();
+    execute(QStringLiteral("DROP TABLE PosteAna"));
+    {
+        server::ClsAna p;
+        p.SetMessage(false);
+        EXPECT_FALSE(p.ClasseInit());
+        EXPECT_TRUE(p.VErreur().startsWith(QStringLiteral("ClsAna (ClasseInit)")))
+            << p.VErreur().toStdString();
+    }
+    server::FermeTablesGlobales();
+    core::programme().ModeDebug = true;
+    server::ClsAna p;
+    EXPECT_THROW(p.ClasseInit(), vb::Erreur);
+    EXPECT_FALSE(p.IsClasseInitialisee());
+    core::programme().ModeDebug = false;
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "session/acces.h"
 #include "session/motdepasse.h"
 #include "tests/support/fichiers.h"
+#include "tests/support/instantane.h"
 #include "tests/support/processus.h"
 #include "tools/schema/structure.h"
 
@@ -128,6 +129,28 @@ protected:
         core::dossier().CodeDossier = code;
         ASSERT_TRUE(company::registre().InitTache());
         company::registre().CleSociete(code);
+    }
+    // The program, as the server's client, working in `dossier` (Windows form) with its company SOC1.
+    static void programmeDans(const QString& dossier)
+    {
+        core::Programme& p = core::programme();
+        p.RepDonnees = dossier;
+        p.FichierIni = dossier + QStringLiteral("VUREZO.ini");
+        p.NomEditeur = QStringLiteral("BRENNAC");
+        p.TypeGamme = QStringLiteral("HAUTE");
+        p.CodeAppClient = QStringLiteral("vurezo");
+        core::dossier().CodeDossier = QStringLiteral("SOC1");
+        core::dossier().RepDossier = dossier + QStringLiteral("SOC1\\");
+    }
+    // The link the program makes when its company opens, as workstation POSTE3 ("03") with JEAN.
+    static void lieLeProgramme()
+    {
+        core::EcritIni(QStringLiteral("Réseau"), QStringLiteral("03"), QStringLiteral("POSTE3"));
+        core::programme().NumPoste = QStringLiteral("03");
+        company::etatLien().LienVoulu = true;
+        company::etatLien().UtilisateurCourant = QStringLiteral("JEAN");
+        company::etatLien().MotDePasseCourant = QStringLiteral("s3cr");
+        company::OuvreLienComptable();
     }
     QString bibliotheque() const { return tmp.path() + QStringLiteral("/programme/libVelnor.so"); }
     // The product table beside the library, as its installation leaves it.
@@ -470,26 +493,14 @@ TEST_F(Velnor, LeClientExterieurEtLeProgrammeSExcluent)
 // not registered, so "VELNOR.ClsProjet" serves), initialised twice, holding the program's company.
 TEST_F(Velnor, LeProgrammeEtablitSonLienComptable)
 {
-    core::Programme& p = core::programme();
-    p.RepDonnees = donneesWin();
-    p.FichierIni = donneesWin() + QStringLiteral("VUREZO.ini");
-    p.NomEditeur = QStringLiteral("BRENNAC");
-    p.TypeGamme = QStringLiteral("HAUTE");
-    p.CodeAppClient = QStringLiteral("vurezo");
-    core::dossier().CodeDossier = QStringLiteral("SOC1");
-    core::dossier().RepDossier = donneesWin() + QStringLiteral("SOC1\\");
+    programmeDans(donneesWin());
     company::reinitialiseLien();
     EXPECT_FALSE(company::VerifieLienComptable(true));
     EXPECT_TRUE(ecranProgramme.boites().isEmpty());
     EXPECT_TRUE(company::etatLien().MessageLien.contains(QStringLiteral("n'a pas été défini")));
 
     // This workstation is POSTE3: the server's connection takes a number of its own under "COMP_POSTE3".
-    core::EcritIni(QStringLiteral("Réseau"), QStringLiteral("03"), QStringLiteral("POSTE3"));
-    p.NumPoste = QStringLiteral("03");
-    company::etatLien().LienVoulu = true;
-    company::etatLien().UtilisateurCourant = QStringLiteral("JEAN");
-    company::etatLien().MotDePasseCourant = QStringLiteral("s3cr");
-    company::OuvreLienComptable();
+    lieLeProgramme();
     ASSERT_FALSE(company::etatLien().LienComptable.IsNothing())
         << qPrintable(ecranProgramme.boites().isEmpty() ? QString() : ecranProgramme.boites().last().texte);
     EXPECT_TRUE(company::VerifieLienComptable(true));
@@ -510,6 +521,40 @@ TEST_F(Velnor, LeProgrammeEtablitSonLienComptable)
     EXPECT_FALSE(company::VerifieLienComptable(true));
     company::reinitialiseLien();
     core::reinitialiseEtat();
+}
+
+// Started on another data folder ("/CH:"), the program's server works there too: nothing under
+// the folder PROJET.INI names is opened, locked or written (bytes and modification times), and
+// PROJET.INI keeps naming it.
+TEST_F(Velnor, LeProgrammeSurUnAutreDossierNeToucheRienDuDossierDuProjet)
+{
+    const QString autre = tmp.path() + QStringLiteral("/autre");
+    ASSERT_TRUE(vztest::copieDossier(donnees(), autre));
+    const QString autreWin = vztest::dossierWindows(autre);
+    const QString projetIni = tmp.path() + QStringLiteral("/programme/PROJET.INI.TXT");
+    const QByteArray projetAvant = vztest::contenu(projetIni);
+    ASSERT_TRUE(projetAvant.contains(donneesWin().chopped(1).toLatin1())) << projetAvant.toStdString();
+    const vztest::Instantane avant = vztest::instantane(donnees());
+
+    programmeDans(autreWin);
+    company::reinitialiseLien();
+    lieLeProgramme();
+    ASSERT_FALSE(company::etatLien().LienComptable.IsNothing())
+        << qPrintable(ecranProgramme.boites().isEmpty() ? QString() : ecranProgramme.boites().last().texte);
+    const Objet& lien = company::etatLien().LienComptable;
+    EXPECT_EQ(vb::CStr(lien.lit(QStringLiteral("RepertDossier"))), autreWin + QStringLiteral("SOC1\\"));
+    EXPECT_TRUE(vb::CStr(lien.lit(QStringLiteral("NomDb"))).startsWith(autreWin, Qt::CaseInsensitive))
+        << qPrintable(vb::CStr(lien.lit(QStringLiteral("NomDb"))));
+    // The server's connection is a workstation of the other folder.
+    EXPECT_EQ(company::NumeroPosteIdentifiant(QStringLiteral("COMP_POSTE3")), QStringLiteral("00"));
+    const QStringList pendant = vztest::differences(avant, vztest::instantane(donnees()));
+    company::FermeLienComptable();
+    company::reinitialiseLien();
+    core::reinitialiseEtat();
+    EXPECT_TRUE(pendant.isEmpty()) << qPrintable(pendant.join(u'\n'));
+    const QStringList apres = vztest::differences(avant, vztest::instantane(donnees()));
+    EXPECT_TRUE(apres.isEmpty()) << qPrintable(apres.join(u'\n'));
+    EXPECT_EQ(vztest::contenu(projetIni), projetAvant);
 }
 
 // The record objects driven by member name from another program: an account and a journal of SOC2

@@ -181,6 +181,47 @@ TEST_F(Rappel, RemisAuJourDeDeclenchementDuMoisSuivant)
     EXPECT_EQ(ecran->boites().size(), 2);
 }
 
+// "Ne plus me rappeler" keeps the day it was answered, as "DD/MM/YYYY"; the reminder comes back on the
+// first trigger day after it.
+TEST_F(Rappel, NePlusMeRappelerGardeLaDateDuJour)
+{
+    struct Cas
+    {
+        vb::DateVB remis;
+        const char* ecrit;
+        vb::DateVB veille;
+        vb::DateVB retour;
+    };
+    const Cas cas[] = {
+        { vb::DateSerial(2008, 3, 20), "20/03/2008", vb::DateSerial(2008, 4, 17),
+            vb::DateSerial(2008, 4, 18) },
+        { vb::DateSerial(2008, 5, 10), "10/05/2008", vb::DateSerial(2008, 5, 17),
+            vb::DateSerial(2008, 5, 18) },
+        { vb::DateSerial(2008, 5, 18), "18/05/2008", vb::DateSerial(2008, 6, 17),
+            vb::DateSerial(2008, 6, 18) },
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ecrit);
+        ecran->vide();
+        vb::Horloge::fixe(c.remis);
+        ecran->reponds(3);
+        RappelClotureMensuelle();
+        ASSERT_EQ(ecran->boites().size(), 1);
+        EXPECT_EQ(
+            core::LitRegistre(core::HKEY_LOCAL_MACHINE,
+                QStringLiteral("SOFTWARE\\BRENNAC\\ORVELIA\\BRENNAC\\HAUTE\\") + core::dossier().CodeDossier,
+                QStringLiteral("DateMessageCloture")),
+            QString::fromLatin1(c.ecrit));
+        vb::Horloge::fixe(c.veille);
+        RappelClotureMensuelle();
+        EXPECT_EQ(ecran->boites().size(), 1);
+        vb::Horloge::fixe(c.retour);
+        ecran->reponds(QStringLiteral("&Non"));
+        RappelClotureMensuelle();
+        EXPECT_EQ(ecran->boites().size(), 2);
+    }
+}
+
 TEST_F(Chargement, UnFichierEnAttenteEstProposeEtResteSurNon)
 {
     QDir(donnees()).mkpath(QStringLiteral("SOC1/Transfert/ATraiter"));

@@ -277,6 +277,16 @@ TEST_F(ConversionEuro, LaQuestionSuitLesDatesLegales)
     EXPECT_EQ(ecran->boites().at(1).titre, QStringLiteral("Abandon de la conversion"));
 }
 
+TEST_F(ConversionEuro, UnePeriodeQuiCommenceAuButoirEstAvertie)
+{
+    // The cut-off is the franc's last day: a period starting on it already belongs to the euro.
+    ecran->reponds(QStringLiteral("Annuler"));
+    EXPECT_EQ(
+        DemandeConversionEuro(true, vb::Variant(core::DateButoirDevise()), vb::DateSerial(1999, 12, 30)), 1);
+    ASSERT_EQ(ecran->boites().size(), 1);
+    EXPECT_EQ(ecran->boites().at(0).titre, QStringLiteral("Avertissement sur la conversion Euro"));
+}
+
 TEST_F(ConversionEuro, LeCompteDArrondiEstCreeSelonSaRacine)
 {
     CreeCompteArrondi(QStringLiteral("477000000"));

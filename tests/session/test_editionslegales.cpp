@@ -13,11 +13,15 @@
 #include "platform/dao/dao.h"
 #include "platform/vb/dates.h"
 #include "platform/win/chemins.h"
+#include "session/societe.h"
 #include "session/versions.h"
 #include "tests/session/societe_test.h"
 #include "tests/support/noms.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 
 using namespace session;
 
@@ -236,34 +240,43 @@ TEST_F(EditionsLegales, UnAutreGenreNeFaitRien)
     EXPECT_EQ(vb::CStr(imprimeur.demandes.at(0).debut), QStringLiteral("01/01/2004"));
 }
 
-TEST_F(EditionsLegales, LeMotDePasseEstUnReglageDeCetUtilisateurSeul)
+// The password is the company's: scrambled in its row, the same whoever reads it, in no user's file.
+TEST_F(EditionsLegales, LeMotDePasseEstCeluiDeLaSocieteBrouilleEnBase)
 {
     EXPECT_TRUE(MotDePasseArchive().isEmpty());
     ASSERT_TRUE(EnregistreMotDePasseArchive(QStringLiteral("s3cret!")));
+    const QString stocke = vb::CStr(core::ValeurRequete(QStringLiteral("SELECT Passwd FROM SysArchiveE")));
+    EXPECT_EQ(stocke, CrypteTexte(QStringLiteral("s3cret!")));
+    EXPECT_NE(stocke, QStringLiteral("s3cret!"));
+    EXPECT_EQ(vb::CLng(core::ValeurRequete(QStringLiteral("SELECT COUNT(*) FROM SysArchiveE"))), 1);
+    // Another user, on another workstation: no file of theirs, the same password.
+    QFile::remove(FichierMotsDePasseArchive());
+    session::session().UtilisateurCourant = QStringLiteral("PAUL");
     EXPECT_EQ(MotDePasseArchive(), QStringLiteral("s3cret!"));
-    const QFileInfo fichier(FichierMotsDePasseArchive());
-    EXPECT_EQ(fichier.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
-        QFileDevice::Permissions());
-    const QFileInfo dossier(fichier.absolutePath());
-    EXPECT_EQ(dossier.permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup),
-        QFileDevice::Permissions());
-    // Another company has its own.
-    core::dossier().CodeDossier = QStringLiteral("DEF");
-    EXPECT_TRUE(MotDePasseArchive().isEmpty());
-    core::dossier().CodeDossier = QStringLiteral("ABC");
+    ASSERT_TRUE(EnregistreMotDePasseArchive(QStringLiteral("Autre")));
+    EXPECT_EQ(MotDePasseArchive(), QStringLiteral("Autre"));
+    EXPECT_EQ(vb::CLng(core::ValeurRequete(QStringLiteral("SELECT COUNT(*) FROM SysArchiveE"))), 1)
+        << "one row, edited";
     ASSERT_TRUE(EnregistreMotDePasseArchive(QString()));
     EXPECT_TRUE(MotDePasseArchive().isEmpty());
 }
 
-TEST_F(EditionsLegales, LAncienMotDePasseBrouilleEnBaseDevientLeReglage)
+// A password that an earlier version kept in this user's settings file goes back to the company's row.
+TEST_F(EditionsLegales, LeMotDePasseDUnFichierUtilisateurRevientALaSociete)
 {
-    auto execute = [](const QString& sql) { core::base().DbDossier.Execute(sql, dao::dbFailOnError); };
-    execute(QStringLiteral("CREATE TABLE SysArchiveE (Chemin TEXT(255), Dossier TEXT(20), Passwd TEXT(20))"));
-    execute(QStringLiteral("INSERT INTO SysArchiveE (Chemin, Dossier, Passwd) VALUES ('D:', 'DOSS01', '%1')")
-                .arg(CrypteTexte(QStringLiteral("ancien")).replace(u'\'', QStringLiteral("''"))));
+    const QString cle = QStringLiteral("Archives/")
+        + QString::fromLatin1(
+            (core::programme().RepDonnees.toUpper() + QStringLiteral("|ABC")).toUtf8().toHex());
+    {
+        QDir().mkpath(QFileInfo(FichierMotsDePasseArchive()).absolutePath());
+        QSettings ancien(FichierMotsDePasseArchive(), QSettings::IniFormat);
+        ancien.setValue(cle, QStringLiteral("ancien"));
+    }
     EXPECT_EQ(MotDePasseArchive(), QStringLiteral("ancien"));
-    EXPECT_EQ(vb::CStr(core::ValeurRequete(QStringLiteral("SELECT Passwd FROM SysArchiveE"))), QString())
-        << "no longer kept in the database";
+    EXPECT_EQ(vb::CStr(core::ValeurRequete(QStringLiteral("SELECT Passwd FROM SysArchiveE"))),
+        CrypteTexte(QStringLiteral("ancien")));
+    const QSettings apres(FichierMotsDePasseArchive(), QSettings::IniFormat);
+    EXPECT_FALSE(apres.contains(cle)) << "no longer kept in the user's file";
     EXPECT_EQ(MotDePasseArchive(), QStringLiteral("ancien"));
 }
 

@@ -9,6 +9,10 @@
 #include "platform/vb/variant.h"
 #include "session/acces.h"
 #include "session/motdepasse.h"
+#include "tests/support/instantane.h"
+
+#include <QFile>
+#include <functional>
 
 using namespace session;
 
@@ -91,6 +95,93 @@ TEST_F(Societes, UneBaseIllisibleDemandeEtPoursuivreDonneLEtat2)
     EXPECT_EQ(core::dossier().EtatDossier, 2);
     EXPECT_TRUE(ini(QStringLiteral("Ole"), QStringLiteral("Erreur")).startsWith(QStringLiteral("OuvreSte_1: ")));
     EXPECT_TRUE(ini(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc")).isEmpty());
+}
+
+// A version file emptied or that cannot be read would be taken for version 0 and start every
+// upgrade step on a company that is up to date: the company is not opened, the message names the
+// file, and nothing of the company folder changes.
+TEST_F(Societes, UnFichierDeVersionVideOuIllisibleNOuvrePasLaSociete)
+{
+    struct Cas
+    {
+        const char* nom;
+        std::function<void(const QString&)> abime;
+        const char* defaut;
+    };
+    const QList<Cas> cas {
+        { "vidé", [](const QString& f) { vztest::ecrit(f, QByteArray()); }, "est vide" },
+        { "lignes blanches", [](const QString& f) { vztest::ecrit(f, "\r\n   \r\n"); }, "est vide" },
+        { "dossier",
+            [](const QString& f) {
+                QFile::remove(f);
+                QDir().mkpath(f);
+            },
+            "est illisible" },
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QDir(donnees() + QStringLiteral("/ABC")).removeRecursively();
+        societe(QStringLiteral("ABC"));
+        const QString fichier = donnees() + QStringLiteral("/ABC/Ste.Dat");
+        c.abime(fichier);
+        ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+        const vztest::Instantane avant = vztest::instantane(donnees() + QStringLiteral("/ABC"));
+        ecran->vide();
+        EXPECT_EQ(OuvreDerniereSociete(), ReouvertureSociete::Aucune);
+        EXPECT_TRUE(core::dossier().CodeDossier.isEmpty());
+        EXPECT_TRUE(core::base().DbDossier.isNothing());
+        ASSERT_EQ(ecran->boites().size(), 1);
+        const QString texte = ecran->boites().first().texte;
+        EXPECT_TRUE(texte.contains(fichier)) << qPrintable(texte);
+        EXPECT_TRUE(texte.contains(QString::fromUtf8(c.defaut))) << qPrintable(texte);
+        EXPECT_TRUE(texte.contains(QStringLiteral("n'est pas ouverte"))) << qPrintable(texte);
+        EXPECT_EQ(nombre(QStringLiteral("-1")), 0) << "the company is left to the other workstations";
+        const QStringList changes
+            = vztest::differences(avant, vztest::instantane(donnees() + QStringLiteral("/ABC")));
+        EXPECT_TRUE(changes.isEmpty()) << qPrintable(changes.join(u'\n'));
+    }
+}
+
+// The program was killed during a monthly closing of ABC: reopened at the next start, the company
+// is followed by what the closing did, after the warning about the session that did not end.
+TEST_F(Societes, UneClotureInterrompueEstDiteALaReouvertureDeSaSociete)
+{
+    societe(QStringLiteral("ABC"));
+    core::dossier().CodeDossier = QStringLiteral("ABC");
+    DebuteClotureMensuelle({ { QStringLiteral("VT"), QStringLiteral("01/08") } });
+    core::dossier().CodeDossier.clear();
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("#ABC"));
+    EXPECT_EQ(OuvreDerniereSociete(), ReouvertureSociete::Ouverte);
+    ASSERT_EQ(ecran->boites().size(), 2);
+    EXPECT_EQ(ecran->boites().at(0).titre, QStringLiteral("Attention !"));
+    EXPECT_EQ(ecran->boites().at(1).titre, QStringLiteral("Clôture mensuelle interrompue"));
+    EXPECT_TRUE(
+        ecran->boites().at(1).texte.contains(QStringLiteral("Journaux non clôturés : VT jusqu'à 01/08")))
+        << qPrintable(ecran->boites().at(1).texte);
+    EXPECT_TRUE(ini(QStringLiteral("Poste : 01"), QStringLiteral("ClotureMensuelle")).isEmpty());
+}
+
+// The question names the company as the program writes it, and the automation server with a capital.
+TEST_F(Societes, LaQuestionDUneBaseIllisibleSuitLeProgramme)
+{
+    QDir(donnees()).mkpath(QStringLiteral("ABC"));
+    ecrit(donnees() + QStringLiteral("/ABC/VUREZO.mdb"), "pas une base");
+    for (const bool serveur : { false, true }) {
+        SCOPED_TRACE(serveur);
+        ecran->vide();
+        core::programme().ServeurAutomation = serveur;
+        core::messages().AffichageMessages = serveur; // a server whose client shows its messages
+        core::dossier().CodeDossier = QStringLiteral("ABC");
+        ecran->reponds(QStringLiteral("Abandonner"));
+        OuvreSte(true);
+        core::programme().ServeurAutomation = false;
+        core::messages().AffichageMessages = false;
+        ASSERT_FALSE(ecran->boites().isEmpty());
+        EXPECT_TRUE(ecran->boites().first().texte.startsWith(serveur
+                ? QStringLiteral("Une Erreur est survenue à l'ouverture de la Société.")
+                : QStringLiteral("Une Erreur est survenue à l'ouverture de la société.")))
+            << ecran->boites().first().texte.toStdString();
+    }
 }
 
 // A user in the store the company holds (SysUtil, declared with the company's tables), his

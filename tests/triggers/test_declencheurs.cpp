@@ -232,7 +232,7 @@ TEST_F(Declencheurs, SansManifesteRienNeSExecuteEtRienNEstEcrit)
     EXPECT_FALSE(etatDeclencheurs().Variables.has_value());
 }
 
-TEST_F(Declencheurs, LEvaluationDeDemarrageNeLancQueLesFichiersDuManifeste)
+TEST_F(Declencheurs, LEvaluationDeDemarrageLanceLesFichiersDuDossierDesDeclencheurs)
 {
     paquet({
         { QStringLiteral("declencheurs.xml"), manifeste({ QStringLiteral("dcl_b.xml"), QStringLiteral("dcl_a.xml"), QStringLiteral("dcl_c.xml"), QStringLiteral("dcl_d.xml") }) },
@@ -252,16 +252,39 @@ TEST_F(Declencheurs, LEvaluationDeDemarrageNeLancQueLesFichiersDuManifeste)
                    "<Dcl id=\"D\"><Var name=\"N\" type=\"int\" value=\"1\"/></Dcl></DclVariables>"));
     EXPECT_TRUE(ecran.boites().isEmpty());
 
-    // A file dropped into the trigger folder afterwards is not evaluated; the variables are read
-    // back from the file, and the manifest is not extracted again.
+    // A file of the trigger folder that the manifest did not name is evaluated too; the variables are
+    // read back from the file, and the manifest is not extracted again.
     const QString dossier = win::cheminLinux(DossierDeclencheurs());
     EXPECT_TRUE(QFileInfo::exists(dossier + u"/dcl_hors.xml") == false);
     QFile::copy(tmp.path() + u"/source/dcl_hors.xml", dossier + u"/dcl_0.xml");
     QFile::remove(dossier + u"/dcl_c.xml");
     ChargeDeclencheurs();
     EXPECT_EQ(fichierVariables(),
-        QByteArray("<DclVariables><Dcl id=\"T\"><Var name=\"ORDRE\" type=\"str\" value=\"aca\"/><Var name=\"VUX\" type=\"bool\" value=\"1\"/></Dcl>"
-                   "<Dcl id=\"D\"><Var name=\"N\" type=\"int\" value=\"2\"/></Dcl></DclVariables>"));
+        QByteArray("<DclVariables><Dcl id=\"T\"><Var name=\"ORDRE\" type=\"str\" value=\"aca\"/><Var "
+                   "name=\"VUX\" type=\"bool\" value=\"1\"/></Dcl>"
+                   "<Dcl id=\"D\"><Var name=\"N\" type=\"int\" value=\"2\"/></Dcl>"
+                   "<Dcl id=\"H\"><Var name=\"VU\" type=\"int\" value=\"1\"/></Dcl></DclVariables>"));
+}
+
+// A file the manifest names that the package lacks: the others of the folder are evaluated still.
+TEST_F(Declencheurs, UneExtractionEchoueeNEmpechePasLesAutresFichiers)
+{
+    paquet({
+        { QStringLiteral("declencheurs.xml"),
+            manifeste({ QStringLiteral("dcl_absent.xml"), QStringLiteral("dcl_a.xml") }) },
+        { QStringLiteral("dcl_a.xml"),
+            declencheur(QStringLiteral("A"), QStringLiteral("ResultatCondition = True"),
+                { QStringLiteral("PropSet \"vu\", 1") }) },
+    });
+    const QString dossier = win::cheminLinux(DossierDeclencheurs());
+    ecrit(QStringLiteral("dcl_b.xml"),
+        declencheur(QStringLiteral("B"), QStringLiteral("ResultatCondition = True"),
+            { QStringLiteral("PropSet \"vu\", 2") }));
+    ASSERT_TRUE(QFile::copy(tmp.path() + u"/dcl_b.xml", dossier + u"/dcl_b.xml"));
+    ChargeDeclencheurs();
+    EXPECT_EQ(fichierVariables(),
+        QByteArray("<DclVariables><Dcl id=\"A\"><Var name=\"VU\" type=\"int\" value=\"1\"/></Dcl>"
+                   "<Dcl id=\"B\"><Var name=\"VU\" type=\"int\" value=\"2\"/></Dcl></DclVariables>"));
 }
 
 TEST_F(Declencheurs, LeFichierDesVariablesNEstEcritQueSiQuelqueChoseAChange)

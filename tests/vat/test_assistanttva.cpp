@@ -194,6 +194,44 @@ TEST_F(AssistantTVA, UnTrimestreQuiNeCommencePasUnTrimestreCivilResteSurLaPeriod
     EXPECT_EQ(a.Declaration.ReferenceDeclaration, QStringLiteral("EM2008/02"));
 }
 
+// The declaration is prepared before its quarter is checked: the question on the earlier
+// movements comes first, then the period is refused and the wizard stays on it.
+TEST_F(AssistantTVA, LeTrimestreEstRefuseApresLaQuestionDesMouvementsAnterieurs)
+{
+    piece(QStringLiteral("VE"), { { "411000001", 119.6 }, { "706000", -100 }, { "445790", -19.6 } },
+        QStringLiteral("F0"), vb::DateSerial(2008, 1, 10));
+    a.Periode = QStringLiteral("02/08");
+    ecran->reponds(QStringLiteral("Oui"));
+    EXPECT_EQ(
+        vat::PrepareDeclarationTVA(a, vat::LegendeAssistantTVA), vat::SuitePreparation::ResteSurPeriode);
+    ASSERT_EQ(ecran->boites().size(), 2);
+    EXPECT_EQ(ecran->boites().at(0).titre, QStringLiteral("Mouvements antérieurs"));
+    EXPECT_EQ(ecran->boites().at(1).texte,
+        QStringLiteral("La période saisie ne correspond pas à un trimestre civil."));
+    EXPECT_TRUE(a.MouvementsAnterieurs);
+    EXPECT_EQ(nombre(QStringLiteral("EnteteTVA")), 0);
+}
+
+// A stored declaration computed again gives the data file the regime of its reference, whatever
+// the first page's regime field now says.
+TEST_F(AssistantTVA, UnRecalculPrendLeRegimeDeLaReferenceStockee)
+{
+    ASSERT_EQ(vat::PrepareDeclarationTVA(a, vat::LegendeAssistantTVA), vat::SuitePreparation::Avance);
+    ASSERT_EQ(vat::LanceDeclarationTVA(a, bibliotheque(false)), vat::IssueDeclaration::Enregistree);
+
+    vat::AssistantTVA b;
+    vat::ChargeSocieteTVA(b);
+    ASSERT_TRUE(vat::ChoisitDeclarationTVA(b, QStringLiteral("ET2008/04")));
+    b.Regime = QStringLiteral("E");
+    ecran->vide();
+    ecran->reponds(QStringLiteral("Recalculer"));
+    ASSERT_EQ(vat::PrepareDeclarationTVA(b, vat::LegendeAssistantTVA), vat::SuitePreparation::Avance);
+    ASSERT_TRUE(b.Recalcul);
+    EXPECT_EQ(vat::PreparationDe(b).Regime, QStringLiteral("T"));
+    ASSERT_EQ(vat::LanceDeclarationTVA(b, bibliotheque(false)), vat::IssueDeclaration::Enregistree);
+    EXPECT_TRUE(premierFichier.contains("REGIME=\"ET\"")) << premierFichier.constData();
+}
+
 TEST_F(AssistantTVA, UnePeriodeDejaDeclareePasseEnReeditionEtRaffichageNeCalculeRien)
 {
     ASSERT_EQ(vat::PrepareDeclarationTVA(a, vat::LegendeAssistantTVA), vat::SuitePreparation::Avance);

@@ -228,7 +228,25 @@ TEST_F(EditionsTVA, LesLignesDeLHistoriqueEtDeuxLignesIdentiquesLuesChacuneUneFo
     ligne(1, "VE", "445710", -196, QStringLiteral("F1"), vb::DateSerial(2007, 12, 10), true, 19.6, "HEcritures");
     EXPECT_EQ(edition.SetTab(QStringLiteral("F1"), QStringLiteral("41"), 1392, vb::DateSerial(2008, 1, 1)), 1);
     EXPECT_DOUBLE_EQ(edition.tableau()[0].montants[0], 392);
-    EXPECT_DOUBLE_EQ(edition.totalBases(), 2000);
+    // The pièce's base once, whatever the number of its VAT lines of one rate and month.
+    EXPECT_DOUBLE_EQ(edition.totalBases(), 1000);
+}
+
+// A sale whose VAT of one rate is split over two VAT accounts tied to the same root: its base
+// counts once in the total of bases; a second sale of the month brings its own.
+TEST_F(EditionsTVA, LaBaseDUnePieceAPlusieursComptesDeTVAComptaUneFois)
+{
+    ligne(1, "VE", "411000001", 1196, QStringLiteral("F1"), vb::DateSerial(2008, 2, 10));
+    ligne(1, "VE", "706000", -1000, QStringLiteral("F1"), vb::DateSerial(2008, 2, 10), false, 19.6);
+    ligne(1, "VE", "445710", -100, QStringLiteral("F1"), vb::DateSerial(2008, 2, 10), true, 19.6);
+    ligne(1, "VE", "445790", -96, QStringLiteral("F1"), vb::DateSerial(2008, 2, 10), true, 19.6);
+    vente(2, QStringLiteral("F2"), vb::DateSerial(2008, 2, 11), 500);
+    EXPECT_EQ(
+        edition.SetTab(QStringLiteral("F1"), QStringLiteral("41"), 1196, vb::DateSerial(2008, 3, 1)), 1);
+    EXPECT_DOUBLE_EQ(edition.totalBases(), 1000);
+    EXPECT_DOUBLE_EQ(edition.tableau()[0].montants[0], 196);
+    EXPECT_EQ(edition.SetTab(QStringLiteral("F2"), QStringLiteral("41"), 598, vb::DateSerial(2008, 3, 1)), 2);
+    EXPECT_DOUBLE_EQ(edition.totalBases(), 500);
 }
 
 TEST_F(EditionsTVA, ExtractMontantParCompte)

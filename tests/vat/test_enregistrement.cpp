@@ -4,6 +4,7 @@
 
 #include "core/ecranscript.h"
 #include "platform/vb/erreur.h"
+#include "platform/vb/horloge.h"
 #include "tests/vat/societe_tva.h"
 #include "vat/enregistrement.h"
 
@@ -95,6 +96,27 @@ TEST_F(EnregistrementTVA, LaDeclarationDevenueDefinitiveMarqueCeQuElleAPrisEtPas
     EXPECT_EQ(nombre(QStringLiteral("MouvementsTVA")), 0);
 }
 
+// The header is written with the data file, before the library is called; the recording then
+// sets its final flag only, so a declaration shown again keeps the moment it was computed.
+TEST_F(EnregistrementTVA, LEnTeteSEcritAvecLeFichierDeDonneesEtLaReeditionGardeSaDate)
+{
+    const double calculee = vb::DateSerial(2008, 3, 10).serie + 0.5;
+    vb::Horloge::fixe(vb::DateVB(calculee));
+    vat::EcritDonneesTVA(p);
+    ASSERT_EQ(
+        nombre(QStringLiteral("EnteteTVA WHERE Reference = 'EM2008/02' AND Edition = False AND DateDebut = "
+                              "#02/01/2008# AND DateFin = #02/29/2008#")),
+        1);
+    EXPECT_EQ(vb::CDate(valeur(QStringLiteral("SELECT DateTVA FROM EnteteTVA"))).serie, calculee);
+    // Shown again from its stored values a month later, and made final.
+    vb::Horloge::fixe(vb::DateVB(calculee + 30));
+    ASSERT_TRUE(vat::EnregistreDeclaration(p.Declaration, resultatFinal(true), false));
+    EXPECT_TRUE(vb::CBool(valeur(QStringLiteral("SELECT Edition FROM EnteteTVA"))));
+    EXPECT_EQ(vb::CDate(valeur(QStringLiteral("SELECT DateTVA FROM EnteteTVA"))).serie, calculee);
+    EXPECT_EQ(nombre(QStringLiteral("EnteteTVA")), 1);
+    vb::Horloge::libere();
+}
+
 TEST_F(EnregistrementTVA, UneDeclarationDejaDefinitiveNeMarquePasUneSecondeFois)
 {
     vat::EcritDonneesTVA(p);
@@ -118,7 +140,8 @@ TEST_F(EnregistrementTVA, UnResultatIllisibleOuSansAADEFINITIVENEnregistreRien)
     const QStringList fichiers { sansDrapeau, QStringLiteral("/nonexistent/res.xml"), tronque };
     for (const QString& fichier : fichiers) {
         EXPECT_FALSE(vat::EnregistreDeclaration(p.Declaration, fichier, false)) << qPrintable(fichier);
-        EXPECT_EQ(nombre(QStringLiteral("EnteteTVA")), 0);
+        // The header the data file wrote, still not final.
+        EXPECT_EQ(nombre(QStringLiteral("EnteteTVA WHERE Edition = False")), 1);
         EXPECT_EQ(nombre(QStringLiteral("LigneTVA")), 0);
     }
     EXPECT_EQ(ecran.boites().size(), 3);
@@ -139,6 +162,7 @@ TEST_F(EnregistrementTVA, LeResultatSeLitEnWindows1252QuelQueSoitSonEncodageDecl
 
 TEST_F(EnregistrementTVA, LaReeditionRendLesValeursEnregistrees)
 {
+    vat::EcritDonneesTVA(p);
     ASSERT_TRUE(vat::EnregistreDeclaration(p.Declaration, resultatFinal(false), false));
     const QString fichier = vat::EcritResultatReedition(ref);
     EXPECT_TRUE(QFileInfo(fichier).fileName().startsWith(QStringLiteral("Rub")));
@@ -178,6 +202,7 @@ namespace {
 TEST_F(EnregistrementTVA, UneRubriqueDateSEnregistreSousLaFormeDesDates)
 {
     execute(QStringLiteral("INSERT INTO EnteteRubrique (CodeImprime, CodeRubrique, Type) VALUES ('CA3', 'AADATEDEPOT', 'D')"));
+    vat::EcritDonneesTVA(p);
     ASSERT_TRUE(vat::EnregistreDeclaration(p.Declaration,
         resultat({ { "CA3", "AADEFINITIVE", "0" }, { "CA3", "AADATEDEPOT", "2008-03-15T00:00:00" } }), false));
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT ValeurXML FROM LigneTVA WHERE CodeRubrique = 'AADATEDEPOT'"))),

@@ -438,12 +438,62 @@ TEST_F(EntretienTVA, LesRacinesLivreesRejoignentLesRubriquesResteesCommeLivrees)
     EXPECT_EQ(genre("445200000"), QStringLiteral("2/1"));
     EXPECT_EQ(lignes(QStringLiteral("PlanTva")),
         (QStringList { QStringLiteral("445200000|607100|"), QStringLiteral("445710000|70|") }));
-    EXPECT_EQ(core::LitIniAux(vat::SectionEntretienTVA, vat::CleRacinesLivrees), QStringLiteral("FAIT"));
+    EXPECT_EQ(core::LitIniAux(vat::SectionEntretienTVA, vat::CleRacinesLivrees), vat::RacinesLivreesFaites);
 
     execute(QStringLiteral("DELETE * FROM LigneRubriqueTVA WHERE CodeRubrique = 'CA'"));
     const QStringList avant = photo();
     ASSERT_TRUE(vat::MiseAJourRubriquesTVA());
     EXPECT_EQ(photo(), avant);
+}
+
+// A company that had the delivery whose exports and intra-community deliveries took every class 7
+// account (or made from a master database of then): its rubrics DA and DC still as delivered then
+// take the roots of the export and intra-community accounts; a DC the user changed keeps the
+// user's roots. After that delivery only those two change: a rubric the user emptied stays empty,
+// the chart's kinds are left alone.
+TEST_F(EntretienTVA, LesExportationsLivreesParGenrePassentAuxRacinesDeLeursComptes)
+{
+    QDir().mkpath(donnees() + QStringLiteral("/programme"));
+    QFile::copy(QStringLiteral(VZ_RUBRIQUES_LIVREES),
+        donnees() + QStringLiteral("/programme/") + vat::FichierRubriquesLivrees);
+    core::programme().RepProgramme
+        = vztest::dossierWindows(donnees() + QStringLiteral("/programme")).chopped(1);
+    for (const char* code : { "CA", "DA", "DC" })
+        rubrique(QStringLiteral("CA3"), QString::fromLatin1(code));
+    compte(QStringLiteral("707000000"));
+    const struct
+    {
+        const char* cle;
+        int lignesCA;
+        const char* genre707;
+    } cas[] = { { "FAIT", 0, "" }, { "", 2, "0" } };
+    for (const auto& c : cas) {
+        execute(QStringLiteral("DELETE * FROM LigneRubriqueTVA"));
+        execute(QStringLiteral("UPDATE PlanCP SET TypeTVA = Null"));
+        for (const char* ligne : { "'DA', '7', 9, '4', -1, False", "'DA', '7', 9, '4', 1, True",
+                 "'DC', '7079', 9, '2', -1, False" })
+            execute(QStringLiteral(
+                "INSERT INTO LigneRubriqueTVA (CodeRubrique, Racine, TypeTaux, CategorieAV, Sens, ModeCumul) "
+                "VALUES (%1)")
+                        .arg(QString::fromLatin1(ligne)));
+        core::EcritIniAux(vat::SectionEntretienTVA, vat::CleRacinesLivrees, QString::fromLatin1(c.cle));
+
+        ASSERT_TRUE(vat::MiseAJourRubriquesTVA()) << c.cle;
+        EXPECT_EQ(lignes(QStringLiteral("LigneRubriqueTVA"), QStringLiteral("CodeRubrique = 'DA'")),
+            (QStringList { QStringLiteral("DA|7072|9|4|-1|Faux"), QStringLiteral("DA|7072|9|4|1|Vrai") }))
+            << c.cle;
+        EXPECT_EQ(lignes(QStringLiteral("LigneRubriqueTVA"), QStringLiteral("CodeRubrique = 'DC'")),
+            (QStringList { QStringLiteral("DC|7079|9|2|-1|Faux") }))
+            << c.cle;
+        EXPECT_EQ(nombre(QStringLiteral("LigneRubriqueTVA WHERE CodeRubrique = 'CA'")), c.lignesCA) << c.cle;
+        EXPECT_EQ(
+            vb::CStr(valeur(QStringLiteral("SELECT TypeTVA & '' FROM PlanCP WHERE Compte = '707000000'"))),
+            QString::fromLatin1(c.genre707))
+            << c.cle;
+        EXPECT_EQ(
+            core::LitIniAux(vat::SectionEntretienTVA, vat::CleRacinesLivrees), vat::RacinesLivreesFaites)
+            << c.cle;
+    }
 }
 
 } // namespace

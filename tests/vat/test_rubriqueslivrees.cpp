@@ -51,4 +51,40 @@ TEST_F(RubriquesLivrees, UneVenteEnFranceNeVaNiAuxExportationsNiAuxLivraisonsInt
     EXPECT_EQ(montant(*calcul, "FL"), 900);
 }
 
+// The roots of the rubric lines decide the exports and the intra-community deliveries, whatever the
+// VAT kind of the accounts (none here): a sale on 706100 goes to line 04, one on 706200 to line 06,
+// each with the rubric line's rate type and category, and line 01 takes only the sales neither
+// took.
+TEST_F(RubriquesLivrees, LesRacinesDesRubriquesDecidentDesExportationsEtChaqueVenteCompteUneFois)
+{
+    execute(QStringLiteral("DELETE * FROM LigneRubriqueTVA WHERE CodeRubrique IN ('CA', 'DA', 'DC')"));
+    racineRubrique(QStringLiteral("DA"), QStringLiteral("7061"), "4", -1);
+    racineRubrique(QStringLiteral("DC"), QStringLiteral("7062"), "2", -1);
+    racineRubrique(QStringLiteral("CA"), QStringLiteral("706"), "0", -1);
+    piece(QStringLiteral("VE"),
+        { { "411000001", 1996 }, { "706000", -1000 }, { "706100", -500 }, { "706200", -300 },
+            { "445790", -196 } });
+    const auto calcul = declaration();
+    EXPECT_EQ(montant(*calcul, "DA"), 500);
+    EXPECT_EQ(montant(*calcul, "DC"), 300);
+    EXPECT_EQ(montant(*calcul, "CA"), 1000);
+    // The selections of the control edition and the marking say the same, line by line.
+    const vat::SelectionTVA s = selection(QStringLiteral("E"), QStringLiteral("02/08"));
+    const struct
+    {
+        const char* categorie;
+        bool ventesSeules;
+        const char* compte;
+    } lots[] = { { "0", false, "706000" }, { "4", false, "706100" }, { "2", true, "706200" } };
+    for (const auto& l : lots) {
+        const QString sql = vat::SqlChiffreAffaires(
+            s, QString::fromLatin1(l.categorie), false, false, false, l.ventesSeules);
+        EXPECT_EQ(vb::CStr(valeur(
+                      QStringLiteral("SELECT Count(*) & '|' & Min(Compte) & '|' & Min(CategorieAV) FROM (")
+                      + sql + u')')),
+            QStringLiteral("1|%1|%2").arg(QString::fromLatin1(l.compte), QString::fromLatin1(l.categorie)))
+            << l.categorie;
+    }
+}
+
 } // namespace

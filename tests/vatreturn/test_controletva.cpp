@@ -523,8 +523,8 @@ protected:
     }
     void RemplitTrimestre()
     {
-        // Exports on 707300, intra-community deliveries on 707200: the shipped roots of the
-        // class 7 take them by the kind their rows carry.
+        // Exports on 707200, intra-community deliveries on 707300: the shipped roots of lines
+        // 04 and 06 take them.
         Remplit(QStringLiteral(VZ_TVA_DONNEES "/controle-trimestre-2008.xml"));
         // What the user completes on the form: the deposit date, and the bases of the sales in
         // France, which the ledger's VAT accounts do not give.

@@ -673,6 +673,11 @@ bool FrmDeclarationTVA::DoProgress(long, const QString& titre, const QString& te
     return true;
 }
 
+void FrmDeclarationTVA::ParametrageRefuse()
+{
+    core::DonneFocus(lstParam);
+}
+
 void FrmDeclarationTVA::FinProgress()
 {
     m_enTraitement = false;

@@ -75,6 +75,7 @@ public:
     bool SetProgress(long nombre, const QString& texte = QString()) override;
     bool DoProgress(long nombre = 0, const QString& titre = QString(), const QString& texte = QString()) override;
     void FinProgress() override;
+    void ParametrageRefuse() override;
     // The models of the control edition for the chosen output; the screen edition window calls it
     // when it closes, so that a view saved there shows in the list.
     void InitListeParamContext() override;

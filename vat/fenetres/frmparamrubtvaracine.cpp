@@ -97,8 +97,7 @@ void frmParamRubTVARacine::Construit()
     qorctl::StdSais& code = saisie.cree(0);
     code.Param(QStringLiteral("A40"));
     code.Move(960, 120, 1500, 315);
-    // The code under which the lines are saved: shown, never typed.
-    code.Enabled(false);
+    // The code under which the lines are saved: the rubric's, or another one typed over it.
     qorctl::StdSais& libelle = saisie.cree(1);
     libelle.Param(QStringLiteral("A255"));
     libelle.Move(960, 520, 6240, 315);
@@ -265,6 +264,7 @@ int frmParamRubTVARacine::CelluleLostFocus(const QString&)
 
 void frmParamRubTVARacine::Form_Activate()
 {
+    core::ModeFleches(-1);
     forms::Screen::MousePointer(forms::vbDefault);
     core::AfficheStatut(QString());
 }
@@ -317,7 +317,14 @@ void frmParamRubTVARacine::Bouton_Click(int Index)
             // The cell being typed is checked first; a refused cell keeps the window open.
             if (m_grille && m_grille->DansScroll() && !m_grille->TraitementLostFocus()) return;
             core::SablierEcran sablier;
-            if (!EnregistreRacinesTVA(m_rubrique.code, lignesGrille(), m_rubrique.imprime)) return;
+            // The lines go under the code shown (the rubric's long identifier for the annex).
+            const QString code = saisie(0).Text().trimmed();
+            if (code.isEmpty()) {
+                core::MsgBoite(QStringLiteral("!#Vous devez saisir le code de la rubrique."), kCaption);
+                core::DonneFocus(saisie(0));
+                return;
+            }
+            if (!EnregistreRacinesTVA(code, lignesGrille(), ImprimeCA3)) return;
             forms::Unload(*this);
             return;
         }

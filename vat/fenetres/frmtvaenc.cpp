@@ -101,6 +101,12 @@ FrmTvaEnc::FrmTvaEnc()
     Saisie1.Change = [this] {
         if (m_grille && m_grille->DansScroll() && m_grille->Curcol() == kReference) m_filtre = Saisie1.Text();
     };
+    // Typing a reference: the filter follows it and the key help says it.
+    Saisie1.KeyUp = [this](int&, int) {
+        if (!m_grille || !m_grille->DansScroll() || m_grille->Curcol() != kReference) return;
+        m_filtre = Saisie1.Text();
+        afficheAideTouches();
+    };
 }
 
 FrmTvaEnc::~FrmTvaEnc()
@@ -298,16 +304,22 @@ void FrmTvaEnc::recalculeTotal()
     AfficheTotal();
 }
 
+void FrmTvaEnc::afficheAideTouches()
+{
+    core::AfficheStatut(QStringLiteral("F4 : Ecritures du compte ") + m_compte + QStringLiteral(" ; ")
+        + QStringLiteral("Shift + F4 : Toutes les écritures ")
+        + (m_filtre.trimmed().isEmpty() ? QString() : QStringLiteral(" de référence ") + m_filtre)
+        + QStringLiteral(" ; ") + QStringLiteral("Ctrl + L : Calcul auto ; ")
+        + QStringLiteral("Ctrl + R : Référence de la pièce ; "));
+}
+
 void FrmTvaEnc::CelluleGotFocus(const QString&)
 {
     try {
         const QString colonne = m_grille->Curcol();
         m_valeurEntree = m_grille->Donnee(colonne);
         if (colonne == kReference) {
-            core::AfficheStatut(QStringLiteral("F4 : Ecritures du compte ") + m_compte + QStringLiteral(" ; ")
-                + QStringLiteral("Shift + F4 : Toutes les écritures ")
-                + (m_filtre.trimmed().isEmpty() ? QString() : QStringLiteral(" de référence ") + m_filtre) + QStringLiteral(" ; ")
-                + QStringLiteral("Ctrl + L : Calcul auto ; ") + QStringLiteral("Ctrl + R : Référence de la pièce ; "));
+            afficheAideTouches();
         } else if (colonne == kDateTva) {
             if (core::EstVide(m_valeurEntree)) m_grille->Donnee(kDateTva, m_registre.dateDefaut());
             core::AfficheStatut(QStringLiteral("Saisissez la date d'egibilité de la TVA"));
@@ -338,9 +350,11 @@ int FrmTvaEnc::CelluleLostFocus(const QString&)
             if (compte.isEmpty() || compte == texteCellule(m_valeurEntree).trimmed()) return -1;
             server::ClsCompte c;
             if (!c.Existe(compte)) {
-                // The list of the encashment VAT accounts to choose from, the old account back.
+                // The list of the encashment VAT accounts to choose from, on the account typed;
+                // the old account back.
                 m_grille->Donnee(kCompte, m_valeurEntree);
                 lists::ChoixDansVue(*this, QStringLiteral("LPC"), true, QStringLiteral(" PlanCp.FlCEnc <> 0"));
+                lists::ChercherPremierListe(this, QStringLiteral("Compte"), compte);
                 return 0;
             }
             if (!c.option(server::ClsCompte::CEnc)) {
@@ -381,6 +395,8 @@ void FrmTvaEnc::ModificationColonnage()
     const int largeur = m_grille->DimColonne(1, kMontant);
     // The controls are placed in the form's scale, the grid's measures in pixels.
     const double echelle = Picture1.Width() > 0 && Picture1.ScaleWidth() > 0 ? Picture1.Width() / Picture1.ScaleWidth() : 1.0;
+    PanelInfo.Move(
+        Picture1.Left(), PanelInfo.Top(), (Picture1.ScaleWidth() + 6) * echelle, PanelInfo.Height());
     if (largeur > 0)
         infoTotaux(0).Move(Picture1.Left() + gauche * echelle, infoTotaux(0).Top(), (largeur + 4) * echelle, infoTotaux(0).Height());
     infoTotaux(1).Visible(false);
@@ -406,6 +422,8 @@ void FrmTvaEnc::inscritLignes(const QList<LigneRegistre>& lignes)
         m_grille->DonneeL(n, kMontant, std::abs(l.Montant));
         ++n;
     }
+    // The cursor moves on past the lines.
+    m_grille->Deplacement(grid::deplacement::Bas);
     m_grille->MajEcran(-1);
     m_grille->Refresh();
     recalculeTotal();
@@ -425,7 +443,9 @@ void FrmTvaEnc::CalculAuto()
                         + QStringLiteral("Voulez vous ouvrir une liste de ces écritures pour choisir ?"),
                     QStringLiteral("Plusieurs écritures..."), QStringLiteral("&Oui;+-&Non"))
                 == 1)
-                lists::ChoixDansVue(*this, QStringLiteral("LECRENT"), false, FiltreEcritures(0, m_compte, m_attribut, m_filtre));
+                lists::ChoixDansVue(*this, QStringLiteral("LECRENT"), false,
+                    FiltreEcritures(0, m_compte, m_attribut, m_filtre), false,
+                    QStringLiteral("Liste des écritures"));
             return;
         }
         QList<LigneRegistre> lignes;
@@ -498,8 +518,12 @@ void FrmTvaEnc::listeF4(int Shift)
         lists::ChoixDansVue(*this, QStringLiteral("LPC"), true, QStringLiteral(" PlanCp.FlCEnc <> 0"));
     } else if (colonne == kReference) {
         const bool toutes = Shift == forms::vbShiftMask;
+        const QString titre = !toutes ? QStringLiteral("Ecritures compte ") + m_compte
+            : m_filtre.trimmed().isEmpty()
+            ? QStringLiteral("Ecritures avec encaissement (Toutes)")
+            : QStringLiteral("Ecritures avec encaissement de référence ") + m_filtre;
         lists::ChoixDansVue(*this, QStringLiteral("LECRENT"), false,
-            FiltreEcritures(toutes ? 2 : 1, m_compte, m_attribut, m_filtre));
+            FiltreEcritures(toutes ? 2 : 1, m_compte, m_attribut, m_filtre), false, titre);
     } else if (colonne == kDateTva || colonne == kDateDoc) {
         session::PopupCalendrier(Name(), Saisie1.Name());
     }
@@ -536,7 +560,13 @@ void FrmTvaEnc::touchesEditeur(int& KeyCode, int Shift)
 
 void FrmTvaEnc::Form_Activate()
 {
+    core::ModeFleches(-1);
     forms::Screen::MousePointer(forms::vbDefault);
+    core::AfficheStatut(QString());
+}
+
+void FrmTvaEnc::Form_Deactivate()
+{
     core::AfficheStatut(QString());
 }
 

@@ -69,6 +69,7 @@ protected:
     void Construit() override;
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Deactivate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Form_Resize() override;
@@ -82,6 +83,8 @@ private:
     void ChargeRegistre();
     void AfficheTotal();
     void recalculeTotal();
+    // The key help of the reference cell in the status line.
+    void afficheAideTouches();
     void touchesEditeur(int& KeyCode, int Shift);
     void listeF4(int Shift);
     void inscritLignes(const QList<LigneRegistre>& lignes);

@@ -437,13 +437,19 @@ std::unique_ptr<print::Peripherique> PeripheriqueImprimante(
     print::DemandePeripherique demande;
     if (choisi.compare(print::ImprimantePdfDuProgramme().Nom, Qt::CaseInsensitive) == 0) {
         demande.genre = print::GenreSortie::Pdf;
-        fichierSortie = win::cheminWindows(
-            print::FichierPdfPropose(QStringLiteral("Déclaration de TVA"), QDate::currentDate()));
+        // The file box opens on the folder the user chose last, else the documents.
+        QString propose
+            = print::FichierPdfPropose(QStringLiteral("Déclaration de TVA"), QDate::currentDate());
+        const QString dernier = print::etat().DernierDossierPdf;
+        if (!dernier.isEmpty() && QFileInfo(dernier).isDir())
+            propose = QDir(dernier).filePath(QFileInfo(propose).fileName());
+        fichierSortie = win::cheminWindows(propose);
         if (!print::etat().services().DemandeFichierPDF(
                 fichierSortie, QStringLiteral("Déclaration de TVA"))) {
             annule = true;
             return nullptr;
         }
+        print::etat().DernierDossierPdf = QFileInfo(win::cheminLinux(fichierSortie)).absolutePath();
     } else {
         demande.imprimante = choisi;
     }

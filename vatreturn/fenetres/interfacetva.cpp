@@ -956,10 +956,13 @@ void TfrmInterfaceTVA::ImpressionTVA(bool document)
         if (!document) {
             vb::BoiteMessage boite;
             boite.titre = Caption();
-            boite.texte = QStringLiteral(
-                "La page imprimée ne sera pas utilisable dans un cadre déclaratif officiel.\n\nPour imprimer "
-                "une "
-                "déclaration comportant l'agrément officiel,\nutilisez le bouton 'Imprimer document'.");
+            // The button by the caption the user sees on it, its tip beside.
+            boite.texte
+                = QStringLiteral(
+                      "La page imprimée ne sera pas utilisable dans un cadre déclaratif officiel.\n\nPour "
+                      "imprimer une déclaration comportant l'agrément officiel,\nutilisez le bouton '")
+                + QString(BtEdtDoc.Caption()).remove(u'&') + QStringLiteral("' (") + BtEdtDoc.ToolTipText()
+                + QStringLiteral(").");
             boite.icone = vb::IconeMessage::Information;
             boite.boutons = { QStringLiteral("OK") };
             boite.defaut = 0;

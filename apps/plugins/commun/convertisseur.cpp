@@ -213,11 +213,26 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    std::string dateJJMMAASelon(std::string_view t, int dernierAn2000)
+    {
+        if (t.size() != 6 || !chiffres(t)) echoue("la date " + cite(t) + " n'est pas une date JJMMAA");
+        const int aa = valeur(t.substr(4, 2));
+        return dateValide(
+            t, aa <= dernierAn2000 ? 2000 + aa : 1900 + aa, valeur(t.substr(2, 2)), valeur(t.substr(0, 2)));
+    }
+
+} // namespace
+
 std::string dateJJMMAA(std::string_view t)
 {
-    if (t.size() != 6 || !chiffres(t)) echoue("la date " + cite(t) + " n'est pas une date JJMMAA");
-    const int aa = valeur(t.substr(4, 2));
-    return dateValide(t, aa < 50 ? 2000 + aa : 1900 + aa, valeur(t.substr(2, 2)), valeur(t.substr(0, 2)));
+    return dateJJMMAASelon(t, 49);
+}
+
+std::string dateJJMMAASage(std::string_view t)
+{
+    return dateJJMMAASelon(t, 30);
 }
 
 std::string dateJJMMAAAA(std::string_view t)

@@ -4,18 +4,19 @@
 
 #include "accounts/controledevise.h"
 #include "accounts/fenetres/frmdevises.h"
+#include "company/conversioneuro.h"
 #include "company/fenetres/frmpreference.h"
 #include "core/ini.h"
 #include "core/statut.h"
 #include "dialogs/fenetres/frmmemo.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
-#include "session/miseajour.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/jetsql/quote.h"
 #include "session/commandes.h"
+#include "session/miseajour.h"
 #include "tests/accounts/fenetres/panneau_statut.h"
 #include "tests/accounts/societe_comptes.h"
 #include "tests/support/texte.h"
@@ -46,6 +47,7 @@ protected:
         pilote.reset();
         session::RetireOuvreur(QStringLiteral("FrmDevises"));
         installeOuvertureDevises({});
+        company::installeVerificationCours({});
         session::etatChargement().CbSeuil = 20;
         session::installeServicesListes(nullptr);
         core::installePanneauStatut(nullptr);
@@ -135,6 +137,35 @@ TEST_F(FenetreDevises, UneValeurEnEuroNulleEstRefuseeEtLeCurseurReste)
     EXPECT_EQ(f.Grille()->CurLig(), 2);
     EXPECT_EQ(f.Grille()->Curcol(), QStringLiteral("VALEURO"));
     EXPECT_EQ(vb::CDbl(valeur(QStringLiteral("SELECT valeuro FROM DeviseL WHERE Code = 'USD'"))), 1.5);
+}
+
+// The euro conversion asks the currencies window for each currency's euro value: one missing is
+// typed there, and the conversion goes on.
+TEST_F(FenetreDevises, LaConversionEuroFaitSaisirUneValeurEuroManquante)
+{
+    core::dossier().MonnaieDossier = QStringLiteral("F");
+    execute(
+        QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('CHF', 'Franc suisse', False)"));
+    QList<QDate> ouvertures;
+    installeOuvertureDevises([&](const vb::Variant& date) {
+        ouvertures << vb::versQDate(vb::CDate(date));
+        execute(QStringLiteral("INSERT INTO DeviseL (Code, [Date], Valeur, valeuro) VALUES ('CHF', ")
+            + jetsql::sqlDate(vb::CDate(date)) + QStringLiteral(", 0, 1.6)"));
+        return true;
+    });
+    ecranFiches->reponds(QStringLiteral("Continuer"));
+    ecranFiches->reponds(QStringLiteral("Oui")); // CHF has no value: typed in the window
+    ecranFiches->reponds(QStringLiteral("Non")); // USD's rate is old: kept
+    ecranFiches->reponds(QStringLiteral("OK"));
+    EXPECT_EQ(
+        company::DemandeConversionEuro(true, vb::DateSerial(2001, 1, 1), vb::DateSerial(2001, 12, 31)), -1);
+    EXPECT_EQ(ouvertures, QList<QDate> { vb::versQDate(vb::Date()) });
+    QStringList titres;
+    for (const core::BoiteMessage& b : ecranFiches->boites())
+        titres << b.titre;
+    EXPECT_EQ(titres,
+        (QStringList { QStringLiteral("Avertissement sur la conversion Euro"), QStringLiteral("Devises"),
+            QStringLiteral("Devises"), QStringLiteral("Confirmation du passage vers l'Euro") }));
 }
 
 TEST_F(FenetreDevises, LeControleDUneDeviseInconnueOuvreLaFenetrePuisLAccepte)

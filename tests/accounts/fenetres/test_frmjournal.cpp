@@ -131,6 +131,32 @@ TEST_F(CarteJournalFenetre, LeJournalDeCaisseVideUnCompteDeBanqueEtNeChercheQueL
         });
 }
 
+TEST_F(CarteJournalFenetre, UnOngletCliqueDonneLeFocusASonPremierChampEtSonAide)
+{
+    SocieteComptes::supplement(QStringLiteral("Journaux"), QStringLiteral("Service"),
+        QStringLiteral("TEXT(20)"), QStringLiteral("Service"), QStringLiteral("20"));
+    QStringList vus;
+    carte(ModeCreation,
+        {
+            [&](frmjournal& f) {
+                pilote->saisit(f.Saisie(0), QStringLiteral("BQ"));
+                pilote->saisit(f.Saisie(1), QStringLiteral("Banque"));
+                f.Saisie(10).Valeur(vb::Variant(QStringLiteral("T")));
+                for (int onglet : { int(CarteJournal::PageTresorerie), int(CarteJournal::PageSupplement),
+                         int(CarteJournal::PageComplement) }) {
+                    EXPECT_TRUE(pilote->cliqueOnglet(f.Onglet, onglet));
+                    forms::Control* actif = f.ActiveControl();
+                    vus << QStringLiteral("%1 %2(%3) %4")
+                               .arg(f.Onglet.Tab())
+                               .arg(actif ? actif->Name() : QString())
+                               .arg(actif ? actif->Index() : -1)
+                               .arg(f.HelpContextID());
+                }
+            },
+        });
+    EXPECT_EQ(vus, QStringList({ "1 Coche(30) 183", "2 RubSup(0) 184", "0 Saisie(10) 181" }));
+}
+
 TEST_F(CarteJournalFenetre, F11DansLeCodeDonneLePremierCodeLibreEtAilleursBipe)
 {
     execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type) VALUES ('J01', 'Achats', 'A')"));
@@ -258,25 +284,25 @@ TEST_F(CarteJournalFenetre, LaNoteSeSaisitDansLeMemoEtSEcritAvecLeJournal)
     EXPECT_EQ(textes(QStringLiteral("SELECT Code & '|' & Note FROM Journaux")), QStringList({ "AC|Fournisseurs étrangers" }));
 }
 
-TEST_F(CarteJournalFenetre, LeBoutonMoisOuvreLaConsultationMensuelleDuJournal)
+// The card offers neither the bank-communication parameters nor the monthly view (the journal
+// list opens it), whatever the journal's type.
+TEST_F(CarteJournalFenetre, LesBoutonsEtebacEtMoisNeSontJamaisVisibles)
 {
-    QVariantList arguments;
-    session::EnregistreOuvreur(QStringLiteral("frmConsMois"), [&](const QVariantList& a) { arguments = a; });
-    bool visible = false;
+    QStringList visibles;
     carte(ModeCreation,
         {
             [&](frmjournal& f) {
-                pilote->saisit(f.Saisie(0), QStringLiteral("VT"));
-                visible = f.Bouton(10).Visible();
-                EXPECT_EQ(f.Bouton(10).Caption(), QStringLiteral("m&ois"));
-                pilote->clique(f.Bouton(10));
+                pilote->saisit(f.Saisie(0), QStringLiteral("BQ"));
+                for (const char* type : { "V", "T" }) {
+                    f.Saisie(10).Valeur(vb::Variant(QString::fromLatin1(type)));
+                    forms::DoEvents();
+                    for (int i : { 2, 10 })
+                        if (f.Bouton(i).Visible())
+                            visibles << QString::fromLatin1(type) + u':' + f.Bouton(i).Caption();
+                }
             },
         });
-    session::RetireOuvreur(QStringLiteral("frmConsMois"));
-    EXPECT_TRUE(visible);
-    ASSERT_EQ(arguments.size(), 4);
-    EXPECT_EQ(arguments.at(0).toString(), QString());
-    EXPECT_EQ(arguments.at(1).toString(), QStringLiteral("VT"));
+    EXPECT_EQ(visibles, QStringList());
 }
 
 TEST_F(CarteJournalFenetre, LesPreferencesSOuvrentSurLeGroupeDesJournaux)

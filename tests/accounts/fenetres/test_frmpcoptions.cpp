@@ -6,14 +6,17 @@
 #include "core/statut.h"
 #include "lists/fenetres/frmfiltre.h"
 #include "lists/fenetres/frmlistechamps.h"
-#include "session/commandes.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "platform/res/qorres.h"
 #include "server/serveur.h"
+#include "session/commandes.h"
+#include "session/ressource.h"
 #include "tests/accounts/fenetres/panneau_statut.h"
 #include "tests/accounts/societe_comptes.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -49,6 +52,25 @@ protected:
     PanneauStatutScript statut;
     FrmPcOptions* f = nullptr;
 };
+
+TEST_F(OptionsSurComptes, LaCleAnalytiquePorteSonImage)
+{
+    forms::Unload(*f);
+    QStringList erreurs;
+    const QString paquet = tmp.filePath(QStringLiteral("config.ars"));
+    ASSERT_TRUE(
+        qorres::construitPaquet(QStringLiteral(VZ_DOSSIER_SOURCES "/resources/config"), paquet, erreurs))
+        << erreurs.join(u'\n').toStdString();
+    ASSERT_TRUE(session::InitRessource(paquet));
+    f = &forms::Instance<FrmPcOptions>();
+    f->Show();
+    forms::DoEvents();
+    auto* bouton = dynamic_cast<QAbstractButton*>(f->Bouton(5).widget());
+    ASSERT_NE(bouton, nullptr);
+    EXPECT_FALSE(bouton->icon().isNull());
+    EXPECT_EQ(f->Bouton(5).Caption(), QStringLiteral("&Ana."));
+    session::FermeRessource();
+}
 
 TEST_F(OptionsSurComptes, TroisClicsRamenentUneCaseAInchangee)
 {

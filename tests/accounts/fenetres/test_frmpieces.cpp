@@ -250,3 +250,37 @@ TEST_F(FenetrePieces, UneInsertionQuiPousseraitLaDerniereLigneEstRefusee)
     });
     p.Affiche();
 }
+
+namespace {
+
+// The model window never goes below its smallest height; the grid follows its size and the
+// picture buttons stay against the grid's right edge, under it.
+TEST_F(FenetrePieces, LaFenetreSeRedimensionneEtLaGrilleSuit)
+{
+    ClsPiece p;
+    ASSERT_TRUE(p.Init());
+    double minimale = 0, grilleAvant = 0, grilleApres = 0, droiteGrille = 0, droiteBoutons = 0, basGrille = 0,
+           hautBoutons = 0;
+    pilote->quandAffichee(QStringLiteral("frmPieces"), [&](forms::Form& fenetre) {
+        auto& f = static_cast<frmPieces&>(fenetre);
+        f.Move(f.Left(), f.Top(), f.Width(), 3000);
+        forms::DoEvents();
+        minimale = f.Height();
+        grilleAvant = f.Picture1.Height();
+        f.Move(f.Left(), f.Top(), 11000, 9000);
+        forms::DoEvents();
+        grilleApres = f.Picture1.Height();
+        droiteGrille = f.Picture1.Left() + f.Picture1.Width();
+        droiteBoutons = f.Precsuiv(1).Left() + f.Precsuiv(1).Width();
+        basGrille = f.Picture1.Top() + f.Picture1.Height();
+        hautBoutons = std::min(f.Bouton(1).Top(), f.Bouton(12).Top());
+        pilote->clique(f.Bouton(0));
+    });
+    p.Affiche();
+    EXPECT_EQ(minimale, 5805);
+    EXPECT_GT(grilleApres, grilleAvant) << "the grid follows the window";
+    EXPECT_NEAR(droiteBoutons, droiteGrille, 1);
+    EXPECT_GT(hautBoutons, basGrille);
+}
+
+} // namespace

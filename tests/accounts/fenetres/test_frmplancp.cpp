@@ -200,6 +200,65 @@ TEST_F(CarteCompteFenetre, UnNumeroEnCreationAilleursEstRefuseEtRemisAuPrecedent
         << "the card left, its number is free";
 }
 
+TEST_F(CarteCompteFenetre, UnOngletCliqueDonneLeFocusASonPremierChampEtSonAide)
+{
+    struct Vu
+    {
+        int onglet = -1;
+        QString actif;
+        int aide = 0;
+        bool actifSurLOnglet = false;
+    };
+    QList<Vu> vus;
+    QString premiereCoche;
+    bool tauxTva = false; // a customer's VAT tab starts at its type when the rate is not its to set
+    nouvelle({
+        [&](FrmPlanCp& f) {
+            numero(f, QStringLiteral("411dupont"));
+            pilote->saisit(f.Saisie(1), QStringLiteral("Dupont SA"));
+            for (int onglet :
+                { int(FrmPlanCp::PageTiers), int(FrmPlanCp::PageTva), int(FrmPlanCp::PageComplement) }) {
+                EXPECT_TRUE(pilote->cliqueOnglet(f.Onglet, onglet));
+                forms::Control* actif = f.ActiveControl();
+                vus << Vu { f.Onglet.Tab(),
+                    actif ? actif->Name() + u'(' + QString::number(actif->Index()) + u')' : QString(),
+                    f.HelpContextID(), actif && actif->Left() >= 0 };
+            }
+            tauxTva = f.Saisie(91).Enabled();
+            for (int i : { 30, 31, 32, 34 })
+                if (premiereCoche.isEmpty() && f.Coche(i).Enabled())
+                    premiereCoche = QStringLiteral("Coche(%1)").arg(i);
+        },
+    });
+    ASSERT_EQ(vus.size(), 3);
+    EXPECT_EQ(vus[0].onglet, int(FrmPlanCp::PageTiers));
+    EXPECT_EQ(vus[0].actif, QStringLiteral("Saisie(50)"));
+    EXPECT_EQ(vus[0].aide, 174);
+    EXPECT_EQ(vus[1].onglet, int(FrmPlanCp::PageTva));
+    EXPECT_EQ(vus[1].actif, tauxTva ? QStringLiteral("Saisie(91)") : QStringLiteral("Saisie(92)"));
+    EXPECT_EQ(vus[1].aide, 6208);
+    EXPECT_EQ(vus[2].onglet, int(FrmPlanCp::PageComplement));
+    EXPECT_EQ(vus[2].actif, premiereCoche);
+    EXPECT_EQ(vus[2].aide, 172);
+    for (const Vu& v : vus)
+        EXPECT_TRUE(v.actifSurLOnglet)
+            << "the focus on a control of the tab shown, not one moved out of sight";
+}
+
+TEST_F(CarteCompteFenetre, LesRacinesDeTvaOntLeurLibelleSurLOngletTva)
+{
+    QString libelle;
+    int onglet = -1;
+    nouvelle({
+        [&](FrmPlanCp& f) {
+            libelle = f.StdLabel3.Caption();
+            onglet = f.Onglet.ongletDe(f.StdLabel3);
+        },
+    });
+    EXPECT_EQ(libelle, QStringLiteral("Racine des bases HT associées :"));
+    EXPECT_EQ(onglet, int(FrmPlanCp::PageTva));
+}
+
 TEST_F(CarteCompteFenetre, LesOngletsSuiventLaNatureDuCompte)
 {
     struct Vu
@@ -413,6 +472,33 @@ TEST_F(CarteCompteFenetre, ImagesDeChaqueOnglet)
             }
         },
     });
+}
+
+// Bank details kept in the card's fields (P20 "N"): saving the account drops its grid rows, which
+// the card no longer shows; with the grid (P20 "O") an unchanged grid keeps them.
+TEST_F(CarteCompteFenetre, SansGrilleDeRibEnregistrerLeCompteSupprimeSesLignesDeRib)
+{
+    execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom, Nomc) VALUES ('411000', 'Clients', 'Clients')"));
+    for (const char* p20 : { "N", "O" }) {
+        SCOPED_TRACE(p20);
+        company::PutPref(QStringLiteral("P20"), QString::fromLatin1(p20));
+        execute(QStringLiteral("DELETE FROM PlanRib"));
+        execute(QStringLiteral(
+            "INSERT INTO PlanRib (Compte, Domi, Banque, Guichet, CompteBqe, Rib, Principal) VALUES "
+            "('411000', 'BNP', '20041', '01005', '0500013M026', '06', True)"));
+        ASSERT_TRUE(controleur.InitAff(QStringLiteral("411000"), ModeModification));
+        carte({
+            [&](FrmPlanCp& f) {
+                pilote->saisit(f.Saisie(1), QStringLiteral("Clients France"));
+                pilote->clique(f.Bouton(1));
+            },
+        });
+        EXPECT_EQ(textes(QStringLiteral("SELECT Nom FROM PlanCP WHERE Compte = '411000'")),
+            QStringList({ "Clients France" }));
+        EXPECT_EQ(textes(QStringLiteral("SELECT Domi FROM PlanRib")),
+            QString::fromLatin1(p20) == QLatin1String("N") ? QStringList() : QStringList({ "BNP" }));
+        EXPECT_EQ(textesBoites(), QStringList());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -48,3 +48,46 @@ TEST_F(FicheReglement, LesLignesEtLeTotalSAffichent)
     r.Affiche();
     EXPECT_FALSE(forms::InstanceParNom(QStringLiteral("frmModReg")));
 }
+
+TEST_F(FicheReglement, LesLignesRedonnentLeurAideEtLeursBoutonsQueLEnteteGrise)
+{
+    ClsRgl r;
+    ASSERT_TRUE(r.Init(QStringLiteral("3070")));
+    struct Etat
+    {
+        int aide;
+        bool inserer, supprimer;
+    };
+    QList<Etat> etats;
+    int aidePreferences = 0;
+    pilote->quandAffichee(QStringLiteral("frmModReg"), [&](forms::Form& f) {
+        auto& fiche = static_cast<frmModReg&>(f);
+        const auto note = [&] {
+            etats << Etat { fiche.HelpContextID(), fiche.Bouton(11).Enabled(), fiche.Bouton(12).Enabled() };
+        };
+        pilote->focus(fiche.Saisie(frmModReg::ChampLibelle));
+        note();
+        pilote->focus(fiche.Saisie1);
+        note();
+        pilote->focus(fiche.Saisie(frmModReg::ChampLibelle));
+        pilote->focus(fiche.Saisie1);
+        note();
+        pilote->clique(fiche.Bouton(8));
+        if (forms::Form* p = pilote->fenetre(QStringLiteral("FrmPreference"))) {
+            aidePreferences = fiche.HelpContextID(); // while the editor is open
+            forms::Unload(*p);
+        }
+        pilote->clique(fiche.Bouton(0));
+    });
+    r.Affiche();
+    ASSERT_EQ(etats.size(), 3);
+    EXPECT_EQ(etats[0].aide, 16);
+    EXPECT_FALSE(etats[0].inserer);
+    EXPECT_FALSE(etats[0].supprimer);
+    for (int i : { 1, 2 }) {
+        EXPECT_EQ(etats[i].aide, 219) << i;
+        EXPECT_TRUE(etats[i].inserer) << i;
+        EXPECT_TRUE(etats[i].supprimer) << i;
+    }
+    EXPECT_EQ(aidePreferences, 6230);
+}

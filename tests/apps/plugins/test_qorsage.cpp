@@ -195,14 +195,14 @@ TEST_F(QorSage, UneDeviseEtrangereDonneSonNumeroEtLeMontantEnDevise)
     EXPECT_TRUE(elements(chemin("sage.ecx"), QStringLiteral("LIGNE")).first().contains(QStringLiteral("MONTANT=130.00 MONTANTREF=100.00")));
 }
 
-TEST_F(QorSage, LesAnneesSurDeuxChiffresVontDe1950A2049)
+TEST_F(QorSage, LesAnneesSurDeuxChiffresVontDe1931A2030)
 {
     const struct
     {
         const char* date;
         const char* lue;
-    } cas[] = { { "010130", "2030-01-01" }, { "010131", "2031-01-01" }, { "311249", "2049-12-31" }, { "010150", "1950-01-01" },
-        { "290200", "2000-02-29" } };
+    } cas[] = { { "010130", "2030-01-01" }, { "010131", "1931-01-01" }, { "311249", "1949-12-31" },
+        { "010150", "1950-01-01" }, { "290200", "2000-02-29" }, { "311299", "1999-12-31" } };
     for (const auto& c : cas) {
         ASSERT_TRUE(importe(kEntete + ecriture("VT", c.date, "F", "411", "A", "0", "1"))) << c.date;
         EXPECT_EQ(elements(chemin("sage.ecx"), QStringLiteral("PIECE")).value(0),

@@ -167,6 +167,23 @@ TEST_F(AppelTVA, UnNomDeResultatVideEcritCResultat)
     EXPECT_TRUE(lis(win::cheminLinux(QStringLiteral("C:\\Resultat.xml"))).contains("<RESULTATTVA>"));
 }
 
+// Names with blanks around them, as a caller's fixed-width fields hand them over: the files they
+// name once trimmed are the ones read.
+TEST_F(AppelTVA, DesNomsEntoureDeBlancsOuvrentLeursFichiers)
+{
+    place(QStringLiteral("libqorTVA08.so"));
+    const vztest::FichiersTVA f
+        = vztest::ecritFichiers(QDir(tmp.path() + QStringLiteral("/echange")), RetourTVA {});
+    pilote->pendantModal([&](forms::Form& fenetre) {
+        forms::Pilote::touche(forms::vbKeyEscape);
+        (void)fenetre;
+    });
+    EXPECT_EQ(appelle(QStringLiteral("  ") + f.donnees + QStringLiteral(" \t"),
+                  QStringLiteral(" ") + f.rubriques + QStringLiteral("  "), f.resultat),
+        QString());
+    EXPECT_TRUE(lis(f.resultat).contains("<RESULTATTVA>"));
+}
+
 TEST_F(AppelTVA, LesEchecsDeLAppelReviennentAvecLeurMessage)
 {
     place(QStringLiteral("libqorTVA08.so"));

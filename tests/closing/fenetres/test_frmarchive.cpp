@@ -7,17 +7,20 @@
 #include "closing/fenetres/frmarchive.h"
 #include "editions/fenetres/frmrapporthtml.h"
 
-#include <QTextBrowser>
+#include "core/modbase.h"
+#include "core/schema.h"
 #include "core/valeurs.h"
+#include "platform/dao/dao.h"
 #include "platform/forms/execution.h"
 #include "platform/win/chemins.h"
+#include "platform/win/systeme.h"
 #include "session/commandes.h"
 #include "session/editionslegales.h"
 #include "session/exercices.h"
-#include "platform/win/systeme.h"
-#include "core/schema.h"
-#include "tools/schema/structure.h"
+#include "session/versions.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
+#include "tools/schema/structure.h"
+#include <QTextBrowser>
 
 namespace {
 
@@ -74,9 +77,16 @@ TEST_F(FenetresArchivage, LeMotDePasseSeSaisitPuisSeModifieSurLActuelExact)
 {
     for (const char* nom : { "LanceArchivage", "HistoriqueArchives" })
         EXPECT_FALSE(session::FenetresNonBranchees().contains(QString::fromLatin1(nom))) << nom;
+    // No settings row yet: opening the window makes it, empty.
     ASSERT_TRUE(session::EnregistreMotDePasseArchive(QString()));
+    core::base().DbDossier.Execute(QStringLiteral("DELETE FROM SysArchiveE"), dao::dbFailOnError);
     pilote->quandAffichee(QStringLiteral("frmArchivePassWD"), [&](forms::Form& f) {
         auto& w = dynamic_cast<closing::frmArchivePassWD&>(f);
+        EXPECT_EQ(vb::CLng(core::ValeurRequete(QStringLiteral("SELECT COUNT(*) FROM SysArchiveE"))), 1);
+        EXPECT_EQ(vb::CLng(core::ValeurRequete(QStringLiteral(
+                      "SELECT COUNT(*) FROM SysArchiveE WHERE (Passwd IS NULL OR Passwd = '') "
+                      "AND (Chemin IS NULL OR Chemin = '') AND (Dossier IS NULL OR Dossier = '')"))),
+            1);
         EXPECT_EQ(w.Caption(), QStringLiteral("Mot de passe archivage"));
         EXPECT_EQ(w.Texte(2).Caption(), QStringLiteral("Saisie d'un nouveau mot de passe"));
         EXPECT_FALSE(w.Saisie(0).Visible());
@@ -90,6 +100,8 @@ TEST_F(FenetresArchivage, LeMotDePasseSeSaisitPuisSeModifieSurLActuelExact)
     forms::DoEvents();
     EXPECT_EQ(textes(), QStringList { QStringLiteral("Le mot de passe doit être renseigné.") });
     EXPECT_EQ(session::MotDePasseArchive(), QStringLiteral("Cle2008"));
+    EXPECT_EQ(vb::CStr(core::ValeurRequete(QStringLiteral("SELECT Passwd FROM SysArchiveE"))),
+        session::CrypteTexte(QStringLiteral("Cle2008")));
 
     pilote->quandAffichee(QStringLiteral("frmArchivePassWD"), [&](forms::Form& f) {
         auto& w = dynamic_cast<closing::frmArchivePassWD&>(f);
@@ -106,6 +118,28 @@ TEST_F(FenetresArchivage, LeMotDePasseSeSaisitPuisSeModifieSurLActuelExact)
     EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmArchivePassWD")));
     forms::DoEvents();
     EXPECT_EQ(session::MotDePasseArchive(), QStringLiteral("Neuf"));
+}
+
+// The password window opens again where it was left.
+TEST_F(FenetresArchivage, LaFenetreDuMotDePasseReprendSaPlace)
+{
+    for (int fois = 0; fois < 2; ++fois) {
+        pilote->quandAffichee(QStringLiteral("frmArchivePassWD"), [&](forms::Form& f) {
+            if (fois == 0) {
+                f.Move(1200, 900);
+                forms::DoEvents();
+            } else {
+                EXPECT_NEAR(f.Left(), 1200, 30);
+                EXPECT_NEAR(f.Top(), 900, 30);
+            }
+            pilote->clique(dynamic_cast<closing::frmArchivePassWD&>(f).Bouton(0));
+        });
+        EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmArchivePassWD")));
+        forms::DoEvents();
+    }
+    EXPECT_EQ(vb::CLng(core::ValeurRequete(
+                  QStringLiteral("SELECT Count(*) FROM SysPositFiches WHERE Fiche = 'frmArchivePassWD'"))),
+        1);
 }
 
 TEST_F(FenetresArchivage, SansPeriodeLAssistantLeDitEtNeSOuvrePas)

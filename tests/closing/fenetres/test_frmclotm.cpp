@@ -175,6 +175,23 @@ TEST_F(FenetresCloture, LAssistantProposeLeMoisCourantEtSesJournaux)
     EXPECT_EQ(f.Saisie(closing::frmClotM::ChampMois).Text(), QStringLiteral("01/08"));
 }
 
+// No parameter set chosen for the report: refused, and the focus goes to the list of sets.
+TEST_F(FenetresCloture, UnParametrageRefuseDonneLeFocusALaListe)
+{
+    piece(QStringLiteral("AC"), 10, 1, 2008);
+    auto& f = ouvre<closing::frmClotM>(QStringLiteral("frmClotM"));
+    f.Saisie(closing::frmClotM::ChampSortie).Text(QStringLiteral("I"));
+    mois(f, QStringLiteral("01/08"));
+    f.lstParam.ListIndex(-1);
+    pilote->focus(f.Saisie(closing::frmClotM::ChampSortie));
+    pilote->clique(f.Bouton(closing::frmClotM::BoutonSuivant));
+    forms::DoEvents();
+    ASSERT_FALSE(boites().isEmpty());
+    EXPECT_EQ(boites().last(),
+        QStringLiteral("Validation|Veuillez sélectionner un paramètrage,\ndans la liste des paramètrages."));
+    EXPECT_EQ(f.ActiveControl(), &f.lstParam);
+}
+
 TEST_F(FenetresCloture, UnMoisHorsDesExercicesEstRefuseEtLePrecedentRevient)
 {
     auto& f = ouvre<closing::frmClotM>(QStringLiteral("frmClotM"));

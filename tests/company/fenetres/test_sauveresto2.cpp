@@ -105,6 +105,25 @@ TEST_F(SauveRestoFenetre, ValiderSauvegardeParLaMethodeEtGardeLeDefaut)
         << g.Infos.Caption().toStdString();
 }
 
+// The history of backups cannot be written (a folder holds its name): the backup does not start
+// and the window says so.
+TEST_F(SauveRestoFenetre, UnHistoriqueImpossibleAEcrireArreteLaSauvegarde)
+{
+    ASSERT_TRUE(QDir(donnees()).mkpath(QStringLiteral("svgrst.irs/bloque")));
+    auto& f = ouvre(QStringLiteral("1"));
+    f.ListeMethode.ListIndex(1);
+    pilote->messages().reponds(1);
+    pilote->touche(forms::vbKeyF2);
+    EXPECT_TRUE(pilote->attendFermeture(QStringLiteral("FrmSauveResto2")));
+    EXPECT_FALSE(QFile::exists(tmp.path() + QStringLiteral("/svg/SOC1.zip")));
+    const QStringList boites = textesBoites();
+    EXPECT_TRUE(boites.contains(
+        QStringLiteral("Fermez votre logiciel, puis essayer de nouveau de lancer une sauvegarde.")))
+        << boites.join(u'|').toStdString();
+    EXPECT_FALSE(boites.contains(QStringLiteral("La sauvegarde est terminée")));
+    EXPECT_FALSE(SauvegardeDuJour(vb::Date()));
+}
+
 TEST_F(SauveRestoFenetre, UneProgressionSansTotalFermeLaFenetreHorsTraitement)
 {
     // While Valider runs the close is refused and the display goes on.

@@ -11,6 +11,7 @@
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
+#include "tests/dialogs/fenetres/choix_periode.h"
 #include "tests/support/fichiers.h"
 
 namespace {
@@ -148,6 +149,23 @@ TEST_F(FenetreConso, UnePeriodeHorsExerciceEstRefuseeEtUnMauvaisMotDePasseNeCopi
     pilote->clique(f->Bouton(consult::FrmConso::BoutonValider));
     EXPECT_EQ(textes().last(), QStringLiteral("Traitement terminé. \n0 pièce créée."));
     EXPECT_EQ(copiees(), 0);
+}
+
+// The period-code box follows the pair: the name of a period chosen in the pop-up, emptied by a
+// date typed.
+TEST_F(FenetreConso, LaPeriodeChoisieSAfficheEtUneDateTapeeLEfface)
+{
+    using consult::FrmConso;
+    ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmConso"), { 0 }));
+    auto* f = dynamic_cast<FrmConso*>(pilote->fenetre(QStringLiteral("frmConso")));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Saisie(FrmConso::ChampPeriode).Text(), QStringLiteral("Exercice N"));
+    ASSERT_NO_FATAL_FAILURE(choisitMoisEnCours(f->Saisie(FrmConso::ChampDebut)));
+    EXPECT_EQ(f->Saisie(FrmConso::ChampDebut).Text(), QStringLiteral("01/03/08"));
+    EXPECT_EQ(f->Saisie(FrmConso::ChampPeriode).Text(), MoisEnCours);
+    pilote->saisit(f->Saisie(FrmConso::ChampDebut), QStringLiteral("02/03/08"));
+    EXPECT_EQ(f->Saisie(FrmConso::ChampPeriode).Text(), QString());
+    forms::Unload(*f);
 }
 
 // The dates are checked as the user leaves them: a first date before the fiscal years is refused

@@ -251,6 +251,36 @@ TEST_F(FenetreConsultation, EntreeSurUnePieceDeclareeEnTvaNOuvreRien)
     EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Cette écriture a été déclarée en TVA,\nvous ne pouvez pas la modifier."));
 }
 
+// Enter on a line opens its voucher in the entry window and waits for it; there the line is
+// deleted with "&Suppr.;F10" and the voucher left: back on the consultation, the line is gone.
+TEST_F(FenetreConsultation, UneLigneSupprimeeDansLaPieceOuverteDisparaitDeLaConsultation)
+{
+    frmConsult& f = ouvreConsultation();
+    consulte(f, QStringLiteral("411000000"));
+    ASSERT_EQ(f.grille()->CurMaxLigne(), 2);
+    pilote->touche(forms::vbKeyDown);
+    bool ouverte = false;
+    pilote->quandAffichee(QStringLiteral("frmEcri"), [&](forms::Form& w) {
+        ouverte = true;
+        auto& e = dynamic_cast<frmEcri&>(w);
+        EXPECT_EQ(e.etat().entete.Piece, m_fa2);
+        EXPECT_EQ(vb::CStr(e.grille().Donnee(colonne::Compte)), QStringLiteral("411000000"));
+        for (int i = 0; i < 4; ++i)
+            pilote->messages().reponds(QStringLiteral("Oui"));
+        pilote->touche(forms::vbKeyF10);
+        forms::DoEvents();
+        pilote->touche(forms::vbKeyEscape);
+        forms::DoEvents();
+    });
+    pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    ASSERT_TRUE(ouverte);
+    EXPECT_TRUE(pilote->attendFermeture(QStringLiteral("frmEcri")));
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '411000000'")), 1);
+    EXPECT_EQ(f.grille()->CurMaxLigne(), 1) << "the consultation read its lines again";
+    EXPECT_EQ(soldes(f), (QList<double> { 100.0 }));
+}
+
 TEST_F(FenetreConsultation, CouleursEtBoutonsSelonLEtatDeLaPiece)
 {
     execute(QStringLiteral("UPDATE EcrEnt SET Etat = 2 WHERE Piece = ") + QString::number(m_fa1));

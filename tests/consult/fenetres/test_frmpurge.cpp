@@ -7,6 +7,7 @@
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
+#include "tests/dialogs/fenetres/choix_periode.h"
 
 namespace {
 
@@ -65,6 +66,23 @@ protected:
         return t;
     }
 };
+
+// The period-code box follows the pair: the name of a period chosen in the pop-up, emptied by a
+// date typed.
+TEST_F(FenetrePurge, LaPeriodeChoisieSAfficheEtUneDateTapeeLEfface)
+{
+    pilote->quandAffichee(QStringLiteral("FrmPurge"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<consult::FrmPurge&>(f);
+        EXPECT_EQ(w.Saisie(consult::FrmPurge::ChampPeriode).Text(), QStringLiteral("Exercice N-1"));
+        ASSERT_NO_FATAL_FAILURE(choisitMoisEnCours(w.Saisie(consult::FrmPurge::ChampDebut)));
+        EXPECT_EQ(w.Saisie(consult::FrmPurge::ChampPeriode).Text(), MoisEnCours);
+        pilote->saisit(w.Saisie(consult::FrmPurge::ChampFin), QStringLiteral("31/12/06"));
+        EXPECT_EQ(w.Saisie(consult::FrmPurge::ChampPeriode).Text(), QString());
+        pilote->clique(w.Bouton(consult::FrmPurge::BoutonQuitter));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmPurge")));
+    forms::DoEvents();
+}
 
 TEST_F(FenetrePurge, UnePeriodeDeLExerciceEnCoursEstRefusee)
 {

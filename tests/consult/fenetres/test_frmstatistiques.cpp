@@ -127,6 +127,9 @@ TEST_F(FenetresStatistiques, LesStatistiquesSOuvrentDepuisLeMenu)
     EXPECT_FALSE(ope.Saisie(9).Visible());
     EXPECT_EQ(ope.Saisie(1).Text(), QStringLiteral("20/03/08"));
     image(ope, QStringLiteral("statope.png"));
+    // Its buttons' and fields' errors are reported under its own name, whatever the caption.
+    EXPECT_EQ(ope.ContexteErreur(QStringLiteral(" (BC)")), QStringLiteral("Stat OP FAM (BC)"));
+    EXPECT_EQ(ope.ContexteErreur(QStringLiteral(" (SLF)")), QStringLiteral("Stat OP FAM (SLF)"));
     forms::Unload(ope);
     frmStatMarge& marge = ouvre<frmStatMarge>("frmStatMarge");
     EXPECT_EQ(marge.Caption(), QStringLiteral("Statistiques des marges"));

@@ -351,6 +351,23 @@ TEST_F(Chaine, CentreFenetreSurLEcranSansPositionNegative)
     EXPECT_DOUBLE_EQ(a.Left(), 0);
 }
 
+TEST_F(Chaine, CentreSurLaFenetreDeReferenceSansPositionNegative)
+{
+    FrmTest& reference = montre(QStringLiteral("FrmA"));
+    reference.Move(3000, 1500, 9000, 6000);
+    FrmTest& b = montre(QStringLiteral("FrmB"));
+    b.Move(0, 0, 4000, 2000);
+    core::CentreSur(reference, b);
+    EXPECT_NEAR(b.Left(), reference.Left() + 2500, 15);
+    EXPECT_NEAR(b.Top(), reference.Top() + 2000, 15);
+    // Larger than a window at the corner: at the corner too, not before it.
+    reference.Move(0, 0, 3000, 2000);
+    b.Move(600, 600, 6000, 3000);
+    core::CentreSur(reference, b);
+    EXPECT_DOUBLE_EQ(b.Left(), 0);
+    EXPECT_DOUBLE_EQ(b.Top(), 0);
+}
+
 // A person's look at a chained child: the caller greyed and disabled behind it.
 TEST_F(Chaine, ImageDUneFenetreEtDeSonEnfant)
 {

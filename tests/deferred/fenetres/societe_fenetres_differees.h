@@ -8,8 +8,12 @@
 #include "deferred/fenetres/enregistrement.h"
 #include "editions/fenetres/criteresfenetre.h"
 #include "grid/fenetres/frmscrollparam.h"
+#include "lists/fenetres/frmqorliste.h"
+#include "lists/fenetres/ouverture.h"
 #include "session/commandes.h"
+#include "session/miseajour.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
+#include "tests/support/fichecreee.h"
 
 // The screen of the windows, its beeps counted.
 class EcranBips : public core::EcranFenetres
@@ -57,6 +61,33 @@ protected:
                     .arg(compteHT)
                     .arg(montantHT)
                     .arg(lien ? QStringLiteral("True") : QStringLiteral("False")));
+    }
+    // Presses the key that opens a list: the list window rather than its drop-down; null when
+    // none opened.
+    lists::frmQORListe* ouvreListe(int touche)
+    {
+        lists::installeListes();
+        session::etatChargement().CbSeuil = 0;
+        pilote->touche(touche);
+        const bool ouverte = pilote->attendOuverture(QStringLiteral("frmQORListe"));
+        session::etatChargement().CbSeuil = 20;
+        return ouverte ? dynamic_cast<lists::frmQORListe*>(pilote->fenetre(QStringLiteral("frmQORListe")))
+                       : nullptr;
+    }
+    // Insert in the open list of `codeListe` ("&Créer"): its card "saves" a record with `sql` and
+    // gives back `code`. The codes the card was asked for.
+    QStringList creeDepuisListe(const QString& codeListe, const QString& sql, const QString& code)
+    {
+        QStringList demandes;
+        const QString fiche = QStringLiteral("frmFicheCreeeTest");
+        session::EnregistreOuvreur(fiche, [](const QVariantList&) {});
+        lists::EnregistreFiche(
+            codeListe, [&] { return std::make_unique<FicheCreee>(demandes, fiche, sql, code); });
+        pilote->touche(forms::vbKeyInsert);
+        pilote->attendFermeture(QStringLiteral("frmQORListe"));
+        lists::RetireFiche(codeListe);
+        session::RetireOuvreur(fiche);
+        return demandes;
     }
     // The window opened by name from the menu, found among the loaded windows.
     template <class T> T& ouvre(const QString& nom, const QVariantList& arguments)

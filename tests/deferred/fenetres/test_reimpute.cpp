@@ -179,3 +179,26 @@ TEST_F(FenetreReimputation, F4SurUneDateOuvreLesPeriodes)
 }
 
 } // namespace
+
+namespace {
+
+// F4 on the right journal, then Insert in the journals' list: the list goes, an empty journal
+// card opens, and the journal saved there becomes the field's code with its name.
+TEST_F(FenetreReimputation, F4PuisInserCreeLeJournalQuiVaDansLeChamp)
+{
+    auto& f = ouvre<deferred::FrmReimpute>(QStringLiteral("FrmReimpute"), { 0, 0 });
+    pilote->focus(f.Saisie(deferred::FrmReimpute::ChampCorrect));
+    lists::frmQORListe* liste = ouvreListe(forms::vbKeyF4);
+    ASSERT_NE(liste, nullptr);
+    EXPECT_TRUE(liste->BtnIco(3).Visible()) << "the list offers its create icon";
+    const QStringList demandes = creeDepuisListe(QStringLiteral("LJOURN"),
+        QStringLiteral(
+            "INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VZ', 'Ventes Zone', 'V', 'M')"),
+        QStringLiteral("VZ"));
+    EXPECT_EQ(demandes, QStringList { QStringLiteral("/3") }) << "an empty card, for a new journal";
+    EXPECT_EQ(f.Saisie(deferred::FrmReimpute::ChampCorrect).Text(), QStringLiteral("VZ"));
+    EXPECT_EQ(f.info(deferred::FrmReimpute::ChampCorrect).Caption(), QStringLiteral("Ventes Zone"));
+    pilote->clique(f.Bouton(0));
+}
+
+} // namespace

@@ -1,13 +1,20 @@
 // The purchase, sales and treasury deferred entry windows, driven as a user drives them: the
 // journal chosen, documents typed over a head and its linked lines, the totals, storing.
 
+#include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
+#include "core/fenetres/chainefenetre.h"
+#include "core/formats.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
 #include "deferred/fenetres/frmsaisiesimple.h"
 #include "dialogs/fenetres/frmmemo.h"
+#include "grid/fenetres/frmscrollparam.h"
+#include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
 #include "lists/proprietaires.h"
+#include "platform/vb/format.h"
+#include "session/miseajour.h"
 #include "tests/deferred/fenetres/societe_fenetres_differees.h"
 #include "tests/support/popup.h"
 
@@ -39,6 +46,19 @@ protected:
             pilote->touche(forms::vbKeyReturn);
         ASSERT_EQ(f.grille().Curcol(), id);
         pilote->saisit(f.Saisie1, valeur);
+    }
+    // Types the cells given ("column", "value"), in order, on the current line.
+    void cellules(deferred::FrmSaisieSimple& f, const QList<QPair<const char*, const char*>>& valeurs)
+    {
+        for (const auto& v : valeurs)
+            tape(f, QString::fromLatin1(v.first), QString::fromUtf8(v.second));
+    }
+    // Shift+Tab back to that column of the line.
+    void recule(deferred::FrmSaisieSimple& f, const QString& id)
+    {
+        for (int i = 0; i < 8 && f.grille().Curcol() != id; ++i)
+            pilote->touche(forms::vbKeyTab, forms::vbShiftMask);
+        ASSERT_EQ(f.grille().Curcol(), id);
     }
     void facture(deferred::FrmSaisieSimple& f, const QString& ref, const QString& ttc, const QString& ht)
     {
@@ -436,6 +456,235 @@ TEST_F(FenetreSaisieDifferee, UneMonnaieSansCoursALaDateDeLaLigneEstRefusee)
     f.grille().DonneeL(1, QStringLiteral("DEVISE"), QStringLiteral("E"));
     pilote->touche(forms::vbKeyReturn);
     EXPECT_EQ(f.grille().Curcol(), QStringLiteral("TYPE")) << "the euro has its rate";
+}
+
+} // namespace
+
+namespace {
+
+// "&Préférences" opens the deferred entry's group over this window, which waits for it to close
+// before it goes on.
+TEST_F(FenetreSaisieDifferee, LesPreferencesSOuvrentSurLaSaisieDiffereeEtSontAttendues)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    bool pendantLeClic = false, dansLeClic = false, enfant = false;
+    QString groupe, legende;
+    pilote->quandAffichee(QStringLiteral("FrmPreference"), [&](forms::Form& p) {
+        dansLeClic = pendantLeClic;
+        groupe = dynamic_cast<company::FrmPreference&>(p).editeur().Section;
+        legende = p.Caption();
+        const core::EtatChaine& c = core::etatChaine();
+        for (int i = 0; i < core::TailleChaine; ++i)
+            if (c.filles.at(i) == &p && c.appelants.at(i) == &f) enfant = true;
+        forms::Unload(p);
+    });
+    pendantLeClic = true;
+    pilote->clique(f.Bouton(8));
+    pendantLeClic = false;
+    forms::DoEvents();
+    EXPECT_EQ(groupe, QStringLiteral("SAISIE/DIFFEREE"));
+    EXPECT_EQ(legende, QStringLiteral("Préférences"));
+    EXPECT_TRUE(enfant);
+    EXPECT_TRUE(dansLeClic) << "the window waits for the preferences to close";
+    pilote->clique(f.Bouton(0));
+}
+
+// F4 in the TTC account, then Insert in the chart: the list goes, an empty account card opens,
+// and the account saved there lands in the cell with its name.
+TEST_F(FenetreSaisieDifferee, F4PuisInserCreeLeCompteQuiVaDansLaCellule)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    tape(f, QStringLiteral("COMPTE"), QString());
+    lists::frmQORListe* liste = ouvreListe(forms::vbKeyF4);
+    ASSERT_NE(liste, nullptr);
+    EXPECT_TRUE(liste->BtnIco(3).Visible()) << "the chart offers its create icon";
+    const QStringList demandes = creeDepuisListe(QStringLiteral("LPC"),
+        QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('401200', 'Fournisseur Durand')"),
+        QStringLiteral("401200"));
+    EXPECT_EQ(demandes, QStringList { QStringLiteral("/3") }) << "an empty card, for a new account";
+    EXPECT_EQ(vb::CStr(f.grille().Donnee(QStringLiteral("COMPTE"))), QStringLiteral("401200"));
+    EXPECT_EQ(vb::CStr(f.grille().Donnee(QStringLiteral("DESCOMPTE"))), QStringLiteral("Fournisseur Durand"));
+}
+
+// A journal code that does not exist puts the journal shown before back and opens the purchase
+// journals' list on the first code at or after the one typed.
+TEST_F(FenetreSaisieDifferee, UnJournalInconnuOuvreLaListeSurLeCodeTape)
+{
+    for (const char* j : { "AA Achats divers", "AEX Achats étrangers" })
+        execute(
+            QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('%1', '%2', 'A', 'M')")
+                .arg(QString::fromUtf8(j).section(u' ', 0, 0), QString::fromUtf8(j).section(u' ', 1)));
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    pilote->focus(f.Saisie(0));
+    pilote->saisit(f.Saisie(0), QStringLiteral("AE"));
+    lists::frmQORListe* liste = ouvreListe(forms::vbKeyTab);
+    ASSERT_NE(liste, nullptr);
+    EXPECT_EQ(f.Saisie(0).Text(), QStringLiteral("AC"));
+    EXPECT_EQ(vb::CStr(liste->liste().GetID()), QStringLiteral("AEX"));
+    EXPECT_TRUE(liste->BtnIco(3).Visible()) << "the journals' list offers its create icon";
+    pilote->touche(forms::vbKeyReturn);
+    pilote->attendFermeture(QStringLiteral("frmQORListe"));
+    EXPECT_EQ(f.Saisie(0).Text(), QStringLiteral("AEX"));
+}
+
+// The window never goes below its smallest size; the grid follows it, the totals span its width
+// with Montant(0) taking what the three amounts leave, the picture buttons hold to the right.
+TEST_F(FenetreSaisieDifferee, LaFenetreSeRedimensionneSansDescendreSousSaTailleMinimale)
+{
+    execute(QStringLiteral(
+        "INSERT INTO Journaux (Code, Nom, Type, cmptsold) VALUES ('BQ', 'Banque', 'T', '512000')"));
+    const struct
+    {
+        const char* fenetre;
+        QVariantList arguments;
+        const char* journal;
+        double hauteurMinimale;
+    } faces[] = { { "FrmSaisieSimple", { 0 }, "AC", 4500 }, { "FrmSaisieSimpleTres", {}, "BQ", 6285 } };
+    for (const auto& face : faces) {
+        SCOPED_TRACE(face.fenetre);
+        auto& f
+            = ouvreSur(QString::fromLatin1(face.fenetre), face.arguments, QString::fromLatin1(face.journal));
+        f.Move(f.Left(), f.Top(), 5000, 3000);
+        forms::DoEvents();
+        EXPECT_EQ(f.Width(), 7000);
+        EXPECT_EQ(f.Height(), face.hauteurMinimale);
+        const double hauteurGrille = f.picture1.Height();
+        f.Move(f.Left(), f.Top(), 13000, 8000);
+        forms::DoEvents();
+        const double droite = f.VScroll1.Left() + f.VScroll1.Width();
+        const double ecart = f.ScaleX(50, forms::vbTwips, f.ScaleMode());
+        EXPECT_GT(f.picture1.Height(), hauteurGrille) << "the grid follows the window";
+        EXPECT_NEAR(f.Bouton(12).Left() + f.Bouton(12).Width(), droite, 1);
+        EXPECT_GT(f.Bouton(1).Top(), f.picture1.Top() + f.picture1.Height());
+        if (f.face() != deferred::Face::Tresorerie) {
+            const double panneau = droite - f.picture1.Left();
+            EXPECT_NEAR(f.Montant(0).Width(), panneau - 3 * (f.Montant(1).Width() + ecart) - ecart, 1);
+            EXPECT_NEAR(f.Montant(3).Left() + f.Montant(3).Width(), droite - ecart, 1);
+        }
+        pilote->clique(f.Bouton(0));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A line entered with its header cells open (the document before it balanced) from the VAT
+// account starts at the reference.
+TEST_F(FenetreSaisieDifferee, UnNouveauDocumentEntreParLeCompteTvaCommenceALaReference)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    cellules(f,
+        { { "REF", "FA1" }, { "COMPTE", "401000" }, { "SOLDE", "120" }, { "CMPTTVA", "445660" },
+            { "CMPTAV", "607000" }, { "SOLDEAV", "100" } });
+    ASSERT_NO_FATAL_FAILURE(recule(f, QStringLiteral("CMPTTVA")));
+    pilote->touche(forms::vbKeyDown);
+    forms::DoEvents();
+    EXPECT_EQ(f.grille().CurLig(), 2);
+    EXPECT_EQ(f.grille().Curcol(), QStringLiteral("REF"));
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+}
+
+// Entering a VAT or HT amount shows the document's totals without what that cell holds: the
+// amount still to place.
+TEST_F(FenetreSaisieDifferee, LeMontantTvaOuHtEntreMontreLesTotauxSansLui)
+{
+    const auto montant
+        = [](double v) { return vb::Format(vb::Variant(v), core::formatsMontant().FormatMontant); };
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    cellules(f,
+        { { "REF", "FA1" }, { "COMPTE", "401000" }, { "SOLDE", "120" }, { "CMPTTVA", "445660" },
+            { "SOLDETVA", "20" }, { "CMPTAV", "607000" }, { "SOLDEAV", "100" } });
+    const struct
+    {
+        const char* cellule;
+        double tvaHt;
+    } cas[] = { { "SOLDETVA", 100 }, { "SOLDEAV", 20 } };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cellule);
+        const bool enArriere = QLatin1String(c.cellule) == QLatin1String("SOLDETVA");
+        for (int i = 0; i < 4 && f.grille().Curcol() != QLatin1String(c.cellule); ++i)
+            pilote->touche(forms::vbKeyTab, enArriere ? forms::vbShiftMask : 0);
+        ASSERT_EQ(f.grille().Curcol(), QString::fromLatin1(c.cellule));
+        EXPECT_EQ(f.Montant(1).Caption(), montant(120));
+        EXPECT_EQ(f.Montant(2).Caption(), montant(c.tvaHt));
+        EXPECT_EQ(f.Montant(3).Caption(), montant(120 - c.tvaHt));
+    }
+}
+
+// The date typed last goes into the date of a document not begun only: once its amounts are
+// typed, an emptied date stays empty.
+TEST_F(FenetreSaisieDifferee, LaDateRetenueNeVaQuAUnDocumentSansMontant)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    cellules(f, { { "REF", "FA1" }, { "DATE", "10/03/08" }, { "COMPTE", "401000" }, { "SOLDE", "120" } });
+    ASSERT_NO_FATAL_FAILURE(recule(f, QStringLiteral("DATE")));
+    f.Saisie1.SelStart(0);
+    f.Saisie1.SelLength(static_cast<int>(f.Saisie1.Text().size()));
+    pilote->touche(forms::vbKeyDelete);
+    pilote->touche(forms::vbKeyTab);
+    pilote->touche(forms::vbKeyTab, forms::vbShiftMask);
+    ASSERT_EQ(f.grille().Curcol(), QStringLiteral("DATE"));
+    EXPECT_EQ(core::TexteOuVide(f.grille().Donnee(QStringLiteral("DATE"))).trimmed(), QString());
+}
+
+// A cell whose text its format refuses says so under "Erreur saisie" and keeps the cursor.
+TEST_F(FenetreSaisieDifferee, UneDateMalFormeeEstRefuseeSousErreurSaisie)
+{
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    cellules(f, { { "REF", "FA1" }, { "DATE", "45/13/08" } });
+    pilote->touche(forms::vbKeyReturn);
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Erreur saisie"));
+    EXPECT_EQ(f.grille().Curcol(), QStringLiteral("DATE"));
+}
+
+// The keys of a cell work in the complement zone's fields too: Ctrl+L copies the line above's
+// comment; Ctrl+P there only beeps.
+TEST_F(FenetreSaisieDifferee, LesTouchesDeCelluleValentDansLeComplement)
+{
+    execute(QStringLiteral(
+        "INSERT INTO EcrSimple (Journal, Reference, [Date], Type, LibManu, Compte, Montant, CompteTva, "
+        "MontantTva, CompteHT, MontantHT, Devise, Commentaire, Lien) VALUES ('AC', 'FA1', #03/10/2008#, "
+        "'F', 'Facture FA1', '401000', 120, '445660', 20, '607000', 100, 'E', 'Relancer', False)"));
+    EcranBips ecran;
+    core::ServicesEcran* avant = core::installeEcran(&ecran);
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    pilote->touche(forms::vbKeyDown);
+    forms::DoEvents();
+    ASSERT_EQ(f.grille().CurLig(), 2);
+    tape(f, QStringLiteral("REF"), QStringLiteral("FA2"));
+    QString copie;
+    int bips = -1;
+    bool ouvert = false;
+    pilote->quandAffichee(QStringLiteral("FrmScrollParam"), [&](forms::Form& w) {
+        ouvert = true;
+        auto& c = dynamic_cast<grid::FrmScrollParam&>(w);
+        for (int k = 0; k <= c.Saisie.UBound(); ++k) {
+            if (!c.Saisie.existe(k) || !c.Texte.existe(k)
+                || !c.Texte(k).Caption().startsWith(QStringLiteral("Comment")))
+                continue;
+            pilote->focus(c.Saisie(k));
+            pilote->touche('L', forms::vbCtrlMask);
+            copie = c.Saisie(k).Text();
+            const int avantP = ecran.bips;
+            pilote->touche('P', forms::vbCtrlMask);
+            bips = ecran.bips - avantP;
+        }
+        pilote->touche(forms::vbKeyEscape);
+    });
+    pilote->touche(forms::vbKeyF6);
+    forms::DoEvents();
+    core::installeEcran(avant);
+    EXPECT_TRUE(ouvert);
+    EXPECT_EQ(copie, QStringLiteral("Relancer"));
+    EXPECT_EQ(bips, 1);
 }
 
 } // namespace

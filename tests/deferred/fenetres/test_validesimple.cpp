@@ -106,3 +106,41 @@ TEST_F(FenetresDifferees, LAssistantDeClotureBorneLesDatesALExerciceSuivant)
 }
 
 } // namespace
+
+namespace {
+
+// The purge's journal field left empty says so and keeps the focus.
+TEST_F(FenetresDifferees, LeJournalDeLaPurgeLaisseVideLeDemande)
+{
+    auto& f = ouvre<deferred::FrmSimubrou>(QStringLiteral("FrmSimubrou"), { 1, 1 });
+    pilote->focus(f.Saisie(deferred::FrmSimubrou::ChampJournal));
+    pilote->touche(forms::vbKeyTab);
+    forms::DoEvents();
+    ASSERT_FALSE(pilote->messages().boites().isEmpty());
+    EXPECT_EQ(pilote->messages().boites().last().texte, QStringLiteral("vous devez saisir un journal."));
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f.Saisie(deferred::FrmSimubrou::ChampJournal));
+    pilote->clique(f.Bouton(0));
+}
+
+// Each face of the purge window keeps its own place on the screen, under its name, its
+// operation and its state.
+TEST_F(FenetresDifferees, ChaqueFaceDeLaPurgeGardeSaPlace)
+{
+    auto& brouillard = ouvre<deferred::FrmSimubrou>(QStringLiteral("FrmSimubrou"), { 1, 1 });
+    brouillard.Move(1500, 1200);
+    const double gauche = brouillard.Left(), haut = brouillard.Top();
+    pilote->clique(brouillard.Bouton(0));
+    EXPECT_EQ(
+        vb::CLng(valeur(QStringLiteral("SELECT Count(*) FROM SysPositFiches WHERE Fiche = 'FrmSimubrou11'"))),
+        1);
+    auto& simulation = ouvre<deferred::FrmSimubrou>(QStringLiteral("FrmSimubrou"), { 1, 0 });
+    EXPECT_FALSE(simulation.Left() == gauche && simulation.Top() == haut) << "another face, another place";
+    pilote->clique(simulation.Bouton(0));
+    auto& encore = ouvre<deferred::FrmSimubrou>(QStringLiteral("FrmSimubrou"), { 1, 1 });
+    // Within the frame's few pixels.
+    EXPECT_NEAR(encore.Left(), gauche, 60);
+    EXPECT_NEAR(encore.Top(), haut, 60);
+    pilote->clique(encore.Bouton(0));
+}
+
+} // namespace

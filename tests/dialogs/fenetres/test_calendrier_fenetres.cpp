@@ -9,11 +9,13 @@
 
 #include "core/fenetres/periodes.h"
 #include "core/processus.h"
+#include "core/statut.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/horloge.h"
+#include "tests/accounts/fenetres/panneau_statut.h"
 #include "tests/core/base_dossier.h"
 #include "tests/support/horloge.h"
 
@@ -246,6 +248,54 @@ TEST_F(CalendrierFenetres, DesChampsDecritsParLeurParametreRecoiventDesJours)
     EXPECT_EQ(f.Au.Text(), QStringLiteral("31/05/24"));
     core::installeFenetrePeriode(nullptr);
     forms::Unload(f);
+}
+
+// The period pop-up is shown beside the field without taking the activation (as the window system
+// allows: the offscreen one of the tests activates every window shown), and kept above the other
+// windows; the period module gives it the focus afterwards.
+TEST_F(CalendrierFenetres, LePopupDesPeriodesResteAuDessusSansPrendreLActivation)
+{
+    auto& f = forms::Instance<frmCriteres>();
+    f.Show();
+    core::EnregistrePeriode(QStringLiteral("BAL"), f.Du, &f.Au);
+    f.Du.SetFocus();
+    forms::DoEvents();
+    core::EnregistrementPeriode* e = core::ChampPeriodeEnregistre(f.Du);
+    ASSERT_NE(e, nullptr);
+    auto& p = forms::Nouvelle<FrmPeriode>();
+    p.Affiche(*e);
+    forms::DoEvents();
+    EXPECT_TRUE(p.Visible());
+    EXPECT_TRUE(p.widget()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(p.widget()->testAttribute(Qt::WA_ShowWithoutActivating));
+    forms::Unload(p);
+    forms::Unload(f);
+}
+
+// The set-up window of a period clears the main window's status text when it is activated and
+// when it loses the activation.
+TEST_F(CalendrierFenetres, LaDefinitionDuFiltreEffaceLeStatut)
+{
+    PanneauStatutScript statut;
+    core::installePanneauStatut(&statut);
+    auto& f = forms::Instance<frmCriteres>();
+    f.Show();
+    forms::DoEvents();
+    core::AfficheStatut(QStringLiteral("Avant"));
+    auto& param = forms::Nouvelle<FrmPeriodeParam>();
+    param.setLocales(QStringLiteral("BAL"), 0);
+    forms::Load(param);
+    param.Show();
+    forms::DoEvents();
+    EXPECT_EQ(core::TexteStatut(), QString());
+    core::AfficheStatut(QStringLiteral("Pendant"));
+    f.SetFocus();
+    forms::DoEvents();
+    EXPECT_EQ(forms::Screen::ActiveForm(), &f);
+    EXPECT_EQ(core::TexteStatut(), QString());
+    forms::Unload(param);
+    forms::Unload(f);
+    core::installePanneauStatut(nullptr);
 }
 
 TEST_F(CalendrierFenetres, UnePeriodeRefuseeGardeLaFenetreOuverte)

@@ -67,3 +67,51 @@ TEST_F(SaisieFenetre, LeVidePermisParDefautEtEchapDonneFalse)
     EXPECT_EQ(g.Tag(), QStringLiteral("False"));
     forms::Unload(g);
 }
+
+namespace {
+
+// The window the input is asked over.
+class FenetreAppelante : public forms::Form
+{
+public:
+    FenetreAppelante()
+        : Form(QStringLiteral("FenetreAppelante"))
+    {
+    }
+
+protected:
+    void Construit() override { Move(3000, 2010, 9000, 6000); }
+};
+
+} // namespace
+
+TEST_F(SaisieFenetre, CentreeSurLaFenetreActiveEtEntreNeValideQueDepuisLaValeur)
+{
+    auto& appelante = forms::Nouvelle<FenetreAppelante>();
+    appelante.Show();
+    forms::DoEvents();
+    double gauche = 0, haut = 0;
+    bool ouverteApresEntreSurLaCase = false;
+    pilote->pendantModal([&](forms::Form& f) {
+        auto& s = static_cast<frmInput&>(f);
+        gauche = s.Left();
+        haut = s.Top();
+        s.chkDefaut.Visible(true);
+        pilote->saisit(s.txt, QStringLiteral("Ma vue"));
+        pilote->focus(s.chkDefaut);
+        pilote->touche(forms::vbKeyReturn);
+        ouverteApresEntreSurLaCase = s.Visible();
+        pilote->focus(s.txt);
+        pilote->touche(forms::vbKeyReturn);
+    });
+    auto& f = forms::Nouvelle<frmInput>();
+    f.Saisie(QStringLiteral("Nom de la vue"), QString(), QStringLiteral("Vues"));
+    // Within the two pixels of a frame that a shown window reads on this platform.
+    EXPECT_NEAR(gauche, appelante.Left() + (9000 - f.Width()) / 2, 30);
+    EXPECT_NEAR(haut, appelante.Top() + (6000 - f.Height()) / 2, 30);
+    EXPECT_TRUE(ouverteApresEntreSurLaCase);
+    EXPECT_EQ(f.Tag(), QStringLiteral("True"));
+    EXPECT_EQ(f.txt.Text(), QStringLiteral("Ma vue"));
+    forms::Unload(f);
+    forms::Unload(appelante);
+}

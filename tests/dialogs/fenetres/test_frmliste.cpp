@@ -1,7 +1,9 @@
 // The pick list: the entry chosen comes back numbered from 1; its owner deletes entries after
 // the confirmation and changes the default through the check box.
 
+#include "core/statut.h"
 #include "dialogs/fenetres/frmliste.h"
+#include "tests/accounts/fenetres/panneau_statut.h"
 
 #include "core/fenetres/infobulle.h"
 #include "core/processus.h"
@@ -149,6 +151,25 @@ TEST_F(PickList, SesBoutonsMontrentLeurBulleTantQuElleEstOuverte)
     core::installeInfoBulle(nullptr);
     ASSERT_EQ(bulle.fenetres.size(), 2);
     EXPECT_EQ(bulle.fenetres.at(1), nullptr);
+}
+
+// Activated, the pick list clears the main window's status text.
+TEST_F(PickList, SonActivationEffaceLeStatut)
+{
+    PanneauStatutScript statut;
+    core::installePanneauStatut(&statut);
+    core::AfficheStatut(QStringLiteral("Avant"));
+    frmListe& l = nouvelle({ "ABC", "DEF" });
+    l.InitListe(nullptr, QStringLiteral("Sociétés"), true, false);
+    QString vu = QStringLiteral("non vu");
+    pilote->pendantModal([&vu](forms::Form&) {
+        vu = core::TexteStatut();
+        forms::Pilote::touche(forms::vbKeyEscape);
+    });
+    QString choix;
+    l.GetChoix(QStringLiteral("Sociétés"), choix);
+    core::installePanneauStatut(nullptr);
+    EXPECT_EQ(vu, QString());
 }
 
 // Its buttons act only while it is the active window: a click that reaches "&Valider;F2" while

@@ -4,6 +4,7 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/infobulle.h"
 #include "core/processus.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -154,6 +155,32 @@ INSTANTIATE_TEST_SUITE_P(frmMemoRTF, SaisieDuMemoRiche,
         CasMemoRiche { "Annuler", Fin::Annuler, true }, CasMemoRiche { "Echap", Fin::Echap, true },
         CasMemoRiche { "CaseSysteme", Fin::CaseSysteme, true }),
     [](const ::testing::TestParamInfo<CasMemoRiche>& i) { return std::string(i.param.nom); });
+
+// The format buttons show their tips through the program's tooltip window, which knows this
+// window while it is active: no tip of the toolkit's own, which the tooltip preference could not
+// silence.
+TEST_F(MemoRiche, LesBoutonsDeFormatMontrentLeurBulleParLaFenetreDesBulles)
+{
+    struct Bulle : core::InfoBulle
+    {
+        void MenuFenetre(forms::Form* fenetre) override { fenetres << fenetre; }
+        void Affiche(forms::Control& controle) override { controles << &controle; }
+        QList<forms::Form*> fenetres;
+        QList<forms::Control*> controles;
+    } bulle;
+    core::installeInfoBulle(&bulle);
+    frmMemoRTF& m = ouvre(QString());
+    ASSERT_FALSE(bulle.fenetres.isEmpty());
+    EXPECT_EQ(bulle.fenetres.last(), &m);
+    EXPECT_TRUE(m.BoutonIco(0).ToolTipText().isEmpty());
+    EXPECT_FALSE(m.BoutonIco(0).Tag().isEmpty());
+    m.BoutonIco(0).MouseMove(0, 0, 30.0, 30.0);
+    EXPECT_EQ(bulle.controles, QList<forms::Control*> { &m.BoutonIco(0) });
+    forms::Unload(m);
+    memo = nullptr;
+    core::installeInfoBulle(nullptr);
+    EXPECT_EQ(bulle.fenetres.last(), nullptr);
+}
 
 TEST_F(MemoRiche, ValiderSansRienChangerRendLeMemeMemo)
 {

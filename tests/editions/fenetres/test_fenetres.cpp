@@ -4,6 +4,7 @@
 // chart of an account and the HTML report window. Pictures when VZ_IMAGES names a folder.
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/statut.h"
 #include "dialogs/fenetres/enregistrement.h"
 #include "editions/criteres.h"
 #include "editions/editionecran.h"
@@ -19,6 +20,7 @@
 #include "platform/forms/pilote.h"
 #include "platform/qorctl/stdsais.h"
 #include "session/commandes.h"
+#include "tests/accounts/fenetres/panneau_statut.h"
 #include "tests/editions/base_editions.h"
 #include "tests/support/texte.h"
 
@@ -125,6 +127,31 @@ TEST_F(FenetresEditions, CriteresSauvesPuisRestauresParLesDialogues)
     EXPECT_EQ(f.chkDetail.Valeur(), 1);
     EXPECT_EQ(pilote->messages().inattendues(), 0);
     VideFiltre(p);
+}
+
+// The window that names the saved criteria clears the main window's status text as it is
+// activated and as its field takes the focus.
+TEST_F(FenetresEditions, LaSauvegardeDesCriteresEffaceLeStatut)
+{
+    PanneauStatutScript statut;
+    core::installePanneauStatut(&statut);
+    DemandeSauvegarde d;
+    d.TypeEdition = QStringLiteral("Grand livre");
+    QStringList vus;
+    core::AfficheStatut(QStringLiteral("Avant"));
+    pilote->quandAffichee(QStringLiteral("FrmSauvDonnees"), [&](forms::Form& f) {
+        auto& s = dynamic_cast<FrmSauvDonnees&>(f);
+        forms::DoEvents();
+        vus << core::TexteStatut();
+        core::AfficheStatut(QStringLiteral("Pendant"));
+        pilote->focus(s.Bouton(0));
+        pilote->focus(s.Saisie(0));
+        vus << core::TexteStatut();
+        pilote->clique(s.Bouton(0));
+    });
+    ASSERT_TRUE(core::ecran().OuvreFenetre(d, core::OuvertureModale));
+    core::installePanneauStatut(nullptr);
+    EXPECT_EQ(vus, (QStringList { QString(), QString() }));
 }
 
 TEST_F(FenetresEditions, AutreNomDemandeRenommerOuCreer)

@@ -35,13 +35,7 @@ protected:
     void SetUp() override
     {
         SocieteFenetres::SetUp();
-        core::DossierOuvert& d = core::dossier();
-        d.DateDebutN = vb::Variant(vb::DateSerial(2007, 1, 1));
-        d.DateFinN = vb::Variant(vb::DateSerial(2007, 12, 31));
-        d.DateDebutN1 = vb::Variant(vb::DateSerial(2008, 1, 1));
-        d.DateFinN1 = vb::Variant(vb::DateSerial(2008, 12, 31));
-        d.DateDebutExercices = d.DateDebutN;
-        d.DateFinExercices = d.DateFinN1;
+        exercices(vb::DateSerial(2007, 1, 1), vb::DateSerial(2007, 12, 31), vb::DateSerial(2008, 12, 31));
         execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('E', 'Euro', True)"));
         execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('411000', 'Clients')"));
         execute(QStringLiteral("INSERT INTO PlanCP (Compte, Nom) VALUES ('706000', 'Ventes')"));
@@ -50,6 +44,18 @@ protected:
         execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, NumAuto, DernMoisClot) "
                                "VALUES ('OD', 'Opérations diverses', 'D', 'M', #01/31/2008#)"));
         entry::enregistreFenetres();
+    }
+
+    // The open fiscal years: N from `debut` to `finN`, N+1 from the next day to `finN1`.
+    static void exercices(const vb::DateVB& debut, const vb::DateVB& finN, const vb::DateVB& finN1)
+    {
+        core::DossierOuvert& d = core::dossier();
+        d.DateDebutN = vb::Variant(debut);
+        d.DateFinN = vb::Variant(finN);
+        d.DateDebutN1 = vb::Variant(vb::DateAdd(QStringLiteral("d"), 1, vb::Variant(finN)));
+        d.DateFinN1 = vb::Variant(finN1);
+        d.DateDebutExercices = d.DateDebutN;
+        d.DateFinExercices = d.DateFinN1;
     }
 
     // The entry window opened from the menu, as the daily-work menu opens it.

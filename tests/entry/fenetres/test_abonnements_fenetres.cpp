@@ -1,13 +1,16 @@
 // The subscription entries window and the reversal window, driven as a user drives them.
 
-#include "session/commandes.h"
-#include "entry/fenetres/frmcontrepasse.h"
-#include "entry/fenetres/frmecrauto.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/valeurs.h"
 #include "entry/contrepassation.h"
 #include "entry/ecrituresmaj.h"
+#include "entry/fenetres/frmcontrepasse.h"
+#include "entry/fenetres/frmecrauto.h"
+#include "lists/fenetres/frmqorliste.h"
+#include "lists/fenetres/ouverture.h"
+#include "session/commandes.h"
 #include "session/droits.h"
+#include "session/miseajour.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +207,38 @@ TEST_F(FenetreContrePassation, F4DansLaDateOuvreLeCalendrierSurLeChamp)
     EXPECT_EQ(ouvertures.at(0).at(0).toString(), QStringLiteral("FrmContrepasse"));
     EXPECT_EQ(ouvertures.at(0).at(2).toInt(), entry::FrmContrePasse::ChampDate);
     EXPECT_EQ(nombre(QStringLiteral("EcrEnt")), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A journal code that does not exist opens the journals' list on the first code at or after the
+// one typed.
+TEST_F(FenetreContrePassation, UnJournalInconnuOuvreLaListeSurLeCodeTape)
+{
+    lists::installeListes();
+    execute(QStringLiteral(
+        "INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VX', 'Ventes export', 'V', 'M')"));
+    const long piece = facture();
+    QString courant;
+    pilote->quandAffichee(QStringLiteral("FrmContrepasse"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<entry::FrmContrePasse&>(f);
+        pilote->quandAffichee(QStringLiteral("frmQORListe"), [&](forms::Form& l) {
+            forms::DoEvents();
+            courant = vb::CStr(dynamic_cast<lists::frmQORListe&>(l).liste().GetID());
+            pilote->touche(forms::vbKeyEscape);
+        });
+        session::etatChargement().CbSeuil = 0;
+        pilote->focus(w.Saisie(entry::FrmContrePasse::ChampJournal));
+        pilote->saisit(w.Saisie(entry::FrmContrePasse::ChampJournal), QStringLiteral("VU"));
+        pilote->touche(forms::vbKeyTab);
+        pilote->attendFermeture(QStringLiteral("frmQORListe"));
+        session::etatChargement().CbSeuil = 20;
+        pilote->clique(w.Bouton(0));
+    });
+    session::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) });
+    EXPECT_EQ(courant, QStringLiteral("VX"));
 }
 
 } // namespace

@@ -194,3 +194,21 @@ TEST_F(FenetreBandeau, LeJourChangeDUnePieceTransfereeLaisseSonEnteteALaTrace)
 }
 
 } // namespace
+
+namespace {
+
+// Another window changed a voucher while the focus is on the band: the band shows it as it now
+// stands.
+TEST_F(FenetreBandeau, CouranteHorsDeLaGrilleRemplitLaBandeANouveau)
+{
+    frmEcri& f = ouvreBande();
+    const entry::Bandeau& b = bande(f);
+    ASSERT_EQ(b.rangee(0).piece, premiere);
+    execute(QStringLiteral("UPDATE EcrEnt SET LibPiece = 'Avoir Durand' WHERE Piece = ")
+        + QString::number(premiere));
+    f.Courante(vb::Variant(), vb::Variant());
+    EXPECT_EQ(core::TexteOuVide(b.rangee(0).entete.LibPiece), QStringLiteral("Avoir Durand"));
+    EXPECT_TRUE(f.etat().ecrituresEcrites);
+}
+
+} // namespace

@@ -1,18 +1,19 @@
 // The entry window's commands around the band: the filter and go-to menus, the mouse wheel, the
 // band's colour and font kept for the workstation.
 
+#include "company/preferences.h"
 #include "entry/commandes.h"
 #include "entry/ecrituresmaj.h"
 #include "entry/fenetres/frmpopupsaisie.h"
 #include "entry/fenetres/frmsaisrech.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
-#include "session/listes.h"
-#include "platform/forms/menu.h"
 #include "platform/forms/dialogue.h"
+#include "platform/forms/menu.h"
 #include "platform/forms/pilote.h"
-#include "platform/vb/nombres.h"
 #include "platform/qorctl/qormessage.h"
+#include "platform/vb/nombres.h"
+#include "session/listes.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 #include <QMenu>
@@ -240,6 +241,49 @@ TEST_F(CommandesBandeau, UnePieceSaisieSousUnFiltreMontreActualiser)
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
     ASSERT_NE(f.etat().entete.Piece, dupont);
     EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Piece = ") + QString::number(f.etat().entete.Piece)), 1);
+    EXPECT_TRUE(f.btnRefresh.Visible());
+}
+
+// A stored line of a filtered voucher emptied and left is deleted: "Actualiser" offers to apply
+// the filter again.
+TEST_F(CommandesBandeau, UneLigneVideeSupprimeeSousUnFiltreMontreActualiser)
+{
+    frmEcri& f = surLaBande();
+    parLeMenu(f, frmEcri::BoutonFiltre, QStringLiteral("Libellé Pièce"), QStringLiteral("Dupont"));
+    ASSERT_EQ(piecesDeLaBande(f), QList<long> { dupont });
+    pilote->touche(forms::vbKeyReturn);
+    forms::DoEvents();
+    ASSERT_EQ(f.etat().entete.Piece, dupont);
+    ASSERT_FALSE(f.btnRefresh.Visible());
+    const int ligne = f.grille().CurLig();
+    for (const QString& id : { colonne::Compte, colonne::Debit, colonne::Credit, colonne::LibManu })
+        f.grille().DonneeL(ligne, id, QString());
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->touche(ligne == 1 ? forms::vbKeyDown : forms::vbKeyUp);
+    forms::DoEvents();
+    ASSERT_EQ(nombre(QStringLiteral("Ecritures WHERE Piece = ") + QString::number(dupont)), 1);
+    EXPECT_TRUE(f.btnRefresh.Visible());
+}
+
+// Under a filter, a new voucher's only line saved by "&Valider;F2", then balanced on the suspense
+// account as the journal asks without a question: "Actualiser" is offered.
+TEST_F(CommandesBandeau, UneLigneDeSoldeSousUnFiltreMontreActualiser)
+{
+    company::PutPref(QStringLiteral("E20"), QStringLiteral("O"));
+    company::PutPref(QStringLiteral("E21"), QStringLiteral("N"));
+    frmEcri& f = surLaBande();
+    parLeMenu(f, frmEcri::BoutonFiltre, QStringLiteral("Libellé Pièce"), QStringLiteral("Dupont"));
+    ASSERT_EQ(piecesDeLaBande(f), QList<long> { dupont });
+    pilote->focus(f.Saisie1);
+    forms::DoEvents();
+    pilote->saisit(f.Saisie1, QStringLiteral("411000"));
+    for (int i = 0; i < 12 && f.grille().Curcol() != colonne::Debit; ++i)
+        pilote->touche(forms::vbKeyReturn);
+    pilote->saisit(f.Saisie1, QStringLiteral("30"));
+    pilote->touche(forms::vbKeyF2);
+    forms::DoEvents();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '471000' AND Montant = 30")), 1);
     EXPECT_TRUE(f.btnRefresh.Visible());
 }
 

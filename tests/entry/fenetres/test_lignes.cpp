@@ -2,8 +2,10 @@
 // voucher's number and reference; the voucher finished when the focus goes back to the journal;
 // a stored line emptied and left is deleted, unless the user may not delete lines.
 
+#include "core/modbase.h"
 #include "entry/colonnes.h"
 #include "grid/scroll.h"
+#include "platform/dao/constantes.h"
 #include "platform/forms/pilote.h"
 #include "session/acces.h"
 #include "session/commandes.h"
@@ -243,6 +245,73 @@ TEST_F(LignesFenetre, CouranteRelitLaLigneDeLEcritureChangee)
     f.Courante(vb::Variant(), vb::Variant(static_cast<int>(numero)));
     EXPECT_EQ(vb::CStr(f.grille().DonneeL(1, colonne::LibManu)), QStringLiteral("Facture Dupont et fils"));
     EXPECT_EQ(vb::CDbl(f.grille().DonneeL(1, colonne::Debit)), 120);
+}
+
+} // namespace
+
+namespace {
+
+// The company added to its lines a field of its own, declared mandatory or not by its input
+// format: a changed line whose mandatory field is empty is refused with the field's title and
+// nothing is written; filled, the line is written with it.
+class RubriquesLignes : public LignesFenetre
+{
+protected:
+    void ajouteRubrique(const QString& format)
+    {
+        execute(QStringLiteral("ALTER TABLE Ecritures ADD COLUMN Chantier TEXT(20)"));
+        const dao::Field champ = core::base()
+                                     .DbDossier.tableDefs()(QStringLiteral("Ecritures"))
+                                     .fields()(QStringLiteral("Chantier"));
+        core::EcritProprieteChamp(champ, QStringLiteral("Supplement"), dao::dbBoolean, true);
+        core::EcritProprieteChamp(champ, QStringLiteral("NomClair"), dao::dbText, QStringLiteral("Chantier"));
+        core::EcritProprieteChamp(champ, QStringLiteral("FormatSaisie"), dao::dbText, format);
+    }
+    // The window on VT with the field of that format, a first line typed and left with Down.
+    frmEcri& premiereLigne(const QString& format)
+    {
+        ajouteRubrique(format);
+        frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+        tape(f, colonne::Compte, QStringLiteral("411000"));
+        tape(f, colonne::Debit, QStringLiteral("120"));
+        pilote->touche(forms::vbKeyDown);
+        forms::DoEvents();
+        return f;
+    }
+};
+
+TEST_F(RubriquesLignes, UnChampObligatoireLaisseVideRefuseLaLigneAvecSonTitre)
+{
+    frmEcri& f = premiereLigne(QStringLiteral("20;O"));
+    ASSERT_EQ(textesBoites().size(), 1) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(textesBoites().at(0), QStringLiteral("Vous devez renseigner le champ Chantier"));
+    EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Validation"));
+    EXPECT_EQ(f.grille().CurLig(), 1);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 0);
+
+    f.grille().DonneeL(1, colonne::RubSup(0), QStringLiteral("CH12"));
+    pilote->touche(forms::vbKeyDown);
+    forms::DoEvents();
+    EXPECT_EQ(textesBoites().size(), 1) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Chantier FROM Ecritures"))), QStringLiteral("CH12"));
+}
+
+TEST_F(RubriquesLignes, UnChampFacultatifVideNEmpechePasLaLigneEtRempliIlEstEcrit)
+{
+    frmEcri& f = premiereLigne(QStringLiteral("20"));
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    ASSERT_GT(f.grille().CurLig(), 1);
+    tape(f, colonne::Compte, QStringLiteral("706000"));
+    f.grille().DonneeL(f.grille().CurLig(), colonne::RubSup(0), QStringLiteral("CH7"));
+    tape(f, colonne::Credit, QStringLiteral("120"));
+    pilote->touche(forms::vbKeyDown);
+    forms::DoEvents();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures")), 2);
+    EXPECT_EQ(
+        core::TexteOuVide(valeur(QStringLiteral("SELECT Chantier FROM Ecritures WHERE Compte = '706000'"))),
+        QStringLiteral("CH7"));
+    EXPECT_TRUE(valeur(QStringLiteral("SELECT Chantier FROM Ecritures WHERE Compte = '411000'")).isNull());
 }
 
 } // namespace

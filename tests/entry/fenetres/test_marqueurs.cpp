@@ -22,6 +22,24 @@ TEST(DessinMarqueurs, GCMontreUnEPuisUnT)
     EXPECT_EQ(ecran.couleurA(seconde), vb::RGB(255, 255, 255));
 }
 
+// A box is filled by rows across its whole width, from its top colour to its bottom one.
+TEST(DessinMarqueurs, LaBoiteSeRemplitDeHautEnBas)
+{
+    grid::EcranMemoire ecran;
+    entry::DessineMarqueurs(
+        ecran, grid::Cible::Lignes, QStringLiteral("G"), QRect(QPoint(10, 20), QPoint(200, 40)), 8);
+    // The box spans x 10 to 24 and y 22 to 36: the fill comes first, one row each.
+    ASSERT_GE(ecran.lignes.size(), 15);
+    QList<long> couleurs;
+    for (int i = 0; i < 15; ++i) {
+        const auto& l = ecran.lignes.at(i);
+        EXPECT_EQ(l.a, QPoint(10, 22 + i)) << i;
+        EXPECT_EQ(l.b, QPoint(24, 22 + i)) << i;
+        couleurs << l.couleur;
+    }
+    EXPECT_NE(couleurs.first(), couleurs.last());
+}
+
 TEST(DessinMarqueurs, UneLettreInconnueOuRienNeDessineRien)
 {
     grid::EcranMemoire ecran;

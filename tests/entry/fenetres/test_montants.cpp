@@ -288,3 +288,64 @@ TEST_F(ModelesDuJournal, F4DansLaReferenceListeLesModelesDuJournal)
 }
 
 } // namespace
+
+namespace {
+
+// A voucher handed over by another program sets the model-label switch for the window's life:
+// a model applied afterwards has its labels prefilled although AFFLIBPIECEAUTO is "N".
+TEST_F(MontantsFenetre, UnePieceVenueDUnAutreProgrammePreRemplitEnsuiteLesLibellesDesModeles)
+{
+    core::EcritIni(
+        QStringLiteral("SAISIE"), QStringLiteral("AFFLIBPIECEAUTO"), vb::Variant(QStringLiteral("N")));
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    pilote->focus(f.Saisie(frmEcri::ChampJournal));
+    ASSERT_TRUE(f.SaisiePieceTexte(QStringLiteral(
+        "<JOURNAL CODE=\"VT\"/><PIECE DATE=\"14\" DEVISE=\"E\" ETAT=\"0\"/>"
+        "<LIGNE COMPTE=\"411000\" LIBMANU=\"Facture Durand\" SENS=\"1\" MONTANTREF=\"240\"/>"
+        "<LIGNE COMPTE=\"706000\" LIBMANU=\"Facture Durand\" SENS=\"-1\" MONTANTREF=\"240\"/>")));
+    forms::DoEvents();
+    pilote->focus(f.Saisie1);
+    forms::DoEvents();
+    f.PieceAuto(QStringLiteral("ACH"));
+    forms::DoEvents();
+    const int premiere = f.cellules().premiereLigneModele;
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(premiere + 2, colonne::LibManu)), QStringLiteral("Achat"));
+}
+
+} // namespace
+
+namespace {
+
+// A company whose open years end on 15/03/2002: a new voucher is dated that day, when the franc
+// may still be used (the data folder's last date, 01/07/2002 by default).
+class ModeleEnFrancs : public MontantsFenetre
+{
+protected:
+    void SetUp() override
+    {
+        MontantsFenetre::SetUp();
+        exercices(vb::DateSerial(2000, 3, 16), vb::DateSerial(2001, 3, 15), vb::DateSerial(2002, 3, 15));
+        execute(QStringLiteral("INSERT INTO DeviseE (Code, Nom, DeviseIn) VALUES ('F', 'Franc', True)"));
+        execute(
+            QStringLiteral("INSERT INTO PieceE (Code, Nom, Devise) VALUES ('FRF', 'Achat en francs', 'F')"));
+        execute(
+            QStringLiteral("INSERT INTO PieceL (Code, Lig, Compte, LibManu, Sens, Formule) VALUES ('FRF', 1, "
+                           "'607000', 'Achat', 1, '')"));
+    }
+};
+
+// Applying a franc model on 15/03/2002 passes the currency check as the header and the cell do.
+TEST_F(ModeleEnFrancs, UnModeleEnFrancsSAppliqueAvantLaDerniereDateDuFranc)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    ASSERT_EQ(vb::Day(f.etat().entete.Date), 15);
+    ASSERT_EQ(vb::Year(f.etat().entete.Date), 2002);
+    f.PieceAuto(QStringLiteral("FRF"));
+    forms::DoEvents();
+    EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(f.cellules().nbLignesModele, 1);
+    EXPECT_EQ(vb::CStr(f.grille().DonneeL(f.cellules().premiereLigneModele, colonne::Compte)),
+        QStringLiteral("607000"));
+}
+
+} // namespace

@@ -169,7 +169,10 @@ TEST_F(SaisieClavier, AchatAuClavierUnCompteInconnuOuvreLePlanEtLaLigneVaAuDebit
     pilote->touche(forms::vbKeyReturn);
     const bool ouverte = pilote->attendOuverture(QStringLiteral("frmQORListe"));
     if (ouverte) {
-        // The account sought in the list's own search, then chosen.
+        // The list opens on the account typed, which its search box shows: emptied, the account
+        // sought is typed there, then chosen.
+        for (int i = 0; i < 6; ++i)
+            pilote->touche(forms::vbKeyBack);
         pilote->tape(QStringLiteral("445661"));
         pilote->touche(forms::vbKeyReturn);
         pilote->touche(forms::vbKeyReturn);

@@ -229,3 +229,49 @@ TEST_F(SaisieEnchainee, LaPieceSuivanteGardeLeCompteDeSaPremiereLigne)
 }
 
 } // namespace
+
+namespace {
+
+// "&Suppr.;F10" on a credit line with the cursor in CREDIT: the next line's credit comes under the
+// cursor and counts as its entry value, so that leaving it unchanged corrects nothing; the voucher,
+// balanced again, is left without a balancing question.
+TEST_F(SortiePiece, ApresF10LaCelluleSousLeCurseurNeFaussePasLesTotaux)
+{
+    options(QStringLiteral("O"), QStringLiteral("O"));
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    tape(f, colonne::Compte, QStringLiteral("411000"));
+    tape(f, colonne::Debit, QStringLiteral("100"));
+    ligneSuivante(f);
+    for (const char* montant : { "50", "100" }) {
+        tape(f, colonne::Compte, QStringLiteral("706000"));
+        tape(f, colonne::Credit, QString::fromLatin1(montant));
+        ligneSuivante(f);
+    }
+    ASSERT_EQ(nombre(QStringLiteral("Ecritures")), 3);
+    pilote->touche(forms::vbKeyUp);
+    pilote->touche(forms::vbKeyUp);
+    ASSERT_EQ(f.grille().CurLig(), 2);
+    for (int i = 0; i < 12 && f.grille().Curcol() != colonne::Credit; ++i)
+        pilote->touche(forms::vbKeyReturn);
+    ASSERT_EQ(f.grille().Curcol(), colonne::Credit);
+    pilote->messages().reponds(QStringLiteral("Oui"));
+    pilote->touche(forms::vbKeyF10);
+    forms::DoEvents();
+    ASSERT_EQ(nombre(QStringLiteral("Ecritures")), 2);
+    ASSERT_EQ(f.grille().Curcol(), colonne::Credit);
+    ASSERT_EQ(vb::CDbl(f.grille().Donnee(colonne::Credit)), 100);
+    pilote->touche(forms::vbKeyTab);
+    forms::DoEvents();
+    EXPECT_TRUE(f.info(2).Caption().contains(QStringLiteral("100,00"))) << f.info(2).Caption().toStdString();
+    EXPECT_TRUE(f.info(3).Caption().trimmed().endsWith(QStringLiteral("0,00")))
+        << f.info(3).Caption().toStdString();
+
+    const qsizetype avant = pilote->messages().boites().size();
+    pilote->focus(f.Saisie(frmEcri::ChampJournal));
+    forms::DoEvents();
+    EXPECT_EQ(pilote->messages().boites().size(), avant) << textesBoites().join(u'|').toStdString();
+    EXPECT_EQ(f.etat().entete.Piece, 0);
+    EXPECT_EQ(nombre(QStringLiteral("Ecritures WHERE Compte = '471000'")), 0);
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "company/preferences.h"
 #include "core/valeurs.h"
 #include "entry/colonnes.h"
+#include "entry/fenetres/frmecrigrille.h"
 #include "grid/scroll.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
@@ -387,6 +388,113 @@ TEST_F(TouchesFenetre, LesTouchesDuComplementPassentParLesCellules)
         vb::Variant(forms::vbKeyInsert), vb::Variant(kCtrl));
     EXPECT_EQ(f.grille().CurMaxLigne(), lignes);
     EXPECT_EQ(f.grille().CurLig(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A card reached from a list of the header: asked for a new record, it "saves" `code`.
+class FicheCreee : public lists::FicheDeListe
+{
+public:
+    FicheCreee(QString fenetre, QString insertion, QString code)
+        : m_fenetre(std::move(fenetre))
+        , m_insertion(std::move(insertion))
+        , m_code(std::move(code))
+    {
+    }
+    QString FenetreFiche() const override { return m_fenetre; }
+    bool ChargeFiche(const QString&, int) override { return true; }
+    void MontreFiche(const QString&) override
+    {
+        core::base().DbDossier.Execute(m_insertion);
+        m_montre = m_code;
+    }
+    QString CodeMontre() const override { return m_montre; }
+
+private:
+    QString m_fenetre, m_insertion, m_code, m_montre;
+};
+
+struct CasCreationEntete
+{
+    int champ;
+    const char* liste;
+    const char* insertion;
+    const char* code;
+    const char* attendu; // the header field once the card is saved
+};
+
+// F4 in the journal field and in the voucher's label field opens the list with its create icon;
+// Insert there opens an empty card, and the code saved on it comes into the field.
+TEST_F(TouchesFenetre, F4DansLEnteteOffreLaCreationEtPrendLeCodeCree)
+{
+    lists::installeListes();
+    company::MagasinPreferences& p = company::preferences();
+    p.Parametre = QStringLiteral("VT");
+    p.PutPref(QStringLiteral("EENT"), QStringLiteral("O"));
+    p.Parametre.clear();
+    session::EnregistreOuvreur(QStringLiteral("frmFicheCreee"), [](const QVariantList&) {});
+    const CasCreationEntete cas[] = {
+        { frmEcri::ChampJournal, "LJOURN",
+            "INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('AC', 'Achats', 'A', 'A')", "AC", "AC" },
+        { frmEcri::ChampLibelle, "LLIBAUTO", "INSERT INTO Libauto (Code, Nom) VALUES ('AV', 'Avoir')", "AV",
+            "Avoir " },
+    };
+    session::etatChargement().CbSeuil = 0;
+    for (const CasCreationEntete& c : cas) {
+        SCOPED_TRACE(c.liste);
+        const QString liste = QString::fromLatin1(c.liste);
+        lists::EnregistreFiche(liste, [&c] {
+            return std::make_unique<FicheCreee>(
+                QStringLiteral("frmFicheCreee"), QString::fromUtf8(c.insertion), QString::fromLatin1(c.code));
+        });
+        frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+        pilote->focus(f.Saisie(c.champ));
+        pilote->touche(forms::vbKeyF4);
+        const bool ouverte = pilote->attendOuverture(QStringLiteral("frmQORListe"));
+        auto* l = dynamic_cast<lists::frmQORListe*>(pilote->fenetre(QStringLiteral("frmQORListe")));
+        if (ouverte && l) {
+            EXPECT_EQ(l->liste().GetType(), liste);
+            EXPECT_TRUE(l->BtnIco(3).Visible()) << "the list offers its create icon";
+            pilote->touche(forms::vbKeyInsert);
+            pilote->attendFermeture(QStringLiteral("frmQORListe"));
+        }
+        lists::RetireFiche(liste);
+        ASSERT_TRUE(ouverte);
+        EXPECT_EQ(f.Saisie(c.champ).Text(), QString::fromUtf8(c.attendu));
+        forms::Unload(f);
+        forms::DoEvents();
+    }
+    session::etatChargement().CbSeuil = 20;
+}
+
+} // namespace
+
+namespace {
+
+// The shortcut accounts list beside COMPTE goes when the window loses the activation and comes
+// back with it; activation hides the counter-value panel and, while a model is laid into the
+// grid, gives the grid's input the focus.
+TEST_F(TouchesFenetre, LActivationRendLaListeDesComptesEtCacheLePanneauEuro)
+{
+    frmEcri& f = ouvreSurJournal(QStringLiteral("VT"));
+    vaA(f, colonne::Compte);
+    ASSERT_TRUE(entry::GrilleComptesOuverte());
+    f.evtDeactivate();
+    EXPECT_FALSE(entry::GrilleComptesOuverte());
+    f.PanelEuro.Visible(true);
+    f.evtActivate();
+    EXPECT_TRUE(entry::GrilleComptesOuverte());
+    EXPECT_FALSE(f.PanelEuro.Visible());
+
+    pilote->focus(f.PictureEnt);
+    forms::DoEvents();
+    f.cellules().applique = true;
+    f.evtActivate();
+    f.cellules().applique = false;
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f.Saisie1);
 }
 
 } // namespace

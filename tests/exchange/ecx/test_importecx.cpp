@@ -464,6 +464,33 @@ EXPECT_EQ(raison, QStringLiteral("L'import a été interrompu."));
 EXPECT_EQ(livres(), avant);
 }
 
+// A file cut short after a whole voucher (an export copied in part): refused at once, before a
+// single element is read, by the closing tag it lacks and the line where it ends, not by the
+// parser's "Extra content at the end of the document"; nothing is written.
+TEST_F(ImportECXTest, UnFichierCoupeEstRefuseParSaBaliseManquanteAvantTouteLecture)
+{
+    const QString chemin = donnees() + QStringLiteral("/coupe.ecx");
+    vztest::ecrit(chemin,
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<ECX>\n<INFORMATION VERSIONECX=\"V3.00\" "
+        "EMETTEUR=\"Cabinet\" CODEDOSSIER=\"SOC1\"/>\n<JOURNAL CODE=\"VE\">\n<PIECE DATEECR=\"2008-02-15\">\n"
+            + ligneECX("411000", 1, "10") + "\n" + ligneECX("706000", -1, "10") + "\n</PIECE>\n");
+    int lus = 0;
+    QString raison;
+    EXPECT_FALSE(exchange::LitElementsECX(
+        chemin, [&lus](const QString&, int, const exchange::AttributImportECX&) { return ++lus > 0; },
+        raison));
+    EXPECT_EQ(lus, 0);
+    const QStringList avant = livres();
+    exchange::ImportECX import;
+    EXPECT_FALSE(import.Importe(chemin, &raison));
+    EXPECT_EQ(raison,
+        QStringLiteral(
+            "Fichier %1, incomplet : la balise de fermeture </ECX> manque, le fichier s'arrête à la ligne 8.")
+            .arg(chemin));
+    EXPECT_FALSE(raison.contains(QStringLiteral("Extra content")));
+    EXPECT_EQ(livres(), avant);
+}
+
 TEST_F(ImportECXTest, RapportDesRejets)
 {
     const QString f = donnees() + QStringLiteral("/rejetsA.xml");

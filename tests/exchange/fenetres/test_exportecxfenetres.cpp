@@ -18,6 +18,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/documents.h"
 #include "platform/win/machine.h"
 #include "print/courriel.h"
 #include "session/commandes.h"
@@ -207,16 +208,17 @@ TEST_F(ExportEcxFenetres, LeTypeDExportDecideDeLaCibleEtDesContenus)
     EXPECT_EQ(w.Caption(), QStringLiteral("Export Ecr / Ecx"));
     pilote->saisit(w.saiType, QStringLiteral("R"));
     EXPECT_EQ(w.Texte(5).Caption(), QStringLiteral("Répertoire"));
-    EXPECT_EQ(w.saiCheminFichier.Text(), core::programme().RepProgramme);
+    // The user's documents, in the form paths take for the user.
+    EXPECT_EQ(w.saiCheminFichier.Text(), win::dossierDocuments());
     EXPECT_FALSE(w.chPlanCp.Enabled());
     EXPECT_FALSE(w.chRIB.Enabled());
     EXPECT_EQ(w.chAna.Value(), 1);
     EXPECT_EQ(w.chEch.Value(), 1);
 
-    // Ecx after Ecr: the program folder's "export.ecr", only the chart ticked, every box enabled.
+    // Ecx after Ecr: "export.ecx" in the documents, only the chart ticked, every box enabled.
     pilote->saisit(w.saiType, QStringLiteral("X"));
     EXPECT_EQ(w.Texte(5).Caption(), QStringLiteral("Fichier"));
-    EXPECT_EQ(w.saiCheminFichier.Text(), core::programme().RepProgramme + QStringLiteral("\\export.ecr"));
+    EXPECT_EQ(w.saiCheminFichier.Text(), win::dossierDocuments() + QStringLiteral("/export.ecx"));
     for (qorctl::StdCoche* c : { &w.chPlanCp, &w.chAdresses, &w.chRIB, &w.chAna, &w.chEch, &w.chReglement }) {
         EXPECT_TRUE(c->Enabled()) << c->Caption().toStdString();
         EXPECT_EQ(c->Value(), c == &w.chPlanCp ? 1 : 0) << c->Caption().toStdString();
@@ -230,6 +232,12 @@ TEST_F(ExportEcxFenetres, LeTypeDExportDecideDeLaCibleEtDesContenus)
     EXPECT_FALSE(w.chRIB.Enabled());
     pilote->clique(w.chPlanCp);
     EXPECT_TRUE(w.chAdresses.Enabled());
+    // The file chosen in the file box (which answers in the program's form) shows as the user
+    // reads paths.
+    pilote->dialogues().repondsFichier(donneesWin() + QStringLiteral("decembre.ecx"));
+    pilote->focus(w.saiCheminFichier);
+    pilote->touche(forms::vbKeyF4);
+    EXPECT_EQ(w.saiCheminFichier.Text(), donnees() + QStringLiteral("/decembre.ecx"));
     image(w, QStringLiteral("fenetre-export-ecx.png"));
     pilote->clique(w.Bouton(frmExportXML::BoutonQuitter));
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmExportXML")), nullptr);
@@ -242,7 +250,7 @@ TEST_F(ExportEcxFenetres, LaFenetreExporteSaCibleEtSesJournauxAvecLaProgression)
     pilote->saisit(w.saiCheminFichier, donneesWin() + QStringLiteral("envoi"));
     pilote->clique(w.Bouton(frmExportXML::BoutonExporter));
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
-    EXPECT_EQ(w.saiCheminFichier.Text(), donneesWin() + QStringLiteral("envoi.ecx"));
+    EXPECT_EQ(w.saiCheminFichier.Text(), donnees() + QStringLiteral("/envoi.ecx"));
     EXPECT_EQ(pieces(donnees() + QStringLiteral("/envoi.ecx")), (QStringList { "AC", "VE" }));
     QString message;
     EXPECT_TRUE(moteur->VerifyEcxByXSD(donnees() + QStringLiteral("/envoi.ecx"), message))
@@ -272,7 +280,7 @@ TEST_F(ExportEcxFenetres, LaFenetreExporteSaCibleEtSesJournauxAvecLaProgression)
     pilote->saisit(w.saiCheminFichier, donneesWin() + QStringLiteral("envois.2008\\transfert"));
     pilote->clique(w.Bouton(frmExportXML::BoutonExporter));
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
-    EXPECT_EQ(w.saiCheminFichier.Text(), donneesWin() + QStringLiteral("envois.2008\\transfert.ecx"));
+    EXPECT_EQ(w.saiCheminFichier.Text(), donnees() + QStringLiteral("/envois.2008/transfert.ecx"));
     EXPECT_EQ(pieces(donnees() + QStringLiteral("/envois.2008/transfert.ecx")), QStringList { "VE" });
     fermeProgression();
 
@@ -359,7 +367,7 @@ TEST_F(ExportEcxFenetres, LExportEcrLaisseLesFichiersDesJournauxEtRienDAutre)
     pilote->touche(forms::vbKeyReturn);
     pilote->touche(forms::vbKeyF2);
     EXPECT_FALSE(w.PanelSeekFile.Visible());
-    EXPECT_EQ(w.saiCheminFichier.Text(), donneesWin() + QStringLiteral("ECR"));
+    EXPECT_EQ(w.saiCheminFichier.Text(), donnees() + QStringLiteral("/ECR"));
     pilote->clique(w.Bouton(frmExportXML::BoutonExporter));
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
     QStringList fichiers = QDir(donnees() + QStringLiteral("/ECR/ecr")).entryList(QDir::Files);
@@ -399,7 +407,7 @@ TEST_F(ExportEcxFenetres, LePanneauDesDossiersDonneLeRepertoireDeLExportEcr)
     w.Chemin.ListIndex(int(w.DossiersListes().size()) - 1);
     pilote->touche(forms::vbKeyReturn);
     EXPECT_EQ(w.DossierPanneau(), donneesWin() + QStringLiteral("ECR\\Mars"));
-    EXPECT_EQ(w.saiCheminFichier.Text(), donneesWin() + QStringLiteral("ECR\\Mars"));
+    EXPECT_EQ(w.saiCheminFichier.Text(), donnees() + QStringLiteral("/ECR/Mars"));
     pilote->touche(forms::vbKeyReturn);
     EXPECT_EQ(w.DossierPanneau(), donneesWin() + QStringLiteral("ECR\\Mars"));
     // Back up to the data folder by its line.
@@ -437,7 +445,7 @@ TEST_F(ExportEcxFenetres, LePanneauDesDossiersDonneLeRepertoireDeLExportEcr)
     pilote->touche(forms::vbKeyReturn);
     pilote->touche(forms::vbKeyF2);
     EXPECT_FALSE(w.PanelSeekFile.Visible());
-    EXPECT_EQ(w.saiCheminFichier.Text(), donneesWin() + QStringLiteral("Autre"));
+    EXPECT_EQ(w.saiCheminFichier.Text(), donnees() + QStringLiteral("/Autre"));
     EXPECT_EQ(forms::Screen::ActiveControl(), &w.saiCheminFichier);
     pilote->clique(w.Bouton(frmExportXML::BoutonQuitter));
 }

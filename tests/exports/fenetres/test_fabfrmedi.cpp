@@ -9,6 +9,7 @@
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
+#include "tests/dialogs/fenetres/choix_periode.h"
 
 #include <QFile>
 
@@ -44,6 +45,29 @@ protected:
         forms::DoEvents();
     }
 };
+
+// Each pair's period-code box: the name of a period chosen in the pop-up, emptied by a date typed.
+TEST_F(AssistantEdifact, LaPeriodeChoisieSAfficheEtUneDateTapeeLEfface)
+{
+    struct Paire
+    {
+        int type, du, au, code;
+    };
+    for (const Paire p : { Paire { 0, FabFrmEdi::ChampDu, FabFrmEdi::ChampAu, FabFrmEdi::ChampPeriode },
+             Paire { 1, FabFrmEdi::ChampBalanceDu, FabFrmEdi::ChampBalanceAu,
+                 FabFrmEdi::ChampBalancePeriode } }) {
+        SCOPED_TRACE(p.type);
+        ouvre(p.type, [&](FabFrmEdi& w) {
+            EXPECT_EQ(w.Saisie(p.code).Text().trimmed(), QStringLiteral("Exercices N et N+1"));
+            ASSERT_NO_FATAL_FAILURE(choisitMoisEnCours(w.Saisie(p.du)));
+            EXPECT_EQ(w.Saisie(p.du).Text(), QStringLiteral("01/03/08"));
+            EXPECT_EQ(w.Saisie(p.code).Text(), MoisEnCours);
+            pilote->saisit(w.Saisie(p.au), QStringLiteral("15/03/08"));
+            EXPECT_EQ(w.Saisie(p.code).Text(), QString());
+            pilote->clique(w.Bouton(FabFrmEdi::BoutonQuitter));
+        });
+    }
+}
 
 TEST_F(AssistantEdifact, LaBalanceOuvreSonPanneauEtSonTitre)
 {

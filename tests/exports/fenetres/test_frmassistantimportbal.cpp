@@ -14,6 +14,7 @@
 #include "tests/accounts/fenetres/societe_fenetres.h"
 
 #include <QFile>
+#include <QTimer>
 
 namespace {
 
@@ -96,6 +97,43 @@ TEST_F(AssistantImportBalance, LApercuPuisLImportEcriventLesTotauxNMoinsUn)
     });
     EXPECT_EQ(n1(QStringLiteral("CreditP1"), QStringLiteral("101000000")), 80000);
     EXPECT_EQ(n1(QStringLiteral("DebitP1"), QStringLiteral("512000000")), 80000);
+}
+
+// A page change slides: while it runs the old page still shows beside a new one not yet whole;
+// then the new page fills the rectangle and the old one is hidden in its place.
+TEST_F(AssistantImportBalance, LeChangementDePageFaitGlisserLesPages)
+{
+    ouvre([&](FrmAssistantImportBal& w) {
+        const double largeur = w.Page(0).Width(), gauche = w.Page(0).Left();
+        // Looked at whenever events run: both pages showing, the new one not yet whole.
+        double vueNouvelle = largeur;
+        bool vueAncienne = false;
+        QTimer regard;
+        QObject::connect(&regard, &QTimer::timeout, [&] {
+            if (!w.Page(0).Visible() || !w.Page(1).Visible()) return;
+            vueAncienne = true;
+            vueNouvelle = std::min(vueNouvelle, w.Page(1).Width());
+        });
+        regard.start(0);
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonSuivant));
+        forms::DoEvents();
+        EXPECT_EQ(w.PageCourante(), 1);
+        regard.stop();
+        EXPECT_GE(vueNouvelle, 0);
+        EXPECT_LT(vueNouvelle, largeur);
+        EXPECT_TRUE(vueAncienne);
+        EXPECT_DOUBLE_EQ(w.Page(1).Width(), largeur);
+        EXPECT_DOUBLE_EQ(w.Page(1).Left(), gauche);
+        EXPECT_FALSE(w.Page(0).Visible());
+        EXPECT_DOUBLE_EQ(w.Page(0).Width(), largeur);
+        EXPECT_DOUBLE_EQ(w.Page(0).Left(), gauche);
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonPrecedent));
+        forms::DoEvents();
+        EXPECT_EQ(w.PageCourante(), 0);
+        EXPECT_DOUBLE_EQ(w.Page(0).Left(), gauche);
+        EXPECT_FALSE(w.Page(1).Visible());
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonQuitter));
+    });
 }
 
 TEST_F(AssistantImportBalance, SansLigneAcceptableTerminerResteGrise)

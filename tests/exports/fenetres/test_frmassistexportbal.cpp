@@ -73,6 +73,17 @@ protected:
     QString fichier(const QString& nom) const { return donnees() + QStringLiteral("/SOC1/") + nom; }
 };
 
+// Page 0 asks its question over its three choices.
+TEST_F(AssistantExportBalance, LesChoixDeLaPremierePageSontSousSaQuestion)
+{
+    ouvre([&](FrmAssistExportBal& w) {
+        EXPECT_EQ(w.TexteChoix.Caption(), QStringLiteral("Souhaitez vous :"));
+        EXPECT_TRUE(w.TexteChoix.Visible());
+        EXPECT_LT(w.TexteChoix.Top(), w.Bouton(FrmAssistExportBal::BoutonExportExistant).Top());
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonQuitter));
+    });
+}
+
 TEST_F(AssistantExportBalance, LaPageDesColonnesEstSauteeSelonLeTypeDansLesDeuxSens)
 {
     EXPECT_FALSE(session::FenetresNonBranchees().contains(QStringLiteral("FrmAssistExportBal")));

@@ -8,7 +8,9 @@
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
+#include "tests/dialogs/fenetres/choix_periode.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -84,6 +86,21 @@ TEST_F(FenetreEdi, LesEcrituresSontEcritesEtLaFenetreResteOuverte)
     EXPECT_TRUE(b.endsWith("\r\n"));
 }
 
+// The period-code box follows the pair: the name of a period chosen in the pop-up, emptied by a
+// date typed.
+TEST_F(FenetreEdi, LaPeriodeChoisieSAfficheEtUneDateTapeeLEfface)
+{
+    ouvre([&](FrmEdi& w) {
+        EXPECT_EQ(w.Saisie(FrmEdi::ChampPeriode).Text().trimmed(), QStringLiteral("Exercices N et N+1"));
+        ASSERT_NO_FATAL_FAILURE(choisitMoisEnCours(w.Saisie(FrmEdi::ChampDu)));
+        EXPECT_EQ(w.Saisie(FrmEdi::ChampDu).Text(), QStringLiteral("01/03/08"));
+        EXPECT_EQ(w.Saisie(FrmEdi::ChampPeriode).Text(), MoisEnCours);
+        pilote->saisit(w.Saisie(FrmEdi::ChampAu), QStringLiteral("15/03/08"));
+        EXPECT_EQ(w.Saisie(FrmEdi::ChampPeriode).Text(), QString());
+        pilote->clique(w.Bouton(0));
+    });
+}
+
 TEST_F(FenetreEdi, LaBalanceEtLesEcrituresSExcluent)
 {
     ouvre([&](FrmEdi& w) {
@@ -148,6 +165,24 @@ TEST_F(FenetreEdi, LeDossierManquantEstCreeSurOui)
     EXPECT_TRUE(QFile::exists(fichier(QStringLiteral("NOUVEAU/SOUS/ENTRE.ECR"))));
     ASSERT_EQ(pilote->messages().boites().size(), 3);
     EXPECT_EQ(pilote->messages().boites().at(0).texte, QStringLiteral("Le repertoire saisi n'existe pas.\nVoulez-vous le créer ?"));
+}
+
+// The folder is asked for before the name is judged, and an empty table before its reserved words.
+TEST_F(FenetreEdi, LeDossierPuisLeNomPuisLaTablePuisLesMotsReserves)
+{
+    ouvre([&](FrmEdi& w) {
+        w.Saisie(FrmEdi::ChampFichier).Text(fichierWin(QStringLiteral("NOUVEAU\\JOURNAL1.ECR")));
+        pilote->messages().reponds(QStringLiteral("Oui"));
+        pilote->clique(w.Bouton(1));
+        execute(QStringLiteral("DELETE FROM Ecritures"));
+        pilote->clique(w.Bouton(1));
+        pilote->clique(w.Bouton(0));
+    });
+    EXPECT_TRUE(QDir(fichier(QStringLiteral("NOUVEAU"))).exists());
+    EXPECT_EQ(textes(),
+        (QStringList { QStringLiteral("Le repertoire saisi n'existe pas.\nVoulez-vous le créer ?"),
+            QStringLiteral("Le terme JOURNAL est un mot réservé. Veuillez en choisir un autre "),
+            QStringLiteral("Aucune écriture n'a été trouvée . L'export est annulé.") }));
 }
 
 TEST_F(FenetreEdi, NonALEcrasementNEcritRien)

@@ -101,6 +101,8 @@ TEST_F(FenetreExport, LongueurEtFormatDeLaZone)
     f.ListTarget.ListIndex(0);
     saisit(f, FrmExport::ChampLongueur, QStringLiteral("0"));
     EXPECT_TRUE(textesBoites().contains(QStringLiteral("Vous devez saisir une longueur non nulle."))) << textesBoites().join(u'|').toStdString();
+    // The field's input error, under its title.
+    EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Erreur de saisie"));
     EXPECT_EQ(exports::LongueurZone(f.ListTarget.List(0)), longueur + 2);
     // Another table empties both lists.
     saisit(f, FrmExport::ChampTable, QStringLiteral("Journaux"));

@@ -66,7 +66,7 @@ TEST_F(ArchiveFenetre, ArchiverPuisVoirLArchiveDansLeGestionnaire)
     EXPECT_TRUE(ecran.boites().isEmpty());
 }
 
-TEST_F(ArchiveFenetre, UnFichierVideAbsentOuHorsDuDossierEstRefuse)
+TEST_F(ArchiveFenetre, UnFichierVideOuAbsentEstRefuse)
 {
     frmFax& g = gestionnaire();
     frmArchFax& a = ouvreArchive(g);
@@ -76,7 +76,7 @@ TEST_F(ArchiveFenetre, UnFichierVideAbsentOuHorsDuDossierEstRefuse)
         const char* message;
     } cas[] = { { "", "Vous devez renseigner le fichier archive à récupérer !" },
         { "Arch9.Arc", "Fichier inexistant!\nTapez F4 pour voir la liste des fichiers valides." },
-        { "..\\Fax.MDB", "Fichier inexistant!\nTapez F4 pour voir la liste des fichiers valides." } };
+        { "..\\Absent.Arc", "Fichier inexistant!\nTapez F4 pour voir la liste des fichiers valides." } };
     for (const auto& c : cas) {
         ecran.vide();
         a.Saisie(frmArchFax::ChampFichier).Text(QString::fromLatin1(c.tape));
@@ -107,6 +107,22 @@ TEST_F(ArchiveFenetre, LeDialogueChoisitUnFichierArchiveHorsDuDossier)
     pilote->clique(a.Bouton(1));
     forms::installePresentateurDialogues(std::move(avant));
     EXPECT_TRUE(ecran.boites().isEmpty());
+    EXPECT_EQ(lignes(QStringLiteral("Archive")), 1);
+}
+
+// A path typed to an archive outside "Archive\" is restored as the dialog's choice would be.
+TEST_F(ArchiveFenetre, UnCheminTapeHorsDuDossierEstRestaure)
+{
+    envoye(QStringLiteral("Ancien"), 40);
+    ASSERT_TRUE(ArchiveJournalFax(0).ok);
+    ASSERT_TRUE(QFile::copy(
+        DossierArchiveFax() + QStringLiteral("/Arch0.Arc"), donnees(QStringLiteral("Copie.Arc"))));
+    frmFax& g = gestionnaire();
+    frmArchFax& a = ouvreArchive(g);
+    a.Saisie(frmArchFax::ChampFichier).Text(core::programme().RepDonnees + QStringLiteral("Copie.Arc"));
+    pilote->clique(a.Bouton(1));
+    EXPECT_TRUE(ecran.boites().isEmpty()) << ecran.boites().value(0).texte.toStdString();
+    EXPECT_FALSE(a.Loaded());
     EXPECT_EQ(lignes(QStringLiteral("Archive")), 1);
 }
 

@@ -198,6 +198,20 @@ TEST_F(Gestionnaire, SupprimerUnFaxEnAttenteDemandeConfirmationEtRetireSonImage)
     EXPECT_TRUE(f.Detail(frmFax::DetailAttente).Caption().isEmpty());
 }
 
+// Activated again, the window gives the focus back to the list last clicked.
+TEST_F(Gestionnaire, LActivationRendLeFocusALaDerniereListeCliquee)
+{
+    attente({ .numero = QStringLiteral("0499") });
+    frmFax& f = ouvre();
+    f.ListFaxAtt.ListIndex(0);
+    pilote->focus(f.Bouton(0));
+    forms::DoEvents();
+    ASSERT_NE(f.ActiveControl(), &f.ListFaxAtt);
+    f.Form_Activate();
+    forms::DoEvents();
+    EXPECT_EQ(f.ActiveControl(), &f.ListFaxAtt);
+}
+
 TEST_F(Gestionnaire, LesBoutonsDuJournalEnModeArchiveRamenentAuJournal)
 {
     frmFax& f = ouvre();
@@ -276,7 +290,9 @@ TEST_F(ModeTelecopie, LeServiceWindowsEstGriseEtLeGestionnaireSuitLeMode)
     EXPECT_NE(forms::Pilote::fenetre(QStringLiteral("frmFax")), nullptr);
 }
 
-TEST_F(ModeTelecopie, LeModeNePrendEffetQuALaValidation)
+// A click on an option sets the mode at once; it is written only on validation, and closing
+// without it puts the mode found back.
+TEST_F(ModeTelecopie, LeModeChangeAuClicEtNeSEcritQuALaValidation)
 {
     regle("FAXMODE", "0");
     InitFax();
@@ -284,7 +300,7 @@ TEST_F(ModeTelecopie, LeModeNePrendEffetQuALaValidation)
     frmChoixFax& f = ouvreMode();
     EXPECT_TRUE(f.optFax(2).Value());
     f.optFax(1).Value(true);
-    EXPECT_EQ(etatFax().ModeFax, print::FaxAucun);
+    EXPECT_EQ(etatFax().ModeFax, print::FaxImages);
     pilote->clique(f.Bouton(0));
     EXPECT_EQ(LitParamFax(SectionFax, QStringLiteral("FAXMODE")), QStringLiteral("0"));
     EXPECT_EQ(etatFax().ModeFax, print::FaxAucun);

@@ -32,6 +32,12 @@ public:
     int decalages = 0;
     int copies = 0;
     int dessins = 0; // drawing calls (fills, lines, texts)
+    struct Ligne
+    {
+        QPoint a, b;
+        long couleur = 0;
+    };
+    QList<Ligne> lignes; // the lines drawn, in order
     int dernierPointeur = 0;
     int pointeurDeLEcran = 0;
     bool confine = false;
@@ -84,7 +90,11 @@ public:
     Police police(Cible) const override { return policeP; }
 
     void remplit(Cible c, const QRect& r, long couleur) override;
-    void ligne(Cible, QPoint, QPoint, long) override { ++dessins; }
+    void ligne(Cible, QPoint a, QPoint b, long couleur) override
+    {
+        ++dessins;
+        lignes.append({ a, b, couleur });
+    }
     void texte(Cible c, const QString& t, const QRect& r, int drapeaux, long couleur, const Police& p) override;
     // Seven pixels a character.
     int largeurTexte(const QString& t, const Police&) const override { return 7 * static_cast<int>(t.size()); }

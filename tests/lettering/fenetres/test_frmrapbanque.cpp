@@ -458,6 +458,7 @@ TEST_F(FenetreRapprochement, PreferencesSurRapbqeRelitLeCaractereUneFoisLEditeur
     pilote->clique(f.Bouton(8));
     EXPECT_EQ(groupe, QStringLiteral("RAPBQE"));
     EXPECT_EQ(f.marques().caractere, QStringLiteral("9D1"));
+    EXPECT_EQ(f.HelpContextID(), 9) << "F1 opens the reconciliation's help page";
     quitte(f);
 }
 

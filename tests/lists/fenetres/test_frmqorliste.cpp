@@ -2,28 +2,30 @@
 // goes to the search box, Enter searches, Enter again chooses; Escape and the close box send the
 // Escape button's action; a second opening of the same list asks first.
 
+#include "company/taches.h"
+#include "core/etat.h"
+#include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/destinatairelistes.h"
+#include "core/fenetres/touches.h"
+#include "core/statut.h"
 #include "lists/fenetres/frmchercher.h"
 #include "lists/fenetres/frmlistechamps.h"
 #include "lists/fenetres/frmlistefiltre.h"
 #include "lists/fenetres/frmparamquery.h"
 #include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
+#include "lists/parametres.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "platform/forms/surface.h"
 #include "platform/qorctl/stdsais.h"
-#include "company/taches.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/format.h"
 #include "session/acces.h"
 #include "session/droits.h"
 #include "session/listes.h"
 #include "session/miseajour.h"
-#include "core/etat.h"
-#include "core/fenetres/chainefenetre.h"
-#include "core/statut.h"
-#include "platform/forms/surface.h"
-#include "platform/vb/dates.h"
-#include "platform/vb/format.h"
 #include "tests/lists/base_listes.h"
 #include "tests/support/popup.h"
 
@@ -246,6 +248,33 @@ TEST_F(FenetreListe, FermerUneLongueListeNeLitPasSesLignesRestantes)
     retireCompteurDeRangees();
     // Closing writes the window's place: it reads a few rows, never the list's whole query.
     EXPECT_LT(rangeesProduites, 200);
+}
+
+TEST_F(FenetreListe, SupprimerLaSelectionSeCacheTantQueLeCompteurMontreDesPointsDInterrogation)
+{
+    dao::Workspace ws = dao::DBEngine().Workspaces(0);
+    ws.BeginTrans();
+    for (int i = 0; i < 3000; ++i)
+        execute(QStringLiteral("INSERT INTO PlanCp VALUES ('7%1', 'Produit %1', 7, 1, #01/15/2008#)")
+                    .arg(i, 5, 10, QLatin1Char('0')));
+    ws.CommitTrans();
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->tim.Enabled(false); // the rows are not all read yet
+    ASSERT_FALSE(l->liste().lectureTerminee());
+    l->CommandeMenu(QStringLiteral("PM_SEL_ALL"));
+    EXPECT_EQ(l->lblMarques.Caption(), QStringLiteral("???"));
+    EXPECT_FALSE(l->BtnIco(2).Visible());
+    // Once every row is read, the counter gives the number and the button shows.
+    while (!l->liste().lectureTerminee())
+        l->liste().Tick();
+    l->CommandeMenu(QStringLiteral("PM_SEL_ALL"));
+    EXPECT_EQ(l->lblMarques.Caption(), QStringLiteral("3005"));
+    EXPECT_TRUE(l->BtnIco(2).Visible());
+    pilote->clique(l->BtnIco(2));
+    EXPECT_FALSE(l->BtnIco(2).Visible());
+    EXPECT_EQ(l->liste().NbrSelect(), 0);
 }
 
 TEST_F(FenetreListe, UneDeuxiemeOuvertureDeLaMemeListeDemandeDAbord)
@@ -564,6 +593,55 @@ TEST_F(FenetreListe, LesDialoguesDeFiltreEtDeRechercheOntLeurAideEtLaRechercheSu
     EXPECT_EQ(l->liste().NbrTotal(), 5) << "both left by Escape";
 }
 
+struct RapportScript : core::RapportFormulaire
+{
+    QStringList fenetres;
+    void ReportInit(forms::Form& fenetre, int) override { fenetres << fenetre.Name(); }
+};
+
+TEST_F(FenetreListe, LaListeEtSesDialoguesPassentLeursTouchesAuRapportEtSePlacentCommeIlFaut)
+{
+    RapportScript rapport;
+    core::installeRapportFormulaire(&rapport);
+    const auto zumo = [] {
+        for (QChar c : QStringLiteral("ZUMO"))
+            forms::Pilote::touche(c.unicode(), forms::vbCtrlMask | forms::vbShiftMask);
+    };
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->Move(3000, 1500);
+    zumo();
+    // The filter dialog: its field chooser ends at the field's right edge.
+    double droiteChoix = -1, droiteChamp = 0;
+    pilote->quandAffichee(QStringLiteral("frmListeFiltre"), [&](forms::Form& f) {
+        auto& d = dynamic_cast<frmListeFiltre&>(f);
+        zumo();
+        pilote->quandAffichee(QStringLiteral("frmListeChamps"), [&](forms::Form& c) {
+            droiteChoix = c.Left() + c.Width();
+            droiteChamp = d.Left() + d.TxtFiltre(0).Left() + d.TxtFiltre(0).Width();
+            forms::Pilote::touche(forms::vbKeyEscape);
+        });
+        d.Move(4500, 1500);
+        forms::Pilote::focus(d.TxtFiltre(0));
+        forms::Pilote::touche(forms::vbKeyF4);
+        forms::Pilote::touche(forms::vbKeyEscape);
+    });
+    pilote->clique(l->BtnIco(0));
+    // The search dialog stays above the other windows.
+    bool dessus = false;
+    pilote->quandAffichee(QStringLiteral("frmChercher"), [&](forms::Form& f) {
+        dessus = f.widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        zumo();
+        forms::Pilote::touche(forms::vbKeyEscape);
+    });
+    pilote->clique(l->BtnRech(1));
+    core::installeRapportFormulaire(nullptr);
+    EXPECT_EQ(rapport.fenetres, QStringList({ "frmQORListe", "frmListeFiltre", "frmChercher" }));
+    EXPECT_NEAR(droiteChoix, droiteChamp, 30); // a shown window's frame reads two pixels aside here
+    EXPECT_TRUE(dessus);
+}
+
 // Each list opened by its code registers itself with the other workstations until it closes: the
 // reorganisation, which wants nothing registered, is refused while one is open and offered again
 // once every list has gone, the drop-down that stands for a short list included.
@@ -617,6 +695,65 @@ QPair<int, int> pixelsNoirsDuTitre(frmQORListe& l, int x0, int x1)
 // A list wider than its window: the bar appears, Right brings the columns after the fixed one in
 // one by one (the fixed one stays), Left takes them back; the mouse finds the column moved; the
 // sort mark of the first key turns with the sort.
+TEST_F(FenetreListe, UnTitreGlisseContreLeBordDefileLesColonnes)
+{
+    Vue v;
+    ASSERT_TRUE(ChargeVue(db(), QStringLiteral("LPC"), 0, v));
+    v.largeurs = QStringList { QStringLiteral("150"), QStringLiteral("150"), QStringLiteral("150") };
+    EnregistreVue(db(), v);
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->Width(4500);
+    ASSERT_TRUE(l->HScroll.Visible());
+    ASSERT_EQ(l->HScroll.Value(), 0);
+    const int largeur = int(l->pic.ScaleWidth() / 15);
+    l->TitresMouseDown(forms::vbLeftButton, 0, 10, 5);
+    l->TitresMouseMove(forms::vbLeftButton, 40, 5);
+    EXPECT_EQ(l->HScroll.Value(), 0) << "inside the list, no scroll";
+    // Past the right edge: each move towards it scrolls by the bar's small change.
+    l->TitresMouseMove(forms::vbLeftButton, largeur + 20, 5);
+    EXPECT_EQ(l->HScroll.Value(), qMin(l->HScroll.Max(), l->HScroll.SmallChange()));
+    l->TitresMouseMove(forms::vbLeftButton, largeur + 40, 5);
+    EXPECT_EQ(l->HScroll.Value(), qMin(l->HScroll.Max(), 2 * l->HScroll.SmallChange()));
+    EXPECT_EQ(l->defilement().Valeur(), l->HScroll.Value());
+    EXPECT_LE(l->FormeGlisse().right(), largeur) << "the shape stays within the list";
+    // Back against the left edge: the columns come back.
+    l->TitresMouseMove(forms::vbLeftButton, -30, 5);
+    l->TitresMouseMove(forms::vbLeftButton, -60, 5);
+    l->TitresMouseMove(forms::vbLeftButton, -90, 5);
+    EXPECT_EQ(l->HScroll.Value(), 0);
+    pilote->touche(forms::vbKeyEscape);
+}
+
+TEST_F(FenetreListe, UnBordDeTitreGlisseMontreSaLigneDansSaBande)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    const int droite0 = l->defilement().BordEcran(0).second;
+    const int gauche1 = l->defilement().BordEcran(1).first;
+    const int largeur = int(l->pic.ScaleWidth() / 15);
+    l->TitresMouseDown(forms::vbLeftButton, 0, droite0, 5);
+    EXPECT_EQ(l->LigneRedim(), droite0);
+    l->TitresMouseMove(forms::vbLeftButton, droite0 + 30, 5);
+    EXPECT_EQ(l->LigneRedim(), droite0 + 30);
+    // The line is drawn down the rows at the border's new place.
+    const QImage im = l->pic.Dessin().image();
+    const int y = l->hautPremiereLigne() + 2;
+    EXPECT_EQ(im.pixelColor(droite0 + 30, y), QColor(Qt::black));
+    // The mouse kept in its strip: not left of the column, not far right of the list.
+    l->TitresMouseMove(forms::vbLeftButton, -200, 5);
+    EXPECT_EQ(l->LigneRedim(), l->defilement().BordEcran(0).first - 1);
+    l->TitresMouseMove(forms::vbLeftButton, largeur + 500, 5);
+    EXPECT_EQ(l->LigneRedim(), largeur + 20);
+    l->TitresMouseMove(forms::vbLeftButton, droite0 + 30, 5);
+    l->TitresMouseUp(forms::vbLeftButton, 0, droite0 + 30, 5);
+    EXPECT_EQ(l->LigneRedim(), -1);
+    EXPECT_NEAR(l->defilement().BordEcran(1).first, gauche1 + 30, 3); // within a column unit
+    EXPECT_NE(l->pic.Dessin().image().pixelColor(droite0 + 30, y), QColor(Qt::black)) << "the line is gone";
+}
+
 TEST_F(FenetreListe, UneListeEtroiteDefileSesColonnesSaufLaFixe)
 {
     Vue v;
@@ -679,6 +816,58 @@ TEST_F(FenetreListe, UneListeEtroiteDefileSesColonnesSaufLaFixe)
 
 // What the driver reads of the page: the columns seen with their indexes, edges and sort marks,
 // then the rows' cells of those columns.
+TEST_F(FenetreListe, LaRechercheRetrecitPuisSeCacheQuandLaListeSeResserre)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->liste().setColonneRecherche(1);
+    const auto etat = [&](int largeur) {
+        l->Move(0, 0, largeur, 6000);
+        forms::DoEvents();
+        return std::make_tuple(l->txtRecherche.Visible(), l->BtnRech(0).Visible(), l->BtnRech(1).Visible(),
+            int(l->txtRecherche.Width() / 15), l->LabelRecherche.Caption());
+    };
+    const auto [visible, bouton0, bouton1, boite, libelle] = etat(12000);
+    EXPECT_TRUE(visible && bouton0 && bouton1);
+    EXPECT_EQ(boite, 80);
+    EXPECT_EQ(libelle, QStringLiteral(" Intitulé"));
+    bool retrecie = false, raccourcie = false;
+    for (int largeur = 12000; largeur >= 2400; largeur -= 150) {
+        const auto [v, b0, b1, b, t] = etat(largeur);
+        EXPECT_EQ(v, b0) << largeur;
+        EXPECT_EQ(v, b1) << largeur;
+        if (v && b < 80) retrecie = true;
+        if (t.startsWith(QStringLiteral("... "))) {
+            raccourcie = true;
+            EXPECT_TRUE(QStringLiteral("Intitulé").endsWith(t.mid(4))) << t.toStdString();
+        }
+    }
+    EXPECT_TRUE(retrecie) << "the box shrinks before it goes";
+    EXPECT_TRUE(raccourcie) << "the name is cut from the left";
+    EXPECT_FALSE(std::get<0>(etat(2400)));
+    // Wide again, all of it comes back.
+    const auto [revue, r0, r1, rb, rt] = etat(12000);
+    EXPECT_TRUE(revue && r0 && r1);
+    EXPECT_EQ(rb, 80);
+    EXPECT_EQ(rt, QStringLiteral(" Intitulé"));
+    // The search column's title is written in white, the others in black.
+    const QImage im = l->pic.Dessin().image();
+    const auto pixels = [&](int colonne, QColor couleur) {
+        int x0 = 0;
+        while (x0 < im.width() && l->ColonneSous(x0) != colonne)
+            ++x0;
+        int n = 0;
+        for (int x = x0 + 4; x < im.width() && l->ColonneSous(x) == colonne; ++x)
+            for (int y = 2; y < l->hautPremiereLigne() - 3; ++y)
+                if (im.pixelColor(x, y) == couleur) ++n;
+        return n;
+    };
+    EXPECT_GT(pixels(1, Qt::white), 0);
+    EXPECT_EQ(pixels(1, QColor(0, 0, 128)), 0);
+    EXPECT_EQ(pixels(0, Qt::white), 0);
+}
+
 TEST_F(FenetreListe, LaPageLueDitLesColonnesVuesLeursBordsEtLeurTri)
 {
     Vue v;
@@ -864,6 +1053,32 @@ TEST_F(FenetreListe, LaColonneDeRechercheSeChoisitDansLaListeDesChamps)
     EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411DUP"));
 }
 
+TEST_F(FenetreListe, ChercherPremierMetLaValeurDansLaBoiteQuUneAutreColonneVide)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    EXPECT_TRUE(ChercherPremierListe(saisie, QStringLiteral("intitule"), QStringLiteral("Dup")));
+    EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411DUP"));
+    EXPECT_EQ(l->LabelRecherche.Caption(), QStringLiteral(" Intitulé"));
+    EXPECT_EQ(l->txtRecherche.Text(), QStringLiteral("Dup"));
+    // Enter in the box searches what it shows: the same row.
+    pilote->focus(l->txtRecherche);
+    pilote->touche(forms::vbKeyReturn);
+    EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("411DUP"));
+    // A sort on another column makes it the search column, with an empty box.
+    int x = 0;
+    while (x < 2000 && l->ColonneSous(x) != 0)
+        ++x;
+    pilote->cliqueEn(l->pic, x + 6, 5);
+    EXPECT_EQ(l->LabelRecherche.Caption(), QStringLiteral(" N° de compte"));
+    EXPECT_TRUE(l->txtRecherche.Text().isEmpty());
+    // Searched again on the same column, the value takes the box again.
+    EXPECT_TRUE(ChercherPremierListe(saisie, QStringLiteral("Compte"), QStringLiteral("512")));
+    EXPECT_EQ(l->txtRecherche.Text(), QStringLiteral("512"));
+    EXPECT_EQ(vb::CStr(l->liste().GetID()), QStringLiteral("512000"));
+}
+
 TEST_F(FenetreListe, LesParametresDeLaVueSeSaisissentAvantLOuverture)
 {
     enregistreParametres();
@@ -881,6 +1096,51 @@ TEST_F(FenetreListe, LesParametresDeLaVueSeSaisissentAvantLOuverture)
     ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
     EXPECT_EQ(liste()->liste().NbrTotal(), 2);
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmParamQuery")), nullptr);
+}
+
+TEST_F(FenetreListe, LaListeDUnParametrePredefiniSOuvreSurSaTableEtSaRequete)
+{
+    {
+        core::schema::Registre r;
+        declareParametresPredefinis(r);
+        const QString fichier = dossier() + QStringLiteral("/PARAMDEF.MDB");
+        core::schema::CreeBase(fichier, *r.base(BaseParametres));
+        dao::Database base = dao::DBEngine().OpenDatabase(fichier);
+        // A list code no catalogue knows: the parameter's own table and query make the list.
+        base.Execute(
+            QStringLiteral("INSERT INTO ParamDef (Code, ID, Nom, NomClair, TypeChamp, Format, Système, "
+                           "ListeType, ListeTable, ListeSqlDef) VALUES ('Tiers', 90, 'Tiers', 'Tiers', 10, "
+                           "'', False, 'LTIERSP', 'PlanTiers', 'SELECT PlanTiers.Compte, PlanTiers.Nom FROM "
+                           "PlanTiers ORDER BY PlanTiers.Compte')"),
+            dao::dbFailOnError);
+        base.Close();
+    }
+    enregistreParametres();
+    execute(QStringLiteral(
+        "UPDATE SysVues SET Sql = 'PARAMETERS [Tiers] Text; SELECT PlanCp.Compte, PlanCp.Intitule "
+        "FROM PlanCp WHERE PlanCp.Compte = [Tiers] ORDER BY PlanCp.Compte'"));
+    QStringList vu;
+    pilote->pendantModal([&](forms::Form& f) {
+        auto& d = dynamic_cast<frmParamQuery&>(f);
+        // Centred over the window that asked for the list.
+        // Within the two pixels of a frame that a shown window reads on this platform.
+        EXPECT_NEAR(d.Left(), saisie->Left() + (saisie->Width() - d.Width()) / 2, 30);
+        EXPECT_NEAR(d.Top(), saisie->Top() + (saisie->Height() - d.Height()) / 2, 30);
+        pilote->focus(d.txt(0));
+        pilote->pendantModal([&](forms::Form& l) {
+            auto& valeurs = dynamic_cast<frmQORListe&>(l);
+            vu << valeurs.liste().GetTable() << valeurs.liste().GetType() << valeurs.Bouton(1).Caption()
+               << valeurs.Bouton(0).Caption() << QString::number(valeurs.liste().init().BoutonsHoriz);
+            pilote->touche(forms::vbKeyReturn); // the first row, 401000
+        });
+        pilote->touche(forms::vbKeyF4);
+        vu << d.txt(0).Text();
+        pilote->clique(d.Bouton(1));
+    });
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    EXPECT_EQ(vu, QStringList({ "PlanTiers", "LTIERSP", "Quitter;Ech", "Valider;Ent", "1", "401000" }));
+    EXPECT_EQ(liste()->liste().NbrTotal(), 1);
 }
 
 TEST_F(FenetreListe, LesTitresTrientEtLeurMenuRetireUneColonne)

@@ -116,6 +116,23 @@ TEST_F(AProposFenetres, LeSplashPartTroisSecondesApresQueLaFenetrePrincipaleEstV
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmSplashScreen")), nullptr);
 }
 
+// The splash stays above the main window, shown without taking the activation, until its timer
+// closes it.
+TEST_F(AProposFenetres, LeSplashResteAuDessusSansPrendreLActivation)
+{
+    vb::Horloge::fixe(vb::DateVB(46000.5));
+    auto& menu = forms::Nouvelle<Principale>();
+    menu.Show();
+    forms::DoEvents();
+    ActiveSplash();
+    auto* splash = dynamic_cast<frmSplashScreen*>(pilote->fenetre(QStringLiteral("frmSplashScreen")));
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->Visible());
+    EXPECT_TRUE(splash->widget()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(splash->widget()->testAttribute(Qt::WA_ShowWithoutActivating));
+    forms::Unload(*splash);
+}
+
 TEST_F(AProposFenetres, Images)
 {
     const QByteArray dossier = qgetenv("VZ_IMAGES");

@@ -145,13 +145,13 @@ protected:
             10000);
         return dynamic_cast<frmMenu*>(pilote->fenetre(QStringLiteral("frmMenu")));
     }
-    // The main window with the company ABC reopened, its first menu closed; null when it failed.
+    // The main window with the company ABC reopened, no menu dropped; null when it failed.
     frmMenu* demarreAvecABC()
     {
         societe(QStringLiteral("ABC"));
         ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
         frmMenu* f = demarre();
-        pilote->attend([] { return QApplication::activePopupWidget() != nullptr; }, 1000);
+        forms::DoEvents();
         if (QWidget* w = QApplication::activePopupWidget()) w->close();
         return f;
     }
@@ -531,21 +531,20 @@ TEST_F(FenetrePrincipale, LeRejeuOuvreLeMenuSurSonElement)
 }
 
 // The company's loading passes through the reduced menus, whose "Utilitaires" path must not
-// outlive it: once open, the company drops "Quotidien" (a click on the icon bar under a dropped
-// "Utilitaires" once opened the edition designer instead).
-TEST_F(FenetrePrincipale, LOuvertureDUnDossierDerouleLeMenuQuotidien)
+// outlive it; once open, the company drops no menu either: the first replay has no default path.
+TEST_F(FenetrePrincipale, LOuvertureDUnDossierNeDerouleAucunMenu)
 {
     societe(QStringLiteral("ABC"));
     ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
     frmMenu* f = demarre();
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(pilote->attend([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
-    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(popup, nullptr);
-    ASSERT_FALSE(popup->actions().isEmpty());
-    EXPECT_EQ(popup->actions().first()->text(), QStringLiteral("Saisies &comptables"));
+    EXPECT_EQ(core::dossier().CodeDossier, QStringLiteral("ABC"));
+    // The keys a replay plays go out at the next turn of the event loop.
+    for (int i = 0; i < 5; ++i)
+        forms::DoEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(f->CheminMenu.isEmpty());
-    popup->close();
+    if (QWidget* w = QApplication::activePopupWidget()) w->close();
 }
 
 // A window opened by a menu item and closed again: the replay drops the same menu on the same
@@ -641,6 +640,7 @@ TEST_F(FenetrePrincipale, LEditeurDeLaBarrePlaceDeplaceEtRetireParGlisser)
     ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("IcoParam")));
     auto& editeur = dynamic_cast<IcoParam&>(*pilote->fenetre(QStringLiteral("IcoParam")));
     ASSERT_EQ(menu.EditeurBarre, &editeur);
+    EXPECT_TRUE(editeur.widget()->windowFlags() & Qt::WindowStaysOnTopHint) << "kept above every window";
     auto centre = [](forms::Control& c) { return c.widget()->mapToGlobal(c.widget()->rect().center()); };
     // "Lettrage Manuel" (button 4, tile 5) dropped on "Consultation".
     EXPECT_EQ(editeur.lbl(5).Caption(), QStringLiteral("Lettrage Manuel"));

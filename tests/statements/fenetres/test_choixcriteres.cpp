@@ -10,6 +10,7 @@
 #include "session/listes.h"
 #include "statements/fenetres/frmcriteres.h"
 #include "tests/statements/fenetres/societe_criteres.h"
+#include "tests/support/popup.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,24 @@ TEST_F(ChoixCriteres, PlusieursLignesMarqueesReviennentDansLeChamp)
         EXPECT_TRUE(pilote->messages().boites().isEmpty());
         forms::Unload(*f);
     }
+}
+
+// F4 on the reconciliation statement's journal offers the treasury journals only: the first row
+// of its drop-down list, taken by Enter, is the only treasury journal.
+TEST_F(ChoixCriteres, LEtatDeRapprochementNeProposeQueLesJournauxDeTresorerie)
+{
+    execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type) VALUES ('CA', 'Caisse', 'T')"));
+    ASSERT_TRUE(session::OuvreFenetreParNom(QStringLiteral("frmEditRapb"), { 0 }));
+    forms::DoEvents();
+    auto* f = dynamic_cast<statements::FenetreCriteresEdition*>(
+        forms::Pilote::fenetre(QStringLiteral("frmEditRapb")));
+    ASSERT_NE(f, nullptr);
+    pilote->focus(f->Saisie(3));
+    vztest::touchesDansPopup({ Qt::Key_Return });
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    EXPECT_EQ(f->Saisie(3).Text(), QStringLiteral("CA"));
+    forms::Unload(*f);
 }
 
 } // namespace

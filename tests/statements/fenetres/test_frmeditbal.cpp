@@ -123,6 +123,22 @@ TEST_F(FenetresBalance, SansEtatCocheValiderLeDitEtNImprimeRien)
     EXPECT_EQ(f.DernierControle(), &f.Coche(0));
 }
 
+// A parameter set refused: the focus goes to the list of sets, where the user picks one.
+TEST_F(FenetresBalance, UnParametrageRefuseDonneLeFocusALaListe)
+{
+    auto& f = ouvre<statements::frmEditBal>("frmEditBal", 0);
+    f.lstParam.ListIndex(-1);
+    pilote->focus(f.Saisie(0));
+    pilote->touche(forms::vbKeyF2);
+    forms::DoEvents();
+    EXPECT_EQ(textesBoites(),
+        QStringList {
+            QStringLiteral("Veuillez sélectionner un paramètrage,\ndans la liste des paramètrages.") });
+    EXPECT_TRUE(moteur.travaux.isEmpty());
+    EXPECT_EQ(f.ActiveControl(), &f.lstParam);
+    EXPECT_EQ(f.DernierControle(), &f.lstParam);
+}
+
 TEST_F(FenetresBalance, LesDatesInverseesSontEchangeesAvantLaRequete)
 {
     auto& f = ouvre<statements::frmEditBal>("frmEditBal", 0);

@@ -31,8 +31,10 @@ protected:
         core::DossierOuvert& d = core::dossier();
         d.DateDebutN = vb::Variant(vb::DateSerial(2008, 1, 1));
         d.DateFinN = vb::Variant(vb::DateSerial(2008, 12, 31));
+        d.DateDebutN1 = vb::Variant(vb::DateSerial(2009, 1, 1));
+        d.DateFinN1 = vb::Variant(vb::DateSerial(2009, 12, 31));
         d.DateDebutExercices = d.DateDebutN;
-        d.DateFinExercices = d.DateFinN;
+        d.DateFinExercices = d.DateFinN1;
         for (const char* c : { "401000", "512000" })
             execute(QStringLiteral("INSERT INTO PlanCp (Compte, Nom) VALUES ('%1', 'Compte %1')").arg(QString::fromLatin1(c)));
         execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, CmptSold, ModeRapp) VALUES ('BQ', 'Banque', 'T', '512000', 'C')"));
@@ -89,8 +91,10 @@ TEST_F(EditionRapprochement, SansJournalLaValidationLeDemande)
 {
     auto& f = ouvre();
     EXPECT_EQ(f.Caption(), QStringLiteral("Edition Rapprochement Bancaire"));
-    EXPECT_EQ(f.Saisie(0).Text(), QStringLiteral("01/01/08"));
-    EXPECT_EQ(f.Saisie(1).Text(), QStringLiteral("20/03/08"));
+    // The period of its period-code box.
+    EXPECT_EQ(f.Saisie(2).Text(), QStringLiteral("Exercices N et N+1"));
+    EXPECT_EQ(f.Saisie(0).Text(), QStringLiteral("01/01/2008"));
+    EXPECT_EQ(f.Saisie(1).Text(), QStringLiteral("31/12/2009"));
     EXPECT_FALSE(f.Coche(2).Visible());
     // RAPBJ missing: written "N".
     EXPECT_EQ(core::LitIni(QStringLiteral("DIVERS"), QStringLiteral("RAPBJ")), QStringLiteral("N"));

@@ -100,7 +100,7 @@ protected:
         f.CocheLet.Valeur(lettrage ? 1 : 0);
         return f;
     }
-    // The window opens on today's period: the invoices of March are asked for.
+    // The invoices of March asked for.
     static statements::FrmLettre& mars(statements::FrmLettre& f)
     {
         f.Saisie(0).Text(QStringLiteral("01/03/08"));
@@ -142,6 +142,22 @@ TEST_F(FenetresLettres, LaBalanceAgeeSOuvreAujourdhuiEtImprimeParF2)
     EXPECT_EQ(moteur.travaux[0].NumEdition, 1);
 }
 
+// Only the parameter set is checked: Validées and Brouillard both cleared is no refusal, the run
+// simply finds nothing.
+TEST_F(FenetresLettres, LaBalanceAgeeNeVerifiePasLesEtats)
+{
+    auto& f = ouvre<statements::FrmEditAgee>("FrmEditAgee", 0);
+    f.Coche(0).Valeur(0);
+    f.Coche(1).Valeur(0);
+    pilote->focus(f.lstParam);
+    pilote->touche(forms::vbKeyF2);
+    forms::DoEvents();
+    EXPECT_TRUE(moteur.travaux.isEmpty());
+    ASSERT_EQ(textesBoites().size(), 1);
+    EXPECT_TRUE(textesBoites().first().startsWith(QStringLiteral("Aucune donnée")))
+        << textesBoites().first().toStdString();
+}
+
 TEST_F(FenetresLettres, LesLettresChequesSOuvrentSansGeneration)
 {
     auto& f = ouvre<statements::FrmLettre>("FrmLettre", 0);
@@ -158,19 +174,21 @@ TEST_F(FenetresLettres, LesLettresChequesSOuvrentSansGeneration)
     image(f, QStringLiteral("lettres-cheques.png"));
 }
 
-// What is due today: the period opens on today, not on the fiscal years, and the invoices of
-// early March are not listed until it is widened.
-TEST_F(FenetresLettres, LesLettresSOuvrentSurLaPeriodeDuJour)
+// The period opens on its period-code box, "Exercices N et N+1": every invoice of the fiscal
+// years is listed; narrowed to today, the invoices of early March are not.
+TEST_F(FenetresLettres, LesLettresSOuvrentSurLesExercicesNEtNPlus1)
 {
     auto& f = ouvre<statements::FrmLettre>("FrmLettre", 0);
-    EXPECT_EQ(f.Saisie(0).Text(), QStringLiteral("20/03/08"));
-    EXPECT_EQ(f.Saisie(1).Text(), QStringLiteral("20/03/08"));
+    EXPECT_EQ(f.Saisie(2).Text(), QStringLiteral("Exercices N et N+1"));
+    EXPECT_EQ(f.Saisie(0).Text(), QStringLiteral("01/01/2007"));
+    EXPECT_EQ(f.Saisie(1).Text(), QStringLiteral("31/12/2008"));
     statements::FrmLettre2& c = cherche(f);
-    EXPECT_TRUE(c.Visible()) << "shown, even empty";
-    EXPECT_EQ(c.ListeEcr.ListCount(), 0);
+    EXPECT_EQ(c.ListeEcr.ListCount(), 4);
     c.Hide();
-    mars(f);
-    EXPECT_EQ(cherche(f).ListeEcr.ListCount(), 4);
+    f.Saisie(0).Text(QStringLiteral("20/03/08"));
+    f.Saisie(1).Text(QStringLiteral("20/03/08"));
+    EXPECT_TRUE(cherche(f).Visible()) << "shown, even empty";
+    EXPECT_EQ(f.choix().ListeEcr.ListCount(), 0);
 }
 
 TEST_F(FenetresLettres, LesLettresTraitesDemandentLEcheanceEtPasDeCheque)

@@ -2,6 +2,7 @@
 // on, left unchanged by "&Quitter".
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/touches.h"
 #include "core/valeurs.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
@@ -54,7 +55,9 @@ TEST_F(FenetreRacinesTVA, LesRacinesSAffichentEtLaValidationLesRemplaceSousLeCod
         vue = true;
         EXPECT_EQ(fenetre.Caption(), QStringLiteral("Paramétrage Rubriques TVA"));
         EXPECT_EQ(fenetre.saisie(0).Text(), QStringLiteral("HB"));
-        EXPECT_FALSE(fenetre.saisie(0).Enabled());
+        EXPECT_TRUE(fenetre.saisie(0).Enabled());
+        EXPECT_EQ(core::ModeFleches(0), -1);
+        core::ModeFleches(-1);
         EXPECT_EQ(fenetre.saisie(1).Text(), QStringLiteral("Autres biens et services"));
         const QList<vat::LigneRacine> lignes = fenetre.lignesGrille();
         ASSERT_EQ(lignes.size(), 2);
@@ -67,8 +70,6 @@ TEST_F(FenetreRacinesTVA, LesRacinesSAffichentEtLaValidationLesRemplaceSousLeCod
         for (const auto& [id, v] : { std::pair { "RACINE", "4457" }, std::pair { "TYPETAUX", "R" }, std::pair { "CATEGAV", "I" },
                  std::pair { "SENS", "C" }, std::pair { "MODECUMUL", "S" } })
             g.DonneeL(3, QString::fromLatin1(id), QString::fromLatin1(v));
-        // Whatever the code field might hold, the rubric saved is the one opened.
-        fenetre.saisie(0).Text(QStringLiteral("HA"));
         pilote->clique(fenetre.Bouton(1));
     });
     ouvre(QStringLiteral("HB"));
@@ -76,6 +77,31 @@ TEST_F(FenetreRacinesTVA, LesRacinesSAffichentEtLaValidationLesRemplaceSousLeCod
     EXPECT_FALSE(forms::InstanceParNom(QStringLiteral("frmParamRubTVARacine")));
     EXPECT_EQ(racines(QStringLiteral("HB")), (QStringList { QStringLiteral("4456|9|9|-1|Vrai"), QStringLiteral("4457|2|2|-1|Vrai") }));
     EXPECT_EQ(racines(QStringLiteral("HA")), QStringList { QStringLiteral("44562|9|9|1|Faux") });
+}
+
+// The lines are saved under the code the code field shows: typed over, another rubric's; emptied,
+// nothing is saved and the window stays.
+TEST_F(FenetreRacinesTVA, LesLignesSEnregistrentSousLeCodeAffiche)
+{
+    bool vue = false;
+    pilote->quandAffichee(QStringLiteral("frmParamRubTVARacine"), [&](forms::Form& f) {
+        auto& fenetre = static_cast<vat::frmParamRubTVARacine&>(f);
+        vue = true;
+        fenetre.saisie(0).Text(QString());
+        pilote->clique(fenetre.Bouton(1));
+        ASSERT_EQ(pilote->messages().boites().size(), 1);
+        EXPECT_EQ(pilote->messages().boites().at(0).texte,
+            QStringLiteral("Vous devez saisir le code de la rubrique."));
+        EXPECT_TRUE(fenetre.Loaded());
+        fenetre.saisie(0).Text(QStringLiteral("HA"));
+        pilote->clique(fenetre.Bouton(1));
+    });
+    ouvre(QStringLiteral("HB"));
+    ASSERT_TRUE(vue);
+    EXPECT_FALSE(forms::InstanceParNom(QStringLiteral("frmParamRubTVARacine")));
+    EXPECT_EQ(racines(QStringLiteral("HA")),
+        (QStringList { QStringLiteral("44566|1|0|1|Faux"), QStringLiteral("4456|9|9|-1|Vrai") }));
+    EXPECT_EQ(racines(QStringLiteral("HB")).size(), 2);
 }
 
 TEST_F(FenetreRacinesTVA, QuitterLaisseLesRacinesEtUneRubriqueSansLigneSOuvreVide)

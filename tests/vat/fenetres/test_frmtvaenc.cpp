@@ -2,10 +2,15 @@
 // locked, a VAT account's line refused.
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/statut.h"
 #include "core/valeurs.h"
+#include "lists/fenetres/frmqorliste.h"
+#include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
+#include "session/miseajour.h"
+#include "tests/accounts/fenetres/panneau_statut.h"
 #include "tests/vat/fenetres/societe_tva_fenetres.h"
 #include "vat/fenetres/frmtvaenc.h"
 
@@ -151,6 +156,122 @@ TEST_F(FenetreRegistreTVA, LesBoutonsDesLignesRestentContreLeBordDroitEtLaCaseSy
     EXPECT_FALSE(forms::InstanceParNom(QStringLiteral("FrmTvaEnc")));
     EXPECT_EQ(registre(4), 0);
     EXPECT_TRUE(textesBoites().isEmpty()) << textesBoites().join(u'|').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+lists::frmQORListe* derniereListe()
+{
+    const QList<lists::frmQORListe*> l = lists::ListesOuvertes();
+    return l.isEmpty() ? nullptr : l.last();
+}
+
+// The lists of the reference cell bear their titles; an account typed that does not exist opens
+// the encashment VAT accounts on it, the old account back; typing a reference shows the key help
+// again with it; the "Total" panel spans the grid; leaving the window empties the status line.
+TEST_F(FenetreRegistreTVA, LesListesPortentLeursTitresEtLAideSuitLaReferenceTapee)
+{
+    lists::installeListes();
+    // The list window rather than a drop-down under the cell.
+    const int seuil = std::exchange(session::etatChargement().CbSeuil, 0);
+    PanneauStatutScript statuts;
+    core::installePanneauStatut(&statuts);
+    bool vue = false;
+    pilote->quandAffichee(QStringLiteral("FrmTvaEnc"), [&](forms::Form& f) {
+        auto& fenetre = static_cast<vat::FrmTvaEnc&>(f);
+        vue = true;
+        EXPECT_DOUBLE_EQ(fenetre.PanelInfo.Left(), fenetre.Picture1.Left());
+        EXPECT_GT(fenetre.PanelInfo.Width(), fenetre.Picture1.Width() * 0.9);
+        grid::Scroll& g = *fenetre.Grille();
+        g.CurLig(1);
+        pilote->focus(fenetre.Saisie1);
+        g.Curcol(QStringLiteral("REFERENCE"));
+        // The reference typed (then none): the key help follows it at each key, and so does the
+        // title of the list of every voucher.
+        const struct
+        {
+            const char* reference;
+            const char* aide;
+            const char* titre;
+        } cas[] = { { "F9", "Shift + F4 : Toutes les écritures  de référence F9 ;",
+                        "Ecritures avec encaissement de référence F9" },
+            { " ", "Shift + F4 : Toutes les écritures  ;", "Ecritures avec encaissement (Toutes)" } };
+        for (const auto& c : cas) {
+            pilote->focus(fenetre.Saisie1);
+            g.Curcol(QStringLiteral("REFERENCE"));
+            pilote->saisit(fenetre.Saisie1, QString::fromLatin1(c.reference));
+            core::AfficheStatut(QString());
+            pilote->touche(forms::vbKeyEnd);
+            EXPECT_TRUE(core::TexteStatut().contains(QString::fromUtf8(c.aide)))
+                << core::TexteStatut().toStdString();
+            pilote->touche(forms::vbKeyF4, forms::vbShiftMask);
+            ASSERT_NE(derniereListe(), nullptr) << c.titre;
+            EXPECT_EQ(derniereListe()->liste().GetTitre(), QString::fromUtf8(c.titre));
+            forms::Unload(*derniereListe());
+            forms::DoEvents();
+        }
+        pilote->focus(fenetre.Saisie1);
+        g.Curcol(QStringLiteral("REFERENCE"));
+        pilote->touche(forms::vbKeyF4);
+        ASSERT_NE(derniereListe(), nullptr);
+        EXPECT_EQ(derniereListe()->liste().GetTitre(), QStringLiteral("Ecritures compte 411000001"));
+        forms::Unload(*derniereListe());
+        forms::DoEvents();
+
+        pilote->focus(fenetre.Saisie1);
+        g.Curcol(QStringLiteral("COMPTETVA"));
+        pilote->saisit(fenetre.Saisie1, QStringLiteral("4457"));
+        pilote->touche(forms::vbKeyTab);
+        ASSERT_NE(derniereListe(), nullptr);
+        EXPECT_EQ(derniereListe()->liste().GetType(), QStringLiteral("LPC"));
+        EXPECT_EQ(vb::CStr(derniereListe()->liste().GetID()), QStringLiteral("445710"));
+        forms::Unload(*derniereListe());
+        forms::DoEvents();
+        EXPECT_EQ(vb::CStr(g.DonneeL(1, QStringLiteral("COMPTETVA"))), QString());
+
+        core::AfficheStatut(QStringLiteral("x"));
+        fenetre.evtDeactivate();
+        EXPECT_EQ(core::TexteStatut(), QString());
+        pilote->clique(fenetre.Bouton(0));
+    });
+    session::OuvreFenetreParNom(
+        QStringLiteral("FrmTvaEnc"), { 4, QStringLiteral("411000001"), QStringLiteral("F1") });
+    core::installePanneauStatut(nullptr);
+    session::etatChargement().CbSeuil = seuil;
+    ASSERT_TRUE(vue);
+}
+
+// The lines computed by Ctrl+L land in the grid and the cursor moves on past them; several
+// vouchers of the reference open the list titled "Liste des écritures".
+TEST_F(FenetreRegistreTVA, LeCalculAutoAvanceLeCurseurEtSaListePorteSonTitre)
+{
+    lists::installeListes();
+    bool vue = false;
+    pilote->quandAffichee(QStringLiteral("FrmTvaEnc"), [&](forms::Form& f) {
+        auto& fenetre = static_cast<vat::FrmTvaEnc&>(f);
+        vue = true;
+        grid::Scroll& g = *fenetre.Grille();
+        g.CurLig(1);
+        fenetre.CalculAuto();
+        ASSERT_EQ(fenetre.lignesGrille().size(), 1);
+        EXPECT_EQ(g.CurLig(), 2);
+        // A second invoice of the same reference.
+        piece(3, QStringLiteral("VE"),
+            { { 6, "411000001", 119.6 }, { 7, "706000", -100 }, { 8, "445710", -19.6 } });
+        pilote->messages().reponds(QStringLiteral("Oui"));
+        fenetre.CalculAuto();
+        forms::DoEvents();
+        ASSERT_NE(derniereListe(), nullptr) << textesBoites().join(u'|').toStdString();
+        EXPECT_EQ(derniereListe()->liste().GetTitre(), QStringLiteral("Liste des écritures"));
+        forms::Unload(*derniereListe());
+        forms::DoEvents();
+        pilote->clique(fenetre.Bouton(0));
+    });
+    session::OuvreFenetreParNom(
+        QStringLiteral("FrmTvaEnc"), { 4, QStringLiteral("411000001"), QStringLiteral("F1") });
+    ASSERT_TRUE(vue);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/win/chemins.h"
+#include "platform/win/documents.h"
 #include "platform/win/machine.h"
 #include "print/etat.h"
 #include "print/fenetres/peripheriques.h"
@@ -780,6 +781,34 @@ TEST_F(ImpressionTVATest, NoticeDe2008LivreeEnPdfDeQuatrePagesAvecSonTitre)
 
 namespace {
 
+// A return printed to PDF in a folder of the user's choice: the next print's file box opens on
+// that folder, with the name it proposes.
+TEST_F(ImpressionTVATest, LaBoiteDuFichierPdfSeRouvreSurLeDossierChoisiEnDernier)
+{
+    ASSERT_TRUE(QDir(dossier.path()).mkpath(QStringLiteral("archives")));
+    fabrique.pdfDuProgramme = true;
+    services.fichier = win::cheminWindows(dossier.filePath(QStringLiteral("archives/mars.pdf")));
+    ouvre(RetourTVA {});
+    QStringList proposes;
+    for (int fois = 0; fois < 2; ++fois) {
+        dansLeDialogue([&](TfrmImpression& d) {
+            for (int i = 0; i < d.LstPrinters.ListCount(); ++i)
+                if (d.LstPrinters.List(i) == print::ImprimantePdfDuProgramme().Nom)
+                    d.LstPrinters.ListIndex(i);
+            forms::Pilote::clique(d.btValider);
+        });
+        pilote->messages().reponds(QStringLiteral("OK"));
+        OuvreDialogueImpression(*f, false, false);
+        proposes << win::cheminLinux(services.propose);
+    }
+    const QString nom
+        = QFileInfo(print::FichierPdfPropose(QStringLiteral("Déclaration de TVA"), QDate::currentDate()))
+              .fileName();
+    EXPECT_EQ(proposes.value(0), QDir(win::dossierDocuments()).filePath(nom));
+    EXPECT_EQ(proposes.value(1), dossier.filePath(QStringLiteral("archives/") + nom));
+    EXPECT_TRUE(QFile::exists(dossier.filePath(QStringLiteral("archives/mars.pdf"))));
+}
+
 // The program's PDF printer chosen in the dialog; the file box answers in the Windows form it
 // shows. The file is written at that place, or, where it cannot be, said once, naming it.
 struct CasPdfChoisi
@@ -820,7 +849,9 @@ TEST_P(PdfChoisiDansLeDialogue, SEcritALEndroitChoisiOuLeDitUneFoisEnLeNommant)
         EXPECT_GE(texteDuPdf(voulu).count(QLatin1Char('\f')), 1) << "the return's page";
     } else {
         ASSERT_EQ(boites().size(), 1) << boites().join(u'|').toStdString();
-        EXPECT_TRUE(boites().at(0).contains(choisi)) << boites().at(0).toStdString();
+        // The file named as the user reads paths.
+        EXPECT_TRUE(boites().at(0).contains(voulu)) << boites().at(0).toStdString();
+        EXPECT_FALSE(boites().at(0).contains(choisi)) << boites().at(0).toStdString();
         EXPECT_FALSE(boites().at(0).contains(QStringLiteral("Exception"))) << boites().at(0).toStdString();
     }
     EXPECT_EQ(forms::Forms().size(), 1);

@@ -424,6 +424,11 @@ TEST_F(FenetreTVA, ImprimerValideLaCelluleEtNOuvreAucunDialogue)
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     EXPECT_TRUE(pilote->messages().boites().at(0).texte.startsWith(
         QStringLiteral("La page imprimée ne sera pas utilisable")));
+    // The notice names the button by the caption it bears.
+    EXPECT_EQ(f->BtEdtDoc.Caption(), QStringLiteral("D"));
+    EXPECT_TRUE(pilote->messages().boites().at(0).texte.endsWith(
+        QStringLiteral("utilisez le bouton 'D' (Imprimer document).")))
+        << pilote->messages().boites().at(0).texte.toStdString();
     // The whole document runs the checks first: this small return fails them, and Cancel stops.
     pilote->saisit(cellule("SaiCA3CB"), QStringLiteral("20"));
     pilote->messages().reponds(QStringLiteral("Annuler"));

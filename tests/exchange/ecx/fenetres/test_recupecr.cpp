@@ -269,6 +269,10 @@ TEST_F(FenetreRecuperation, LesFichiersSontDansLaGrilleEtLaPremiereLigneEnGras)
     EXPECT_TRUE(g.GetCol(QStringLiteral("CheminFichier")));
     EXPECT_EQ(lignes(*w), QStringList({ "Tout sélectionner||2", "ECR  VE.DAT|ECR|0" }));
     EXPECT_EQ(texte(g.DonneeL(2, QStringLiteral("CheminFichier"))), core::dossier().RepDossier);
+    // The status names the folder the list is read from, as the user reads paths.
+    EXPECT_EQ(w->FicEnCours.Caption(),
+        QStringLiteral("Choisissez les fichiers à intégrer, lus dans le dossier de la société : ") + donnees()
+            + QStringLiteral("/SOC1/"));
     w->SetFormatLigne(FrmRecupEcr::NomGrille, 1);
     EXPECT_TRUE(w->Picture1.FontBold());
     w->SetFormatLigne(FrmRecupEcr::NomGrille, 2);
