@@ -254,8 +254,11 @@ int NumeroMois(const vb::Variant& date) { return vb::Year(date) * 12 + vb::Month
 QString SqlArrondiLigne(int sensNaturel, int decimales)
 {
     QString facteur = QStringLiteral("1");
-    for (int i = 0; i < decimales; ++i) facteur += u'0';
-    return QStringLiteral("Int(%1 * %2 * %3 + 0.500001) / %3").arg(sensNaturel).arg(core::SqlMontantSigne(), facteur);
+    for (int i = 0; i < decimales; ++i)
+        facteur += u'0';
+    return QStringLiteral("Int(%1 * %2 * %3 + 0.500001) / %3")
+        .arg(sensNaturel)
+        .arg(core::SqlMontantSigne(), facteur);
 }
 
 QHash<int, double> SommesMensuelles(const QString& table, const QStringList& racines, const QString& poste,

@@ -146,12 +146,14 @@ const QList<SommeCompte>& SommesRealise::groupes(bool analytiques, bool ventilee
     // sum of its lines rounded one by one.
     QString sql = QStringLiteral("PARAMETERS pDebut DateTime, pFin DateTime; SELECT ")
         + (analytiques ? QStringLiteral("Code, ") : QString())
-        + QStringLiteral("Compte, Year([Date]) AS Annee, Month([Date]) AS NumMois, Sum(") + SqlArrondiLigne(1, dec())
-        + QStringLiteral(") AS Charges, Sum(") + SqlArrondiLigne(-1, dec()) + QStringLiteral(") AS Produits FROM ")
+        + QStringLiteral("Compte, Year([Date]) AS Annee, Month([Date]) AS NumMois, Sum(")
+        + SqlArrondiLigne(1, dec()) + QStringLiteral(") AS Charges, Sum(") + SqlArrondiLigne(-1, dec())
+        + QStringLiteral(") AS Produits FROM ")
         + (analytiques ? QStringLiteral("EcrAna") : QStringLiteral("Ecritures"))
         + QStringLiteral(" WHERE [Date] >= pDebut AND [Date] < pFin")
-        + (!analytiques && ventilees ? QStringLiteral(" AND Nz(FlAna, 0) <> 0") : QString()) + QStringLiteral(" GROUP BY ")
-        + (analytiques ? QStringLiteral("Code, ") : QString()) + QStringLiteral("Compte, Year([Date]), Month([Date])");
+        + (!analytiques && ventilees ? QStringLiteral(" AND Nz(FlAna, 0) <> 0") : QString())
+        + QStringLiteral(" GROUP BY ") + (analytiques ? QStringLiteral("Code, ") : QString())
+        + QStringLiteral("Compte, Year([Date]), Month([Date])");
     dao::QueryDef q = core::base().DbDossier.CreateQueryDef(QString(), sql);
     q.setParameter(QStringLiteral("pDebut"), debut);
     q.setParameter(QStringLiteral("pFin"), fin);

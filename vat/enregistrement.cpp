@@ -218,8 +218,9 @@ void MarqueDeclaration(const QString& reference)
         QStringLiteral("PARAMETERS pNumero Long, pDate DateTime, pCompte Text(255), pMontant IEEEDouble; "
                        "UPDATE TVAEncaissement SET DeclarationTVA = ")
             + r
-            + QStringLiteral(" WHERE DeclarationTVA = '' AND NumeroEcriture = pNumero AND (DateTVA = pDate OR "
-                             "(pDate IS NULL AND DateTVA IS NULL)) AND Compte = pCompte AND Montant = pMontant"));
+            + QStringLiteral(
+                " WHERE DeclarationTVA = '' AND NumeroEcriture = pNumero AND (DateTVA = pDate OR "
+                "(pDate IS NULL AND DateTVA IS NULL)) AND Compte = pCompte AND Montant = pMontant"));
     dao::Recordset prises = db.OpenRecordset(
         QStringLiteral("SELECT Numero, DateTVA, Compte, Montant FROM MouvementsTVA WHERE Reference = ") + r
             + QStringLiteral(" AND Origine = 'R'"),

@@ -43,6 +43,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int pieces = std::max(1, argc > 1 ? std::atoi(argv[1]) : 50000);
+    // The VAT-on-encashment register rows the final declaration took, marked with it: 200,000 at
+    // the default size.
+    const int registre = std::max(1, argc > 2 ? std::atoi(argv[2]) : 4 * pieces);
     QTemporaryDir dir;
     try {
         if (!vzbench::OuvreSocieteBench(dir)) return 3;
@@ -195,17 +198,52 @@ int main(int argc, char** argv)
                 pieces, static_cast<long long>(rangs), runJeu, baseSomme, runJeu / baseSomme);
         }
 
-        // Baseline of the recording: the same marking raw in one transaction.
+        // The register rows and the movements that say the declaration took them, untimed: one
+        // row a payment line, of payment lines that are not entry lines here.
+        {
+            dao::Transaction tr(dao::DBEngine().Workspaces(0));
+            dao::QueryDef ligne = db.CreateQueryDef(QString(),
+                QStringLiteral(
+                    "PARAMETERS pNumero Long, pDate DateTime, pMontant IEEEDouble; INSERT INTO "
+                    "TVAEncaissement (NumeroEcriture, DateTVA, Compte, Montant, DeclarationTVA) VALUES "
+                    "(pNumero, pDate, '445710', pMontant, '')"));
+            dao::QueryDef prise = db.CreateQueryDef(QString(),
+                QStringLiteral("PARAMETERS pNumero Long, pDate DateTime, pMontant IEEEDouble; INSERT INTO "
+                               "MouvementsTVA (Reference, Origine, Numero, DateTVA, Compte, Montant) VALUES "
+                               "('ET2008/04', 'R', pNumero, pDate, '445710', pMontant)"));
+            for (int i = 1; i <= registre; ++i) {
+                for (dao::QueryDef* q : { &ligne, &prise }) {
+                    q->setParameter(QStringLiteral("pNumero"), vb::Variant(10000000 + i));
+                    q->setParameter(
+                        QStringLiteral("pDate"), vb::Variant(vb::DateSerial(2008, 4 + i % 3, 1 + i % 28)));
+                    q->setParameter(QStringLiteral("pMontant"), vb::Variant(-(i % 500) - 0.5));
+                    q->Execute(dao::dbFailOnError);
+                }
+            }
+            ligne.Close();
+            prise.Close();
+            tr.valide();
+        }
+
+        // Baseline of the recording: the same marking raw in one transaction, the register rows
+        // found by their payment line alone.
         debut = vzbench::cpuMs();
         {
             dao::Transaction tr(dao::DBEngine().Workspaces(0));
             db.Execute(QStringLiteral(
                 "UPDATE EcrEnt SET DeclarationTVA = 'ET2008/04' WHERE DeclarationTVA = '' AND Piece IN "
-                "(SELECT Piece FROM Ecritures WHERE Numero IN (SELECT Numero FROM MouvementsTVA))"));
+                "(SELECT Piece FROM Ecritures WHERE Numero IN (SELECT Numero FROM MouvementsTVA WHERE "
+                "Origine = 'E'))"));
+            db.Execute(QStringLiteral("UPDATE TVAEncaissement SET DeclarationTVA = 'ET2008/04' WHERE "
+                                      "DeclarationTVA = '' AND NumeroEcriture "
+                                      "IN (SELECT Numero FROM MouvementsTVA WHERE Origine = 'R')"));
             tr.valide();
         }
         const double baseMarquage = vzbench::cpuMs() - debut;
+        const double registreBase = valeur(
+            db, QStringLiteral("SELECT Count(*) FROM TVAEncaissement WHERE DeclarationTVA = 'ET2008/04'"));
         db.Execute(QStringLiteral("UPDATE EcrEnt SET DeclarationTVA = ''"));
+        db.Execute(QStringLiteral("UPDATE TVAEncaissement SET DeclarationTVA = ''"));
 
         const QString resultat = dir.filePath(QStringLiteral("resultat.xml"));
         {
@@ -223,13 +261,20 @@ int main(int argc, char** argv)
         const double runMarquage = vzbench::cpuMs() - debut;
         const double marquees
             = valeur(db, QStringLiteral("SELECT Count(*) FROM EcrEnt WHERE DeclarationTVA = 'ET2008/04'"));
-        if (!enregistre || marquees != pieces)
+        const double registreMarque = valeur(
+            db, QStringLiteral("SELECT Count(*) FROM TVAEncaissement WHERE DeclarationTVA = 'ET2008/04'"));
+        if (!enregistre || marquees != pieces || registreMarque != registre || registreBase != registre)
             return vzbench::echec(QStringLiteral("marquage_tva"),
-                QStringLiteral("%1 pièces marquées sur %2").arg(marquees).arg(pieces));
+                QStringLiteral("%1 pièces marquées sur %2, %3 lignes de registre (base %4) sur %5")
+                    .arg(marquees)
+                    .arg(pieces)
+                    .arg(registreMarque)
+                    .arg(registreBase)
+                    .arg(registre));
         vzbench::mesure("marquage_tva", runMarquage / baseMarquage, 3);
-        std::printf(
-            "enregistrement et marquage, %d pièces : %.0f ms, base %.0f ms, rapport %.2f (objectif 3)\n",
-            pieces, runMarquage, baseMarquage, runMarquage / baseMarquage);
+        std::printf("enregistrement et marquage, %d pièces et %d lignes de registre : %.0f ms, base %.0f ms, "
+                    "rapport %.2f (objectif 3)\n",
+            pieces, registre, runMarquage, baseMarquage, runMarquage / baseMarquage);
     } catch (const vb::Erreur& e) {
         std::printf("échec : %d %s\n", e.numero(), qPrintable(e.description()));
         return 2;

@@ -139,7 +139,8 @@ TEST_F(Parcours, UnNouvelUtilisateurClotLeMoisPuisLArchiveEtLitLHistorique)
     const QString session = QStringLiteral("M") + mois.toString(QStringLiteral("yyyyMM"));
     EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Session FROM SysArchiveL WHERE Realise <> 0")), QStringList { session });
     // The password is the company's, kept scrambled in its one settings row.
-    EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Count(*) FROM SysArchiveE WHERE Passwd <> ''")), QStringList { QStringLiteral("1") });
+    EXPECT_EQ(lignes(kBase, QStringLiteral("SELECT Count(*) FROM SysArchiveE WHERE Passwd <> ''")),
+        QStringList { QStringLiteral("1") });
     // The zip on that disk, alone in its folder.
     QStringList zips;
     QDirIterator it(racineOrdinateur(QStringLiteral("poste1")) + QStringLiteral("/C"), { QStringLiteral("ARCH_*") }, QDir::Files,
