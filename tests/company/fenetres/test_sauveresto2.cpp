@@ -130,7 +130,8 @@ TEST_F(SauveRestoFenetre, LesControlesTiennentDansLaFenetre)
         for (const QWidget* w : enfants) {
             if (!w->isVisible() || w->isWindow() || !w->parentWidget()) continue;
             if (!w->parentWidget()->contentsRect().contains(w->geometry()))
-                dehors << w->objectName() + QStringLiteral(" ") + QString::fromLatin1(w->metaObject()->className());
+                dehors << w->objectName() + QStringLiteral(" ")
+                        + QString::fromLatin1(w->metaObject()->className());
         }
         EXPECT_TRUE(dehors.isEmpty()) << sens.toStdString() << ": " << dehors.join(u'\n').toStdString();
         forms::Unload(f);
