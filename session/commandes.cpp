@@ -26,6 +26,9 @@ void attendFermeture(const QString& nom)
 }
 
 // The first VAT declaration: a question, asked once per company.
+// The VAT return's topic, which the first declaration's advice sends the user to read by F1.
+constexpr long AideDeclarationTVA = 6849;
+
 void declarationTVA()
 {
     if (core::LitIniAux(QStringLiteral("TVA"), QStringLiteral("PREMIEREFOIS")) == QLatin1String("N")) {
@@ -44,7 +47,7 @@ void declarationTVA()
         + QStringLiteral("      Vous devez définir la période à partir de laquelle vous souhaitez gérer votre TVA. Pour "
                          "saisir cette période, choisissez le bouton 'Initialiser'.@@");
     const int reponse = core::MsgBoite(texte, QStringLiteral("Première déclaration de TVA"),
-        QStringLiteral("&Lancer la déclaration;&Initialiser;-+&Annuler"));
+        QStringLiteral("&Lancer la déclaration;&Initialiser;-+&Annuler"), AideDeclarationTVA);
     if (reponse == 1) OuvreFenetreParNom(QStringLiteral("FrmDeclarationTVA"));
     else if (reponse == 2) OuvreFenetreParNom(QStringLiteral("FrmInitTVA"));
 }

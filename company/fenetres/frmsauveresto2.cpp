@@ -64,7 +64,7 @@ void FrmSauveResto2::Construit()
 {
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
-    Move(0, 0, 6900, 5100);
+    Move(0, 0, 6900, 5400);
     ListeMethode.Move(120, 120, 3600, 2400);
     TxtOrigine.Move(3900, 120, 2700, 300);
     Drive1.Move(3900, 480, 2700, 330);
@@ -95,7 +95,8 @@ void FrmSauveResto2::Construit()
 void FrmSauveResto2::Dispose(bool restauration)
 {
     const int bas = restauration ? 1020 : 0;
-    Height(5100 + bas);
+    // Room below the buttons for the frame, the title bar and a margin.
+    Height(5400 + bas);
     Infos.Move(120, 2640, 6480, restauration ? 780 : 1260);
     TxtSauvegardes.Move(120, 3480, 6480, 255);
     ListeSauvegardes.Move(120, 3720, 6480, 1200);

@@ -39,6 +39,8 @@ namespace exchange {
 namespace {
 
     const QString kTitre = QStringLiteral("Assistant Expert Comptable : Export ");
+    // The help topic of the ECX exchanges.
+    constexpr int kAideExport = 6182;
     const QString kCliquezTerminer = QStringLiteral("Cliquez sur 'Terminer' pour lancer l'export");
     constexpr int kOption = 141;
     // The journal list's call-back that positions the list once it is open.
@@ -72,6 +74,7 @@ FrmAssistantExport::~FrmAssistantExport() = default;
 void FrmAssistantExport::Construit()
 {
     Caption(kTitre);
+    HelpContextID(kAideExport);
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, kLargeur, 6900);

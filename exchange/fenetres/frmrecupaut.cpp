@@ -22,6 +22,8 @@ namespace exchange {
 namespace {
 
     const QString kLegende = QStringLiteral("Importation Brouillard");
+    // The help topic of the ECX exchanges, which describes the import parameter sets.
+    constexpr int kAideRecupAut = 6181;
     const QString kDetection = QStringLiteral("Détection Fichier");
 
     // A folder too long for its field: its first 10 characters, "..." and its last 7.
@@ -51,6 +53,7 @@ FrmRecupAut::FrmRecupAut()
 void FrmRecupAut::Construit()
 {
     Caption(kLegende);
+    HelpContextID(kAideRecupAut);
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 6600, 4500);

@@ -39,6 +39,8 @@ namespace exchange {
 namespace {
 
     const QString kLegende = QStringLiteral("Importation Brouillard");
+    // The help topic of the ECX exchanges, which describes the import of these files.
+    constexpr int kAideRecupEcr = 6180;
     const QString kToutSelectionner = QStringLiteral("Tout sélectionner");
 
     // The grid's columns, its layout and its pictures: unticked and ticked files, then the first
@@ -78,6 +80,7 @@ FrmRecupEcr::~FrmRecupEcr() = default;
 void FrmRecupEcr::Construit()
 {
     Caption(kLegende);
+    HelpContextID(kAideRecupEcr);
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 6600, 6300);

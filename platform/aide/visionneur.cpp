@@ -1,7 +1,9 @@
 #include "platform/aide/visionneur.h"
 #include "platform/aide/livre.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -121,8 +123,52 @@ namespace {
         return *fenetre();
     }
 
+    // While a modal box is open, the help rides on it: a window of its own above the box, which
+    // the box's modality does not block. When the box goes, the help stays on its own.
+    class SuitBoite : public QObject
+    {
+    public:
+        SuitBoite(FenetreAide& aide, QWidget& boite)
+            : QObject(&boite)
+            , m_aide(&aide)
+        {
+            boite.installEventFilter(this);
+        }
+        // Made before the help becomes the box's child, so deleted before it with the box.
+        ~SuitBoite() override { libere(); }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Hide) libere();
+            return false;
+        }
+
+    private:
+        void libere()
+        {
+            if (!m_aide || m_aide->parent() != parent()) return;
+            const bool visible = m_aide->isVisible();
+            m_aide->setParent(nullptr, m_aide->windowFlags());
+            if (visible) m_aide->show();
+        }
+
+        QPointer<FenetreAide> m_aide;
+    };
+
+    void placeAuDessus(FenetreAide& f)
+    {
+        QWidget* boite = QApplication::activeModalWidget();
+        if (!boite || boite == &f || f.parentWidget() == boite || f.isAncestorOf(boite)) return;
+        const bool visible = f.isVisible();
+        new SuitBoite(f, *boite);
+        f.setParent(boite, f.windowFlags() | Qt::Window);
+        if (visible) f.show();
+    }
+
     void presente(FenetreAide& f, const QString& page)
     {
+        placeAuDessus(f);
         f.montre(page);
         f.show();
         f.raise();

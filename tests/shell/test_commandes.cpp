@@ -9,6 +9,7 @@
 #include "core/etat.h"
 #include "core/ini.h"
 #include "core/registre.h"
+#include "platform/aide/livre.h"
 #include "session/acces.h"
 #include "session/droits.h"
 #include "session/listes.h"
@@ -19,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 #include <fcntl.h>
@@ -412,6 +414,10 @@ TEST_F(CommandesPrincipales, LaPremiereDeclarationDeTVAEstDemandeeUneFois)
     ExecuteCommande(f, QStringLiteral("Quot"), 18);
     ASSERT_EQ(ecran->boites().size(), 1);
     EXPECT_EQ(ecran->boites().first().titre, QStringLiteral("Première déclaration de TVA"));
+    // The advice sends the user to F1: its help id opens the VAT return's page of the book.
+    const QString page = aide::LivreAide(QStringLiteral(VZ_SOURCES "/resources/aide/index.html"))
+                             .page(ecran->boites().first().aide);
+    EXPECT_EQ(QFileInfo(page).fileName(), QStringLiteral("tva.html"));
     EXPECT_EQ(ouvertures, QStringList { QStringLiteral("FrmInitTVA()") });
     EXPECT_EQ(core::LitIniAux(QStringLiteral("TVA"), QStringLiteral("PREMIEREFOIS")), QStringLiteral("N"));
     // Answered or cancelled, the question does not come back.

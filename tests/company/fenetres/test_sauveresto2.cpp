@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QWidget>
 
 using namespace company;
 
@@ -135,6 +136,26 @@ TEST_F(SauveRestoFenetre, UneProgressionSansTotalFermeLaFenetreHorsTraitement)
     f.TraitementEnCours = false;
     f.SetProgress(0, 0);
     EXPECT_FALSE(f.Loaded());
+}
+
+// Every visible control lies inside the client area of its parent, for a backup and for a
+// restore (which makes room for the list of backups): the buttons are never cut at the bottom.
+TEST_F(SauveRestoFenetre, LesControlesTiennentDansLaFenetre)
+{
+    for (const QString& sens : { QStringLiteral("1"), QStringLiteral("2") }) {
+        auto& f = ouvre(sens);
+        QStringList dehors;
+        const auto enfants = f.widget()->findChildren<QWidget*>();
+        for (const QWidget* w : enfants) {
+            if (!w->isVisible() || w->isWindow() || !w->parentWidget()) continue;
+            if (!w->parentWidget()->contentsRect().contains(w->geometry()))
+                dehors << w->objectName() + QStringLiteral(" ")
+                        + QString::fromLatin1(w->metaObject()->className());
+        }
+        EXPECT_TRUE(dehors.isEmpty()) << sens.toStdString() << ": " << dehors.join(u'\n').toStdString();
+        forms::Unload(f);
+        forms::DoEvents();
+    }
 }
 
 TEST_F(SauveRestoFenetre, ImageDeLaFenetre)

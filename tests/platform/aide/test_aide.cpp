@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -221,4 +224,93 @@ TEST(LivreDuProgramme, LePaquetNommeLeSommaireEtLesFenetresPrincipalesOntLeurPag
         if (p != QFileInfo(livre.sommaire()).fileName())
             EXPECT_TRUE(contenu.contains(QStringLiteral("href=\"%1\"").arg(p))) << p.toStdString();
     }
+}
+
+// The help ids the program's code sets, read from its sources: the numbers a window gives
+// HelpContextID, the last argument of a message box, the named help constants, and what the
+// functions that choose a help id return. Comparisons ("TypeEdition == 1 ? 115 : 114") are no ids.
+static QMap<long, QStringList> rubriquesDuCode(const QString& racine)
+{
+    static const QRegularExpression appel(QStringLiteral(R"(HelpContextID\(([^;{}]*?)\);)"));
+    static const QRegularExpression boite(QStringLiteral(R"(MsgBoite\(([^;]*?),\s*(\d+)\s*\);)"));
+    static const QRegularExpression constante(
+        QStringLiteral(R"((?:constexpr|const)\s+(?:int|long)\s+(k?Aide\w*)\s*=\s*(\d+))"));
+    static const QRegularExpression fonction(
+        QStringLiteral(R"(^(?:int|long) (?:\w+::)*\w*Aide\w*\([^)]*\)\n\{(.*?)\n\})"),
+        QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption);
+    // A number that is a value, not the right side of a comparison.
+    static const QRegularExpression valeur(QStringLiteral(R"((?:^|\(|\?|return|[^:]:)\s*(\d+)\b)"));
+    QMap<long, QStringList> ids;
+    const auto ajoute = [&](const QString& nombre, const QString& lieu) {
+        const long id = nombre.toLong();
+        if (id != 0 && !ids[id].contains(lieu)) ids[id] << lieu;
+    };
+    const QDir dossier(racine);
+    QDirIterator it(racine, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString chemin = dossier.relativeFilePath(it.next());
+        const QString premier = chemin.section(u'/', 0, 0);
+        if (premier == QLatin1String("tests") || premier == QLatin1String("bench")
+            || premier == QLatin1String("fuzz") || premier.startsWith(QLatin1String("build"))
+            || premier.startsWith(u'.'))
+            continue;
+        QFile f(dossier.filePath(chemin));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QString texte = QString::fromUtf8(f.readAll());
+        for (const auto& m : appel.globalMatch(texte))
+            for (const auto& v : valeur.globalMatch(m.captured(1)))
+                ajoute(v.captured(1), chemin);
+        for (const auto& m : boite.globalMatch(texte))
+            ajoute(m.captured(2), chemin);
+        // A shared window's code, which ContexteAide turns into a help id, is no help id itself.
+        for (const auto& m : constante.globalMatch(texte))
+            if (!texte.contains(QStringLiteral("ContexteAide(") + m.captured(1)))
+                ajoute(m.captured(2), chemin);
+        for (const auto& m : fonction.globalMatch(texte))
+            for (const auto& v : valeur.globalMatch(m.captured(1)))
+                ajoute(v.captured(1), chemin);
+    }
+    return ids;
+}
+
+// Every help id the code sets opens a page of the book: F1 never falls back on the contents
+// for a window that names its topic.
+TEST(LivreDuProgramme, ChaqueRubriqueQueLeCodeDonneAUnePage)
+{
+    const QString sources = QStringLiteral(VZ_SOURCES);
+    const LivreAide livre(sources + QStringLiteral("/resources/aide/index.html"));
+    ASSERT_TRUE(livre.valide());
+    const QMap<long, QStringList> ids = rubriquesDuCode(sources);
+    // The walk itself must find what it looks for: a window's literal, a constant, a function.
+    ASSERT_GT(ids.size(), 60);
+    ASSERT_TRUE(ids.contains(25) && ids.contains(6072) && ids.contains(6849));
+    QStringList manquantes;
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it)
+        if (livre.page(it.key()).isEmpty())
+            manquantes << QString::number(it.key()) + QStringLiteral(" (")
+                    + it.value().join(QStringLiteral(", ")) + u')';
+    EXPECT_TRUE(manquantes.isEmpty()) << manquantes.join(u'\n').toStdString();
+}
+
+// Opened from a modal box, the help comes above the box and answers while the box is open; it
+// stays open once the box is gone.
+TEST_F(Livre, LAideOuverteDepuisUneBoiteModaleVientAuDessus)
+{
+    auto* boite = new QDialog;
+    boite->setModal(true);
+    boite->show();
+    ASSERT_EQ(QApplication::activeModalWidget(), boite);
+    ASSERT_TRUE(aide::afficheRubrique(chemin("index.html"), 25));
+    QPointer<QDialog> f = aide::fenetreAide();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->parentWidget(), boite) << "a window of the box, above it and not blocked by it";
+    EXPECT_TRUE(f->isWindow());
+    EXPECT_TRUE(f->isVisible());
+    delete boite;
+    ASSERT_TRUE(f) << "the help outlives the box";
+    EXPECT_EQ(f->parentWidget(), nullptr);
+    EXPECT_TRUE(f->isVisible());
+    f->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

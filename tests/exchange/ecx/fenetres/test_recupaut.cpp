@@ -5,6 +5,7 @@
 
 #include "exchange/fenetres/enregistrement.h"
 #include "exchange/fenetres/frmrecupaut.h"
+#include "platform/aide/livre.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "session/commandes.h"
@@ -99,6 +100,12 @@ TEST_F(FenetreImportParametrage, LeFichierTrouveEstImporteEtLeCompteRefuseVaAuxR
     EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Nature des rejets"));
     EXPECT_TRUE(t.last().endsWith(QStringLiteral("Rejets.Dat"))) << t.last().toStdString();
     EXPECT_EQ(w->Caption(), QStringLiteral("Importation Brouillard"));
+    // F1 opens the book's page on the exchanges, not its contents.
+    EXPECT_EQ(
+        QFileInfo(
+            aide::LivreAide(QStringLiteral(VZ_SOURCES "/resources/aide/index.html")).page(w->HelpContextID()))
+            .fileName(),
+        QStringLiteral("echanges.html"));
     EXPECT_EQ(w->ErreurLab.Caption(), QStringLiteral("Traitement terminé."));
     EXPECT_EQ(w->Compteur(FrmRecupAut::ChampFichiers), 1);
     EXPECT_EQ(w->Compteur(FrmRecupAut::ChampEcritures), 2);

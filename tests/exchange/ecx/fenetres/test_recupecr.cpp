@@ -11,6 +11,7 @@
 #include "exchange/moteurlocal.h"
 #include "exchange/recuperation.h"
 #include "grid/colonne.h"
+#include "platform/aide/livre.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
@@ -138,6 +139,11 @@ TEST_F(FenetreRecuperation, ProposeeALOuvertureElleImporteEtMetDeCote)
     pilote->pendantModal([&](forms::Form& f) {
         auto& w = dynamic_cast<FrmRecupEcr&>(f);
         EXPECT_EQ(w.Caption(), QStringLiteral("Importation Brouillard"));
+        // F1 opens the book's page on the exchanges, not its contents.
+        EXPECT_EQ(QFileInfo(aide::LivreAide(QStringLiteral(VZ_SOURCES "/resources/aide/index.html"))
+                                .page(w.HelpContextID()))
+                      .fileName(),
+            QStringLiteral("echanges.html"));
         liste = lignes(w);
         image(w, QStringLiteral("recuperation-liste.png"));
         w.Coche(0); // every file
