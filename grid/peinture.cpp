@@ -193,8 +193,9 @@ void Scroll::AffCellule(int ligne, int colonne, bool sansCopie)
     Colonne& c = *m_colonnes[colonne - 1];
     QRect r = m_zonesTexte[rang][colonne];
     const QRect zone = rectWin(r.left(), r.top(), r.right(), r.bottom());
-    if (m_cause != cause::Redessin)
-        m_ecran->remplit(Cible::Lignes, zone, c.enCouleur() ? c.CouleurInv : m_ecran->backColor(Cible::Lignes));
+    // Filled even during a full redraw: the host may write and draw the cell again from its
+    // line's call-back, and a text drawn over another would show both.
+    m_ecran->remplit(Cible::Lignes, zone, c.enCouleur() ? c.CouleurInv : m_ecran->backColor(Cible::Lignes));
     if (ligne > m_curMaxLigne) {
         if (!sansCopie && m_copieParCellule && !m_refreshUtilisateur) recopieZone(zone);
         return;
@@ -277,7 +278,15 @@ void Scroll::redessineLignes(bool)
                 positionneSignet(l);
                 signetCourant = m_signets[l - 1];
             }
-            if (!existe || !aSignet(l)) std::fill(m_tampon.begin(), m_tampon.end(), vb::Variant(QString()));
+            if (!existe || !aSignet(l)) {
+                std::fill(m_tampon.begin(), m_tampon.end(), vb::Variant(QString()));
+            } else {
+                // The columns the recordset does not hold are the host's, written for the line
+                // by its call-back: none of the previous line's values shows on this one.
+                for (const auto& c : m_colonnes)
+                    if (c->Champ.isEmpty() && c->Corres >= 1 && c->Corres < m_tampon.size())
+                        m_tampon[c->Corres] = QString();
+            }
         }
         m_curLig = l;
         appelSetFormatLigne(l);

@@ -139,21 +139,27 @@ void frmConsult::Construit()
     Caption(kTitreConsultation);
     KeyPreview(true);
     Move(0, 0, 10100, 6720);
+    // The dates' fields wide enough for a whole date beside the button of their list: their
+    // labels, and those under them, take less room.
     const struct
     {
         int index;
         const char* libelle;
-        int gauche, haut, largeur;
-    } champs[] = { { ChampCompte, "Compte :", 60, HautCriteres, 1300 }, { ChampJournal, "Journal:", 2520, HautCriteres, 700 },
-        { ChampDebut, "Date début:", 4320, HautCriteres, 1000 }, { ChampFin, "Date fin :", 6480, HautCriteres, 1000 },
-        { ChampReference, "Référence:", 60, HautCriteres + 380, 1300 }, { ChampLettrage, "Carac. Lettr.:", 2520, HautCriteres + 380, 700 },
-        { ChampMontant, "Montant:", 4320, HautCriteres + 380, 1000 }, { ChampTolerance, "Tolérance:", 6480, HautCriteres + 380, 1000 } };
+        int gauche, haut, largeur, decalage;
+    } champs[] = { { ChampCompte, "Compte :", 60, HautCriteres, 1300, 1050 },
+        { ChampJournal, "Journal:", 2520, HautCriteres, 700, 1050 },
+        { ChampDebut, "Date début:", 4320, HautCriteres, 1200, 900 },
+        { ChampFin, "Date fin :", 6480, HautCriteres, 1200, 900 },
+        { ChampReference, "Référence:", 60, HautCriteres + 380, 1300, 1050 },
+        { ChampLettrage, "Carac. Lettr.:", 2520, HautCriteres + 380, 700, 1050 },
+        { ChampMontant, "Montant:", 4320, HautCriteres + 380, 1000, 900 },
+        { ChampTolerance, "Tolérance:", 6480, HautCriteres + 380, 1000, 900 } };
     for (const auto& c : champs) {
         qorctl::StdLabel& l = Texte.cree(c.index);
         l.Caption(QString::fromUtf8(c.libelle));
-        l.Move(c.gauche, c.haut + 30, 1000, 300);
+        l.Move(c.gauche, c.haut + 30, c.decalage - 50, 300);
         qorctl::StdSais& s = Saisie.cree(c.index);
-        s.Move(c.gauche + 1050, c.haut, c.largeur, 330);
+        s.Move(c.gauche + c.decalage, c.haut, c.largeur, 330);
     }
     Saisie(ChampCompte).Format(QStringLiteral("R;F"));
     Saisie(ChampCompte).Param(QStringLiteral("A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Rch Obl=N Plg=[0-9][0-9]* "));

@@ -31,6 +31,7 @@
 #include "tests/print/impression_support.h"
 #include "tests/support/popup.h"
 
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -88,6 +89,15 @@ protected:
         pilote->touche(forms::vbKeyTab);
         pilote->focus(f.Saisie1);
         forms::DoEvents();
+    }
+    // 411000000 over the three years, archived one included: three lines.
+    frmConsult& consulteLesTroisAnnees()
+    {
+        archive();
+        frmConsult& f = ouvreConsultation();
+        pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/01/06"));
+        consulte(f, QStringLiteral("411000000"));
+        return f;
     }
     static QList<double> soldes(frmConsult& f)
     {
@@ -384,6 +394,59 @@ TEST_F(FenetreConsultation, ImageDeLaConsultation)
     forms::DoEvents();
     image(f, QStringLiteral("consultation-etroite.png"));
     EXPECT_EQ(f.grille()->CurMaxLigne(), 3);
+}
+
+// After Page Down, each line's running balance is painted once: the picture of its cell is the
+// one it keeps once the cursor has passed over the line, and no two lines show the same picture.
+TEST_F(FenetreConsultation, PageBasPeintLeSoldeCumuleUneSeuleFoisParLigne)
+{
+    frmConsult& f = consulteLesTroisAnnees();
+    ASSERT_EQ(f.grille()->CurMaxLigne(), 3);
+    pilote->touche(forms::vbKeyPageDown);
+    forms::DoEvents();
+    ASSERT_EQ(f.grille()->CurLig(), 3);
+    const int colonne = f.grille()->GetNumCol(QStringLiteral("SOLDECUM"));
+    auto cellules = [&] {
+        const QImage grille = f.Picture1.widget()->grab().toImage();
+        QList<QImage> l;
+        for (int rang = 1; rang <= 2; ++rang) {
+            const QRect r = f.grille()->zoneTexte(colonne, rang - f.grille()->PremiereLigneAff() + 1);
+            l << grille.copy(r.adjusted(1, 1, -1, -1));
+        }
+        return l;
+    };
+    const QList<QImage> apresPageBas = cellules();
+    ASSERT_EQ(apresPageBas.size(), 2);
+    EXPECT_NE(apresPageBas[0], apresPageBas[1]) << "30,00 and 130,00";
+    // The cursor up to the first line and back down to the last.
+    for (const int touche : { forms::vbKeyUp, forms::vbKeyUp, forms::vbKeyDown, forms::vbKeyDown })
+        pilote->touche(touche);
+    forms::DoEvents();
+    ASSERT_EQ(f.grille()->CurLig(), 3);
+    const QList<QImage> apresPassage = cellules();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(apresPageBas[i] == apresPassage[i])
+            << "line " << i + 1 << " painted otherwise before the cursor passed";
+    for (const auto& b : pilote->messages().boites())
+        ADD_FAILURE() << b.texte.toStdString();
+}
+
+// The period's dates show whole in their fields, the first digit too, beside the button of the
+// period's list.
+TEST_F(FenetreConsultation, LesDatesDeLaPeriodeSeLisentEntieres)
+{
+    frmConsult& f = ouvreConsultation();
+    for (const int champ : { frmConsult::ChampDebut, frmConsult::ChampFin }) {
+        f.Saisie(champ).Text(QStringLiteral("01/01/26"));
+        forms::DoEvents();
+        auto* edition = f.Saisie(champ).widget()->findChild<QLineEdit*>();
+        ASSERT_NE(edition, nullptr);
+        edition->setCursorPosition(edition->text().size());
+        const QRect zone = edition->contentsRect();
+        EXPECT_EQ(edition->text(), QStringLiteral("01/01/26"));
+        EXPECT_EQ(edition->cursorPositionAt(QPoint(zone.left() + 3, zone.center().y())), 0)
+            << champ << ": the text's start scrolled out of sight";
+    }
 }
 
 } // namespace
@@ -718,10 +781,7 @@ TEST_F(FenetreConsultation, LesDatesSontUnePeriodeQueF4Ouvre)
 
 TEST_F(FenetreConsultation, F11VaALaDerniereLigneEtCtrlAltORameneLesColonnes)
 {
-    archive();
-    frmConsult& f = ouvreConsultation();
-    pilote->saisit(f.Saisie(frmConsult::ChampDebut), QStringLiteral("01/01/06"));
-    consulte(f, QStringLiteral("411000000"));
+    frmConsult& f = consulteLesTroisAnnees();
     ASSERT_EQ(f.grille()->CurMaxLigne(), 3);
     EXPECT_EQ(f.grille()->CurLig(), 1);
     pilote->touche(122);
