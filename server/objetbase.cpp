@@ -22,14 +22,16 @@ namespace {
     // A text argument: anything else is a type mismatch (13).
     QString texte(const Arguments& a, int i)
     {
-        if (!a.at(i).isString()) throw vb::Erreur(vb::ErrTypeIncompatible, QStringLiteral("Type incompatible"));
+        if (!a.at(i).isString())
+            throw vb::Erreur(vb::ErrTypeIncompatible, QStringLiteral("Type incompatible"));
         return vb::CStr(a.at(i));
     }
 
     int entier(const Arguments& a, int i, int defaut = 0)
     {
         if (i >= a.size() || a.at(i).isEmpty()) return defaut;
-        if (a.at(i).isString()) throw vb::Erreur(vb::ErrTypeIncompatible, QStringLiteral("Type incompatible"));
+        if (a.at(i).isString())
+            throw vb::Erreur(vb::ErrTypeIncompatible, QStringLiteral("Type incompatible"));
         return vb::CLng(a.at(i));
     }
 
@@ -113,7 +115,8 @@ namespace {
     dao::Field champ(dao::Recordset& rs, const vb::Variant& cle)
     {
         if (cle.isString()) return rs.fields()(vb::CStr(cle));
-        if (cle.isEmpty() || cle.isNull()) throw vb::Erreur(vb::ErrTypeIncompatible, QStringLiteral("Type incompatible"));
+        if (cle.isEmpty() || cle.isNull())
+            throw vb::Erreur(vb::ErrTypeIncompatible, QStringLiteral("Type incompatible"));
         return rs.fields()(static_cast<int>(vb::CLng(cle)));
     }
 
@@ -221,7 +224,8 @@ namespace {
             dao::Recordset& rs = m_etat->verifie();
             if (est(m, "Bookmark")) return rs.setBookmark(depuisSignet(v));
             if (est(m, "Index")) {
-                if (!v.isString()) throw vb::Erreur(vb::ErrTypeIncompatible, QStringLiteral("Type incompatible"));
+                if (!v.isString())
+                    throw vb::Erreur(vb::ErrTypeIncompatible, QStringLiteral("Type incompatible"));
                 return rs.setIndex(vb::CStr(v));
             }
             if (est(m, "AbsolutePosition")) return rs.setAbsolutePosition(vb::CDbl(v));
@@ -298,7 +302,8 @@ namespace {
             m_etat->verifie();
             if (est(m, "Name")) return vb::Variant(m_etat->db.Name());
             if (est(m, "Updatable")) return vb::Variant(m_etat->db.Updatable());
-            if (est(m, "RecordsAffected")) return vb::Variant(static_cast<qint32>(m_etat->enregistrementsAffectes));
+            if (est(m, "RecordsAffected"))
+                return vb::Variant(static_cast<qint32>(m_etat->enregistrementsAffectes));
             membreInconnu(m);
         }
         ResultatMembre appelle(const QString& m, Arguments& a) override
@@ -313,11 +318,13 @@ namespace {
             if (est(m, "OpenRecordset")) {
                 verifieArguments(a, 1, 4, m);
                 const QString source = texte(a, 0);
-                dao::Recordset rs = m_etat->db.OpenRecordset(source, entier(a, 1), entier(a, 2), entier(a, 3));
+                dao::Recordset rs
+                    = m_etat->db.OpenRecordset(source, entier(a, 1), entier(a, 2), entier(a, 3));
                 auto etat = std::make_shared<EtatRecordset>();
                 etat->lien = m_etat;
                 etat->rs = rs;
-                std::erase_if(m_etat->recordsets, [](const std::weak_ptr<EtatRecordset>& w) { return w.expired(); });
+                std::erase_if(
+                    m_etat->recordsets, [](const std::weak_ptr<EtatRecordset>& w) { return w.expired(); });
                 m_etat->recordsets.push_back(etat);
                 return ResultatMembre::deObjet(std::make_shared<ObjetRecordset>(etat));
             }
