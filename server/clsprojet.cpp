@@ -1,5 +1,6 @@
 #include "server/clsprojet.h"
 #include "core/processus.h"
+#include "server/objetbase.h"
 
 #include "company/poste.h"
 #include "company/societes.h"
@@ -171,6 +172,8 @@ void ClsProJet::GetRensGen(vb::Variant& dateDebut, vb::Variant& dateFin, qint16&
 
 void ClsProJet::FermetureRecordsetsGlobaux()
 {
+    // Another program is about to change the database: the clients' recordsets let it go too.
+    InvalideObjetsBase();
     FermeTablesGlobales();
 }
 
@@ -719,6 +722,7 @@ ResultatMembre ClsProJet::lit(const QString& m)
     if (estMembre(m, QLatin1StringView("TitleExe"))) return vb::Variant(TitleExe());
     if (estMembre(m, QLatin1StringView("AjouteTacheVurezo"))) return vb::Variant(AjouteTacheVurezo());
     if (estMembre(m, QLatin1StringView("GetDbParamName"))) return vb::Variant(GetDbParamName());
+    if (estMembre(m, QLatin1StringView("GetDb"))) return ResultatMembre::deObjet(ObjetBaseDossier());
     membreInconnu(m);
 }
 

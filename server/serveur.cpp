@@ -1,5 +1,6 @@
 #include "server/serveur.h"
 #include "core/processus.h"
+#include "server/objetbase.h"
 
 #include "company/editeurpreferences.h"
 #include "core/etat.h"
@@ -184,6 +185,8 @@ void OublieTablesDUneAutreBase()
 
 void FermeDossierServeur()
 {
+    // The clients' objects over the company database first: nothing of theirs is left pending.
+    InvalideObjetsBase();
     session::FermeDossier();
     FermeTablesGlobales();
     core::dossier().CodeDossier.clear();

@@ -215,6 +215,27 @@ vb::Variant Objet::appelle(const QString& membre, QList<vb::Variant>& arguments)
     return depuisValeur(r.v[0]);
 }
 
+Objet Objet::appelleObjet(const QString& membre, QList<vb::Variant>& arguments) const
+{
+    verifieObjet(*this);
+    Bibliotheque* b = m_ref->bibliotheque.get();
+    Valeurs args(b, arguments.size());
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        versValeur(arguments.at(i), args.v[static_cast<size_t>(i)]);
+    VzValeur r;
+    std::memset(&r, 0, sizeof r);
+    const int rc = b->appelle(
+        m_ref->objet, membre.toUtf8().constData(), args.v.data(), static_cast<int>(arguments.size()), &r);
+    if (rc != 0) b->leve(rc, membre);
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        arguments[i] = depuisValeur(args.v[static_cast<size_t>(i)]);
+    if (r.type != VZ_OBJET) {
+        b->libereValeur(&r);
+        throw vb::Erreur(vb::ErrTypeIncompatible, QString(), membre);
+    }
+    return b->objet(r.objet);
+}
+
 QString BibliothequeServeur(const QString& progId)
 {
     if (progId.trimmed().isEmpty()) return {};

@@ -36,6 +36,8 @@ public:
     void ecrit(const QString& membre, const vb::Variant& valeur) const;
     // A method; the arguments are passed by reference and written back.
     vb::Variant appelle(const QString& membre, QList<vb::Variant>& arguments) const;
+    // A method whose result is an object (Nothing when the server gives none).
+    Objet appelleObjet(const QString& membre, QList<vb::Variant>& arguments) const;
     vb::Variant appelle(const QString& membre) const
     {
         QList<vb::Variant> aucun;

@@ -152,6 +152,54 @@ protected:
         company::etatLien().MotDePasseCourant = QStringLiteral("s3cr");
         company::OuvreLienComptable();
     }
+    // SOC2's tables, with an account, its third-party record and a journal.
+    void remplitSoc2() const
+    {
+        core::schema::Registre r;
+        core::schema::declareStructureCore(r);
+        structure::declareVoisinsSession(r);
+        company::schema::declareDefSte(r);
+        server::declareStructureServeur(r);
+        dao::Database soc2 = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/SOC2/VUREZO.mdb"));
+        for (const core::schema::Table& t : r.base(core::schema::BaseDossier)->tables)
+            if (t.nom != QLatin1String("DefSte")) core::schema::CreeTable(soc2, t);
+        soc2.Execute(
+            QStringLiteral("INSERT INTO PlanCP (Compte, Nom, DebitN) VALUES ('411DUPONT', 'Dupont', 100)"));
+        soc2.Execute(QStringLiteral("INSERT INTO PlanTiers (Compte, Ville) VALUES ('411DUPONT', 'Rennes')"));
+        soc2.Execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, Racines, DernMoisClot) VALUES "
+                                    "('VT', 'Ventes', 'V', '41,7', #01/31/2026#)"));
+        soc2.Close();
+    }
+    // The outside client, another program of the range, working in SOC2.
+    QStringList environnementClient() const
+    {
+        return { QStringLiteral("VZ_MACHINE=") + racine(), QStringLiteral("QT_QPA_PLATFORM=offscreen") };
+    }
+    void ouvreSoc2(vztest::ProcessusAide& client) const
+    {
+        EXPECT_EQ(client.commande(QStringLiteral("appelle Init C|BRENNAC|HAUTE|vurezo")),
+            QStringLiteral("#V|C|BRENNAC|HAUTE|vurezo"));
+        for (const char* l : { "ecrit AppClient IMMO", "ecrit UtilisateurMachine COMP_IMMO" })
+            EXPECT_EQ(client.commande(QString::fromLatin1(l)), QStringLiteral("OK"));
+        EXPECT_EQ(
+            client.commande(QStringLiteral("ecrit AppClientRepert ") + donneesWin()), QStringLiteral("OK"));
+        EXPECT_EQ(
+            client.commande(QStringLiteral("appelle DossierOuvre SOC2|#F")), QStringLiteral("#V|SOC2|#F"))
+            << qPrintable(client.commande(QStringLiteral("lit Meserreur")));
+    }
+    // Plays a dialogue of (command, answer) pairs; an answer ending in "*" is a beginning.
+    static void dialogue(vztest::ProcessusAide& client, const QStringList& lignes)
+    {
+        for (int i = 0; i + 1 < lignes.size(); i += 2) {
+            const QString recu = client.commande(lignes.at(i));
+            const QString attendu = lignes.at(i + 1);
+            if (attendu.endsWith(u'*'))
+                ASSERT_TRUE(recu.startsWith(attendu.chopped(1)))
+                    << qPrintable(lignes.at(i)) << " -> " << qPrintable(recu);
+            else
+                ASSERT_EQ(recu, attendu) << qPrintable(lignes.at(i)) << qPrintable(client.erreurs());
+        }
+    }
     QString bibliotheque() const { return tmp.path() + QStringLiteral("/programme/libVelnor.so"); }
     // The product table beside the library, as its installation leaves it.
     void produits(const QByteArray& lignes) const
@@ -561,31 +609,10 @@ TEST_F(Velnor, LeProgrammeSurUnAutreDossierNeToucheRienDuDossierDuProjet)
 // read, checked, written and their totals moved.
 TEST_F(Velnor, LeClientExterieurPiloteComptesEtJournaux)
 {
-    {
-        core::schema::Registre r;
-        core::schema::declareStructureCore(r);
-        structure::declareVoisinsSession(r);
-        company::schema::declareDefSte(r);
-        server::declareStructureServeur(r);
-        dao::Database soc2 = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/SOC2/VUREZO.mdb"));
-        for (const core::schema::Table& t : r.base(core::schema::BaseDossier)->tables)
-            if (t.nom != QLatin1String("DefSte")) core::schema::CreeTable(soc2, t);
-        soc2.Execute(
-            QStringLiteral("INSERT INTO PlanCP (Compte, Nom, DebitN) VALUES ('411DUPONT', 'Dupont', 100)"));
-        soc2.Execute(QStringLiteral("INSERT INTO PlanTiers (Compte, Ville) VALUES ('411DUPONT', 'Rennes')"));
-        soc2.Execute(QStringLiteral("INSERT INTO Journaux (Code, Nom, Type, Racines, DernMoisClot) VALUES "
-                                    "('VT', 'Ventes', 'V', '41,7', #01/31/2026#)"));
-        soc2.Close();
-    }
-    vztest::ProcessusAide client(QStringLiteral(VZ_CLIENT), { QStringLiteral("VELNOR.ClsProjet") },
-        { QStringLiteral("VZ_MACHINE=") + racine(), QStringLiteral("QT_QPA_PLATFORM=offscreen") });
-    EXPECT_EQ(client.commande(QStringLiteral("appelle Init C|BRENNAC|HAUTE|vurezo")),
-        QStringLiteral("#V|C|BRENNAC|HAUTE|vurezo"));
-    for (const char* l : { "ecrit AppClient IMMO", "ecrit UtilisateurMachine COMP_IMMO" })
-        EXPECT_EQ(client.commande(QString::fromLatin1(l)), QStringLiteral("OK"));
-    EXPECT_EQ(client.commande(QStringLiteral("ecrit AppClientRepert ") + donneesWin()), QStringLiteral("OK"));
-    ASSERT_EQ(client.commande(QStringLiteral("appelle DossierOuvre SOC2|#F")), QStringLiteral("#V|SOC2|#F"))
-        << qPrintable(client.commande(QStringLiteral("lit Meserreur")));
+    remplitSoc2();
+    vztest::ProcessusAide client(
+        QStringLiteral(VZ_CLIENT), { QStringLiteral("VELNOR.ClsProjet") }, environnementClient());
+    ouvreSoc2(client);
     const QStringList dialogue {
         // command, answer
         QStringLiteral("objet c Cls_Cmpt"),
@@ -679,6 +706,221 @@ TEST_F(Velnor, QuitterDansLeServeurFermeSonDossierSansFinirLeClient)
     ASSERT_TRUE(ouvre(o, QStringLiteral("SOC2"))) << qPrintable(vb::CStr(o.lit(QStringLiteral("Meserreur"))));
     EXPECT_EQ(nom(), QStringLiteral("Société SOC2"));
     EXPECT_TRUE(ouvre(o, QString()));
+}
+
+// The company database through GetDb, from another program: PlanCP read, an UPDATE counted, a
+// wrong statement giving the engine's error, a row added, changed and deleted then read back; the
+// client's Close leaves the server working, and DossierFerme leaves the old recordset failing.
+TEST_F(Velnor, LeClientExterieurLitEtEcritLaBaseDuDossier)
+{
+    remplitSoc2();
+    vztest::ProcessusAide client(
+        QStringLiteral(VZ_CLIENT), { QStringLiteral("VELNOR.ClsProjet") }, environnementClient());
+    ouvreSoc2(client);
+    ASSERT_EQ(client.commande(QStringLiteral("objet db GetDb")), QStringLiteral("OK"));
+    EXPECT_TRUE(client.commande(QStringLiteral("sur db lit Name"))
+                    .endsWith(QStringLiteral("SOC2\\VUREZO.mdb"), Qt::CaseInsensitive));
+    dialogue(client,
+        {
+            QStringLiteral("sur db objet rs OpenRecordset SELECT Compte, Nom FROM PlanCP ORDER BY Compte"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur rs lit BOF"),
+            QStringLiteral("#F"),
+            QStringLiteral("sur rs lit EOF"),
+            QStringLiteral("#F"),
+            QStringLiteral("sur rs objet nom Fields Nom"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur nom lit Value"),
+            QStringLiteral("Dupont"),
+            QStringLiteral("sur nom lit Name"),
+            QStringLiteral("Nom"),
+            QStringLiteral("sur nom lit Type"),
+            QStringLiteral("10"),
+            QStringLiteral("sur rs objet f Fields"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur f lit Count"),
+            QStringLiteral("2"),
+            QStringLiteral("sur f objet c0 Item #N0"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur c0 lit Value"),
+            QStringLiteral("411DUPONT"),
+            QStringLiteral("sur rs appelle MoveLast"),
+            QString(),
+            QStringLiteral("sur rs lit RecordCount"),
+            QStringLiteral("1"),
+            QStringLiteral("sur rs appelle MoveNext"),
+            QString(),
+            QStringLiteral("sur rs lit EOF"),
+            QStringLiteral("#V"),
+            // An UPDATE through the engine, and how many rows it changed.
+            QStringLiteral(
+                "sur db appelle Execute UPDATE PlanCP SET Nom = 'Durand' WHERE Compte LIKE '411*'|#N128"),
+            QStringLiteral("|UPDATE PlanCP SET Nom = 'Durand' WHERE Compte LIKE '411*'|128"),
+            QStringLiteral("sur db lit RecordsAffected"),
+            QStringLiteral("1"),
+            // A statement the engine refuses: its number and its text.
+            QStringLiteral("sur db appelle Execute UPDATE TableAbsente SET X = 1"),
+            QStringLiteral("ERREUR 3078 *"),
+            QStringLiteral("sur db appelle Execute SELEC Nom FROM PlanCP"),
+            QStringLiteral("ERREUR *"),
+            // A row added through a table-type recordset, changed, then read back.
+            QStringLiteral("sur db objet t OpenRecordset PlanCP"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur t appelle AddNew"),
+            QString(),
+            QStringLiteral("sur t objet tc Fields Compte"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur tc ecrit Value 401NEUF"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur t objet tn Fields Nom"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur tn ecrit Value Fournisseur neuf"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur t appelle Update"),
+            QString(),
+            QStringLiteral("sur db objet r OpenRecordset SELECT Compte, Nom FROM PlanCP ORDER BY Compte"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur r appelle FindFirst Compte = '401NEUF'"),
+            QStringLiteral("|Compte = '401NEUF'"),
+            QStringLiteral("sur r lit NoMatch"),
+            QStringLiteral("#F"),
+            QStringLiteral("sur r objet rn Fields Nom"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur rn lit Value"),
+            QStringLiteral("Fournisseur neuf"),
+            QStringLiteral("sur r appelle Edit"),
+            QString(),
+            QStringLiteral("sur rn ecrit Value Fournisseur changé"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur r appelle Update"),
+            QString(),
+            QStringLiteral("sur r appelle FindFirst Compte = '411DUPONT'"),
+            QStringLiteral("|Compte = '411DUPONT'"),
+            QStringLiteral("sur r lit Bookmark"),
+            QStringLiteral("*"),
+            QStringLiteral("sur r appelle Delete"),
+            QString(),
+            // The client's Close: its objects fail, the server's database and record objects go on.
+            QStringLiteral("sur db appelle Close"),
+            QString(),
+            QStringLiteral("sur rs lit EOF"),
+            QStringLiteral("ERREUR 3420 *"),
+            QStringLiteral("sur db lit RecordsAffected"),
+            QStringLiteral("ERREUR 3420 *"),
+            QStringLiteral("objet compte Cls_Cmpt"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur compte appelle Existe 401NEUF"),
+            QStringLiteral("#V|401NEUF"),
+            QStringLiteral("sur compte lit vNom"),
+            QStringLiteral("Fournisseur changé"),
+            // A new database object, then the company closed under an edit in progress.
+            QStringLiteral("objet db2 GetDb"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur db2 objet t2 OpenRecordset PlanCP"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur t2 appelle AddNew"),
+            QString(),
+            QStringLiteral("sur t2 objet t2c Fields Compte"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur t2c ecrit Value 401JAMAIS"),
+            QStringLiteral("OK"),
+            QStringLiteral("appelle DossierFerme"),
+            QString(),
+            QStringLiteral("sur t2 appelle Update"),
+            QStringLiteral("ERREUR 3420 *"),
+            QStringLiteral("sur t2c lit Value"),
+            QStringLiteral("ERREUR 3420 *"),
+            QStringLiteral("sur db2 objet t3 OpenRecordset PlanCP"),
+            QStringLiteral("ERREUR 3420 *"),
+            QStringLiteral("objet db3 GetDb"),
+            QStringLiteral("RIEN"),
+        });
+    client.fermeEntree();
+    EXPECT_EQ(client.attendFin(), 0);
+    dao::Database soc2 = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/SOC2/VUREZO.mdb"));
+    dao::Recordset rs = soc2.OpenRecordset(QStringLiteral("SELECT Compte, Nom FROM PlanCP ORDER BY Compte"));
+    QStringList lignes;
+    for (; !rs.Eof(); rs.MoveNext())
+        lignes << vb::CStr(rs(QStringLiteral("Compte")).Value()) + u'='
+                + vb::CStr(rs(QStringLiteral("Nom")).Value());
+    rs.Close();
+    soc2.Close();
+    EXPECT_EQ(lignes, QStringList { QStringLiteral("401NEUF=Fournisseur changé") });
+}
+
+// Bad calls on the database objects: each gives its error, the client goes on.
+TEST_F(Velnor, LesMauvaisAppelsSurLaBaseDonnentUneErreur)
+{
+    remplitSoc2();
+    vztest::ProcessusAide client(
+        QStringLiteral(VZ_CLIENT), { QStringLiteral("VELNOR.ClsProjet") }, environnementClient());
+    ouvreSoc2(client);
+    dialogue(client,
+        {
+            QStringLiteral("objet db GetDb"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur db objet rs OpenRecordset PlanCP"),
+            QStringLiteral("OK"),
+            QStringLiteral("sur db appelle Inconnu"),
+            QStringLiteral("ERREUR 438 *"),
+            QStringLiteral("sur db lit Inconnu"),
+            QStringLiteral("ERREUR 438 *"),
+            QStringLiteral("sur db ecrit Name x"),
+            QStringLiteral("ERREUR 438 *"),
+            QStringLiteral("sur db appelle Inconnu a|b"),
+            QStringLiteral("ERREUR 438 *"),
+            QStringLiteral("sur rs lit Inconnu"),
+            QStringLiteral("ERREUR 438 *"),
+            QStringLiteral("sur db appelle Execute"),
+            QStringLiteral("ERREUR 450 *"),
+            QStringLiteral("sur db appelle Execute a|#N1|#N2"),
+            QStringLiteral("ERREUR 450 *"),
+            QStringLiteral("sur db appelle OpenRecordset"),
+            QStringLiteral("ERREUR 450 *"),
+            QStringLiteral("sur rs appelle MoveNext #N1"),
+            QStringLiteral("ERREUR 450 *"),
+            QStringLiteral("sur rs appelle FindFirst"),
+            QStringLiteral("ERREUR 450 *"),
+            QStringLiteral("sur rs appelle Move"),
+            QStringLiteral("ERREUR 450 *"),
+            QStringLiteral("sur db appelle OpenRecordset #N5"),
+            QStringLiteral("ERREUR 13 *"),
+            QStringLiteral("sur db appelle Execute #V"),
+            QStringLiteral("ERREUR 13 *"),
+            QStringLiteral("sur db appelle OpenRecordset PlanCP|deux"),
+            QStringLiteral("ERREUR 13 *"),
+            QStringLiteral("sur rs appelle Move trois"),
+            QStringLiteral("ERREUR 13 *"),
+            QStringLiteral("sur rs ecrit Bookmark #N3"),
+            QStringLiteral("ERREUR 13 *"),
+            QStringLiteral("sur db appelle OpenRecordset TableAbsente"),
+            QStringLiteral("ERREUR 3078 *"),
+            QStringLiteral("sur rs objet x Fields Absent"),
+            QStringLiteral("ERREUR 3265 *"),
+            QStringLiteral("sur rs objet x Fields #N99"),
+            QStringLiteral("ERREUR 3265 *"),
+            QStringLiteral("sur rs appelle Update"),
+            QStringLiteral("ERREUR *"),
+            QStringLiteral("sur rs appelle Close"),
+            QString(),
+            QStringLiteral("sur rs appelle MoveFirst"),
+            QStringLiteral("ERREUR 3420 *"),
+            QStringLiteral("sur rs appelle Close"),
+            QStringLiteral("ERREUR 3420 *"),
+            // The shared recordsets closed before an upgrade: the clients' objects let the file go.
+            QStringLiteral("sur db objet rs2 OpenRecordset PlanCP"),
+            QStringLiteral("OK"),
+            QStringLiteral("appelle FermetureRecordsetsGlobaux"),
+            QString(),
+            QStringLiteral("sur rs2 lit EOF"),
+            QStringLiteral("ERREUR 3420 *"),
+            QStringLiteral("sur db appelle Execute DELETE FROM PlanCP"),
+            QStringLiteral("ERREUR 3420 *"),
+            QStringLiteral("lit Dossier"),
+            QStringLiteral("SOC2"),
+        });
+    client.fermeEntree();
+    EXPECT_EQ(client.attendFin(), 0);
 }
 
 } // namespace

@@ -7,7 +7,8 @@
 //   lit MEMBRE                  get property (answers its value)
 //   appelle MEMBRE [A|B|...]    method; answers the result, then "|" and each argument as the
 //                               call left it (by reference)
-//   objet NOM MEMBRE            keeps the object a property returns under NOM (answers OK or RIEN)
+//   objet NOM MEMBRE [A|B|...]  keeps the object a property returns under NOM, or a method
+//                               when arguments follow (answers OK or RIEN)
 //   sur NOM COMMANDE...         runs a command on a kept object instead of the main one
 //   libere NOM                  gives a kept object back (answers OK)
 //   enregistre CHEMIN           registers a server library (answers OK or ECHEC)
@@ -35,6 +36,16 @@ vb::Variant valeur(const QString& texte)
     if (texte == QLatin1String("#F")) return vb::Variant(false);
     if (texte.startsWith(QLatin1String("#N"))) return vb::Variant(texte.mid(2).toDouble());
     return vb::Variant(texte);
+}
+
+// "A|B|C": the arguments of a call; "" none.
+QList<vb::Variant> valeurs(const QString& liste)
+{
+    QList<vb::Variant> arguments;
+    if (!liste.isEmpty())
+        for (const QString& a : liste.split(u'|'))
+            arguments.append(valeur(a));
+    return arguments;
 }
 
 QString texte(const vb::Variant& v)
@@ -96,16 +107,17 @@ int main(int argc, char** argv)
             } else if (commande == QLatin1String("appelle")) {
                 const QString membre = reste.section(u' ', 0, 0);
                 const QString liste = reste.section(u' ', 1);
-                QList<vb::Variant> arguments;
-                if (!liste.isEmpty())
-                    for (const QString& a : liste.split(u'|'))
-                        arguments.append(valeur(a));
+                QList<vb::Variant> arguments = valeurs(liste);
                 QString r = texte(cible.appelle(membre, arguments));
                 for (const vb::Variant& a : std::as_const(arguments))
                     r += u'|' + texte(a);
                 repond(r);
             } else if (commande == QLatin1String("objet")) {
-                const automation::Objet o = cible.litObjet(reste.section(u' ', 1, 1));
+                const QString membre = reste.section(u' ', 1, 1);
+                const QString liste = reste.section(u' ', 2);
+                QList<vb::Variant> arguments = valeurs(liste);
+                const automation::Objet o
+                    = liste.isEmpty() ? cible.litObjet(membre) : cible.appelleObjet(membre, arguments);
                 objets.insert(reste.section(u' ', 0, 0), o);
                 repond(o.IsNothing() ? QStringLiteral("RIEN") : QStringLiteral("OK"));
             } else {
