@@ -20,6 +20,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace exports {
 
 namespace {
@@ -190,6 +192,14 @@ void FrmAssistantImportBal::RazPageFichier()
 
 void FrmAssistantImportBal::AffichePage(int page)
 {
+    // Asked again during the slide, the change would run inside this one and leave its end (the
+    // focus given to a field now hidden) on the wrong page.
+    m_changementEnCours = true;
+    struct Fin
+    {
+        FrmAssistantImportBal& w;
+        ~Fin() { w.m_changementEnCours = false; }
+    } fin { *this };
     m_pages.va(page);
     page = m_pages.courante();
     Bouton(BoutonPrecedent).Enabled(page != 0 && page != 3);
@@ -207,6 +217,9 @@ void FrmAssistantImportBal::AffichePage(int page)
     } else if (page == 2) {
         ApercuFichier();
     }
+    m_changementEnCours = false;
+    if (const int bouton = std::exchange(m_boutonEnAttente, -1); bouton >= 0 && m_ouverte)
+        Bouton_Click(bouton);
 }
 
 void FrmAssistantImportBal::glissePage(int ancienne, int page)
@@ -288,12 +301,14 @@ void FrmAssistantImportBal::ApercuFichier()
 void FrmAssistantImportBal::ImporteBalance()
 {
     m_pages.va(3);
+    // The buttons are greyed before the pending events run: a "Quitter" clicked in that gap would
+    // unload the window under the run.
+    for (int i : { BoutonQuitter, BoutonPrecedent, BoutonSuivant, BoutonTerminer })
+        Bouton(i).Enabled(false);
     forms::DoEvents();
     forms::Screen::MousePointer(forms::vbHourglass);
     Texte0(1).Enabled(false);
     Saisie(0).Enabled(false);
-    for (int i : { BoutonQuitter, BoutonPrecedent, BoutonSuivant, BoutonTerminer })
-        Bouton(i).Enabled(false);
     lblVert(2).Caption(QStringLiteral("Vous ne pouvez pas interrompre l'import en cours d'exécution..."));
     ProgressBar1.Max(double(std::max(1L, m_lignes)));
     ProgressBar1.Value(0);
@@ -330,6 +345,11 @@ void FrmAssistantImportBal::ChoisitFichier()
 
 void FrmAssistantImportBal::Bouton_Click(int Index)
 {
+    if (m_changementEnCours
+        && (Index == BoutonPrecedent || Index == BoutonSuivant || Index == BoutonTerminer)) {
+        m_boutonEnAttente = Index;
+        return;
+    }
     if (!Bouton(Index).Enabled()) return;
     try {
         switch (Index) {

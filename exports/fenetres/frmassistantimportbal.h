@@ -69,6 +69,10 @@ private:
     bool m_ouverte = false;
     // The page leaving slides out as the new one slides in, 7 twips at a time.
     void glissePage(int ancienne, int page);
+    // Set while a page change runs (its slide lets events pass): "Précédent", "Suivant" or
+    // "Terminer" asked meanwhile waits in `m_boutonEnAttente` until the page is in place.
+    bool m_changementEnCours = false;
+    int m_boutonEnAttente = -1;
 };
 
 // Registers "FrmAssistantImportBal" with the shell's openers.

@@ -474,6 +474,21 @@ QStringList PiloteDistant::execute(const QString& texte)
                 },
                 texte, 0);
             return {};
+        } else if (verbe == QLatin1String("attendsactif")) {
+            const auto [nomFenetre, nom] = coupe(reste);
+            attend(
+                [nomFenetre = nomFenetre, nom = nom] {
+                    Form* f = Pilote::fenetre(nomFenetre);
+                    try {
+                        if (!f) return false;
+                        const Control& c = controleNomme(*f, nom);
+                        return c.Visible() && c.Enabled();
+                    } catch (const Erreur&) {
+                        return false; // not loaded yet
+                    }
+                },
+                texte, 0);
+            return {};
         } else if (verbe == QLatin1String("attendsmenu")) {
             // A menu of the bar dropped, by its title without the accelerator's "&".
             attend(

@@ -30,6 +30,8 @@
 //   attendslegende <window> <text> until the window shows a caption holding the text (bounded)
 //   attendstexte <window> <control> <text>
 //                                until the control shows that text, blanks around it aside (bounded)
+//   attendsactif <window> <control> until the control is visible and enabled (bounded): the end of
+//                                a run that greyed it
 //   attendsmodale <window>       until that window runs the innermost modal display, is the
 //                                active one and one of its controls has the focus (bounded)
 //   attendsmenu <title>          until the menu of that title ("Quotidien") is dropped (bounded)

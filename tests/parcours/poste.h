@@ -77,6 +77,11 @@ public:
     {
         return commande(QStringLiteral("attendstexte %1 %2 %3").arg(fenetre, controle, texte));
     }
+    // Until the control is visible and enabled: the end of a run that greyed it.
+    bool attendsActif(const QString& fenetre, const QString& controle)
+    {
+        return commande(QStringLiteral("attendsactif %1 %2").arg(fenetre, controle));
+    }
     // The same for a long run: up to `fois` waits, only the last one's failure recorded.
     bool attendsTexteLongtemps(const QString& fenetre, const QString& controle, const QString& texte, int fois);
     // The window `fenetre` loaded, waited for up to `fois` times the usual wait (a run that a timer starts

@@ -82,6 +82,8 @@ TEST_F(Parcours, LaBalanceEnvoyeeALExpertPuisSaBalanceRevenueDevientLesTotauxNMo
     ASSERT_TRUE(poste->attendsTexte(i, QStringLiteral("Texte1(2)"), QStringLiteral("2 lignes à importer"))) << poste->etat().toStdString();
     photographie(*poste, i, QStringLiteral("../exports/parcours-import-balance-apercu"));
     ASSERT_TRUE(poste->clique(i, QStringLiteral("Bouton(3)")));
+    // The end page's text is there from the start: the run's end is "Quitter" enabled again.
+    ASSERT_TRUE(poste->attendsActif(i, QStringLiteral("Bouton(0)"))) << poste->etat().toStdString();
     ASSERT_TRUE(poste->attendsTexte(i, QStringLiteral("Texte0(3)"), QStringLiteral("L'import est maintenant réalisé."))) << poste->etat().toStdString();
     ASSERT_TRUE(poste->clique(i, QStringLiteral("Bouton(0)")));
     ASSERT_TRUE(poste->attendsFermeture(i)) << poste->etat().toStdString();

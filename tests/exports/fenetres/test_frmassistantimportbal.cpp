@@ -99,6 +99,65 @@ TEST_F(AssistantImportBalance, LApercuPuisLImportEcriventLesTotauxNMoinsUn)
     EXPECT_EQ(n1(QStringLiteral("DebitP1"), QStringLiteral("512000000")), 80000);
 }
 
+// "Quitter" clicked while the run lets its first events pass does nothing: the window stays, the
+// run goes to its end and the end page can close it.
+TEST_F(AssistantImportBalance, QuitterCliqueAuDebutDeLImportNeDechargePasLAssistant)
+{
+    const QString chemin
+        = fichier(QStringLiteral("balance.txt"), "101000000;Capital;0;500;\r\n512000000;Banque;500;0;\r\n");
+    ouvre([&](FrmAssistantImportBal& w) {
+        pilote->touche(forms::vbKeyReturn);
+        forms::DoEvents();
+        pilote->saisit(w.Saisie(0), vztest::dossierWindows(chemin));
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonSuivant));
+        ASSERT_EQ(w.NbLignesAImporter(), 2);
+        const qsizetype avant = pilote->messages().boites().size();
+        QTimer::singleShot(0, [&] { pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonQuitter)); });
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonTerminer));
+        forms::DoEvents();
+        EXPECT_TRUE(w.Loaded());
+        EXPECT_EQ(w.PageCourante(), 3);
+        EXPECT_EQ(pilote->messages().boites().size(), avant)
+            << pilote->messages().boites().constLast().texte.toStdString();
+        EXPECT_TRUE(w.Bouton(FrmAssistantImportBal::BoutonQuitter).Enabled());
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonQuitter));
+    });
+    EXPECT_EQ(n1(QStringLiteral("CreditP1"), QStringLiteral("101000000")), 500);
+}
+
+// A user who types ahead: the file typed and "Suivant" clicked while page 1 still slides in. The
+// click waits for the page to be in place, then the preview comes, without an error box.
+TEST_F(AssistantImportBalance, SuivantCliquePendantLeGlissementAttendLaFinDuChangementDePage)
+{
+    const QString chemin
+        = fichier(QStringLiteral("balance.txt"), "101000000;Capital;0;500;\r\n512000000;Banque;500;0;\r\n");
+    ouvre([&](FrmAssistantImportBal& w) {
+        const qsizetype avant = pilote->messages().boites().size();
+        // Once both pages show, the slide runs.
+        bool clique = false;
+        QTimer pendant;
+        QObject::connect(&pendant, &QTimer::timeout, [&] {
+            if (clique || !w.Page(0).Visible() || !w.Page(1).Visible()) return;
+            clique = true;
+            pilote->saisit(w.Saisie(0), vztest::dossierWindows(chemin));
+            pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonSuivant));
+        });
+        pendant.start(0);
+        pilote->touche(forms::vbKeyReturn);
+        forms::DoEvents();
+        pendant.stop();
+        EXPECT_TRUE(clique) << "the click did not come during the slide";
+        EXPECT_EQ(w.PageCourante(), 2);
+        EXPECT_EQ(w.NbLignesAImporter(), 2);
+        EXPECT_TRUE(w.Page(2).Visible());
+        EXPECT_FALSE(w.Page(1).Visible());
+        EXPECT_EQ(pilote->messages().boites().size(), avant)
+            << pilote->messages().boites().constLast().texte.toStdString();
+        pilote->messages().reponds(QStringLiteral("Oui"));
+        pilote->clique(w.Bouton(FrmAssistantImportBal::BoutonQuitter));
+    });
+}
+
 // A page change slides: while it runs the old page still shows beside a new one not yet whole;
 // then the new page fills the rectangle and the old one is hidden in its place.
 TEST_F(AssistantImportBalance, LeChangementDePageFaitGlisserLesPages)
