@@ -210,30 +210,18 @@ void MarqueDeclaration(const QString& reference)
         + QStringLiteral(
             " WHERE DeclarationTVA = '' AND Piece IN (SELECT Piece FROM Ecritures WHERE Numero IN ")
         + gardes.arg(QStringLiteral("E")) + u')');
-    // A payment line's other rows may fall due in a later period: only the rows taken are marked.
-    // Each one is found by its payment line, which the register's index serves, through one
-    // prepared statement: the marking grows with the rows taken, not with their square.
-    dao::Database& db = core::base().DbDossier;
-    dao::QueryDef marqueLigne = db.CreateQueryDef(QString(),
-        QStringLiteral("PARAMETERS pNumero Long, pDate DateTime, pCompte Text(255), pMontant IEEEDouble; "
-                       "UPDATE TVAEncaissement SET DeclarationTVA = ")
-            + r
-            + QStringLiteral(
-                " WHERE DeclarationTVA = '' AND NumeroEcriture = pNumero AND (DateTVA = pDate OR "
-                "(pDate IS NULL AND DateTVA IS NULL)) AND Compte = pCompte AND Montant = pMontant"));
-    dao::Recordset prises = db.OpenRecordset(
-        QStringLiteral("SELECT Numero, DateTVA, Compte, Montant FROM MouvementsTVA WHERE Reference = ") + r
-            + QStringLiteral(" AND Origine = 'R'"),
-        dao::dbOpenSnapshot);
-    for (; !prises.Eof(); prises.MoveNext()) {
-        marqueLigne.setParameter(QStringLiteral("pNumero"), prises(0).Value());
-        marqueLigne.setParameter(QStringLiteral("pDate"), prises(1).Value());
-        marqueLigne.setParameter(QStringLiteral("pCompte"), prises(2).Value());
-        marqueLigne.setParameter(QStringLiteral("pMontant"), prises(3).Value());
-        marqueLigne.Execute(dao::dbFailOnError);
-    }
-    prises.Close();
-    marqueLigne.Close();
+    // A payment line's other rows may fall due in a later period: only the rows taken are marked,
+    // each known by its payment line, VAT date, account and amount. One statement: the register
+    // rows of the payment lines taken, through the register's index, each checked against the
+    // movements by the declaration's index (reference, origin, number).
+    core::ExecuteSQL(QStringLiteral("UPDATE TVAEncaissement SET DeclarationTVA = ") + r
+        + QStringLiteral(" WHERE DeclarationTVA = '' AND NumeroEcriture IN ")
+        + gardes.arg(QStringLiteral("R"))
+        + QStringLiteral(" AND EXISTS (SELECT 1 FROM MouvementsTVA AS M WHERE M.Reference = ") + r
+        + QStringLiteral(
+            " AND M.Origine = 'R' AND M.Numero = TVAEncaissement.NumeroEcriture AND M.Compte = "
+            "TVAEncaissement.Compte AND M.Montant = TVAEncaissement.Montant AND (M.DateTVA = "
+            "TVAEncaissement.DateTVA OR (M.DateTVA IS NULL AND TVAEncaissement.DateTVA IS NULL)))"));
     // The entries the marked register rows come from.
     core::ExecuteSQL(QStringLiteral("UPDATE EcrEnt SET DeclarationTVA = ") + r
         + QStringLiteral(

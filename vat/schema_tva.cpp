@@ -122,7 +122,9 @@ void declareStructureTVA(core::schema::Registre& r)
         texteVide(QStringLiteral("Compte"), 9),
         champ(QStringLiteral("Montant"), dao::dbDouble),
     };
-    mouvements.index = { indexSur(QStringLiteral("Reference"), QStringLiteral("Reference;Origine")) };
+    // The marking looks a register row's movement up by its payment line within the declaration.
+    mouvements.index
+        = { indexSur(QStringLiteral("ReferenceNumero"), QStringLiteral("Reference;Origine;Numero")) };
     r.declare(BaseDossier, mouvements);
 }
 
