@@ -214,19 +214,20 @@ TEST_F(FenetreContrePassation, F4DansLaDateOuvreLeCalendrierSurLeChamp)
 namespace {
 
 // A journal code that does not exist opens the journals' list on the first code at or after the
-// one typed.
+// one typed; the field gets back the journal it held, both while the list shows and after it.
 TEST_F(FenetreContrePassation, UnJournalInconnuOuvreLaListeSurLeCodeTape)
 {
     lists::installeListes();
     execute(QStringLiteral(
         "INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VX', 'Ventes export', 'V', 'M')"));
     const long piece = facture();
-    QString courant;
+    QString courant, pendant, apres;
     pilote->quandAffichee(QStringLiteral("FrmContrepasse"), [&](forms::Form& f) {
         auto& w = dynamic_cast<entry::FrmContrePasse&>(f);
         pilote->quandAffichee(QStringLiteral("frmQORListe"), [&](forms::Form& l) {
             forms::DoEvents();
             courant = vb::CStr(dynamic_cast<lists::frmQORListe&>(l).liste().GetID());
+            pendant = w.Saisie(entry::FrmContrePasse::ChampJournal).Text();
             pilote->touche(forms::vbKeyEscape);
         });
         session::etatChargement().CbSeuil = 0;
@@ -234,11 +235,15 @@ TEST_F(FenetreContrePassation, UnJournalInconnuOuvreLaListeSurLeCodeTape)
         pilote->saisit(w.Saisie(entry::FrmContrePasse::ChampJournal), QStringLiteral("VU"));
         pilote->touche(forms::vbKeyTab);
         pilote->attendFermeture(QStringLiteral("frmQORListe"));
+        forms::DoEvents();
+        apres = w.Saisie(entry::FrmContrePasse::ChampJournal).Text();
         session::etatChargement().CbSeuil = 20;
         pilote->clique(w.Bouton(0));
     });
     session::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) });
     EXPECT_EQ(courant, QStringLiteral("VX"));
+    EXPECT_EQ(pendant, QStringLiteral("VT"));
+    EXPECT_EQ(apres, QStringLiteral("VT"));
 }
 
 } // namespace
