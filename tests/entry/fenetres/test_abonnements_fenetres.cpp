@@ -1,6 +1,7 @@
 // The subscription entries window and the reversal window, driven as a user drives them.
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/statut.h"
 #include "core/valeurs.h"
 #include "entry/contrepassation.h"
 #include "entry/ecrituresmaj.h"
@@ -244,6 +245,37 @@ TEST_F(FenetreContrePassation, UnJournalInconnuOuvreLaListeSurLeCodeTape)
     EXPECT_EQ(courant, QStringLiteral("VX"));
     EXPECT_EQ(pendant, QStringLiteral("VT"));
     EXPECT_EQ(apres, QStringLiteral("VT"));
+}
+
+} // namespace
+
+namespace {
+
+// The journal field's status text goes when the window loses the activation.
+TEST_F(FenetreContrePassation, LaDesactivationEffaceLeTexteDeStatut)
+{
+    struct : core::PanneauStatut
+    {
+        QString t;
+        QString texte() const override { return t; }
+        void montre(const QString& texte) override { t = texte; }
+    } statut;
+    core::installePanneauStatut(&statut);
+    const long piece = facture();
+    QString dansLeChamp, apres = QStringLiteral("?");
+    pilote->quandAffichee(QStringLiteral("FrmContrepasse"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<entry::FrmContrePasse&>(f);
+        pilote->focus(w.Saisie(entry::FrmContrePasse::ChampDate));
+        pilote->focus(w.Saisie(entry::FrmContrePasse::ChampJournal));
+        dansLeChamp = core::TexteStatut();
+        w.evtDeactivate();
+        apres = core::TexteStatut();
+        pilote->clique(w.Bouton(0));
+    });
+    session::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) });
+    core::installePanneauStatut(nullptr);
+    EXPECT_EQ(dansLeChamp, QStringLiteral("F4 : Recherche journal ; F7 : Accès Fiche"));
+    EXPECT_EQ(apres, QString());
 }
 
 } // namespace
