@@ -144,7 +144,7 @@ void frmPieces::Construit()
 {
     Caption(kCaption);
     KeyPreview(true);
-    Move(0, 0, 8000, 6900);
+    Move(0, 0, kLargeurDefaut, kHauteurDefaut);
     for (const DefChamp& d : kChampsPiece) {
         qorctl::StdLabel& l = Texte.cree(d.index);
         l.Caption(QString::fromUtf8(d.libelle));
@@ -172,7 +172,8 @@ void frmPieces::Construit()
         forms::CheckBox& b = Coche.cree(c.index);
         b.Move(c.gauche + 1020, c.haut, 300, 285);
     }
-    Picture1.Move(120, 2400, 7620, 3300);
+    // The grid takes the height the header and the buttons leave at the window's default size.
+    Picture1.Move(120, 2400, 7620, 2400);
     Picture1.BackColor(0xFFFFFF);
     const struct
     {
@@ -189,14 +190,14 @@ void frmPieces::Construit()
         bouton.Caption(QString::fromUtf8(b.legende));
         if (b.image) bouton.Image(b.image);
         if (*b.bulle) bouton.ToolTipText(QString::fromUtf8(b.bulle));
-        bouton.Move(x, 5880, 780, 420);
+        bouton.Move(x, 4980, 780, 420);
         x += 810;
     }
     for (int i = 0; i < 2; ++i) {
         qorctl::StdBout& b = Precsuiv.cree(i);
         b.Caption(i == 0 ? QStringLiteral("Précèdent") : QStringLiteral("suivant"));
         b.Image(i == 0 ? 11 : 12);
-        b.Move(x, 5880, 600, 420);
+        b.Move(x, 4980, 600, 420);
         x += 630;
     }
 }
@@ -210,6 +211,8 @@ void frmPieces::Form_Load()
         Coche(CocheSimulation).Visible(false);
         Coche(CocheSimulation).Enabled(false);
         Texte(CocheSimulation).Visible(false);
+        double hauteur = kHauteurDefaut, largeur = kLargeurDefaut;
+        core::TailleFormulaire(*this, hauteur, largeur, nullptr);
         try {
             InitGrille();
         } catch (const vb::Erreur& e) {

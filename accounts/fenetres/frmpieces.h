@@ -136,6 +136,8 @@ private:
     bool m_redimensionne = false; // a resize under way
     QSizeF m_taille; // the size the window was laid out for
     static constexpr int kHauteurMinimale = 5805;
+    static constexpr int kHauteurDefaut = 6000;
+    static constexpr int kLargeurDefaut = 7995;
     bool m_premiereActivation = true;
     QString m_note;
     QString m_valeurEntree;

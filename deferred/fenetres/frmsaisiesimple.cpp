@@ -1242,17 +1242,28 @@ bool FrmSaisieSimple::toucheFenetre(int& KeyCode, int Shift)
         return true;
     }
     if (!m_actif || !m_grille) return false;
-    if ((Shift & forms::vbCtrlMask) && (Shift & forms::vbAltMask) && KeyCode == 'O') {
-        // Back to the window's own columns; the current line keeps its currency.
-        m_grille->RestitutionEnvironnementOrigine();
-        m_grille->MajEcran(-1);
-        const int n = m_grille->CurLig();
-        if (n >= 1 && core::TexteOuVide(m_grille->DonneeL(n, DEVISE)).trimmed().isEmpty())
-            m_grille->DonneeL(n, DEVISE, deviseDossier());
-        m_grille->Refresh();
+    if (ctrlAltO(KeyCode, Shift)) {
+        restitueColonnes();
         return true;
     }
     return toucheCellule(KeyCode, Shift, false);
+}
+
+bool FrmSaisieSimple::ctrlAltO(int KeyCode, int Shift)
+{
+    return (Shift & forms::vbCtrlMask) && (Shift & forms::vbAltMask) && KeyCode == 'O';
+}
+
+// Back to the window's own columns (the grid leaves them be while the complement is shown); the
+// current line keeps its currency, or gets the company's when it has none.
+void FrmSaisieSimple::restitueColonnes()
+{
+    m_grille->RestitutionEnvironnementOrigine();
+    m_grille->MajEcran(-1);
+    const int n = m_grille->CurLig();
+    if (n >= 1 && core::TexteOuVide(m_grille->DonneeL(n, DEVISE)).trimmed().isEmpty())
+        m_grille->DonneeL(n, DEVISE, deviseDossier());
+    m_grille->Refresh();
 }
 
 // The keys of a cell, typed in the grid's editor or in a field of the complement zone.
@@ -1338,6 +1349,8 @@ void FrmSaisieSimple::EvenementDansComplement(
             const int touche = entier(a), etat = entier(b);
             if (touche == forms::vbKeyF7)
                 Saisie1_Fiche(zone->Text());
+            else if (ctrlAltO(touche, etat))
+                restitueColonnes();
             else
                 toucheCellule(touche, etat, true);
         } else if (code == kComplementCaractere && entier(a) == ' ' && m_grille->Curcol() == LIBMANU) {

@@ -90,6 +90,8 @@ private:
     void Saisie1_Fiche(const QString& texte);
     // The keys of a cell (Ctrl+ combinations); true when handled.
     bool toucheCellule(int KeyCode, int Shift, bool complement);
+    static bool ctrlAltO(int KeyCode, int Shift);
+    void restitueColonnes();
     // Builds the pop-up from the journal's preset accounts (construit) or places it at the account
     // cell of column `id`, with the accounts of that column only.
     void AfficheGrid(bool construit, const QString& id = QString());

@@ -122,6 +122,12 @@ void FrmContrePasse::Form_Activate()
     core::AfficheStatut(QString());
 }
 
+// The status text of a field is this window's only.
+void FrmContrePasse::Form_Deactivate()
+{
+    core::AfficheStatut(QString());
+}
+
 void FrmContrePasse::afficheJournal()
 {
     const QString code = Saisie(ChampJournal).Text().trimmed();

@@ -123,7 +123,11 @@ protected:
     {
         if (!m_champ) return QLineEdit::focusInEvent(e);
         QLineEdit::focusInEvent(e);
-        if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+        // The window coming back to the front gives the field back a focus it never left; the
+        // first focus of a window that opens enters it as any other.
+        if ((e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) && m_dedans)
+            return;
+        m_dedans = true;
         m_champ->entreeFocus();
     }
 
@@ -133,6 +137,7 @@ protected:
         QLineEdit::focusOutEvent(e);
         // Another window coming to the front (a message, a list) does not leave the field.
         if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+        m_dedans = false;
         // The program moving the focus through a field left untouched is no leave: a handler
         // that gives the focus back to a refused field must not make the field it passes
         // through check its own (perhaps still empty) input, and so on back and forth.
@@ -192,6 +197,8 @@ public:
 
     StdSais* m_champ;
     int m_derniereTouche = 0;
+    // Entered and not left since: the focus the window gets back is no new entry.
+    bool m_dedans = false;
 };
 
 class ZoneSaisie : public QWidget

@@ -12,6 +12,7 @@
 #include "tests/support/texte.h"
 
 #include <QTimer>
+#include <QWidget>
 
 using namespace accounts;
 
@@ -281,6 +282,34 @@ TEST_F(FenetrePieces, LaFenetreSeRedimensionneEtLaGrilleSuit)
     EXPECT_GT(grilleApres, grilleAvant) << "the grid follows the window";
     EXPECT_NEAR(droiteBoutons, droiteGrille, 1);
     EXPECT_GT(hautBoutons, basGrille);
+}
+
+// The window opens at its own size, 7995 twips wide and 6000 high, with every control inside it:
+// the grid takes what the header and the buttons leave.
+TEST_F(FenetrePieces, LaFenetreSOuvreASaTailleEtToutYTient)
+{
+    ClsPiece p;
+    ASSERT_TRUE(p.Init());
+    double largeur = 0, hauteur = 0;
+    QStringList dehors;
+    pilote->quandAffichee(QStringLiteral("frmPieces"), [&](forms::Form& fenetre) {
+        auto& f = static_cast<frmPieces&>(fenetre);
+        forms::DoEvents();
+        largeur = f.Width();
+        hauteur = f.Height();
+        for (const QWidget* w : f.widget()->findChildren<QWidget*>()) {
+            // The grid's editor waits out of sight until a cell is entered.
+            if (!w->isVisible() || w->isWindow() || !w->parentWidget() || w == f.Saisie1.widget()) continue;
+            if (!w->parentWidget()->contentsRect().contains(w->geometry()))
+                dehors << w->objectName() + QStringLiteral(" ")
+                        + QString::fromLatin1(w->metaObject()->className());
+        }
+        pilote->clique(f.Bouton(0));
+    });
+    p.Affiche();
+    EXPECT_EQ(largeur, 7995);
+    EXPECT_EQ(hauteur, 6000);
+    EXPECT_TRUE(dehors.isEmpty()) << dehors.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -60,6 +60,15 @@ protected:
             pilote->touche(forms::vbKeyTab, forms::vbShiftMask);
         ASSERT_EQ(f.grille().Curcol(), id);
     }
+    // The complement's field whose title begins with `titre`.
+    static qorctl::StdSais* zoneDuComplement(forms::Form& w, const QString& titre)
+    {
+        auto& c = dynamic_cast<grid::FrmScrollParam&>(w);
+        for (int k = 0; k <= c.Saisie.UBound(); ++k)
+            if (c.Saisie.existe(k) && c.Texte.existe(k) && c.Texte(k).Caption().startsWith(titre))
+                return &c.Saisie(k);
+        return nullptr;
+    }
     void facture(deferred::FrmSaisieSimple& f, const QString& ref, const QString& ttc, const QString& ht)
     {
         tape(f, QStringLiteral("REF"), ref);
@@ -665,14 +674,10 @@ TEST_F(FenetreSaisieDifferee, LesTouchesDeCelluleValentDansLeComplement)
     bool ouvert = false;
     pilote->quandAffichee(QStringLiteral("FrmScrollParam"), [&](forms::Form& w) {
         ouvert = true;
-        auto& c = dynamic_cast<grid::FrmScrollParam&>(w);
-        for (int k = 0; k <= c.Saisie.UBound(); ++k) {
-            if (!c.Saisie.existe(k) || !c.Texte.existe(k)
-                || !c.Texte(k).Caption().startsWith(QStringLiteral("Comment")))
-                continue;
-            pilote->focus(c.Saisie(k));
+        if (qorctl::StdSais* zone = zoneDuComplement(w, QStringLiteral("Comment"))) {
+            pilote->focus(*zone);
             pilote->touche('L', forms::vbCtrlMask);
-            copie = c.Saisie(k).Text();
+            copie = zone->Text();
             const int avantP = ecran.bips;
             pilote->touche('P', forms::vbCtrlMask);
             bips = ecran.bips - avantP;
@@ -685,6 +690,43 @@ TEST_F(FenetreSaisieDifferee, LesTouchesDeCelluleValentDansLeComplement)
     EXPECT_TRUE(ouvert);
     EXPECT_EQ(copie, QStringLiteral("Relancer"));
     EXPECT_EQ(bips, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Ctrl+Alt+O typed in a field of the complement zone acts as in the grid: the line's emptied
+// currency gets the company's back, while the complement stays open on the window's own columns.
+TEST_F(FenetreSaisieDifferee, CtrlAltODansLeComplementRedonneSaMonnaieALaLigne)
+{
+    core::dossier().MultiDevise = true;
+    execute(QStringLiteral(
+        "INSERT INTO EcrSimple (Journal, Reference, [Date], Type, LibManu, Compte, Montant, CompteTva, "
+        "MontantTva, CompteHT, MontantHT, Devise, Commentaire, Lien) VALUES ('AC', 'FA1', #03/10/2008#, "
+        "'F', 'Facture FA1', '401000', 120, '445660', 20, '607000', 100, 'E', '', False)"));
+    auto& f = ouvreSur(QStringLiteral("FrmSaisieSimple"), { 0 }, QStringLiteral("AC"));
+    entreGrille(f);
+    const QString colonnes = f.grille().ListeGrille();
+    QString videe = QStringLiteral("?"), apres;
+    bool toujoursOuvert = false;
+    pilote->quandAffichee(QStringLiteral("FrmScrollParam"), [&](forms::Form& w) {
+        if (qorctl::StdSais* zone = zoneDuComplement(w, QStringLiteral("Dev"))) {
+            pilote->focus(*zone);
+            zone->Text(QString());
+            videe = vb::CStr(f.grille().DonneeL(1, QStringLiteral("DEVISE"))).trimmed();
+            pilote->touche('O', forms::vbCtrlMask | forms::vbAltMask);
+            apres = zone->Text().trimmed();
+            toujoursOuvert = w.Visible();
+        }
+        pilote->touche(forms::vbKeyEscape);
+    });
+    pilote->touche(forms::vbKeyF6);
+    forms::DoEvents();
+    EXPECT_EQ(videe, QString());
+    EXPECT_EQ(apres, core::dossier().MonnaieDossier);
+    EXPECT_TRUE(toujoursOuvert);
+    EXPECT_EQ(f.grille().ListeGrille(), colonnes);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The subscription entries window and the reversal window, driven as a user drives them.
 
 #include "core/fenetres/chainefenetre.h"
+#include "core/statut.h"
 #include "core/valeurs.h"
 #include "entry/contrepassation.h"
 #include "entry/ecrituresmaj.h"
@@ -214,19 +215,20 @@ TEST_F(FenetreContrePassation, F4DansLaDateOuvreLeCalendrierSurLeChamp)
 namespace {
 
 // A journal code that does not exist opens the journals' list on the first code at or after the
-// one typed.
+// one typed; the field gets back the journal it held, both while the list shows and after it.
 TEST_F(FenetreContrePassation, UnJournalInconnuOuvreLaListeSurLeCodeTape)
 {
     lists::installeListes();
     execute(QStringLiteral(
         "INSERT INTO Journaux (Code, Nom, Type, NumAuto) VALUES ('VX', 'Ventes export', 'V', 'M')"));
     const long piece = facture();
-    QString courant;
+    QString courant, pendant, apres;
     pilote->quandAffichee(QStringLiteral("FrmContrepasse"), [&](forms::Form& f) {
         auto& w = dynamic_cast<entry::FrmContrePasse&>(f);
         pilote->quandAffichee(QStringLiteral("frmQORListe"), [&](forms::Form& l) {
             forms::DoEvents();
             courant = vb::CStr(dynamic_cast<lists::frmQORListe&>(l).liste().GetID());
+            pendant = w.Saisie(entry::FrmContrePasse::ChampJournal).Text();
             pilote->touche(forms::vbKeyEscape);
         });
         session::etatChargement().CbSeuil = 0;
@@ -234,11 +236,46 @@ TEST_F(FenetreContrePassation, UnJournalInconnuOuvreLaListeSurLeCodeTape)
         pilote->saisit(w.Saisie(entry::FrmContrePasse::ChampJournal), QStringLiteral("VU"));
         pilote->touche(forms::vbKeyTab);
         pilote->attendFermeture(QStringLiteral("frmQORListe"));
+        forms::DoEvents();
+        apres = w.Saisie(entry::FrmContrePasse::ChampJournal).Text();
         session::etatChargement().CbSeuil = 20;
         pilote->clique(w.Bouton(0));
     });
     session::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) });
     EXPECT_EQ(courant, QStringLiteral("VX"));
+    EXPECT_EQ(pendant, QStringLiteral("VT"));
+    EXPECT_EQ(apres, QStringLiteral("VT"));
+}
+
+} // namespace
+
+namespace {
+
+// The journal field's status text goes when the window loses the activation.
+TEST_F(FenetreContrePassation, LaDesactivationEffaceLeTexteDeStatut)
+{
+    struct : core::PanneauStatut
+    {
+        QString t;
+        QString texte() const override { return t; }
+        void montre(const QString& texte) override { t = texte; }
+    } statut;
+    core::installePanneauStatut(&statut);
+    const long piece = facture();
+    QString dansLeChamp, apres = QStringLiteral("?");
+    pilote->quandAffichee(QStringLiteral("FrmContrepasse"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<entry::FrmContrePasse&>(f);
+        pilote->focus(w.Saisie(entry::FrmContrePasse::ChampDate));
+        pilote->focus(w.Saisie(entry::FrmContrePasse::ChampJournal));
+        dansLeChamp = core::TexteStatut();
+        w.evtDeactivate();
+        apres = core::TexteStatut();
+        pilote->clique(w.Bouton(0));
+    });
+    session::OuvreFenetreParNom(QStringLiteral("FrmContrepasse"), { QVariant(), QVariant::fromValue(piece) });
+    core::installePanneauStatut(nullptr);
+    EXPECT_EQ(dansLeChamp, QStringLiteral("F4 : Recherche journal ; F7 : Accès Fiche"));
+    EXPECT_EQ(apres, QString());
 }
 
 } // namespace

@@ -171,6 +171,29 @@ TEST_F(SaisieSurFenetre, UneSaisieRefuseeLeSignaleALaSortieEtGardeSonMessage)
     EXPECT_EQ(f->Compte.ValeurGotFocus(), QStringLiteral("512000000"));
 }
 
+// The field that takes the focus as its window first shows is entered like any other: refused, it
+// gets back the value it showed then; a window coming back to the front does not enter it again.
+TEST_F(SaisieSurFenetre, LePremierChampDUneFenetreQuiSOuvreGardeSaValeurDEntree)
+{
+    forms::Unload(*f);
+    forms::DoEvents();
+    auto& g = forms::Nouvelle<FrmFiche>();
+    forms::Load(g);
+    g.Compte.Text(QStringLiteral("512000000"));
+    g.Show();
+    forms::DoEvents();
+    ASSERT_TRUE(g.Compte.widget()->findChild<QLineEdit*>()->hasFocus());
+    EXPECT_EQ(g.Compte.ValeurGotFocus(), QStringLiteral("512000000"));
+    g.Compte.SelStart(0);
+    g.Compte.SelLength(9);
+    tape(QStringLiteral("A1"));
+    touche(forms::vbKeyTab);
+    EXPECT_EQ(g.journal, QStringList { "Sortie Compte 1 9" });
+    EXPECT_EQ(g.Compte.Text(), QStringLiteral("512000000"));
+    forms::Unload(g);
+    forms::DoEvents();
+}
+
 // As MsgErreurSaisie does: the refused field takes the focus back (GardeFocus, then SetFocus)
 // from the next field, a mandatory date still empty, which must not report its own error.
 TEST_F(SaisieSurFenetre, RendreLeFocusAUnChampRefuseNeFaitPasSortirLeSuivant)
