@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QValidator>
 
+#include <utility>
+
 namespace qorctl {
 
 using forms::vbKeyDown;
@@ -123,6 +125,7 @@ protected:
     {
         if (!m_champ) return QLineEdit::focusInEvent(e);
         QLineEdit::focusInEvent(e);
+        m_dedans = true;
         if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
         m_champ->entreeFocus();
     }
@@ -133,6 +136,14 @@ protected:
         QLineEdit::focusOutEvent(e);
         // Another window coming to the front (a message, a list) does not leave the field.
         if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+        // A field the focus never reached is not left: a handler that gives the focus back to the
+        // field being left, while the focus is on its way to the next one, takes it from that next
+        // field before it got it, and that field must not check (and act on) its old input.
+        const bool dedans = std::exchange(m_dedans, false);
+        if (!dedans) {
+            m_derniereTouche = 0;
+            return;
+        }
         // The program moving the focus through a field left untouched is no leave: a handler
         // that gives the focus back to a refused field must not make the field it passes
         // through check its own (perhaps still empty) input, and so on back and forth.
@@ -192,6 +203,7 @@ public:
 
     StdSais* m_champ;
     int m_derniereTouche = 0;
+    bool m_dedans = false; // focus received since the last leave
 };
 
 class ZoneSaisie : public QWidget
