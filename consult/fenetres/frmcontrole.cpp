@@ -156,7 +156,6 @@ void FrmControle::AfficheRangs(const RangsControle& rangs, int progression)
 void FrmControle::Form_Load()
 {
     try {
-        core::RestaurePositionFiche(*this);
         m_dejaActive = m_arret = m_controle = m_reorg = false;
         if (m_type == 0) {
             Caption(QStringLiteral("Contrôle de la comptabilité"));
@@ -177,7 +176,9 @@ void FrmControle::Form_Load()
             forms::Unload(*this);
             return;
         }
+        // Centred, unless this workstation left it elsewhere.
         core::CentreFenetre(*this);
+        core::RestaurePositionFiche(*this);
         ArrangeForm(false);
         Texte(10).Caption(QStringLiteral("Brouillard"));
         if (m_type == 0) {

@@ -644,6 +644,18 @@ void FrmAssistExportBal::Apercu()
     session::OuvreFenetreParNom(QStringLiteral("FrmApercu_Expert"), { Name(), ecrit ? fichier : QStringLiteral("Fichier vide"), fichier });
 }
 
+// The list shows without holding the wizard: what follows the choice waits for the list to
+// close, or the wizard would go on before the user chose.
+void FrmAssistExportBal::ChoisitDefinition()
+{
+    const QList<forms::Form*> avant = forms::Forms();
+    lists::ChoixDansVue(*this, QStringLiteral("EXPORT"));
+    forms::DoEvents();
+    for (forms::Form* f : forms::Forms())
+        if (!avant.contains(f) && f->Name().compare(QStringLiteral("frmQORListe"), Qt::CaseInsensitive) == 0)
+            core::AttendFermetureHwnd(f->hWnd());
+}
+
 void FrmAssistExportBal::Saisie_Recherche(int Index)
 {
     try {
@@ -723,10 +735,11 @@ void FrmAssistExportBal::Bouton_Click(int Index)
             // The name as it was when its field last took the focus.
             Saisie(ChampNom).Text(Saisie(ChampNom).ValeurGotFocus());
             Saisie(ChampNom).Enabled(false);
-            lists::ChoixDansVue(*this, QStringLiteral("EXPORT"));
+            ChoisitDefinition();
             TextesPages();
             if (Saisie(ChampNom).Text().trimmed().isEmpty()) return;
             AffichePage(3);
+            core::DonneFocus(SaisieDate(0));
             return;
         case BoutonNouvelExport:
             Saisie(ChampNom).Enabled(true);
@@ -736,7 +749,7 @@ void FrmAssistExportBal::Bouton_Click(int Index)
             core::DonneFocus(Saisie(ChampNom));
             return;
         case BoutonSupprimerExport: {
-            lists::ChoixDansVue(*this, QStringLiteral("EXPORT"));
+            ChoisitDefinition();
             TextesPages();
             const QString nom = Saisie(ChampNom).Text().trimmed();
             if (nom.isEmpty()) return;

@@ -103,6 +103,8 @@ private:
     void AffichePage(int page);
     void ChangePage(int sens);
     void TextesPages();
+    // Opens the list of the definitions and waits until the user closes it.
+    void ChoisitDefinition();
     // The recipients' label, field and address book, and the compression, follow "Envoyer par Email".
     void ActiveEnvoi();
     void Carnet();

@@ -554,8 +554,11 @@ void FrmExport::Saisie_Sortie(int Index)
         } else if (Index == ChampLongueur) {
             const bool zone = m_zone >= 0 && m_zone < ListTarget.ListCount();
             if (core::ValNum(vb::Variant(champ.Text())) == 0) {
-                // The field's own input error, the focus kept on it.
+                // The field's own input error, the focus and the typed text kept on it: selecting
+                // the zone again shows its stored length, which the typed text replaces.
+                const QString tape = champ.Text();
                 if (zone) ListTarget.ListIndex(m_zone);
+                champ.Text(tape);
                 QString texte = QStringLiteral("!#Vous devez saisir une longueur non nulle.");
                 core::MsgErreurSaisie(champ, texte);
                 return;

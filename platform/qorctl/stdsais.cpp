@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QValidator>
 
+#include <utility>
+
 namespace qorctl {
 
 using forms::vbKeyDown;
@@ -137,7 +139,14 @@ protected:
         QLineEdit::focusOutEvent(e);
         // Another window coming to the front (a message, a list) does not leave the field.
         if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
-        m_dedans = false;
+        // A field the focus never reached is not left: a handler that gives the focus back to the
+        // field being left, while the focus is on its way to the next one, takes it from that next
+        // field before it got it, and that field must not check (and act on) its old input.
+        const bool dedans = std::exchange(m_dedans, false);
+        if (!dedans) {
+            m_derniereTouche = 0;
+            return;
+        }
         // The program moving the focus through a field left untouched is no leave: a handler
         // that gives the focus back to a refused field must not make the field it passes
         // through check its own (perhaps still empty) input, and so on back and forth.

@@ -104,8 +104,7 @@ bool parametres(TParser* l, TXmlWriter* w, const char* balise, const char* const
     const std::string_view tag = balise;
     if (tag == "#MDOS") {
         if (im.informationEcrite) return true; // one company only
-        const std::string debut = datePeriode(val[12], dateJJMMAASage),
-                          fin = datePeriode(val[17], dateJJMMAASage);
+        const std::string debut = datePeriode(val[12], dateJJMMAA), fin = datePeriode(val[17], dateJJMMAA);
         element(w, "INFORMATION",
             { { "VERSIONECX", "V1.10" }, { "DOSSIER", val[0] }, { "EMETTEUR", "SAGE" }, { "VERSIONEMETTEUR", "VER7" },
                 { "DATECREATION", aujourdhuiIso() }, { "PERIODEDEBUTN", debut }, { "PERIODEFINN", fin } });
@@ -174,7 +173,7 @@ void garde(Import& im, const Valeurs& val)
     };
     try {
         (void)val[kValeursLigne - 1];
-        (void)dateJJMMAASage(val[1]);
+        (void)dateJJMMAA(val[1]);
         if (!val[17].empty()) (void)nombre(val[17], "le montant");
         if (val[15] != "0") (void)entier(val[15], "le num\xE9ro de devise");
         (void)montantEcxSage(val[24]);
@@ -354,7 +353,7 @@ bool ligneEcriture(TParser* l, TXmlWriter* w, const char* balise, const char* co
     const Valeurs val { balise, v, n };
     if (majuscules(val[0]) != im.journal->code) return true;
     const std::string_view enDevise = val[24]; // the last value read: the record is whole
-    const std::string date = dateJJMMAASage(val[1]);
+    const std::string date = dateJJMMAA(val[1]);
     const std::string_view sens = val[16];
     const std::string_view montant = val[17];
     const double signe = sens == "1" ? -1.0 : 1.0;

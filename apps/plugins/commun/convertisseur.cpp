@@ -213,26 +213,12 @@ namespace {
 
 } // namespace
 
-namespace {
-
-    std::string dateJJMMAASelon(std::string_view t, int dernierAn2000)
-    {
-        if (t.size() != 6 || !chiffres(t)) echoue("la date " + cite(t) + " n'est pas une date JJMMAA");
-        const int aa = valeur(t.substr(4, 2));
-        return dateValide(
-            t, aa <= dernierAn2000 ? 2000 + aa : 1900 + aa, valeur(t.substr(2, 2)), valeur(t.substr(0, 2)));
-    }
-
-} // namespace
-
+// "00" to "30" are in the 2000s, "31" to "99" in the 1900s, in every converter's files.
 std::string dateJJMMAA(std::string_view t)
 {
-    return dateJJMMAASelon(t, 49);
-}
-
-std::string dateJJMMAASage(std::string_view t)
-{
-    return dateJJMMAASelon(t, 30);
+    if (t.size() != 6 || !chiffres(t)) echoue("la date " + cite(t) + " n'est pas une date JJMMAA");
+    const int aa = valeur(t.substr(4, 2));
+    return dateValide(t, aa <= 30 ? 2000 + aa : 1900 + aa, valeur(t.substr(2, 2)), valeur(t.substr(0, 2)));
 }
 
 std::string dateJJMMAAAA(std::string_view t)

@@ -88,10 +88,9 @@ private:
     long long m_dixMilliemes = 0;
 };
 
-// Dates. Two-digit years are 1950 to 2049, in a Sage file 1931 to 2030. A date that does not
-// convert is a conversion error; `datePeriode` leaves an empty (blank) date empty.
+// Dates. Two-digit years are 1931 to 2030. A date that does not convert is a conversion error;
+// `datePeriode` leaves an empty (blank) date empty.
 std::string dateJJMMAA(std::string_view t); // "DDMMYY" to "YYYY-MM-DD"
-std::string dateJJMMAASage(std::string_view t); // the same, "00" to "30" in the 2000s
 std::string dateJJMMAAAA(std::string_view t); // "DDMMYYYY" to "YYYY-MM-DD"
 std::string datePeriode(std::string_view t, std::string (*conversion)(std::string_view));
 // "YYYY-MM-DD" to "DDMMYY" or "DDMMYYYY"; an empty date stays empty.

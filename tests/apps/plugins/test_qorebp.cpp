@@ -54,8 +54,9 @@ TEST_F(Ebp, V3LesDatesSurSixOuHuitChiffres)
     {
         const char* date;
         const char* lue;
-    } cas[] = { { "010308", "2008-03-01" }, { "01032008", "2008-03-01" }, { "0103200", "" }, { "010398", "1998-03-01" },
-        { "010349", "2049-03-01" } };
+    } cas[] = { { "010308", "2008-03-01" }, { "01032008", "2008-03-01" }, { "0103200", "" },
+        { "010398", "1998-03-01" }, { "010330", "2030-03-01" }, { "010331", "1931-03-01" },
+        { "010349", "1949-03-01" } };
     for (const auto& c : cas) {
         ASSERT_TRUE(importe("qorEbpV3.so", QByteArray("1,") + c.date + ",VT,411,,\"A\",\"F1\",10,D,,,EUR\r\n")) << c.date;
         EXPECT_EQ(elements(chemin("import.ecx"), QStringLiteral("PIECE")),

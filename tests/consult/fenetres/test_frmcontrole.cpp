@@ -7,6 +7,7 @@
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
+#include "tests/support/place.h"
 
 namespace {
 
@@ -167,6 +168,13 @@ TEST_F(FenetreControle, LaReorganisationCompleteReorganiseLesFichiersAvantLesCum
     EXPECT_EQ(core::ValNum(valeur(QStringLiteral("SELECT Sum(DebitN) FROM PlanCP"))), 1998);
     session::RetireOuvreur(QStringLiteral("FrmUtiReorg"));
     session::installeServicesCommandes(nullptr);
+}
+
+TEST_F(FenetreControle, LaFenetreReprendSaPlace)
+{
+    vztest::verifieQueLaFenetreReprendSaPlace([&](const std::function<void(forms::Form&)>& regard) {
+        ouvre(1, [&](consult::FrmControle& w) { regard(w); });
+    });
 }
 
 } // namespace

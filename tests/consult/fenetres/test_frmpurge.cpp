@@ -8,6 +8,7 @@
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 #include "tests/dialogs/fenetres/choix_periode.h"
+#include "tests/support/place.h"
 
 namespace {
 
@@ -144,6 +145,18 @@ TEST_F(FenetrePurge, LArchivageAccepteSeFaitFenetreCacheePuisLaFenetreRevient)
     EXPECT_TRUE(cachee);
     EXPECT_EQ(pilote->fenetre(QStringLiteral("FrmPurge")), nullptr); // Quitter released it
     EXPECT_EQ(historiques(), 2);
+}
+
+TEST_F(FenetrePurge, LaFenetreReprendSaPlace)
+{
+    vztest::verifieQueLaFenetreReprendSaPlace([&](const std::function<void(forms::Form&)>& regard) {
+        pilote->quandAffichee(QStringLiteral("FrmPurge"), [&](forms::Form& f) {
+            regard(f);
+            pilote->clique(dynamic_cast<consult::FrmPurge&>(f).Bouton(consult::FrmPurge::BoutonQuitter));
+        });
+        EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmPurge")));
+        forms::DoEvents();
+    });
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "lists/fenetres/frmfiltre.h"
 #include "lists/fenetres/frmlistechamps.h"
 #include "lists/fenetres/frmtables.h"
+#include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "print/fenetres/frmcarnetadresse.h"
@@ -80,6 +81,55 @@ TEST_F(AssistantExportBalance, LesChoixDeLaPremierePageSontSousSaQuestion)
         EXPECT_EQ(w.TexteChoix.Caption(), QStringLiteral("Souhaitez vous :"));
         EXPECT_TRUE(w.TexteChoix.Visible());
         EXPECT_LT(w.TexteChoix.Top(), w.Bouton(FrmAssistExportBal::BoutonExportExistant).Top());
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonQuitter));
+    });
+}
+
+// "Utiliser un export déjà existant" starts from the name the field had when it last took the
+// focus: a name typed and left on page 1 is forgotten when the list closes without a choice, and
+// the wizard stays on page 0; a definition chosen opens page 3, its name no longer editable.
+TEST_F(AssistantExportBalance, UtiliserUnExportExistantRepartDuNomALEntreeDuChamp)
+{
+    lists::installeListes();
+    ouvre([&](FrmAssistExportBal& w) {
+        nouvelle(w, QStringLiteral("EXPERT"), QStringLiteral("P"));
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonQuitter));
+    });
+    ASSERT_TRUE(exports::LitDefinitionBalance(core::base().DbDossier, QStringLiteral("EXPERT")).has_value());
+    ouvre([&](FrmAssistExportBal& w) {
+        ASSERT_TRUE(w.Bouton(FrmAssistExportBal::BoutonExportExistant).Enabled());
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonNouvelExport));
+        pilote->saisit(w.Saisie(FrmAssistExportBal::ChampNom), QStringLiteral("AUTRE"));
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonPrecedent));
+        ASSERT_EQ(w.PageCourante(), 0);
+        ASSERT_EQ(w.Saisie(FrmAssistExportBal::ChampNom).Text(), QStringLiteral("AUTRE"));
+        pilote->quandAffichee(QStringLiteral("frmQORListe"), [&](forms::Form&) {
+            forms::DoEvents();
+            pilote->touche(forms::vbKeyEscape);
+        });
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonExportExistant));
+        pilote->attendFermeture(QStringLiteral("frmQORListe"));
+        EXPECT_EQ(w.PageCourante(), 0);
+        EXPECT_TRUE(w.Saisie(FrmAssistExportBal::ChampNom).Text().isEmpty());
+
+        QString nomChoisi;
+        bool resteOuverte = false;
+        pilote->quandAffichee(QStringLiteral("frmQORListe"), [&](forms::Form&) {
+            forms::DoEvents();
+            pilote->touche(forms::vbKeyReturn);
+            forms::DoEvents();
+            nomChoisi = w.Saisie(FrmAssistExportBal::ChampNom).Text();
+            resteOuverte = pilote->fenetre(QStringLiteral("frmQORListe")) != nullptr;
+            if (resteOuverte) pilote->touche(forms::vbKeyEscape);
+        });
+        pilote->clique(w.Bouton(FrmAssistExportBal::BoutonExportExistant));
+        pilote->attendFermeture(QStringLiteral("frmQORListe"));
+        EXPECT_EQ(nomChoisi, QStringLiteral("EXPERT"));
+        EXPECT_FALSE(resteOuverte);
+        EXPECT_EQ(w.PageCourante(), 3);
+        EXPECT_EQ(w.Saisie(FrmAssistExportBal::ChampNom).Text(), QStringLiteral("EXPERT"));
+        EXPECT_FALSE(w.Saisie(FrmAssistExportBal::ChampNom).Enabled());
+        EXPECT_EQ(forms::Screen::ActiveControl(), &w.SaisieDate(0));
         pilote->clique(w.Bouton(FrmAssistExportBal::BoutonQuitter));
     });
 }

@@ -103,7 +103,13 @@ TEST_F(FenetreExport, LongueurEtFormatDeLaZone)
     EXPECT_TRUE(textesBoites().contains(QStringLiteral("Vous devez saisir une longueur non nulle."))) << textesBoites().join(u'|').toStdString();
     // The field's input error, under its title.
     EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Erreur de saisie"));
+    // The typed text stays in the field, which keeps the focus.
+    EXPECT_EQ(f.Saisie(FrmExport::ChampLongueur).Text(), QStringLiteral("0"));
+    EXPECT_EQ(forms::Screen::ActiveControl(), &f.Saisie(FrmExport::ChampLongueur));
     EXPECT_EQ(exports::LongueurZone(f.ListTarget.List(0)), longueur + 2);
+    // The field cannot be left until the length is mended.
+    saisit(f, FrmExport::ChampLongueur, QStringLiteral("14"));
+    EXPECT_EQ(exports::LongueurZone(f.ListTarget.List(0)), 14);
     // Another table empties both lists.
     saisit(f, FrmExport::ChampTable, QStringLiteral("Journaux"));
     EXPECT_EQ(f.ListTarget.ListCount(), 0);

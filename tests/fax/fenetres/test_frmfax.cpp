@@ -26,6 +26,7 @@
 #include "tests/fax/support_fax.h"
 #include "tests/print/impression_support.h"
 #include "tests/support/horloge.h"
+#include "tests/support/place.h"
 
 #include <QDir>
 #include <QFile>
@@ -334,6 +335,18 @@ TEST_F(ModeTelecopie, UnPrefixeCocheMaisVideSEcritVideEtLaCaseSeDecoche)
         EXPECT_EQ(g.chkPrefix.Value(), qstrlen(c.prefixe) ? 1 : 0);
         g.Bouton_Click(0);
     }
+}
+
+TEST_F(Gestionnaire, LaFenetreReprendSaPlace)
+{
+    vztest::ouvreBaseDesPlaces(donnees(QStringLiteral("Places.mdb")));
+    vztest::verifieQueLaFenetreReprendSaPlace([&](const std::function<void(forms::Form&)>& regard) {
+        frmFax& f = ouvre();
+        forms::DoEvents();
+        regard(f);
+        forms::Unload(f);
+        forms::DoEvents();
+    });
 }
 
 } // namespace

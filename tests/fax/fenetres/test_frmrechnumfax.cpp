@@ -10,6 +10,7 @@
 #include "print/etat.h"
 #include "print/fax.h"
 #include "tests/print/impression_support.h"
+#include "tests/support/place.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,18 @@ TEST_F(ParametresEnvoi, LeTravailDeTelecopiePrendCeQueLUtilisateurAValide)
     EXPECT_EQ(t.NomTiers, QStringLiteral("DURAND")) << "a name field in capitals";
     EXPECT_EQ(t.Titre, QStringLiteral("Pièces"));
     print::crochetsFax().saisie = nullptr;
+}
+
+TEST_F(ParametresEnvoi, LaFenetreReprendSaPlace)
+{
+    vztest::ouvreBaseDesPlaces(temp.filePath(QStringLiteral("Places.mdb")));
+    vztest::verifieQueLaFenetreReprendSaPlace([&](const std::function<void(forms::Form&)>& regard) {
+        pilote->pendantModal([&](forms::Form& f) {
+            regard(f);
+            pilote->touche(forms::vbKeyEscape);
+        });
+        EXPECT_FALSE(frmRechNumFax::AffRechercheFax());
+    });
 }
 
 } // namespace

@@ -220,6 +220,28 @@ TEST_F(SaisieSurFenetre, RendreLeFocusAUnChampRefuseNeFaitPasSortirLeSuivant)
     EXPECT_EQ(f->journal.last(), QStringLiteral("Sortie Jour 1 9"));
 }
 
+// The next field had been typed in on an earlier visit, so its text is no longer the one it had
+// on that entry: the focus taken back before reaching it does not make it leave (and act on it).
+TEST_F(SaisieSurFenetre, RendreLeFocusAvantDAtteindreUnChampDejaTapeNeLeFaitPasSortir)
+{
+    f->Montant.TabStop(false);
+    focus(f->Jour);
+    tape(QStringLiteral("150324"));
+    focus(f->Compte);
+    f->Compte.Sortie = [this] {
+        f->journal << QStringLiteral("Sortie Compte %1").arg(ErreurSaisie());
+        if (ErreurSaisie()) {
+            f->Compte.GardeFocus();
+            f->Compte.SetFocus();
+        }
+    };
+    f->journal.clear();
+    tape(QStringLiteral("A1"));
+    touche(forms::vbKeyTab);
+    EXPECT_EQ(f->journal, QStringList { "Sortie Compte 1" });
+    EXPECT_TRUE(f->Compte.widget()->findChild<QLineEdit*>()->hasFocus());
+}
+
 TEST_F(SaisieSurFenetre, LeGestionnaireRemetLaValeurDEntree)
 {
     f->Compte.Text(QStringLiteral("512000000"));

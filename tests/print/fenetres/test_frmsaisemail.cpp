@@ -8,7 +8,9 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
+#include "tests/support/place.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace print;
@@ -63,4 +65,19 @@ TEST_F(SaisieAdresseMail, EchapRendFauxEtLaisseLAdresseProposee)
     EXPECT_FALSE(frmSaisEmail::SaisieAdresse(adresse));
     EXPECT_EQ(proposee, QStringLiteral("a@b.fr"));
     EXPECT_EQ(adresse, QStringLiteral("a@b.fr"));
+}
+
+TEST_F(SaisieAdresseMail, LaFenetreReprendSaPlace)
+{
+    QTemporaryDir dossier;
+    vztest::ouvreBaseDesPlaces(dossier.filePath(QStringLiteral("Places.mdb")));
+    vztest::verifieQueLaFenetreReprendSaPlace([&](const std::function<void(forms::Form&)>& regard) {
+        pilote->pendantModal([&](forms::Form& f) {
+            regard(f);
+            pilote->touche(forms::vbKeyEscape);
+        });
+        QString adresse;
+        EXPECT_FALSE(frmSaisEmail::SaisieAdresse(adresse));
+    });
+    core::base().DbDossier.Close();
 }
