@@ -102,20 +102,6 @@ Bilan ImpressionCloture::ExecuteCorps()
     return ExecuteCloture(m_lignes, m_exclureSimulation, *this, m_suivi);
 }
 
-vb::Variant MontantConverti(const vb::Variant& valeur)
-{
-    if (valeur.isNull() || valeur.isEmpty() || valeur.isString()) return {};
-    double montant = 0;
-    try {
-        montant = vb::CDbl(valeur);
-    } catch (const vb::Erreur&) {
-        return {};
-    }
-    const QString source = core::dossier().MonnaieDossier;
-    const QString cible = source == core::CodeFranc ? core::CodeEuro : core::CodeFranc;
-    return vb::Variant(core::ConvertitMontant(montant, vb::Variant(vb::Date()), source, cible));
-}
-
 void ImpressionCloture::debutJournal(const LigneJournal& journal)
 {
     m_journalSansAnomalie = true;

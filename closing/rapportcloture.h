@@ -11,6 +11,7 @@
 
 #include "closing/cloturemensuelle.h"
 #include "print/proprietaire.h"
+#include "print/valeurs.h"
 
 namespace closing {
 
@@ -32,10 +33,8 @@ public:
     virtual void statut(const QString& texte);
 };
 
-// The hooks on a converted control (the engine's codes 12 and 13, asked when the job carries no
-// rate of its own): the amount in the other currency of the company's, euro or franc; Empty for
-// what is not an amount.
-vb::Variant MontantConverti(const vb::Variant& valeur);
+// The hooks on a converted control (the engine's codes 12 and 13): the engine's common answer.
+using print::MontantConverti;
 
 class ImpressionCloture : public print::ProprietaireImpression, public RapportCloture
 {

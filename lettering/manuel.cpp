@@ -175,9 +175,28 @@ QString JournalODDossier()
 QString ControleEcart(const QString& journal, const QString& compte, const vb::Variant& date)
 {
     if (compte.trimmed().isEmpty()) return QStringLiteral("!#Vous devez renseigner le compte à mouvementer.");
+    if (QString refus = ControleCompteEcart(compte); !refus.isEmpty()) return refus;
+    return ControleDateEcart(journal, date);
+}
+
+QString ControleCompteEcart(const QString& compte)
+{
     if (core::EstVide(core::ValeurRequete(
             QStringLiteral("SELECT Compte FROM PlanCp WHERE Compte = ") + jetsql::sqlTexte(compte.trimmed()))))
         return QStringLiteral("!#Le compte '") + compte.trimmed() + QStringLiteral("' n'existe pas vous devez le créer.");
+    return {};
+}
+
+QString ControleJournalEcart(const QString& journal)
+{
+    if (core::EstVide(core::ValeurRequete(
+            QStringLiteral("SELECT Code FROM Journaux WHERE Code = ") + jetsql::sqlTexte(journal.trimmed()))))
+        return QStringLiteral("!#Le journal '") + journal.trimmed() + QStringLiteral("' n'existe pas.");
+    return {};
+}
+
+QString ControleDateEcart(const QString& journal, const vb::Variant& date)
+{
     const core::DossierOuvert& d = core::dossier();
     const bool dansExercices = !core::EstVide(date) && !core::EstVide(d.DateDebutExercices)
         && vb::CDate(date).serie >= vb::CDate(d.DateDebutExercices).serie

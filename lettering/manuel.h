@@ -86,5 +86,10 @@ QString JournalODDossier();
 // The check of "&Valider;F2" of the difference entry window: "" when it passes. The date must lie
 // in the open fiscal years and after the journal's last closed month.
 QString ControleEcart(const QString& journal, const QString& compte, const vb::Variant& date);
+// Its steps one by one, as each field is left: the account exists; the journal exists; the date
+// lies in the years and after the journal's closing.
+QString ControleCompteEcart(const QString& compte);
+QString ControleJournalEcart(const QString& journal);
+QString ControleDateEcart(const QString& journal, const vb::Variant& date);
 
 } // namespace lettering

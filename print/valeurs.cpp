@@ -1,5 +1,7 @@
 #include "print/valeurs.h"
 
+#include "core/devises.h"
+#include "core/etat.h"
 #include "core/modbase.h"
 #include "core/msgboite.h"
 #include "platform/codepage/codepage.h"
@@ -542,14 +544,28 @@ void ValeurProprietaire(int controle, int genre, std::shared_ptr<script::Source>
     if (genre == ElementRubrique)
         reponse = demande(ValeurCalculee, { vb::Variant(c.rubrique), valeur });
     else {
-        // The recordset is the engine's; the owner gets the field's name (and the statistic).
-        QList<vb::Variant> args { vb::Variant(), vb::Variant(codepage::fromCp1252(c.champ)) };
-        if (aStatistique(c)) args << valeur;
+        // The recordset is the engine's: the owner gets the field's name and the value read (the
+        // statistic's for a control that counts one), which it may convert.
+        QList<vb::Variant> args { vb::Variant(), vb::Variant(codepage::fromCp1252(c.champ)), valeur };
         reponse = demande(ValeurDeControle, args);
         (void)source;
     }
     if (!reponse.isEmpty() && !reponse.isNull() && !(reponse.isString() && vb::CStr(reponse).isEmpty()))
         valeur = reponse;
+}
+
+vb::Variant MontantConverti(const vb::Variant& valeur)
+{
+    if (valeur.isNull() || valeur.isEmpty() || valeur.isString()) return {};
+    double montant = 0;
+    try {
+        montant = vb::CDbl(valeur);
+    } catch (const vb::Erreur&) {
+        return {};
+    }
+    const QString source = core::dossier().MonnaieDossier;
+    const QString cible = source == core::CodeFranc ? core::CodeEuro : core::CodeFranc;
+    return vb::Variant(core::ConvertitMontant(montant, vb::Variant(vb::Date()), source, cible));
 }
 
 void ForceValeurRubrique(int numero, const vb::Variant& valeur, int sousIndex, int drapeau)

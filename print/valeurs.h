@@ -59,6 +59,10 @@ vb::Variant ValeurControle(Etat& etat, int controle, bool sansStatistique = fals
 vb::Variant ValeurControleBrute(int controle);
 // The value as the owner window or the job's conversion rate adjusts it.
 void ValeurProprietaire(int controle, int genre, std::shared_ptr<script::Source>& source, vb::Variant& valeur);
+// The common answer of an owner to the codes 12 and 13 (a converted control, asked when the job
+// carries no rate of its own): the amount in the other currency of the company's, euro or franc;
+// Empty for what is not an amount, so that the value prints as it is.
+vb::Variant MontantConverti(const vb::Variant& valeur);
 // Presets the value of every rubric control of that number (and sub-index, unless -1); with the
 // flag 1 the owner is asked again when it is printed.
 void ForceValeurRubrique(int numero, const vb::Variant& valeur, int sousIndex = -1, int drapeau = 0);

@@ -8,6 +8,7 @@
 #include "platform/vb/operations.h"
 #include "print/affichage.h"
 #include "print/impression.h"
+#include "print/valeurs.h"
 
 namespace statements {
 
@@ -118,7 +119,7 @@ bool EditionCriteres::LanceEdition(const QString& sortie)
 {
     // A run asked from outside (the preview, the archive) also needs its set: never a job on none.
     if (!ControleParametrage()) return false;
-    core::AfficheStatut(StatutPreparation);
+    core::AfficheStatut(StatutRequete());
     bool vide = true;
     try {
         m_requete = CreeRequete();
@@ -169,6 +170,12 @@ vb::Variant EditionCriteres::FROMQORIMPR(int& code, QList<vb::Variant>& args)
     default:
         return {};
     }
+}
+
+vb::Variant EditionCriteres::AvantRubrique(int code, QList<vb::Variant>& args)
+{
+    (void)code;
+    return print::MontantConverti(args.isEmpty() ? vb::Variant() : args.last());
 }
 
 vb::Variant EditionCriteres::FormatAuto(const QString& table, const QString& champ)

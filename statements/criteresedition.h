@@ -157,6 +157,8 @@ protected:
     virtual void FocusApresRefusParametrage() { }
     // Reset of the run's accumulators before a job.
     virtual void DebutEdition() { }
+    // The status text while the query is built.
+    virtual QString StatutRequete() const { return StatutPreparation; }
     // After the job: whether the engine printed, and the output kind.
     virtual void FinEdition(bool imprime, const QString& sortie)
     {
@@ -183,13 +185,9 @@ protected:
     // its name, as the engine sends them): the field's display format in the company database;
     // Empty for a rubric (no table) or a field it does not hold.
     virtual vb::Variant FormatAuto(const QString& table, const QString& champ);
-    // Codes 12 and 13: a rubric's value before it prints; the window may replace args' last value.
-    virtual vb::Variant AvantRubrique(int code, QList<vb::Variant>& args)
-    {
-        (void)code;
-        (void)args;
-        return {};
-    }
+    // Codes 12 and 13: the value of a control marked for conversion before it prints (args' last
+    // value): by default the amount in the other currency of the company's, euro or franc.
+    virtual vb::Variant AvantRubrique(int code, QList<vb::Variant>& args);
     // Whether the query selects no row (an empty query selects none).
     virtual bool RequeteVide(const QString& sql);
 

@@ -78,6 +78,12 @@ const VarianteEtat& VarianteEtats(int typeEdition)
 
 // ---------------------------------------------------------------- calculation lines
 
+QString LigneCoupee(const QString& texte)
+{
+    const qsizetype virgule = texte.indexOf(u',');
+    return virgule < 0 ? texte : texte.left(virgule) + QStringLiteral(",...");
+}
+
 LigneCalcul AnalyseLigneCalcul(const QString& texte)
 {
     LigneCalcul l;
@@ -629,7 +635,7 @@ vb::Variant VerbesEtats::Verbe(const QString& verbe, QList<vb::Variant>& args)
     auto reference = [&](int i) { return texte(i).trimmed().toUpper().startsWith(u'R'); };
     auto avertit = [&](const QString& ligne) {
         if (AnalyseLigneCalcul(ligne).tropDArguments && m_calcul.AvertitTropDArguments())
-            core::MsgBoite(MessageTropDArguments, TitreAttention);
+            core::MsgBoite(MessageTropDArguments + u'@' + LigneCoupee(ligne), TitreAttention);
     };
     if (verbe == QLatin1String("CALCUL")) {
         // (line[, "A" or "P"[, "N" or "R"]]): the line's amount in the statement or the reference period.
@@ -729,6 +735,7 @@ bool ExecutionEtats::Lance(const CriteresEtats& c, const QString& sortie, const 
         ~Liberation() { LibereVerifCompte(); }
     } liberation;
     m_verbes.Debut(c);
+    core::AfficheStatut(StatutCreationRequete);
     if (c.typeEdition == 3 && sortie.trimmed().toUpper() == CodeSortieDynamique) return EditionDynamique(c);
     const bool imprimee = imprime();
     // A model that never said "FINPROGRESS" leaves no progress behind.

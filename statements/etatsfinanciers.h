@@ -53,6 +53,8 @@ inline const QString MessageHorsExercices
 inline const QString MessageTropDArguments
     = QStringLiteral("Attention, cette ligne de calcul comporte trop d'argument, seul le premier@est compté.");
 inline const QString TitreAttention = QStringLiteral("Attention");
+inline const QString StatutCreationRequete
+    = QStringLiteral("Préparation édition en cours...Création de la requête");
 inline const QString LibelleResultat = QStringLiteral("Bénéfice ou perte");
 inline const QString CompteResultat = QStringLiteral("RESULTEXE");
 inline const QString BorneDebutVerif = QStringLiteral("000000000");
@@ -75,6 +77,9 @@ struct LigneCalcul
     bool tropDArguments = false;
 };
 LigneCalcul AnalyseLigneCalcul(const QString& texte);
+// A line of several arguments as its warning shows it: the first one followed by ",..."
+// ("706+602,603" gives "706+602,...").
+QString LigneCoupee(const QString& texte);
 
 // ---------------------------------------------------------------- periods
 

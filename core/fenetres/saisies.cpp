@@ -1,4 +1,5 @@
 #include "core/fenetres/saisies.h"
+#include "core/fenetres/saisieerronee.h"
 
 #include "core/msgboite.h"
 #include "core/statut.h"
@@ -6,6 +7,7 @@
 #include "platform/forms/controles.h"
 #include "platform/forms/fenetre.h"
 #include "platform/qorctl/controles.h"
+#include "platform/qorctl/exports.h"
 #include "platform/qorctl/stdsais.h"
 
 namespace core {
@@ -33,6 +35,15 @@ QString ControleSaisie(forms::Control& controle)
     if (auto* champ = dynamic_cast<qorctl::StdSais*>(&controle))
         return MessageControleSaisie(champ->TypeChamp(), champ->Format());
     return {};
+}
+
+bool RemetSaisieErronee(qorctl::StdSais& champ)
+{
+    if (!qorctl::ErreurSaisie()) return false;
+    champ.Text(champ.ValeurGotFocus());
+    QString texte;
+    MsgErreurSaisie(champ, texte);
+    return true;
 }
 
 void MsgErreurSaisie(qorctl::StdSais& champ, QString& texte)

@@ -2,14 +2,16 @@
 
 #include "editions/criteres.h"
 
+#include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/periodes.h"
 #include "core/fenetres/positions.h"
+#include "core/fenetres/saisieerronee.h"
+#include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
-#include "core/etat.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
 #include "editions/criteres.h"
@@ -17,6 +19,7 @@
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
 #include "platform/vb/format.h"
 #include "platform/vb/operations.h"
@@ -48,8 +51,10 @@ FrmDelettrage::FrmDelettrage()
     Saisie.lie(&qorctl::StdSais::Change, [this](int Index) {
         if (Index == ChampDebut || Index == ChampFin) core::EffacePeriode(Saisie(Index));
     });
-    Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) {
-        if (Index == ChampDebut || Index == ChampFin) core::FermePeriode(*this);
+    Saisie.lie(&qorctl::StdSais::Sortie, [this](int Index) { Saisie_Sortie(Index); });
+    Coche.lie(&forms::Control::GotFocus, [](int) {
+        core::AfficheStatut(
+            QStringLiteral("Cocher cette case pour confirmer toute opération de délettrage."));
     });
 }
 
@@ -78,6 +83,10 @@ void FrmDelettrage::Construit()
         Saisie(i).Format(QStringLiteral("JMA"));
         Saisie(i).Param(QStringLiteral("D JMA RCH "));
     }
+    // The name of the period chosen in the pop-up.
+    qorctl::StdSais& periode = Saisie.cree(ChampCodePeriode);
+    periode.Param(QStringLiteral("A30"));
+    periode.Move(4800, 570, 1100, 330);
     Saisie(ChampCode).Format(QStringLiteral("M;3"));
     qorctl::StdCoche& coche = Coche.cree(CocheConfirmer);
     coche.Caption(QStringLiteral("Confirmer dépointage :"));
@@ -97,7 +106,9 @@ void FrmDelettrage::Form_Load()
     // "Exercices N et N+1" at opening.
     Saisie(ChampDebut).Text(core::EstVide(d.DateDebutExercices) ? QString() : vb::Format(d.DateDebutExercices, QStringLiteral("dd/mm/yy")));
     Saisie(ChampFin).Text(core::EstVide(d.DateFinExercices) ? QString() : vb::Format(d.DateFinExercices, QStringLiteral("dd/mm/yy")));
-    core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampDebut), &Saisie(ChampFin));
+    Saisie(ChampCodePeriode).Text(QStringLiteral("Exercices N et N+1"));
+    core::EnregistrePeriode(QStringLiteral("JMA"), Saisie(ChampDebut), &Saisie(ChampFin),
+        core::ChampCodePeriode(&Saisie(ChampCodePeriode)));
     core::RestaurePositionFiche(*this);
 }
 
@@ -105,6 +116,26 @@ void FrmDelettrage::Form_Activate()
 {
     forms::Screen::MousePointer(forms::vbDefault);
     core::AfficheStatut(QString());
+}
+
+void FrmDelettrage::Form_Deactivate()
+{
+    core::FermePeriode(*this);
+}
+
+void FrmDelettrage::Saisie_Sortie(int Index)
+{
+    try {
+        if (forms::Screen::ActiveForm() != this) return;
+        if (forms::Screen::ActiveControl() == &Bouton(0)) return;
+        if (core::RemetSaisieErronee(Saisie(Index))) return;
+        if (Index != ChampDebut && Index != ChampFin) return;
+        core::FermePeriode(*this);
+        // Enter on a date validates as F2.
+        if (qorctl::KeyLostFocus() == forms::vbKeyReturn) Bouton_Click(1);
+    } catch (const vb::Erreur&) {
+        if (core::GereErreur(kTitreDelettrage + QStringLiteral(" (SLF)"))) forms::Unload(*this);
+    }
 }
 
 void FrmDelettrage::Saisie_GotFocus(int Index)
@@ -176,6 +207,13 @@ void FrmDelettrage::Bouton_Click(int Index)
 void FrmDelettrage::Form_KeyDown(int& KeyCode, int Shift)
 {
     try {
+        // Enter on the confirmation box validates as F2.
+        if (KeyCode == forms::vbKeyReturn && Shift == 0
+            && forms::Screen::ActiveControl() == &Coche(CocheConfirmer)) {
+            KeyCode = 0;
+            Bouton_Click(1);
+            return;
+        }
         if (KeyCode == forms::vbKeyF7) {
             KeyCode = 0;
             if (forms::Screen::ActiveControl() == &Saisie(ChampCompte)) {

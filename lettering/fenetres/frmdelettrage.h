@@ -17,6 +17,7 @@ public:
     static constexpr int ChampCompte = 0;
     static constexpr int ChampDebut = 1;
     static constexpr int ChampFin = 2;
+    static constexpr int ChampCodePeriode = 3;
     static constexpr int ChampCode = 4;
     static constexpr int CocheConfirmer = 6;
 
@@ -37,6 +38,7 @@ protected:
     void Construit() override;
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Deactivate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
@@ -44,6 +46,7 @@ protected:
 
 private:
     void Saisie_GotFocus(int Index);
+    void Saisie_Sortie(int Index);
     void Saisie_Recherche(int Index);
 };
 

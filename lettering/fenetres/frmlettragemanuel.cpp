@@ -14,6 +14,7 @@
 #include "core/servicesecran.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
+#include "entry/ecrituresmaj.h"
 #include "grid/fenetres/ecranforms.h"
 #include "lettering/fenetres/colonnes.h"
 #include "lettering/fenetres/frmlettragepiece.h"
@@ -711,9 +712,20 @@ bool frmLettrageManuel::toucheFenetre(int& KeyCode, int Shift)
     if (!m_grille || forms::Screen::ActiveControl() != &Saisie1) return false;
     const bool ctrl = Shift & forms::vbCtrlMask;
     if (KeyCode == forms::vbKeySpace && Shift == 0) {
-        bascule(m_grille->CurLig());
+        const int n = m_grille->CurLig();
+        const bool basculee = bascule(n);
         m_grille->Refresh();
         AfficheEntete();
+        // The entry windows show the line just toggled.
+        if (basculee)
+            entry::PieceCourante(m_grille->DonneeL(n, QStringLiteral("PIECE")),
+                m_grille->DonneeL(n, QStringLiteral("NUMERO")));
+        return true;
+    }
+    // Ctrl+Alt+O: the grid's starting layout back.
+    if (ctrl && (Shift & forms::vbAltMask) && (KeyCode == 'O' || KeyCode == 'o')) {
+        m_grille->RestitutionEnvironnementOrigine();
+        m_grille->Refresh();
         return true;
     }
     if (KeyCode == forms::vbKeyF7 || KeyCode == forms::vbKeyF11

@@ -1,6 +1,8 @@
 #include "lettering/fenetres/frmlettragepiece.h"
 
+#include "company/preferences.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/saisieerronee.h"
 #include "core/fenetres/saisies.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -8,7 +10,6 @@
 #include "core/servicesecran.h"
 #include "core/statut.h"
 #include "core/valeurs.h"
-#include "company/preferences.h"
 #include "lettering/manuel.h"
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
@@ -18,6 +19,7 @@
 #include "platform/vb/format.h"
 #include "platform/vb/horloge.h"
 #include "session/commandes.h"
+#include "session/fenetres/fichesaisie.h"
 #include "session/listes.h"
 
 namespace lettering {
@@ -26,6 +28,8 @@ namespace {
 
     const QString kContexte = QStringLiteral("Piece (Let)");
     const QString kTitreValidation = QStringLiteral("Validation");
+    // The list's request to start on the text typed.
+    constexpr int kActionPositionne = -3;
 
 } // namespace
 
@@ -131,25 +135,40 @@ void frmLettragePiece::Saisie_GotFocus(int Index)
 void frmLettragePiece::Saisie_Recherche(int Index)
 {
     if (Index == ChampJournal) {
-        lists::ChoixDansVue(*this, QStringLiteral("LJOURN"), true, QStringLiteral("Journaux.type Like 'D'"));
+        lists::ChoixDansVue(
+            *this, QStringLiteral("LJOURN"), true, QStringLiteral("Journaux.type Like 'D'"), true);
     } else if (Index == ChampDate) {
         session::PopupCalendrier(Name(), Saisie(ChampDate).Name(), ChampDate);
     } else if (Index == ChampCompte) {
         const bool charge = Saisie(ChampCompte).Format().contains(u'6');
         lists::ChoixDansVue(*this, QStringLiteral("LPC"), true,
-            charge ? QStringLiteral("Plancp.Compte Like '6*'") : QStringLiteral("Plancp.Compte Like '7*'"));
+            charge ? QStringLiteral("Plancp.Compte Like '6*'") : QStringLiteral("Plancp.Compte Like '7*'"),
+            true);
+        // The list starts on the account typed.
+        lists::ChercherPremierListe(this, QStringLiteral("Compte"), Saisie(ChampCompte).Text().trimmed());
     } else {
         core::ecran().Bip();
     }
 }
 
-void frmLettragePiece::FromQorListe(lists::Liste& liste, const QString&, int& indexBouton)
+void frmLettragePiece::FromQorListe(lists::Liste& liste, const QString& typeListe, int& indexBouton)
 {
-    if (indexBouton != session::ActionChoixListe) return;
-    const vb::Variant id = liste.GetID();
-    if (core::EstVide(id)) return;
-    liste.Ferme();
-    Saisie(m_dernierChamp).Text(vb::CStr(id));
+    const bool comptes = typeListe.trimmed().toUpper() == QLatin1String("LPC");
+    if (indexBouton == session::ActionChoixListe) {
+        const vb::Variant id = liste.GetID();
+        if (core::EstVide(id)) return;
+        liste.Ferme();
+        Saisie(m_dernierChamp).Text(vb::CStr(id));
+    } else if (indexBouton == session::ActionCreerListe) {
+        // A new account or journal on its record sheet; its code goes into the field.
+        liste.Ferme();
+        const int champ = comptes ? ChampCompte : ChampJournal;
+        const QString code
+            = session::OuvreFicheListe(comptes ? QStringLiteral("LPC") : QStringLiteral("LJOURN"), QString());
+        if (!code.isEmpty()) Saisie(champ).Text(code);
+    } else if (indexBouton == kActionPositionne && comptes) {
+        lists::ChercherPremierListe(this, QStringLiteral("Compte"), Saisie(ChampCompte).Text().trimmed());
+    }
 }
 
 void frmLettragePiece::Saisie_Sortie(int Index)
@@ -158,34 +177,45 @@ void frmLettragePiece::Saisie_Sortie(int Index)
         forms::Control* destination = forms::Screen::ActiveControl();
         if (destination && destination == &Bouton(0)) return;
         qorctl::StdSais& champ = Saisie(Index);
-        if (qorctl::ErreurSaisie()) {
-            champ.Text(champ.ValeurGotFocus());
-            QString texte;
-            core::MsgErreurSaisie(champ, texte);
-            return;
-        }
+        if (core::RemetSaisieErronee(champ)) return;
         const QString valeur = champ.Text().trimmed();
+        // A refusal keeps the focus on the field.
+        const auto refuse = [&champ](const QString& message) {
+            core::MsgBoite(message, kTitreValidation);
+            core::DonneFocus(champ);
+        };
         switch (Index) {
         case ChampJournal:
             if (valeur.isEmpty())
-                core::MsgBoite(QStringLiteral("!#Le journal est obligatoire."), kTitreValidation);
+                refuse(QStringLiteral("!#Le journal est obligatoire."));
+            else if (const QString refus = ControleJournalEcart(valeur); !refus.isEmpty())
+                refuse(refus);
             return;
         case ChampCompte: {
             if (valeur.isEmpty()) {
-                core::MsgBoite(QStringLiteral("!#Le compte est obligatoire."), kTitreValidation);
+                refuse(QStringLiteral("!#Le compte est obligatoire."));
                 return;
             }
-            if (valeur == m_compteReserve) return;
-            const QString refus = ReserveCompte(valeur);
-            if (!refus.isEmpty()) {
-                core::MsgBoite(refus, QStringLiteral("Accès Compte ") + valeur + QStringLiteral(" refusé"));
-                champ.Text(champ.ValeurGotFocus());
-                return;
+            if (valeur != m_compteReserve) {
+                const QString refus = ReserveCompte(valeur);
+                if (!refus.isEmpty()) {
+                    core::MsgBoite(
+                        refus, QStringLiteral("Accès Compte ") + valeur + QStringLiteral(" refusé"));
+                    champ.Text(champ.ValeurGotFocus());
+                    return;
+                }
+                LibereCompte(m_compteReserve);
+                m_compteReserve = valeur;
             }
-            LibereCompte(m_compteReserve);
-            m_compteReserve = valeur;
+            if (const QString refus = ControleCompteEcart(valeur); !refus.isEmpty()) refuse(refus);
             return;
         }
+        case ChampDate:
+            if (const QString refus
+                = ControleDateEcart(Saisie(ChampJournal).Text(), core::DateSiecle(valeur));
+                !refus.isEmpty())
+                refuse(refus);
+            return;
         default:
             return;
         }
@@ -196,6 +226,22 @@ void frmLettragePiece::Saisie_Sortie(int Index)
 
 void frmLettragePiece::Form_KeyDown(int& KeyCode, int Shift)
 {
+    // F7: the record sheet of the account or the journal typed; the one shown there fills the field.
+    if (KeyCode == forms::vbKeyF7 && Shift == 0) {
+        forms::Control* actif = forms::Screen::ActiveControl();
+        const int champ = actif == &Saisie(ChampCompte) ? ChampCompte
+            : actif == &Saisie(ChampJournal)            ? ChampJournal
+                                                        : -1;
+        KeyCode = 0;
+        if (champ < 0) {
+            core::ecran().Bip();
+            return;
+        }
+        const QString code = session::OuvreFicheSaisie(
+            champ == ChampCompte ? QStringLiteral("LPC") : QStringLiteral("LJOURN"), Saisie(champ));
+        if (!code.isEmpty()) Saisie(champ).Text(code);
+        return;
+    }
     core::GereTouches(*this, KeyCode, Shift);
 }
 

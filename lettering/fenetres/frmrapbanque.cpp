@@ -4,6 +4,7 @@
 #include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "company/reservations.h"
+#include "core/devises.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/fichiers.h"
@@ -391,13 +392,39 @@ void frmRapBanque::doubleClicGrille(int i)
 
 bool frmRapBanque::DescriptionColonne(const QString& nomScroll, grid::Colonne& c, const QString& identifiant)
 {
+    // Several currencies: the currency columns say "Devise", else "Monnaie" (euro and franc).
+    const bool multiDevise = core::dossier().MultiDevise;
     if (nomScroll == kEcriture) {
         if (!decrit(std::begin(kColonnesEcritures), std::end(kColonnesEcritures), c, identifiant)) return false;
         if (identifiant == QLatin1String("POINTAGE")) imagesParValeur(c, 2);
+        if (multiDevise && identifiant == QLatin1String("DEVISE")) {
+            c.TitreLong = QStringLiteral("Devise");
+            c.TitreCourt = QStringLiteral("Dev.");
+        } else if (multiDevise && identifiant == QLatin1String("DEVDEB")) {
+            c.TitreLong = QStringLiteral("Débit Devise");
+            c.TitreCourt = QStringLiteral("D. Dev. ");
+        } else if (multiDevise && identifiant == QLatin1String("DEVCRE")) {
+            c.TitreLong = QStringLiteral("Crédit Devise");
+            c.TitreCourt = QStringLiteral("C. Dev.");
+        }
         return true;
     }
     if (!decrit(std::begin(kColonnesMontants), std::end(kColonnesMontants), c, identifiant)) return false;
     if (identifiant == QLatin1String("ETAT")) imagesParValeur(c, 3);
+    if (identifiant == QLatin1String("DEVMT")) {
+        if (multiDevise) {
+            // Any currency code, F4 listing them.
+            c.Format = QStringLiteral("M;S");
+            c.Param = QStringLiteral("A4@CODE Car=M RCH");
+            c.TitreLong = QStringLiteral("Devise");
+            c.TitreCourt = QStringLiteral("Dev.");
+        } else {
+            // The euro or the franc, the keeping currency first.
+            c.TypeSaisie(grid::types::Choix);
+            c.Format = core::dossier().MonnaieDossier == core::CodeFranc ? QStringLiteral("&Franc;&Euro;#F")
+                                                                         : QStringLiteral("&Euro;&Franc;#F");
+        }
+    }
     return true;
 }
 
@@ -1053,6 +1080,21 @@ bool frmRapBanque::toucheFenetre(int& KeyCode, int Shift)
     forms::Control* actif = forms::Screen::ActiveControl();
     const bool dansEcritures = m_ecritures && actif == &Saisie1(0);
     const bool dansMontants = m_montants && actif == &Saisie1(1);
+    // Ctrl+Alt+O: both grids get their starting layout back.
+    if (ctrl && (Shift & forms::vbAltMask) && (KeyCode == 'O' || KeyCode == 'o')) {
+        for (grid::Scroll* g : { m_ecritures.get(), m_montants.get() }) {
+            if (!g) continue;
+            g->RestitutionEnvironnementOrigine();
+            g->Refresh();
+        }
+        return true;
+    }
+    // F4 in the statement's currency: the list of currencies.
+    if (dansMontants && KeyCode == forms::vbKeyF4 && Shift == 0
+        && m_montants->Curcol() == QLatin1String("DEVMT") && core::dossier().MultiDevise) {
+        lists::ChoixDansVue(*this, QStringLiteral("LDEVISEENT"), true);
+        return true;
+    }
     if (KeyCode == forms::vbKeyF11 || (KeyCode == forms::vbKeyF7 && actif != &Saisie(0))) {
         core::ecran().Bip();
         return true;

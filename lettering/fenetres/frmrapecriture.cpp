@@ -122,6 +122,15 @@ void frmRapEcriture::Form_Load()
         | grid::style::LigneLostFocus | grid::style::RetourEntete | grid::style::ColonnesFixes);
         m_grille->FinParam(true);
         grid::relieControles(*m_grille, *m_ecran);
+        // A click on the grid counts only once the focus has reached it: a header field that keeps
+        // the focus (its check refused) leaves the grid as it was.
+        Picture1.MouseDown = [this, grille = Picture1.MouseDown](int b, int s, double x, double y) {
+            if (forms::Screen::ActiveControl() != &Saisie1) {
+                core::DonneFocus(Saisie1);
+                if (forms::Screen::ActiveControl() != &Saisie1) return;
+            }
+            if (grille) grille(b, s, x, y);
+        };
         Saisie1.KeyPress = [this](int& KeyAscii) { Saisie1_KeyPress(KeyAscii); };
         Saisie1.Recherche = [this](int) { Saisie1_Recherche(); };
         Saisie1.GotFocus = [this, grille = Saisie1.GotFocus] {

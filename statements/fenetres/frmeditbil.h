@@ -46,6 +46,7 @@ protected:
     void Form_Load() override;
     void AvantControle() override;
     QList<QPair<QString, QString>> VariablesEdition() const override { return VariablesEtats(Criteres()); }
+    QString StatutRequete() const override { return StatutCreationRequete; }
     vb::Variant Verbe(const QString& verbe, QList<vb::Variant>& args) override;
     void SaisieQuittee(int Index) override;
     void Form_Activate() override;

@@ -105,6 +105,23 @@ void FrmEditGdL::Form_Load()
     }
 }
 
+void FrmEditGdL::ToucheFenetre(int& KeyCode, int Shift)
+{
+    if (Shift != 0 || (KeyCode != forms::vbKeyDown && KeyCode != forms::vbKeyUp)) return;
+    forms::Control* actif = forms::Screen::ActiveControl();
+    const bool bas = KeyCode == forms::vbKeyDown;
+    forms::Control* cible = nullptr;
+    if (bas && actif == &Coche(6))
+        cible = &Coche(0);
+    else if (bas && actif == &Coche(3))
+        cible = &Saisie(7);
+    else if (!bas && actif == &Coche(0))
+        cible = &Coche(6);
+    if (!cible) return;
+    KeyCode = 0;
+    core::DonneFocus(*cible);
+}
+
 CriteresGrandLivre FrmEditGdL::Criteres() const
 {
     CriteresGrandLivre c;

@@ -37,6 +37,8 @@ protected:
     QList<QPair<QString, QString>> VariablesEdition() const override;
     vb::Variant Verbe(const QString& verbe, QList<vb::Variant>& args) override;
     forms::Control* AvantListeParametrages() override { return &Saisie(9); }
+    // The arrows leaving a check box move among the groups.
+    void ToucheFenetre(int& KeyCode, int Shift) override;
 
 private:
     std::unique_ptr<GrandLivre> m_livre;

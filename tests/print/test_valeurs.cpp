@@ -285,6 +285,31 @@ namespace {
         EXPECT_EQ(vb::CStr(ValeurControle(1)), montant);
     }
 
+    // Without a rate of the job, a field marked for conversion is handed to the owner with the value
+    // read, and prints what the owner answers (the value itself when it answers nothing).
+    TEST_F(ValeursTest, UnChampAConvertirSansCoursDonneSaValeurAuProprietaire)
+    {
+        struct Convertisseur : ProprietaireImpression
+        {
+            vb::Variant FROMQORIMPR(int& code, QList<vb::Variant>& args) override
+            {
+                if (code != ValeurDeControle) return {};
+                recus = args;
+                return args.size() > 2 ? vb::Variant(vb::CDbl(args.at(2)) * 10) : vb::Variant();
+            }
+            QList<vb::Variant> recus;
+        } convertisseur;
+        etat().Travail.Proprietaire = &convertisseur;
+        etat().Travail.Cours = 0;
+        ControleModele& c = etat().Modele.controles[1];
+        c.champ = "Total. HT";
+        c.conversionEuro = 1;
+        EXPECT_EQ(vb::CStr(ValeurControle(1)), vb::CStr(vb::Variant(125.0)));
+        ASSERT_EQ(convertisseur.recus.size(), 3);
+        EXPECT_EQ(vb::CStr(convertisseur.recus.at(1)), QStringLiteral("Total. HT"));
+        EXPECT_EQ(vb::CDbl(convertisseur.recus.at(2)), 12.5);
+    }
+
     // A field's amounts written through a mask of digits are written again as the convention's
     // separators say when they change, and each as its own.
     TEST_F(ValeursTest, UnMontantMasqueSuitLesSeparateursDeLaConvention)

@@ -2,6 +2,7 @@
 // name, the checks before a run and their messages, and the run handed to the print engine with
 // the call-backs it answers.
 
+#include "core/etat.h"
 #include "print/impression.h"
 #include "statements/criteresedition.h"
 #include "tests/statements/societe_balance.h"
@@ -197,9 +198,43 @@ TEST_F(Cadre, ValiderConfieLeTravailAuMoteurEtRepondASesAppels)
     EXPECT_EQ(moteur.travaux.last().ModeSortie, QStringLiteral("P"));
     EXPECT_EQ(moteur.travaux.last().FichierPDF, QStringLiteral("/tmp/EdBalance.pdf"));
     // The engine's other codes are answered Empty by default.
-    for (int autre : { 3, 7, 12, 13, 1 }) {
+    for (int autre : { 3, 7, 1 }) {
         QList<vb::Variant> a { vb::Variant(1) };
         EXPECT_TRUE(e.FROMQORIMPR(autre, a).isEmpty()) << autre;
+    }
+}
+
+// A control the model marks for conversion, asked of the window when the job has no rate: the
+// amount in the company's other currency; what is no amount prints as it is.
+TEST_F(Cadre, UnMontantAConvertirSImprimeDansLAutreMonnaieDuDossier)
+{
+    struct Cas
+    {
+        const char* nom;
+        const char* monnaie;
+        int code;
+        QList<vb::Variant> args;
+        double attendu; // < 0: Empty, the value kept
+    };
+    const Cas cas[] = {
+        { "rubrique en euros", "E", statements::CodeValeurCalculee, { vb::Variant(20), vb::Variant(100.0) },
+            655.96 },
+        { "champ en francs", "F", statements::CodeAvantRubrique,
+            { vb::Variant(), vb::Variant(QStringLiteral("Debit")), vb::Variant(655.957) }, 100.0 },
+        { "texte", "E", statements::CodeAvantRubrique,
+            { vb::Variant(), vb::Variant(QStringLiteral("Libelle")), vb::Variant(QStringLiteral("VT")) },
+            -1 },
+        { "rien", "E", statements::CodeValeurCalculee, { vb::Variant(20), vb::Variant() }, -1 },
+    };
+    for (const Cas& c : cas) {
+        core::dossier().MonnaieDossier = QString::fromLatin1(c.monnaie);
+        int code = c.code;
+        QList<vb::Variant> args = c.args;
+        const vb::Variant v = e.FROMQORIMPR(code, args);
+        if (c.attendu < 0)
+            EXPECT_TRUE(v.isEmpty()) << c.nom;
+        else
+            EXPECT_NEAR(vb::CDbl(v), c.attendu, 0.001) << c.nom;
     }
 }
 

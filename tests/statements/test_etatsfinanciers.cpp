@@ -211,7 +211,8 @@ TEST_F(CalculEtatsTest, UneLigneATropDArgumentsNAvertitQuUneFois)
     EXPECT_DOUBLE_EQ(core::ValNum(verbes.Verbe(QStringLiteral("CALCUL"), args)), 100);
     EXPECT_DOUBLE_EQ(core::ValNum(verbes.Verbe(QStringLiteral("CALCUL"), args)), 100);
     ASSERT_EQ(ecran->boites().size(), 1);
-    EXPECT_EQ(ecran->boites().at(0).texte, QString(MessageTropDArguments).replace(u'@', u'\n'));
+    EXPECT_EQ(ecran->boites().at(0).texte,
+        QString(MessageTropDArguments).replace(u'@', u'\n') + QStringLiteral("\n706+602,..."));
     EXPECT_EQ(ecran->boites().at(0).titre, TitreAttention);
 }
 

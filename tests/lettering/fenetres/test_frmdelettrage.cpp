@@ -1,12 +1,13 @@
 #include "core/etat.h"
 #include "core/fenetres/periodes.h"
+#include "core/statut.h"
 #include "lettering/fenetres/enregistrement.h"
 #include "lettering/fenetres/frmdelettrage.h"
 #include "lists/liste.h"
-#include "session/listes.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
+#include "session/listes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 
 namespace {
@@ -72,6 +73,73 @@ TEST_F(FenetreDelettrage, NonALaQuestionNeDelettreRien)
     EXPECT_EQ(lettrees(QStringLiteral("411000001")) + lettrees(QStringLiteral("411000002")), 4);
     ASSERT_EQ(pilote->messages().boites().size(), 1);
     EXPECT_EQ(pilote->messages().boites().at(0).titre, QStringLiteral("Validation"));
+}
+
+// The period opens as "Exercices N et N+1" in its code box, which a date typed empties; a date
+// refused by its field gets its previous value back; the confirmation box says what it is for.
+TEST_F(FenetreDelettrage, LaPeriodeSeNommeEtUneDateRefuseeRetrouveSaValeur)
+{
+    using lettering::FrmDelettrage;
+    QString codeAOuverture, codeApresFrappe, dateApresErreur, statutCoche;
+    int boitesErreur = 0;
+    struct Statut : core::PanneauStatut
+    {
+        QString texte() const override { return t; }
+        void montre(const QString& texte) override { t = texte; }
+        QString t;
+    } statut;
+    core::installePanneauStatut(&statut);
+    pilote->quandAffichee(QStringLiteral("FrmDelettrage"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<FrmDelettrage&>(f);
+        codeAOuverture = w.Saisie(FrmDelettrage::ChampCodePeriode).Text();
+        pilote->focus(w.Coche(FrmDelettrage::CocheConfirmer));
+        statutCoche = core::TexteStatut();
+        pilote->focus(w.Saisie(FrmDelettrage::ChampFin));
+        pilote->tape(QStringLiteral("3"));
+        codeApresFrappe = w.Saisie(FrmDelettrage::ChampCodePeriode).Text();
+        w.Saisie(FrmDelettrage::ChampFin).Text(QStringLiteral("31/12/08"));
+        pilote->focus(w.Saisie(FrmDelettrage::ChampDebut));
+        w.Saisie(FrmDelettrage::ChampDebut).Text(QStringLiteral("45/45/07"));
+        pilote->messages().reponds(1);
+        pilote->touche(forms::vbKeyTab);
+        forms::DoEvents();
+        boitesErreur = int(pilote->messages().boites().size());
+        dateApresErreur = w.Saisie(FrmDelettrage::ChampDebut).Text();
+        pilote->clique(w.Bouton(0));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmDelettrage")));
+    forms::DoEvents();
+    core::installePanneauStatut(nullptr);
+    EXPECT_EQ(codeAOuverture, QStringLiteral("Exercices N et N+1"));
+    EXPECT_EQ(codeApresFrappe, QString());
+    EXPECT_EQ(boitesErreur, 1);
+    EXPECT_EQ(dateApresErreur, QStringLiteral("01/01/07"));
+    EXPECT_EQ(statutCoche, QStringLiteral("Cocher cette case pour confirmer toute opération de délettrage."));
+}
+
+// Enter leaving a date, or on the confirmation box, validates as F2: the question is asked.
+TEST_F(FenetreDelettrage, EntreeSurUneDateOuLaCaseValideCommeF2)
+{
+    using lettering::FrmDelettrage;
+    QStringList titres;
+    pilote->quandAffichee(QStringLiteral("FrmDelettrage"), [&](forms::Form& f) {
+        auto& w = dynamic_cast<FrmDelettrage&>(f);
+        for (forms::Control* c : { static_cast<forms::Control*>(&w.Saisie(FrmDelettrage::ChampFin)),
+                 static_cast<forms::Control*>(&w.Coche(FrmDelettrage::CocheConfirmer)) }) {
+            pilote->focus(*c);
+            pilote->messages().reponds(QStringLiteral("Non"));
+            pilote->touche(forms::vbKeyReturn);
+            forms::DoEvents();
+        }
+        for (const auto& b : pilote->messages().boites())
+            titres << b.titre + u'|' + b.texte;
+        pilote->clique(w.Bouton(0));
+    });
+    EXPECT_TRUE(session::OuvreFenetreParNom(QStringLiteral("FrmDelettrage")));
+    forms::DoEvents();
+    EXPECT_EQ(
+        titres, QStringList(2, QStringLiteral("Validation|Confirmez-vous le délettrage des écritures ")));
+    EXPECT_EQ(lettrees(QStringLiteral("411000001")) + lettrees(QStringLiteral("411000002")), 4);
 }
 
 TEST_F(FenetreDelettrage, F4SurLaPeriodeOuvreLePopupDesPeriodes)

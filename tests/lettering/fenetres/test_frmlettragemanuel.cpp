@@ -5,6 +5,7 @@
 #include "company/taches.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/valeurs.h"
+#include "entry/voisinsecritures.h"
 #include "lettering/fenetres/frmlettragemanuel.h"
 #include "lettering/fenetres/frmlettragepiece.h"
 #include "tests/lettering/fenetres/societe_lettrage_fenetres.h"
@@ -103,6 +104,44 @@ TEST_F(FenetreLettrageManuel, DeuxLignesSoldeesSontLettreesSousLeCodeSuivant)
     pilote->clique(f.Bouton(frmLettrageManuel::BoutonQuitter));
     forms::DoEvents();
     EXPECT_FALSE(core::FenetreOuverte(QStringLiteral("frmLettrageManuel")));
+}
+
+// Each line toggled with the space bar becomes the current line of the open entry windows, and
+// Ctrl+Alt+O gives the grid its starting columns back.
+TEST_F(FenetreLettrageManuel, LaLigneBasculeeDevientCouranteEtCtrlAltORameneLesColonnes)
+{
+    struct Saisie : entry::FenetreEcritures
+    {
+        bool Visible() const override { return true; }
+        void Courante(const vb::Variant& piece, const vb::Variant& numero) override
+        {
+            recues << qMakePair(vb::CLng(piece), vb::CLng(numero));
+        }
+        QList<QPair<long, long>> recues;
+    } saisie;
+    const long facture = ligne(100);
+    const long reglement = ligne(-100);
+    frmLettrageManuel& f = ouvre();
+    entry::inscritFenetreEcritures(&saisie);
+    selectionne(f, ligneDe(f, facture));
+    selectionne(f, ligneDe(f, reglement));
+    selectionne(f, ligneDe(f, facture)); // taken off again: a toggle too
+    entry::desinscritFenetreEcritures(&saisie);
+    const long pieceFacture
+        = vb::CLng(valeur(QStringLiteral("SELECT Piece FROM Ecritures WHERE Numero = %1").arg(facture)));
+    const long pieceReglement
+        = vb::CLng(valeur(QStringLiteral("SELECT Piece FROM Ecritures WHERE Numero = %1").arg(reglement)));
+    const QList<QPair<long, long>> attendues { { pieceFacture, facture }, { pieceReglement, reglement },
+        { pieceFacture, facture } };
+    EXPECT_EQ(saisie.recues, attendues);
+
+    const QString origine = f.grille().ListeGrille();
+    f.grille().GetCol(QStringLiteral("LIBM"))->Largeur = 7;
+    ASSERT_NE(f.grille().ListeGrille(), origine);
+    pilote->focus(f.Saisie1);
+    pilote->touche('O', forms::vbCtrlMask | forms::vbAltMask);
+    forms::DoEvents();
+    EXPECT_EQ(f.grille().ListeGrille(), origine);
 }
 
 struct CasRefus

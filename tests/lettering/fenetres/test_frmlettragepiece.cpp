@@ -3,6 +3,7 @@
 #include "lettering/fenetres/frmlettragepiece.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "session/listes.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 
 namespace {
@@ -94,6 +95,89 @@ TEST_F(FenetreEcart, ValiderRendLesDonneesDeLEcriture)
     EXPECT_EQ(r->reference, QStringLiteral("ECART1"));
     EXPECT_EQ(vb::CDate(r->date), vb::DateSerial(2008, 3, 15));
     EXPECT_TRUE(pilote->messages().boites().isEmpty());
+}
+
+// Leaving a field checks it at once: the journal and the account must exist, the date lie in the
+// years; the message keeps the focus on the field.
+TEST_F(FenetreEcart, ChaqueChampQuitteEstControleEtGardeLeFocus)
+{
+    using lettering::frmLettragePiece;
+    struct Cas
+    {
+        int champ;
+        const char* texte;
+        const char* message;
+    };
+    const Cas cas[] = {
+        { frmLettragePiece::ChampJournal, "ZZ", "Le journal 'ZZ' n'existe pas." },
+        { frmLettragePiece::ChampCompte, "658999999",
+            "Le compte '658999999' n'existe pas vous devez le créer." },
+        { frmLettragePiece::ChampDate, "15/03/11", "La date saisie doit être comprise entre le " },
+    };
+    for (const Cas& c : cas) {
+        QString message;
+        bool garde = false;
+        demande(0, 1, [&](frmLettragePiece& w) {
+            pilote->focus(w.Saisie(c.champ));
+            w.Saisie(c.champ).Text(QString::fromUtf8(c.texte));
+            pilote->messages().reponds(1);
+            pilote->touche(forms::vbKeyTab);
+            forms::DoEvents();
+            const auto boites = pilote->messages().boites();
+            message = boites.isEmpty() ? QString() : boites.constLast().texte;
+            garde = forms::Screen::ActiveControl() == &w.Saisie(c.champ);
+            pilote->clique(w.Bouton(0));
+        });
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message)))
+            << c.texte << ": " << message.toStdString();
+        EXPECT_TRUE(garde) << c.texte;
+    }
+}
+
+// F7 opens the record sheet of the account or journal typed, and the list's create icon a new
+// one: the code shown there fills the field.
+TEST_F(FenetreEcart, LaFicheOuverteParF7OuDepuisLaListeRemplitLeChamp)
+{
+    using lettering::frmLettragePiece;
+    struct Fiches : session::ServicesListes
+    {
+        bool FicheBranchee(const QString&) override { return true; }
+        std::optional<QString> AfficheFiche(const QString& code, const QString& valeur, int) override
+        {
+            demandes << code + u':' + valeur;
+            return code == QLatin1String("LPC") ? QStringLiteral("665000000") : QStringLiteral("OD2");
+        }
+        QStringList demandes;
+    } fiches;
+    session::ServicesListes* avant = &session::servicesListes();
+    session::installeServicesListes(&fiches);
+    QString compte, journal, creeCompte, creeJournal;
+    demande(0, 1, [&](frmLettragePiece& w) {
+        w.Saisie(frmLettragePiece::ChampCompte).Text(QStringLiteral("658000000"));
+        pilote->focus(w.Saisie(frmLettragePiece::ChampCompte));
+        pilote->touche(forms::vbKeyF7);
+        compte = w.Saisie(frmLettragePiece::ChampCompte).Text();
+        pilote->focus(w.Saisie(frmLettragePiece::ChampJournal));
+        pilote->touche(forms::vbKeyF7);
+        journal = w.Saisie(frmLettragePiece::ChampJournal).Text();
+        lists::Liste liste;
+        int action = session::ActionCreerListe;
+        w.Saisie(frmLettragePiece::ChampCompte).Text(QString());
+        w.FromQorListe(liste, QStringLiteral("LPC"), action);
+        creeCompte = w.Saisie(frmLettragePiece::ChampCompte).Text();
+        action = session::ActionCreerListe;
+        w.FromQorListe(liste, QStringLiteral("LJOURN"), action);
+        creeJournal = w.Saisie(frmLettragePiece::ChampJournal).Text();
+        pilote->clique(w.Bouton(0));
+    });
+    session::installeServicesListes(avant);
+    EXPECT_EQ(compte, QStringLiteral("665000000"));
+    EXPECT_EQ(journal, QStringLiteral("OD2"));
+    EXPECT_EQ(creeCompte, QStringLiteral("665000000"));
+    EXPECT_EQ(creeJournal, QStringLiteral("OD2"));
+    EXPECT_EQ(fiches.demandes,
+        (QStringList { QStringLiteral("LPC:658000000"), QStringLiteral("LJOURN:OD"), QStringLiteral("LPC:"),
+            QStringLiteral("LJOURN:") }));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "company/fenetres/frmpreference.h"
 #include "company/preferences.h"
 #include "company/taches.h"
+#include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
 #include "core/fenetres/periodes.h"
 #include "core/ini.h"
@@ -12,9 +13,11 @@
 #include "lettering/fenetres/enregistrement.h"
 #include "lettering/fenetres/frmrapbanque.h"
 #include "lettering/fenetres/frmrapecriture.h"
+#include "lists/fenetres/frmqorliste.h"
 #include "lists/fenetres/ouverture.h"
 #include "lists/proprietaires.h"
 #include "session/commandes.h"
+#include "session/miseajour.h"
 #include "tests/entry/fenetres/societe_fenetres_saisie.h"
 #include "tests/lettering/fenetres/popupperiode.h"
 
@@ -175,6 +178,8 @@ TEST_F(FenetreRapprochement, UnMontantTrouvePuisPointeALEspaceEstRapproche)
 // The pointing stands on the amount and its currency: once pointed, neither may be changed.
 TEST_F(FenetreRapprochement, LaDeviseDUnMontantPointeNeSeModifiePas)
 {
+    // A currency is typed only with several currencies; else the cell offers the euro or the franc.
+    core::dossier().MultiDevise = true;
     paiement(150);
     lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
     montant(f, QStringLiteral("150"));
@@ -199,6 +204,64 @@ TEST_F(FenetreRapprochement, LaDeviseDUnMontantPointeNeSeModifiePas)
     EXPECT_EQ(pilote->messages().boites().last().titre, QStringLiteral("Devise non modifiable"));
     EXPECT_EQ(f.lignesMontants().value(0).devise, devise);
     EXPECT_EQ(f.lignesMontants().value(0).etat, lettering::EtatRapprochePointage);
+    quitte(f);
+}
+
+// With one currency the statement's currency is a choice of the euro and the franc under
+// "Monnaie"; Ctrl+Alt+O gives both grids their starting columns back.
+TEST_F(FenetreRapprochement, SansMultiDeviseLaMonnaieDuReleveEstUnChoixEuroFranc)
+{
+    core::dossier().MultiDevise = false;
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    const grid::ColonnePtr devmt = f.montants().GetCol(QStringLiteral("DEVMT"));
+    ASSERT_TRUE(devmt);
+    EXPECT_EQ(devmt->TypeSaisie(), grid::types::Choix);
+    EXPECT_EQ(devmt->Format, QStringLiteral("&Euro;&Franc;#F"));
+    EXPECT_EQ(devmt->TitreLong, QStringLiteral("Monnaie"));
+    EXPECT_EQ(f.ecritures().GetCol(QStringLiteral("DEVDEB"))->TitreLong, QStringLiteral("Débit Monnaie"));
+
+    const QString origineEcritures = f.ecritures().ListeGrille();
+    const QString origineMontants = f.montants().ListeGrille();
+    f.ecritures().GetCol(QStringLiteral("LIBM"))->Largeur = 7;
+    f.montants().GetCol(QStringLiteral("MT"))->Largeur = 7;
+    ASSERT_NE(f.ecritures().ListeGrille(), origineEcritures);
+    ASSERT_NE(f.montants().ListeGrille(), origineMontants);
+    pilote->focus(f.Saisie1(1));
+    pilote->touche('O', forms::vbCtrlMask | forms::vbAltMask);
+    forms::DoEvents();
+    EXPECT_EQ(f.ecritures().ListeGrille(), origineEcritures);
+    EXPECT_EQ(f.montants().ListeGrille(), origineMontants);
+    quitte(f);
+}
+
+// With several currencies the statement's currency is a code under "Devise", F4 listing the
+// currencies.
+TEST_F(FenetreRapprochement, EnMultiDeviseLaDeviseDuReleveSeChoisitParF4)
+{
+    core::dossier().MultiDevise = true;
+    lists::installeListes();
+    const int seuil = std::exchange(session::etatChargement().CbSeuil, 0);
+    lettering::frmRapBanque& f = ouvreSur(QStringLiteral("RB"));
+    const grid::ColonnePtr devmt = f.montants().GetCol(QStringLiteral("DEVMT"));
+    ASSERT_TRUE(devmt);
+    EXPECT_EQ(devmt->TypeSaisie(), grid::types::Texte);
+    EXPECT_EQ(devmt->Param, QStringLiteral("A4@CODE Car=M RCH"));
+    EXPECT_EQ(devmt->TitreLong, QStringLiteral("Devise"));
+    EXPECT_EQ(devmt->TitreCourt, QStringLiteral("Dev."));
+    EXPECT_EQ(f.ecritures().GetCol(QStringLiteral("DEVISE"))->TitreLong, QStringLiteral("Devise"));
+    EXPECT_EQ(f.ecritures().GetCol(QStringLiteral("DEVCRE"))->TitreCourt, QStringLiteral("C. Dev."));
+    pilote->focus(f.Saisie1(1));
+    forms::DoEvents();
+    for (int i = 0; i < 12 && f.montants().Curcol() != QLatin1String("DEVMT"); ++i)
+        pilote->touche(forms::vbKeyLeft);
+    ASSERT_EQ(f.montants().Curcol(), QStringLiteral("DEVMT"));
+    pilote->touche(forms::vbKeyF4);
+    forms::DoEvents();
+    const QList<lists::frmQORListe*> listes = lists::ListesOuvertes();
+    ASSERT_FALSE(listes.isEmpty());
+    EXPECT_EQ(listes.last()->liste().GetType(), QStringLiteral("LDEVISEENT"));
+    forms::Unload(*listes.last());
+    session::etatChargement().CbSeuil = seuil;
     quitte(f);
 }
 
@@ -681,6 +744,23 @@ TEST_F(EcritureDuReleve, F4SurLaDateOuvreLeCalendrier)
     session::RetireOuvreur(QStringLiteral("frmCalendrier"));
     ASSERT_EQ(ouvertures.size(), 1);
     EXPECT_EQ(ouvertures.at(0).value(0).toString(), QStringLiteral("frmRapEcriture"));
+}
+
+// A click on the grid while the date field refuses its text: the focus stays on the date and the
+// grid's cursor where it was.
+TEST_F(EcritureDuReleve, UnClicSurLaGrilleAttendQueLeFocusYSoit)
+{
+    dialogue([&](lettering::frmRapEcriture& e) {
+        pilote->saisit(e.Saisie(2), QStringLiteral("01/01/90"));
+        const QString colonne = e.grille().Curcol();
+        ASSERT_NE(colonne, QStringLiteral("LIBECR"));
+        const QPoint p = e.grille().zoneSaisie(3, 1).center(); // the entry label of the first line
+        pilote->cliqueEn(e.Picture1, p.x(), p.y());
+        forms::DoEvents();
+        ASSERT_FALSE(pilote->messages().boites().isEmpty());
+        EXPECT_EQ(forms::Screen::ActiveControl(), &e.Saisie(2));
+        EXPECT_EQ(e.grille().Curcol(), colonne);
+    });
 }
 
 // A date before what the journal allows is refused as the field is left.

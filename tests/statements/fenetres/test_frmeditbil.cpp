@@ -4,6 +4,7 @@
 
 #include "core/etat.h"
 #include "core/modbase.h"
+#include "core/statut.h"
 #include "editions/requeteecran.h"
 #include "installation/installation.h"
 #include "platform/forms/clavier.h"
@@ -249,6 +250,31 @@ TEST_F(FenetreEtats, F2ConfieLeBilanAuMoteurAvecSesPeriodes)
     EXPECT_TRUE(t.Variables.contains(qMakePair(QStringLiteral("Ref Fin"), QStringLiteral("12/07"))));
     // The run wrote the check table and let it go.
     EXPECT_EQ(vb::CStr(valeur(QStringLiteral("SELECT Compte FROM VerifCompte WHERE Ordre = 2"))), QStringLiteral("RESULTEXE"));
+}
+
+// While the statement's query is built, the status line says so.
+TEST_F(FenetreEtats, LaCreationDeLaRequeteSeLitDansLaLigneDEtat)
+{
+    struct Statuts : core::PanneauStatut
+    {
+        QString texte() const override { return textes.value(textes.size() - 1); }
+        void montre(const QString& t) override { textes << t; }
+        QStringList textes;
+    } statuts;
+    auto& f = ouvre(1);
+    f.Saisie(0).Text(QStringLiteral("01/08"));
+    f.Saisie(1).Text(QStringLiteral("12/08"));
+    f.Saisie(7).Text(QStringLiteral("01/07"));
+    f.Saisie(8).Text(QStringLiteral("12/07"));
+    pilote->focus(f.lstParam);
+    core::installePanneauStatut(&statuts);
+    pilote->touche(forms::vbKeyF2);
+    forms::DoEvents();
+    core::installePanneauStatut(nullptr);
+    ASSERT_EQ(moteur.travaux.size(), 1) << textesBoites().join(u'\n').toStdString();
+    EXPECT_TRUE(
+        statuts.textes.contains(QStringLiteral("Préparation édition en cours...Création de la requête")))
+        << statuts.textes.join(u'|').toStdString();
 }
 
 } // namespace

@@ -129,6 +129,31 @@ TEST_F(Livres, LeLivreDeBanqueDemandePointeesOuNonPointees)
     EXPECT_EQ(fabrique.journal.nombre(QStringLiteral("page")), 0);
 }
 
+// Up and Down leaving a check box move among the groups, not along the boxes' order.
+TEST_F(Livres, LesFlechesQuittantUneCaseChangentDeGroupe)
+{
+    auto& f = ouvre<statements::FrmEditGdL>(QStringLiteral("FrmEditGdL"), { 1 });
+    struct Cas
+    {
+        forms::Control* depart;
+        int touche;
+        forms::Control* arrivee;
+        const char* nom;
+    };
+    const Cas cas[] = {
+        { &f.Coche(6), forms::vbKeyDown, &f.Coche(0), "Bas depuis Comptes cumulés" },
+        { &f.Coche(3), forms::vbKeyDown, &f.Saisie(7), "Bas depuis Report à nouveau" },
+        { &f.Coche(0), forms::vbKeyUp, &f.Coche(6), "Haut depuis Validées" },
+    };
+    for (const Cas& c : cas) {
+        pilote->focus(*c.depart);
+        pilote->touche(c.touche);
+        forms::DoEvents();
+        EXPECT_EQ(forms::Screen::ActiveControl(), c.arrivee) << c.nom;
+    }
+    EXPECT_TRUE(boites().isEmpty()) << boites().join(u'\n').toStdString();
+}
+
 TEST_F(Livres, LeGrandLivreClientsSImprimeDepuisSaFenetre)
 {
     auto& f = ouvre<statements::FrmEditGdL>(QStringLiteral("FrmEditGdL"), { 0 });
