@@ -649,7 +649,12 @@ void relieControles(Scroll& grille, EcranForms& ecran)
     s.GotFocus = [&grille, &ecran] {
         if (ecran.fenetreActive()) grille.GotFocus();
     };
-    s.LostFocus = [&grille] { grille.SaisieLostFocus(); };
+    // The focus passing through another control and straight back (after a drop-down's answer)
+    // leaves no cell: the cell would be checked, and its missing amount asked, before the user
+    // typed it.
+    s.LostFocus = [&grille] {
+        if (!forms::focusEnPassage()) grille.SaisieLostFocus();
+    };
     s.Deplacement = [&grille](int code) { grille.Deplacement(code); };
 }
 

@@ -213,6 +213,30 @@ bool OuvreListeDef(forms::Form* appelant, ProprietaireListe* feuille, const sess
     return true;
 }
 
+namespace {
+
+    // After a drop-down's answer the focus goes to the owner's Bouton(0) and back to its active
+    // control, so that the owner's field-left and got-focus handlers run as after any move of the
+    // focus (the drop-down's own focus change is no leave of the field). A grid takes this round
+    // trip as no leave of its cell.
+    void repasseFocus(forms::Control& sous)
+    {
+        try {
+            if (!sous.existe()) return;
+            forms::Form& f = sous.Parent();
+            forms::Control* actif = f.Loaded() ? f.ActiveControl() : nullptr;
+            if (!actif) return;
+            for (forms::Control* c : f.Controls()) {
+                if (c->Name() != QLatin1String("Bouton") || c->Index() != 0) continue;
+                if (c->Visible() && c->Enabled()) actif->SetFocusPar(*c);
+                return;
+            }
+        } catch (const vb::Erreur&) {
+        }
+    }
+
+} // namespace
+
 void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const session::DefListe& def)
 {
     ValeursDeroulantes valeurs;
@@ -251,6 +275,7 @@ void AfficheListeValeurs(forms::Control& sous, ProprietaireListe* feuille, const
                                    : QStringLiteral("1 = 0"));
     if (!liste.Charge()) return;
     liste.EnvoieAction(action);
+    repasseFocus(sous);
 }
 
 void ChoixDansVue(forms::Form& appelant, const QString& code, bool choixUnique, const QString& condition,

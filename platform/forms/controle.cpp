@@ -520,6 +520,29 @@ void Control::SetFocus()
     w->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+    bool g_focusEnPassage = false;
+}
+
+bool focusEnPassage()
+{
+    return g_focusEnPassage;
+}
+
+void Control::SetFocusPar(Control& via)
+{
+    const bool avant = g_focusEnPassage;
+    g_focusEnPassage = true;
+    try {
+        via.SetFocus();
+        if (existe() && Visible() && Enabled()) SetFocus();
+    } catch (...) {
+        g_focusEnPassage = avant;
+        throw;
+    }
+    g_focusEnPassage = avant;
+}
+
 void Control::Refresh()
 {
     widget()->repaint();

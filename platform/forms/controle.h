@@ -132,6 +132,10 @@ public:
     virtual double echelleSourisY() const { return echelleY(); }
 
     void SetFocus();
+    // Gives the focus to `via` and straight back to this control, as code does so that the
+    // window's leave and got-focus handlers run: while the focus passes, focusEnPassage() is
+    // true, for the controls that take such a round trip as no leave of theirs.
+    void SetFocusPar(Control& via);
     void Refresh();
     // 0 brings the control to the front, 1 sends it to the back.
     void ZOrder(int position = 0);
@@ -232,5 +236,8 @@ protected:
 // The Qt colour of a VB colour, system colours included.
 QColor couleurQt(long vbCouleur);
 long couleurVb(const QColor& c);
+
+// True while Control::SetFocusPar passes the focus through a control and back.
+bool focusEnPassage();
 
 } // namespace forms

@@ -19,6 +19,7 @@
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
 #include "platform/forms/surface.h"
+#include "platform/qorctl/controles.h"
 #include "platform/qorctl/stdsais.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/format.h"
@@ -47,11 +48,13 @@ public:
     }
     forms::TextBox Compte { this, "Compte" };
     qorctl::StdSais Code { this, "Code" };
+    forms::ControlArray<qorctl::StdBout> Bouton { this, "Bouton" };
     void FromQorListe(Liste& liste, const QString& type, int& action) override
     {
         actions << action;
         types << type;
         if (action == 0) Compte.Text(vb::CStr(liste.GetID()));
+        if (action == 0 && dansLeCode) Code.Text(vb::CStr(liste.GetID()));
         if (garde) liste.NoUnload = true;
         // The record created is taken as chosen: the owner is done with the list.
         if (action == session::ActionCreerListe && fermeApresCreation) liste.Ferme();
@@ -60,6 +63,8 @@ public:
     QStringList types;
     bool garde = false;
     bool fermeApresCreation = false;
+    bool dansLeCode = false; // the choice goes into the field too
+    QStringList evenementsCode;
 
 protected:
     void Construit() override
@@ -68,6 +73,10 @@ protected:
         Move(0, 0, 6000, 3000);
         Compte.Move(120, 120, 2000, 300);
         Code.Move(120, 600, 2000, 300);
+        Bouton.cree(0).Caption(QStringLiteral("&Ok"));
+        Bouton(0).Move(3000, 600, 1200, 360);
+        Code.Sortie = [this] { evenementsCode << QStringLiteral("sortie ") + Code.Text(); };
+        Code.GotFocus = [this] { evenementsCode << QStringLiteral("focus"); };
     }
 };
 
@@ -938,6 +947,29 @@ TEST_F(FenetreListe, UneListeCourteSOuvreEnListeDeroulanteSousLeChamp)
     EXPECT_TRUE(OuvreListeDef(saisie, saisie, def));
     EXPECT_EQ(ListesOuvertes().size(), 1);
     session::etatChargement().CbSeuil = 20;
+}
+
+// After a drop-down's answer the focus passes through the owner's Bouton(0) and back: the
+// field's leave and got-focus handlers run at once.
+TEST_F(FenetreListe, ApresLaListeDeroulanteLeChampEstQuitteEtRepris)
+{
+    session::DefListe def;
+    session::RemplitDefListe(QStringLiteral("LPC"), def, QStringLiteral("PlanCp.Classe = 4"));
+    def.SqlDefaut = QStringLiteral("SELECT PlanCp.Intitule FROM PlanCp ORDER BY PlanCp.Intitule");
+    def.Boutons = QStringLiteral("1,&Fermer,Ech,27;0,&Valider,Ent,13");
+    saisie->dansLeCode = true;
+    pilote->focus(saisie->Code);
+    saisie->evenementsCode.clear();
+    session::etatChargement().CbSeuil = 20;
+    vztest::touchesDansPopup({ Qt::Key_Down, Qt::Key_Return });
+    EXPECT_TRUE(OuvreListeDef(saisie, saisie, def));
+    EXPECT_EQ(saisie->Code.Text(), QStringLiteral("411DUP"));
+    // Whatever the drop-down's own coming and going gave, the field is then left and taken again.
+    const QStringList& e = saisie->evenementsCode;
+    ASSERT_GE(e.size(), 2);
+    EXPECT_EQ(e.mid(e.size() - 2), QStringList({ "sortie 411DUP", "focus" }));
+    EXPECT_EQ(e.count(QStringLiteral("sortie 411DUP")), 1);
+    EXPECT_EQ(saisie->ActiveControl(), &saisie->Code);
 }
 
 // A short list of another database (the descriptor's NomDb) drops down under the field too.
