@@ -4,6 +4,7 @@
 #include "core/etat.h"
 #include "core/fichiers.h"
 #include "core/formulaires.h"
+#include "core/gereerreur.h"
 #include "core/ini.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
@@ -55,46 +56,61 @@ void reinitialiseLien()
     etatLien() = EtatLien {};
 }
 
-void EtablitLienComptable()
-{
-    SansErreurLien([] {
-        EtatLien& l = etatLien();
-        if (!l.LienVoulu) return;
-        core::AfficheStatut(QStringLiteral("Etablissement du lien comptable ..."));
-        if (l.LienComptable.IsNothing()) {
-            try {
-                l.LienComptable = automation::CreateObject(core::programme().CodeAppClient + QStringLiteral(".ClsProjet"));
-            } catch (const vb::Erreur&) {
+namespace {
+    void etablitLien()
+    {
+        SansErreurLien([] {
+            EtatLien& l = etatLien();
+            if (!l.LienVoulu) return;
+            core::AfficheStatut(QStringLiteral("Etablissement du lien comptable ..."));
+            if (l.LienComptable.IsNothing()) {
                 try {
-                    l.LienComptable = automation::CreateObject(QStringLiteral("VELNOR.ClsProjet"));
+                    l.LienComptable = automation::CreateObject(
+                        core::programme().CodeAppClient + QStringLiteral(".ClsProjet"));
                 } catch (const vb::Erreur&) {
+                    try {
+                        l.LienComptable = automation::CreateObject(QStringLiteral("VELNOR.ClsProjet"));
+                    } catch (const vb::Erreur&) {
+                    }
                 }
             }
-        }
-        if (!l.LienComptable.IsNothing() && !donneesAuServeur(l.LienComptable)) {
-            l.MessageLien
-                = QStringLiteral("!#Le serveur comptabilité ne peut pas travailler dans le dossier de "
-                                 "données@")
-                + win::cheminPourUtilisateur(core::programme().RepDonnees);
-            core::MsgBoite(l.MessageLien, QStringLiteral("Lien comptable"));
-            l.LienComptable = automation::Objet();
-            return;
-        }
-        if (TesteInitComptable()) {
-            QList<vb::Variant> arguments = argumentsInit();
-            if (!vb::CBool(l.LienComptable.appelle(QStringLiteral("Init"), arguments))) {
-                l.MessageLien = QStringLiteral("!#") + meserreur(l.LienComptable);
+            if (!l.LienComptable.IsNothing() && !donneesAuServeur(l.LienComptable)) {
+                l.MessageLien
+                    = QStringLiteral("!#Le serveur comptabilité ne peut pas travailler dans le dossier de "
+                                     "données@")
+                    + win::cheminPourUtilisateur(core::programme().RepDonnees);
                 core::MsgBoite(l.MessageLien, QStringLiteral("Lien comptable"));
                 l.LienComptable = automation::Objet();
                 return;
             }
-        }
-        core::AfficheStatut(QString());
-        if (l.LienComptable.IsNothing()) {
-            l.MessageLien = QStringLiteral("!#Le serveur comptabilité n'a pas été trouvé@Veuillez procéder à sa réinstallation).");
-            core::MsgBoite(l.MessageLien, QStringLiteral("Dossier comptabilité"));
-        }
-    });
+            if (TesteInitComptable()) {
+                QList<vb::Variant> arguments = argumentsInit();
+                if (!vb::CBool(l.LienComptable.appelle(QStringLiteral("Init"), arguments))) {
+                    l.MessageLien = QStringLiteral("!#") + meserreur(l.LienComptable);
+                    core::MsgBoite(l.MessageLien, QStringLiteral("Lien comptable"));
+                    l.LienComptable = automation::Objet();
+                    return;
+                }
+            }
+            core::AfficheStatut(QString());
+            if (l.LienComptable.IsNothing()) {
+                l.MessageLien = QStringLiteral(
+                    "!#Le serveur comptabilité n'a pas été trouvé@Veuillez procéder à sa réinstallation).");
+                core::MsgBoite(l.MessageLien, QStringLiteral("Dossier comptabilité"));
+            }
+        });
+    }
+
+} // namespace
+
+void EtablitLienComptable()
+{
+    // In "/DEBUG" mode its errors (outside the trapped first Init) go to the error handler.
+    try {
+        etablitLien();
+    } catch (const vb::Erreur&) {
+        core::GereErreur(QStringLiteral("CliCmp_INOV"));
+    }
 }
 
 bool TesteInitComptable()

@@ -12,8 +12,6 @@
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
 
-#include <QPainter>
-
 namespace accounts {
 
 namespace {
@@ -31,20 +29,6 @@ namespace {
     EtatRecherche& recherche()
     {
         return core::processus().etat<EtatRecherche>();
-    }
-
-    QPixmap feuille()
-    {
-        QPixmap p(16, 16);
-        p.fill(Qt::transparent);
-        QPainter g(&p);
-        g.setPen(QColor(90, 90, 90));
-        g.setBrush(Qt::white);
-        g.drawRect(3, 1, 10, 13);
-        g.drawLine(5, 5, 11, 5);
-        g.drawLine(5, 8, 11, 8);
-        g.drawLine(5, 11, 9, 11);
-        return p;
     }
 
 } // namespace
@@ -84,7 +68,7 @@ bool frmPcg::remplit()
     Images.Clear();
     Images.Add(core::ImageDossier(false), kFerme);
     Images.Add(core::ImageDossier(true), kOuvert);
-    Images.Add(feuille(), kFeuille);
+    Images.Add(core::ImageDocument(), kFeuille);
     Outline.setImageList(&Images);
     Outline.Clear();
     // The parent of each entry: the nearest entry before it in the tree that is less deep.

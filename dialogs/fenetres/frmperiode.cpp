@@ -359,6 +359,8 @@ void FrmPeriodeParam::Form_Load()
 
 void FrmPeriodeParam::Form_Activate()
 {
+    // Up and Down move between the name and the formula.
+    core::ModeFleches(-1);
     forms::Screen::MousePointer(0);
     core::AfficheStatut(QString());
 }

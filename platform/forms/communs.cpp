@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -266,6 +267,21 @@ Node TreeView::HitTest(double x, double y) const
     const QPoint dansArbre(int(x / kTwips), int(y / kTwips));
     const QPoint p = t->viewport()->mapFrom(t, dansArbre);
     return Node(const_cast<TreeView*>(this), t->itemAt(p));
+}
+
+Node TreeView::HitTestImage(double x, double y) const
+{
+    QTreeWidget* t = arbre();
+    const QPoint p = t->viewport()->mapFrom(t, QPoint(int(x / kTwips), int(y / kTwips)));
+    QTreeWidgetItem* item = t->itemAt(p);
+    if (!item || item->icon(0).isNull()) return {};
+    // The picture sits at the start of the item's text, after the style's focus margin.
+    const QRect ligne = t->visualItemRect(item);
+    const int marge = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+    const int cote = t->iconSize().isValid() ? t->iconSize().width()
+                                             : t->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, t);
+    const QRect image(ligne.left(), ligne.top(), cote + 2 * marge, ligne.height());
+    return image.contains(p) ? Node(const_cast<TreeView*>(this), item) : Node();
 }
 
 void TreeView::reinitialise()

@@ -104,6 +104,8 @@ public:
     void SelectedItem(const Node& n);
     // The node at a point of the control, in twips (MouseDown's coordinates); none when empty.
     Node HitTest(double x, double y) const;
+    // The node whose picture is at that point (the Outline's PictureClick); none elsewhere.
+    Node HitTestImage(double x, double y) const;
     void setImageList(ImageList* images) { m_images = images; }
     ImageList* imageList() const { return m_images; }
     bool clicParSouris() const override { return false; }

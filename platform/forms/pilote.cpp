@@ -11,9 +11,11 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <QWindow>
 #include <stdexcept>
 
@@ -146,19 +148,41 @@ bool Pilote::cliqueOnglet(SSTab& onglets, int onglet)
     return false;
 }
 
-void Pilote::glisse(Control& c, int x, int y, QPoint arrivee)
-{
-    QWidget* w = c.widget();
-    const QPoint depart(x, y);
-    souris(w, depart, Qt::LeftButton, QEvent::MouseButtonPress, 600);
-    const QPoint g0 = w->mapToGlobal(depart);
-    for (int i = 1; i <= 4; ++i) {
-        if (!c.existe()) return;
-        const QPoint g = g0 + (arrivee - g0) * i / 4;
-        souris(w, w->mapFromGlobal(g), Qt::LeftButton, QEvent::MouseMove, 30);
+namespace {
+    // Press at a point of the widget, move to a point of the screen in a few steps, release there;
+    // `reste` tells whether the widget is still there.
+    void glisseDans(QWidget* w, QPoint depart, QPoint arrivee, const std::function<bool()>& reste)
+    {
+        souris(w, depart, Qt::LeftButton, QEvent::MouseButtonPress, 600);
+        const QPoint g0 = w->mapToGlobal(depart);
+        for (int i = 1; i <= 4; ++i) {
+            if (!reste()) return;
+            const QPoint g = g0 + (arrivee - g0) * i / 4;
+            souris(w, w->mapFromGlobal(g), Qt::LeftButton, QEvent::MouseMove, 30);
+            DoEvents();
+        }
+        if (reste()) souris(w, w->mapFromGlobal(arrivee), Qt::LeftButton, QEvent::MouseButtonRelease, 10);
         DoEvents();
     }
-    if (c.existe()) souris(w, w->mapFromGlobal(arrivee), Qt::LeftButton, QEvent::MouseButtonRelease, 10);
+} // namespace
+
+void Pilote::glisse(Control& c, int x, int y, QPoint arrivee)
+{
+    glisseDans(c.widget(), QPoint(x, y), arrivee, [&c] { return c.existe(); });
+}
+
+void Pilote::glisseFenetre(Form& f, int x, int y, QPoint arrivee)
+{
+    glisseDans(f.zoneClient(), QPoint(x, y), arrivee, [&f] { return f.Loaded(); });
+}
+
+void Pilote::molette(Control& c, int crans)
+{
+    QWidget* w = c.widget();
+    const QPoint p(w->width() / 2, w->height() / 2);
+    QWheelEvent e(QPointF(p), QPointF(w->mapToGlobal(p)), QPoint(), QPoint(0, 120 * crans), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
     DoEvents();
 }
 
@@ -218,6 +242,19 @@ void Pilote::cliqueNoeud(TreeView& t, const QString& cle, int shift)
     const Qt::KeyboardModifiers m = modificateursVb(shift);
     souris(zone, p, Qt::LeftButton, QEvent::MouseButtonPress, 600, m);
     souris(zone, p, Qt::LeftButton, QEvent::MouseButtonRelease, 10, m);
+    DoEvents();
+}
+
+void Pilote::cliqueImageNoeud(TreeView& t, const QString& cle)
+{
+    centreNoeud(t, cle);
+    QTreeWidget* arbre = t.arbre();
+    const QRect ligne = arbre->visualItemRect(t.node(cle).item());
+    const int marge = arbre->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, arbre) + 1;
+    const QPoint p(ligne.left() + marge + 4, ligne.center().y());
+    QWidget* zone = arbre->viewport();
+    souris(zone, p, Qt::LeftButton, QEvent::MouseButtonPress, 600);
+    souris(zone, p, Qt::LeftButton, QEvent::MouseButtonRelease, 10);
     DoEvents();
 }
 

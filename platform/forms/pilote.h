@@ -70,10 +70,16 @@ public:
     // Presses the left button on the control at (x, y) pixels, moves to a point of the screen in
     // a few steps, and releases it there (the pressed control keeps the mouse meanwhile).
     void glisse(Control& c, int xPixels, int yPixels, QPoint arriveeEcran);
+    // The same on the window itself, from a point of its inner area.
+    void glisseFenetre(Form& f, int xPixels, int yPixels, QPoint arriveeEcran);
     void cliqueFenetre(Form& f, int xPixels, int yPixels);
+    // The mouse wheel over the control's centre: notches away from the user (> 0) or towards (< 0).
+    static void molette(Control& c, int crans);
     // A node of a tree, brought into view; `shift` as VB's mask (vbCtrlMask, vbShiftMask).
     void cliqueNoeud(TreeView& t, const QString& cle, int shift = 0);
     void doubleCliqueNoeud(TreeView& t, const QString& cle);
+    // A click on the node's picture, at the start of its text.
+    void cliqueImageNoeud(TreeView& t, const QString& cle);
     // Chooses a menu item by its path of captions without "&" ("Général", "Dossiers").
     static bool choisitMenu(Form& f, const QStringList& chemin);
 

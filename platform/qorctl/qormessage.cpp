@@ -51,14 +51,19 @@ public:
     explicit EspionMessages(QorMessage* hook)
         : m_hook(hook)
     {
-        if (QCoreApplication::instance()) qApp->installEventFilter(this);
+        if (QCoreApplication::instance()) {
+            qApp->installEventFilter(this);
+            m_surApplication = true;
+        }
     }
 
+    // The application's filter already sees the target's events: a filter on the target too would
+    // report each of its messages twice.
     void cible(QWidget* w)
     {
-        if (m_cible) m_cible->removeEventFilter(this);
+        if (m_cible && !m_surApplication) m_cible->removeEventFilter(this);
         m_cible = w;
-        if (w) w->installEventFilter(this);
+        if (w && !m_surApplication) w->installEventFilter(this);
     }
 
     QWidget* cible() const { return m_cible.data(); }
@@ -134,6 +139,7 @@ private:
 
     QorMessage* m_hook;
     QPointer<QWidget> m_cible;
+    bool m_surApplication = false;
 };
 
 QorMessage::QorMessage(forms::Form* form, const QString& name)

@@ -29,6 +29,7 @@ namespace {
 
     const QString ImageFerme = QStringLiteral("ferme");
     const QString ImageOuvert = QStringLiteral("ouvert");
+    const QString ImageEdition = QStringLiteral("edition");
 
     QString cleParam(int numero) { return QStringLiteral("P%1").arg(numero); }
     QString cleEdition(int numero) { return QStringLiteral("E%1").arg(numero); }
@@ -66,6 +67,15 @@ frmEdtRest::frmEdtRest()
     Bouton.lie(&forms::CommandButton::Click, [this](int Index) { Bouton_Click(Index); });
     OutLine.NodeClick = [this](forms::Node) { TestBoutons(); };
     OutLine.DblClick = [this] { activeNoeud(true); };
+    // A click on an item's picture acts as Enter does on it.
+    OutLine.MouseUp = [this](int bouton, int, double x, double y) {
+        if (bouton != forms::vbLeftButton) return;
+        forms::Node n = OutLine.HitTestImage(x, y);
+        if (!n.existe()) return;
+        OutLine.SelectedItem(n);
+        TestBoutons();
+        activeNoeud(true);
+    };
     OutLine.Expand = [this](forms::Node n) { imageDossier(n); };
     OutLine.Collapse = [this](forms::Node n) { imageDossier(n); };
     CheminBase.Sortie = [this] { sortieChemin(); };
@@ -94,6 +104,7 @@ void frmEdtRest::Construit()
     Images.Clear();
     Images.Add(core::ImageDossier(false), ImageFerme);
     Images.Add(core::ImageDossier(true), ImageOuvert);
+    Images.Add(core::ImageDocument(), ImageEdition);
     OutLine.setImageList(&Images);
 
     panSortie.Move(0, 3300, Largeur, 450);
@@ -203,8 +214,10 @@ void frmEdtRest::remplitArbre()
         if (!OutLine.node(parent).existe())
             OutLine.Add(parent, e.nomParam.trimmed().isEmpty() ? QStringLiteral("< Non répertorié >") : e.nomParam)
                 .Image(ImageFerme);
-        OutLine.Add(parent, forms::tvwChild, cleEdition(e.numero),
-            e.titre + QStringLiteral(" [") + e.date.toString(QStringLiteral("dd/MM/yy hh:mm")) + u']');
+        OutLine
+            .Add(parent, forms::tvwChild, cleEdition(e.numero),
+                e.titre + QStringLiteral(" [") + e.date.toString(QStringLiteral("dd/MM/yy hh:mm")) + u']')
+            .Image(ImageEdition);
     }
     if (QTreeWidgetItem* item = OutLine.arbre()->topLevelItem(0)) OutLine.arbre()->setCurrentItem(item);
     TestBoutons();
@@ -359,6 +372,8 @@ void frmEdtRest::rechercheChemin()
 
 void frmEdtRest::Form_KeyDown(int& KeyCode, int Shift)
 {
+    m_basSurDernier
+        = KeyCode == forms::vbKeyDown && Shift == 0 && ActiveControl() == &OutLine && dernierNoeud();
     if (Shift == 0 && ActiveControl() == &OutLine && (KeyCode == forms::vbKeyReturn || KeyCode == forms::vbKeySpace)) {
         const bool entree = KeyCode == forms::vbKeyReturn;
         KeyCode = 0;
@@ -371,6 +386,23 @@ void frmEdtRest::Form_KeyDown(int& KeyCode, int Shift)
         return;
     }
     core::GereTouches(*this, KeyCode, Shift);
+}
+
+bool frmEdtRest::dernierNoeud() const
+{
+    QTreeWidget* t = OutLine.arbre();
+    QTreeWidgetItem* courant = t->currentItem();
+    return courant && !t->itemBelow(courant);
+}
+
+void frmEdtRest::Form_KeyUp(int& KeyCode, int Shift)
+{
+    // Down on the last item leaves the tree for the output, once the key is up.
+    if (KeyCode == forms::vbKeyDown && Shift == 0 && m_basSurDernier && ActiveControl() == &OutLine) {
+        KeyCode = 0;
+        saisSortie.SetFocus();
+    }
+    m_basSurDernier = false;
 }
 
 void frmEdtRest::Form_QueryUnload(int& Cancel, int UnloadMode)

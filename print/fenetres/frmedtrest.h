@@ -53,6 +53,7 @@ protected:
     void Construit() override;
     void Form_Load() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
+    void Form_KeyUp(int& KeyCode, int Shift) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
@@ -69,6 +70,8 @@ private:
     bool m_valide = false;
     int m_numeroParam = 0; // the parameter set whose editions are shown; 0 for every set
     bool m_supprime = false;
+    bool m_basSurDernier = false; // Down was pressed on the last item
+    bool dernierNoeud() const;
 };
 
 // Registers the window with the screen (the request "frmEdtRest" of the library flow).

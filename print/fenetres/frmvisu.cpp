@@ -1,12 +1,14 @@
 #include "print/fenetres/frmvisu.h"
 
+#include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/touches.h"
 #include "core/msgboite.h"
 #include "core/servicesecran.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/forms/surface.h"
 #include "platform/qorcmn/qorpopupmenu.h"
-#include "core/etat.h"
 #include "print/apercu.h"
 #include "print/documentxml.h"
 #include "print/etat.h"
@@ -111,10 +113,9 @@ frmVisu::frmVisu()
     PicVisu.MouseMove = [this](int bouton, int, double x, double y) {
         if (bouton == forms::vbLeftButton && m_selectionEnCours) suiteSelection(x, y);
     };
-    PicVisu.MouseUp = [this](int, int, double x, double y) {
-        if (!m_selectionEnCours) return;
-        suiteSelection(x, y);
-        m_selectionEnCours = false;
+    PicVisu.MouseUp = [this](int, int, double x, double y) { finSelection(x, y); };
+    QorMsg.Message = [this](int message, long wParam, long lParam, long&) {
+        if (message == qorctl::WM_MOUSEWHEEL) core::Molette(VScroll, wParam, lParam);
     };
     PicVisu.DblClick = [this] { Form_DblClick(); };
 }
@@ -181,6 +182,8 @@ void frmVisu::Form_Load()
         Bouton(i).Visible(rejouer);
     GenerationTerminee = true;
     BackColor(forms::couleurs::vbWhite);
+    QorMsg.Surveille(PicVisu);
+    QorMsg.AjouteMessage(qorctl::WM_MOUSEWHEEL);
 }
 
 void frmVisu::Form_Activate()
@@ -665,6 +668,7 @@ void frmVisu::copiePressePapiers()
 
 void frmVisu::debutSelection(double x, double y)
 {
+    if (m_image.isNull() || !PicVisu.widget()) return;
     const QPoint point(std::clamp(static_cast<int>(x), 0, m_image.width() - 1),
         std::clamp(static_cast<int>(y), 0, m_image.height() - 1));
     if (!m_bande) m_bande = new QRubberBand(QRubberBand::Rectangle, PicVisu.widget());
@@ -673,6 +677,9 @@ void frmVisu::debutSelection(double x, double y)
     m_bande->setGeometry(Selection);
     m_bande->show();
     m_selectionEnCours = true;
+    // The cursor stays on the picture while the button is down.
+    forms::ConfineSouris(
+        PicVisu.widget(), QRect(QPoint(0, 0), m_image.size()).intersected(PicVisu.widget()->rect()));
 }
 
 void frmVisu::suiteSelection(double x, double y)
@@ -682,6 +689,41 @@ void frmVisu::suiteSelection(double x, double y)
         std::clamp(static_cast<int>(y), 0, m_image.height() - 1));
     Selection = QRect(m_origine, point).normalized();
     if (m_bande) m_bande->setGeometry(Selection);
+}
+
+void frmVisu::finSelection(double x, double y)
+{
+    if (!m_selectionEnCours) return;
+    suiteSelection(x, y);
+    m_selectionEnCours = false;
+    forms::LibereSouris();
+}
+
+// Around the page, the press starts the selection from the nearest point of the picture, the
+// cursor brought onto it; the window keeps the mouse until the button is up.
+void frmVisu::Form_MouseDown(int Button, int, double X, double Y)
+{
+    if (Button != forms::vbLeftButton || m_image.isNull() || !PicVisu.Visible() || Y < HauteurPanneau) return;
+    const double x = std::clamp(
+        X - PicVisu.Left(), 0.0, std::max(0.0, std::min(PicVisu.Width(), 1.0 * m_image.width()) - 1));
+    const double y = std::clamp(
+        Y - PicVisu.Top(), 0.0, std::max(0.0, std::min(PicVisu.Height(), 1.0 * m_image.height()) - 1));
+    if (QWidget* w = PicVisu.widget()) {
+        const QPoint ecran = w->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y)));
+        forms::SetCursorPos(ecran.x(), ecran.y());
+    }
+    debutSelection(x, y);
+}
+
+void frmVisu::Form_MouseMove(int Button, int, double X, double Y)
+{
+    if (Button == forms::vbLeftButton && m_selectionEnCours)
+        suiteSelection(X - PicVisu.Left(), Y - PicVisu.Top());
+}
+
+void frmVisu::Form_MouseUp(int, int, double X, double Y)
+{
+    finSelection(X - PicVisu.Left(), Y - PicVisu.Top());
 }
 
 void frmVisu::Form_KeyDown(int& KeyCode, int Shift)
@@ -765,6 +807,9 @@ void frmVisu::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     print::Etat& e = etat();
+    QorMsg.VideMessages();
+    QorMsg.hWnd(0);
+    forms::LibereSouris();
     infoBull().MenuhWnd(0);
     if (!GenerationTerminee && e.ImpressionEnCours) ArreteImpression();
     PageCourante = -1;

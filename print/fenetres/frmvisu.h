@@ -10,6 +10,7 @@
 #include "platform/forms/fenetre.h"
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
+#include "platform/qorctl/qormessage.h"
 
 #include <QImage>
 #include <QPointer>
@@ -31,6 +32,8 @@ public:
     forms::VScrollBar VScroll { this, QStringLiteral("VScroll") };
     forms::HScrollBar HScroll { this, QStringLiteral("HScroll") };
     forms::Panel panBasDroite { this, QStringLiteral("panBasDroite") };
+    // The mouse wheel over the page.
+    qorctl::QorMessage QorMsg { this, QStringLiteral("QorMsg") };
 
     // The line-type settings of the record being drawn.
     void GetParamsBlocConfig(bool& style, long& fond, long& texte) const;
@@ -70,6 +73,9 @@ protected:
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
     void Form_DblClick() override;
+    void Form_MouseDown(int Button, int Shift, double X, double Y) override;
+    void Form_MouseMove(int Button, int Shift, double X, double Y) override;
+    void Form_MouseUp(int Button, int Shift, double X, double Y) override;
 
 private:
     void AffichePage(bool nouveauxNiveaux);
@@ -85,6 +91,7 @@ private:
     void copiePressePapiers();
     void debutSelection(double x, double y);
     void suiteSelection(double x, double y);
+    void finSelection(double x, double y);
 
     QImage m_image;
     QPointer<QRubberBand> m_bande;

@@ -8,6 +8,7 @@
 #include "dialogs/periodeformule.h"
 
 #include "core/fenetres/periodes.h"
+#include "core/fenetres/touches.h"
 #include "core/processus.h"
 #include "core/statut.h"
 #include "platform/forms/clavier.h"
@@ -296,6 +297,31 @@ TEST_F(CalendrierFenetres, LaDefinitionDuFiltreEffaceLeStatut)
     forms::Unload(param);
     forms::Unload(f);
     core::installePanneauStatut(nullptr);
+}
+
+// Whatever mode the arrows had before, in the set-up window of a period Down goes from the name
+// to the formula and Up back.
+TEST_F(CalendrierFenetres, LesFlechesPassentDuNomALaFormuleDansLaDefinitionDuFiltre)
+{
+    const long avant = core::ModeFleches(0);
+    QStringList focus;
+    pilote->pendantModal([&](forms::Form& param) {
+        const auto actif = [&param] {
+            return param.ActiveControl() ? QString::number(param.ActiveControl()->Index()) : QString();
+        };
+        pilote->focus(pilote->controle(param, QStringLiteral("Saisie"), 0));
+        pilote->touche(forms::vbKeyDown);
+        focus << actif();
+        pilote->touche(forms::vbKeyUp);
+        focus << actif();
+        pilote->clique(pilote->controle(param, QStringLiteral("Bouton"), 0));
+    });
+    auto& param = forms::Nouvelle<FrmPeriodeParam>();
+    param.setLocales(QStringLiteral("BAL"), 0);
+    forms::Load(param);
+    param.Show(forms::vbModal);
+    EXPECT_EQ(focus, QStringList({ "1", "0" }));
+    core::ModeFleches(avant);
 }
 
 TEST_F(CalendrierFenetres, UnePeriodeRefuseeGardeLaFenetreOuverte)

@@ -4,11 +4,7 @@
 
 #include "platform/automation/interface.h"
 
-#include <stdlib.h>
-#include <string.h>
 #include <strings.h>
-
-#define VZ_EXPORTE __attribute__((visibility("default")))
 
 enum { kProprietes = 64 };
 
@@ -20,15 +16,7 @@ struct VzObjet
     VzValeur valeurs[kProprietes];
 };
 
-static const char* g_erreur = "";
-
-static char* copie(const char* texte)
-{
-    const size_t n = strlen(texte ? texte : "");
-    char* c = malloc(n + 1);
-    if (c) memcpy(c, texte ? texte : "", n + 1);
-    return c;
-}
+#include "tests/support/serveurautomation.h"
 
 static void copieValeur(VzValeur* cible, const VzValeur* source)
 {
@@ -68,18 +56,6 @@ static int ecrit(VzObjet* o, const char* nom, const VzValeur* valeur)
     }
     copieValeur(&o->valeurs[i], valeur);
     return 0;
-}
-
-VZ_EXPORTE VzObjet* vzCreeObjet(const char* progId)
-{
-    (void)progId;
-    VzObjet* o = calloc(1, sizeof *o);
-    if (!o) {
-        g_erreur = "Mémoire insuffisante";
-        return NULL;
-    }
-    o->references = 1;
-    return o;
 }
 
 VZ_EXPORTE int vzLitPropriete(VzObjet* o, const char* membre, VzValeur* resultat)
@@ -125,17 +101,4 @@ VZ_EXPORTE void vzLibereValeur(VzValeur* valeur)
     if (!valeur) return;
     if (valeur->type == VZ_OBJET) vzLibere(valeur->objet);
     videValeur(valeur);
-}
-
-VZ_EXPORTE int vzTexte(VzValeur* valeur, const char* utf8)
-{
-    memset(valeur, 0, sizeof *valeur);
-    valeur->type = VZ_TEXTE;
-    valeur->texte = copie(utf8);
-    return valeur->texte ? 0 : 7;
-}
-
-VZ_EXPORTE const char* vzDerniereErreur(void)
-{
-    return g_erreur;
 }

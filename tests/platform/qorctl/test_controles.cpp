@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace qorctl;
@@ -143,6 +144,19 @@ TEST_F(Controles, LeCrochetRapporteLesMessagesChoisis)
         << f->journal.last().toStdString();
     EXPECT_EQ(f->Crochet.recoit(WM_SIZE, 0, 0), 1);
     EXPECT_EQ(f->Crochet.recoit(WM_HELP, 0, 0), 0);
+}
+
+// A message of the window watched is reported once, not once more by the application's filter.
+TEST_F(Controles, LeCrochetRapporteChaqueMessageUneSeuleFois)
+{
+    f->Crochet.hWnd(f->hWnd());
+    f->Crochet.AjouteMessage(WM_MOUSEWHEEL);
+    QWidget* w = f->widget();
+    const QPointF centre(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent molette(centre, w->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &molette);
+    EXPECT_EQ(f->journal.size(), 1) << f->journal.join(u'|').toStdString();
 }
 
 TEST(Images, ChaqueGenreASonImageEtSonNom)

@@ -132,6 +132,52 @@ namespace {
         EXPECT_EQ(forms::Pilote::fenetre(QStringLiteral("frmEdtRest")), nullptr) << "unloaded after the choice";
     }
 
+    // The picture of an item acts as Enter: a folder opens and closes, an edition is restored. A
+    // click on the text only selects.
+    TEST_F(EditionsArchiveesTest, UnClicSurLImageOuvreLeDossierOuRestaureLEdition)
+    {
+        ASSERT_EQ(archive(QStringLiteral("Journal général"), 1, QStringLiteral("Mars")), 1);
+        ASSERT_EQ(archive(QStringLiteral("Journal général"), 1, QStringLiteral("Mai")), 2);
+        QList<bool> ouvert;
+        QStringList images;
+        const DemandeEditionArchivee d = saisie([&](frmEdtRest& f) {
+            const auto dossier = [&f] { return f.OutLine.node(QStringLiteral("P1")); };
+            pilote->cliqueNoeud(f.OutLine, QStringLiteral("P1"));
+            ouvert << dossier().Expanded();
+            pilote->cliqueImageNoeud(f.OutLine, QStringLiteral("P1"));
+            ouvert << dossier().Expanded();
+            images << dossier().ImageKey();
+            pilote->cliqueImageNoeud(f.OutLine, QStringLiteral("P1"));
+            ouvert << dossier().Expanded();
+            images << dossier().ImageKey();
+            dossier().Expanded(true);
+            pilote->cliqueImageNoeud(f.OutLine, QStringLiteral("E2"));
+        });
+        EXPECT_EQ(ouvert, QList<bool>({ false, true, false }));
+        EXPECT_EQ(images, QStringList({ "ouvert", "ferme" }));
+        EXPECT_TRUE(d.valide);
+        EXPECT_EQ(d.numero, 2);
+    }
+
+    // Down leaves the tree for the output only from its last item, once the key is up.
+    TEST_F(EditionsArchiveesTest, BasSurLeDernierElementDonneLeFocusAuTypeDeSortie)
+    {
+        ASSERT_EQ(archive(QStringLiteral("Journal général"), 1, QStringLiteral("Mars")), 1);
+        ASSERT_EQ(archive(QStringLiteral("Journal détaillé"), 2, QStringLiteral("Avril")), 2);
+        QStringList focus;
+        saisie([&](frmEdtRest& f) {
+            const auto actif = [&f] { return f.ActiveControl() ? f.ActiveControl()->Name() : QString(); };
+            pilote->cliqueNoeud(f.OutLine, QStringLiteral("P2"));
+            pilote->focus(f.OutLine);
+            pilote->touche(forms::vbKeyDown);
+            focus << actif() + u':' + f.OutLine.SelectedItem().Key();
+            pilote->touche(forms::vbKeyDown);
+            focus << actif();
+            pilote->touche(forms::vbKeyEscape);
+        });
+        EXPECT_EQ(focus, QStringList({ "OutLine:P1", "saisSortie" }));
+    }
+
     TEST_F(EditionsArchiveesTest, EchapLaisseSansChoixEtUnExemplaire)
     {
         ASSERT_EQ(archive(QStringLiteral("Journal général"), 1, QStringLiteral("Mars")), 1);

@@ -5,8 +5,9 @@
 #include "core/ini.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/dialogue.h"
-#include "print/imprimante.h"
+#include "platform/forms/surface.h"
 #include "print/fenetres/frmvisu.h"
+#include "print/imprimante.h"
 #include "tests/print/fenetres/apercu_support.h"
 
 #include <QApplication>
@@ -360,6 +361,38 @@ namespace {
         v.Bouton_Click(8);
         EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(99, 49));
         EXPECT_TRUE(v.Selection.isNull());
+    }
+
+    // The wheel over the page moves the vertical bar by its small change, a notch at a time.
+    TEST_F(ApercuTest, LaMoletteSurLaPageDeplaceLaBarreVerticale)
+    {
+        TravailImpression t = travail(QStringLiteral("E"));
+        ImprimeEdition(t);
+        frmVisu& v = apercu();
+        ASSERT_TRUE(v.VScroll.Visible()) << "the page is taller than the window at 100%";
+        ASSERT_EQ(v.VScroll.Value(), 0);
+        const int haut = v.PicVisu.Top();
+        forms::Pilote::molette(v.PicVisu, -1);
+        EXPECT_EQ(v.VScroll.Value(), v.VScroll.SmallChange());
+        EXPECT_LT(v.PicVisu.Top(), haut) << "the page follows the bar";
+        forms::Pilote::molette(v.PicVisu, -1);
+        forms::Pilote::molette(v.PicVisu, 1);
+        EXPECT_EQ(v.VScroll.Value(), v.VScroll.SmallChange());
+    }
+
+    // Pressed on the grey around the whole page, the selection starts at the nearest point of the
+    // page and follows the mouse until the button is up.
+    TEST_F(ApercuTest, UnePressionAutourDeLaPageCommenceLaSelectionAuBordDeLaPage)
+    {
+        TravailImpression t = travail(QStringLiteral("E"));
+        ImprimeEdition(t);
+        frmVisu& v = apercu();
+        v.Bouton_Click(9);
+        ASSERT_GT(v.PicVisu.Left(), 4) << "the whole page leaves grey on its left";
+        const int y = static_cast<int>(v.PicVisu.Top()) + 30;
+        pilote->glisseFenetre(v, 2, y, v.PicVisu.widget()->mapToGlobal(QPoint(50, 80)));
+        EXPECT_EQ(v.Selection, QRect(QPoint(0, 30), QPoint(50, 80)));
+        EXPECT_FALSE(forms::confinementSouris()) << "the mouse is free once the button is up";
     }
 
 } // namespace
