@@ -1,5 +1,6 @@
 // Journeys of lettering: a customer's invoices and payments matched by hand from the entry
-// window, automatically by amount, then unlettered, on the real program as ./run installs it.
+// window, automatically by amount or by reference, then unlettered, on the real program as ./run
+// installs it.
 
 #include "tests/parcours/gestes.h"
 
@@ -210,6 +211,71 @@ TEST_F(Parcours, UnNouvelUtilisateurLettreUneFactureEtSonReglementPuisDelettreLe
                   QStringLiteral("SELECT Numero FROM Ecritures WHERE Compte = '411000000' AND CarLett <> ''"))
                   .size(),
         0);
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
+// A newcomer makes a miscellaneous journal numbered by hand and types in it an invoice of 300 to
+// customer 411000000 under the reference "FA7", and its
+// payment of 300 under the same reference, then a second invoice of 300 under "FA8". The automatic
+// lettering on the reference matches the invoice and the payment of "FA7" only, though the
+// invoice of "FA8" has the same amount. Keys only.
+TEST_F(Parcours, LeLettrageAutomatiqueSurReferenceRapprocheLaFactureDeSonReglement)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    // A miscellaneous journal numbered by hand, so that each line takes the reference typed.
+    ASSERT_NO_FATAL_FAILURE(ouvreCarteJournal(*poste, QStringLiteral("OM"),
+        QStringLiteral("Opérations manuelles"), QStringLiteral("D"), QStringLiteral("Opérations Diverses")));
+    ASSERT_TRUE(poste->clique(QStringLiteral("frmjournal"), QStringLiteral("Saisie(22)")));
+    ASSERT_TRUE(poste->touches(QStringLiteral("M")));
+    EXPECT_EQ(
+        poste->texte(QStringLiteral("frmjournal"), QStringLiteral("Saisie(22)")), QStringLiteral("Manuelle"));
+    ASSERT_NO_FATAL_FAILURE(enregistreCarteJournal(*poste));
+    ASSERT_NO_FATAL_FAILURE(
+        ouvreJournalNomme(*poste, QStringLiteral("OM"), QStringLiteral("Opérations manuelles")));
+    const auto piece = [&](const char* reference, const char* colonneClient, const char* contrepartie,
+                           const char* colonne) {
+        ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
+        ASSERT_NO_FATAL_FAILURE(cellule(*poste, QStringLiteral("REF"), QString::fromLatin1(reference)));
+        ASSERT_NO_FATAL_FAILURE(saisitLignes(*poste,
+            { { "411000000", "Dupont", colonneClient, "300" }, { contrepartie, "", colonne, "300" } }));
+        ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    };
+    const QString requete = QStringLiteral(
+        "SELECT Reference, Sens, CarLett, TypeLett FROM Ecritures WHERE Compte = '411000000' "
+        "ORDER BY Reference, Sens");
+    ASSERT_NO_FATAL_FAILURE(piece("FA7", "DEBIT", "706000000", "CREDIT"));
+    for (int i = 0; i < 50 && lignes(kBase, requete).size() != 1 && poste->attends(QStringLiteral("frmEcri"));
+         ++i) { }
+    ASSERT_NO_FATAL_FAILURE(piece("FA7", "CREDIT", "512000000", "DEBIT"));
+    for (int i = 0; i < 50 && lignes(kBase, requete).size() != 2 && poste->attends(QStringLiteral("frmEcri"));
+         ++i) { }
+    ASSERT_NO_FATAL_FAILURE(piece("FA8", "DEBIT", "706000000", "CREDIT"));
+    for (int i = 0; i < 50 && lignes(kBase, requete).size() != 3 && poste->attends(QStringLiteral("frmEcri"));
+         ++i) { }
+    ASSERT_NO_FATAL_FAILURE(fermeSaisie(*poste));
+    QStringList l = lignes(kBase, requete);
+    ASSERT_EQ(l.size(), 3) << l.join(u'\n').toStdString();
+
+    const QString a = QStringLiteral("frmLettrageAuto");
+    ASSERT_TRUE(poste->menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Quotidien"), QStringLiteral("Lettrage"), QStringLiteral("Référence identique") }));
+    ASSERT_TRUE(poste->attends(a)) << poste->etat().toStdString();
+    photographie(*poste, a, QStringLiteral("lettrage-automatique-reference"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    const Boite fin = repond(*poste, QStringLiteral("Lettrage"), QStringLiteral("Ok"));
+    EXPECT_TRUE(fin.texte.startsWith(QStringLiteral("Lettrage terminé.\n1 lettrage réalisé")))
+        << fin.texte.toStdString();
+    ASSERT_TRUE(poste->attendsFermeture(a)) << poste->etat().toStdString();
+    l = lignes(kBase, requete);
+    ASSERT_EQ(l.size(), 3) << l.join(u'\n').toStdString();
+    const auto champ = [&](int i, int c) { return l.at(i).split(u'\t').value(c); };
+    EXPECT_EQ(champ(0, 0), QStringLiteral("FA7")) << l.join(u'\n').toStdString();
+    EXPECT_EQ(champ(1, 0), QStringLiteral("FA7"));
+    EXPECT_EQ(champ(0, 2).size(), 3) << l.join(u'\n').toStdString();
+    EXPECT_EQ(champ(0, 2), champ(1, 2)) << l.join(u'\n').toStdString();
+    EXPECT_EQ(champ(2, 0), QStringLiteral("FA8"));
+    EXPECT_EQ(champ(2, 2), QString()) << "the other invoice stays open";
     ASSERT_NO_FATAL_FAILURE(quitte(*poste));
 }
 
