@@ -38,7 +38,8 @@ inline void verifieQueLaFenetreReprendSaPlace(
         ouvre([&](forms::Form& f) {
             ++vues;
             if (fois == 0) {
-                EXPECT_FALSE(std::abs(f.Left() - gauche) < 30 && std::abs(f.Top() - haut) < 30) << "already there";
+                EXPECT_FALSE(std::abs(f.Left() - gauche) < 30 && std::abs(f.Top() - haut) < 30)
+                    << "already there";
                 f.Move(gauche, haut);
                 forms::DoEvents();
             } else {

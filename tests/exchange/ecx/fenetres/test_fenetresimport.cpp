@@ -17,6 +17,7 @@
 #include "session/commandes.h"
 #include "session/societe.h"
 #include "tests/entry/societe_ecritures.h"
+#include "tests/support/decor.h"
 #include "tests/support/fichiers.h"
 
 #include <QFileInfo>
@@ -99,6 +100,15 @@ protected:
     std::unique_ptr<forms::Pilote> pilote;
     std::unique_ptr<exchange::MoteurLocal> moteur;
 };
+
+// The wizard's look: the separating rules, the buttons' band below the pages, the gradients of
+// the side panel and of pages 1 and 2.
+TEST_F(FenetresImport, LAssistantDessineSesReglesEtLeFondDuPanneauEtDesPages)
+{
+    FrmAssistantImport& w = ouvreAssistant();
+    vztest::verifieDecorAssistant(w, w.Page(0), { &w.PictureLeft, &w.Page(1), &w.Page(2) });
+    pilote->clique(w.Bouton(FrmAssistantImport::BoutonQuitter));
+}
 
 TEST_F(FenetresImport, LAssistantReconnaitLeFichierMontreLesRejetsEtImporte)
 {
