@@ -11,7 +11,7 @@ struct VzObjet
     int inits;
 };
 
-#include "tests/support/serveurautomation.h"
+#include "tests/exchange/financier/serveurautomation.h"
 
 VZ_EXPORTE int vzLitPropriete(VzObjet* o, const char* membre, VzValeur* resultat)
 {

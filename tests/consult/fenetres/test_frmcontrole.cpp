@@ -7,7 +7,7 @@
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
-#include "tests/support/place.h"
+#include "tests/core/fenetres/place.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 #include "tests/dialogs/fenetres/choix_periode.h"
-#include "tests/support/place.h"
+#include "tests/core/fenetres/place.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ struct VzObjet
     VzValeur valeurs[kProprietes];
 };
 
-#include "tests/support/serveurautomation.h"
+#include "tests/exchange/financier/serveurautomation.h"
 
 static void copieValeur(VzValeur* cible, const VzValeur* source)
 {

@@ -26,7 +26,7 @@
 #include "tests/fax/support_fax.h"
 #include "tests/print/impression_support.h"
 #include "tests/support/horloge.h"
-#include "tests/support/place.h"
+#include "tests/core/fenetres/place.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "print/etat.h"
 #include "print/fax.h"
 #include "tests/print/impression_support.h"
-#include "tests/support/place.h"
+#include "tests/core/fenetres/place.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/forms/pilote.h"
-#include "tests/support/place.h"
+#include "tests/core/fenetres/place.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 #include "session/commandes.h"
 #include "session/societe.h"
 #include "tests/entry/societe_ecritures.h"
-#include "tests/support/decor.h"
+#include "tests/platform/forms/decor.h"
 #include "tests/support/fichiers.h"
 
 #include <QFileInfo>
