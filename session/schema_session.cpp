@@ -121,6 +121,8 @@ QList<core::schema::Index> indexLignesEcriture()
         // The account consultation's order over both years: each part read in it and the two
         // merged unsorted; the date, last, filters a period without reading the line.
         indexSur(QStringLiteral("CompteNumero"), QStringLiteral("Compte;Numero;Date")),
+        // The list of the entry lines' order: its first page read without sorting every line.
+        indexSur(QStringLiteral("JournalDate"), QStringLiteral("Journal;Date")),
     };
 }
 

@@ -1,12 +1,16 @@
 // The list's opening and paging against the data engine alone, in the same run, on the same
-// data: "LPC" over 100,000 accounts and "LECR" over 1,000,000 entry lines. Prints each time and
-// the ratio (list / engine) with its target. Run on demand:
+// data: "LPC" over 100,000 accounts and "LECR" over 1,000,000 entry lines, in an account order
+// and in the program's own order (journal and date, the lines' index for it as the program
+// declares it). Prints each time and the ratio (list / engine) with its target; then the
+// program's query's first page against the account order's, both on the engine alone. Run on
+// demand:
 //   bench_lists [folder] [--profil N]   (--profil: only N openings of "LPC", for a profiler)
 
-#include "bench/lists/planbench.h"
 #include "bench/echec.h"
+#include "bench/lists/planbench.h"
 #include "bench/mesure.h"
 #include "bench/societe_bench.h"
+#include "core/divers.h"
 #include "core/etat.h"
 #include "core/modbase.h"
 #include "core/schema.h"
@@ -14,6 +18,7 @@
 #include "lists/vues.h"
 #include "platform/dao/dao.h"
 #include "platform/jetsql/jetsql.h"
+#include "session/schema_session.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -75,8 +80,10 @@ bool remplit(const QString& chemin)
         WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
           INSERT INTO "PlanCp" ("Compte", "Nom", "Solde") SELECT printf('%09d', i * 7), 'Compte ' || i, (i % 1000) / 10.0 FROM n;
         WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2)
-          INSERT INTO "Ecritures" ("Numero", "Compte", "Libelle", "Debit", "Credit")
-          SELECT i, printf('%09d', (i % %1 + 1) * 7), 'Ligne ' || i, i % 500, 0 FROM n;
+          INSERT INTO "Ecritures" ("Numero", "Compte", "Libelle", "Debit", "Credit", "Journal", "Date",
+            "Reference", "LibManu", "Montant", "Sens", "Signe")
+          SELECT i, printf('%09d', (i % %1 + 1) * 7), 'Ligne ' || i, i % 500, 0, 'J' || (i % 12),
+            39448 + (i * 7) % 366, 'F' || (i / 3), 'Ligne ' || i, i % 500, 1 - 2 * (i % 2), 1 FROM n;
         COMMIT;)")
                                  .arg(vzbench::taille(100000, 10000))
                                  .arg(vzbench::taille(1000000, 10000))
@@ -88,6 +95,19 @@ bool remplit(const QString& chemin)
     sqlite3_free(erreur);
     sqlite3_close(db);
     return ecrit;
+}
+
+// The first page of a statement on the engine alone: opened and its first rows read; counts a
+// page that came short.
+void litPremierePage(const QString& sql, int& incompletes)
+{
+    dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenDynaset);
+    int lues = 0;
+    for (; lues < kPage && !rs.Eof(); ++lues, rs.MoveNext())
+        for (int j = 0; j < rs.fields().Count(); ++j)
+            rs(j).Value();
+    rs.Close();
+    incompletes += lues != kPage;
 }
 
 void compare(const char* nom, const QString& code, const QString& table, const QString& sql)
@@ -110,15 +130,7 @@ void compare(const char* nom, const QString& code, const QString& table, const Q
             l.Charge();
             incompletsListe += l.Page().size() != kPage;
         },
-        [&] {
-            dao::Recordset rs = core::base().DbDossier.OpenRecordset(sql, dao::dbOpenDynaset);
-            int lues = 0;
-            for (; lues < kPage && !rs.Eof(); ++lues, rs.MoveNext())
-                for (int j = 0; j < rs.fields().Count(); ++j)
-                    rs(j).Value();
-            rs.Close();
-            incompletsBase += lues != kPage;
-        });
+        [&] { litPremierePage(sql, incompletsBase); });
     ligne(nom, liste, base, 1.8, incompletsListe == 0 && incompletsBase == 0,
         QStringLiteral("pages incomplètes : %1 en liste, %2 en base").arg(incompletsListe).arg(incompletsBase));
 
@@ -170,9 +182,16 @@ int main(int argc, char** argv)
     Table ecr(QStringLiteral("Ecritures"), QStringLiteral("bench"));
     ecr.champs = { champ(QStringLiteral("Numero"), dao::dbLong), texte(QStringLiteral("Compte"), 9),
         texte(QStringLiteral("Libelle"), 30), champ(QStringLiteral("Debit"), dao::dbCurrency),
-        champ(QStringLiteral("Credit"), dao::dbCurrency) };
+        champ(QStringLiteral("Credit"), dao::dbCurrency), texte(QStringLiteral("Journal"), 5),
+        champ(QStringLiteral("Date"), dao::dbDate), texte(QStringLiteral("Reference"), 15),
+        texte(QStringLiteral("LibManu"), 50), champ(QStringLiteral("Montant"), dao::dbCurrency),
+        champ(QStringLiteral("Sens"), dao::dbInteger), champ(QStringLiteral("Signe"), dao::dbInteger) };
     ecr.index = { indexSur(QStringLiteral("PrimaryKey"), QStringLiteral("Numero"), true, true),
         indexSur(QStringLiteral("Compte"), QStringLiteral("Compte;Numero")) };
+    // The program's own indexes of the lines that start with the journal: those its list's order
+    // can use.
+    for (const Index& x : session::indexLignesEcriture())
+        if (x.champs.startsWith(QLatin1String("Journal;"))) ecr.index << x;
     r.declare(BaseDossier, ecr);
     QFile::remove(chemin);
     CreeBase(chemin, *r.base(BaseDossier));
@@ -199,11 +218,34 @@ int main(int argc, char** argv)
     }
     compare("LPC, 100 000 comptes : ouverture", QStringLiteral("LPC"), QStringLiteral("PlanCp"),
         QStringLiteral("SELECT PlanCp.Compte, PlanCp.Nom, PlanCp.Solde FROM PlanCp ORDER BY PlanCp.Compte"));
-    compare("LECR, 1 000 000 lignes : ouverture", QStringLiteral("LECR"), QStringLiteral("Ecritures"),
-        QStringLiteral(
-            "SELECT Ecritures.Compte, Ecritures.Libelle, Ecritures.Debit, Ecritures.Credit, Ecritures.Debit "
-            "- "
-            "Ecritures.Credit AS Solde FROM Ecritures ORDER BY Ecritures.Compte, Ecritures.Numero"));
+    const QString parCompte = QStringLiteral(
+        "SELECT Ecritures.Compte, Ecritures.Libelle, Ecritures.Debit, Ecritures.Credit, Ecritures.Debit "
+        "- "
+        "Ecritures.Credit AS Solde FROM Ecritures ORDER BY Ecritures.Compte, Ecritures.Numero");
+    compare(
+        "LECR, 1 000 000 lignes : ouverture", QStringLiteral("LECR"), QStringLiteral("Ecritures"), parCompte);
+    // The program's own query of the list, its view made anew from it.
+    const QString livree = core::SqlListe(QStringLiteral("LECR"));
+    core::base().DbDossier.Execute(QStringLiteral("DELETE FROM SysVues"), dao::dbFailOnError);
+    compare("LECR livrée, 1 000 000 lignes : ouverture", QStringLiteral("LECR"), QStringLiteral("Ecritures"),
+        livree);
+    // Its order served by an index: its first page costs about what the account order's does.
+    int incompletes = 0;
+    double pageLivree = 1e300, pageCompte = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        pageLivree = std::min(pageLivree,
+            mesure(
+                1, [&] { litPremierePage(livree, incompletes); }, 5));
+        pageCompte = std::min(pageCompte,
+            mesure(
+                1, [&] { litPremierePage(parCompte, incompletes); }, 5));
+    }
+    if (controles.accord(QStringLiteral("LECR livrée : première page"), incompletes == 0,
+            QStringLiteral("%1 pages incomplètes").arg(incompletes))) {
+        std::printf("%-44s livrée %9.2f ms   par compte %9.2f ms   rapport %5.2f (cible <= 2.0)\n",
+            "LECR livrée : première page", pageLivree, pageCompte, pageLivree / pageCompte);
+        vzbench::mesure("LECR livrée : première page", pageLivree / pageCompte, 2.0);
+    }
     core::base().DbDossier.Close();
     return controles.code();
 }
