@@ -286,6 +286,11 @@ void frmjournal::Form_Activate()
     core::AfficheStatut(QString());
 }
 
+void frmjournal::Form_Deactivate()
+{
+    core::AfficheStatut(QString());
+}
+
 void frmjournal::InitPreferences()
 {
     if (!m_carte) return;

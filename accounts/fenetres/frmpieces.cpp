@@ -276,6 +276,11 @@ void frmPieces::Form_Activate()
     }
 }
 
+void frmPieces::Form_Deactivate()
+{
+    core::AfficheStatut(QString());
+}
+
 void frmPieces::Form_Unload(int&)
 {
     try {

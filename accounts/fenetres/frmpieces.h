@@ -100,6 +100,7 @@ protected:
     // Never below its smallest height; the grid follows the window, the buttons stay under it.
     void Form_Resize() override;
     void Form_Activate() override;
+    void Form_Deactivate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_KeyPress(int& KeyAscii) override;
     void Form_Unload(int& Cancel) override;

@@ -20,6 +20,7 @@
 #include "session/commandes.h"
 #include "session/listes.h"
 #include "session/miseajour.h"
+#include "tests/accounts/fenetres/panneau_statut.h"
 #include "tests/accounts/societe_comptes.h"
 
 #include <QDir>
@@ -175,6 +176,28 @@ TEST_F(CarteJournalFenetre, F11DansLeCodeDonneLePremierCodeLibreEtAilleursBipe)
         });
     EXPECT_FALSE(propose.isEmpty());
     EXPECT_NE(propose, QStringLiteral("J01"));
+}
+
+// A field's status text goes when the card loses the activation.
+TEST_F(CarteJournalFenetre, LaDesactivationEffaceLeTexteDeStatut)
+{
+    PanneauStatutScript statut;
+    core::installePanneauStatut(&statut);
+    QString dansLeChamp, apres = QStringLiteral("?");
+    carte(ModeCreation,
+        {
+            [&](frmjournal& f) {
+                // While the code is empty the other fields are disabled: the focus comes back from a button.
+                pilote->focus(f.Bouton(1));
+                pilote->focus(f.Saisie(0));
+                dansLeChamp = core::TexteStatut();
+                f.evtDeactivate();
+                apres = core::TexteStatut();
+            },
+        });
+    core::installePanneauStatut(nullptr);
+    EXPECT_FALSE(dansLeChamp.isEmpty());
+    EXPECT_EQ(apres, QString());
 }
 
 TEST_F(CarteJournalFenetre, LesChampsSupplementairesPrennentLeurLibelleEtLeurFormatEtSontEcrits)

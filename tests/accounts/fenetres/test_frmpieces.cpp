@@ -8,6 +8,7 @@
 #include "platform/forms/execution.h"
 #include "platform/jetsql/quote.h"
 #include "server/serveur.h"
+#include "tests/accounts/fenetres/panneau_statut.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 #include "tests/support/texte.h"
 
@@ -310,6 +311,30 @@ TEST_F(FenetrePieces, LaFenetreSOuvreASaTailleEtToutYTient)
     EXPECT_EQ(largeur, 7995);
     EXPECT_EQ(hauteur, 6000);
     EXPECT_TRUE(dehors.isEmpty()) << dehors.join(u'\n').toStdString();
+}
+
+// A header field's status text goes when the window loses the activation.
+TEST_F(FenetrePieces, LaDesactivationEffaceLeTexteDeStatut)
+{
+    PanneauStatutScript statut;
+    core::installePanneauStatut(&statut);
+    ClsPiece p;
+    ASSERT_TRUE(p.Init());
+    QString dansLeCode, apres = QStringLiteral("?");
+    pilote->quandAffichee(QStringLiteral("frmPieces"), [&](forms::Form& fenetre) {
+        auto& f = static_cast<frmPieces&>(fenetre);
+        // While the code is empty the other fields are disabled: the focus comes back from a button.
+        pilote->focus(f.Bouton(1));
+        pilote->focus(f.Saisie(frmPieces::ChampCode));
+        dansLeCode = core::TexteStatut();
+        f.evtDeactivate();
+        apres = core::TexteStatut();
+        pilote->clique(f.Bouton(0));
+    });
+    p.Affiche();
+    core::installePanneauStatut(nullptr);
+    EXPECT_EQ(dansLeCode, QStringLiteral("F11 : Premier code libre"));
+    EXPECT_EQ(apres, QString());
 }
 
 } // namespace
