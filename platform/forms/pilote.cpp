@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/forms/clavier.h"
@@ -146,19 +148,33 @@ bool Pilote::cliqueOnglet(SSTab& onglets, int onglet)
     return false;
 }
 
-void Pilote::glisse(Control& c, int x, int y, QPoint arrivee)
+void Pilote::glisse(Control& c, int x, int y, QPoint arrivee, int pas)
 {
     QWidget* w = c.widget();
     const QPoint depart(x, y);
     souris(w, depart, Qt::LeftButton, QEvent::MouseButtonPress, 600);
     const QPoint g0 = w->mapToGlobal(depart);
-    for (int i = 1; i <= 4; ++i) {
+    pas = std::max(1, pas);
+    for (int i = 1; i <= pas; ++i) {
         if (!c.existe()) return;
-        const QPoint g = g0 + (arrivee - g0) * i / 4;
+        const QPoint g = g0 + (arrivee - g0) * i / pas;
         souris(w, w->mapFromGlobal(g), Qt::LeftButton, QEvent::MouseMove, 30);
         DoEvents();
     }
     if (c.existe()) souris(w, w->mapFromGlobal(arrivee), Qt::LeftButton, QEvent::MouseButtonRelease, 10);
+    DoEvents();
+}
+
+void Pilote::redimensionne(Form& f, int largeur, int hauteur)
+{
+    QWidget* w = f.widget();
+    largeur = std::max(0, largeur);
+    hauteur = std::max(0, hauteur);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        const QMargins marges = sub->contentsMargins();
+        sub->resize(largeur + marges.left() + marges.right(), hauteur + marges.top() + marges.bottom());
+    } else
+        w->resize(largeur, hauteur);
     DoEvents();
 }
 

@@ -68,8 +68,11 @@ public:
     // tab is hidden.
     static bool cliqueOnglet(SSTab& onglets, int onglet);
     // Presses the left button on the control at (x, y) pixels, moves to a point of the screen in
-    // a few steps, and releases it there (the pressed control keeps the mouse meanwhile).
-    void glisse(Control& c, int xPixels, int yPixels, QPoint arriveeEcran);
+    // `pas` even steps, and releases it there (the pressed control keeps the mouse meanwhile).
+    static void glisse(Control& c, int xPixels, int yPixels, QPoint arriveeEcran, int pas = 4);
+    // The window's frame dragged by the user: its inside made that many pixels wide and high
+    // (the window's Resize runs, and may set another size).
+    static void redimensionne(Form& f, int largeurPixels, int hauteurPixels);
     void cliqueFenetre(Form& f, int xPixels, int yPixels);
     // A node of a tree, brought into view; `shift` as VB's mask (vbCtrlMask, vbShiftMask).
     void cliqueNoeud(TreeView& t, const QString& cle, int shift = 0);
