@@ -13,7 +13,8 @@ TEST_F(Parcours, LesOngletsDeLaCarteDUnCompteCliquesALaSourisOuvrentChacunLeurAi
     ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
     const QString carte = QStringLiteral("FrmPlanCp");
     const QString aide = QStringLiteral("frmAide");
-    ASSERT_NO_FATAL_FAILURE(ouvreCarteCompteEnCreation(*poste, QStringLiteral("411DUPONT"), QStringLiteral("Dupont SA")));
+    ASSERT_NO_FATAL_FAILURE(
+        ouvreCarteCompteEnCreation(*poste, QStringLiteral("411DUPONT"), QStringLiteral("Dupont SA")));
 
     struct Cas
     {
@@ -23,8 +24,11 @@ TEST_F(Parcours, LesOngletsDeLaCarteDUnCompteCliquesALaSourisOuvrentChacunLeurAi
     };
     const Cas cas[] = {
         { 1, { QStringLiteral("Saisie(50)") }, QStringLiteral("Fiche d'un compte : tiers") },
-        { 4, { QStringLiteral("Saisie(91)"), QStringLiteral("Saisie(92)") }, QStringLiteral("Fiche d'un compte : TVA") },
-        { 0, { QStringLiteral("Coche(30)"), QStringLiteral("Coche(31)"), QStringLiteral("Coche(32)"), QStringLiteral("Coche(34)") },
+        { 4, { QStringLiteral("Saisie(91)"), QStringLiteral("Saisie(92)") },
+            QStringLiteral("Fiche d'un compte : TVA") },
+        { 0,
+            { QStringLiteral("Coche(30)"), QStringLiteral("Coche(31)"), QStringLiteral("Coche(32)"),
+                QStringLiteral("Coche(34)") },
             QStringLiteral("Fiche d'un compte : complément") },
     };
     for (const Cas& c : cas) {
