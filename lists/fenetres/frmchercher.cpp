@@ -204,6 +204,14 @@ void frmChercher::Form_Load()
     if (QWidget* w = widgetCree()) w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
+void frmChercher::Form_Activate()
+{
+    // Opened, the dialog waits for the value: the text of the search box is typed over there.
+    if (m_active) return;
+    m_active = true;
+    if (TxtFiltre(4).Visible() && TxtFiltre(4).Enabled()) TxtFiltre(4).SetFocus();
+}
+
 void frmChercher::Form_KeyDown(int& KeyCode, int Shift)
 {
     const bool propre

@@ -47,6 +47,7 @@ public:
 protected:
     void Construit() override;
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_Unload(int& Cancel) override;
 
@@ -55,6 +56,7 @@ private:
     void champChange();
     frmQORListe* m_liste = nullptr;
     int m_boutonDefaut = -1;
+    bool m_active = false;
 };
 
 } // namespace lists

@@ -6,6 +6,8 @@
 #include "platform/forms/clavier.h"
 #include "platform/vb/erreur.h"
 
+#include <QRectF>
+
 namespace lists {
 
 namespace {
@@ -200,6 +202,24 @@ void frmCouleurs::cachePalette()
     for (int i = 0; i < CouleursPalette; ++i)
         Coul(i).Visible(false);
     CurseurCoul.Visible(false);
+}
+
+void frmCouleurs::Form_MouseUp(int, int, double X, double Y)
+{
+    m_clic = QPointF(X, Y);
+}
+
+void frmCouleurs::Form_Click()
+{
+    // A click beside the controls puts the palette away, as the other fields' focus does. The
+    // samples and the palette's cells let their clicks through to the window: those are theirs.
+    const auto sous = [this](forms::Control& c) {
+        return c.Visible() && QRectF(c.Left(), c.Top(), c.Width(), c.Height()).contains(m_clic);
+    };
+    if (sous(panCouleurs)) return;
+    for (int i = 0; i < ReglesCouleurMax; ++i)
+        if (sous(txtCouleur(i))) return;
+    cachePalette();
 }
 
 void frmCouleurs::Form_KeyDown(int& KeyCode, int Shift)

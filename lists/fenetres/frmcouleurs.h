@@ -11,6 +11,8 @@
 #include "platform/forms/tableau.h"
 #include "platform/qorctl/controles.h"
 
+#include <QPointF>
+
 namespace lists {
 
 class frmCouleurs : public forms::Form
@@ -40,6 +42,8 @@ public:
 
 protected:
     void Construit() override;
+    void Form_Click() override;
+    void Form_MouseUp(int Button, int Shift, double X, double Y) override;
     void Form_KeyDown(int& KeyCode, int Shift) override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
@@ -54,6 +58,7 @@ private:
     QString m_table;
     QStringList m_references; // per entry of the field boxes (after the blank one)
     int m_ligneCouleur = -1;
+    QPointF m_clic; // where the last click on the window ended, in twips
     bool m_remplissage = false;
 };
 

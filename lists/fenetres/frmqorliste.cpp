@@ -102,7 +102,10 @@ QList<QStringList> frmQORListe::TextesPage()
         }
         tris << tri;
     }
-    QList<QStringList> r { titres, index, bords, tris };
+    QStringList couleurs;
+    for (const LignePage& l : m_liste.Page())
+        couleurs << (l.couleur < 0 ? QString() : QString::number(l.couleur));
+    QList<QStringList> r { titres, index, bords, tris, couleurs };
     for (const LignePage& l : m_liste.Page()) {
         QStringList cellules;
         for (int j : vues)

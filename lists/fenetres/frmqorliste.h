@@ -41,8 +41,9 @@ public:
     // pixel of them out of the fixed ones' way), their indexes among the list's columns, their
     // edges in pixels of `pic` as "left:right" (a column partly scrolled out starts left of what is
     // seen of it, under the fixed columns or before the picture), their
-    // sort marks ("1", "2", followed by " desc" when descending, else blank), then the rows, the
-    // seen columns' cells as drawn.
+    // sort marks ("1", "2", followed by " desc" when descending, else blank), the rows' text
+    // colours (one a row: the colour number a colour rule gave it, blank for none), then the rows,
+    // the seen columns' cells as drawn.
     QList<QStringList> TextesPage();
     QString GetType() const override { return m_liste.GetType(); }
     // The open list's registration in the task registry, which the window releases as it unloads.

@@ -73,10 +73,28 @@ namespace {
 
         const LivreAide& livre() const { return m_livre; }
 
+        // The window the help was asked from: it gets the activation back, with its focus, when
+        // the help goes (the desktop's window manager may give it to none).
+        void retourVers(QWidget* fenetre)
+        {
+            if (fenetre && fenetre != this && !isAncestorOf(fenetre)) m_retour = fenetre;
+        }
+
         void montre(const QString& page)
         {
             m_pages->setSource(QUrl::fromLocalFile(page));
             setWindowTitle(QStringLiteral("Aide - ") + m_pages->documentTitle());
+        }
+
+    protected:
+        void hideEvent(QHideEvent* e) override
+        {
+            QDialog::hideEvent(e);
+            QPointer<QWidget> retour = m_retour;
+            m_retour = nullptr;
+            if (!retour || !retour->isVisible() || !retour->isEnabled()) return;
+            retour->activateWindow();
+            QApplication::setActiveWindow(retour);
         }
 
     private:
@@ -103,6 +121,7 @@ namespace {
         }
 
         LivreAide m_livre;
+        QPointer<QWidget> m_retour;
         QLineEdit* m_recherche = nullptr;
         QListWidget* m_resultats = nullptr;
         QTextBrowser* m_pages = nullptr;
@@ -168,6 +187,7 @@ namespace {
 
     void presente(FenetreAide& f, const QString& page)
     {
+        if (!f.isVisible()) f.retourVers(QApplication::activeWindow());
         placeAuDessus(f);
         f.montre(page);
         f.show();

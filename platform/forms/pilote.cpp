@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/forms/clavier.h"
@@ -149,15 +151,16 @@ bool Pilote::cliqueOnglet(SSTab& onglets, int onglet)
 }
 
 namespace {
-    // Press at a point of the widget, move to a point of the screen in a few steps, release there;
-    // `reste` tells whether the widget is still there.
-    void glisseDans(QWidget* w, QPoint depart, QPoint arrivee, const std::function<bool()>& reste)
+    // Press at a point of the widget, move to a point of the screen in `pas` even steps, release
+    // there; `reste` tells whether the widget is still there.
+    void glisseDans(QWidget* w, QPoint depart, QPoint arrivee, int pas, const std::function<bool()>& reste)
     {
         souris(w, depart, Qt::LeftButton, QEvent::MouseButtonPress, 600);
         const QPoint g0 = w->mapToGlobal(depart);
-        for (int i = 1; i <= 4; ++i) {
+        pas = std::max(1, pas);
+        for (int i = 1; i <= pas; ++i) {
             if (!reste()) return;
-            const QPoint g = g0 + (arrivee - g0) * i / 4;
+            const QPoint g = g0 + (arrivee - g0) * i / pas;
             souris(w, w->mapFromGlobal(g), Qt::LeftButton, QEvent::MouseMove, 30);
             DoEvents();
         }
@@ -166,14 +169,14 @@ namespace {
     }
 } // namespace
 
-void Pilote::glisse(Control& c, int x, int y, QPoint arrivee)
+void Pilote::glisse(Control& c, int x, int y, QPoint arrivee, int pas)
 {
-    glisseDans(c.widget(), QPoint(x, y), arrivee, [&c] { return c.existe(); });
+    glisseDans(c.widget(), QPoint(x, y), arrivee, pas, [&c] { return c.existe(); });
 }
 
 void Pilote::glisseFenetre(Form& f, int x, int y, QPoint arrivee)
 {
-    glisseDans(f.zoneClient(), QPoint(x, y), arrivee, [&f] { return f.Loaded(); });
+    glisseDans(f.zoneClient(), QPoint(x, y), arrivee, 4, [&f] { return f.Loaded(); });
 }
 
 void Pilote::molette(Control& c, int crans)
@@ -183,6 +186,19 @@ void Pilote::molette(Control& c, int crans)
     QWheelEvent e(QPointF(p), QPointF(w->mapToGlobal(p)), QPoint(), QPoint(0, 120 * crans), Qt::NoButton,
         Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
+    DoEvents();
+}
+
+void Pilote::redimensionne(Form& f, int largeur, int hauteur)
+{
+    QWidget* w = f.widget();
+    largeur = std::max(0, largeur);
+    hauteur = std::max(0, hauteur);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        const QMargins marges = sub->contentsMargins();
+        sub->resize(largeur + marges.left() + marges.right(), hauteur + marges.top() + marges.bottom());
+    } else
+        w->resize(largeur, hauteur);
     DoEvents();
 }
 

@@ -68,10 +68,13 @@ public:
     // tab is hidden.
     static bool cliqueOnglet(SSTab& onglets, int onglet);
     // Presses the left button on the control at (x, y) pixels, moves to a point of the screen in
-    // a few steps, and releases it there (the pressed control keeps the mouse meanwhile).
-    void glisse(Control& c, int xPixels, int yPixels, QPoint arriveeEcran);
+    // `pas` even steps, and releases it there (the pressed control keeps the mouse meanwhile).
+    static void glisse(Control& c, int xPixels, int yPixels, QPoint arriveeEcran, int pas = 4);
     // The same on the window itself, from a point of its inner area.
-    void glisseFenetre(Form& f, int xPixels, int yPixels, QPoint arriveeEcran);
+    static void glisseFenetre(Form& f, int xPixels, int yPixels, QPoint arriveeEcran);
+    // The window's frame dragged by the user: its inside made that many pixels wide and high
+    // (the window's Resize runs, and may set another size).
+    static void redimensionne(Form& f, int largeurPixels, int hauteurPixels);
     void cliqueFenetre(Form& f, int xPixels, int yPixels);
     // The mouse wheel over the control's centre: notches away from the user (> 0) or towards (< 0).
     static void molette(Control& c, int crans);

@@ -122,6 +122,19 @@ namespace {
 
     QString ligne(const QString& texte) { return QStringLiteral("= ") + texte; }
 
+    // The whole numbers of a text separated by blanks; none when a word is no number.
+    QList<int> entiers(const QString& texte)
+    {
+        QList<int> r;
+        for (const QString& mot : texte.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int n = mot.toInt(&ok);
+            if (!ok) return {};
+            r << n;
+        }
+        return r;
+    }
+
     // The desktop's file or folder box on the screen, or null.
     QFileDialog* boiteFichier()
     {
@@ -331,17 +344,55 @@ QStringList PiloteDistant::execute(const QString& texte)
             // of a painted list, which has no control of its own.
             const auto [nomFenetre, suite] = coupe(reste);
             const auto [nomControle, point] = coupe(suite);
-            const QStringList xy = point.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            bool okX = false;
-            bool okY = false;
-            const int x = xy.value(0).toInt(&okX);
-            const int y = xy.value(1).toInt(&okY);
-            if (xy.size() != 2 || !okX || !okY) throw Erreur { QStringLiteral("point attendu : %1").arg(point) };
+            const QList<int> xy = entiers(point);
+            if (xy.size() != 2) throw Erreur { QStringLiteral("point attendu : %1").arg(point) };
+            const int x = xy.at(0);
+            const int y = xy.at(1);
             Control& c = controleNomme(fenetreNommee(nomFenetre), nomControle);
             if (!c.Visible() || !c.Enabled())
                 throw Erreur { QStringLiteral("contrôle caché ou grisé : %1").arg(nomControle) };
             const int bouton = verbe == QLatin1String("cliqueen") ? Qt::LeftButton : Qt::RightButton;
             action = [&c, x, y, bouton] { Pilote::cliqueEn(c, x, y, bouton); };
+        } else if (verbe == QLatin1String("glisse")) {
+            // A drag with the left button: pressed at a point of the control, moved in even steps
+            // to another point, in pixels from the control's top left corner (it may lie outside
+            // the control), released there. A last number gives the steps (4 by default).
+            const auto [nomFenetre, suite] = coupe(reste);
+            const auto [nomControle, points] = coupe(suite);
+            const QList<int> n = entiers(points);
+            if (n.size() != 4 && n.size() != 5)
+                throw Erreur { QStringLiteral("deux points attendus : %1").arg(points) };
+            Control& c = controleNomme(fenetreNommee(nomFenetre), nomControle);
+            if (!c.Visible() || !c.Enabled())
+                throw Erreur { QStringLiteral("contrôle caché ou grisé : %1").arg(nomControle) };
+            const int pas = n.size() == 5 ? qBound(1, n.at(4), 100) : 4;
+            action = [&c, n, pas] {
+                Pilote::glisse(c, n.at(0), n.at(1), c.widget()->mapToGlobal(QPoint(n.at(2), n.at(3))), pas);
+            };
+        } else if (verbe == QLatin1String("redimensionne")) {
+            // The window's frame dragged: its inside made that size, in pixels.
+            const auto [nomFenetre, taille] = coupe(reste);
+            const QList<int> n = entiers(taille);
+            if (n.size() != 2 || n.at(0) <= 0 || n.at(1) <= 0 || n.at(0) > 10000 || n.at(1) > 10000)
+                throw Erreur { QStringLiteral("largeur et hauteur attendues : %1").arg(taille) };
+            Form& f = fenetreNommee(nomFenetre);
+            if (!f.Visible()) throw Erreur { QStringLiteral("fenêtre cachée : %1").arg(nomFenetre) };
+            action = [&f, n] { Pilote::redimensionne(f, n.at(0), n.at(1)); };
+        } else if (verbe == QLatin1String("cliqueonglet")) {
+            // A click on a tab of a tab control, by its number from 0 where its bar shows it.
+            const auto [nomFenetre, suite] = coupe(reste);
+            const auto [nomControle, numero] = coupe(suite);
+            bool ok = false;
+            const int onglet = numero.trimmed().toInt(&ok);
+            if (!ok) throw Erreur { QStringLiteral("numéro d'onglet attendu : %1").arg(numero) };
+            auto* onglets = dynamic_cast<SSTab*>(&controleNomme(fenetreNommee(nomFenetre), nomControle));
+            if (!onglets) throw Erreur { QStringLiteral("pas un contrôle à onglets : %1").arg(nomControle) };
+            if (!onglets->Visible() || !onglets->Enabled())
+                throw Erreur { QStringLiteral("contrôle caché ou grisé : %1").arg(nomControle) };
+            action = [onglets, onglet, numero = numero] {
+                if (!Pilote::cliqueOnglet(*onglets, onglet))
+                    throw Erreur { QStringLiteral("onglet caché : %1").arg(numero) };
+            };
         } else if (verbe == QLatin1String("popup")) {
             const QStringList legendes = reste.split(QLatin1Char('|'));
             action = [legendes] {

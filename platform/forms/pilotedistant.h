@@ -12,6 +12,12 @@
 //   cliquedroit <window> <control>  a right click at the control's centre (its pop-up menu shows)
 //   cliqueen <window> <control> <x> <y>       a click at that point of the control (pixels)
 //   cliquedroiten <window> <control> <x> <y>  the same with the right button
+//   cliqueonglet <window> <control> <n>       a click on tab n (from 0) of a tab control
+//   glisse <window> <control> <x> <y> <x2> <y2> [<steps>]
+//                                the left button pressed at (x, y) of the control, moved in even
+//                                steps (4 by default) to (x2, y2), which may lie outside it, released
+//   redimensionne <window> <width> <height>   the window's frame dragged: its inside made that
+//                                size (pixels); its Resize runs
 //   popup <caption>|<caption>...  a click on the item of the pop-up menu shown
 //   menu <window> <caption>|<caption>...
 //   active                       "= <window name>\t<caption>" of the active window

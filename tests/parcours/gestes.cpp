@@ -575,19 +575,26 @@ void creePostesAnalytiques(Poste& poste, const QList<QPair<QString, QString>>& p
     ASSERT_NO_FATAL_FAILURE(fermeFicheEtListe(poste, fiche));
 }
 
-void creeCompteAnalytique(Poste& poste, const QString& compte, const QString& nom)
+void ouvreCarteCompteEnCreation(Poste& poste, const QString& compte, const QString& nom)
 {
     const QString liste = QStringLiteral("frmQORListe");
     const QString carte = QStringLiteral("FrmPlanCp");
     ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"),
         { QStringLiteral("Init."), QStringLiteral("Plan Comptable"), QStringLiteral("Plan Comptable Dossier") }));
-    ASSERT_TRUE(poste.attends(liste));
+    ASSERT_TRUE(poste.attends(liste)) << poste.etat().toStdString();
     ASSERT_TRUE(poste.clique(liste, QStringLiteral("Bouton(2)"))); // "Créer"
-    ASSERT_TRUE(poste.attendsLegende(carte, QStringLiteral("Plan comptable [Créer]")));
+    ASSERT_TRUE(poste.attendsLegende(carte, QStringLiteral("Plan comptable [Créer]")))
+        << poste.etat().toStdString();
     ASSERT_TRUE(poste.tape(compte));
     ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
     ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
     ASSERT_TRUE(poste.tape(nom));
+}
+
+void creeCompteAnalytique(Poste& poste, const QString& compte, const QString& nom)
+{
+    const QString carte = QStringLiteral("FrmPlanCp");
+    ASSERT_NO_FATAL_FAILURE(ouvreCarteCompteEnCreation(poste, compte, nom));
     ASSERT_TRUE(poste.touches(QStringLiteral("%c"))); // "&Complément"
     ASSERT_TRUE(poste.clique(carte, QStringLiteral("Coche(32)"))); // "Analytique:"
     ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));

@@ -206,6 +206,10 @@ void fermeFicheEtListe(Poste& poste, const QString& fiche);
 // "Analytique" > "Postes", F2 after each; the fiche and the list closed.
 void creePostesAnalytiques(Poste& poste, const QList<QPair<QString, QString>>& postes);
 
+// From the chart's list, "Créer": the account card in creation, the account and its name typed
+// (the focus left in the name).
+void ouvreCarteCompteEnCreation(Poste& poste, const QString& compte, const QString& nom);
+
 // An account created from the chart's list, "Analytique:" ticked on its "Complément" page.
 void creeCompteAnalytique(Poste& poste, const QString& compte, const QString& nom);
 

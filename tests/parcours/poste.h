@@ -4,6 +4,7 @@
 // Every failure it records shows the screen as it stands and what the program wrote on its
 // error output.
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -53,6 +54,28 @@ public:
                 .arg(droit ? QStringLiteral("cliquedroiten") : QStringLiteral("cliqueen"), fenetre, controle)
                 .arg(x)
                 .arg(y));
+    }
+    // A drag with the left button from one point of the control to another (pixels from its top
+    // left corner; the second may lie outside it), moved in `pas` even steps, released there.
+    bool glisse(const QString& fenetre, const QString& controle, QPoint depart, QPoint arrivee, int pas = 4)
+    {
+        return commande(QStringLiteral("glisse %1 %2 %3 %4 %5 %6 %7")
+                            .arg(fenetre, controle)
+                            .arg(depart.x())
+                            .arg(depart.y())
+                            .arg(arrivee.x())
+                            .arg(arrivee.y())
+                            .arg(pas));
+    }
+    // The window's frame dragged by the user until its inside is that many pixels wide and high.
+    bool redimensionne(const QString& fenetre, int largeur, int hauteur)
+    {
+        return commande(QStringLiteral("redimensionne %1 %2 %3").arg(fenetre).arg(largeur).arg(hauteur));
+    }
+    // A click on a tab of a tab control, by its number from 0 (hidden tabs counted).
+    bool cliqueOnglet(const QString& fenetre, const QString& controle, int onglet)
+    {
+        return commande(QStringLiteral("cliqueonglet %1 %2 %3").arg(fenetre, controle).arg(onglet));
     }
     bool menu(const QString& fenetre, const QStringList& chemin)
     {

@@ -4,6 +4,7 @@
 
 #include "tests/parcours/gestes.h"
 
+#include <QPoint>
 #include <algorithm>
 
 namespace parcours {
@@ -11,10 +12,10 @@ namespace parcours {
 namespace {
 
     // The page of the list window as the driver reads it: the columns seen (titles, indexes among
-    // the list's columns, edges in pixels, sort marks), then the rows.
+    // the list's columns, edges in pixels, sort marks), the rows' colours, then the rows.
     struct Page
     {
-        QStringList titres, index, bords, tris;
+        QStringList titres, index, bords, tris, couleurs;
         QList<QStringList> lignes;
         int colonne(const QString& titre) const { return int(titres.indexOf(titre)); }
         // The middle of a seen column's title, in pixels of the list's picture.
@@ -35,12 +36,13 @@ namespace {
     {
         Page p;
         const QList<QStringList> g = poste.grille(kListe, QStringLiteral("pic"));
-        if (g.size() < 4) return p;
+        if (g.size() < 5) return p;
         p.titres = g.at(0);
         p.index = g.at(1);
         p.bords = g.at(2);
         p.tris = g.at(3);
-        p.lignes = g.mid(4);
+        p.couleurs = g.at(4);
+        p.lignes = g.mid(5);
         return p;
     }
 
@@ -50,6 +52,32 @@ namespace {
         Page p = page(poste);
         for (int i = 0; i < 50 && p.lignes.size() != lignes && poste.attends(kListe); ++i) p = page(poste);
         return p;
+    }
+
+    // Dupont's invoice saved, the entry window's "Filtre" > "Avancée" opens the entry lines' list
+    // in its own window; `debut`: its page once it shows the three lines.
+    void ouvreListeDesEcritures(Poste& poste, Page& debut)
+    {
+        ASSERT_NO_FATAL_FAILURE(dossierAvecFacture(poste));
+        ASSERT_NO_FATAL_FAILURE(ouvreJournal(poste, QStringLiteral("VT")));
+        ASSERT_TRUE(poste.clique(QStringLiteral("frmEcri"), QStringLiteral("Bouton(4)"))); // "Filtre"
+        ASSERT_TRUE(poste.commande(QStringLiteral("popup Avancée")));
+        ASSERT_TRUE(poste.attends(kListe)) << poste.etat().toStdString();
+        debut = pageDe(poste, 3);
+        ASSERT_EQ(debut.lignes.size(), 3) << poste.etat().toStdString();
+    }
+
+    // Right pressed from the page `depuis` until the columns stop moving: `fin`, the last column
+    // in view.
+    void jusquALaDerniereColonne(Poste& poste, const Page& depuis, Page& fin)
+    {
+        fin = depuis;
+        for (int i = 0; i < 60; ++i) {
+            ASSERT_TRUE(poste.touches(QStringLiteral("{RIGHT}")));
+            const Page apres = page(poste);
+            if (apres.bords == fin.bords) break;
+            fin = apres;
+        }
     }
 
 } // namespace
@@ -63,24 +91,14 @@ namespace {
 TEST_F(Parcours, LaListeDesEcrituresDefileAuClavierSeTrieEtSonFiltreSuitSaColonne)
 {
     auto poste = demarre();
-    ASSERT_NO_FATAL_FAILURE(dossierAvecFacture(*poste));
-    ASSERT_NO_FATAL_FAILURE(ouvreJournal(*poste, QStringLiteral("VT")));
-    ASSERT_TRUE(poste->clique(QStringLiteral("frmEcri"), QStringLiteral("Bouton(4)"))); // "Filtre"
-    ASSERT_TRUE(poste->commande(QStringLiteral("popup Avancée")));
-    ASSERT_TRUE(poste->attends(kListe)) << poste->etat().toStdString();
-    const Page debut = pageDe(*poste, 3);
-    ASSERT_EQ(debut.lignes.size(), 3) << poste->etat().toStdString();
+    Page debut;
+    ASSERT_NO_FATAL_FAILURE(ouvreListeDesEcritures(*poste, debut));
     ASSERT_TRUE(montre(*poste, kListe, QStringLiteral("HScroll"))) << "the columns are wider than the window";
     photographie(*poste, kListe, QStringLiteral("../listes/ecritures-debut"));
 
     // Right until the columns stop moving: the last one is then in view, the first ones are not.
-    Page p = debut;
-    for (int i = 0; i < 60; ++i) {
-        ASSERT_TRUE(poste->touches(QStringLiteral("{RIGHT}")));
-        const Page apres = page(*poste);
-        if (apres.bords == p.bords) break;
-        p = apres;
-    }
+    Page p;
+    ASSERT_NO_FATAL_FAILURE(jusquALaDerniereColonne(*poste, debut, p));
     ASSERT_FALSE(p.titres.isEmpty()) << poste->etat().toStdString();
     EXPECT_NE(p.titres.first(), debut.titres.first()) << p.titres.join(u'|').toStdString();
     EXPECT_GT(p.index.last().toInt(), debut.index.last().toInt()) << p.index.join(u'|').toStdString();
@@ -128,6 +146,98 @@ TEST_F(Parcours, LaListeDesEcrituresDefileAuClavierSeTrieEtSonFiltreSuitSaColonn
     EXPECT_EQ(p.lignes.size(), 3) << poste->etat().toStdString();
     EXPECT_LT(p.colonne(QStringLiteral("Compte")), 0) << p.titres.join(u'|').toStdString();
     photographie(*poste, kListe, QStringLiteral("../listes/ecritures-colonne-retiree"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(kListe)) << poste->etat().toStdString();
+}
+
+// The entry lines' list of Dupont's invoice by its frame and the mouse. Narrowed step by step,
+// the search column's name is cut from the left ("... " and its end), then the search box and
+// both search buttons go; widened again, they come back. In a window too narrow for its columns,
+// a title dragged past the right edge scrolls the columns on and lands before the last one. A colour rule
+// "Comme" on the date column with a pattern that is no date ("*/20*") is matched on the date as
+// shown: the rows turn red.
+TEST_F(Parcours, LaListeSeResserreSaColonneGlisseAuBordEtUneDateSeColoreParMotif)
+{
+    auto poste = demarre();
+    Page debut;
+    ASSERT_NO_FATAL_FAILURE(ouvreListeDesEcritures(*poste, debut));
+
+    // Narrowed by steps until the search box goes.
+    const QString boite = QStringLiteral("txtRecherche");
+    ASSERT_TRUE(poste->redimensionne(kListe, 900, 420));
+    ASSERT_TRUE(montre(*poste, kListe, boite)) << poste->etat().toStdString();
+    const QString nom = poste->texte(kListe, QStringLiteral("LabelRecherche")).trimmed();
+    ASSERT_FALSE(nom.startsWith(QStringLiteral("..."))) << nom.toStdString();
+    bool raccourci = false;
+    for (int largeur = 880; largeur >= 100 && montre(*poste, kListe, boite); largeur -= 20) {
+        ASSERT_TRUE(poste->redimensionne(kListe, largeur, 420));
+        const QString libelle = poste->texte(kListe, QStringLiteral("LabelRecherche"));
+        if (libelle.startsWith(QStringLiteral("... ")) && nom.endsWith(libelle.mid(4).trimmed()))
+            raccourci = true;
+    }
+    EXPECT_TRUE(raccourci) << "the name is cut from the left before the box goes";
+    EXPECT_FALSE(montre(*poste, kListe, boite)) << poste->etat().toStdString();
+    EXPECT_FALSE(montre(*poste, kListe, QStringLiteral("BtnRech(0)")));
+    EXPECT_FALSE(montre(*poste, kListe, QStringLiteral("BtnRech(1)")));
+    photographie(*poste, kListe, QStringLiteral("../listes/recherche-cachee"));
+    ASSERT_TRUE(poste->redimensionne(kListe, 900, 420));
+    EXPECT_TRUE(montre(*poste, kListe, boite)) << poste->etat().toStdString();
+    EXPECT_TRUE(montre(*poste, kListe, QStringLiteral("BtnRech(0)")));
+    EXPECT_TRUE(montre(*poste, kListe, QStringLiteral("BtnRech(1)")));
+    EXPECT_EQ(poste->texte(kListe, QStringLiteral("LabelRecherche")).trimmed(), nom);
+
+    // Too narrow for its columns: a title dragged past the right edge.
+    ASSERT_TRUE(poste->redimensionne(kListe, 600, 420));
+    ASSERT_TRUE(montre(*poste, kListe, QStringLiteral("HScroll"))) << "the columns are wider than the window";
+    const Page avant = page(*poste);
+    ASSERT_GE(avant.titres.size(), 3) << poste->etat().toStdString();
+    const QString glissee = avant.titres.at(1);
+    ASSERT_TRUE(
+        poste->glisse(kListe, QStringLiteral("pic"), QPoint(avant.milieu(1), 5), QPoint(3000, 5), 30));
+    const Page apres = page(*poste);
+    EXPECT_NE(apres.titres.first(), avant.titres.first())
+        << "the columns scrolled: " << apres.titres.join(u'|').toStdString();
+    // Right until the columns stop moving: the title dragged lies before the last column, the one
+    // under the mouse held at the list's edge.
+    Page p;
+    ASSERT_NO_FATAL_FAILURE(jusquALaDerniereColonne(*poste, apres, p));
+    ASSERT_GE(p.titres.size(), 2) << poste->etat().toStdString();
+    EXPECT_EQ(p.titres.at(p.titres.size() - 2), glissee) << p.titres.join(u'|').toStdString();
+    EXPECT_EQ(p.titres.count(glissee), 1);
+    photographie(*poste, kListe, QStringLiteral("../listes/colonne-glissee-au-bord"));
+
+    // The colour rule: the date field, "Comme", "*/20*", red.
+    ASSERT_TRUE(poste->redimensionne(kListe, 900, 420));
+    EXPECT_EQ(page(*poste).couleurs, QStringList(3, QString())) << "no row coloured yet";
+    const QString regles = QStringLiteral("frmCouleurs");
+    ASSERT_NO_FATAL_FAILURE(choisitMenuContextuel(*poste, kListe, QStringLiteral("pic"),
+        { QStringLiteral("Présentation"), QStringLiteral("Couleurs conditionnelles") }));
+    ASSERT_TRUE(poste->attends(regles)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, regles, QStringLiteral("TxtFiltre(0)"), 16));
+    QString champ;
+    for (int i = 0; i < 40 && !champ.startsWith(QStringLiteral("Date")); ++i) {
+        ASSERT_TRUE(poste->touches(QStringLiteral("{DOWN}")));
+        champ = poste->texte(regles, QStringLiteral("TxtFiltre(0)"));
+    }
+    ASSERT_TRUE(champ.startsWith(QStringLiteral("Date"))) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, regles, QStringLiteral("Combo(0)"), 16));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{END}")));
+    EXPECT_EQ(poste->texte(regles, QStringLiteral("Combo(0)")), QStringLiteral("Comme"));
+    ASSERT_NO_FATAL_FAILURE(tabulationJusquA(*poste, regles, QStringLiteral("Valeur(0)"), 16));
+    ASSERT_TRUE(poste->tape(QStringLiteral("*/20*")));
+    ASSERT_TRUE(poste->clique(regles, QStringLiteral("txtCouleur(0)")));
+    ASSERT_TRUE(poste->clique(regles, QStringLiteral("Coul(8)"))); // red
+    EXPECT_EQ(poste->texte(regles, QStringLiteral("txtCouleur(0)")), QStringLiteral("Texte"));
+    photographie(*poste, regles, QStringLiteral("../listes/couleur-date-comme"));
+    ASSERT_TRUE(poste->clique(regles, QStringLiteral("Bouton(0)"))); // "Fermer"
+    ASSERT_TRUE(poste->attendsFermeture(regles)) << poste->etat().toStdString();
+    // The rows recoloured once the rules are read back from the closed window.
+    const QStringList rouges(3, QStringLiteral("255"));
+    Page coloree = page(*poste);
+    for (int i = 0; i < 50 && coloree.couleurs != rouges && poste->attends(kListe); ++i)
+        coloree = page(*poste);
+    EXPECT_EQ(coloree.couleurs, rouges) << "the rows whose date reads \"*/20*\" are red";
+    photographie(*poste, kListe, QStringLiteral("../listes/lignes-colorees-par-date"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(kListe)) << poste->etat().toStdString();
 }

@@ -98,6 +98,10 @@ TEST_F(CommandesListe, UneRegleDeCouleurSaisieColoreLesLignesEtSeGardeAvecLaVue)
         pilote->clique(d.Coul(8)); // red
         EXPECT_EQ(d.txtCouleur(0).Caption(), QStringLiteral("Texte"));
         EXPECT_EQ(d.txtCouleur(0).ForeColor(), 255);
+        // A click on the window, off every control, puts the palette away.
+        pilote->cliqueFenetre(d, 20, 185);
+        EXPECT_FALSE(d.panCouleurs.Visible());
+        EXPECT_FALSE(d.Coul(8).Visible());
         // A row without operator is not kept.
         d.TxtFiltre(1).ListIndex(2);
         d.Combo(1).ListIndex(-1);
@@ -111,6 +115,8 @@ TEST_F(CommandesListe, UneRegleDeCouleurSaisieColoreLesLignesEtSeGardeAvecLaVue)
     for (const LignePage& p : f.liste().Page())
         couleurs << p.couleur;
     EXPECT_EQ(couleurs, QList<long>({ -1, 255, 255, -1, -1 }));
+    EXPECT_EQ(f.TextesPage().value(4), QStringList({ "", "255", "255", "", "" }))
+        << "as the driver reads them";
     const QString stocke = vb::CStr(core::ValeurRequete(
         QStringLiteral("SELECT Couleurs FROM SysVues WHERE ID = %1").arg(f.liste().IDVue())));
     EXPECT_EQ(stocke, QStringLiteral("PlanCp.Compte\nComme\n411*\n255\t"));

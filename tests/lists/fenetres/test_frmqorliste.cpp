@@ -890,11 +890,12 @@ TEST_F(FenetreListe, LaPageLueDitLesColonnesVuesLeursBordsEtLeurTri)
     l->Width(4500);
     const DefilementColonnes& d = l->defilement();
     const QList<QStringList> debut = l->TextesPage();
-    ASSERT_GE(debut.size(), 5);
+    ASSERT_GE(debut.size(), 6);
     EXPECT_EQ(debut.at(1), (QStringList { QStringLiteral("0"), QStringLiteral("1") }));
     EXPECT_EQ(debut.at(2).at(0), QStringLiteral("%1:%2").arg(d.BordEcran(0).first).arg(d.BordEcran(0).second));
     EXPECT_EQ(debut.at(3), (QStringList { QStringLiteral("1"), QString() })) << "sorted by account";
-    EXPECT_EQ(debut.at(4 + l->liste().ligneCourante()).at(0), QStringLiteral("401000"));
+    EXPECT_EQ(debut.at(4), QStringList(debut.size() - 5, QString())) << "no row coloured";
+    EXPECT_EQ(debut.at(5 + l->liste().ligneCourante()).at(0), QStringLiteral("401000"));
     pilote->touche(forms::vbKeyRight);
     pilote->touche(forms::vbKeyRight);
     pilote->touche(forms::vbKeyRight);
@@ -1021,6 +1022,28 @@ TEST_F(FenetreListe, LeDialogueDeRechercheTrouveSuivantEtFiltre)
     pilote->clique(l->BtnRech(1));
     EXPECT_EQ(l->liste().NbrTotal(), 2);
     EXPECT_EQ(l->Caption(), QStringLiteral("Plan comptable [Filtre en cours...]"));
+    EXPECT_EQ(pilote->fenetre(QStringLiteral("frmChercher")), nullptr);
+}
+
+// The search dialog opens with the focus in its value, where the text of the search box waits,
+// selected: the user types over it or presses Enter.
+TEST_F(FenetreListe, LeDialogueDeRechercheSOuvreSurLaValeur)
+{
+    ChoixDansVue(*saisie, QStringLiteral("LPC"));
+    ASSERT_TRUE(pilote->attendOuverture(QStringLiteral("frmQORListe")));
+    frmQORListe* l = liste();
+    l->txtRecherche.Text(QStringLiteral("41"));
+    QString actif;
+    pilote->quandAffichee(QStringLiteral("frmChercher"), [&](forms::Form& f) {
+        auto& d = dynamic_cast<frmChercher&>(f);
+        forms::Control* c = forms::Screen::ActiveControl();
+        actif = c ? c->Name() + u'(' + QString::number(c->Index()) + u')' : QString();
+        pilote->tape(QStringLiteral("512"));
+        EXPECT_EQ(d.TxtFiltre(4).Text(), QStringLiteral("512")) << "typed over the text waiting";
+        pilote->touche(forms::vbKeyEscape);
+    });
+    pilote->clique(l->BtnRech(1));
+    EXPECT_EQ(actif, QStringLiteral("TxtFiltre(4)"));
     EXPECT_EQ(pilote->fenetre(QStringLiteral("frmChercher")), nullptr);
 }
 

@@ -235,6 +235,9 @@ static QMap<long, QStringList> rubriquesDuCode(const QString& racine)
     static const QRegularExpression boite(QStringLiteral(R"(MsgBoite\(([^;]*?),\s*(\d+)\s*\);)"));
     static const QRegularExpression constante(
         QStringLiteral(R"((?:constexpr|const)\s+(?:int|long)\s+(k?Aide\w*)\s*=\s*(\d+))"));
+    // A table of ids, one a tab or a page ("kAides[] = { 172, 174, 176, 0, 6208 }").
+    static const QRegularExpression table(
+        QStringLiteral(R"((?:constexpr|const)\s+(?:int|long)\s+k?Aides?\w*\[\d*\]\s*=\s*\{([^}]*)\})"));
     static const QRegularExpression fonction(
         QStringLiteral(R"(^(?:int|long) (?:\w+::)*\w*Aide\w*\([^)]*\)\n\{(.*?)\n\})"),
         QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption);
@@ -267,6 +270,9 @@ static QMap<long, QStringList> rubriquesDuCode(const QString& racine)
         for (const auto& m : constante.globalMatch(texte))
             if (!texte.contains(QStringLiteral("ContexteAide(") + m.captured(1)))
                 ajoute(m.captured(2), chemin);
+        for (const auto& m : table.globalMatch(texte))
+            for (const QString& n : m.captured(1).split(u',', Qt::SkipEmptyParts))
+                ajoute(n.trimmed(), chemin);
         for (const auto& m : fonction.globalMatch(texte))
             for (const auto& v : valeur.globalMatch(m.captured(1)))
                 ajoute(v.captured(1), chemin);
@@ -285,6 +291,7 @@ TEST(LivreDuProgramme, ChaqueRubriqueQueLeCodeDonneAUnePage)
     // The walk itself must find what it looks for: a window's literal, a constant, a function.
     ASSERT_GT(ids.size(), 60);
     ASSERT_TRUE(ids.contains(25) && ids.contains(6072) && ids.contains(6849));
+    ASSERT_TRUE(ids.contains(6208)) << "the account card's tabs";
     QStringList manquantes;
     for (auto it = ids.cbegin(); it != ids.cend(); ++it)
         if (livre.page(it.key()).isEmpty())
@@ -295,6 +302,29 @@ TEST(LivreDuProgramme, ChaqueRubriqueQueLeCodeDonneAUnePage)
 
 // Opened from a modal box, the help comes above the box and answers while the box is open; it
 // stays open once the box is gone.
+// Closed by Escape, the help gives the activation back to the window it was asked from, whose
+// field has the focus again: the user goes on typing there.
+TEST_F(Livre, LAideFermeeRendLaMainALaFenetreQuiLaDemandee)
+{
+    QWidget fenetre;
+    auto* champ = new QLineEdit(&fenetre);
+    fenetre.show();
+    fenetre.activateWindow();
+    QApplication::setActiveWindow(&fenetre);
+    champ->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), champ);
+    ASSERT_TRUE(aide::afficheRubrique(chemin("index.html"), 25));
+    QDialog* f = aide::fenetreAide();
+    ASSERT_NE(f, nullptr);
+    QCoreApplication::processEvents();
+    QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(f, &echap);
+    ASSERT_FALSE(f->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &fenetre);
+    EXPECT_EQ(QApplication::focusWidget(), champ);
+}
+
 TEST_F(Livre, LAideOuverteDepuisUneBoiteModaleVientAuDessus)
 {
     auto* boite = new QDialog;

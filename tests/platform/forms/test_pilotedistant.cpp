@@ -10,10 +10,12 @@
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/forms/clavier.h"
+#include "platform/forms/communs.h"
 #include "platform/forms/controles.h"
 #include "platform/forms/dialogue.h"
 #include "platform/forms/execution.h"
@@ -56,9 +58,12 @@ public:
     CommandButton Fichier { this, "Fichier" };
     ListBox Liste { this, "Liste" };
     PictureBox Dessin { this, "Dessin" };
+    SSTab Onglets { this, "Onglets" };
     QStringList journal;
+    int redimensionnements = 0;
 
 protected:
+    void Form_Resize() override { ++redimensionnements; }
     void Construit() override
     {
         Caption("Principale");
@@ -70,6 +75,19 @@ protected:
         Dessin.MouseDown = [this](int bouton, int, double x, double y) {
             journal << QStringLiteral("%1 %2 %3").arg(bouton).arg(qRound(x / 15)).arg(qRound(y / 15));
         };
+        // A drag's moves, the button held, and its release.
+        Dessin.MouseMove = [this](int bouton, int, double x, double y) {
+            if (bouton) journal << QStringLiteral("bouge %1 %2").arg(qRound(x / 15)).arg(qRound(y / 15));
+        };
+        Dessin.MouseUp = [this](int, int, double x, double y) {
+            if (!journal.isEmpty() && journal.last().startsWith(QStringLiteral("bouge")))
+                journal << QStringLiteral("lâche %1 %2").arg(qRound(x / 15)).arg(qRound(y / 15));
+        };
+        Onglets.Tabs(3);
+        for (int i = 0; i < 3; ++i)
+            Onglets.TabCaption(i, QStringLiteral("Onglet %1").arg(i));
+        Onglets.TabVisible(1, false);
+        Onglets.Move(3000, 0, 3000, 1200);
         Fichier.Caption("&Fichier");
         Fichier.Move(1200, 600, 1200, 400);
         // The desktop's file box, as the program's dialogs show it.
@@ -219,6 +237,29 @@ TEST_F(Distant, UnClicEnUnPointArriveLaAvecSonBouton)
     EXPECT_EQ(lignes[1], "ok");
     EXPECT_EQ(lignes[2], "erreur point attendu : 40");
     EXPECT_EQ(f.journal, QStringList({ QStringLiteral("%1 40 12").arg(vbLeftButton), QStringLiteral("%1 150 30").arg(vbRightButton) }));
+}
+
+// A drag with the left button, the window's frame dragged and a tab clicked reach the window as a
+// user's gestures do; a point that is not a number, a size of nothing and a hidden tab are refused.
+TEST_F(Distant, UnGlisserUnCadreTireEtUnOngletCliqueArriventCommeDesGestes)
+{
+    auto& f = Nouvelle<frmPrincipale>();
+    f.Show();
+    const int avant = f.redimensionnements;
+    const QStringList lignes
+        = echange({ "glisse frmPrincipale Dessin 10 5 110 25 2", "redimensionne frmPrincipale 420 260",
+            "cliqueonglet frmPrincipale Onglets 2", "cliqueonglet frmPrincipale Onglets 1",
+            "glisse frmPrincipale Dessin 10 5 x 25", "redimensionne frmPrincipale 0 260" });
+    EXPECT_EQ(lignes,
+        QStringList({ "ok", "ok", "ok", "erreur onglet caché : 1", "erreur deux points attendus : 10 5 x 25",
+            "erreur largeur et hauteur attendues : 0 260" }));
+    EXPECT_EQ(f.journal,
+        QStringList(
+            { QStringLiteral("%1 10 5").arg(vbLeftButton), "bouge 60 15", "bouge 110 25", "lâche 110 25" }));
+    EXPECT_GT(f.redimensionnements, avant);
+    EXPECT_EQ(f.widget()->width(), 420);
+    EXPECT_EQ(f.widget()->height(), 260);
+    EXPECT_EQ(f.Onglets.Tab(), 2);
 }
 
 // Every mistake is answered, never left waiting; a wait gives up after its polls.
