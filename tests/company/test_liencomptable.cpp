@@ -16,8 +16,8 @@ protected:
     {
         CompanyTest::SetUp();
         company::reinitialiseLien();
-        automation::EcritClasse(QStringLiteral("LIENESSAI.ClsProjet"), QStringLiteral("{2B7E51C0-84A6-4F3D-9E21-6C0D5A4B3F18}"),
-            QStringLiteral(VZ_LIEN_ESSAI));
+        automation::EcritClasse(QStringLiteral("LIENESSAI.ClsProjet"),
+            QStringLiteral("{2B7E51C0-84A6-4F3D-9E21-6C0D5A4B3F18}"), QStringLiteral(VZ_LIEN_ESSAI));
         core::programme().CodeAppClient = QStringLiteral("LIENESSAI");
         company::etatLien().LienVoulu = true;
     }
@@ -32,13 +32,15 @@ protected:
 TEST_F(LienComptable, EnModeDebugUneErreurDuLienVaAuGestionnaireSousCliCmpINOV)
 {
     EXPECT_NO_THROW(company::EtablitLienComptable());
-    EXPECT_TRUE(ecran->boites().isEmpty()) << "ignored outside /DEBUG: " << textesBoites().join(u'|').toStdString();
+    EXPECT_TRUE(ecran->boites().isEmpty())
+        << "ignored outside /DEBUG: " << textesBoites().join(u'|').toStdString();
     company::reinitialiseLien();
     company::etatLien().LienVoulu = true;
     core::programme().ModeDebug = true;
     EXPECT_NO_THROW(company::EtablitLienComptable());
     ASSERT_EQ(ecran->boites().size(), 1) << textesBoites().join(u'|').toStdString();
-    EXPECT_TRUE(textesBoites().first().contains(QStringLiteral("CliCmp_INOV"))) << textesBoites().first().toStdString();
+    EXPECT_TRUE(textesBoites().first().contains(QStringLiteral("CliCmp_INOV")))
+        << textesBoites().first().toStdString();
 }
 
 } // namespace
