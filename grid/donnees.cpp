@@ -324,7 +324,6 @@ void Scroll::JeuEnregistrement(const QString& source)
     arreteLecture();
     core::FermeRecordset(m_rs);
     m_signets.clear();
-    m_signetsAjoutes.clear();
     m_ecran->parqueSaisie();
     m_rs = m_base.OpenRecordset(source, dao::dbOpenDynaset);
     m_rs.setLockEdits(false);
@@ -333,15 +332,14 @@ void Scroll::JeuEnregistrement(const QString& source)
     m_curMaxLigne = 0;
     m_donneesPresentes = false;
     if (!m_rs.Eof()) {
-        // Only the first page is read now; the others as the lines are shown or moved to.
+        // Every bookmark is read now, so that the count of lines is whole from the start.
         m_signets.append(m_rs.Bookmark());
         m_curMaxLigne = 1;
         m_donneesPresentes = true;
         m_rsLecture = m_rs.Clone();
         m_rsLecture.setBookmark(m_signets.first());
         m_lectureEnCours = true;
-        litSignets(std::max(m_nbLigne, 1));
-        planifieLecture();
+        litSignets();
     }
     if (m_majEcran && m_grilleInitialisee) {
         m_copieParCellule = false;
@@ -386,22 +384,20 @@ void Scroll::JeuEnregistrement(const QString& source)
     }
 }
 
-void Scroll::litSignets(int ligne)
+void Scroll::litSignets()
 {
-    if (!m_lectureEnCours || ligne <= m_curMaxLigne) return;
-    const int cible = std::min(LignesMax, std::max(ligne, m_curMaxLigne + PageSignets));
-    while (m_curMaxLigne < cible) {
+    if (!m_lectureEnCours) return;
+    m_signets.reserve(LignesMax);
+    while (m_curMaxLigne < LignesMax) {
         m_rsLecture.MoveNext();
         if (m_rsLecture.Eof()) {
             arreteLecture();
             break;
         }
-        const QByteArray signet = m_rsLecture.Bookmark();
-        if (m_signetsAjoutes.contains(signet)) continue;
-        m_signets.append(signet);
+        m_signets.append(m_rsLecture.Bookmark());
         ++m_curMaxLigne;
     }
-    if (m_lectureEnCours && m_curMaxLigne >= LignesMax) {
+    if (m_lectureEnCours) {
         m_rsLecture.MoveNext();
         const bool plus = !m_rsLecture.Eof();
         arreteLecture();
@@ -413,23 +409,6 @@ void Scroll::litSignets(int ligne)
                                           "Pour avoir toutes ces informations veuillez affiner vos choix."),
                 QStringLiteral("Avertissement"));
     }
-    if (m_maxLigne < m_curMaxLigne) m_maxLigne = m_curMaxLigne;
-    if (m_barre && m_grilleInitialisee) {
-        m_grilleInitialisee = false;
-        m_ecran->maxBarre(m_curMaxLigne);
-        m_grilleInitialisee = true;
-    }
-}
-
-void Scroll::litSignetsPour(std::optional<int> touche, std::optional<int> ligne)
-{
-    if (!m_lectureEnCours) return;
-    int cible = m_curLig + 1;
-    if (ligne) cible = std::max(cible, *ligne);
-    if (touche == deplacement::PageBas) cible = m_curLig + 2 * m_nbLigne;
-    if (touche == deplacement::Derniere) cible = LignesMax;
-    // The page shown around the line reached is read with it.
-    litSignets(cible + m_nbLigne);
 }
 
 void Scroll::arreteLecture()
@@ -438,18 +417,6 @@ void Scroll::arreteLecture()
     core::FermeRecordset(m_rsLecture);
     // The rows beyond the last line kept are not read: the file is free.
     if (!m_rs.isNothing()) m_rs.LaisseLaSuite();
-}
-
-void Scroll::planifieLecture()
-{
-    if (!m_lectureEnCours || m_lecturePlanifiee) return;
-    m_lecturePlanifiee = true;
-    QTimer::singleShot(0, &m_contexteLecture, [this] {
-        m_lecturePlanifiee = false;
-        if (!m_lectureEnCours) return;
-        litSignets(m_curMaxLigne + TrancheSignets);
-        planifieLecture();
-    });
 }
 
 // Writes the line's buffer to its record; false when the access layer could not write it (its
@@ -501,7 +468,6 @@ bool Scroll::EcritLigne(const QString& identifiant)
         return false;
     }
     const QByteArray signet = m_rs.LastModified();
-    if (nouvelle && m_lectureEnCours) m_signetsAjoutes.insert(signet);
     if (nouvelle) {
         const int position = m_curLig - 1;
         if (position < m_signets.size())

@@ -99,7 +99,6 @@ bool Scroll::Deplacement(std::optional<int> touche, std::optional<int> ligne, st
     m_ligneQuittee = true;
     m_ecritureRefusee = false;
     bool retour = false;
-    if (recordset()) litSignetsPour(touche, ligne);
     if (touche) {
         if (deplacementRefuse(*touche, ligne)) {
             m_enDeplacement = false;
@@ -512,7 +511,6 @@ bool Scroll::MoveCellule(int ligne, const QString& identifiant)
 
 bool Scroll::PositDirect(int ligne)
 {
-    if (recordset()) litSignets(ligne);
     if (ligne > m_curMaxLigne || !m_donneesPresentes) return false;
     bool atteinte = false;
     if (recordset() && aSignet(ligne)) {

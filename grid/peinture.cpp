@@ -264,7 +264,6 @@ void Scroll::appelSetFormatLigne(int ligne)
 void Scroll::redessineLignes(bool)
 {
     if (m_nbLigne < 1 || !m_ecran || m_zonesTexte.size() <= m_nbLigne || m_premiereLigneAff < 1) return;
-    if (recordset()) litSignets(m_premiereLigneAff + m_nbLigne - 1);
     const int causeAvant = m_cause, ligneAvant = m_curLig;
     m_cause = cause::Redessin;
     m_copieParCellule = false;

@@ -10,12 +10,10 @@
 //
 // Lines are numbered from 1. A memory grid keeps every cell; a recordset grid keeps the bookmark
 // of every line it has reached and the values of the current line only, and writes a changed line
-// back to its record when the cursor leaves it. A recordset grid reads its bookmarks a page at a
-// time, as the lines are shown or moved to, and the rest while its window waits for the user, a
-// slice at each turn of the event loop, so that no unfinished read holds the file across the
-// user's pauses (under the rollback journal it would keep the other workstations' commits out):
-// its CurMaxLigne is the count of rows reached so far, all of them once LectureEnCours is false
-// (the end of the recordset, or LignesMax lines; the rows beyond are then left).
+// back to its record when the cursor leaves it. A recordset grid reads all its bookmarks when it
+// is loaded (JeuEnregistrement), up to LignesMax lines (the rows beyond are left, with a warning),
+// so its CurMaxLigne is whole at once and no unfinished read holds the file afterwards (under the
+// rollback journal it would keep the other workstations' commits out).
 
 #include "grid/colonne.h"
 #include "grid/ecran.h"
@@ -105,10 +103,6 @@ namespace mode {
 
 // The most lines a recordset grid shows.
 constexpr int LignesMax = 32767;
-// A recordset grid reads its bookmarks this many at a time, ahead of the lines it shows.
-constexpr int PageSignets = 256;
-// And this many at each turn of the event loop, until it has them all.
-constexpr int TrancheSignets = 2048;
 // Memory grids of at most this many lines sort in memory; longer ones through a table.
 constexpr int LignesTriMemoire = 39;
 // Where the entry field waits while no cell is edited.
@@ -207,7 +201,7 @@ public:
     int NumColCourante() const { return m_numColCourante; }
     // The bookmark of each line of a recordset grid reached so far ("" for a line without record).
     const QList<QByteArray>& Signets() const { return m_signets; }
-    // A recordset grid has rows of its recordset left to read.
+    // A recordset grid is reading its bookmarks (only while JeuEnregistrement runs).
     bool LectureEnCours() const { return m_lectureEnCours; }
 
     // ------------------------------------------------ set-up and geometry
@@ -359,14 +353,10 @@ private:
     bool ligneVisible(int ligne) const;
     bool aSignet(int ligne) const;
     void positionneSignet(int ligne);
-    // Reads the bookmarks of a recordset grid until line `ligne` has its row (a page at least),
-    // the recordset ends or the grid holds LignesMax lines.
-    void litSignets(int ligne);
-    // Before a move: the rows the move may reach.
-    void litSignetsPour(std::optional<int> touche, std::optional<int> ligne);
+    // Reads the bookmarks of a recordset grid until the recordset ends or the grid holds
+    // LignesMax lines (then warns when rows are left).
+    void litSignets();
     void arreteLecture();
-    // The rest of the bookmarks, a slice at the next turn of the event loop.
-    void planifieLecture();
     void chargeTampon(int ligne = 0);
     void chargeLigne(int ligne);
     void copieTamponDansChamps(const QString& identifiant);
@@ -498,13 +488,9 @@ private:
     QVector<vb::Variant> m_tampon;
     QVector<bool> m_colonneLue;
     QList<QByteArray> m_signets;
-    // The reading of the bookmarks: a clone of the recordset on the last row read, the rows
-    // left, and the rows the grid added itself (a dynaset shows them again at its end).
+    // The reading of the bookmarks while the recordset loads: a clone of it on the last row read.
     dao::Recordset m_rsLecture;
     bool m_lectureEnCours = false;
-    bool m_lecturePlanifiee = false;
-    QObject m_contexteLecture; // the slices to come go with the grid
-    QSet<QByteArray> m_signetsAjoutes;
     bool m_ligneModifiee = false;
     bool m_donneesPresentes = false;
     bool m_enregistrementPerdu = false;

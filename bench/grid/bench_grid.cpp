@@ -157,7 +157,7 @@ int main(int argc, char** argv)
                 r.g.FinParam();
                 r.g.MajEcran(-1);
                 r.g.JeuEnregistrement(sql);
-                // The grid reads its rows as it goes: to its last line, it has read them all.
+                // The grid reads all its rows at loading; then to its last line.
                 r.g.Deplacement(grid::deplacement::Derniere);
                 lusGrille = r.g.CurMaxLigne();
             },

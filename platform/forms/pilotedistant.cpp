@@ -174,6 +174,7 @@ namespace {
             }
             return lignes.join(u'\n');
         }
+        if (const auto* barre = dynamic_cast<const ScrollBar*>(&c)) return QString::number(barre->Value());
         const auto* liste = dynamic_cast<const ListBox*>(&c);
         if (!liste) return c.texteVisible();
         for (int i = 0; i < liste->ListCount(); ++i) lignes << liste->List(i);
@@ -400,6 +401,16 @@ QStringList PiloteDistant::execute(const QString& texte)
                     throw Erreur { QStringLiteral("menu contextuel absent, ou élément introuvable ou grisé : %1")
                             .arg(legendes.join(QLatin1Char('|'))) };
             };
+        } else if (verbe == QLatin1String("molette")) {
+            // Notches of the mouse wheel over the control: away from the user (> 0) or towards (< 0).
+            const auto [nomFenetre, suite] = coupe(reste);
+            const auto [nomControle, nombre] = coupe(suite);
+            bool ok = false;
+            const int crans = nombre.trimmed().toInt(&ok);
+            if (!ok) throw Erreur { QStringLiteral("nombre de crans attendu : %1").arg(nombre) };
+            Control& c = controleNomme(fenetreNommee(nomFenetre), nomControle);
+            if (!c.Visible()) throw Erreur { QStringLiteral("contrôle caché : %1").arg(nomControle) };
+            action = [&c, crans] { Pilote::molette(c, crans); };
         } else if (verbe == QLatin1String("menu")) {
             const auto [nomFenetre, chemin] = coupe(reste);
             Form& f = fenetreNommee(nomFenetre);
@@ -440,6 +451,10 @@ QStringList PiloteDistant::execute(const QString& texte)
         if (verbe == QLatin1String("active")) {
             Form* f = Screen::ActiveForm();
             if (f) r << ligne(f->Name() + QLatin1Char('\t') + echappe(f->Caption()));
+        } else if (verbe == QLatin1String("menuouvert")) {
+            // The title of the menu dropped, if any.
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                r << ligne(echappe(menu->title().remove(QLatin1Char('&')).trimmed()));
         } else if (verbe == QLatin1String("focus")) {
             Control* c = Screen::ActiveControl();
             if (c) r << ligne(c->Parent().Name() + QLatin1Char('\t') + nomControle(*c));

@@ -75,7 +75,7 @@ protected:
         grille.FinParam();
         grille.MajEcran(-1);
     }
-    // 3000 accounts under the rollback journal, shown in the grid, a page down, the reading ended.
+    // 3000 accounts under the rollback journal, shown in the grid (read whole at loading), a page down.
     void afficheDescendue()
     {
         ajoute(3000);
@@ -84,12 +84,9 @@ protected:
         base = dao::DBEngine().OpenDatabase(chemin());
         prepare();
         grille.JeuEnregistrement(QStringLiteral("SELECT * FROM Comptes ORDER BY Numero"));
-        ASSERT_TRUE(grille.LectureEnCours());
+        EXPECT_FALSE(grille.LectureEnCours());
         grille.GotFocus();
         grille.Deplacement(deplacement::PageBas);
-        for (int tour = 0; tour < 100 && grille.LectureEnCours(); ++tour)
-            QCoreApplication::processEvents();
-        EXPECT_FALSE(grille.LectureEnCours());
     }
     // The grid goes to its last line, the one it had read, without a message.
     void verifieDerniereLigne()
@@ -295,56 +292,49 @@ TEST_F(Recordset, AuDelaDe32767EnregistrementsLesSignetsSuiventLesLignes)
     prepare();
     grille.MajEcran(0);
     grille.JeuEnregistrement(QStringLiteral("SELECT * FROM Comptes ORDER BY Numero"));
-    // The limit is met when the reading reaches it, here on the way to the last line.
-    EXPECT_TRUE(script->boites().isEmpty());
-    grille.Deplacement(deplacement::Derniere);
+    // The limit is met while the grid loads, before anything else is asked of it.
     ASSERT_EQ(script->boites().size(), 1);
     EXPECT_TRUE(script->boites()[0].texte.startsWith(QStringLiteral("Le nombre maximum de ligne affichable est atteint.")));
     EXPECT_EQ(script->boites()[0].titre, QStringLiteral("Avertissement"));
     EXPECT_EQ(grille.CurMaxLigne(), 32767);
     EXPECT_EQ(grille.Signets().size(), 32767);
     EXPECT_FALSE(grille.LectureEnCours());
+    grille.Deplacement(deplacement::Derniere);
+    EXPECT_EQ(script->boites().size(), 1);
     grille.CurLig(32767);
     EXPECT_EQ(vb::CStr(grille.Donnee(QStringLiteral("CPT"))), QStringLiteral("32767"));
 }
 
-// A long recordset is read as the grid goes: the first page at loading, the others as lines are
-// moved to or shown, and the whole of it only on the way to its last line.
-TEST_F(Recordset, UnLongJeuEstLuAuFurEtAMesureDesDeplacements)
+// A long recordset is read whole when it is loaded: the count of lines is right at once, and a
+// line far down is reached without a later reading.
+TEST_F(Recordset, UnLongJeuEstLuEntierAuChargement)
 {
     ajoute(5000);
     prepare();
     grille.JeuEnregistrement(QStringLiteral("SELECT * FROM Comptes ORDER BY Numero"));
-    EXPECT_TRUE(grille.LectureEnCours());
-    EXPECT_LE(grille.CurMaxLigne(), PageSignets + grille.NbLigne());
-    EXPECT_EQ(grille.Signets().size(), grille.CurMaxLigne());
-    EXPECT_EQ(ecran.texteA(grille.zoneTexte(2, 3)), QStringLiteral("Nom 3"));
-
-    grille.GotFocus();
-    grille.Deplacement(deplacement::PageBas);
-    EXPECT_EQ(grille.CurLig(), grille.NbLigne());
-    EXPECT_EQ(vb::CStr(grille.DonneeL(1200, QStringLiteral("NOM"))), QStringLiteral("Nom 1200"));
-    EXPECT_EQ(grille.CurLig(), 1200);
-    EXPECT_EQ(ecran.texteA(grille.zoneTexte(1, grille.CurLig() - grille.PremiereLigneAff() + 1)), QStringLiteral("1200"));
-    EXPECT_LT(grille.CurMaxLigne(), 5000);
-
-    grille.Deplacement(deplacement::Derniere);
     EXPECT_FALSE(grille.LectureEnCours());
     EXPECT_EQ(grille.CurMaxLigne(), 5000);
     EXPECT_EQ(grille.Signets().size(), 5000);
+    EXPECT_EQ(ecran.texteA(grille.zoneTexte(2, 3)), QStringLiteral("Nom 3"));
+
+    grille.GotFocus();
+    EXPECT_TRUE(grille.Deplacement(std::nullopt, 4000));
+    EXPECT_EQ(grille.CurLig(), 4000);
+    EXPECT_EQ(vb::CStr(grille.Donnee(QStringLiteral("NOM"))), QStringLiteral("Nom 4000"));
+    grille.Deplacement(deplacement::Derniere);
+    EXPECT_EQ(grille.CurMaxLigne(), 5000);
     EXPECT_EQ(vb::CStr(grille.Donnee(QStringLiteral("NOM"))), QStringLiteral("Nom 5000"));
     EXPECT_TRUE(script->boites().isEmpty());
 }
 
-// Lines added or deleted before the end is read keep the count right: a record the grid wrote
-// is not read again at the end of the recordset, a deleted one does not come back.
-TEST_F(Recordset, UnAjoutEtUneSuppressionAvantLaFinDeLaLectureGardentLeCompte)
+// Lines added and deleted keep the count right: a record the grid wrote is not shown twice, a
+// deleted one does not come back.
+TEST_F(Recordset, UnAjoutEtUneSuppressionGardentLeCompte)
 {
     ajoute(3000);
     prepare();
     grille.JeuEnregistrement(QStringLiteral("SELECT * FROM Comptes ORDER BY Numero"));
-    ASSERT_TRUE(grille.LectureEnCours());
-    const int lues = grille.CurMaxLigne();
+    const int lues = 300;
     grille.GotFocus();
     grille.CurLig(lues);
     grille.Supprime();
@@ -355,7 +345,6 @@ TEST_F(Recordset, UnAjoutEtUneSuppressionAvantLaFinDeLaLectureGardentLeCompte)
     EXPECT_TRUE(grille.Deplacement(deplacement::Bas));
     EXPECT_EQ(valeur(QStringLiteral("SELECT Count(*) FROM Comptes")), QStringLiteral("3000"));
     grille.Deplacement(deplacement::Derniere);
-    EXPECT_FALSE(grille.LectureEnCours());
     EXPECT_EQ(grille.CurMaxLigne(), 3000);
     EXPECT_EQ(vb::CStr(grille.DonneeL(2, QStringLiteral("CPT"))), QStringLiteral("512"));
     EXPECT_EQ(vb::CStr(grille.DonneeL(lues, QStringLiteral("CPT"))), QString::number(lues - 1));
@@ -363,9 +352,9 @@ TEST_F(Recordset, UnAjoutEtUneSuppressionAvantLaFinDeLaLectureGardentLeCompte)
     EXPECT_EQ(vb::CStr(grille.DonneeL(3000, QStringLiteral("CPT"))), QStringLiteral("3000"));
 }
 
-// Under the rollback journal (a data folder on the network) an unfinished read holds the file: the
-// grid reads the rest of a long recordset while its window waits, so another workstation saves
-// while the first page is shown, and the grid still goes to its last line.
+// Under the rollback journal (a data folder on the network) an unfinished read would hold the file:
+// the grid has read its recordset whole at loading, so another workstation saves while the first
+// page is shown, and the grid still goes to its last line.
 TEST_F(Recordset, UneGrilleAfficheeNeRetientPasLesEcrituresDUnAutrePoste)
 {
     afficheDescendue();
@@ -403,8 +392,6 @@ TEST_F(Recordset, AuDelaDuMaximumDeLignesLaSuiteNeRetientPasLeFichier)
     base = dao::DBEngine().OpenDatabase(chemin());
     prepare();
     grille.JeuEnregistrement(QStringLiteral("SELECT * FROM Comptes ORDER BY Numero"));
-    for (int tour = 0; tour < 100 && grille.LectureEnCours(); ++tour)
-        QCoreApplication::processEvents();
     EXPECT_FALSE(grille.LectureEnCours());
     EXPECT_EQ(grille.CurMaxLigne(), LignesMax);
 

@@ -259,11 +259,24 @@ QStringList curseurGrille(Poste& poste, const QString& fenetre, const QString& c
     return { g.last().value(2), g.last().value(1) };
 }
 
+namespace {
+    // The first line of the answer to a question about the screen.
+    QString premiereReponse(Poste& poste, const QString& question)
+    {
+        QStringList l;
+        if (!poste.commande(question, &l)) return {};
+        return l.value(0);
+    }
+} // namespace
+
 QString focus(Poste& poste)
 {
-    QStringList l;
-    if (!poste.commande(QStringLiteral("focus"), &l)) return {};
-    return l.value(0);
+    return premiereReponse(poste, QStringLiteral("focus"));
+}
+
+QString menuOuvert(Poste& poste)
+{
+    return premiereReponse(poste, QStringLiteral("menuouvert"));
 }
 
 void tabulationJusquA(Poste& poste, const QString& fenetre, const QString& controle, int tabulations)

@@ -88,6 +88,8 @@ QStringList curseurGrille(Poste& poste, const QString& fenetre, const QString& c
 
 // The control that has the focus, "<window>\t<control>" (empty when the program does not answer).
 QString focus(Poste& poste);
+// The title of the menu of the bar dropped open; "" when none is.
+QString menuOuvert(Poste& poste);
 // Tab until that control of that window has the focus, at most `tabulations` times.
 void tabulationJusquA(Poste& poste, const QString& fenetre, const QString& controle, int tabulations);
 

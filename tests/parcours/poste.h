@@ -77,6 +77,11 @@ public:
     {
         return commande(QStringLiteral("cliqueonglet %1 %2 %3").arg(fenetre, controle).arg(onglet));
     }
+    // Notches of the mouse wheel over a control: away from the user (> 0) or towards (< 0).
+    bool molette(const QString& fenetre, const QString& controle, int crans)
+    {
+        return commande(QStringLiteral("molette %1 %2 %3").arg(fenetre, controle).arg(crans));
+    }
     bool menu(const QString& fenetre, const QStringList& chemin)
     {
         return commande(QStringLiteral("menu %1 %2").arg(fenetre, chemin.join(QLatin1Char('|'))));

@@ -58,6 +58,20 @@ namespace {
             << poste.etat().toStdString();
     }
 
+    // From the pop-up, Insert opens "Définition du Filtre", where the month in progress is typed:
+    // its name "Mois en cours" and its formula "MOIS,C".
+    void decritMoisEnCours(Poste& poste)
+    {
+        const QString param = QStringLiteral("FrmPeriodeParam");
+        ASSERT_TRUE(poste.touches(QStringLiteral("{INSERT}")));
+        ASSERT_TRUE(poste.attends(param)) << poste.etat().toStdString();
+        EXPECT_EQ(poste.legende(param), QStringLiteral("Définition du Filtre"));
+        ASSERT_TRUE(poste.clique(param, QStringLiteral("Saisie(0)")));
+        ASSERT_TRUE(poste.tape(QStringLiteral("Mois en cours")));
+        ASSERT_TRUE(poste.clique(param, QStringLiteral("Saisie(1)")));
+        ASSERT_TRUE(poste.tape(QStringLiteral("MOIS,C")));
+    }
+
     // The balance of the dates shown, in the preview then saved as a PDF: its text.
     // The draft included (the invoice is not validated), the accounts without lines left out.
     void balanceEnPdf(Poste& poste, const QString& pdf, QString& texte)
@@ -135,13 +149,7 @@ TEST_F(Parcours, UnePeriodeNommeeDefiniePuisAppliqueeDonneSesDatesALaBalance)
     ASSERT_NO_FATAL_FAILURE(ouvrePopupPeriodes(*poste));
 
     const QString param = QStringLiteral("FrmPeriodeParam");
-    ASSERT_TRUE(poste->touches(QStringLiteral("{INSERT}")));
-    ASSERT_TRUE(poste->attends(param)) << poste->etat().toStdString();
-    EXPECT_EQ(poste->legende(param), QStringLiteral("Définition du Filtre"));
-    ASSERT_TRUE(poste->clique(param, QStringLiteral("Saisie(0)")));
-    ASSERT_TRUE(poste->tape(QStringLiteral("Mois en cours")));
-    ASSERT_TRUE(poste->clique(param, QStringLiteral("Saisie(1)")));
-    ASSERT_TRUE(poste->tape(QStringLiteral("MOIS,C")));
+    ASSERT_NO_FATAL_FAILURE(decritMoisEnCours(*poste));
     photographie(*poste, param, QStringLiteral("periode-definition"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
     ASSERT_TRUE(poste->attendsFermeture(param)) << poste->etat().toStdString();
@@ -179,6 +187,51 @@ TEST_F(Parcours, UnePeriodeNommeeDefiniePuisAppliqueeDonneSesDatesALaBalance)
         QStringLiteral("Calendrier\nMois en cours"));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmPeriode"))) << poste->etat().toStdString();
+    ASSERT_TRUE(poste->attends(kBalance));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(kBalance)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitte(*poste));
+}
+
+// The way through a company's first minutes: the company opens with no menu dropped; F4 on the
+// first date opens the period pop-up, where a named period is defined; chosen with Enter, it sets
+// the dates, the pop-up goes and the focus is back in the date field; the balance is previewed and
+// the wheel over its page scrolls it down.
+TEST_F(Parcours, LaSuiteDuDossierALaPeriodeNommeeEtALApercuQueLaMoletteDefile)
+{
+    auto poste = demarre();
+    ASSERT_NO_FATAL_FAILURE(dossierStandard(*poste));
+    EXPECT_EQ(menuOuvert(*poste), QString()) << "the company opens with no menu dropped\n"
+                                             << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(saisitFacture(*poste));
+    ASSERT_NO_FATAL_FAILURE(enregistreFactureEtFerme(*poste));
+    ASSERT_NO_FATAL_FAILURE(ouvreBalance(*poste));
+    ASSERT_NO_FATAL_FAILURE(ouvrePopupPeriodes(*poste));
+
+    const QString param = QStringLiteral("FrmPeriodeParam");
+    ASSERT_NO_FATAL_FAILURE(decritMoisEnCours(*poste));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste->attendsFermeture(param)) << poste->etat().toStdString();
+    EXPECT_EQ(poste->texte(QStringLiteral("FrmPeriode"), QStringLiteral("lstParam")),
+        QStringLiteral("Calendrier\nMois en cours"));
+
+    // Enter applies the period selected: the pop-up goes, the dates are set, the field has the focus.
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("FrmPeriode"))) << poste->etat().toStdString();
+    EXPECT_EQ(poste->texte(kBalance, QStringLiteral("Saisie(0)")), jma(premierDuMois()));
+    EXPECT_EQ(poste->texte(kBalance, QStringLiteral("Saisie(1)")), jma(dernierDuMois()));
+    EXPECT_EQ(focus(*poste), kBalance + QStringLiteral("\tSaisie(0)")) << poste->etat().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(choisitEcran(*poste, kBalance));
+    ASSERT_NO_FATAL_FAILURE(valideVersApercu(*poste));
+    ASSERT_TRUE(poste->attends(kVisu)) << poste->etat().toStdString();
+    ASSERT_EQ(poste->texte(kVisu, QStringLiteral("VScroll")), QStringLiteral("0"));
+    ASSERT_TRUE(poste->molette(kVisu, QStringLiteral("PicVisu"), -1));
+    EXPECT_TRUE(poste->attendsTexte(kVisu, QStringLiteral("VScroll"), QStringLiteral("20")))
+        << poste->etat().toStdString();
+    photographie(*poste, kVisu, QStringLiteral("apercu-molette"));
+    ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste->attendsFermeture(kVisu)) << poste->etat().toStdString();
     ASSERT_TRUE(poste->attends(kBalance));
     ASSERT_TRUE(poste->touches(QStringLiteral("{ESC}")));
     ASSERT_TRUE(poste->attendsFermeture(kBalance)) << poste->etat().toStdString();
