@@ -5,6 +5,7 @@
 #include "core/langagemessage.h"
 #include "core/statut.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
 
 namespace core {
 
@@ -43,7 +44,8 @@ BoiteMessage PrepareBoite(
     const TexteMessage texte = AnalyseTexteMessage(message);
     BoiteMessage boite;
     boite.titre = titre.value_or(programme().TitreApplication);
-    boite.texte = texte.texte;
+    // The paths the message names read as on this computer, whatever form the code built them in.
+    boite.texte = win::cheminsPourUtilisateur(texte.texte);
     boite.icone = texte.icone;
     boite.bips = texte.bips;
     const QList<BoutonMessage> liste = AnalyseBoutons(boutons);

@@ -112,7 +112,7 @@ const QHash<QString, QList<Declaration>>& declarations()
                 { 8, "Pièces &déséquilibrées" } } },
         { QStringLiteral("Clot"),
             { { 0, "Clôture &Mensuelle" }, { 1, "&Arrêté intermédiaire (Euro)", true },
-                { 3, "C&ompte de Résultat" }, { 4, "B&ilan" }, { 6, "Expert comptable", false, "Expert" },
+                { 3, "C&ompte de Résultat" }, { 4, "B&ilan" }, { 6, "&Expert comptable", false, "Expert" },
                 { 8, "&Calcul du résultat" }, { 9, "A&ssistant de clôture annuelle" } } },
         { QStringLiteral("Expert"),
             { { 0, "&Export de balance" }, { 1, "E&xport d'écritures" },

@@ -61,10 +61,11 @@ namespace {
             QString contenu;
             for (const session::EnsembleBibliotheque& e : ensembles)
                 contenu += QStringLiteral("@ - ") + e.nom;
-            const QString question = QStringLiteral("?#La bibliothèque ") + win::cheminWindows(win::cheminLinux(fichier))
+            const QString question = QStringLiteral("?#La bibliothèque ") + win::cheminLinux(fichier)
                 + QStringLiteral("@a été écrite par ") + (logiciel.isEmpty() ? QStringLiteral("?") : logiciel)
                 + QStringLiteral(" (version ") + version + QStringLiteral(") et contient :") + contenu
-                + QStringLiteral("@@Ces procédures seront exécutées par la boîte à outils.@Voulez-vous les importer ?");
+                + QStringLiteral(
+                    "@@Ces procédures seront exécutées par la boîte à outils.@Voulez-vous les importer ?");
             return core::MsgBoite(question, QStringLiteral("Import de paramétrage(s)"), QStringLiteral("&Oui;+-&Non")) == 1;
         }
     };

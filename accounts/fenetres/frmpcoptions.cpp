@@ -137,7 +137,7 @@ void FrmPcOptions::Construit()
         qorctl::StdBout& bouton = Bouton.cree(b.index);
         bouton.Caption(QString::fromUtf8(b.legende));
         bouton.ToolTipText(QString::fromUtf8(b.bulle));
-        bouton.Move(120 + colonne++ * 1020, 4440, 960, 420);
+        bouton.Move(120 + colonne++ * 1020, 4440, 990, 420);
     }
 }
 

@@ -139,6 +139,8 @@ void FrmSaisieAna::Construit()
     Caption(kTitreSaisie);
     KeyPreview(true);
     Move(0, 0, 8760, 6840);
+    // The button panel spans the client area.
+    TailleClient(8760, ScaleHeight());
     const struct
     {
         int index;

@@ -100,6 +100,8 @@ void frmArrete::Construit()
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 9000, 7560);
+    // The button panel spans the client area.
+    TailleClient(9000, ScaleHeight());
     // A leading "^" marks the window's lead line, drawn in bold: it is not part of the text shown.
     StdLabel1.Caption(LigneDeTete(
         QStringLiteral("^Cette option vous permet de procéder au passage à l'euro de votre comptabilité, par un arrêté.")));

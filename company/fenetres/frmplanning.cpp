@@ -45,7 +45,7 @@ void FrmPlanning::Construit()
     Caption(QStringLiteral("Planning"));
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
-    Move(0, 0, 5400, 3960);
+    Move(0, 0, 5400, 4020);
     for (int i = 0; i < NombreJours; ++i) {
         forms::Label& l = Texte.cree(i);
         l.Caption(QString::fromUtf8(kJours[i]));

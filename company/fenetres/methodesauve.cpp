@@ -100,7 +100,7 @@ void MethodeSauve::Construit()
     Caption(QStringLiteral("Méthode de sauvegarde/restauration"));
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
-    Move(0, 0, 6600, 5700);
+    Move(0, 0, 6600, 5760);
     Texte2.Caption(QStringLiteral("Nom :"));
     Texte2.Move(120, 180, 900, 300);
     Nom.Move(1080, 120, 5280, 330);

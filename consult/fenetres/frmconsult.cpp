@@ -232,7 +232,7 @@ void frmConsult::disposeBas()
     auto place = [f](forms::Control& c, int x, int y, int w, int h) { c.Move(x * f, y * f, w * f, h * f); };
     const int largeur = std::max(LargeurMin, static_cast<int>(Width())) - 180;
     const int client = static_cast<int>(ScaleHeight() / f);
-    const int haut = std::max(HautGrille + 600, client - HauteurBas) + 60;
+    const int haut = std::max(HautGrille + 600, client - HauteurBas);
     const int colonne = std::min(1400, (largeur - 3900) / 3);
     for (int r = 0; r < 2; ++r) {
         place(PanelLigne(r), 60, haut + r * 300, 3800, 280);

@@ -19,6 +19,8 @@ void CadreAssistant::construit(const QString& legende, const QString& titre, con
     f.BorderStyle(forms::vbFixedDialog);
     f.KeyPreview(true);
     f.Move(0, 0, 9960, 7200);
+    // The title band spans the client area.
+    f.TailleClient(9960, f.ScaleHeight());
     f.BackColor(forms::couleurs::vbWhite);
     f.FontName(QStringLiteral("Tahoma"));
 

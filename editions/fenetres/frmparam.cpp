@@ -385,7 +385,7 @@ void frmParam::exporte()
             // The source is written under its own name ("<number>-<name>.xml") in the folder chosen.
             QString chemin;
             if (parametrages(code).Exporte(numero, QFileInfo(win::cheminLinux(fichier)).absolutePath(), chemin))
-                core::MsgBoite(QStringLiteral("i#Paramétrage exporté avec succès :@%1").arg(win::cheminWindows(chemin)), kTitre);
+                core::MsgBoite(QStringLiteral("i#Paramétrage exporté avec succès :@%1").arg(chemin), kTitre);
             return;
         }
         bool recommencer = false;

@@ -204,6 +204,7 @@ void FrmAssistantExport::Construit()
     destination.Container(Page(kPageDestination));
     destination.Param(QStringLiteral("A255 RCH"));
     destination.Move(1300, 1620, 6500, 330);
+    destination.Chemin(true);
     destination.Recherche = [this](int) { ChercheDestination(); };
     qorctl::StdCoche& mail = Coche.cree(kPageDestination);
     mail.Container(Page(kPageDestination));

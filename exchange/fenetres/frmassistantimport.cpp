@@ -77,6 +77,8 @@ void FrmAssistantImport::Construit()
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
     Move(0, 0, 9960, 7200);
+    // The title band spans the client area.
+    TailleClient(9960, ScaleHeight());
     BackColor(forms::couleurs::vbWhite);
     FontName(QStringLiteral("Tahoma"));
 

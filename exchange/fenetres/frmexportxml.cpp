@@ -39,8 +39,16 @@ namespace {
     const QString kTitre = QStringLiteral("Export Ecr / Ecx");
     constexpr int kOption = 122;
 
-    // The drive list's text of a drive: its letter in lower case and ":".
-    QString nomLecteur(const win::Lecteur& l) { return QString(l.lettre).toLower() + u':'; }
+    // A drive's root as the program names it ("C:\").
+    QString racineLecteur(QChar lettre)
+    {
+        return QString(lettre) + QStringLiteral(":\\");
+    }
+    // The drive list's text of a drive: the Linux folder that stands for it.
+    QString nomLecteur(const win::Lecteur& l)
+    {
+        return win::cheminPourUtilisateur(racineLecteur(l.lettre));
+    }
 
     // The folder made of a Windows path: "C:\A\B\" gives "C:\A\B", a drive "C:" gives "C:\".
     QString dossierNet(QString d)
@@ -335,8 +343,10 @@ void frmExportXML::OuvrePanneau()
     PanelSeekFile.ZOrder(0);
     m_changeLecteur = true;
     Drives.Clear();
+    m_lettresLecteurs.clear();
     for (const win::Lecteur& l : win::lecteurs()) {
         Drives.AddItem(nomLecteur(l));
+        m_lettresLecteurs << l.lettre;
         if (l.lettre == depart.at(0).toUpper()) Drives.ListIndex(Drives.NewIndex());
     }
     m_changeLecteur = false;
@@ -371,7 +381,9 @@ void frmExportXML::MontreDossier(const QString& dossier)
     Chemin.Clear();
     int niveau = 0;
     for (const QString& p : std::as_const(chaine)) {
-        Chemin.AddItem(QString(2 * niveau++, u' ') + (p.size() <= 3 ? p : p.section(u'\\', -1)));
+        // The drive's root by its Linux folder, each folder below by its name.
+        Chemin.AddItem(QString(2 * niveau++, u' ')
+            + (p.size() <= 3 ? win::cheminPourUtilisateur(p) : p.section(u'\\', -1)));
         m_dossiersListes << p;
     }
     const int courant = Chemin.ListCount() - 1;
@@ -390,8 +402,8 @@ void frmExportXML::Drives_Change()
 {
     if (m_changeLecteur) return;
     const int i = Drives.ListIndex();
-    if (i < 0) return;
-    const QString racine = Drives.List(i).toUpper() + u'\\';
+    if (i < 0 || i >= m_lettresLecteurs.size()) return;
+    const QString racine = racineLecteur(m_lettresLecteurs.at(i));
     if (!core::DossierExiste(racine)) {
         // A drive without its medium: said, and the drive shown before comes back.
         core::MsgBoite(QStringLiteral("!#Le chemin d'accès est invalide ."), QStringLiteral("Chemin d'accès"));

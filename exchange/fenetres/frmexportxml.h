@@ -95,6 +95,7 @@ private:
     bool m_optionPrise = false;
     QString m_dossierPanneau;
     QStringList m_dossiersListes;
+    QList<QChar> m_lettresLecteurs; // the drive of each line of the drive list
     int m_lecteurRetenu = -1; // the drive shown when the drive list got the focus
     bool m_changeLecteur = false;
     // The financial module's database, open while the company is linked to it: the due dates

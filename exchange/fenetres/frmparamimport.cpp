@@ -87,7 +87,7 @@ void FrmParamImport::Construit()
     Caption(kLegende);
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
-    Move(0, 0, 10200, 7200);
+    Move(0, 0, 10200, 7260);
     const struct
     {
         int index;

@@ -117,7 +117,8 @@ void FrmRecupEcr::Construit()
         s.Text(QStringLiteral("0"));
         s.Move(c.x + 1560, c.y, 1200, 300);
     }
-    FicEnCours.Move(120, 4440, 6240, 300);
+    // Two lines: the status names the folder read, whose path may be long.
+    FicEnCours.Move(120, 4380, 6240, 420);
     Progress.Move(120, 4800, 6240, 255);
     Progress.Visible(false);
     qorctl::StdBout& quitter = Bouton.cree(0);

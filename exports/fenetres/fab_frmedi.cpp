@@ -151,6 +151,7 @@ void FabFrmEdi::Construit()
     libelle(Page(PageFichier), QStringLiteral("Fichier à exporter:"), 120, 300, 1800);
     place(Saisie.cree(ChampFichier), Page(PageFichier), 2000, 300, 5800);
     Saisie(ChampFichier).Param(QStringLiteral("A255 RCH"));
+    Saisie(ChampFichier).Chemin(true);
     libelle(Page(PageFichier), QStringLiteral("Numéro référence:"), 120, 700, 1800);
     place(Saisie.cree(ChampReference), Page(PageFichier), 2000, 700, 1800);
     Saisie(ChampReference).Param(QStringLiteral("A14"));

@@ -23,6 +23,7 @@
 #include "platform/forms/execution.h"
 #include "platform/qorctl/exports.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
 #include "print/fenetres/frmsaisemail.h"
 #include "session/acces.h"
 #include "session/commandes.h"
@@ -182,7 +183,8 @@ void FrmAssistExportBal::Construit()
     type.TypeChamp(3);
     type.Format(ChoixTypes());
     champ(Saisie, ChampFichier, Page(1), QStringLiteral("Nom du Fichier à générer:"), 2400, 6200)
-        .Param(QStringLiteral("A255 Rch=BAS Sel=-1 Fil=.\\:_@C@L"));
+        .Param(QStringLiteral("A255 Rch=BAS Sel=-1 Fil=.\\/:_@C@L"));
+    Saisie(ChampFichier).Chemin(true);
     m_libelleFichier = libelles - 1;
     BordParam.Container(Page(1));
     BordParam.Move(120, 2850, 9000, 1700);
@@ -337,8 +339,10 @@ void FrmAssistExportBal::TextesPages()
     Texte0(2).Caption(QStringLiteral("Vous pouvez paramétrer la longueur des champs que vous souhaitez exporter.") + kCrLf + kCrLf);
     Texte0(3).Caption(QStringLiteral("Choisissez ci dessous les écritures qui seront prises en compte") + kCrLf
         + QStringLiteral("pour l'export de la balance.") + kCrLf);
-    Texte0(4).Caption(QStringLiteral("Vous allez exporter une balance vers le fichier") + kCrLf + Saisie(ChampFichier).Text() + kCrLf
-        + QStringLiteral("Vous avez également la possibilité d'envoyer ce fichier automatiquement par email.") + kCrLf);
+    Texte0(4).Caption(QStringLiteral("Vous allez exporter une balance vers le fichier") + kCrLf
+        + win::cheminPourUtilisateur(Saisie(ChampFichier).Text()) + kCrLf
+        + QStringLiteral("Vous avez également la possibilité d'envoyer ce fichier automatiquement par email.")
+        + kCrLf);
     Texte0(5).Caption(QStringLiteral("L'export est maintenant réalisé."));
     lblVert(1).Caption(QStringLiteral("Plus d'informations..."));
     Texte1(1).Caption(QStringLiteral("Le nom de l'export est obligatoire.") + kCrLf);

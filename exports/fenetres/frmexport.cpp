@@ -95,7 +95,8 @@ void FrmExport::Construit()
     Caption(kTitreExport);
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
-    Move(0, 0, 9000, 7500);
+    // The bottom panel spans the client area and ends at its bottom.
+    TailleClient(9000, 7440);
     const struct {
         int index;
         const char* libelle;

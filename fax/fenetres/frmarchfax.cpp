@@ -70,6 +70,7 @@ void frmArchFax::Construit()
     fichier.TypeChamp(0);
     fichier.Param(QStringLiteral("A30000 RCH "));
     fichier.Move(1800, 165, 4260, 330);
+    fichier.Chemin(true);
     forms::OptionButton& archiver = Arch.cree(OptionArchiver);
     archiver.Caption(QStringLiteral("Archiver les fiches antérieures à"));
     archiver.Move(240, 660, 3000, 300);

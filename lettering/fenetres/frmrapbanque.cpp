@@ -290,7 +290,9 @@ void frmRapBanque::dispose(int x)
     const int hauteur = static_cast<int>(ScaleHeight() * ey);
     const int hautGrilles = std::max(600, hauteur - 1740 - haut);
     const int mini = marge + minGrille + demi + jeu;
-    x = std::max(mini, std::min(x, largeur - mini));
+    // Right of the splitter, the statement's totals (a label and its amount, 4260 twips) stay whole.
+    const int miniDroite = std::max(mini, marge + 4260 + demi + jeu);
+    x = std::max(mini, std::min(x, largeur - miniDroite));
     m_splitter = x;
     const int finGauche = x - demi - jeu;
     const int debutDroite = x + demi + jeu;

@@ -97,11 +97,14 @@ bool frmQORListe::TitresMouseUp(int bouton, int shift, int x, int y)
         }
         if (m_redim >= 0) {
             const int colonne = m_redim;
-            const int d = qRound(double(dansBandeRedim(x) - m_redimX) / unite());
+            const int d = dansBandeRedim(x) - m_redimX;
             m_redim = -1;
             pic.MousePointer(forms::vbHourglass);
-            if (d != 0 && colonne < m_liste.colonnes().size())
-                m_liste.LargeurColonne(colonne, m_liste.colonnes().at(colonne).largeur + d);
+            if (d != 0 && colonne < m_liste.colonnes().size()) {
+                // The border goes where it was dropped: the width seen, plus the move, in units.
+                const int voulue = largeurColonne(m_liste.colonnes().at(colonne)) + d;
+                m_liste.LargeurColonne(colonne, qMax(1, int(qRound(voulue / echelleColonnes()))));
+            }
             Redessine(); // without the border line
             pic.MousePointer(0);
             return true;
@@ -174,7 +177,7 @@ QRect frmQORListe::FormeGlisse() const
     auto* moi = const_cast<frmQORListe*>(this);
     if (!m_glisse || m_colGlisse < 0 || m_colGlisse >= moi->m_liste.colonnes().size()) return {};
     const int largeur = int(moi->pic.ScaleWidth() / core::kTwips);
-    const int l = qMin(qMax(1, moi->m_liste.colonnes().at(m_colGlisse).largeur * unite()), qMax(1, largeur));
+    const int l = qMin(qMax(1, largeurColonne(moi->m_liste.colonnes().at(m_colGlisse))), qMax(1, largeur));
     return QRect(m_glisseX, 1, l, qMax(1, m_hautEntete - 1));
 }
 

@@ -266,6 +266,11 @@ void frmQORListe::Form_Load()
         if (!m_charge) return;
         Caption(m_liste.Caption());
         disposition();
+        // A panel of buttons taller than the window: the window grows until its last one shows.
+        if (const int manque = m_basPanneau - int(ScaleHeight() / core::kTwips); manque > 0) {
+            Height(Height() + manque * core::kTwips);
+            disposition();
+        }
         tim.Enabled(true);
     } catch (const vb::Erreur&) {
         erreur(QStringLiteral(" (FL)"));
@@ -275,6 +280,22 @@ void frmQORListe::Form_Load()
 int frmQORListe::unite() const
 {
     return qMax(1, int(pic.TextWidth(QStringLiteral("AIM")) / core::kTwips / 19));
+}
+
+double frmQORListe::echelleColonnes() const
+{
+    // Widths were chosen for a font whose "AIM" takes 19 pixels and a digit 6: a wider font widens
+    // the columns in proportion, so that a nine-digit account still shows whole.
+    const double police = pic.TextWidth(QStringLiteral("AIM")) / core::kTwips / 19;
+    const double chiffres = pic.TextWidth(QStringLiteral("0000000000")) / core::kTwips / 60;
+    return qMax(double(unite()), qMax(police, chiffres));
+}
+
+int frmQORListe::largeurColonne(const ColonneListe& c) const
+{
+    // A column is never narrower than its title.
+    const int titre = c.titre.isEmpty() ? 0 : int(pic.TextWidth(c.titre) / core::kTwips) + 9;
+    return qMax(int(qRound(c.largeur * echelleColonnes())), titre);
 }
 
 void frmQORListe::disposition()
@@ -311,6 +332,7 @@ void frmQORListe::disposition()
             y += 28;
         }
     }
+    m_basPanneau = horiz ? 0 : y + (init.ModeStat ? 52 : 0);
     if (horiz) {
         // Right to left, in the order of the string: "&Fermer" ends up left of "&Valider".
         int xr = droite - 4;
@@ -499,7 +521,7 @@ void frmQORListe::peint()
     const QList<ColonneListe>& colonnes = m_liste.colonnes();
     QList<int> largeurs;
     for (const ColonneListe& c : colonnes)
-        largeurs << c.largeur * u;
+        largeurs << largeurColonne(c);
     m_defil.Calcule(largeurs, m_liste.vue().colFixe, largeur, u);
     appliqueDefilement();
     QList<QPair<int, int>> bords;

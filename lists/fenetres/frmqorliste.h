@@ -174,6 +174,9 @@ private:
     void peint();
     void metsAJourBarre();
     int unite() const;
+    // Pixels per column unit, for the list's font; a column's width in pixels.
+    double echelleColonnes() const;
+    int largeurColonne(const ColonneListe& c) const;
     void chercheDepuisBoite(bool suivant);
     void erreur(const QString& suffixe);
 
@@ -223,6 +226,7 @@ private:
     // The search label and its button show the search column's name, shortened from the left
     // ("... " and its end) to the label's width.
     void legendeRecherche();
+    int m_basPanneau = 0; // the bottom of the right-hand panel's last control, pixels
     int m_droite = 0; // the right-hand panel's left edge and the bottom bar's top, pixels
     int m_hautBarre = 0;
     void peintTitre(Surface& s, int j, const QPair<int, int>& b);

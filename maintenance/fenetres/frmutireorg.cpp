@@ -72,7 +72,8 @@ void frmUtiReorg::Construit()
     Caption(kTitre);
     BorderStyle(forms::vbFixedDialog);
     KeyPreview(true);
-    Move(0, 0, 8160, 6000);
+    // The title picture spans the client area, the buttons sit 120 twips above its bottom.
+    TailleClient(8160, 5840);
     Image1.Move(0, 0, 8160, HauteurTitre);
     LabelLiasse.Caption(QStringLiteral("REORGANISATION"));
     LabelLiasse.FontBold(true);

@@ -22,6 +22,7 @@
 #include "platform/forms/message.h"
 #include "platform/forms/surface.h"
 #include "platform/vb/numeroserreur.h"
+#include "platform/win/chemins.h"
 
 namespace forms {
 
@@ -51,6 +52,7 @@ QWidget* Label::creeWidget(QWidget* parent)
     auto* l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setWordWrap(retourALaLigne());
     l->setFocusPolicy(Qt::NoFocus);
     return l;
 }
@@ -89,17 +91,19 @@ void Label::Alignment(int v)
 void Label::AutoSize(bool v)
 {
     m_autoSize = v;
+    static_cast<QLabel*>(widget())->setWordWrap(retourALaLigne());
     ajuste();
 }
 
 bool Label::WordWrap() const
 {
-    return static_cast<QLabel*>(widget())->wordWrap();
+    return m_wordWrap;
 }
 
 void Label::WordWrap(bool v)
 {
-    static_cast<QLabel*>(widget())->setWordWrap(v);
+    m_wordWrap = v;
+    static_cast<QLabel*>(widget())->setWordWrap(retourALaLigne());
     ajuste();
 }
 
@@ -107,7 +111,7 @@ void Label::ajuste()
 {
     if (!m_autoSize) return;
     auto* l = static_cast<QLabel*>(widget());
-    if (l->wordWrap()) {
+    if (m_wordWrap) {
         l->setFixedHeight(l->heightForWidth(l->width()));
         l->setMinimumHeight(0);
         l->setMaximumHeight(QWIDGETSIZE_MAX);
@@ -133,7 +137,8 @@ void Label::copieDe(const Control& m)
     const auto& l = static_cast<const Label&>(m);
     m_mnemonic = l.m_mnemonic;
     m_autoSize = l.m_autoSize;
-    static_cast<QLabel*>(widget())->setWordWrap(static_cast<QLabel*>(l.widget())->wordWrap());
+    m_wordWrap = l.m_wordWrap;
+    static_cast<QLabel*>(widget())->setWordWrap(retourALaLigne());
     static_cast<QLabel*>(widget())->setAlignment(static_cast<QLabel*>(l.widget())->alignment());
     Caption(l.m_caption);
 }
@@ -143,6 +148,7 @@ void Label::reinitialise()
     Control::reinitialise();
     m_caption.clear();
     m_autoSize = false;
+    m_wordWrap = false;
     m_mnemonic = true;
 }
 
@@ -203,7 +209,8 @@ void TextBox::ScrollBars(int v)
 QString TextBox::Text() const
 {
     QWidget* w = widget();
-    if (auto* l = qobject_cast<QLineEdit*>(w)) return l->text();
+    if (auto* l = qobject_cast<QLineEdit*>(w))
+        return m_chemin ? win::cheminDuProgramme(l->text()) : l->text();
     QString t = static_cast<QPlainTextEdit*>(w)->toPlainText();
     // VB's multi-line boxes hold vbCrLf line ends.
     return t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -214,7 +221,8 @@ void TextBox::Text(const QString& v)
     QWidget* w = widget();
     if (Text() == v) return;
     if (auto* l = qobject_cast<QLineEdit*>(w)) {
-        l->setText(m_maxLength > 0 ? v.left(m_maxLength) : v);
+        const QString montre = m_chemin ? win::cheminPourUtilisateur(v) : v;
+        l->setText(m_maxLength > 0 ? montre.left(m_maxLength) : montre);
     } else {
         auto* p = static_cast<QPlainTextEdit*>(w);
         p->setProperty("vz_muet", true);
@@ -319,9 +327,17 @@ void TextBox::Alignment(int v)
     if (auto* l = qobject_cast<QLineEdit*>(widget())) l->setAlignment(alignement(v) | Qt::AlignVCenter);
 }
 
+void TextBox::Chemin(bool v)
+{
+    const QString t = Text();
+    m_chemin = v;
+    if (auto* l = qobject_cast<QLineEdit*>(widget())) l->setText(v ? win::cheminPourUtilisateur(t) : t);
+}
+
 void TextBox::copieDe(const Control& m)
 {
     const auto& t = static_cast<const TextBox&>(m);
+    m_chemin = t.m_chemin;
     m_scrollBars = t.m_scrollBars;
     if (t.m_multiLine) MultiLine(true);
     Control::copieDe(m);
@@ -335,6 +351,7 @@ void TextBox::reinitialise()
 {
     Control::reinitialise();
     m_locked = false;
+    m_chemin = false;
     m_maxLength = 0;
     m_alignment = vbLeftJustify;
     m_multiLine = false;

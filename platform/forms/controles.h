@@ -52,8 +52,12 @@ protected:
 
 private:
     void ajuste();
+    // A label of a fixed size breaks its text at words within its width, as WordWrap asks only
+    // of a label that sizes itself; a label that sizes itself without WordWrap keeps one line.
+    bool retourALaLigne() const { return m_wordWrap || !m_autoSize; }
     QString m_caption;
     bool m_autoSize = false;
+    bool m_wordWrap = false;
     bool m_mnemonic = true;
 };
 
@@ -82,6 +86,10 @@ public:
     bool MultiLine() const { return m_multiLine; }
     void MultiLine(bool v);
     void ScrollBars(int v);
+    // A field that holds a path: the code writes and reads it in the program's form
+    // ("C:\Données\..."), the user reads and types its Linux path.
+    bool Chemin() const { return m_chemin; }
+    void Chemin(bool v);
     QString texteVisible() const override { return Text(); }
 
     Evenement<> Change;
@@ -95,6 +103,7 @@ protected:
 private:
     QWidget* creeEditeur(QWidget* parent, bool multi);
     bool m_locked = false;
+    bool m_chemin = false;
     int m_maxLength = 0;
     int m_alignment = vbLeftJustify;
     bool m_multiLine = false;

@@ -593,6 +593,13 @@ void Form::Move(double left, double top, double width, double height)
     appliqueGeometrie();
 }
 
+void Form::TailleClient(double largeur, double hauteur)
+{
+    const int b = bordure(m_borderStyle);
+    const int t = hauteurTitre(m_borderStyle);
+    Move(Left(), Top(), largeur + 2 * b * double(kTwips), hauteur + (2 * b + t) * double(kTwips));
+}
+
 void Form::appliqueGeometrie()
 {
     if (!m_widget) return;

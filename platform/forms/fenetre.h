@@ -117,6 +117,9 @@ public:
     double Height() const;
     void Height(double v);
     void Move(double left, double top = kAbsent, double width = kAbsent, double height = kAbsent);
+    // Sizes the window around a client area of that size, in twips: the borders and the caption
+    // its border style draws come in addition (for a layout drawn on the client area).
+    void TailleClient(double largeur, double hauteur);
 
     // The inner area, in the window's own scale.
     int ScaleMode() const { return m_scaleMode; }

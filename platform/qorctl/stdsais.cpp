@@ -2,6 +2,7 @@
 
 #include "platform/forms/clavier.h"
 #include "platform/qorctl/exports.h"
+#include "platform/win/chemins.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -284,6 +285,7 @@ void StdSais::reinitialise()
     Control::reinitialise();
     m_champ = saisie::ChampSaisie();
     m_lectureSeule = 0;
+    m_chemin = false;
     m_gereDeplacements = false;
     m_garde = false;
     m_hint.clear();
@@ -297,6 +299,7 @@ void StdSais::copieDe(const forms::Control& modele)
     m_champ.setFormat(m.m_champ.format());
     m_champ.setParam(m.m_champ.param());
     m_lectureSeule = m.m_lectureSeule;
+    m_chemin = m.m_chemin;
     m_gereDeplacements = m.m_gereDeplacements;
     m_hint = m.m_hint;
     m_champ.setTaux(m.m_champ.taux());
@@ -374,14 +377,21 @@ void StdSais::Param(const QString& v)
 
 QString StdSais::Text() const
 {
-    return m_champ.text();
+    return m_chemin ? win::cheminDuProgramme(m_champ.text()) : m_champ.text();
 }
 
 void StdSais::Text(const QString& v)
 {
     widget();
-    m_champ.setText(v);
+    m_champ.setText(m_chemin ? win::cheminPourUtilisateur(v) : v);
     afficheTexte();
+}
+
+void StdSais::Chemin(bool v)
+{
+    const QString t = Text();
+    m_chemin = v;
+    Text(t);
 }
 
 vb::Variant StdSais::Valeur() const

@@ -60,6 +60,10 @@ public:
 
     QString Text() const;
     void Text(const QString& v);
+    // A field that holds a path: the code writes and reads it in the program's form
+    // ("C:\Données\..."), the user reads and types its Linux path.
+    bool Chemin() const { return m_chemin; }
+    void Chemin(bool v);
     // The default member: a number, a date, the letter of a choice or the text; Null when
     // the field is empty or its input is refused.
     vb::Variant Valeur() const;
@@ -141,6 +145,7 @@ private:
 
     saisie::ChampSaisie m_champ;
     int m_lectureSeule = 0;
+    bool m_chemin = false;
     bool m_gereDeplacements = false;
     bool m_garde = false;
     bool m_miseAJour = false;

@@ -394,8 +394,7 @@ namespace {
         QDir().mkpath(QFileInfo(chemin).absolutePath());
         QFile f(chemin);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(*octets) != octets->size())
-            return echec(std::optional<QString>(),
-                QStringLiteral("Écriture impossible : %1").arg(win::cheminWindows(chemin)));
+            return echec(std::optional<QString>(), QStringLiteral("Écriture impossible : %1").arg(chemin));
         return chemin;
     }
 

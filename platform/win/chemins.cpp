@@ -163,6 +163,67 @@ QString cheminPourUtilisateur(const QString& chemin)
     return linux;
 }
 
+namespace {
+
+    // Where a path met in a text may end: before a blank or a punctuation, or at a hard stop.
+    bool finPossible(QChar c)
+    {
+        return c.isSpace() || QStringLiteral(",;)!?").contains(c);
+    }
+    bool arretNet(QChar c)
+    {
+        return c == u'@' || c == u'\n' || c == u'\r' || QStringLiteral("\"«»<>|*").contains(c);
+    }
+
+    // The length of the path that starts at `debut` (a drive's root) in the text.
+    qsizetype longueurChemin(const QString& texte, qsizetype debut)
+    {
+        qsizetype arret = debut + 3;
+        while (arret < texte.size() && !arretNet(texte.at(arret)))
+            ++arret;
+        QList<qsizetype> fins;
+        for (qsizetype i = debut + 3; i < arret; ++i)
+            if (finPossible(texte.at(i))) fins << i;
+        fins << arret;
+        const auto nettoie = [&](qsizetype fin) {
+            // A point or a colon right after a path ends the sentence, not the name.
+            while (fin > debut + 3 && QStringLiteral(".:").contains(texte.at(fin - 1)))
+                --fin;
+            return fin;
+        };
+        for (qsizetype k = fins.size() - 1; k >= 0; --k) {
+            const qsizetype fin = nettoie(fins.at(k));
+            if (QFileInfo::exists(cheminLinux(texte.mid(debut, fin - debut)))) return fin - debut;
+        }
+        // A new file: the shortest prefix whose folder, below the drive's root, exists.
+        const QString racine = QDir::cleanPath(cheminLinux(texte.mid(debut, 3)));
+        for (const qsizetype f : std::as_const(fins)) {
+            const qsizetype fin = nettoie(f);
+            const QString dossier = QFileInfo(cheminLinux(texte.mid(debut, fin - debut))).absolutePath();
+            if (QDir::cleanPath(dossier) != racine && QFileInfo(dossier).isDir()) return fin - debut;
+        }
+        return nettoie(fins.constFirst()) - debut;
+    }
+
+} // namespace
+
+QString cheminsPourUtilisateur(const QString& texte)
+{
+    QString r;
+    qsizetype i = 0;
+    for (qsizetype p = 0; p + 2 < texte.size(); ++p) {
+        if (!commenceParLecteur(texte.mid(p, 2)) || !estSeparateur(texte.at(p + 2))) continue;
+        if (p > 0 && (texte.at(p - 1).isLetterOrNumber() || estSeparateur(texte.at(p - 1)))) continue;
+        if (!lecteur(texte.at(p))) continue;
+        const qsizetype n = longueurChemin(texte, p);
+        r += texte.mid(i, p - i);
+        r += cheminPourUtilisateur(texte.mid(p, n));
+        i = p + n;
+        p = i - 1;
+    }
+    return r + texte.mid(i);
+}
+
 QString cheminDuProgramme(const QString& saisi)
 {
     const QString c = saisi.trimmed();

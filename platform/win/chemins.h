@@ -24,6 +24,12 @@ QString cheminWindows(const QString& cheminLinux);
 // A path as a user of this computer reads it: through a drive this computer has, its Linux path;
 // through a drive it lacks or a network share, as the program names it.
 QString cheminPourUtilisateur(const QString& chemin);
+// A text for the user (a message, a caption) with each path in it that goes through a drive of
+// this computer ("C:\Données\SOC01\Ste.ini") written as its Linux path. A path runs to the end of
+// the longest of its prefixes, cut at a blank or a punctuation, that exists (a name with blanks is
+// taken whole); when none does, to the end of the shortest one whose folder (below the drive's
+// root) exists; else to the first blank. A line break ("@", a new line) and quotes always end it.
+QString cheminsPourUtilisateur(const QString& texte);
 // A path a user typed, as the program keeps it: a Linux path ("/home/...") in its Windows form;
 // anything else as it is.
 QString cheminDuProgramme(const QString& saisi);

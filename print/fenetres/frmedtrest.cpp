@@ -96,6 +96,7 @@ void frmEdtRest::Construit()
     bib.Move(Marge, 150, 1200, 255);
     CheminBase.Container(PanFile);
     CheminBase.Param(QStringLiteral("A30000 RCH"));
+    CheminBase.Chemin(true);
     CheminBase.Move(1400, 90, Largeur - 1400 - Marge, 315);
 
     panListeParam.Move(0, 500, Largeur, 2800);

@@ -3,9 +3,10 @@
 // close with the date recorded only after a backup that succeeded, the commands of a
 // workstation's own methods, and a company another workstation uses.
 
-#include "fixture.h"
 #include "disquettes.h"
 #include "fermeture.h"
+#include "fixture.h"
+#include "platform/win/chemins.h"
 
 #include "company/methodessauvegarde.h"
 #include "company/sauvegarde.h"
@@ -1231,7 +1232,8 @@ TEST_F(RenommageTue, UneRestaurationTueeAChaqueRenommageEstAcheveeOuAnnuleeAuDem
         const QString texte = textesBoites().first();
         EXPECT_TRUE(texte.contains(QStringLiteral("La restauration du dossier SOC1 a été interrompue")))
             << texte.toStdString();
-        EXPECT_TRUE(texte.contains(svgWin() + QStringLiteral("SOC1.zip"))) << texte.toStdString();
+        EXPECT_TRUE(texte.contains(win::cheminPourUtilisateur(svgWin() + QStringLiteral("SOC1.zip"))))
+            << texte.toStdString();
         if (r.achevee) {
             ++achevees;
             EXPECT_EQ(maintenant, sauvee) << n;

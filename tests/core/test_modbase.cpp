@@ -2,6 +2,7 @@
 // table and field helpers.
 
 #include "test_modbase.h"
+#include "platform/win/chemins.h"
 
 #include "platform/vb/horloge.h"
 #include "platform/vb/operations.h"
@@ -108,7 +109,9 @@ TEST_F(BaseTest, UnDelaiDonneDemandeAttendreQuiRepartPourUnDelaiEntier)
     EXPECT_EQ(conseil.titre, QStringLiteral("Interrompre"));
     EXPECT_TRUE(conseil.texte.startsWith(QStringLiteral("Le traitement va être interrompu.")));
     EXPECT_TRUE(conseil.texte.contains(QStringLiteral("TacheRes.Dat")));
-    EXPECT_TRUE(conseil.texte.endsWith(QStringLiteral("C:\\VUREZO\\DONNEES\\")));
+    // The data folder named by its Linux path.
+    EXPECT_TRUE(conseil.texte.endsWith(win::cheminPourUtilisateur(QStringLiteral("C:\\VUREZO\\DONNEES\\"))))
+        << conseil.texte.toStdString();
     // Each question after a full 30-second period: the second one 30 s after "Attendre".
     EXPECT_GE(horloge.lectures, 2 * (30 / 5));
 }

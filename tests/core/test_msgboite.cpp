@@ -3,6 +3,10 @@
 
 #include "core/ecranscript.h"
 #include "core/processus.h"
+#include "platform/win/chemins.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -111,4 +115,18 @@ TEST(MessageBoiteImbriquee, UneSecondeBoitePendantLaPremiereRendZeroSansRienMont
     EXPECT_EQ(imbrique.resultatImbrique, 0);
     EXPECT_FALSE(BoiteOuverte());
     installeEcran(ancien);
+}
+
+// A message that names a file in the program's Windows form shows the user its Linux path.
+TEST_F(MessageBoite, UnCheminDuMessageSeMontreSousSaFormeLinux)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    QDir(dossier.path()).mkpath(QStringLiteral("SOC01"));
+    const QString fichier = dossier.path() + QStringLiteral("/SOC01/Ste.Dat");
+    MsgBoite(QStringLiteral("!#Le fichier ") + win::cheminWindows(fichier)
+        + QStringLiteral(" est vide.@Le dossier n'est pas ouvert."));
+    ASSERT_EQ(script->boites().size(), 1);
+    EXPECT_EQ(derniere().texte,
+        QStringLiteral("Le fichier ") + fichier + QStringLiteral(" est vide.\nLe dossier n'est pas ouvert."));
 }

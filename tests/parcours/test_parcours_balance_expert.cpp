@@ -29,7 +29,8 @@ TEST_F(Parcours, LaBalanceEnvoyeeALExpertPuisSaBalanceRevenueDevientLesTotauxNMo
     ASSERT_TRUE(poste->clique(w, QStringLiteral("Bouton(11)")));
     ASSERT_TRUE(poste->tape(QStringLiteral("EXPERT")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{TAB}")));
-    EXPECT_TRUE(poste->texte(w, QStringLiteral("Saisie(3)")).endsWith(QStringLiteral("\\expbal.txt"))) << poste->texte(w, QStringLiteral("Saisie(3)")).toStdString();
+    EXPECT_TRUE(poste->texte(w, QStringLiteral("Saisie(3)")).endsWith(QStringLiteral("/expbal.txt")))
+        << poste->texte(w, QStringLiteral("Saisie(3)")).toStdString();
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
     ASSERT_TRUE(poste->attendsTexte(w, QStringLiteral("Titre(3)"), QStringLiteral("Filtres"))) << poste->etat().toStdString();
     EXPECT_TRUE(montre(*poste, w, QStringLiteral("Page(3)")));

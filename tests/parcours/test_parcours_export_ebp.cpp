@@ -50,7 +50,7 @@ TEST_F(Parcours, UnNouvelUtilisateurExporteEnEbpEdiEtLeReprendDansUnAutreDossier
     ASSERT_TRUE(poste->attendsTexte(kExport, QStringLiteral("Texte2(4)"), QStringLiteral("Fichier")))
         << poste->etat().toStdString();
     const QString proposee = poste->texte(kExport, QStringLiteral("Saisie1(4)"));
-    EXPECT_TRUE(proposee.endsWith(QStringLiteral("\\SOC01\\ebp.edi"))) << proposee.toStdString();
+    EXPECT_TRUE(proposee.endsWith(QStringLiteral("/SOC01/ebp.edi"))) << proposee.toStdString();
     ASSERT_NO_FATAL_FAILURE(
         remplaceChamp(*poste, kExport, QStringLiteral("Saisie1(4)"), QStringLiteral("C:\\ebp.edi")));
     ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));

@@ -2,6 +2,7 @@
 // entered, the collective roots rewritten, the bank details taken from the third parties, the
 // clock of the main window, and a code without a rule.
 
+#include "platform/win/chemins.h"
 #include "session/changementpreferences.h"
 
 #include "core/divers.h"
@@ -30,7 +31,10 @@ TEST_F(ChangementDePreference, LaBibliothequeDesEditionsVeutSonExtension)
 {
     EXPECT_FALSE(AppliquePreferences(QStringLiteral("EDIT07"), {}, QStringLiteral("C:\\Temp\\SauvEdt.mdb")));
     ASSERT_EQ(ecran->boites().size(), 1);
-    EXPECT_EQ(ecran->boites()[0].texte, QStringLiteral("L'extension du fichier doit être Fae.\n\n(Exemple : C:\\Temp\\SauvEdt.Fae)"));
+    // The example reads as a path of this computer.
+    EXPECT_EQ(ecran->boites()[0].texte,
+        QStringLiteral("L'extension du fichier doit être Fae.\n\n(Exemple : ")
+            + win::cheminPourUtilisateur(QStringLiteral("C:\\Temp\\SauvEdt.Fae")) + u')');
     EXPECT_EQ(ecran->boites()[0].titre, QStringLiteral("Erreur Saisie"));
     EXPECT_TRUE(core::LitIniAux(QStringLiteral("SvgEdition"), QStringLiteral("CheminSvgDefaut")).isEmpty());
     EXPECT_TRUE(AppliquePreferences(QStringLiteral("EDIT07"), {}, QStringLiteral("C:\\Temp\\SauvEdt.Fae")));

@@ -205,7 +205,7 @@ void FrmDclConsole::chargeFichier(const QString& chemin)
         DisplayError();
         return;
     }
-    saisFile.Text(win::cheminWindows(FichierDeclencheur()));
+    saisFile.Text(win::cheminPourUtilisateur(FichierDeclencheur()));
     saisDclId.Text(IdDeclencheur());
     activeCommandes(true);
 }

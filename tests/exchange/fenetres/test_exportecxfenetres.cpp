@@ -18,6 +18,7 @@
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
 #include "platform/vb/erreur.h"
+#include "platform/win/chemins.h"
 #include "platform/win/documents.h"
 #include "platform/win/machine.h"
 #include "print/courriel.h"
@@ -380,8 +381,9 @@ TEST_F(ExportEcxFenetres, LExportEcrLaisseLesFichiersDesJournauxEtRienDAutre)
 
 // F4 on a folder target shows the folder panel over the window, the rest disabled: the folder's
 // ancestors and sub-folders, each folder reached copied into the target; Enter opens the line
-// chosen; a drive without its medium is refused and the drive shown comes back; Escape closes the
-// panel and empties the target, F2 takes the folder; the contents follow the type again.
+// chosen, every folder by its Linux path; a drive without its medium is refused and the drive shown
+// comes back; Escape closes the panel and empties the target, F2 takes the folder; the contents
+// follow the type again.
 TEST_F(ExportEcxFenetres, LePanneauDesDossiersDonneLeRepertoireDeLExportEcr)
 {
     frmExportXML& w = ouvre<frmExportXML>(QStringLiteral("frmExportXML"));
@@ -396,7 +398,16 @@ TEST_F(ExportEcxFenetres, LePanneauDesDossiersDonneLeRepertoireDeLExportEcr)
     EXPECT_EQ(w.DossiersListes().last(), donneesWin() + QStringLiteral("ECR\\Mars"));
     EXPECT_EQ(w.DossiersListes().first(), donneesWin().left(3));
     EXPECT_EQ(w.Chemin.ListIndex(), w.DossiersListes().size() - 2) << "the folder shown is chosen";
-    EXPECT_EQ(w.Drives.Text(), donneesWin().left(2).toLower());
+    // The panel shows Linux folders: each drive by the folder that stands for it, the folder's
+    // ancestors from that folder down.
+    EXPECT_EQ(w.Drives.Text(), win::cheminPourUtilisateur(donneesWin().left(3)));
+    EXPECT_EQ(w.Chemin.List(0).trimmed(), win::cheminPourUtilisateur(donneesWin().left(3)));
+    for (const forms::ControleListe* liste :
+        std::initializer_list<const forms::ControleListe*> { &w.Drives, &w.Chemin })
+        for (int i = 0; i < liste->ListCount(); ++i) {
+            EXPECT_FALSE(liste->List(i).contains(u'\\') || liste->List(i).contains(u':'))
+                << liste->Name().toStdString() << ": " << liste->List(i).toStdString();
+        }
     for (forms::Control* c : std::initializer_list<forms::Control*> { &w.Bouton(frmExportXML::BoutonExporter),
              &w.Bouton(frmExportXML::BoutonQuitter), &w.saiType, &w.saiCheminFichier, &w.Saisie(0), &w.chAna,
              &w.chReglement, &w.Texte(0) })

@@ -34,6 +34,7 @@ public:
     StdSais Montant { this, QStringLiteral("Montant") };
     StdSais Jour { this, QStringLiteral("Jour") };
     StdSais Monnaie { this, QStringLiteral("Monnaie") };
+    StdSais Fichier { this, QStringLiteral("Fichier") };
 
     QStringList journal;
     bool remetValeur = true;
@@ -57,6 +58,9 @@ protected:
         Monnaie.Move(120, 1380, 1800, 300);
         Monnaie.TypeChamp(3);
         Monnaie.Format(QStringLiteral("&Euro;&Franc;#F"));
+        Fichier.Move(120, 1800, 4000, 300);
+        Fichier.Param(QStringLiteral("A255"));
+        Fichier.Chemin(true);
 
         // As the windows do: a refused input takes back the value the field had on entry.
         for (StdSais* s : { &Compte, &Montant, &Jour, &Monnaie }) {
@@ -489,3 +493,17 @@ TEST_F(SaisieSurFenetre, UnMontantAuTauxDuConvertisseur)
 }
 
 } // namespace
+
+// A path field: what the code sets in the program's form shows as its Linux path, and the Linux
+// path the user types reads in the program's form.
+TEST_F(SaisieSurFenetre, UnChampDeCheminMontreLeCheminLinuxEtRendLaFormeDuProgramme)
+{
+    f->Fichier.Text(QStringLiteral("Z:\\srv\\compta\\export.ecx"));
+    EXPECT_EQ(affiche(f->Fichier), QStringLiteral("/srv/compta/export.ecx"));
+    EXPECT_EQ(f->Fichier.Text(), QStringLiteral("Z:\\srv\\compta\\export.ecx"));
+    f->Fichier.Text(QString());
+    focus(f->Fichier);
+    tape(QStringLiteral("/srv/compta/mars.ecx"));
+    EXPECT_EQ(affiche(f->Fichier), QStringLiteral("/srv/compta/mars.ecx"));
+    EXPECT_EQ(f->Fichier.Text(), QStringLiteral("Z:\\srv\\compta\\mars.ecx"));
+}

@@ -65,3 +65,37 @@ TEST_F(SupportsTest, UnCheminSeMontreALInstallateurCommeSousLinux)
     EXPECT_EQ(cheminDuProgramme(racine() + QStringLiteral("/C/SVG")), QStringLiteral("C:\\SVG"));
     EXPECT_EQ(cheminDuProgramme(QStringLiteral("E:\\Save")), QStringLiteral("E:\\Save"));
 }
+
+// The paths a text for the user names read as Linux paths, each taken whole (blanks and all) where
+// it exists, or as far as its folder exists for a new file; the rest of the text is left alone.
+TEST_F(SupportsTest, LesCheminsDUnMessageSeLisentCommeSousLinux)
+{
+    const QString c = racine() + QStringLiteral("/C");
+    QDir().mkpath(c + QStringLiteral("/Program Files/Vurezo"));
+    QDir().mkpath(c + QStringLiteral("/Données/SOC01"));
+    ecrit(c + QStringLiteral("/Données/SOC01/Ste.ini"), "[x]\n");
+    const struct
+    {
+        QString texte;
+        QString attendu;
+    } cas[] = {
+        { QStringLiteral("Le fichier C:\\Données\\SOC01\\Ste.ini est illisible."),
+            QStringLiteral("Le fichier ") + c + QStringLiteral("/Données/SOC01/Ste.ini est illisible.") },
+        { QStringLiteral("Introuvable : C:\\Program Files\\Vurezo@Vérifiez l'installation"),
+            QStringLiteral("Introuvable : ") + c
+                + QStringLiteral("/Program Files/Vurezo@Vérifiez l'installation") },
+        { QStringLiteral("Écriture impossible : C:\\Program Files\\Vurezo\\nouveau fichier.txt"),
+            QStringLiteral("Écriture impossible : ") + c
+                + QStringLiteral("/Program Files/Vurezo/nouveau fichier.txt") },
+        { QStringLiteral("Le fichier \"C:\\Données\\SOC01\\absent.dat\" manque"),
+            QStringLiteral("Le fichier \"") + c + QStringLiteral("/Données/SOC01/absent.dat\" manque") },
+        { QStringLiteral("Dossier Z:\\home\\jean\\Documents\\ créé"),
+            QStringLiteral("Dossier /home/jean/Documents/ créé") },
+        // A drive this computer lacks, a share, a text that only looks like one: as they are.
+        { QStringLiteral("Lecteur Q:\\SVG absent"), QStringLiteral("Lecteur Q:\\SVG absent") },
+        { QStringLiteral("Partage \\\\srv\\svg"), QStringLiteral("Partage \\\\srv\\svg") },
+        { QStringLiteral("Taux: 5,5 %"), QStringLiteral("Taux: 5,5 %") },
+    };
+    for (const auto& k : cas)
+        EXPECT_EQ(cheminsPourUtilisateur(k.texte), k.attendu) << k.texte.toStdString();
+}

@@ -48,6 +48,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace shell;
@@ -1023,4 +1025,41 @@ TEST_F(FenetrePrincipale, AuRetourLeFocusVaALApercuPuisALEditionEcranPuisALaFene
     for (forms::Form* w : { static_cast<forms::Form*>(&visu), static_cast<forms::Form*>(&edition),
              static_cast<forms::Form*>(&saisie) })
         forms::Unload(*w);
+}
+
+// Every item of the menus shown with a company open reads with its access key, an "&" before a
+// letter, the items drawn with an icon ("Plan Comptable Dossier") as the others. Two items of one
+// menu may share a letter: the key then moves from one to the other.
+TEST_F(FenetrePrincipale, ChaqueElementDesMenusASaLettreDAcces)
+{
+    societe(QStringLiteral("ABC"));
+    ecritIni(QStringLiteral("Poste : 01"), QStringLiteral("DerSoc"), QStringLiteral("-ABC"));
+    frmMenu* f = demarre();
+    ASSERT_NE(f, nullptr);
+    pilote->attend([] { return QApplication::activePopupWidget() != nullptr; }, 1000);
+    if (QWidget* w = QApplication::activePopupWidget()) w->close();
+    QStringList fautes;
+    int vus = 0;
+    bool planDossierVu = false;
+    std::function<void(const QList<QAction*>&, const QString&)> parcourt
+        = [&](const QList<QAction*>& actions, const QString& chemin) {
+              for (QAction* a : actions) {
+                  if (a->isSeparator() || !a->isVisible()) continue;
+                  ++vus;
+                  const QString texte = a->text();
+                  const QString lisible = forms::sansAccelerateur(texte);
+                  if (lisible.trimmed() == QLatin1String("Plan Comptable Dossier")) planDossierVu = true;
+                  const qsizetype et = texte.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+                  if (et < 0)
+                      fautes << chemin + lisible + QStringLiteral(": aucune lettre d'accès (« ") + texte
+                              + QStringLiteral(" »)");
+                  if (a->menu()) parcourt(a->menu()->actions(), chemin + lisible + QStringLiteral(" > "));
+              }
+          };
+    auto* barre = f->widget()->findChild<QMenuBar*>();
+    ASSERT_NE(barre, nullptr);
+    parcourt(barre->actions(), QString());
+    EXPECT_GT(vus, 50);
+    EXPECT_TRUE(planDossierVu);
+    EXPECT_TRUE(fautes.isEmpty()) << fautes.join(u'\n').toStdString();
 }

@@ -170,5 +170,18 @@ TEST_F(Console, LaConditionEtLActionSeTestentSansToucherAuFichier)
     EXPECT_FALSE(etatDeclencheurs().ModeConsole);
 }
 
+// The file chosen shows by its Linux path.
+TEST_F(Console, LeFichierChoisiSeMontreSousSonCheminLinux)
+{
+    const QString dcl = ecrit(QStringLiteral("dcl_chemin.xml"),
+        "<D id=\"T1\"><Condition>ResultatCondition = True</Condition><Action>x = 1</Action></D>");
+    QString montre;
+    dansLaConsole([&](FrmDclConsole& c) {
+        charge(c, dcl);
+        montre = c.saisFile.Text();
+    });
+    EXPECT_EQ(montre, dcl);
+}
+
 } // namespace
 } // namespace declencheurs::test
