@@ -2,6 +2,7 @@
 
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/html.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -186,6 +187,17 @@ void FrmApercu_Expert::Form_Load()
         m_navigateur->setOpenExternalLinks(false);
         m_navigateur->hide();
         Dimensionne();
+        forms::DoEvents();
+        // Above the buttons' bar, from the lightened to the darkened button face.
+        core::ParamDegradeFond degrade;
+        degrade.couleur1 = qorctl::Eclaircir(fond);
+        degrade.couleur2 = qorctl::Assombrir(fond);
+        degrade.haut = 0;
+        degrade.bas = ScaleHeight() - panelBoutons.Height();
+        core::DegradeFond(*this, degrade);
+        forms::DoEvents();
+        Dimensionne();
+        Refresh();
         m_suivi->charge = true;
         m_suivi->interrompu = false;
     } catch (const vb::Erreur&) {

@@ -1,9 +1,12 @@
 #include "exchange/fenetres/frmassistantexport.h"
 
+#include "dialogs/fenetres/decorassistant.h"
+
 #include "company/droitsleves.h"
 #include "company/reservations.h"
 #include "core/etat.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/fichiers.h"
 #include "core/fenetres/periodes.h"
 #include "core/fenetres/saisies.h"
@@ -324,6 +327,10 @@ void FrmAssistantExport::Form_Load()
         AffichePage();
         ListePluginsExport();
         RAZDestinataires();
+        // The header's gradient and lines, the buttons' area below the pages, the pages' gradients.
+        dialogs::DecoreAssistant(*this, Page(0));
+        for (int p = kPageFormat; p <= 4; ++p)
+            core::DegradeFond(Page(p));
     } catch (const vb::Erreur&) {
         if (core::GereErreur(kTitre + QStringLiteral(" (FL)"))) forms::Unload(*this);
     }

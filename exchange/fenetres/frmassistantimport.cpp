@@ -1,7 +1,10 @@
 #include "exchange/fenetres/frmassistantimport.h"
 
+#include "dialogs/fenetres/decorassistant.h"
+
 #include "company/reservations.h"
 #include "core/fenetres/chainefenetre.h"
+#include "core/fenetres/couleurs.h"
 #include "core/fenetres/fichiers.h"
 #include "core/fenetres/touches.h"
 #include "core/gereerreur.h"
@@ -235,6 +238,11 @@ void FrmAssistantImport::Form_Load()
                 "afin de modifier votre fichier." })
             + QStringLiteral("\r\n "));
         lblVert(1).Caption(kCliquezTerminer);
+        // The separating lines and the buttons' band below the pages, the gradients of the side
+        // panel and of pages 1 and 2.
+        dialogs::DecoreAssistant(*this, Page(0));
+        for (forms::PictureBox* fond : { &PictureLeft, &Page(1), &Page(2) })
+            core::DegradeFond(*fond);
     } catch (const vb::Erreur&) {
         if (core::GereErreur(Caption() + QStringLiteral(" (ET)"))) forms::Unload(*this);
     }

@@ -26,6 +26,7 @@
 #include "session/listes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
 #include "tests/exchange/financier/module_financier.h"
+#include "tests/platform/forms/decor.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -615,6 +616,15 @@ TEST_F(ExportEcxFenetres, LaDestinationEstVerifieeEtUnEchecNeRessemblePasAUneReu
     // Afterwards the close box closes at once.
     pilote->fermeParCaseSysteme(w);
     EXPECT_EQ(pilote->fenetre(QStringLiteral("FrmAssistantExport")), nullptr);
+}
+
+// The wizard's look: the rules under its header, the buttons' area below the pages, the
+// gradients of pages 1 to 4.
+TEST_F(ExportEcxFenetres, LAssistantDessineSesReglesSaZoneDeBoutonsEtLeFondDeSesPages)
+{
+    FrmAssistantExport& w = ouvre<FrmAssistantExport>(QStringLiteral("FrmAssistantExport"));
+    vztest::verifieDecorAssistant(w, w.Page(0), { &w.Page(1), &w.Page(2), &w.Page(3), &w.Page(4) });
+    pilote->clique(w.Bouton(FrmAssistantExport::BoutonQuitter));
 }
 
 TEST_F(ExportEcxFenetres, LApercuSOuvreParSonNomEtNeRelanceRienSansChangement)

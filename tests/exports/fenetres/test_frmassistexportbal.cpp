@@ -19,6 +19,7 @@
 #include "session/commandes.h"
 #include "session/utilitaires.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
+#include "tests/platform/forms/decor.h"
 #include "tests/support/popup.h"
 
 #include <QFile>
@@ -342,6 +343,16 @@ TEST_F(AssistantExportBalance, LApercuMontreLeFichierEcritSinonUnApercuVide)
         ASSERT_TRUE(apercu()->Loaded());
         EXPECT_EQ(apercu()->ModeAffichage(), exchange::FrmApercu_Expert::ModeRien);
         EXPECT_EQ(apercu()->lblWait.Caption(), QStringLiteral("Aucune écriture à exporter n'a été trouvée."));
+        {
+            // Above the buttons' bar, a gradient from the lightened to the darkened button face.
+            const QImage& fond = apercu()->Dessin().image();
+            ASSERT_FALSE(fond.isNull()) << "no gradient";
+            const double x = apercu()->ScaleWidth() / 2;
+            const QRgb haut = vztest::couleurDessinee(fond, x, 15);
+            const QRgb bas = vztest::couleurDessinee(fond, x, apercu()->panelBoutons.Top() - 30);
+            EXPECT_GT(qGray(haut), qGray(bas) + 30);
+            EXPECT_GT(qGray(haut), qGray(forms::couleurQt(forms::couleurs::vbButtonFace).rgb()));
+        }
         pilote->clique(apercu()->Bouton(exchange::FrmApercu_Expert::BoutonQuitter));
         EXPECT_FALSE(apercu()->Loaded());
 
