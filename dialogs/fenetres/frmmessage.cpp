@@ -126,9 +126,14 @@ forms::CommandButton* frmMessage::boutonMarque(const QString& marque)
 
 bool frmMessage::tropTot() const
 {
+    return DelaiAvantTouchesMs() > 0;
+}
+
+int frmMessage::DelaiAvantTouchesMs() const
+{
     double ecoule = vb::Timer() - m_momentChargement;
     if (ecoule < 0) ecoule += 86400; // past midnight
-    return ecoule < kDelaiTouches;
+    return ecoule < kDelaiTouches ? static_cast<int>(std::ceil((kDelaiTouches - ecoule) * 1000)) : 0;
 }
 
 void frmMessage::Form_KeyDown(int& KeyCode, int Shift)

@@ -29,6 +29,7 @@ public:
     void Prepare(const forms::BoiteMessage& boite);
     // Shows it modally; the 1-based number of the button that closed it.
     int Affiche();
+    int DelaiAvantTouchesMs() const override;
 
 protected:
     void Construit() override;

@@ -135,7 +135,14 @@ namespace {
 
     QWidget* fenetreCible()
     {
-        if (QWidget* m = QApplication::activeModalWidget()) return m;
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            // A window the modal one carries above itself (the help opened from a box) takes the
+            // keys while it is the active one, as the window system gives them.
+            QWidget* active = QApplication::activeWindow();
+            for (QWidget* p = active ? active->parentWidget() : nullptr; p; p = p->parentWidget())
+                if (p == m) return active;
+            return m;
+        }
         if (QWidget* f = QApplication::focusWidget()) return f->window();
         if (Form* a = Screen::ActiveForm()) return a->widgetCree() ? a->widgetCree()->window() : nullptr;
         return QApplication::activeWindow();
@@ -194,6 +201,11 @@ namespace {
             if (focus && w != focus) return false;
             Form* f = formDe(w);
             if (!f || !f->Loaded()) return false;
+            // A window of its own that the form carries (the help opened from a box) keeps its keys
+            // from the form; a pop-up of one of the form's controls does not.
+            QWidget* fenetre = w->window();
+            if (f->widgetCree() && fenetre != f->widgetCree()->window() && fenetre->windowType() != Qt::Popup)
+                return false;
             bool avale = false;
             protege([&] { avale = traiteCle(f, w, e); });
             return avale;

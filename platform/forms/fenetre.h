@@ -147,6 +147,9 @@ public:
     int WindowState() const;
     void WindowState(int v);
     bool KeyPreview() const { return m_keyPreview; }
+    // How long, in milliseconds, the window still lets the keys go by (a box lets those typed ahead
+    // of it go by for its first moments); 0 once it takes them.
+    virtual int DelaiAvantTouchesMs() const { return 0; }
     void KeyPreview(bool v) { m_keyPreview = v; }
     bool AutoRedraw() const { return m_autoRedraw; }
     void AutoRedraw(bool v);

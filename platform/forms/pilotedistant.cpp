@@ -1,6 +1,8 @@
 #include "platform/forms/pilotedistant.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
@@ -143,6 +146,21 @@ namespace {
         const QString nom = boite->objectName();
         return nom == QLatin1String(kNomBoiteFichier) || nom == QLatin1String(kNomBoiteDossier) ? boite
                                                                                                 : nullptr;
+    }
+
+    // Keys are typed as a user types them, once the box on the screen takes them: a box lets go
+    // by the keys of its first moments, typed ahead of it (a bounded wait, the events running).
+    void laisseLaBoiteSeMontrer()
+    {
+        QElapsedTimer duree;
+        duree.start();
+        for (Form* f = fenetreModale(); f && duree.elapsed() < 2000; f = fenetreModale()) {
+            const int reste = f->DelaiAvantTouchesMs();
+            if (reste <= 0) return;
+            QEventLoop boucle;
+            QTimer::singleShot(std::min(reste, 50), &boucle, &QEventLoop::quit);
+            boucle.exec();
+        }
     }
 
     // A window of the toolkit's own that is no form (the help window), shown, by its object name;
@@ -324,9 +342,15 @@ QStringList PiloteDistant::execute(const QString& texte)
         // Actions: answered when they return, or once they opened a window.
         std::function<void()> action;
         if (verbe == QLatin1String("touches")) {
-            action = [reste = reste] { Pilote::envoie(reste); };
+            action = [reste = reste] {
+                laisseLaBoiteSeMontrer();
+                Pilote::envoie(reste);
+            };
         } else if (verbe == QLatin1String("tape")) {
-            action = [reste = reste] { Pilote::tape(reste); };
+            action = [reste = reste] {
+                laisseLaBoiteSeMontrer();
+                Pilote::tape(reste);
+            };
         } else if (verbe == QLatin1String("clique") || verbe == QLatin1String("doubleclique")) {
             const auto [nomFenetre, nomControle] = coupe(reste);
             Control& c = controleNomme(fenetreNommee(nomFenetre), nomControle);

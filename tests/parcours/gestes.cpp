@@ -30,6 +30,132 @@ Boite repond(Poste& poste, const QString& titre, const QString& bouton)
     return b;
 }
 
+Boite fermeParTouche(Poste& poste, const QString& titre, const QString& touche)
+{
+    const Boite b = poste.attendsBoite();
+    EXPECT_EQ(b.titre, titre) << b.texte.toStdString() << "\n" << poste.etat().toStdString();
+    if (!b.existe()) return b;
+    EXPECT_TRUE(poste.touches(touche));
+    const Boite apres = poste.boite();
+    EXPECT_FALSE(apres.fenetre == b.fenetre && apres.titre == b.titre && apres.texte == b.texte)
+        << "la boîte « " << titre.toStdString() << " » reste ouverte après " << touche.toStdString() << "\n"
+        << poste.etat().toStdString();
+    return b;
+}
+
+QString debutTrimestre(const QString& mois)
+{
+    const int m = mois.left(2).toInt();
+    return QStringLiteral("%1/").arg((m - 1) / 3 * 3 + 1, 2, 10, QLatin1Char('0')) + mois.mid(3, 2);
+}
+
+void sauvegardeParLaMethodeProposee(Poste& poste)
+{
+    const QString f = QStringLiteral("FrmSauveResto2");
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Utilitaires"), QStringLiteral("Sauvegarde/Restauration"),
+            QStringLiteral("Sauvegarde") }));
+    ASSERT_TRUE(poste.attendsLegende(f, QStringLiteral("Sauvegarde")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+    const Boite faite = fermeParTouche(poste, QStringLiteral("Sauvegarde"), QStringLiteral("{ENTER}"));
+    EXPECT_TRUE(faite.texte.contains(QStringLiteral("La sauvegarde est terminée")))
+        << faite.texte.toStdString();
+    ASSERT_TRUE(poste.attendsFermeture(f)) << poste.etat().toStdString();
+}
+
+void restaureLaDerniereSauvegarde(Poste& poste)
+{
+    const QString f = QStringLiteral("FrmSauveResto2");
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Utilitaires"), QStringLiteral("Sauvegarde/Restauration"),
+            QStringLiteral("Restauration") }));
+    ASSERT_TRUE(poste.attendsLegende(f, QStringLiteral("Restauration")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+    const Boite question = fermeParTouche(poste, QStringLiteral("Restauration"), QStringLiteral("%o"));
+    EXPECT_TRUE(question.texte.contains(QStringLiteral("Voulez-vous restaurer le dossier SOC01")))
+        << question.texte.toStdString();
+    const Boite restauree = fermeParTouche(poste, QStringLiteral("Restauration"), QStringLiteral("{ENTER}"));
+    EXPECT_TRUE(restauree.texte.contains(QStringLiteral("La restauration est terminée.")))
+        << restauree.texte.toStdString();
+    ASSERT_TRUE(poste.attendsFermeture(f)) << poste.etat().toStdString();
+}
+
+void saisitAchatAuClavier(Poste& poste)
+{
+    const QString liste = QStringLiteral("frmQORListe");
+    ASSERT_NO_FATAL_FAILURE(ouvreJournalNomme(poste, QStringLiteral("AC"), QStringLiteral("Achats")));
+    ASSERT_EQ(curseur(poste), (QStringList { QStringLiteral("COMPTE"), QStringLiteral("1") }))
+        << poste.etat().toStdString();
+    ASSERT_TRUE(poste.tape(QStringLiteral("401000000")));
+    tapeDans(poste, QStringLiteral("LIBMANU"), QStringLiteral("Facture Moulin"));
+    tapeDans(poste, QStringLiteral("CREDIT"), QStringLiteral("300"));
+    ASSERT_NO_FATAL_FAILURE(ligneSuivante(poste));
+
+    ASSERT_TRUE(poste.tape(QStringLiteral("607000000")));
+    EXPECT_EQ(tapeDans(poste, QStringLiteral("DEBIT"), QStringLiteral("250")), QStringLiteral("300,00"));
+    ASSERT_EQ(curseur(poste).value(1), QStringLiteral("2"));
+    ASSERT_NO_FATAL_FAILURE(ligneSuivante(poste));
+
+    ASSERT_TRUE(poste.tape(QStringLiteral("445660000")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste.attends(liste)) << poste.etat().toStdString();
+    EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
+    // The list opens on the account typed, which its search box shows; emptied, the search takes
+    // the characters typed; Enter seeks, Enter chooses.
+    ASSERT_TRUE(poste.touches(QStringLiteral("{BS}").repeated(9)));
+    ASSERT_TRUE(poste.tape(QStringLiteral("445661")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ENTER}")));
+    ASSERT_TRUE(poste.attendsFermeture(liste)) << poste.etat().toStdString();
+    ASSERT_EQ(curseur(poste), (QStringList { QStringLiteral("COMPTE"), QStringLiteral("3") }))
+        << poste.etat().toStdString();
+    EXPECT_EQ(poste.texte(QStringLiteral("frmEcri"), QStringLiteral("Saisie1")), QStringLiteral("445661000"));
+    // The VAT of the charge above at the account's rate is proposed; 50 typed over it.
+    EXPECT_EQ(tapeDans(poste, QStringLiteral("DEBIT"), QStringLiteral("50")), QStringLiteral("49,00"));
+    ASSERT_EQ(curseur(poste).value(1), QStringLiteral("3"));
+    ASSERT_NO_FATAL_FAILURE(ligneSuivante(poste));
+    EXPECT_EQ(
+        poste.texte(QStringLiteral("frmEcri"), QStringLiteral("info(3)")).trimmed(), QStringLiteral("Solde"));
+}
+
+void exporteMois(
+    Poste& poste, const QString& mois, const QString& type, const QString& cible, const QString& attendue)
+{
+    ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"),
+        { QStringLiteral("Utilitaires"), QStringLiteral("Export"), QStringLiteral("Export Ecr/Ecx") }))
+        << poste.etat().toStdString();
+    ASSERT_TRUE(poste.attends(kExportEcx)) << poste.etat().toStdString();
+    if (cible.isEmpty()) {
+        // By the keys: Tab to the type, its letter, Tab to each month typed over.
+        ASSERT_NO_FATAL_FAILURE(tabulationJusquA(poste, kExportEcx, QStringLiteral("saiType"), 20));
+        ASSERT_TRUE(poste.touches(type));
+        for (const QString& champ : { QStringLiteral("Saisie(0)"), QStringLiteral("Saisie(1)") }) {
+            ASSERT_NO_FATAL_FAILURE(tabulationJusquA(poste, kExportEcx, champ, 20));
+            ASSERT_TRUE(poste.touches(QStringLiteral("{HOME}+{END}")));
+            ASSERT_TRUE(poste.tape(mois));
+        }
+        ASSERT_TRUE(poste.touches(QStringLiteral("{TAB}")));
+        EXPECT_EQ(poste.texte(kExportEcx, QStringLiteral("saiCheminFichier")), attendue)
+            << poste.etat().toStdString();
+    } else {
+        ASSERT_TRUE(poste.clique(kExportEcx, QStringLiteral("saiType")));
+        ASSERT_TRUE(poste.touches(type));
+        ASSERT_NO_FATAL_FAILURE(remplaceChamp(poste, kExportEcx, QStringLiteral("Saisie(0)"), mois));
+        ASSERT_NO_FATAL_FAILURE(remplaceChamp(poste, kExportEcx, QStringLiteral("Saisie(1)"), mois));
+        ASSERT_NO_FATAL_FAILURE(remplaceChamp(poste, kExportEcx, QStringLiteral("saiCheminFichier"), cible));
+    }
+    ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
+    ASSERT_TRUE(poste.attends(kProgression)) << poste.etat().toStdString();
+    ASSERT_TRUE(poste.attendsTexte(
+        kProgression, QStringLiteral("txtTempsEcritures"), QStringLiteral("Traitement terminé.")))
+        << poste.etat().toStdString();
+    EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste.attendsFermeture(kProgression)) << poste.etat().toStdString();
+    ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
+    ASSERT_TRUE(poste.attendsFermeture(kExportEcx)) << poste.etat().toStdString();
+}
+
 void identifie(Poste& poste, const QString& nom)
 {
     ASSERT_TRUE(poste.attends(QStringLiteral("frmUtilisateurs")));

@@ -22,10 +22,14 @@ inline const QString kEcri = QStringLiteral("frmEcri");
 inline const QString kRensGen = QStringLiteral("FrmRensGen");
 inline const QString kParametres = QStringLiteral("frmParamTVA");
 inline const QString kProgression = QStringLiteral("progrEcx");
+inline const QString kExportEcx = QStringLiteral("frmExportXML");
 
 // The box on the screen, its title checked, answered by a click on the button of that caption
 // (the box ignores the keys typed in its first moments, as typed ahead by mistake).
 Boite repond(Poste& poste, const QString& titre, const QString& bouton);
+// The box on the screen, its title checked, answered by that key ("{ENTER}", "{ESC}", "%o"),
+// which closes it.
+Boite fermeParTouche(Poste& poste, const QString& titre, const QString& touche);
 
 // First start on a new computer: the computer gets its name, then the company list shows.
 void identifie(Poste& poste, const QString& nom);
@@ -144,6 +148,29 @@ void ligneSuivante(Poste& poste);
 // propose (the voucher's balance "1 200,00", the VAT "196,00") are typed over as they stand, no
 // Home or Shift+End, no click on a cell. Balanced, ready for F2.
 void saisitFactureAuClavier(Poste& poste);
+
+// The purchase of the supplier Moulin in AC by the keyboard alone (300: 250 of charge, 50 of VAT),
+// the month proposed: the supplier's credit first, then the charge, whose line stops in the debit
+// where the balance is proposed; the VAT account typed as a newcomer remembers it, 445660000, which
+// the standard chart lacks: the chart opens on the spot, 445661000 is sought and chosen there.
+// Balanced, ready for F2.
+void saisitAchatAuClavier(Poste& poste);
+
+// The first month of the calendar quarter of a month "MM/YY".
+QString debutTrimestre(const QString& mois);
+
+// "Sauvegarde" from the utilities: F2 backs the company up by the method the window proposes (on a
+// new installation, into "Sauvegardes Vurezo" of the documents); the end's box closed by Enter.
+void sauvegardeParLaMethodeProposee(Poste& poste);
+// "Restauration" from the utilities: F2 restores the latest backup of the method proposed, once
+// Alt+O says yes; the end's box closed by Enter.
+void restaureLaDerniereSauvegarde(Poste& poste);
+
+// The export window from the utilities, for the month ("mm/yy" in both month fields), of that type
+// ("X" or "R"); to the target typed, or with no target by the keys alone, the file the window
+// proposes being `attendue`. F2, the progress window seen to its end and closed, then the window.
+void exporteMois(Poste& poste, const QString& mois, const QString& type, const QString& cible,
+    const QString& attendue = {});
 
 // "Intégration de régularisations" from the closing menu's "Expert comptable": F2 to the file
 // page, the file's path typed, Tab, then F2 runs the check and the import.

@@ -225,14 +225,7 @@ TEST_F(Parcours, LaSauvegardeVaDansLesDocumentsEtLaRestaurationEnRevient)
     ASSERT_TRUE(poste->attendsFermeture(QStringLiteral("frmEcri"))) << poste->etat().toStdString();
 
     // A second backup, by the same method: a second archive beside the first, which stays.
-    ASSERT_TRUE(poste->menu(
-        QStringLiteral("frmMenu"), menuSauvegarde + QStringList { QStringLiteral("Sauvegarde") }));
-    ASSERT_TRUE(poste->attendsLegende(f, QStringLiteral("Sauvegarde")));
-    ASSERT_TRUE(poste->touches(QStringLiteral("{F2}")));
-    const Boite seconde = repond(*poste, QStringLiteral("Sauvegarde"), QStringLiteral("Ok"));
-    EXPECT_TRUE(seconde.texte.contains(QStringLiteral("La sauvegarde est terminée")))
-        << seconde.texte.toStdString();
-    ASSERT_TRUE(poste->attendsFermeture(f)) << poste->etat().toStdString();
+    ASSERT_NO_FATAL_FAILURE(sauvegardeParLaMethodeProposee(*poste));
     const QStringList archives = sauvegardesDesDocuments();
     ASSERT_EQ(archives.size(), 2);
     EXPECT_EQ(archives.first(), archive);

@@ -16,7 +16,6 @@ namespace parcours {
 
 namespace {
 
-    const QString kExport = QStringLiteral("frmExportXML");
     const QString kPremiere = QStringLiteral("SOC01/Vurezo.mdb");
     const QString kSeconde = QStringLiteral("SOC02/Vurezo.mdb");
 
@@ -66,31 +65,6 @@ namespace {
         ASSERT_NO_FATAL_FAILURE(
             remplaceChamp(poste, QStringLiteral("frmjournal"), QStringLiteral("Saisie(38)"), compte));
         ASSERT_NO_FATAL_FAILURE(enregistreCarteJournal(poste));
-    }
-
-    // The export window from the utilities, for the month ("mm/yy" in both month fields), of that
-    // type ("X" or "R") to that target; F2, the progress window seen to its end and closed.
-    void exporteMois(Poste& poste, const QString& mois, const QString& type, const QString& cible)
-    {
-        ASSERT_TRUE(poste.menu(QStringLiteral("frmMenu"),
-            { QStringLiteral("Utilitaires"), QStringLiteral("Export"), QStringLiteral("Export Ecr/Ecx") }))
-            << poste.etat().toStdString();
-        ASSERT_TRUE(poste.attends(kExport)) << poste.etat().toStdString();
-        ASSERT_TRUE(poste.clique(kExport, QStringLiteral("saiType")));
-        ASSERT_TRUE(poste.touches(type));
-        ASSERT_NO_FATAL_FAILURE(remplaceChamp(poste, kExport, QStringLiteral("Saisie(0)"), mois));
-        ASSERT_NO_FATAL_FAILURE(remplaceChamp(poste, kExport, QStringLiteral("Saisie(1)"), mois));
-        ASSERT_NO_FATAL_FAILURE(remplaceChamp(poste, kExport, QStringLiteral("saiCheminFichier"), cible));
-        ASSERT_TRUE(poste.touches(QStringLiteral("{F2}")));
-        ASSERT_TRUE(poste.attends(kProgression)) << poste.etat().toStdString();
-        ASSERT_TRUE(poste.attendsTexte(
-            kProgression, QStringLiteral("txtTempsEcritures"), QStringLiteral("Traitement terminé.")))
-            << poste.etat().toStdString();
-        EXPECT_FALSE(poste.boite().existe()) << poste.boite().texte.toStdString();
-        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
-        ASSERT_TRUE(poste.attendsFermeture(kProgression)) << poste.etat().toStdString();
-        ASSERT_TRUE(poste.touches(QStringLiteral("{ESC}")));
-        ASSERT_TRUE(poste.attendsFermeture(kExport)) << poste.etat().toStdString();
     }
 
     // The lines of an edition's text that carry amounts, blanks run together: what both companies'

@@ -5,17 +5,6 @@
 
 namespace parcours {
 
-namespace {
-
-    // The first month of the calendar quarter of a month "MM/YY".
-    QString debutTrimestre(const QString& mois)
-    {
-        const int m = mois.left(2).toInt();
-        return QStringLiteral("%1/").arg((m - 1) / 3 * 3 + 1, 2, 10, QLatin1Char('0')) + mois.mid(3, 2);
-    }
-
-} // namespace
-
 // A newcomer with one sales invoice makes the company's first VAT return: the menu's advice for
 // a first declaration sends to the initialisation of earlier movements, which marks nothing after
 // its month; the wizard then opens itself, takes the quarter of the invoice, shows the control

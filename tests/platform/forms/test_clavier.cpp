@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
@@ -414,3 +417,43 @@ TEST(CodesTouches, LaPonctuationNEstPasUneToucheDeDeplacement)
 }
 
 } // namespace
+
+namespace {
+
+// A window of the toolkit's own (the help) that a modal window carries above itself, active.
+QDialog& fenetreAuDessus(Form& modale)
+{
+    auto* aide = new QDialog(modale.widgetCree()->window());
+    aide->setAttribute(Qt::WA_DeleteOnClose);
+    aide->setWindowFlags(aide->windowFlags() | Qt::Window);
+    aide->show();
+    aide->activateWindow();
+    QCoreApplication::processEvents();
+    return *aide;
+}
+
+} // namespace
+
+// The keys go to the active window: the help a modal box carries above itself, once it is
+// active, takes Escape (and closes), and the box does not see it.
+TEST(ClavierModal, UneFenetrePorteeParLaFenetreModaleEtActivePrendLesTouches)
+{
+    Pilote pilote;
+    frmSaisie& f = Instance<frmSaisie>();
+    bool aideFermee = false;
+    bool modaleOuverte = false;
+    pilote.pendantModal([&](Form& modale) {
+        QPointer<QDialog> aide(&fenetreAuDessus(modale));
+        ASSERT_EQ(QApplication::activeWindow(), aide.data());
+        Pilote::envoie(QStringLiteral("{ESC}"));
+        aideFermee = !aide || !aide->isVisible();
+        modaleOuverte = modale.Visible();
+        if (aide) aide->close();
+        modale.Hide();
+    });
+    f.Show(vbModal);
+    EXPECT_TRUE(aideFermee);
+    EXPECT_TRUE(modaleOuverte);
+    EXPECT_FALSE(f.journal.contains(QStringLiteral("Form_KeyDown 27 0")))
+        << f.journal.join(u'|').toStdString();
+}

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QSocketNotifier>
@@ -36,14 +37,33 @@ public:
     Label lbl { this, "lbl" };
     CommandButton cmdOui { this, "cmdOui" };
 
+    // As a message box: the keys of its first moments, typed ahead of it, go by.
+    int DelaiAvantTouchesMs() const override
+    {
+        return m_depuis.isValid() && m_depuis.elapsed() < 300 ? static_cast<int>(300 - m_depuis.elapsed())
+                                                              : 0;
+    }
+
 protected:
+    void Form_Load() override { m_depuis.start(); }
+    // Enter says yes, once the box takes the keys.
+    void Form_KeyDown(int& KeyCode, int) override
+    {
+        if (KeyCode != vbKeyReturn || DelaiAvantTouchesMs() > 0) return;
+        KeyCode = 0;
+        Unload(*this);
+    }
     void Construit() override
     {
+        KeyPreview(true);
         Caption("Question");
         lbl.Caption("Continuer ?");
         cmdOui.Caption("&Oui");
         cmdOui.Click = [this] { Unload(*this); };
     }
+
+private:
+    QElapsedTimer m_depuis;
 };
 
 class frmPrincipale : public Form
@@ -167,6 +187,17 @@ TEST_F(Distant, UnClicQuiOuvreUneModaleEstReponduEtLaModaleSeLitEtSeFermeAuClic)
     EXPECT_EQ(lignes,
         QStringList({ "ok", "= frmQuestion\tQuestion", "= lbl\tLabel\tContinuer ?", "= cmdOui\tCommandButton\t&Oui",
             "ok", "ok", "ok", "= frmPrincipale\t1\tPrincipale", "ok" }));
+    EXPECT_EQ(f.journal, QStringList({ "avant", "après" }));
+}
+
+// A key typed at a box that lets its first moments' keys go by waits until the box takes it, as
+// a user who reads the box first: Enter answers it.
+TEST_F(Distant, LesTouchesAttendentQueLaBoiteLesPrenne)
+{
+    auto& f = Nouvelle<frmPrincipale>();
+    f.Show();
+    const QStringList lignes = echange({ "clique frmPrincipale Ouvrir", "touches {ENTER}", "fenetres" });
+    EXPECT_EQ(lignes, QStringList({ "ok", "ok", "= frmPrincipale\t1\tPrincipale", "ok" }));
     EXPECT_EQ(f.journal, QStringList({ "avant", "après" }));
 }
 
