@@ -246,7 +246,8 @@ IssueBalance LivreBalance(const ResultatExportDonnees& run, const QString& fichi
     const QString fait = QStringLiteral("L'export est maintenant réalisé.") + kCrLfBalance;
     if (!envoi.envoyer) {
         issue.reussi = true;
-        issue.texte = fait + QStringLiteral("L'export a été généré dans le fichier ") + fichier + QStringLiteral(". ");
+        issue.texte = fait + QStringLiteral("L'export a été généré dans le fichier ")
+            + win::cheminPourUtilisateur(fichier) + QStringLiteral(". ");
         return issue;
     }
     // The file as the run completed its name; the archive beside it, named after it.
@@ -271,8 +272,9 @@ IssueBalance LivreBalance(const ResultatExportDonnees& run, const QString& fichi
     // The mail program reads its own copy: once sent, the archive goes.
     if (!zip.isEmpty()) QFile::remove(win::cheminLinux(zip));
     issue.reussi = true;
-    issue.texte = fait + QStringLiteral("Le fichier a été envoyé par mail à ") + envoi.destinataires + QStringLiteral(". ")
-        + QStringLiteral("Une copie du fichier envoyé a été enregistrée sur ") + fichier + QStringLiteral(". ");
+    issue.texte = fait + QStringLiteral("Le fichier a été envoyé par mail à ") + envoi.destinataires
+        + QStringLiteral(". ") + QStringLiteral("Une copie du fichier envoyé a été enregistrée sur ")
+        + win::cheminPourUtilisateur(fichier) + QStringLiteral(". ");
     return issue;
 }
 

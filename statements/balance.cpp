@@ -205,7 +205,8 @@ QString RequeteBalance(const CriteresBalance& c, const QString& compte, int plac
     // its first line, instead of counting them all (a read of every line of the chart, each
     // through the account's index, which a large company's file does not hold in memory).
     QString V = QStringLiteral(" NOT EXISTS (SELECT 1 FROM ") + L + QStringLiteral(" WHERE ") + P
-        + QStringLiteral(" AND PlanCp.Compte = ") + L + QStringLiteral(".Compte") + etats + QStringLiteral(" ) ");
+        + QStringLiteral(" AND PlanCp.Compte = ") + L + QStringLiteral(".Compte") + etats
+        + QStringLiteral(" ) ");
     if (tiers && place != 0) V += QStringLiteral(" AND PlanCp.Compte = ") + jetsql::sqlTexte(compte);
     if (!K.isEmpty()) V += QStringLiteral(" AND ") + K;
     if (!A.isEmpty()) V += QStringLiteral(" AND ") + A;

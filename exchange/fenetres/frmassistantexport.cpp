@@ -510,14 +510,14 @@ void FrmAssistantExport::Terminer()
                         + Saisie2(kPageDestination).Text() + QStringLiteral(". ")
                         + (ecr ? QStringLiteral("Une copie des fichiers envoyés a été enregistrée sur ")
                                : QStringLiteral("Une copie du fichier envoyé a été enregistrée sur "))
-                        + lieu + QStringLiteral(". ");
+                        + win::cheminPourUtilisateur(lieu) + QStringLiteral(". ");
                 }
             }
             if (compresse) QFile::remove(win::cheminLinux(archive));
         } else {
             resultat += (ecr ? QStringLiteral("L'export a été généré dans le dossier ")
                              : QStringLiteral("L'export a été généré dans le fichier "))
-                + lieu + QStringLiteral(". ");
+                + win::cheminPourUtilisateur(lieu) + QStringLiteral(". ");
         }
         ouvrir = envoye;
     } else {

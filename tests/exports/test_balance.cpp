@@ -226,9 +226,13 @@ TEST_F(BalanceTest, LaPageDeFinDitLeFichierEcritOuLEchec)
     EXPECT_EQ(LivreBalance(r, QStringLiteral("C:\\X.TXT"), {}).texte, QStringLiteral("L'export n'a pas été réalisé."));
     r.termine = true;
     r.fichier = QStringLiteral("/tmp/X.TXT");
-    const IssueBalance i = LivreBalance(r, QStringLiteral("C:\\X.TXT"), {});
+    // The file is named to the user by its Linux path.
+    const QString fichier = core::dossier().RepDossier + QStringLiteral("X.TXT");
+    const IssueBalance i = LivreBalance(r, fichier, {});
     EXPECT_TRUE(i.reussi);
-    EXPECT_EQ(i.texte, QStringLiteral("L'export est maintenant réalisé.\r\nL'export a été généré dans le fichier C:\\X.TXT. "));
+    EXPECT_EQ(i.texte,
+        QStringLiteral("L'export est maintenant réalisé.\r\nL'export a été généré dans le fichier ")
+            + win::cheminLinux(fichier) + QStringLiteral(". "));
 }
 
 class EnvoiBalanceTest : public BalanceTest
@@ -286,8 +290,11 @@ TEST_F(EnvoiBalanceTest, LeFichierCompresseEstEnvoyeEtLeTexteReste)
     const IssueBalance i = LivreBalance(r, b.definition.fichier, envoi);
     ASSERT_TRUE(i.reussi) << textes().join(u'|').toStdString();
     const QString zip = core::dossier().RepDossier + QStringLiteral("EXPBAL.zip");
-    EXPECT_EQ(i.texte, QStringLiteral("L'export est maintenant réalisé.\r\nLe fichier a été envoyé par mail à expert@cabinet.fr. ")
-            + QStringLiteral("Une copie du fichier envoyé a été enregistrée sur ") + zip + QStringLiteral(". "));
+    EXPECT_EQ(i.texte,
+        QStringLiteral(
+            "L'export est maintenant réalisé.\r\nLe fichier a été envoyé par mail à expert@cabinet.fr. ")
+            + QStringLiteral("Une copie du fichier envoyé a été enregistrée sur ") + win::cheminLinux(zip)
+            + QStringLiteral(". "));
     const QString args = arguments().join(u'\n');
     EXPECT_TRUE(args.contains(QStringLiteral("Balance : EXPERT"))) << args.toStdString();
     EXPECT_TRUE(args.contains(QStringLiteral("EXPBAL.zip"))) << args.toStdString();

@@ -67,7 +67,7 @@ TEST_F(Parcours, UnNouvelUtilisateurEnvoieSesEcrituresEnEcxASonExpertComptable)
     ASSERT_TRUE(poste->touches(QStringLiteral("{ENTER}")));
     ASSERT_TRUE(poste->attends(kAssistant));
     const QString destination = poste->texte(kAssistant, QStringLiteral("Saisie1(4)"));
-    EXPECT_TRUE(destination.endsWith(QStringLiteral("\\qor.ecx"))) << destination.toStdString();
+    EXPECT_TRUE(destination.endsWith(QStringLiteral("/qor.ecx"))) << destination.toStdString();
 
     // The e-mail, compressed.
     ASSERT_TRUE(poste->clique(kAssistant, QStringLiteral("Coche(4)")));

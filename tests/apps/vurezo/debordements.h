@@ -46,7 +46,8 @@ inline int placeTexteBouton(const QAbstractButton& b)
     opt.text = b.text();
     opt.rect = b.rect();
     QStyle::SubElement e = QStyle::SE_PushButtonContents;
-    if (qobject_cast<const QCheckBox*>(&b)) e = QStyle::SE_CheckBoxContents;
+    if (qobject_cast<const QCheckBox*>(&b))
+        e = QStyle::SE_CheckBoxContents;
     else if (qobject_cast<const QRadioButton*>(&b))
         e = QStyle::SE_RadioButtonContents;
     return b.style()->subElementRect(e, &opt, &b).width();
@@ -71,7 +72,8 @@ inline QStringList debordements(forms::Form& f)
         if (!w || !w->isVisible() || w->isWindow()) continue;
         QWidget* parent = w->parentWidget();
         // A control in a scrolled area is brought into view by its scroll bars.
-        const bool defile = parent && parent->parentWidget() && qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
+        const bool defile
+            = parent && parent->parentWidget() && qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
         if (parent && !defile && parent->isVisible()) {
             const QRect zone = parent->contentsRect();
             const QRect g = w->geometry();
@@ -79,11 +81,16 @@ inline QStringList debordements(forms::Form& f)
             // focus catcher, a page not shown); only a control partly out is cut.
             if (!g.isEmpty() && zone.intersects(g) && !zone.contains(g)) {
                 QStringList cotes;
-                if (g.right() > zone.right()) cotes << QStringLiteral("%1 px à droite").arg(g.right() - zone.right());
-                if (g.bottom() > zone.bottom()) cotes << QStringLiteral("%1 px en bas").arg(g.bottom() - zone.bottom());
-                if (g.left() < zone.left()) cotes << QStringLiteral("%1 px à gauche").arg(zone.left() - g.left());
+                if (g.right() > zone.right())
+                    cotes << QStringLiteral("%1 px à droite").arg(g.right() - zone.right());
+                if (g.bottom() > zone.bottom())
+                    cotes << QStringLiteral("%1 px en bas").arg(g.bottom() - zone.bottom());
+                if (g.left() < zone.left())
+                    cotes << QStringLiteral("%1 px à gauche").arg(zone.left() - g.left());
                 if (g.top() < zone.top()) cotes << QStringLiteral("%1 px en haut").arg(zone.top() - g.top());
-                faute(*c, QStringLiteral("sort de la zone cliente de son parent (%1)").arg(cotes.join(QStringLiteral(", "))));
+                faute(*c,
+                    QStringLiteral("sort de la zone cliente de son parent (%1)")
+                        .arg(cotes.join(QStringLiteral(", "))));
             }
         }
         if (auto* l = qobject_cast<QLabel*>(w)) {
@@ -93,17 +100,19 @@ inline QStringList debordements(forms::Form& f)
                 const QRect r = QFontMetrics(l->font()).boundingRect(
                     QRect(0, 0, zone.width(), 100000), Qt::TextWordWrap | int(l->alignment()), l->text());
                 if (r.height() > zone.height() + 1 || r.width() > zone.width())
-                    faute(*c, QStringLiteral("le texte « %1 » demande %2 × %3 px, le contrôle en a %4 × %5")
-                                  .arg(l->text())
-                                  .arg(r.width())
-                                  .arg(r.height())
-                                  .arg(zone.width())
-                                  .arg(zone.height()));
+                    faute(*c,
+                        QStringLiteral("le texte « %1 » demande %2 × %3 px, le contrôle en a %4 × %5")
+                            .arg(l->text())
+                            .arg(r.width())
+                            .arg(r.height())
+                            .arg(zone.width())
+                            .arg(zone.height()));
             } else if (const int largeur = largeurTexte(*l, l->text()); largeur > zone.width()) {
-                faute(*c, QStringLiteral("le texte « %1 » demande %2 px, le contrôle en a %3")
-                              .arg(l->text())
-                              .arg(largeur)
-                              .arg(zone.width()));
+                faute(*c,
+                    QStringLiteral("le texte « %1 » demande %2 px, le contrôle en a %3")
+                        .arg(l->text())
+                        .arg(largeur)
+                        .arg(zone.width()));
             }
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if (b->text().isEmpty()) continue;
@@ -111,7 +120,11 @@ inline QStringList debordements(forms::Form& f)
             const int largeur = largeurTexte(*b, texte);
             const int place = placeTexteBouton(*b);
             if (largeur > place)
-                faute(*c, QStringLiteral("la légende « %1 » demande %2 px, le bouton en a %3").arg(texte).arg(largeur).arg(place));
+                faute(*c,
+                    QStringLiteral("la légende « %1 » demande %2 px, le bouton en a %3")
+                        .arg(texte)
+                        .arg(largeur)
+                        .arg(place));
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             if (g->title().isEmpty()) continue;
             const QString texte = forms::sansAccelerateur(g->title());
@@ -121,12 +134,14 @@ inline QStringList debordements(forms::Form& f)
             opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
             const int largeur = largeurTexte(*g, texte);
             // The title runs over the frame from its left corner, and must end inside it.
-            const QRect titre = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+            const QRect titre
+                = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
             if (titre.left() + largeur > g->width())
-                faute(*c, QStringLiteral("le titre « %1 » demande %2 px, le cadre en a %3")
-                              .arg(texte)
-                              .arg(largeur)
-                              .arg(g->width() - titre.left()));
+                faute(*c,
+                    QStringLiteral("le titre « %1 » demande %2 px, le cadre en a %3")
+                        .arg(texte)
+                        .arg(largeur)
+                        .arg(g->width() - titre.left()));
         }
         // The column titles of a list or tree.
         for (QHeaderView* h : w->findChildren<QHeaderView*>()) {
@@ -138,10 +153,11 @@ inline QStringList debordements(forms::Form& f)
                 const QString titre = h->model()->headerData(i, Qt::Horizontal).toString();
                 const int largeur = fm.horizontalAdvance(titre) + marge;
                 if (largeur > h->sectionSize(i))
-                    faute(*c, QStringLiteral("le titre de colonne « %1 » demande %2 px, la colonne en a %3")
-                                  .arg(titre)
-                                  .arg(largeur)
-                                  .arg(h->sectionSize(i)));
+                    faute(*c,
+                        QStringLiteral("le titre de colonne « %1 » demande %2 px, la colonne en a %3")
+                            .arg(titre)
+                            .arg(largeur)
+                            .arg(h->sectionSize(i)));
             }
         }
     }
@@ -171,7 +187,10 @@ inline QStringList debordementsListe(lists::frmQORListe& l)
             const int largeur = fm.horizontalAdvance(t);
             if (largeur > place) {
                 fautes << nomFenetre(l) + QStringLiteral(": colonne « ") + page.at(0).at(j)
-                        + QStringLiteral(" »: le texte « %1 » demande %2 px, la colonne en a %3").arg(t).arg(largeur).arg(place);
+                        + QStringLiteral(" »: le texte « %1 » demande %2 px, la colonne en a %3")
+                              .arg(t)
+                              .arg(largeur)
+                              .arg(place);
                 break;
             }
         }

@@ -49,12 +49,14 @@ protected:
         core::dossier().CodeDossier = QStringLiteral("ECRANS");
         core::dossier().RepDossier = donneesWin() + QStringLiteral("ECRANS\\");
         core::dossier().FichierIniSte = core::dossier().RepDossier + QStringLiteral("Ste.ini");
-        core::base().DbDossier = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/ECRANS/Vurezo.mdb"));
+        core::base().DbDossier
+            = dao::DBEngine().OpenDatabase(donnees() + QStringLiteral("/ECRANS/Vurezo.mdb"));
         session::ChargeDefSte();
         // Accounts of nine digits, the widest the chart's lists show.
         for (const char* compte : { "401000000", "411000000", "512000000" })
             core::base().DbDossier.Execute(
-                QStringLiteral("INSERT INTO PlanCP (Compte, Nom, Nomc) VALUES ('%1', 'Compte %1', 'C%1')").arg(QLatin1String(compte)),
+                QStringLiteral("INSERT INTO PlanCP (Compte, Nom, Nomc) VALUES ('%1', 'Compte %1', 'C%1')")
+                    .arg(QLatin1String(compte)),
                 dao::dbFailOnError);
         session::ChargeCatalogueDroits();
         session::AppliqueDroitsUtilisateur(QString());
@@ -145,10 +147,13 @@ TEST_F(FenetresAjustees, ChaqueFenetreDuRegistreMontreSesControlesEntiers)
     QSet<QString> encore;
     for (const QString& faute : std::as_const(fautes)) {
         const QString fenetre = faute.section(QStringLiteral(": "), 0, 0);
-        if (aReprendre.contains(fenetre)) encore.insert(fenetre);
-        else restent << faute;
+        if (aReprendre.contains(fenetre))
+            encore.insert(fenetre);
+        else
+            restent << faute;
     }
     EXPECT_TRUE(restent.isEmpty()) << restent.size() << " défauts:\n" << restent.join(u'\n').toStdString();
     for (const QString& fenetre : aReprendre)
-        EXPECT_TRUE(encore.contains(fenetre)) << fenetre.toStdString() << " ne montre plus rien de coupé : la retirer de la table";
+        EXPECT_TRUE(encore.contains(fenetre))
+            << fenetre.toStdString() << " ne montre plus rien de coupé : la retirer de la table";
 }

@@ -7,8 +7,8 @@
 #include "platform/forms/execution.h"
 #include "session/commandes.h"
 #include "tests/accounts/fenetres/societe_fenetres.h"
-#include "tests/dialogs/fenetres/choix_periode.h"
 #include "tests/core/fenetres/place.h"
+#include "tests/dialogs/fenetres/choix_periode.h"
 
 namespace {
 

@@ -551,7 +551,7 @@ TEST_F(ExportEcxFenetres, LesPagesDeLAssistantSeSuiventAuxBoutonsEtAuxTouches)
     EXPECT_EQ(pieces(donnees() + QStringLiteral("/SOC1/qor.ecx")), QStringList { "VE" });
     EXPECT_EQ(w.Texte0(5).Caption(),
         QStringLiteral("L'export est maintenant réalisé.\r\nL'export a été généré dans le fichier ")
-            + donneesWin() + QStringLiteral("SOC1\\qor.ecx. "));
+            + donnees() + QStringLiteral("/SOC1/qor.ecx. "));
     EXPECT_TRUE(w.btOuvrir.Visible());
     image(w, QStringLiteral("assistant-export-page5.png"));
     pilote->clique(w.btOuvrir);
@@ -719,7 +719,7 @@ TEST_F(ExportEcxFenetres, LExportCompressePartParMailEtLArchiveEstEffacee)
     EXPECT_EQ(w.Texte0(5).Caption(),
         QStringLiteral("L'export est maintenant réalisé.\r\nLe fichier a été envoyé par mail à "
                        "compta@cabinet.fr. Une copie du fichier envoyé a été enregistrée sur ")
-            + donneesWin() + QStringLiteral("SOC1\\qor.ecx. "));
+            + donnees() + QStringLiteral("/SOC1/qor.ecx. "));
 }
 
 TEST_F(ExportEcxFenetres, UnEnvoiRefuseRameneALaDestinationEtLExportReste)

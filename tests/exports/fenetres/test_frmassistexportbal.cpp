@@ -15,6 +15,7 @@
 #include "lists/fenetres/ouverture.h"
 #include "platform/forms/clavier.h"
 #include "platform/forms/execution.h"
+#include "platform/win/chemins.h"
 #include "print/fenetres/frmcarnetadresse.h"
 #include "session/commandes.h"
 #include "session/utilitaires.h"
@@ -260,8 +261,10 @@ TEST_F(AssistantExportBalance, NonALaConfirmationFinitSurLErreurSansFichierPuisO
         pilote->messages().reponds(QStringLiteral("Oui"));
         pilote->clique(w.Bouton(FrmAssistExportBal::BoutonTerminer));
         EXPECT_EQ(w.PageCourante(), 5);
-        EXPECT_EQ(w.Texte0(5).Caption(), QStringLiteral("L'export est maintenant réalisé.\r\nL'export a été généré dans le fichier ")
-                + core::dossier().RepDossier + QStringLiteral("EXPBAL.TXT. "))
+        EXPECT_EQ(w.Texte0(5).Caption(),
+            QStringLiteral("L'export est maintenant réalisé.\r\nL'export a été généré dans le fichier ")
+                + win::cheminLinux(core::dossier().RepDossier + QStringLiteral("EXPBAL.TXT"))
+                + QStringLiteral(". "))
             << textesBoites().join(u'|').toStdString();
         EXPECT_TRUE(w.btOuvrir.Visible());
         image(w, QStringLiteral("export-balance-page5.png"));

@@ -22,11 +22,11 @@
 #include "print/fax.h"
 #include "session/commandes.h"
 #include "session/sortieedition.h"
+#include "tests/core/fenetres/place.h"
 #include "tests/fax/fenetres/support_fenetres.h"
 #include "tests/fax/support_fax.h"
 #include "tests/print/impression_support.h"
 #include "tests/support/horloge.h"
-#include "tests/core/fenetres/place.h"
 
 #include <QDir>
 #include <QFile>

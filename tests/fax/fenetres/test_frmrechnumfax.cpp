@@ -9,8 +9,8 @@
 #include "platform/forms/pilote.h"
 #include "print/etat.h"
 #include "print/fax.h"
-#include "tests/print/impression_support.h"
 #include "tests/core/fenetres/place.h"
+#include "tests/print/impression_support.h"
 
 #include <gtest/gtest.h>
 

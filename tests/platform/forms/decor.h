@@ -18,11 +18,13 @@ namespace vztest {
 // The colour drawn at a place given in twips, without its alpha.
 inline QRgb couleurDessinee(const QImage& image, double x, double y)
 {
-    return image.pixel(std::clamp(int(x / 15), 0, image.width() - 1), std::clamp(int(y / 15), 0, image.height() - 1))
+    return image.pixel(
+               std::clamp(int(x / 15), 0, image.width() - 1), std::clamp(int(y / 15), 0, image.height() - 1))
         & 0xFFFFFF;
 }
 
-inline void verifieDecorAssistant(forms::Form& fenetre, const forms::Control& page, std::initializer_list<forms::PictureBox*> degrades)
+inline void verifieDecorAssistant(
+    forms::Form& fenetre, const forms::Control& page, std::initializer_list<forms::PictureBox*> degrades)
 {
     const QImage& image = fenetre.Dessin().image();
     ASSERT_FALSE(image.isNull()) << "nothing drawn on the window";
